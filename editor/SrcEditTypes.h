@@ -1,0 +1,15 @@
+// Positions in the editor: buffer (character, line) and display (column, row), both from 1.
+#pragma once
+
+struct TBufferCoord {
+  int Char = 1;
+  int Line = 1;
+  friend bool operator==(const TBufferCoord &, const TBufferCoord &) = default;
+};
+bool operator<(const TBufferCoord &a, const TBufferCoord &b);
+
+struct TDisplayCoord {
+  int Column = 1;
+  int Row = 1;
+  friend bool operator==(const TDisplayCoord &, const TDisplayCoord &) = default;
+};

@@ -1,0 +1,72 @@
+// In-memory INI file: the settings store and every INI list of the program.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Holds a whole INI file in memory. Sections and entries keep their file order;
+// section and key names compare without regard to case; values are stored as
+// written (no quoting, no escaping). The file is read when the object is made
+// and written as a whole only by UpdateFile().
+class TMemIniFile {
+public:
+  TMemIniFile() = default;
+  explicit TMemIniFile(const QString &fileName);
+
+  const QString &FileName() const { return FFileName; }
+  void Rename(const QString &fileName, bool reload);
+
+  QString ReadString(const QString &section, const QString &key, const QString &def) const;
+  int ReadInteger(const QString &section, const QString &key, int def) const;
+  // "1"/"0" in the file; any integer other than 0 reads as true, text that is
+  // no integer gives the default.
+  bool ReadBool(const QString &section, const QString &key, bool def) const;
+  double ReadFloat(const QString &section, const QString &key, double def) const;
+
+  void WriteString(const QString &section, const QString &key, const QString &value);
+  void WriteInteger(const QString &section, const QString &key, int value);
+  void WriteBool(const QString &section, const QString &key, bool value);
+  void WriteFloat(const QString &section, const QString &key, double value);
+
+  bool SectionExists(const QString &section) const;
+  bool ValueExists(const QString &section, const QString &key) const;
+  void EraseSection(const QString &section);
+  void DeleteKey(const QString &section, const QString &key);
+
+  QStringList ReadSections() const;
+  QStringList ReadSection(const QString &section) const;        // the keys
+  QStringList ReadSectionValues(const QString &section) const;  // "key=value" lines
+
+  // The file's text as lines / replacing everything from lines.
+  QStringList GetStrings() const;
+  void SetStrings(const QStringList &lines);
+  void Clear();
+
+  // Writes the whole file atomically (UTF-8, CR LF). On failure the old file
+  // is intact and `error` says why.
+  bool UpdateFile(QString *error = nullptr) const;
+
+private:
+  struct TEntry {
+    QString Key;
+    QString Value;
+    bool HasValue = true;  // false for a line without "=", kept as written
+  };
+  struct TSection {
+    QString Name;
+    std::vector<TEntry> Entries;
+    QHash<QString, int> Index;  // lower-case key -> first entry with it
+    void Reindex();
+  };
+
+  const TSection *FindSection(const QString &section) const;
+  TSection *FindSection(const QString &section);
+  const TEntry *FindEntry(const QString &section, const QString &key) const;
+  void LoadFromFile();
+
+  QString FFileName;
+  std::vector<TSection> FSections;
+  QHash<QString, int> FSectionIndex;  // lower-case name -> index in FSections
+};

@@ -1,0 +1,87 @@
+// Reading and writing the program's own text files (settings, lists, language files).
+#include "platform/text/ProgramFiles.h"
+
+#include "platform/text/Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+QString DecodeProgramText(const QByteArray &bytes) {
+  QByteArrayView view(bytes);
+  if (view.startsWith("\xEF\xBB\xBF"))
+    view = view.sliced(3);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(view);
+  if (!utf8.hasError())
+    return text;
+  return DecodeWindows1252(bytes);
+}
+
+bool ReadProgramText(const QString &fileName, QString &text) {
+  text.clear();
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  text = DecodeProgramText(file.readAll());
+  return file.error() == QFileDevice::NoError;
+}
+
+QStringList SplitTextLines(const QString &text) {
+  QStringList lines;
+  const qsizetype n = text.size();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+      lines << text.mid(start, i - start);
+      if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+        ++i;
+      start = i + 1;
+    }
+  }
+  if (start < n)
+    lines << text.mid(start);
+  return lines;
+}
+
+bool ReadProgramLines(const QString &fileName, QStringList &lines) {
+  QString text;
+  const bool ok = ReadProgramText(fileName, text);
+  lines = SplitTextLines(text);
+  return ok;
+}
+
+bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *error,
+                     QFileDevice::Permissions permissions) {
+  QSaveFile file(fileName);
+  const auto fail = [&](const QString &why) {
+    if (error)
+      *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), why);
+    file.cancelWriting();
+    return false;
+  };
+  if (!file.open(QIODevice::WriteOnly))
+    return fail(file.errorString());
+  if (permissions && !file.setPermissions(permissions))
+    return fail(file.errorString());
+  if (file.write(bytes) != bytes.size())
+    return fail(file.errorString());
+  if (!file.commit())
+    return fail(file.errorString());
+  if (permissions)
+    QFile::setPermissions(fileName, permissions);
+  return true;
+}
+
+bool WriteProgramLines(const QString &fileName, const QStringList &lines, QString *error,
+                       QFileDevice::Permissions permissions) {
+  QByteArray bytes;
+  for (const QString &line : lines) {
+    bytes += line.toUtf8();
+    bytes += "\r\n";
+  }
+  return WriteFileAtomic(fileName, bytes, error, permissions);
+}

@@ -1,0 +1,31 @@
+// Reading and writing the program's own text files (settings, lists, language files).
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+#include <QStringList>
+
+// Decodes the bytes of one of the program's own files: UTF-8 when the bytes are
+// valid UTF-8 (a byte-order mark is dropped), Windows-1252 otherwise.
+QString DecodeProgramText(const QByteArray &bytes);
+
+// Reads a whole file as text; false (and empty text) when it cannot be read.
+bool ReadProgramText(const QString &fileName, QString &text);
+
+// Reads a file as lines split at CR LF, LF or CR; a final line break does not
+// make an empty last line. False when the file cannot be read.
+bool ReadProgramLines(const QString &fileName, QStringList &lines);
+
+// Writes lines as UTF-8 without BOM, each followed by CR LF. The write is
+// atomic: on failure the old file is intact and `error` says why. With
+// `permissions` set, the file gets exactly these (saved passwords: 0600).
+bool WriteProgramLines(const QString &fileName, const QStringList &lines, QString *error = nullptr,
+                       QFileDevice::Permissions permissions = {});
+
+// Writes bytes atomically, as WriteProgramLines does.
+bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *error = nullptr,
+                     QFileDevice::Permissions permissions = {});
+
+// Splits text at CR LF, LF or CR; a final break does not add an empty line.
+QStringList SplitTextLines(const QString &text);

@@ -1,0 +1,138 @@
+// The one routine every modal question and dialog goes through, so tests can answer them.
+#include "platform/ui/ModalRunner.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+
+namespace {
+
+TModalAnswerer &Answerer() {
+  static TModalAnswerer answerer;
+  return answerer;
+}
+
+// "HTML (*.html *.htm)|..." style filters are not used here: callers pass Qt
+// filters separated by ";;". The index is 1-based like the dialogs it replaces.
+QString FilterAt(const QString &filter, int index) {
+  const QStringList parts = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+  if (index < 1 || index > parts.size())
+    return QString();
+  return parts[index - 1];
+}
+
+int IndexOfFilter(const QString &filter, const QString &selected) {
+  const QStringList parts = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+  const int i = int(parts.indexOf(selected));
+  return i < 0 ? 1 : i + 1;
+}
+
+}  // namespace
+
+void SetModalAnswerer(TModalAnswerer answerer) { Answerer() = std::move(answerer); }
+
+bool HasModalAnswerer() { return bool(Answerer()); }
+
+std::optional<TModalReply> AskModalAnswerer(const TModalRequest &request) {
+  if (!Answerer())
+    return std::nullopt;
+  return Answerer()(request);
+}
+
+int ExecModal(QDialog *dialog) {
+  TModalRequest request;
+  request.Kind = TModalRequest::ModalDialog;
+  request.Dialog = dialog;
+  request.DialogClass = dialog->objectName();
+  request.Caption = dialog->windowTitle();
+  if (auto reply = AskModalAnswerer(request)) {
+    dialog->setResult(reply->Result);
+    return reply->Result;
+  }
+  return dialog->exec();
+}
+
+QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
+                        const QString &filter, int *filterIndex) {
+  const QStringList files = [&] {
+    TModalRequest request{TModalRequest::OpenFile, caption};
+    request.Directory = dir;
+    request.Filter = filter;
+    request.FilterIndex = filterIndex ? *filterIndex : 1;
+    if (auto reply = AskModalAnswerer(request)) {
+      if (filterIndex)
+        *filterIndex = reply->FilterIndex;
+      return reply->Result == 1 ? reply->Files : QStringList();
+    }
+    QString selected = FilterAt(filter, request.FilterIndex);
+    const QString file = QFileDialog::getOpenFileName(parent, caption, dir, filter, &selected);
+    if (filterIndex)
+      *filterIndex = IndexOfFilter(filter, selected);
+    return file.isEmpty() ? QStringList() : QStringList{file};
+  }();
+  return files.value(0);
+}
+
+QStringList AskOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
+                             const QString &filter, int *filterIndex) {
+  TModalRequest request{TModalRequest::OpenFiles, caption};
+  request.Directory = dir;
+  request.Filter = filter;
+  request.FilterIndex = filterIndex ? *filterIndex : 1;
+  if (auto reply = AskModalAnswerer(request)) {
+    if (filterIndex)
+      *filterIndex = reply->FilterIndex;
+    return reply->Result == 1 ? reply->Files : QStringList();
+  }
+  QString selected = FilterAt(filter, request.FilterIndex);
+  const QStringList files = QFileDialog::getOpenFileNames(parent, caption, dir, filter, &selected);
+  if (filterIndex)
+    *filterIndex = IndexOfFilter(filter, selected);
+  return files;
+}
+
+QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &fileName,
+                        const QString &filter, int *filterIndex) {
+  TModalRequest request{TModalRequest::SaveFile, caption};
+  request.FileName = fileName;
+  request.Filter = filter;
+  request.FilterIndex = filterIndex ? *filterIndex : 1;
+  if (auto reply = AskModalAnswerer(request)) {
+    if (filterIndex)
+      *filterIndex = reply->FilterIndex;
+    return reply->Result == 1 ? reply->Files.value(0) : QString();
+  }
+  QString selected = FilterAt(filter, request.FilterIndex);
+  const QString file = QFileDialog::getSaveFileName(parent, caption, fileName, filter, &selected);
+  if (filterIndex)
+    *filterIndex = IndexOfFilter(filter, selected);
+  return file;
+}
+
+QString AskFolder(QWidget *parent, const QString &caption, const QString &dir) {
+  TModalRequest request{TModalRequest::Folder, caption};
+  request.Directory = dir;
+  if (auto reply = AskModalAnswerer(request))
+    return reply->Result == 1 ? reply->Files.value(0) : QString();
+  return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+bool AskInput(QWidget *parent, const QString &caption, const QString &prompt, QString &value,
+              bool password) {
+  TModalRequest request{TModalRequest::Input, caption, prompt};
+  request.Value = value;
+  if (auto reply = AskModalAnswerer(request)) {
+    if (reply->Result != 1)
+      return false;
+    value = reply->Value;
+    return true;
+  }
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent, caption, prompt,
+                                             password ? QLineEdit::Password : QLineEdit::Normal,
+                                             value, &ok);
+  if (ok)
+    value = text;
+  return ok;
+}
