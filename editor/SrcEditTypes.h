@@ -13,3 +13,10 @@ struct TDisplayCoord {
   int Row = 1;
   friend bool operator==(const TDisplayCoord &, const TDisplayCoord &) = default;
 };
+
+#include <cstdint>
+
+// A highlighter's state at the end of a line. It is a complete value: two equal
+// ranges mean the highlighter continues identically, so a rescan may stop.
+// Highlighters that need more (a heredoc's name) intern it and store its number.
+using TSrcRange = uint64_t;
