@@ -2,7 +2,12 @@
 #include "editor/SrcEditTextBuffer.h"
 #include "editor/SrcEditWordWrap.h"
 
+// Our tree builds with QT_NO_KEYWORDS; QScintilla's header still says signals/slots.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
 #include <Qsci/qsciscintillabase.h>
+#undef signals
+#undef slots
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -86,9 +91,7 @@ void LoadScintilla(benchmark::State &state, qsizetype bytes) {
     perByte = double(HeapInUse() - before) / double(text.size());
     state.ResumeTiming();
   }
-  state.PauseTiming();
   ScintillaSetText(QByteArray(""));
-  state.ResumeTiming();
   state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
   state.counters["heap_bytes_per_text_byte"] = perByte;
 }

@@ -122,6 +122,41 @@ private:
 
 // ---------------------------------------------------------------------------
 
+void TSrcEditStringList::TBlock::SetObjectAt(int local, void *object) {
+  if (Objects.empty()) {
+    if (!object)
+      return;
+    Objects.assign(Lines.size(), nullptr);
+  }
+  Objects[size_t(local)] = object;
+}
+
+void TSrcEditStringList::TBlock::SetRangeAt(int local, TSrcRange range) {
+  if (Ranges.empty()) {
+    if (range == SrcRangeUnknown)
+      return;
+    Ranges.assign(Lines.size(), SrcRangeUnknown);
+  }
+  Ranges[size_t(local)] = range;
+}
+
+// Called after the record was inserted: the side arrays follow the records.
+void TSrcEditStringList::TBlock::InsertSide(int local, void *object) {
+  if (!Objects.empty())
+    Objects.insert(Objects.begin() + local, object);
+  else if (object)
+    SetObjectAt(local, object);
+  if (!Ranges.empty())
+    Ranges.insert(Ranges.begin() + local, SrcRangeUnknown);
+}
+
+void TSrcEditStringList::TBlock::EraseSide(int local, int count) {
+  if (!Objects.empty())
+    Objects.erase(Objects.begin() + local, Objects.begin() + local + count);
+  if (!Ranges.empty())
+    Ranges.erase(Ranges.begin() + local, Ranges.begin() + local + count);
+}
+
 TSrcEditStringList::TSrcEditStringList() = default;
 
 TSrcEditStringList::~TSrcEditStringList() {
@@ -253,31 +288,30 @@ void *TSrcEditStringList::GetObject(int index) const {
   if (index < 0 || index >= FCount)
     return nullptr;
   const TLineRef r = Locate(index);
-  return r.Block->Lines[size_t(r.Local)].Object;
+  return r.Block->ObjectAt(r.Local);
 }
 
 void TSrcEditStringList::PutObject(int index, void *object) {
   CheckIndex(index, FCount - 1);
   const TLineRef r = Locate(index);
-  r.Block->Lines[size_t(r.Local)].Object = object;
+  r.Block->SetObjectAt(r.Local, object);
 }
 
 TSrcRange TSrcEditStringList::Ranges(int index) const {
   if (index < 0 || index >= FCount)
     return 0;
   const TLineRef r = Locate(index);
-  return r.Block->Lines[size_t(r.Local)].Range;
+  return r.Block->RangeAt(r.Local);
 }
 
 void TSrcEditStringList::SetRanges(int index, TSrcRange value) {
   CheckIndex(index, FCount - 1);
   const TLineRef r = Locate(index);
-  r.Block->Lines[size_t(r.Local)].Range = value;
+  r.Block->SetRangeAt(r.Local, value);
 }
 
-// Replaces the text of one line inside its block; with keepData the object and
-// range stay, else the record starts fresh.
-void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s, bool keepData) {
+// Replaces the text of one line inside its block; object and range stay.
+void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s) {
   std::vector<char> bytes;
   uint8_t flags = 0;
   Encode(s, bytes, flags);
@@ -296,10 +330,6 @@ void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s, bool k
   if (delta != 0)
     for (size_t i = size_t(local) + 1, n = block.Lines.size(); i < n; ++i)
       block.Lines[i].Start = uint32_t(ptrdiff_t(block.Lines[i].Start) + delta);
-  if (!keepData) {
-    rec.Object = nullptr;
-    rec.Range = SrcRangeUnknown;
-  }
   rec.Flags = flags;
   const int expanded = ComputeExpanded(block, local);
   if (block.MaxExpanded >= 0) {
@@ -339,7 +369,7 @@ void TSrcEditStringList::Put(int index, QStringView s) {
   CheckIndex(index, FCount - 1);
   Changing();
   const TLineRef r = Locate(index);
-  SetLine(*r.Block, r.Local, s, true);
+  SetLine(*r.Block, r.Local, s);
   if (r.Block->Text.size() > kSplitBlockBytes && r.Block->Lines.size() > 1)
     SplitBlock(BlockIndexOf(index));
   if (OnPut)
@@ -368,6 +398,14 @@ void TSrcEditStringList::SplitBlock(int blockIndex) {
   const uint32_t cut = block.Lines[half].Start;
   tail->Text.assign(block.Text.begin() + cut, block.Text.end());
   tail->Lines.assign(block.Lines.begin() + ptrdiff_t(half), block.Lines.end());
+  if (!block.Objects.empty()) {
+    tail->Objects.assign(block.Objects.begin() + ptrdiff_t(half), block.Objects.end());
+    block.Objects.resize(half);
+  }
+  if (!block.Ranges.empty()) {
+    tail->Ranges.assign(block.Ranges.begin() + ptrdiff_t(half), block.Ranges.end());
+    block.Ranges.resize(half);
+  }
   for (TLineRecord &rec : tail->Lines)
     rec.Start -= cut;
   tail->MaxExpanded = -1;
@@ -397,14 +435,14 @@ void TSrcEditStringList::InsertRaw(int index, QStringView s, void *object) {
   }
   TBlock &block = *FBlocks[size_t(b)];
   TLineRecord rec;
-  rec.Object = object;
   rec.Start = size_t(local) < block.Lines.size() ? block.Lines[size_t(local)].Start : uint32_t(block.Text.size());
   rec.ExpandedLength = 0; // an empty line that SetLine fills
   rec.Flags = FlagHasNoTabs;
   block.Lines.insert(block.Lines.begin() + local, rec);
+  block.InsertSide(local, object);
   ++FCount;
   ShiftBlockStarts(b + 1, 1);
-  SetLine(block, local, s, true);
+  SetLine(block, local, s);
   if (block.Text.size() > kSplitBlockBytes || int(block.Lines.size()) > kSplitBlockLines)
     SplitBlock(b);
 }
@@ -421,6 +459,7 @@ void TSrcEditStringList::RemoveRaw(int index, int count) {
                                                                 : uint32_t(block.Text.size());
     block.Text.erase(block.Text.begin() + from, block.Text.begin() + to);
     block.Lines.erase(block.Lines.begin() + local, block.Lines.begin() + local + n);
+    block.EraseSide(local, n);
     for (size_t i = size_t(local), e = block.Lines.size(); i < e; ++i)
       block.Lines[i].Start -= to - from;
     block.MaxExpanded = -1;
@@ -507,17 +546,19 @@ void TSrcEditStringList::Exchange(int index1, int index2) {
   const QString s1 = Get(index1);
   const QString s2 = Get(index2);
   TLineRef r1 = Locate(index1);
-  const TLineRecord rec1 = r1.Block->Lines[size_t(r1.Local)];
+  void *object1 = r1.Block->ObjectAt(r1.Local);
+  const TSrcRange range1 = r1.Block->RangeAt(r1.Local);
   TLineRef r2 = Locate(index2);
-  const TLineRecord rec2 = r2.Block->Lines[size_t(r2.Local)];
+  void *object2 = r2.Block->ObjectAt(r2.Local);
+  const TSrcRange range2 = r2.Block->RangeAt(r2.Local);
   r1 = Locate(index1);
-  SetLine(*r1.Block, r1.Local, s2, true);
-  r1.Block->Lines[size_t(r1.Local)].Object = rec2.Object;
-  r1.Block->Lines[size_t(r1.Local)].Range = rec2.Range;
+  SetLine(*r1.Block, r1.Local, s2);
+  r1.Block->SetObjectAt(r1.Local, object2);
+  r1.Block->SetRangeAt(r1.Local, range2);
   r2 = Locate(index2);
-  SetLine(*r2.Block, r2.Local, s1, true);
-  r2.Block->Lines[size_t(r2.Local)].Object = rec1.Object;
-  r2.Block->Lines[size_t(r2.Local)].Range = rec1.Range;
+  SetLine(*r2.Block, r2.Local, s1);
+  r2.Block->SetObjectAt(r2.Local, object1);
+  r2.Block->SetRangeAt(r2.Local, range1);
   Changed();
 }
 
@@ -986,6 +1027,7 @@ void TSrcEditStringList::SetTabWidth(int value) {
 size_t TSrcEditStringList::MemoryUsed() const {
   size_t total = FBlocks.capacity() * sizeof(void *) + FBlockFirst.capacity() * sizeof(int);
   for (const auto &block : FBlocks)
-    total += sizeof(TBlock) + block->Text.capacity() + block->Lines.capacity() * sizeof(TLineRecord);
+    total += sizeof(TBlock) + block->Text.capacity() + block->Lines.capacity() * sizeof(TLineRecord) +
+             block->Objects.capacity() * sizeof(void *) + block->Ranges.capacity() * sizeof(TSrcRange);
   return total;
 }

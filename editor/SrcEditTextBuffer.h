@@ -151,9 +151,9 @@ public:
   static constexpr uint8_t FlagNonAscii = 16; // holds a character above 127
 
 private:
+  // 12 bytes per line. Objects and ranges sit in arrays of their own per block,
+  // made only once a line gets one, so a loaded file pays for neither.
   struct TLineRecord {
-    void *Object = nullptr;
-    TSrcRange Range = SrcRangeUnknown;
     uint32_t Start = 0;          // byte offset in the block's text
     int32_t ExpandedLength = -1;
     uint8_t Flags = FlagLengthUnknown;
@@ -161,7 +161,16 @@ private:
   struct TBlock {
     std::vector<char> Text;
     std::vector<TLineRecord> Lines;
+    std::vector<void *> Objects;    // empty: every object nil
+    std::vector<TSrcRange> Ranges;  // empty: every range unknown
     int MaxExpanded = -1; // greatest expanded length of the block's lines; -1 unknown
+
+    void *ObjectAt(int local) const { return Objects.empty() ? nullptr : Objects[size_t(local)]; }
+    TSrcRange RangeAt(int local) const { return Ranges.empty() ? SrcRangeUnknown : Ranges[size_t(local)]; }
+    void SetObjectAt(int local, void *object);
+    void SetRangeAt(int local, TSrcRange range);
+    void InsertSide(int local, void *object);
+    void EraseSide(int local, int count);
   };
   struct TLineRef {
     TBlock *Block;
@@ -174,7 +183,7 @@ private:
   static uint32_t LineBytes(const TBlock &block, int local);
   static QString LineString(const TBlock &block, int local);
   static void Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags);
-  void SetLine(TBlock &block, int local, QStringView s, bool keepData);
+  void SetLine(TBlock &block, int local, QStringView s);
   void InsertRaw(int index, QStringView s, void *object);
   void RemoveRaw(int index, int count);
   void SplitBlock(int blockIndex);
