@@ -240,28 +240,24 @@ QString TSrcEditStringList::LineString(const TBlock &block, int local) {
 int TSrcEditStringList::BlockIndexOf(int index) const {
   const int nb = int(FBlocks.size());
   int b = FLastBlock;
-  if (b < nb && index >= FBlockFirst[size_t(b)] && index < FBlockFirst[size_t(b)] + int(FBlocks[size_t(b)]->Lines.size()))
-    return b;
-  if (b + 1 < nb && index >= FBlockFirst[size_t(b) + 1] &&
-      index < FBlockFirst[size_t(b) + 1] + int(FBlocks[size_t(b) + 1]->Lines.size())) {
-    FLastBlock = b + 1;
-    return b + 1;
+  if (b < nb) {
+    const int first = FBlockFirst.Start(b);
+    const int size = int(FBlocks[size_t(b)]->Lines.size());
+    if (index >= first && index < first + size)
+      return b;
+    if (b + 1 < nb && index >= first + size && index < first + size + int(FBlocks[size_t(b) + 1]->Lines.size())) {
+      FLastBlock = b + 1;
+      return b + 1;
+    }
   }
-  auto it = std::upper_bound(FBlockFirst.begin(), FBlockFirst.end(), index);
-  b = int(it - FBlockFirst.begin()) - 1;
+  b = FBlockFirst.Find(index);
   FLastBlock = b;
   return b;
 }
 
 TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
   const int b = BlockIndexOf(index);
-  return {FBlocks[size_t(b)].get(), index - FBlockFirst[size_t(b)]};
-}
-
-void TSrcEditStringList::ShiftBlockStarts(int fromBlock, int delta) {
-  int *p = FBlockFirst.data();
-  for (size_t i = size_t(fromBlock), n = FBlockFirst.size(); i < n; ++i)
-    p[i] += delta;
+  return {FBlocks[size_t(b)].get(), index - FBlockFirst.Start(b)};
 }
 
 void TSrcEditStringList::CheckIndex(int index, int maxIndex) const {
@@ -338,6 +334,12 @@ void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s) {
     else if (oldExpanded == block.MaxExpanded || oldExpanded < 0)
       block.MaxExpanded = -1;
   }
+  if (FLongest >= 0) {
+    if (expanded >= FLongest)
+      FLongest = expanded;
+    else if (oldExpanded == FLongest || oldExpanded < 0)
+      FLongest = -1;
+  }
 }
 
 // Stores and answers a line's expanded length: lines without tabs need no copy.
@@ -413,16 +415,16 @@ void TSrcEditStringList::SplitBlock(int blockIndex) {
   block.Text.shrink_to_fit();
   block.Lines.resize(half);
   block.MaxExpanded = -1;
-  const int first = FBlockFirst[size_t(blockIndex)] + int(half);
+  const int first = FBlockFirst.Start(blockIndex) + int(half);
   FBlocks.insert(FBlocks.begin() + blockIndex + 1, std::move(tail));
-  FBlockFirst.insert(FBlockFirst.begin() + blockIndex + 1, first);
+  FBlockFirst.Insert(blockIndex + 1, first);
 }
 
 // Inserts one line before index (0..Count) without events.
 void TSrcEditStringList::InsertRaw(int index, QStringView s, void *object) {
   if (FBlocks.empty()) {
     FBlocks.push_back(std::make_unique<TBlock>());
-    FBlockFirst.push_back(0);
+    FBlockFirst.Insert(0, 0);
   }
   int b;
   int local;
@@ -431,7 +433,7 @@ void TSrcEditStringList::InsertRaw(int index, QStringView s, void *object) {
     local = int(FBlocks[size_t(b)]->Lines.size());
   } else {
     b = BlockIndexOf(index);
-    local = index - FBlockFirst[size_t(b)];
+    local = index - FBlockFirst.Start(b);
   }
   TBlock &block = *FBlocks[size_t(b)];
   TLineRecord rec;
@@ -441,7 +443,7 @@ void TSrcEditStringList::InsertRaw(int index, QStringView s, void *object) {
   block.Lines.insert(block.Lines.begin() + local, rec);
   block.InsertSide(local, object);
   ++FCount;
-  ShiftBlockStarts(b + 1, 1);
+  FBlockFirst.AddAfter(b, 1);
   SetLine(block, local, s);
   if (block.Text.size() > kSplitBlockBytes || int(block.Lines.size()) > kSplitBlockLines)
     SplitBlock(b);
@@ -452,23 +454,29 @@ void TSrcEditStringList::RemoveRaw(int index, int count) {
   while (count > 0) {
     const int b = BlockIndexOf(index);
     TBlock &block = *FBlocks[size_t(b)];
-    const int local = index - FBlockFirst[size_t(b)];
+    const int local = index - FBlockFirst.Start(b);
     const int n = std::min(count, int(block.Lines.size()) - local);
     const uint32_t from = block.Lines[size_t(local)].Start;
     const uint32_t to = size_t(local + n) < block.Lines.size() ? block.Lines[size_t(local + n)].Start
                                                                 : uint32_t(block.Text.size());
+    for (int k = local; k < local + n; ++k) {
+      const int len = block.Lines[size_t(k)].ExpandedLength;
+      if (len < 0 || len == block.MaxExpanded)
+        block.MaxExpanded = -1;
+      if (len < 0 || len == FLongest)
+        FLongest = -1;
+    }
     block.Text.erase(block.Text.begin() + from, block.Text.begin() + to);
     block.Lines.erase(block.Lines.begin() + local, block.Lines.begin() + local + n);
     block.EraseSide(local, n);
     for (size_t i = size_t(local), e = block.Lines.size(); i < e; ++i)
       block.Lines[i].Start -= to - from;
-    block.MaxExpanded = -1;
     FCount -= n;
     count -= n;
-    ShiftBlockStarts(b + 1, -n);
+    FBlockFirst.AddAfter(b, -n);
     if (block.Lines.empty()) {
       FBlocks.erase(FBlocks.begin() + b);
-      FBlockFirst.erase(FBlockFirst.begin() + b);
+      FBlockFirst.Remove(b);
       FLastBlock = 0;
     }
   }
@@ -565,10 +573,10 @@ void TSrcEditStringList::Exchange(int index1, int index2) {
 void TSrcEditStringList::FreeAll() {
   FBlocks.clear();
   FBlocks.shrink_to_fit();
-  FBlockFirst.clear();
-  FBlockFirst.shrink_to_fit();
+  FBlockFirst.Clear();
   FLastBlock = 0;
   FCount = 0;
+  FLongest = -1;
 }
 
 void TSrcEditStringList::Clear() {
@@ -637,12 +645,14 @@ void TSrcEditStringList::DeleteLines(int index, int count) {
 void TSrcEditStringList::ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks, int count) {
   Clear();
   FBlocks = std::move(blocks);
-  FBlockFirst.resize(FBlocks.size());
+  std::vector<int> starts(FBlocks.size());
   int first = 0;
   for (size_t i = 0; i < FBlocks.size(); ++i) {
-    FBlockFirst[i] = first;
+    starts[i] = first;
     first += int(FBlocks[i]->Lines.size());
   }
+  FBlockFirst.Assign(std::move(starts));
+  FLongest = -1;
   FCount = count;
   FCapacity = count;
   FLastBlock = 0;
@@ -987,6 +997,8 @@ int TSrcEditStringList::ExpandedLineLength(int index) const {
 // The greatest expanded length, from each block's cached maximum: a change costs
 // one block's rescan at most, never a pass over all lines.
 int TSrcEditStringList::LongestLineLength() const {
+  if (FLongest >= 0)
+    return FLongest;
   int best = 0;
   for (const auto &blockPtr : FBlocks) {
     TBlock &block = *blockPtr;
@@ -1003,6 +1015,7 @@ int TSrcEditStringList::LongestLineLength() const {
     }
     best = std::max(best, block.MaxExpanded);
   }
+  FLongest = best;
   return best;
 }
 
@@ -1010,6 +1023,7 @@ void TSrcEditStringList::SetTabWidth(int value) {
   if (value == FTabWidth)
     return;
   FTabWidth = value;
+  FLongest = -1;
   // Only lines with tabs change their expanded length.
   for (const auto &block : FBlocks) {
     bool touched = false;
@@ -1025,7 +1039,7 @@ void TSrcEditStringList::SetTabWidth(int value) {
 }
 
 size_t TSrcEditStringList::MemoryUsed() const {
-  size_t total = FBlocks.capacity() * sizeof(void *) + FBlockFirst.capacity() * sizeof(int);
+  size_t total = FBlocks.capacity() * sizeof(void *) + FBlockFirst.MemoryUsed();
   for (const auto &block : FBlocks)
     total += sizeof(TBlock) + block->Text.capacity() + block->Lines.capacity() * sizeof(TLineRecord) +
              block->Objects.capacity() * sizeof(void *) + block->Ranges.capacity() * sizeof(TSrcRange);

@@ -1,6 +1,7 @@
 // The text of an editor (lines with their per-line data) and its undo and redo history.
 #pragma once
 
+#include "editor/SrcEditPartition.h"
 #include "editor/SrcEditTypes.h"
 
 #include <QByteArray>
@@ -187,7 +188,6 @@ private:
   void InsertRaw(int index, QStringView s, void *object);
   void RemoveRaw(int index, int count);
   void SplitBlock(int blockIndex);
-  void ShiftBlockStarts(int fromBlock, int delta);
   int ComputeExpanded(TBlock &block, int local) const;
   void GrowCapacity(int needed);
   void CheckIndex(int index, int maxIndex) const;
@@ -197,13 +197,14 @@ private:
   void ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks, int count);
 
   std::vector<std::unique_ptr<TBlock>> FBlocks;
-  std::vector<int> FBlockFirst; // first line index of each block
+  TSrcPartitionStarts FBlockFirst; // first line index of each block
   mutable int FLastBlock = 0;   // the block found last: sequential access stays O(1)
   int FCount = 0;
   int FCapacity = 0;
   int FTabWidth = 8;
   TDocumentFileFormat FFileFormat = dffWindows;
   int FUpdateCount = 0;
+  mutable int FLongest = -1; // greatest expanded length; -1 unknown
 };
 
 // One elementary change, as the undo and redo lists keep it.

@@ -58,8 +58,8 @@ void TSrcWordWrapPlugin::Reset() {
     if (!FOwner->IsWrapIdentChar(QChar(c)))
       FBreakChars.set(size_t(c));
   FBlocks.clear();
-  FBlockFirstLine.clear();
-  FBlockFirstRow.clear();
+  FBlockFirstLine.Clear();
+  FBlockFirstRow.Clear();
   FLineCount = 0;
   FRowCount = 0;
   const int count = FOwner->WrapLines().Count();
@@ -79,10 +79,20 @@ void TSrcWordWrapPlugin::Reset() {
     block->RowStart.push_back(int(block->RowLen.size()));
     FBlocks.push_back(std::move(block));
   }
-  FLineCount = count;
-  FBlockFirstLine.resize(FBlocks.size());
-  FBlockFirstRow.resize(FBlocks.size());
-  UpdateSums(0);
+  std::vector<int> lineStarts(FBlocks.size());
+  std::vector<int> rowStarts(FBlocks.size());
+  int line = 0;
+  int row = 0;
+  for (size_t b = 0; b < FBlocks.size(); ++b) {
+    lineStarts[b] = line;
+    rowStarts[b] = row;
+    line += FBlocks[b]->Lines();
+    row += FBlocks[b]->Rows();
+  }
+  FBlockFirstLine.Assign(std::move(lineStarts));
+  FBlockFirstRow.Assign(std::move(rowStarts));
+  FLineCount = line;
+  FRowCount = row;
 }
 
 void TSrcWordWrapPlugin::DisplayChanged() {
@@ -90,35 +100,20 @@ void TSrcWordWrapPlugin::DisplayChanged() {
     Reset();
 }
 
-// Recomputes the first line and row of the blocks from fromBlock on.
-void TSrcWordWrapPlugin::UpdateSums(int fromBlock) {
-  int line = fromBlock > 0 ? FBlockFirstLine[size_t(fromBlock) - 1] + FBlocks[size_t(fromBlock) - 1]->Lines() : 0;
-  int row = fromBlock > 0 ? FBlockFirstRow[size_t(fromBlock) - 1] + FBlocks[size_t(fromBlock) - 1]->Rows() : 0;
-  for (size_t b = size_t(std::max(fromBlock, 0)); b < FBlocks.size(); ++b) {
-    FBlockFirstLine[b] = line;
-    FBlockFirstRow[b] = row;
-    line += FBlocks[b]->Lines();
-    row += FBlocks[b]->Rows();
-  }
-  FLineCount = line;
-  FRowCount = row;
-}
-
 int TSrcWordWrapPlugin::BlockOfLine(int index) const {
-  auto it = std::upper_bound(FBlockFirstLine.begin(), FBlockFirstLine.end(), index);
-  return std::max(int(it - FBlockFirstLine.begin()) - 1, 0);
+  return FBlockFirstLine.Find(index);
 }
 
+// Blocks never hold zero rows (every line has one), so row starts strictly grow.
 int TSrcWordWrapPlugin::BlockOfRow(int row0) const {
-  auto it = std::upper_bound(FBlockFirstRow.begin(), FBlockFirstRow.end(), row0);
-  return std::max(int(it - FBlockFirstRow.begin()) - 1, 0);
+  return FBlockFirstRow.Find(row0);
 }
 
 int TSrcWordWrapPlugin::GetRowLength(int row) const {
   if (row < 1 || row > FRowCount)
     throw EListError(QStringLiteral("Listenindex \u00fcberschreitet das Maximum (%1)").arg(row).toStdString());
   const int b = BlockOfRow(row - 1);
-  return FBlocks[size_t(b)]->RowLen[size_t(row - 1 - FBlockFirstRow[size_t(b)])];
+  return FBlocks[size_t(b)]->RowLen[size_t(row - 1 - FBlockFirstRow.Start(b))];
 }
 
 int TSrcWordWrapPlugin::LineToRow(int line) const {
@@ -127,7 +122,7 @@ int TSrcWordWrapPlugin::LineToRow(int line) const {
   if (line > FLineCount)
     return FRowCount + (line - FLineCount);
   const int b = BlockOfLine(line - 1);
-  return FBlockFirstRow[size_t(b)] + FBlocks[size_t(b)]->RowStart[size_t(line - 1 - FBlockFirstLine[size_t(b)])] + 1;
+  return FBlockFirstRow.Start(b) + FBlocks[size_t(b)]->RowStart[size_t(line - 1 - FBlockFirstLine.Start(b))] + 1;
 }
 
 int TSrcWordWrapPlugin::RowToLine(int row) const {
@@ -137,9 +132,9 @@ int TSrcWordWrapPlugin::RowToLine(int row) const {
     return row - FRowCount + FLineCount;
   const int b = BlockOfRow(row - 1);
   const TBlock &block = *FBlocks[size_t(b)];
-  const int local = row - 1 - FBlockFirstRow[size_t(b)];
+  const int local = row - 1 - FBlockFirstRow.Start(b);
   auto it = std::upper_bound(block.RowStart.begin(), block.RowStart.end() - 1, local);
-  return FBlockFirstLine[size_t(b)] + int(it - block.RowStart.begin());
+  return FBlockFirstLine.Start(b) + int(it - block.RowStart.begin());
 }
 
 void TSrcWordWrapPlugin::InsertIntoBlock(int blockIndex, int local, const std::vector<std::vector<uint8_t>> &lines) {
@@ -171,8 +166,8 @@ void TSrcWordWrapPlugin::SplitIfBig(int blockIndex) {
   block.RowLen.resize(size_t(cut));
   block.RowStart.resize(size_t(half) + 1);
   FBlocks.insert(FBlocks.begin() + blockIndex + 1, std::move(tail));
-  FBlockFirstLine.insert(FBlockFirstLine.begin() + blockIndex + 1, 0);
-  FBlockFirstRow.insert(FBlockFirstRow.begin() + blockIndex + 1, 0);
+  FBlockFirstLine.Insert(blockIndex + 1, FBlockFirstLine.Start(blockIndex) + half);
+  FBlockFirstRow.Insert(blockIndex + 1, FBlockFirstRow.Start(blockIndex) + cut);
 }
 
 int TSrcWordWrapPlugin::LinesInserted(int index, int count) {
@@ -187,8 +182,8 @@ int TSrcWordWrapPlugin::LinesInserted(int index, int count) {
     auto block = std::make_unique<TBlock>();
     block->RowStart.push_back(0);
     FBlocks.push_back(std::move(block));
-    FBlockFirstLine.push_back(0);
-    FBlockFirstRow.push_back(0);
+    FBlockFirstLine.Insert(0, 0);
+    FBlockFirstRow.Insert(0, 0);
   }
   int b;
   int local;
@@ -197,17 +192,21 @@ int TSrcWordWrapPlugin::LinesInserted(int index, int count) {
     local = FBlocks[size_t(b)]->Lines();
   } else {
     b = BlockOfLine(index);
-    local = index - FBlockFirstLine[size_t(b)];
+    local = index - FBlockFirstLine.Start(b);
   }
+  const int rowsBefore = FBlocks[size_t(b)]->Rows();
   InsertIntoBlock(b, local, lines);
-  const int firstChanged = b;
+  const int added = FBlocks[size_t(b)]->Rows() - rowsBefore;
+  FBlockFirstLine.AddAfter(b, count);
+  FBlockFirstRow.AddAfter(b, added);
+  FLineCount += count;
+  FRowCount += added;
   // A very large insertion is split into blocks of the usual size.
   while (FBlocks[size_t(b)]->Lines() > kSplitLines) {
     SplitIfBig(b);
     if (FBlocks[size_t(b)]->Lines() <= kSplitLines)
       ++b;
   }
-  UpdateSums(firstChanged);
   return FRowCount - oldRows;
 }
 
@@ -217,10 +216,9 @@ int TSrcWordWrapPlugin::LinesDeleted(int index, int count) {
   count = std::min(count, FLineCount - index);
   const int oldRows = FRowCount;
   int b = BlockOfLine(index);
-  const int firstTouched = b;
   while (count > 0) {
     TBlock &block = *FBlocks[size_t(b)];
-    const int local = index - FBlockFirstLine[size_t(b)];
+    const int local = index - FBlockFirstLine.Start(b);
     const int n = std::min(count, block.Lines() - local);
     const int from = block.RowStart[size_t(local)];
     const int to = block.RowStart[size_t(local + n)];
@@ -228,22 +226,18 @@ int TSrcWordWrapPlugin::LinesDeleted(int index, int count) {
     block.RowStart.erase(block.RowStart.begin() + local, block.RowStart.begin() + local + n);
     for (size_t i = size_t(local); i < block.RowStart.size(); ++i)
       block.RowStart[i] -= to - from;
+    FBlockFirstLine.AddAfter(b, -n);
+    FBlockFirstRow.AddAfter(b, -(to - from));
+    FLineCount -= n;
+    FRowCount -= to - from;
     count -= n;
     if (block.Lines() == 0) {
       FBlocks.erase(FBlocks.begin() + b);
-      FBlockFirstLine.erase(FBlockFirstLine.begin() + b);
-      FBlockFirstRow.erase(FBlockFirstRow.begin() + b);
+      FBlockFirstLine.Remove(b);
+      FBlockFirstRow.Remove(b);
     } else {
       ++b;
     }
-    // The run goes on at the start of the next block, which now begins at index.
-    if (count > 0)
-      FBlockFirstLine[size_t(b)] = index;
-  }
-  UpdateSums(std::min(firstTouched, int(FBlocks.size())));
-  if (FBlocks.empty()) {
-    FLineCount = 0;
-    FRowCount = 0;
   }
   return oldRows - FRowCount;
 }
@@ -254,13 +248,10 @@ int TSrcWordWrapPlugin::LinesPut(int index, int count) {
   const int oldRows = FRowCount;
   std::vector<uint8_t> rows;
   const int last = std::min(index + count, FLineCount);
-  int firstBlock = -1;
   for (int line = index; line < last; ++line) {
     const int b = BlockOfLine(line);
-    if (firstBlock < 0)
-      firstBlock = b;
     TBlock &block = *FBlocks[size_t(b)];
-    const int local = line - FBlockFirstLine[size_t(b)];
+    const int local = line - FBlockFirstLine.Start(b);
     WrapBufferLine(line, rows);
     const int from = block.RowStart[size_t(local)];
     const int old = block.RowStart[size_t(local) + 1] - from;
@@ -274,8 +265,7 @@ int TSrcWordWrapPlugin::LinesPut(int index, int count) {
       for (size_t i = size_t(local) + 1; i < block.RowStart.size(); ++i)
         block.RowStart[i] += delta;
       // Rows of later blocks shift; lines do not.
-      for (size_t k = size_t(b) + 1; k < FBlocks.size(); ++k)
-        FBlockFirstRow[k] += delta;
+      FBlockFirstRow.AddAfter(b, delta);
       FRowCount += delta;
     }
   }
@@ -287,17 +277,17 @@ TDisplayCoord TSrcWordWrapPlugin::BufferToDisplayPos(const TBufferCoord &pos) co
     return {pos.Char, FRowCount + (pos.Line - FLineCount)};
   const int b = BlockOfLine(pos.Line - 1);
   const TBlock &block = *FBlocks[size_t(b)];
-  const int local = pos.Line - 1 - FBlockFirstLine[size_t(b)];
+  const int local = pos.Line - 1 - FBlockFirstLine.Start(b);
   const int first = block.RowStart[size_t(local)];
   const int last = block.RowStart[size_t(local) + 1];
   int before = 0;
   for (int r = first; r < last; ++r) {
     const int len = block.RowLen[size_t(r)];
     if (before + len >= pos.Char || r == last - 1)
-      return {pos.Char - before, FBlockFirstRow[size_t(b)] + r + 1};
+      return {pos.Char - before, FBlockFirstRow.Start(b) + r + 1};
     before += len;
   }
-  return {pos.Char, FBlockFirstRow[size_t(b)] + first + 1};
+  return {pos.Char, FBlockFirstRow.Start(b) + first + 1};
 }
 
 TBufferCoord TSrcWordWrapPlugin::DisplayToBufferPos(const TDisplayCoord &pos) const {
@@ -306,10 +296,10 @@ TBufferCoord TSrcWordWrapPlugin::DisplayToBufferPos(const TDisplayCoord &pos) co
   const int line = RowToLine(pos.Row);
   const int b = BlockOfLine(line - 1);
   const TBlock &block = *FBlocks[size_t(b)];
-  const int local = line - 1 - FBlockFirstLine[size_t(b)];
+  const int local = line - 1 - FBlockFirstLine.Start(b);
   const int first = block.RowStart[size_t(local)];
   const int last = block.RowStart[size_t(local) + 1];
-  const int row = pos.Row - 1 - FBlockFirstRow[size_t(b)];
+  const int row = pos.Row - 1 - FBlockFirstRow.Start(b);
   int before = 0;
   for (int r = first; r < row; ++r)
     before += block.RowLen[size_t(r)];

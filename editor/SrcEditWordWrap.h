@@ -1,6 +1,7 @@
 // Word wrap: the map of display rows over the lines of a buffer.
 #pragma once
 
+#include "editor/SrcEditPartition.h"
 #include "editor/SrcEditTextBuffer.h"
 #include "editor/SrcEditTypes.h"
 
@@ -23,9 +24,9 @@ public:
 };
 
 // The row map of a wrapped editor. Lines are kept in blocks of at most a few
-// thousand, each with its rows' lengths, and the blocks' first lines and rows are
-// summed per block, so a conversion costs two binary searches and a changed line
-// re-wraps alone: nothing walks all lines except Reset.
+// thousand, each with its rows' lengths; the blocks' first lines and rows are
+// running sums moved lazily, so a conversion costs two binary searches and a
+// changed line re-wraps alone: nothing walks all lines except Reset.
 class TSrcWordWrapPlugin {
 public:
   explicit TSrcWordWrapPlugin(ISrcWordWrapSource *owner);
@@ -63,13 +64,12 @@ private:
   int BlockOfLine(int index) const;
   int BlockOfRow(int row0) const;
   void InsertIntoBlock(int blockIndex, int local, const std::vector<std::vector<uint8_t>> &lines);
-  void UpdateSums(int fromBlock);
   void SplitIfBig(int blockIndex);
 
   ISrcWordWrapSource *FOwner;
   std::vector<std::unique_ptr<TBlock>> FBlocks;
-  std::vector<int> FBlockFirstLine;
-  std::vector<int> FBlockFirstRow;
+  TSrcPartitionStarts FBlockFirstLine;
+  TSrcPartitionStarts FBlockFirstRow;
   int FLineCount = 0;
   int FRowCount = 0;
   int FMaxRowLength = 0;

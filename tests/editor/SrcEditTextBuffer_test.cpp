@@ -343,13 +343,20 @@ void SrcEditTextBufferTest::randomEditsMatchPlainList() {
       list.Put(at, text);
       model[at] = text;
     } else if (op == 3) {
-      const int n = int(rng.bounded(40));
+      const int n = int(rng.bounded(step % 100 == 0 ? 3000 : 40));
       list.DeleteLines(at, n);
       model.remove(at, std::min<qsizetype>(n, model.size() - at));
     } else {
       const int n = int(rng.bounded(300));
       list.InsertLines(at, n);
       model.insert(at, n, QString());
+    }
+    if (step % 500 == 0) {
+      qsizetype longest = 0;
+      for (const QString &line : model)
+        longest = std::max(longest, line.size());
+      QCOMPARE(list.LongestLineLength(), int(longest));
+      QCOMPARE(list.Get(at), model.value(at));
     }
   }
   QCOMPARE(list.Count(), int(model.size()));
