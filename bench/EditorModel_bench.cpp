@@ -130,13 +130,14 @@ void BM_RoundTrip6MB_Scintilla(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
-// A 1,000,000-line text of the XML above.
-const QByteArray &MillionLines() {
-  static QByteArray text;
+// The first `lines` lines of the XML above.
+const QByteArray &XmlLines(int lines) {
+  static std::map<int, QByteArray> cache;
+  QByteArray &text = cache[lines];
   if (text.isEmpty()) {
     const QByteArray &xml = XmlText(48 * 1024 * 1024);
     qsizetype pos = 0;
-    for (int i = 0; i < 1000000; ++i)
+    for (int i = 0; i < lines; ++i)
       pos = xml.indexOf('\n', pos) + 1;
     text = xml.left(pos);
   }
@@ -145,9 +146,9 @@ const QByteArray &MillionLines() {
 
 // One typed character at the top and its deletion: two edits per iteration, each
 // the way the editor makes it (the line read, changed and put back).
-void BM_InsertCharTopOf1MLines_Ours(benchmark::State &state) {
+void BM_InsertCharTop_Ours(benchmark::State &state) {
   TSrcEditStringList list;
-  list.LoadFromBytes(MillionLines(), TSrcTextEncoding::Utf8);
+  list.LoadFromBytes(XmlLines(int(state.range(0))), TSrcTextEncoding::Utf8);
   for (auto _ : state) {
     QString line = list.Get(0);
     line.insert(0, u'x');
@@ -159,8 +160,8 @@ void BM_InsertCharTopOf1MLines_Ours(benchmark::State &state) {
   state.counters["lines"] = list.Count();
 }
 
-void BM_InsertCharTopOf1MLines_Scintilla(benchmark::State &state) {
-  ScintillaSetText(MillionLines());
+void BM_InsertCharTop_Scintilla(benchmark::State &state) {
+  ScintillaSetText(XmlLines(int(state.range(0))));
   for (auto _ : state) {
     Scintilla()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x");
     Scintilla()->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 1L);
@@ -171,9 +172,9 @@ void BM_InsertCharTopOf1MLines_Scintilla(benchmark::State &state) {
 }
 
 // A line break typed at the top and taken back: a line inserted and deleted.
-void BM_BreakLineTopOf1MLines_Ours(benchmark::State &state) {
+void BM_BreakLineTop_Ours(benchmark::State &state) {
   TSrcEditStringList list;
-  list.LoadFromBytes(MillionLines(), TSrcTextEncoding::Utf8);
+  list.LoadFromBytes(XmlLines(int(state.range(0))), TSrcTextEncoding::Utf8);
   for (auto _ : state) {
     const QString line = list.Get(0);
     list.Put(0, QStringView(line).left(2));
@@ -184,8 +185,8 @@ void BM_BreakLineTopOf1MLines_Ours(benchmark::State &state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * 2);
 }
 
-void BM_BreakLineTopOf1MLines_Scintilla(benchmark::State &state) {
-  ScintillaSetText(MillionLines());
+void BM_BreakLineTop_Scintilla(benchmark::State &state) {
+  ScintillaSetText(XmlLines(int(state.range(0))));
   for (auto _ : state) {
     Scintilla()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 2UL, "\n");
     Scintilla()->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 2UL, 1L);
@@ -206,9 +207,9 @@ private:
   TSrcEditStringList &FLines;
 };
 
-QByteArray HundredThousandLongLines() {
+QByteArray LongLines(int lines) {
   QByteArray text;
-  for (int i = 0; i < 100000; ++i)
+  for (int i = 0; i < lines; ++i)
     text += "    <p class=\"para\">Line " + QByteArray::number(i) +
             " holds a sentence long enough to wrap at eighty columns, twice over in fact.</p>\n";
   return text;
@@ -216,7 +217,7 @@ QByteArray HundredThousandLongLines() {
 
 void BM_Wrap100kLines_Ours(benchmark::State &state) {
   TSrcEditStringList list;
-  list.LoadFromBytes(HundredThousandLongLines(), TSrcTextEncoding::Utf8);
+  list.LoadFromBytes(LongLines(100000), TSrcTextEncoding::Utf8);
   TBenchWrapSource source(list);
   int rows = 0;
   for (auto _ : state) {
@@ -227,20 +228,27 @@ void BM_Wrap100kLines_Ours(benchmark::State &state) {
   state.counters["rows"] = rows;
 }
 
-// One character typed in the middle of a wrapped 100,000-line buffer.
+// A line in the middle of a wrapped buffer grows by a row and shrinks back, and a
+// line is inserted and deleted there: the map follows without a rebuild.
 void BM_WrapEditMiddle_Ours(benchmark::State &state) {
+  const int lines = int(state.range(0));
   TSrcEditStringList list;
-  list.LoadFromBytes(HundredThousandLongLines(), TSrcTextEncoding::Utf8);
+  list.LoadFromBytes(LongLines(lines), TSrcTextEncoding::Utf8);
   TBenchWrapSource source(list);
   TSrcWordWrapPlugin wrap(&source);
-  const QString original = list.Get(50000);
-  bool longer = false;
+  const int middle = lines / 2;
+  const QString original = list.Get(middle);
   for (auto _ : state) {
-    longer = !longer;
-    list.Put(50000, longer ? original + QString(60, 'w') : original);
-    wrap.LinesPut(50000, 1);
+    list.Put(middle, original + QString(60, 'w'));
+    wrap.LinesPut(middle, 1);
+    list.Put(middle, original);
+    wrap.LinesPut(middle, 1);
+    list.Insert(middle, original);
+    wrap.LinesInserted(middle, 1);
+    list.Delete(middle);
+    wrap.LinesDeleted(middle, 1);
   }
-  state.SetItemsProcessed(int64_t(state.iterations()));
+  state.SetItemsProcessed(int64_t(state.iterations()) * 4);
 }
 
 }  // namespace
@@ -251,12 +259,13 @@ BENCHMARK(BM_Load100MB_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Load100MB_Scintilla)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RoundTrip6MB_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoundTrip6MB_Scintilla)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InsertCharTopOf1MLines_Ours);
-BENCHMARK(BM_InsertCharTopOf1MLines_Scintilla);
-BENCHMARK(BM_BreakLineTopOf1MLines_Ours);
-BENCHMARK(BM_BreakLineTopOf1MLines_Scintilla);
+// The same edit in a 1,000-line and a 1,000,000-line buffer: its cost must not grow.
+BENCHMARK(BM_InsertCharTop_Ours)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_InsertCharTop_Scintilla)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_BreakLineTop_Ours)->Arg(1000)->Arg(1000000);
+BENCHMARK(BM_BreakLineTop_Scintilla)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_Wrap100kLines_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WrapEditMiddle_Ours);
+BENCHMARK(BM_WrapEditMiddle_Ours)->Arg(1000)->Arg(1000000);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -17,10 +18,10 @@ namespace {
 
 // Blocks are filled to about this much on loading and split beyond the limits,
 // which bound the cost of one edit.
-constexpr size_t kLoadBlockBytes = 16 * 1024;
-constexpr int kLoadBlockLines = 512;
-constexpr size_t kSplitBlockBytes = 64 * 1024;
-constexpr int kSplitBlockLines = 2048;
+constexpr size_t kLoadBlockBytes = 8 * 1024;
+constexpr int kLoadBlockLines = 256;
+constexpr size_t kSplitBlockBytes = 32 * 1024;
+constexpr int kSplitBlockLines = 1024;
 
 [[noreturn]] void RaiseIndex(int index) {
   throw ESrcEditStringList(QStringLiteral("Invalid stringlist index %1").arg(index).toStdString());
@@ -185,8 +186,9 @@ void TSrcEditStringList::EndUpdate() {
     OnChange(this);
 }
 
-// Encodes a line: one byte per character when every character fits, else UTF-16.
-void TSrcEditStringList::Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags) {
+// A line's flags: tabs, characters above 127, and whether it needs two bytes per
+// character (any above 255).
+uint8_t TSrcEditStringList::ScanFlags(QStringView s) {
   const char16_t *src = reinterpret_cast<const char16_t *>(s.utf16());
   const qsizetype n = s.size();
   char16_t all = 0;
@@ -195,26 +197,35 @@ void TSrcEditStringList::Encode(QStringView s, std::vector<char> &bytes, uint8_t
     all |= src[i];
     tab |= src[i] == u'\t';
   }
-  flags = tab ? FlagHasTabs : 0;
+  uint8_t flags = tab ? FlagHasTabs : 0;
   if (all >= 0x80)
     flags |= FlagNonAscii;
-  bool wide = all > 0xFF;
-  if (wide) {
-    wide = false;
-    for (qsizetype i = 0; i < n && !wide; ++i)
-      wide = src[i] > 0xFF;
-  }
-  const size_t base = bytes.size();
-  if (wide) {
-    flags |= FlagWide;
-    bytes.resize(base + size_t(n) * 2);
-    std::memcpy(bytes.data() + base, src, size_t(n) * 2);
+  if (all > 0xFF)
+    for (qsizetype i = 0; i < n; ++i)
+      if (src[i] > 0xFF) {
+        flags |= FlagWide;
+        break;
+      }
+  return flags;
+}
+
+// Writes a line in its stored form: one byte per character, or UTF-16 when wide.
+void TSrcEditStringList::StoreLine(QStringView s, uint8_t flags, char *dst) {
+  const char16_t *src = reinterpret_cast<const char16_t *>(s.utf16());
+  const qsizetype n = s.size();
+  if (flags & FlagWide) {
+    std::memcpy(dst, src, size_t(n) * 2);
   } else {
-    bytes.resize(base + size_t(n));
-    char *dst = bytes.data() + base;
     for (qsizetype i = 0; i < n; ++i)
       dst[i] = char(src[i]);
   }
+}
+
+void TSrcEditStringList::Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags) {
+  flags = ScanFlags(s);
+  const size_t base = bytes.size();
+  bytes.resize(base + size_t(s.size()) * ((flags & FlagWide) ? 2 : 1));
+  StoreLine(s, flags, bytes.data() + base);
 }
 
 uint32_t TSrcEditStringList::LineBytes(const TBlock &block, int local) {
@@ -308,21 +319,19 @@ void TSrcEditStringList::SetRanges(int index, TSrcRange value) {
 
 // Replaces the text of one line inside its block; object and range stay.
 void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s) {
-  std::vector<char> bytes;
-  uint8_t flags = 0;
-  Encode(s, bytes, flags);
+  const uint8_t flags = ScanFlags(s);
+  const size_t newBytes = size_t(s.size()) * ((flags & FlagWide) ? 2 : 1);
   TLineRecord &rec = block.Lines[size_t(local)];
   const uint32_t oldBytes = LineBytes(block, local);
   const int oldExpanded = rec.ExpandedLength;
   const size_t start = rec.Start;
-  const ptrdiff_t delta = ptrdiff_t(bytes.size()) - ptrdiff_t(oldBytes);
+  const ptrdiff_t delta = ptrdiff_t(newBytes) - ptrdiff_t(oldBytes);
   if (delta > 0)
     block.Text.insert(block.Text.begin() + ptrdiff_t(start + oldBytes), size_t(delta), '\0');
   else if (delta < 0)
-    block.Text.erase(block.Text.begin() + ptrdiff_t(start + bytes.size()),
+    block.Text.erase(block.Text.begin() + ptrdiff_t(start + newBytes),
                      block.Text.begin() + ptrdiff_t(start + oldBytes));
-  if (!bytes.empty())
-    std::memcpy(block.Text.data() + start, bytes.data(), bytes.size());
+  StoreLine(s, flags, block.Text.data() + start);
   if (delta != 0)
     for (size_t i = size_t(local) + 1, n = block.Lines.size(); i < n; ++i)
       block.Lines[i].Start = uint32_t(ptrdiff_t(block.Lines[i].Start) + delta);
@@ -728,7 +737,7 @@ void TSrcEditStringList::LoadFromText(QStringView text) {
   FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
 }
 
-void TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
+bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
   if (encoding == TSrcTextEncoding::Utf16LE || encoding == TSrcTextEncoding::Utf16BE) {
     const qsizetype units = bytes.size() / 2;
     QString text(units, Qt::Uninitialized);
@@ -738,7 +747,7 @@ void TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding en
     for (qsizetype i = 0; i < units; ++i)
       dst[i] = le ? char16_t(src[2 * i] | (src[2 * i + 1] << 8)) : char16_t((src[2 * i] << 8) | src[2 * i + 1]);
     LoadFromText(text);
-    return;
+    return bytes.size() % 2 == 0;
   }
   // ANSI and UTF-8: CR and LF are single bytes in both, so the scan runs on the
   // bytes; a line of ASCII (or, for ANSI, of Latin-1 characters) is copied as is.
@@ -752,13 +761,14 @@ void TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding en
   const unsigned char *p = begin;
   uint8_t flags = 0;
   bool needsDecode = false;
+  QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   auto emit = [&](const unsigned char *lineEnd) {
     const size_t len = size_t(lineEnd - lineStart);
     if (!needsDecode) {
       loader.AddNarrow(reinterpret_cast<const char *>(lineStart), len, flags);
     } else {
       const QByteArrayView raw(reinterpret_cast<const char *>(lineStart), qsizetype(len));
-      loader.AddText(utf8 ? QString::fromUtf8(raw) : DecodeWindows1252(raw));
+      loader.AddText(utf8 ? QString(utf8Decoder(raw)) : DecodeWindows1252(raw));
     }
     flags = 0;
     needsDecode = false;
@@ -799,6 +809,7 @@ void TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding en
   ReplaceAll(std::move(loader.Blocks), loader.Count);
   EndUpdate();
   FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
+  return !utf8Decoder.hasError();
 }
 
 bool TSrcEditStringList::LoadFromStream(QIODevice &stream, TSrcTextEncoding encoding, QString *error) {
@@ -890,6 +901,8 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
       bool ok = true;
       const QString line = LineString(*block, int(i));
       const QByteArray enc = utf8 ? line.toUtf8() : EncodeWindows1252(line, &ok);
+      if (utf8 && (fl & FlagWide))
+        ok = QString::fromUtf8(enc) == line; // a lone surrogate has no UTF-8 form
       all = all && ok;
       const qsizetype needed = n + enc.size() + (total - n - len);
       if (needed > out.size())

@@ -93,7 +93,10 @@ public:
   // gives 2, only LF 1, both or none 0. A text ending with a break gets an empty last
   // line, so saving writes the break back; NUL characters stay in their lines.
   void LoadFromText(QStringView text);
-  void LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi);
+  // Answers whether the bytes were text of that encoding throughout (UTF-8 valid,
+  // UTF-16 of even length), so saving gives them back; the lines are loaded either
+  // way, invalid sequences replaced. ANSI is always exact.
+  bool LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi);
   // Reads the whole device from its start. False (buffer and FileFormat unchanged)
   // when it cannot be read; `error` says why.
   bool LoadFromStream(QIODevice &stream, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi,
@@ -183,6 +186,8 @@ private:
   int BlockIndexOf(int index) const;
   static uint32_t LineBytes(const TBlock &block, int local);
   static QString LineString(const TBlock &block, int local);
+  static uint8_t ScanFlags(QStringView s);
+  static void StoreLine(QStringView s, uint8_t flags, char *dst);
   static void Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags);
   void SetLine(TBlock &block, int local, QStringView s);
   void InsertRaw(int index, QStringView s, void *object);

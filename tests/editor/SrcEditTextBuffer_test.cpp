@@ -19,6 +19,7 @@ private Q_SLOTS:
   void encodingsRoundTrip_data();
   void encodingsRoundTrip();
   void ansiSaveReportsLoss();
+  void invalidBytesAreReported();
   void setTextKeepsFormatAndNul();
   void textJoinsWithCrLf();
   void getOutsideGivesEmpty();
@@ -140,6 +141,19 @@ void SrcEditTextBufferTest::ansiSaveReportsLoss() {
   list.Put(1, u"beta");
   list.Put(2, u"\u00e9");
   QVERIFY(list.CanEncode(TSrcTextEncoding::Ansi));
+}
+
+void SrcEditTextBufferTest::invalidBytesAreReported() {
+  TSrcEditStringList list;
+  QVERIFY(list.LoadFromBytes("ok \xc3\xa4\n", TSrcTextEncoding::Utf8));
+  QVERIFY(!list.LoadFromBytes("bad \xc3(\n", TSrcTextEncoding::Utf8));
+  QCOMPARE(list.Count(), 2);
+  QVERIFY(!list.LoadFromBytes(QByteArray("a\0b", 3), TSrcTextEncoding::Utf16LE));
+  QVERIFY(list.LoadFromBytes(QByteArray("\xff\xfe", 2), TSrcTextEncoding::Ansi));
+  list.LoadFromText(QString(QChar(0xD800)) + "x");
+  bool lossless = true;
+  list.SaveToBytes(TSrcTextEncoding::Utf8, &lossless);
+  QVERIFY(!lossless);
 }
 
 void SrcEditTextBufferTest::setTextKeepsFormatAndNul() {
