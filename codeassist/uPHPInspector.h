@@ -329,12 +329,13 @@ public:
 
   // Why a syntax check did not run; rsRan when it did.
   enum TRunStatus { rsRan, rsNoInterpreter, rsNoTempFile, rsStartFailed, rsBusy };
-  // Runs the interpreter on Text: mode 0 checks the syntax ("-l"), mode 1 runs the page ("-f").
-  // The copy is written in `fileType`'s encoding beside `fileName` (for an untitled document, whose
-  // name is empty or has no existing folder, in `fallbackFolder`). True when the run reported no
-  // error, and also when no run took place; LastRunStatus() says which.
-  bool CheckSyntax(int mode, const QString &fileName, const QString &fallbackFolder = QString(),
-                   int fileType = 1);
+  // Runs the interpreter on Text: mode 0 checks the syntax only ("-l"), mode 1 runs the page ("-f").
+  // The copy is written in the document's encoding (`fileType`, 0 ANSI ... 4 UTF-16 BE) beside
+  // `fileName`, so relative includes resolve; an untitled document (empty name, or a name without
+  // an existing folder) is run from the user data folder. True when the run reported no error, and
+  // also when no run took place: LastRunStatus() tells which, LastRunError() why a start failed.
+  // Defined in uPHPCheckSyntax.cpp, which the plug-in's copy of the model leaves out.
+  bool CheckSyntax(int mode, const QString &fileName, int fileType = 1);
   TRunStatus LastRunStatus() const { return FRunStatus; }
   QString LastRunError() const { return FRunError; }
 
