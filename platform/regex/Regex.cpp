@@ -19,30 +19,45 @@ struct TRegex::TCode {
 
 namespace {
 
-// A match context with its own JIT stack for each thread: pcre2_match never changes the code,
-// and nothing a thread matches with is shared with another.
-class TThreadMatchContext {
+// A match context with its own JIT stack, and the match data, for each thread: pcre2_match never
+// changes the code, and nothing a thread matches with is shared with another. A match call copies
+// its results out before it returns, so the next call on the thread may reuse the match data.
+class TThreadMatchState {
 public:
-  TThreadMatchContext() {
+  TThreadMatchState() {
     FContext = pcre2_match_context_create(nullptr);
     FStack = pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr);
     if (FContext && FStack)
       pcre2_jit_stack_assign(FContext, nullptr, FStack);
   }
-  ~TThreadMatchContext() {
+  ~TThreadMatchState() {
+    pcre2_match_data_free(FData);
     pcre2_jit_stack_free(FStack);
     pcre2_match_context_free(FContext);
   }
-  pcre2_match_context *Get() const { return FContext; }
+  pcre2_match_context *Context() const { return FContext; }
+  // Match data with room for at least `pairs` offset pairs.
+  pcre2_match_data *Data(int pairs) {
+    if (!FData || FPairs < pairs) {
+      pcre2_match_data_free(FData);
+      FPairs = std::max(pairs, 32);
+      FData = pcre2_match_data_create(uint32_t(FPairs), nullptr);
+      if (!FData)
+        FPairs = 0;
+    }
+    return FData;
+  }
 
 private:
   pcre2_match_context *FContext = nullptr;
   pcre2_jit_stack *FStack = nullptr;
+  pcre2_match_data *FData = nullptr;
+  int FPairs = 0;
 };
 
-pcre2_match_context *ThreadMatchContext() {
-  thread_local TThreadMatchContext context;
-  return context.Get();
+TThreadMatchState &ThreadMatchState() {
+  thread_local TThreadMatchState state;
+  return state;
 }
 
 QString ErrorMessage(int code) {
@@ -132,12 +147,14 @@ TRegexMatch TRegex::Match(const QString &subject, int offset, TRegexMatchFlags f
   if (flags & rmNotEmptyAtStart)
     options |= PCRE2_NOTEMPTY_ATSTART;
 
-  pcre2_match_data *data = pcre2_match_data_create_from_pattern(FCode->Code, nullptr);
+  const int groups = FCode->CaptureCount + 1;
+  TThreadMatchState &state = ThreadMatchState();
+  pcre2_match_data *data = state.Data(groups);
   if (!data) {
     result.FError = PCRE2_ERROR_NOMEMORY;
     return result;
   }
-  pcre2_match_context *context = ThreadMatchContext();
+  pcre2_match_context *context = state.Context();
   int rc = pcre2_match(FCode->Code, Units(subject), PCRE2_SIZE(subject.size()), PCRE2_SIZE(offset), options,
                        data, context);
   // Deep nesting (large brace blocks under recursion) can exhaust the JIT stack; the
@@ -147,8 +164,8 @@ TRegexMatch TRegex::Match(const QString &subject, int offset, TRegexMatchFlags f
                      options | PCRE2_NO_JIT, data, context);
   if (rc >= 0) {
     const PCRE2_SIZE *vector = pcre2_get_ovector_pointer(data);
-    const int groups = FCode->CaptureCount + 1;
-    result.FOffsets.resize(groups * 2, -1);
+    result.FOffsets.resize(groups * 2);
+    std::fill(result.FOffsets.begin(), result.FOffsets.end(), -1);
     const int set = rc == 0 ? int(pcre2_get_ovector_count(data)) : rc;
     for (int g = 0; g < std::min(set, groups); ++g) {
       if (vector[2 * g] == PCRE2_UNSET)
@@ -160,7 +177,6 @@ TRegexMatch TRegex::Match(const QString &subject, int offset, TRegexMatchFlags f
   } else if (rc != PCRE2_ERROR_NOMATCH) {
     result.FError = rc;
   }
-  pcre2_match_data_free(data);
   return result;
 }
 

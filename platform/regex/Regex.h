@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QVarLengthArray>
 #include <QString>
 #include <QStringView>
 
@@ -52,7 +53,9 @@ public:
 private:
   friend class TRegex;
   QString FSubject;
-  QList<int> FOffsets;  // start and end per group, -1 for a group that did not take part
+  // Start and end per group, -1 for a group that did not take part; inline for the usual group
+  // counts, so a match allocates nothing of its own.
+  QVarLengthArray<int, 24> FOffsets;
   int FError = 0;
 };
 
