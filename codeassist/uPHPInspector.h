@@ -318,7 +318,8 @@ public:
   QList<std::shared_ptr<TPHPInterface>> Interfaces;
   QList<std::shared_ptr<TPHPIncludeFile>> Includes;
   QList<std::shared_ptr<TPHPVariableList>> GlobalVariables;
-  // When set, a final "<?" without "?>" is not PHP; the main window clears it after creating its model.
+  // When set, a final "<?" without "?>" is not PHP; the main window clears it after creating its
+  // model. A change takes effect at the next parse (SetText with a new text, or Parse()).
   bool RequireCloseTag = true;
 
   // Used by CheckSyntax (uPHPCheckSyntax.cpp, part of the program only, not of the plug-in's copy).
