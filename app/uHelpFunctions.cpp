@@ -2,6 +2,7 @@
 #include "app/uHelpFunctions.h"
 
 #include "app/uPaths.h"
+#include "platform/regex/Regex.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/ModalRunner.h"
@@ -17,7 +18,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -192,8 +192,8 @@ int CompareVersions(const QString &a, const QString &b) {
 bool TextMatches(const QString &pattern, const QString &text, bool regularExpression) {
   if (!regularExpression)
     return text.toLower().contains(pattern.toLower());
-  const QRegularExpression re(pattern);
-  return re.isValid() && re.match(text).hasMatch();
+  const TRegex re(pattern, roMultiline);
+  return re.IsValid() && re.Contains(text);
 }
 
 QString TrimQuotesAndBlanks(const QString &text) {
