@@ -37,7 +37,9 @@ TFtpServerFixture::TFtpServerFixture(double idleTimeout) {
            QString::fromLocal8Bit(FProcess.readAllStandardError());
 }
 
-TFtpServerFixture::~TFtpServerFixture() {
+TFtpServerFixture::~TFtpServerFixture() { Stop(); }
+
+void TFtpServerFixture::Stop() {
   if (FProcess.state() != QProcess::NotRunning) {
     FProcess.terminate();
     if (!FProcess.waitForFinished(3000)) {

@@ -11,6 +11,8 @@ public:
   // `idleTimeout`: seconds the server keeps an idle session (it then sends 421).
   explicit TFtpServerFixture(double idleTimeout = 300);
   ~TFtpServerFixture();
+  // Kills the server at once: its sessions close without a word.
+  void Stop();
 
   bool IsRunning() const { return FPort > 0; }
   QString Error() const { return FError; }
