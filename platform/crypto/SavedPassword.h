@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+class TMemIniFile;
+
 // Where the cipher key lives in config.dat, and its built-in value.
 inline const QString kPasswordCipherKeySection = QStringLiteral("Security");
 inline const QString kPasswordCipherKeyName = QStringLiteral("PasswordCipherKey");
@@ -13,6 +15,8 @@ inline const QString kPasswordCipherKeyDefault = QStringLiteral("Kq7vMx2LpR9tWz4
 // An empty key means the built-in one.
 void SetPasswordCipherKey(const QString &key);
 QString PasswordCipherKey();
+// Takes the key from the settings (Security/PasswordCipherKey, default the built-in one).
+void ReadPasswordCipherKey(const TMemIniFile &settings);
 
 // Blowfish keyed with RIPEMD-256 of the key text, in the feedback mode stored
 // passwords were written with: F starts as E(FF..FF); a full block P gives

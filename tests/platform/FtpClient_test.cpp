@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +37,9 @@ private Q_SLOTS:
   void serverTimeoutReadsAsNotConnected();
   void noopKeepsIdleSessionAlive();
   void peerCloseReadsAsNotConnected();
+  void multiLineReplyIsReadWhole();
+  void silentServerTimesOut();
+  void refusedConnectIsSocketError();
 
 private:
   void Configure(TFtpClient &client, const TFtpServerFixture &server);
@@ -442,6 +447,56 @@ void FtpClientTest::peerCloseReadsAsNotConnected() {
   QVERIFY(client.Connected());
   doomed.Stop();
   QTRY_VERIFY_WITH_TIMEOUT(!client.Connected(), 3000);
+}
+
+void FtpClientTest::multiLineReplyIsReadWhole() {
+  FClient->Connect();
+  const TFtpReply help = FClient->Quote("HELP");
+  QCOMPARE(help.Code, 214);
+  QVERIFY(help.Lines.size() > 2);
+  QVERIFY(help.Lines.first().startsWith("214-"));
+  QVERIFY(help.Lines.last().startsWith("214 "));
+  // The next command gets its own reply, not the rest of the help text.
+  QCOMPARE(FClient->Pwd(), QString("/"));
+}
+
+void FtpClientTest::silentServerTimesOut() {
+  QTcpServer silent;
+  QVERIFY(silent.listen(QHostAddress::LocalHost));
+  TFtpClient client;
+  client.Host = "127.0.0.1";
+  client.Port = silent.serverPort();
+  client.ReadTimeout = 300;
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    client.Connect();
+    QFAIL("a server without greeting was accepted");
+  } catch (const EFtpError &e) {
+    QCOMPARE(e.Kind(), EFtpError::Timeout);
+    QVERIFY(e.IsConnectionError());
+  }
+  QVERIFY(timer.elapsed() < 3000);
+  QVERIFY(!client.Connected());
+}
+
+void FtpClientTest::refusedConnectIsSocketError() {
+  quint16 port = 0;
+  {
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    port = probe.serverPort();
+  }
+  TFtpClient client;
+  client.Host = "127.0.0.1";
+  client.Port = port;
+  try {
+    client.Connect();
+    QFAIL("a closed port was connected");
+  } catch (const EFtpError &e) {
+    QCOMPARE(e.Kind(), EFtpError::Socket);
+  }
+  QVERIFY(!client.Connected());
 }
 
 QTEST_MAIN(FtpClientTest)

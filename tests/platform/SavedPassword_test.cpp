@@ -2,6 +2,7 @@
 // from this code: the key digest by the published RIPEMD-256, the blocks by
 // OpenSSL's Blowfish (Python cryptography) in ECB mode with the feedback rule applied by hand.
 #include "platform/crypto/SavedPassword.h"
+#include "platform/ini/MemIniFile.h"
 
 #include <QtTest>
 
@@ -87,6 +88,13 @@ void SavedPasswordTest::keySettingChangesTheField() {
   QCOMPARE(DecodeSavedPassword("7DEF4D8B3344"), QString("secret"));
   QCOMPARE(DecodeSavedPassword("397BC4FAD0D2", kPasswordCipherKeyDefault), QString("secret"));
   SetPasswordCipherKey(QString());
+  QCOMPARE(PasswordCipherKey(), kPasswordCipherKeyDefault);
+
+  TMemIniFile settings;
+  settings.SetStrings({"[Security]", "PasswordCipherKey=other key"});
+  ReadPasswordCipherKey(settings);
+  QCOMPARE(EncodeSavedPassword("secret"), QString("7DEF4D8B3344"));
+  ReadPasswordCipherKey(TMemIniFile());
   QCOMPARE(PasswordCipherKey(), kPasswordCipherKeyDefault);
 }
 
