@@ -356,7 +356,7 @@ void FtpClientTest::noopDuringListingIsRefused() {
 }
 
 void FtpClientTest::abortedDownloadLeavesLocalFileUntouched() {
-  QVERIFY(WriteBytes(FServer->RootPath("big.bin"), QByteArray(16 * 1024 * 1024, 'b')));
+  QVERIFY(WriteBytes(FServer->RootPath("big.bin"), QByteArray(4 * 1024 * 1024, 'b')));
   const QString local = FLocal->filePath("big.bin");
   QVERIFY(WriteBytes(local, "old content"));
   FClient->Connect();
@@ -377,7 +377,7 @@ void FtpClientTest::abortedDownloadLeavesLocalFileUntouched() {
   QVERIFY(FClient->Connected());
   QCOMPARE(FClient->Pwd(), QString("/"));
   FClient->Get("big.bin", local);
-  QCOMPARE(QFileInfo(local).size(), qint64(16 * 1024 * 1024));
+  QCOMPARE(QFileInfo(local).size(), qint64(4 * 1024 * 1024));
 }
 
 void FtpClientTest::failedDownloadLeavesLocalFileUntouched() {
