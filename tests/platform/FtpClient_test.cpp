@@ -32,7 +32,9 @@ private Q_SLOTS:
   void remoteCommands();
   void lineBreaksInArgumentsAreRefused();
   void noopDuringListingIsRefused();
+  void passiveModeIgnoresAnnouncedAddress();
   void abortedDownloadLeavesLocalFileUntouched();
+  void abortedUploadKeepsSession();
   void failedDownloadLeavesLocalFileUntouched();
   void serverTimeoutReadsAsNotConnected();
   void noopKeepsIdleSessionAlive();
@@ -378,6 +380,39 @@ void FtpClientTest::abortedDownloadLeavesLocalFileUntouched() {
   QCOMPARE(FClient->Pwd(), QString("/"));
   FClient->Get("big.bin", local);
   QCOMPARE(QFileInfo(local).size(), qint64(4 * 1024 * 1024));
+}
+
+void FtpClientTest::passiveModeIgnoresAnnouncedAddress() {
+  // The server announces an address of the documentation range; the data
+  // connection still goes to the host of the session.
+  TFtpServerFixture lying(300, "192.0.2.7");
+  QVERIFY2(lying.IsRunning(), qPrintable(lying.Error()));
+  QVERIFY(WriteBytes(lying.RootPath("a.txt"), "abc"));
+  TFtpClient client;
+  Configure(client, lying);
+  QStringList received;
+  client.OnReceived = [&](const QString &data) { received += data; };
+  client.Connect();
+  QCOMPARE(client.List().size(), 1);
+  QVERIFY(received.join(QString()).contains("192,0,2,7"));
+}
+
+void FtpClientTest::abortedUploadKeepsSession() {
+  const QString source = FLocal->filePath("big.bin");
+  QVERIFY(WriteBytes(source, QByteArray(4 * 1024 * 1024, 'u')));
+  FClient->Connect();
+  FClient->OnWork = [&](TFtpWorkMode, qint64) { FClient->Abort(); };
+  try {
+    FClient->Put(source, "big.bin");
+    QFAIL("the upload was not aborted");
+  } catch (const EFtpError &e) {
+    QCOMPARE(e.Kind(), EFtpError::Aborted);
+  }
+  FClient->OnWork = nullptr;
+  QVERIFY(QFileInfo(FServer->RootPath("big.bin")).size() < 4 * 1024 * 1024);
+  QCOMPARE(FClient->Pwd(), QString("/"));
+  FClient->Put(source, "big.bin");
+  QCOMPARE(QFileInfo(FServer->RootPath("big.bin")).size(), qint64(4 * 1024 * 1024));
 }
 
 void FtpClientTest::failedDownloadLeavesLocalFileUntouched() {

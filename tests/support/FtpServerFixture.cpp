@@ -3,16 +3,18 @@
 
 #include <QElapsedTimer>
 
-TFtpServerFixture::TFtpServerFixture(double idleTimeout) {
+TFtpServerFixture::TFtpServerFixture(double idleTimeout, const QString &passiveAddress) {
   if (!FRoot.isValid()) {
     FError = QStringLiteral("no temporary folder");
     return;
   }
   // Debian's python3 holds python3-pyftpdlib, whatever python3 the PATH finds first.
   FProcess.setProgram(QStringLiteral("/usr/bin/python3"));
-  FProcess.setArguments({QStringLiteral(HV_FTP_SERVER_SCRIPT), QStringLiteral("--root"),
-                         FRoot.path(), QStringLiteral("--timeout"),
-                         QString::number(idleTimeout)});
+  QStringList arguments{QStringLiteral(HV_FTP_SERVER_SCRIPT), QStringLiteral("--root"),
+                        FRoot.path(), QStringLiteral("--timeout"), QString::number(idleTimeout)};
+  if (!passiveAddress.isEmpty())
+    arguments << QStringLiteral("--passive-address") << passiveAddress;
+  FProcess.setArguments(arguments);
   FProcess.setProcessChannelMode(QProcess::SeparateChannels);
   FProcess.start();
   if (!FProcess.waitForStarted(5000)) {

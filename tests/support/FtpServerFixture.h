@@ -9,7 +9,8 @@
 class TFtpServerFixture {
 public:
   // `idleTimeout`: seconds the server keeps an idle session (it then sends 421).
-  explicit TFtpServerFixture(double idleTimeout = 300);
+  // `passiveAddress`: the address PASV replies announce (empty: the real one).
+  explicit TFtpServerFixture(double idleTimeout = 300, const QString &passiveAddress = QString());
   ~TFtpServerFixture();
   // Kills the server at once: its sessions close without a word.
   void Stop();

@@ -15,6 +15,7 @@ def main():
     parser.add_argument("--user", default="tester")
     parser.add_argument("--password", default="geheim")
     parser.add_argument("--timeout", type=float, default=300)
+    parser.add_argument("--passive-address", default=None)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)
@@ -28,6 +29,9 @@ def main():
     Handler.timeout = args.timeout
     Handler.auth_failed_timeout = 0
     Handler.banner = "Halvetra test server ready."
+    if args.passive_address:
+        # Announced in PASV replies instead of the real address.
+        Handler.masquerade_address = args.passive_address
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     print("PORT %d" % server.address[1], flush=True)
