@@ -82,7 +82,7 @@ QString ThvMultiLanguage::OwnerClassName() const {
 
 QString ThvMultiLanguage::GetString(const QString &key, const QString &defaultText) const {
   if (!FSyncCompo)
-    return defaultText;
+    return ExpandLineBreaks(defaultText);
   const TMemIniFile &file = FSyncCompo->LanguageFile();
   QString text = file.ReadString(OwnerClassName() + QStringLiteral("_Special"), key, QString());
   if (IsBlank(text))

@@ -151,6 +151,8 @@ void MultiLanguageTest::getStringWithoutFileGivesDefault() {
   ThvMultiLanguage lonely(&form, nullptr);
   lonely.SetSyncCompo(nullptr);
   QCOMPARE(lonely.GetString(QStringLiteral("FileNotFound"), def), def);
+  QCOMPARE(lonely.GetString(QStringLiteral("Two"), QStringLiteral("a$line_break$b")),
+           QStringLiteral("a\r\nb"));
 }
 
 void MultiLanguageTest::getString_data() {
