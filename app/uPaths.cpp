@@ -104,6 +104,9 @@ bool CopyOriginalsToDataFolder(QString *error) {
     QDir(temporary).removeRecursively();
     return false;
   }
+  // Git keeps no empty folders, so the layout's folders are made here.
+  for (const char *folder : {"data", "templates", "highlighters", "plugins/inactive", "tmp"})
+    QDir().mkpath(temporary + QLatin1Char('/') + QLatin1String(folder));
   if (!QDir().rename(temporary, target)) {
     QDir(temporary).removeRecursively();
     if (error)
