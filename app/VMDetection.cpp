@@ -1,6 +1,8 @@
 // Environment probe: classifies the machine by its processors' descriptor-table registers.
 #include "app/VMDetection.h"
 
+#include "app/uMain.h"
+
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
@@ -16,7 +18,11 @@ QPointer<QWidget> &TheDialogMainWindow() {
 
 void SetDialogMainWindow(QWidget *mainWindow) { TheDialogMainWindow() = mainWindow; }
 
-QWidget *DialogMainWindow() { return TheDialogMainWindow().data(); }
+QWidget *DialogMainWindow() {
+  if (TheDialogMainWindow())
+    return TheDialogMainWindow().data();
+  return formMain;
+}
 
 bool IsWindows9x() { return false; }
 

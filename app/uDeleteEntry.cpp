@@ -4,6 +4,7 @@
 #include "app/VMDetection.h"
 #include "app/hvMultiLanguage.h"
 #include "app/uQuestionWindow.h"
+#include "app/uSettingsIni.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -74,4 +75,11 @@ bool AskDeleteEntry(TMemIniFile &settings) {
     settings.WriteBool(other, key, false);
   delete form;
   return answer == mrYes;
+}
+
+bool AskDeleteEntry() {
+  if (SettingsIni)
+    return AskDeleteEntry(*SettingsIni);
+  TMemIniFile scratch;
+  return AskDeleteEntry(scratch);
 }

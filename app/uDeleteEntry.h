@@ -34,3 +34,5 @@ extern TformDeleteEntry *formDeleteEntry;
 // only while Other/DeleteEntry (default on) is set, and switches that off when
 // the user ticks "Nicht mehr anzeigen", whatever the answer.
 bool AskDeleteEntry(TMemIniFile &settings);
+// The same on the program's settings store (asks without storing while there is none).
+bool AskDeleteEntry();

@@ -2,6 +2,7 @@
 #include "app/uErrorHelp.h"
 
 #include "app/hvMultiLanguage.h"
+#include "app/uMain.h"
 #include "app/uQuestionWindow.h"
 #include "platform/ui/MessageBox.h"
 
@@ -26,6 +27,8 @@ void SetHelpTopicOpener(std::function<void(const QString &topic)> opener) {
 void OpenHelpTopic(const QString &topic) {
   if (HelpTopicOpener())
     HelpTopicOpener()(topic);
+  else if (formMain)
+    formMain->ShowHelpTopic(topic);
 }
 
 TformErrorHelp::TformErrorHelp(QWidget *parent) : QDialog(parent) {

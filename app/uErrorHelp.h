@@ -31,6 +31,7 @@ public Q_SLOTS:
 // The window while it exists.
 extern TformErrorHelp *formErrorHelp;
 
-// How a help topic is opened; the main window installs its help command.
+// Opens a help topic through the main window's help command, or through the
+// opener set here instead (tests).
 void SetHelpTopicOpener(std::function<void(const QString &topic)> opener);
 void OpenHelpTopic(const QString &topic);

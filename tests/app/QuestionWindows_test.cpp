@@ -4,6 +4,7 @@
 #include "app/uErrorHelp.h"
 #include "app/uHelpFunctions.h"
 #include "app/uIsOpened.h"
+#include "app/uSettingsIni.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -19,6 +20,7 @@ private Q_SLOTS:
   void cleanup();
   void deleteEntry_data();
   void deleteEntry();
+  void deleteEntryUsesProgramSettings();
   void deleteEntryWindowTexts();
   void isOpenedButtons_data();
   void isOpenedButtons();
@@ -74,6 +76,20 @@ void QuestionWindowsTest::deleteEntry() {
   QCOMPARE(questions, asked ? 1 : 0);
   QCOMPARE(settings.ReadBool(QStringLiteral("Other"), QStringLiteral("DeleteEntry"), true), askLater);
   QCOMPARE(formDeleteEntry, nullptr);  // freed after each use
+}
+
+void QuestionWindowsTest::deleteEntryUsesProgramSettings() {
+  TMemIniFile settings;
+  SettingsIni = &settings;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    request.Dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxShow"))->setChecked(true);
+    return TModalReply{2};
+  });
+  QVERIFY(!AskDeleteEntry());
+  QCOMPARE(settings.ReadString(QStringLiteral("Other"), QStringLiteral("DeleteEntry"), QString()),
+           QStringLiteral("0"));
+  QVERIFY(AskDeleteEntry());  // no longer asked
+  SettingsIni = nullptr;
 }
 
 void QuestionWindowsTest::deleteEntryWindowTexts() {
