@@ -2,6 +2,7 @@
 #include "app/hvMultiLanguageSync.h"
 
 #include "app/hvMultiLanguage.h"
+#include "app/uPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,6 +67,14 @@ void ThvMultiLanguageSync::SetLanguage(const QString &value) {
     for (ThvMultiLanguage *translator : translators)
       translator->TranslateOwner();
   }
+}
+
+void SelectLanguageAtStart(ThvMultiLanguageSync &sync, const TMemIniFile &settings) {
+  sync.SetIniFilesPath(ProgramPath(QStringLiteral("languages/")));
+  const QString language =
+      settings.ReadString(QStringLiteral("Other"), QStringLiteral("Language"), QStringLiteral("de"));
+  if (language != QLatin1String("de"))
+    sync.SetLanguage(language);
 }
 
 void ListLanguages(const QString &folder, QStringList &list) {

@@ -40,6 +40,10 @@ private:
   TMemIniFile FLanguageFile;
 };
 
+// Start-up: the language files are ProgramDir "languages/"; the language is
+// Other/Language of the settings (default "de"), loaded when it is not "de".
+void SelectLanguageAtStart(ThvMultiLanguageSync &sync, const TMemIniFile &settings);
+
 // The language files of a folder (ending with "/"): only files with both
 // Infos/Name and Infos/ID count. Names and IDs compare exactly; when several
 // files match, the last one in name order wins.

@@ -69,7 +69,7 @@ bool AskDeleteEntry(TMemIniFile &settings) {
     new TformDeleteEntry;
   TformDeleteEntry *form = formDeleteEntry;
   PrepareWindowParent(form);
-  CenterOverWindow(form, form->parentWidget());
+  CenterOverWindow(form, DialogMainWindow());
   const int answer = ExecModal(form);
   if (form->checkBoxShow->isChecked())
     settings.WriteBool(other, key, false);

@@ -2,6 +2,7 @@
 #include "app/hvMultiLanguage.h"
 #include "app/hvMultiLanguageSync.h"
 #include "app/uDeleteEntry.h"
+#include "app/uPaths.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 
@@ -112,6 +113,8 @@ private Q_SLOTS:
   void languageList();
   void shippedFilesHaveTheSameKeys();
   void windowsBuiltLaterAreTranslated();
+  void languageChosenAtStart_data();
+  void languageChosenAtStart();
 
 private:
   void WriteLng(const QString &name, const QStringList &lines);
@@ -320,6 +323,32 @@ void MultiLanguageTest::windowsBuiltLaterAreTranslated() {
   QCOMPARE(form.buttonCancel->text(), QStringLiteral("&Cancel"));
   QCOMPARE(form.checkBoxShow->text(), QStringLiteral("Do not show again"));
   QVERIFY(form.labelCaption->text().startsWith(QStringLiteral("You are about to delete this entry!\n")));
+}
+
+void MultiLanguageTest::languageChosenAtStart_data() {
+  QTest::addColumn<QString>("stored");  // Other/Language; empty: not stored
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("loadedId");
+  QTest::newRow("nothing stored") << "" << "de" << "";
+  QTest::newRow("German") << "de" << "de" << "";
+  QTest::newRow("English") << "en" << "en" << "en";
+  QTest::newRow("no such file") << "xx" << "xx" << "";
+}
+
+void MultiLanguageTest::languageChosenAtStart() {
+  QFETCH(QString, stored);
+  QFETCH(QString, language);
+  QFETCH(QString, loadedId);
+  SetProgramDir(QStringLiteral(HV_TEST_SOURCE_DIR "/"));
+  TMemIniFile settings;
+  if (!stored.isEmpty())
+    settings.WriteString(QStringLiteral("Other"), QStringLiteral("Language"), stored);
+  TformSampleMain main;
+  SelectLanguageAtStart(*main.multiLanguageSync, settings);
+  QCOMPARE(main.multiLanguageSync->IniFilesPath(), QStringLiteral(HV_TEST_SOURCE_DIR "/languages/"));
+  QCOMPARE(main.multiLanguageSync->Language(), language);
+  QCOMPARE(main.multiLanguageSync->LanguageFile().ReadString(QStringLiteral("Infos"), QStringLiteral("ID"), QString()),
+           loadedId);
 }
 
 QTEST_MAIN(MultiLanguageTest)

@@ -26,6 +26,7 @@ private Q_SLOTS:
   void isOpenedButtons();
   void askFileAlreadyOpen_data();
   void askFileAlreadyOpen();
+  void askFileAlreadyOpenWhileShowing();
   void showErrorWithHelp_data();
   void showErrorWithHelp();
   void windowsParentedUnderFlag();
@@ -156,6 +157,28 @@ void QuestionWindowsTest::askFileAlreadyOpen() {
   QVERIFY(shown.contains(QChar(0x2026)));
   QVERIFY(labelWidth <= 230);
   QCOMPARE(formIsOpened, nullptr);
+}
+
+// A second question while the first one shows answers 7 at once; the
+// message window likewise returns without a second window.
+void QuestionWindowsTest::askFileAlreadyOpenWhileShowing() {
+  int nested = -1, questions = 0;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    ++questions;
+    request.Dialog->show();
+    if (request.DialogClass == QLatin1String("TformIsOpened"))
+      nested = AskFileAlreadyOpen(QStringLiteral("/tmp/other.txt"));
+    else
+      ShowErrorWithHelp(QStringLiteral("second"), QStringLiteral("x"));
+    return TModalReply{1};
+  });
+  QCOMPARE(AskFileAlreadyOpen(QStringLiteral("/tmp/a.txt")), 1);
+  QCOMPARE(nested, 7);
+  QCOMPARE(questions, 1);
+  ShowErrorWithHelp(QStringLiteral("first"), QStringLiteral("y"));
+  QCOMPARE(questions, 2);
+  QCOMPARE(formIsOpened, nullptr);
+  QCOMPARE(formErrorHelp, nullptr);
 }
 
 void QuestionWindowsTest::showErrorWithHelp_data() {
