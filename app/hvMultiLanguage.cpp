@@ -124,7 +124,9 @@ void ThvMultiLanguage::TranslateOwner() {
     if (widget && widget->isWindow() &&
         widget->findChild<ThvMultiLanguage *>(QString(), Qt::FindDirectChildrenOnly))
       continue;
-    if (!object->objectName().isEmpty())
+    // Qt's own inner parts ("qt_toolbar_ext_button", ...) are no controls of ours.
+    const QString name = object->objectName();
+    if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")))
       TranslateObject(object, section, ownerWidget);
     const QObjectList &children = object->children();
     pending.insert(pending.end(), children.rbegin(), children.rend());

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -209,6 +210,9 @@ void MultiLanguageTest::translateOwnerByKindOfControl() {
   QCOMPARE(form.editName->toolTip(), QStringLiteral("Your name"));
   QCOMPARE(form.editPlain->toolTip(), QStringLiteral("Bleibt"));  // an edit without label is no kind
   QCOMPARE(form.toolBar->windowTitle(), QStringLiteral("Tools"));
+  auto *chevron = form.toolBar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+  QVERIFY(chevron);
+  QCOMPARE(chevron->toolTip(), QStringLiteral("More"));
   QCOMPARE(form.actionSave->text(), QStringLiteral("Save"));
   QCOMPARE(form.actionSave->toolTip(), QStringLiteral("Saves"));
   QCOMPARE(form.menuFile->title(), QStringLiteral("File"));
