@@ -213,6 +213,28 @@ void OwnComponentsTest::fontComboDrawsFacesAndLoads() {
   empty.addItems({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("DejaVu Serif")});
   empty.ApplyItemFaces();
   QCOMPARE(empty.itemData(1, Qt::FontRole).value<QFont>().family(), QStringLiteral("DejaVu Serif"));
+
+  // The owner can measure and draw the items itself.
+  QList<int> measured, drawn;
+  empty.OnMeasureItem = [&](ThvFontComboBox *, int index, int &height) {
+    measured << index;
+    height = 40;
+  };
+  empty.OnDrawItem = [&](ThvFontComboBox *, int index, QPainter *painter, const QRect &rect, bool) {
+    drawn << index;
+    painter->fillRect(rect, Qt::green);
+  };
+  auto *delegate = empty.itemDelegate();
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, 100, 40);
+  QCOMPARE(delegate->sizeHint(option, empty.model()->index(1, 0)).height(), 40);
+  QImage image(100, 40, QImage::Format_RGB32);
+  QPainter painter(&image);
+  delegate->paint(&painter, option, empty.model()->index(0, 0));
+  painter.end();
+  QCOMPARE(measured, QList<int>{1});
+  QCOMPARE(drawn, QList<int>{0});
+  QCOMPARE(image.pixelColor(50, 20), QColor(Qt::green));
 }
 
 QTEST_MAIN(OwnComponentsTest)
