@@ -6,6 +6,7 @@
 #include "app/uIsOpened.h"
 #include "app/uPaths.h"
 #include "app/uQuestionWindow.h"
+#include "platform/regex/Regex.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/ModalRunner.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
@@ -215,8 +215,8 @@ int CompareVersions(const QString &a, const QString &b) {
 bool TextMatches(const QString &pattern, const QString &text, bool regularExpression) {
   if (!regularExpression)
     return text.toLower().contains(pattern.toLower());
-  const QRegularExpression re(pattern);
-  return re.isValid() && re.match(text).hasMatch();
+  const TRegex re(pattern, roMultiline);
+  return re.IsValid() && re.Contains(text);
 }
 
 QString TrimQuotesAndBlanks(const QString &text) {
