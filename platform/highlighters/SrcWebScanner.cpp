@@ -167,8 +167,12 @@ private:
       if (S[pos + i] != lit.at(i).unicode()) return false;
     return true;
   }
-  // A character that ends a run of text so that PHP or Smarty can open there.
-  bool IsBreak(char16_t c) const { return c == '<' || c == SmartyFirst; }
+  // Where a run of text stops so that PHP, Smarty or the block's end tag can start there.
+  bool IsBreakAt(int p) const {
+    const char16_t c = S[p];
+    if (c == SmartyFirst) return true;
+    return c == '<' && p + 1 < N && (S[p + 1] == '?' || (S[p + 1] == '/' && !St.NoHost));
+  }
   int SkipWs(int p) const {
     while (p < N && IsWs(S[p])) ++p;
     return p;
@@ -527,7 +531,7 @@ private:
         Emit(b, wtkMlTag);
       } else {
         const int b = P++;
-        while (P < N && !At(P, "]]>") && !IsBreak(S[P])) ++P;
+        while (P < N && !At(P, "]]>") && !IsBreakAt(P)) ++P;
         Emit(b, wtkMlCData);
       }
       return;
@@ -609,7 +613,7 @@ private:
         St.Ml = mlText;
         break;
       }
-      if (IsBreak(S[P]) && P > b) break;
+      if (IsBreakAt(P) && P > b) break;
       ++P;
     }
     Emit(b, kind);
@@ -624,7 +628,7 @@ private:
         St.Ml = mlTag;
         break;
       }
-      if (IsBreak(c) && P > b) break;
+      if (IsBreakAt(P) && P > b) break;
       ++P;
     }
     Emit(b, wtkMlQuotedValue);
@@ -661,7 +665,7 @@ private:
     if (c == '"' || c == '\'') {
       ++P;
       St.Ml = c == '"' ? mlDq : mlSq;
-      while (P < N && S[P] != c && !IsBreak(S[P])) ++P;
+      while (P < N && S[P] != c && !IsBreakAt(P)) ++P;
       if (P < N && S[P] == c) {
         ++P;
         St.Ml = mlTag;
@@ -727,7 +731,7 @@ private:
         St.CssStr = 0;
         break;
       }
-      if (IsBreak(c) && P > b) break;
+      if (IsBreakAt(P) && P > b) break;
       ++P;
     }
     Emit(b, wtkCssStringValue);
@@ -741,7 +745,7 @@ private:
         St.CssComment = false;
         break;
       }
-      if (IsBreak(S[P]) && P > b) break;
+      if (IsBreakAt(P) && P > b) break;
       ++P;
     }
     Emit(b, wtkCssComment);
@@ -836,7 +840,7 @@ private:
       return;
     }
     if (c == '[') {
-      while (P < N && S[P] != ']' && !IsBreak(S[P])) ++P;
+      while (P < N && S[P] != ']' && !IsBreakAt(P)) ++P;
       if (P < N && S[P] == ']') ++P;
       Emit(b, wtkCssSelector);
       return;
@@ -922,7 +926,7 @@ private:
     Emit(b, wtkCssSymbol);
     b = P = SkipWs(P);
     if (P < N && S[P] != '"' && S[P] != '\'') {
-      while (P < N && S[P] != ')' && !IsBreak(S[P])) ++P;
+      while (P < N && S[P] != ')' && !IsBreakAt(P)) ++P;
       if (P > b) Emit(b, wtkCssStringValue);
     }
   }
@@ -1082,7 +1086,7 @@ private:
         St.Es = esCode;
         break;
       }
-      if (IsBreak(S[P]) && P > b) break;
+      if (IsBreakAt(P) && P > b) break;
       ++P;
     }
     Emit(b, wtkEsComment);
@@ -1101,7 +1105,7 @@ private:
         St.Es = esCode;
         break;
       }
-      if (IsBreak(c) && P > b) break;
+      if (IsBreakAt(P) && P > b) break;
       ++P;
     }
     St.EsRegex = false;
