@@ -47,6 +47,9 @@ TSrcGeneralHighlighter::TSrcGeneralHighlighter(const QString &name)
   FIdentChars.AddRange(u'A', u'Z');
   FIdentChars.AddRange(u'a', u'z');
   FIdentChars.Add(u'_');
+  FIdentChars.AddRange(192, 255);
+  FIdentChars.Remove(215);  // multiplication sign
+  FIdentChars.Remove(247);  // division sign
 }
 
 TSrcGeneralHighlighter::~TSrcGeneralHighlighter() = default;
