@@ -1,5 +1,6 @@
 // Highlighting a 6 MB HTML/PHP page from the first line to the last, beside Scintilla's HTML lexer.
 #include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/highlighters/SrcXmlHighlighter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #define slots Q_SLOTS
 #define signals Q_SIGNALS
 #include <Qsci/qscilexerhtml.h>
+#include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 #undef slots
 #undef signals
@@ -77,30 +79,66 @@ EOT;
 </html>
 )";
 
+const char *const XmlBlock = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- a catalogue entry
+     with a two-line comment -->
+<catalog xmlns:x="urn:example" version="2">
+  <book id="b1" x:lang="en" available='yes'>
+    <title>Tom &amp; Jerry</title>
+    <price currency="EUR">12.50</price>
+    <note><![CDATA[ raw <text> & more ]]></note>
+  </book>
+</catalog>
+)";
+
 struct TBenchText {
   QStringList Lines;
   QString Text;
   qsizetype Bytes = 0;
 };
 
-const TBenchText &Text() {
-  static const TBenchText text = [] {
+TBenchText MakeText(const char *source) {
     TBenchText t;
-    const QString block = QString::fromUtf8(Block);
+    const QString block = QString::fromUtf8(source);
     QString all;
     while (all.size() < 6 * 1024 * 1024) all += block;
     t.Text = all;
     t.Lines = all.split(u'\n');
     t.Bytes = all.toUtf8().size();
     return t;
-  }();
+}
+
+const TBenchText &Text() {
+  static const TBenchText text = MakeText(Block);
   return text;
 }
 
-void SetCounters(benchmark::State &state) {
-  state.counters["lines/s"] = benchmark::Counter(double(Text().Lines.size()), benchmark::Counter::kIsIterationInvariantRate);
-  state.SetBytesProcessed(int64_t(state.iterations()) * Text().Bytes);
+const TBenchText &XmlText() {
+  static const TBenchText text = MakeText(XmlBlock);
+  return text;
 }
+
+void SetCounters(benchmark::State &state, const TBenchText &text = Text()) {
+  state.counters["lines/s"] = benchmark::Counter(double(text.Lines.size()), benchmark::Counter::kIsIterationInvariantRate);
+  state.SetBytesProcessed(int64_t(state.iterations()) * text.Bytes);
+}
+
+// The XML highlighter painting every line of a 6 MB XML file.
+void BM_HalvetraXml(benchmark::State &state) {
+  TSrcXmlHighlighter h;
+  const QStringList &lines = XmlText().Lines;
+  TSrcTokenList tokens;
+  for (auto _ : state) {
+    TSrcRange r = h.InitialRange();
+    for (const QString &l : lines) {
+      tokens.clear();
+      r = h.ScanLine(l, r, tokens);
+    }
+    benchmark::DoNotOptimize(r);
+  }
+  SetCounters(state, XmlText());
+}
+BENCHMARK(BM_HalvetraXml)->Unit(benchmark::kMillisecond);
 
 // What a full rescan does: only the end range of every line.
 void BM_HalvetraRanges(benchmark::State &state) {
@@ -152,6 +190,20 @@ void BM_ScintillaHtml(benchmark::State &state) {
   SetCounters(state);
 }
 BENCHMARK(BM_ScintillaHtml)->Unit(benchmark::kMillisecond);
+
+void BM_ScintillaXml(benchmark::State &state) {
+  QsciScintilla editor;
+  QsciLexerXML lexer;
+  editor.setLexer(&lexer);
+  editor.setText(XmlText().Text);
+  for (auto _ : state) {
+    editor.SendScintilla(QsciScintillaBase::SCI_CLEARDOCUMENTSTYLE);
+    editor.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    benchmark::DoNotOptimize(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED));
+  }
+  SetCounters(state, XmlText());
+}
+BENCHMARK(BM_ScintillaXml)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/ColorCodec.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 #include <functional>
@@ -188,6 +189,12 @@ public:
   virtual uint32_t GetCapabilities() const { return hcRegistry; }
   virtual QString GetLanguageName() const { return QStringLiteral("<Unknown>"); }
   virtual bool IsKeyword(const QString &) const { return false; }
+  virtual bool UseUserSettings(int) { return false; }
+  virtual void EnumUserSettings(QStringList &list) const { list.clear(); }
+  // Nothing is kept in a registry here: both answer false unless a
+  // highlighter stores more of its own.
+  virtual bool LoadFromRegistry(const QString &, const QString &) { return false; }
+  virtual bool SaveToRegistry(const QString &, const QString &) const { return false; }
 
   // Characters that make up words: the base takes every character from "!" to #255.
   virtual TSrcCharSet GetIdentChars() const;

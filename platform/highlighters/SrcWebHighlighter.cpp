@@ -80,10 +80,24 @@ TSrcWebHighlighter::TSrcWebHighlighter(TSrcWebMode mode, TSrcWebEngine *engine, 
   FIdentChars.Add(u'_');
   FIdentChars.AddRange(128, 255);
   switch (mode) {
-  case TSrcWebMode::Css: FActiveLanguage = wlCss; break;
-  case TSrcWebMode::Es: FActiveLanguage = wlEs; break;
-  case TSrcWebMode::Php: FActiveLanguage = wlPhp; break;
-  default: break;
+  case TSrcWebMode::Css:
+    FActiveLanguage = wlCss;
+    SetDefaultFilter(QStringLiteral("CSS Files (*.css)|*.css"));
+    break;
+  case TSrcWebMode::Es:
+    FActiveLanguage = wlEs;
+    SetDefaultFilter(QStringLiteral("JavaScript Files (*.js)|*.js"));
+    break;
+  case TSrcWebMode::Php:
+    FActiveLanguage = wlPhp;
+    SetDefaultFilter(QStringLiteral("PHP Files (*.php;*.php3;*.php4;*.php5;*.phtml;*.inc)|*.php;*.php3;*.php4;*.php5;*.phtml;*.inc"));
+    break;
+  case TSrcWebMode::Smarty:
+    SetDefaultFilter(QStringLiteral("Smarty Templates (*.tpl)|*.tpl"));
+    break;
+  default:
+    SetDefaultFilter(QStringLiteral("HTML Files (*.htm;*.html;*.xhtml;*.shtml;*.php)|*.htm;*.html;*.xhtml;*.shtml;*.php"));
+    break;
   }
   SetEngine(engine);
 }
