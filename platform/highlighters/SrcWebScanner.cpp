@@ -20,12 +20,13 @@ enum : uint32_t { phCode = 0, phComment = 1, phDoc = 2, phDq = 3, phSq = 4, phHe
 //  0-3 markup state, 4-5 block, 6-7 block the open tag starts, 8-10 CSS state,
 //  11 CSS comment, 12-13 CSS string quote, 14-15 CSS rule nesting, 16 CSS free values,
 //  17-19 JavaScript state, 20 regular expression allowed, 21 PHP, 22-24 PHP state,
-//  25 Smarty tag, 26 Smarty comment, 27 no markup host, 32-55 heredoc name number.
+//  25 Smarty tag, 26 Smarty comment, 27 no markup host, 28 inside {literal},
+//  32-55 heredoc name number.
 struct TState {
   uint32_t Ml = 0, Block = 0, Pending = 0, Css = 0, CssStr = 0, CssDepth = 0, Es = 0, PhpSt = 0,
            Heredoc = 0;
   bool CssComment = false, CssFree = false, EsRegex = true, Php = false, Smarty = false,
-       SmartyComment = false, NoHost = false;
+       SmartyComment = false, NoHost = false, SmartyLiteral = false;
 
   static TState Unpack(TSrcRange r) {
     TState s;
@@ -44,6 +45,7 @@ struct TState {
     s.Smarty = (r >> 25) & 1;
     s.SmartyComment = (r >> 26) & 1;
     s.NoHost = (r >> 27) & 1;
+    s.SmartyLiteral = (r >> 28) & 1;
     s.Heredoc = uint32_t((r >> 32) & 0xFFFFFF);
     return s;
   }
@@ -52,7 +54,8 @@ struct TState {
            TSrcRange(CssComment) << 11 | TSrcRange(CssStr) << 12 | TSrcRange(CssDepth) << 14 |
            TSrcRange(CssFree) << 16 | TSrcRange(Es) << 17 | TSrcRange(!EsRegex) << 20 |
            TSrcRange(Php) << 21 | TSrcRange(PhpSt) << 22 | TSrcRange(Smarty) << 25 |
-           TSrcRange(SmartyComment) << 26 | TSrcRange(NoHost) << 27 | TSrcRange(Heredoc) << 32;
+           TSrcRange(SmartyComment) << 26 | TSrcRange(NoHost) << 27 |
+           TSrcRange(SmartyLiteral) << 28 | TSrcRange(Heredoc) << 32;
   }
 };
 
@@ -203,8 +206,29 @@ private:
     return true;
   }
 
+  // "{literal}" and "{/literal}": the text between them is the page's own.
+  bool TrySmartyLiteral(bool closing) {
+    const int name = P + int(O.SmartyBegin.size());
+    const char *word = closing ? "/literal" : "literal";
+    const int len = int(strlen(word));
+    if (!At(name, word) || !AtStr(name + len, O.SmartyEnd)) return false;
+    Lang = wlPhp | HostLang();
+    const int b = P;
+    P = name;
+    Emit(b, wtkPhpMarker);
+    P += len;
+    Emit(name, wtkPhpKeyword);
+    const int e = P;
+    P += int(O.SmartyEnd.size());
+    Emit(e, wtkPhpMarker);
+    St.SmartyLiteral = !closing;
+    return true;
+  }
+
   bool TrySmartyOpen() {
     if (!AtStr(P, O.SmartyBegin)) return false;
+    if (St.SmartyLiteral) return TrySmartyLiteral(true);
+    if (TrySmartyLiteral(false)) return true;
     const int after = P + int(O.SmartyBegin.size());
     // "{ " is a brace of the page's own scripts and styles, not a tag.
     if (O.SmartyBegin == u"{" && (after >= N || IsWs(S[after]))) return false;

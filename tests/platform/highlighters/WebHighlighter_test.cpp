@@ -187,6 +187,11 @@ void WebHighlighterTest::tokenAt_data() {
   QTest::newRow("smarty close") << S << tpl << 1 << 32 << "}" << "Special: Php marker" << 54 << (ml | php);
   QTest::newRow("smarty keyword") << S << tpl << 2 << 2 << "if" << "Php: Keyword" << 45 << (ml | php);
   QTest::newRow("brace with blank is text") << S << tpl << 2 << 15 << "{ x }" << "ML: Text" << 1 << ml;
+  const QString literal = "{literal}<style>\np {color:red}\n</style>{/literal}{$x}";
+  QTest::newRow("literal keyword") << S << literal << 1 << 2 << "literal" << "Php: Keyword" << 45 << (ml | php);
+  QTest::newRow("braces inside literal") << S << literal << 2 << 4 << "color" << "Css: Property" << 20 << css;
+  QTest::newRow("literal end") << S << literal << 3 << 11 << "/literal" << "Php: Keyword" << 45 << (ml | php);
+  QTest::newRow("tags after literal") << S << literal << 3 << 21 << "x" << "Php: Variable" << 47 << (ml | php);
 }
 
 void WebHighlighterTest::tokenAt() {
