@@ -654,6 +654,12 @@ private:
   int ExpandedLineLength(int line) const;
   void UpdateCharIndexMap() const;
   void ChainedEditorGone(TCustomSrcEdit *editor);
+  // Caret, mouse and command helpers.
+  TBufferCoord ClampSelectionPos(TBufferCoord value) const;
+  void DoLineJump(bool down, bool selection);
+  void ToggleBookMarkAt(int bookmark, const TBufferCoord &pos);
+  void ShowScrollHint();
+  void StartTextDrag();
 
   // Buffer and history: the current ones are the own ones unless sharing.
   TSrcEditStringList *FLines = nullptr;
@@ -731,6 +737,7 @@ private:
   bool FCaretBlinkOn = true;
   QRect FCaretRect;          // where the caret was last painted
   QPoint FDragStartCaret;
+  QPoint FLastMousePos;      // where drag scrolling reads the pointer
 
   // Settings.
   QFont FFont;
