@@ -271,9 +271,16 @@ void TCustomSrcEdit::SetBlockEnd(TBufferCoord value) {
   StatusChanged(scSelection);
 }
 
+// A column block is empty when it has no width. Equal chars on two lines can still
+// stand at different columns when tabs precede them, so those are compared on screen.
 bool TCustomSrcEdit::SelAvail() const {
-  return FBlockBegin.Char != FBlockEnd.Char ||
-         (FBlockBegin.Line != FBlockEnd.Line && FActiveSelectionMode != smColumn);
+  if (FBlockBegin.Char != FBlockEnd.Char)
+    return true;
+  if (FBlockBegin.Line == FBlockEnd.Line)
+    return false;
+  if (FActiveSelectionMode != smColumn)
+    return true;
+  return BufferToDisplayPos(FBlockBegin).Column != BufferToDisplayPos(FBlockEnd).Column;
 }
 
 // The selected text exactly as it stands: cut, drag-move and the clipboard build on
