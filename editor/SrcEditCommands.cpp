@@ -328,7 +328,11 @@ void TCustomSrcEdit::keyPressEvent(QKeyEvent *event) {
   if (key != 0)
     KeyDown(key, ShiftStateFromQt(event->modifiers()));
   bool used = pressed != 0 && key == 0;
-  for (QChar c : event->text()) {
+  // Ctrl without Alt types nothing (Ctrl+Alt is AltGr on some layouts).
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  const bool controlKey = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+  const QString text = controlKey ? QString() : event->text();
+  for (QChar c : text) {
     if (c.unicode() < 32 && c != u'\t' && c != u'\r' && c != u'\b')
       continue;
     if (c.unicode() == 127)
