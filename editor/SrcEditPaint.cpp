@@ -501,6 +501,8 @@ void TCustomSrcEdit::PaintTextLines(QPainter &painter, const QRect &clip, int fi
           runs.push_back({a, b, tfg, tbg, style});
         pos = end;
       }
+      if (stop)
+        break;
       if (pos < raw.size())
         runs.push_back({expandedCol(pos), int(expanded.size()), fg, bg, 0});
     } else if (!expanded.isEmpty()) {
