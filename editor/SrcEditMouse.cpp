@@ -52,9 +52,18 @@ void TCustomSrcEdit::WMVScroll(TSrcScrollCode code, int pos) {
   (void)pos;
 }
 
-void TCustomSrcEdit::WMSetFocus() { InitializeCaret(); }
+void TCustomSrcEdit::WMSetFocus() {
+  InitializeCaret();
+  if (FHideSelection && SelAvail())
+    InvalidateSelection();
+}
 
-void TCustomSrcEdit::WMKillFocus() { HideCaret(); }
+void TCustomSrcEdit::WMKillFocus() {
+  if (!FAlwaysShowCaret)
+    HideCaret();
+  if (FHideSelection && SelAvail())
+    InvalidateSelection();
+}
 
 void TCustomSrcEdit::WMCaptureChanged() {}
 

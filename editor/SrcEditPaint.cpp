@@ -127,7 +127,7 @@ void TCustomSrcEdit::ListCleared() {
   FUndoList->Clear();
   FRedoList->Clear();
   FInvalidateRect = QRect();
-  viewport()->update();
+  InvalidateRect(viewport()->rect());
   FCaretX = FCaretY = 1;
   FBlockBegin = FBlockEnd = BufferCoord(1, 1);
   FTopLine = 1;
@@ -239,7 +239,7 @@ void TCustomSrcEdit::HighlighterAttrChanged(void *sender) {
   FTokenCache->Clear();
   if (sender && sender == FHighlighter)
     ScanRanges();
-  viewport()->update();
+  InvalidateRect(viewport()->rect());
   RecalcCharExtent();
 }
 

@@ -96,6 +96,8 @@ private Q_SLOTS:
   void rendersGutterNumbersBookmarkSelectionAndEdge();
   void specialCharsAndActiveLine();
   void columnSelectionPaintsRectangle();
+  void wrappedLinesPaintInRows();
+  void caretAndHiddenSelectionFollowFocus();
   void eventsArriveInOrder();
   void statusChangeReportedOncePerLock();
   void paintTransientNests();
@@ -269,6 +271,65 @@ void SrcEditTest::columnSelectionPaintsRectangle() {
   QVERIFY(Share(n, QRect(text + 10 * cw, 0, 5 * cw, lh), SelBlue) > 0.99);
   QVERIFY(Share(n, QRect(text + 10 * cw, lh, 5 * cw, lh), SelBlue) > 0.99);
   QCOMPARE(Share(n, QRect(text + 2 * cw, 2 * lh, 5 * cw, lh), SelBlue), 0.0);
+}
+
+void SrcEditTest::wrappedLinesPaintInRows() {
+  TEditorWindow w(QSize(400, 300));
+  TSrcEdit *e = w.Edit;
+  e->SetRightEdge(0);
+  e->Gutter()->SetShowLineNumbers(true);
+  e->Lines()->AddStrings({QString(100, u'a'), QStringLiteral("b")});
+  e->SetWordWrap(true);
+  const int cw = e->CharWidth(), lh = e->LineHeight();
+  const int chars = e->CharsInWindow();
+  QVERIFY(chars > 10 && chars < 100);
+  const int rows = (100 + chars - 1) / chars;
+  QCOMPARE(e->DisplayLineCount(), rows + 1);
+  QCOMPARE(e->LineToRow(2), rows + 1);
+  QCOMPARE(e->BufferToDisplayPos(BufferCoord(chars + 1, 1)).Row, 2);
+  const int text = e->GutterWidth() + 2;
+  const QImage img = w.Render();
+  // Every row of line 1 carries text from column 1; line 2 ("b") starts on the row after them.
+  for (int r = 0; r < rows; ++r)
+    QVERIFY(Share(img, QRect(text, r * lh, cw, lh), White) < 1.0);
+  QVERIFY(Share(img, QRect(text, rows * lh, cw, lh), White) < 1.0);
+  QCOMPARE(Share(img, QRect(text + 2 * cw, rows * lh, 5 * cw, lh), White), 1.0);
+  // Only the first row of a line has a number; the continuation rows show the wrap glyph or nothing.
+  const int digitRight = e->GutterWidth() - e->Gutter()->RightOffset() - 2;
+  QVERIFY(Share(img, QRect(digitRight - cw, 0, cw, lh), GutterGray) < 1.0);
+  QVERIFY(Share(img, QRect(digitRight - cw, rows * lh, cw, lh), GutterGray) < 1.0);
+  QCOMPARE(Share(img, QRect(0, lh, e->GutterWidth() - e->Gutter()->RightOffset() - 2 - e->WordWrapGlyph()->Width() - 2,
+                            lh), GutterGray), 1.0);
+}
+
+void SrcEditTest::caretAndHiddenSelectionFollowFocus() {
+  QApplication::setCursorFlashTime(0); // a steady caret
+  TEditorWindow w;
+  TSrcEdit *e = w.Edit;
+  e->SetRightEdge(0);
+  e->SetOptions(e->Options() & ~eoNoCaret);
+  e->SetHideSelection(true);
+  e->Lines()->AddStrings({QStringLiteral("    "), QStringLiteral("abcdef")});
+  e->SetCaretAndSelection(BufferCoord(3, 2), BufferCoord(1, 2), BufferCoord(3, 2));
+  e->SetFocus();
+  QTRY_VERIFY(e->hasFocus());
+  const int cw = e->CharWidth(), lh = e->LineHeight();
+  const int text = e->GutterWidth() + 2;
+  const QImage focused = w.Render();
+  QVERIFY(Share(focused, QRect(text, lh, 2 * cw, lh), SelBlue) > 0.6);
+  // The caret stands at char 3 of line 2: its two pixels left of the cell differ from the text there.
+  e->SetCaretXY(BufferCoord(3, 1));
+  QCoreApplication::processEvents();
+  const QImage caret = w.Render();
+  QVERIFY(Share(caret, QRect(text + 2 * cw - 1, 1, 2, lh - 2), White) < 0.5);
+  QCOMPARE(Share(caret, QRect(text + 4 * cw, 1, 2, lh - 2), White), 1.0);
+  // Without the focus: no caret, and the hidden selection is not painted.
+  e->SetCaretAndSelection(BufferCoord(3, 2), BufferCoord(1, 2), BufferCoord(3, 2));
+  e->clearFocus();
+  QTRY_VERIFY(!e->hasFocus());
+  const QImage unfocused = w.Render();
+  QCOMPARE(Share(unfocused, QRect(text, lh, 2 * cw, lh), SelBlue), 0.0);
+  QCOMPARE(Share(unfocused, QRect(text + 2 * cw - 1, 1, 2, lh - 2), White), 1.0);
 }
 
 void SrcEditTest::eventsArriveInOrder() {
