@@ -700,14 +700,15 @@ void TCustomSrcEdit::paintEvent(QPaintEvent *event) {
   Paint(painter, event->rect());
 }
 
-void TCustomSrcEdit::resizeEvent(QResizeEvent *event) {
-  QAbstractScrollArea::resizeEvent(event);
-  SizeOrFontChanged(false);
-}
+void TCustomSrcEdit::resizeEvent(QResizeEvent *event) { QAbstractScrollArea::resizeEvent(event); }
 
+// The viewport is the client area: its size (which scroll bars coming and going
+// change too) gives the window metrics.
 bool TCustomSrcEdit::viewportEvent(QEvent *event) {
-  // Painting and input are ours; the scroll area must not scroll the viewport itself.
-  return QAbstractScrollArea::viewportEvent(event);
+  const bool result = QAbstractScrollArea::viewportEvent(event);
+  if (event->type() == QEvent::Resize)
+    SizeOrFontChanged(false);
+  return result;
 }
 
 void TCustomSrcEdit::scrollContentsBy(int, int) {}

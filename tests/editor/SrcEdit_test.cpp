@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -98,6 +99,7 @@ private Q_SLOTS:
   void columnSelectionPaintsRectangle();
   void wrappedLinesPaintInRows();
   void caretAndHiddenSelectionFollowFocus();
+  void scrollBarsFollowTheView();
   void eventsArriveInOrder();
   void statusChangeReportedOncePerLock();
   void paintTransientNests();
@@ -330,6 +332,41 @@ void SrcEditTest::caretAndHiddenSelectionFollowFocus() {
   const QImage unfocused = w.Render();
   QCOMPARE(Share(unfocused, QRect(text, lh, 2 * cw, lh), SelBlue), 0.0);
   QCOMPARE(Share(unfocused, QRect(text + 2 * cw - 1, 1, 2, lh - 2), White), 1.0);
+}
+
+void SrcEditTest::scrollBarsFollowTheView() {
+  TEditorWindow w(QSize(600, 300));
+  TSrcEdit *e = w.Edit;
+  e->Lines()->AddStrings(NumberedLines(1000));
+  QScrollBar *v = e->verticalScrollBar();
+  const int rows = e->LinesInWindow();
+  QVERIFY(rows > 5);
+  QCOMPARE(v->minimum(), 1);
+  QCOMPARE(v->maximum(), 1000 - rows + 1);
+  QCOMPARE(v->pageStep(), rows);
+  e->SetTopLine(500);
+  QCOMPARE(v->value(), 500);
+  e->SetTopLine(5000);
+  QCOMPARE(e->TopLine(), 1000 - rows + 1);
+  e->SetOptions(e->Options() | eoScrollPastEof);
+  e->SetTopLine(5000);
+  QCOMPARE(e->TopLine(), 1000);
+  QCOMPARE(v->maximum(), 1000);
+  // Without scrolling past the line ends the first column stops where the longest line fits.
+  e->SetOptions(e->Options() & ~eoScrollPastEol);
+  e->SetLeftChar(500);
+  QCOMPARE(e->LeftChar(), 1);
+  e->Lines()->Put(0, QString(300, u'x'));
+  e->SetLeftChar(500);
+  QCOMPARE(e->LeftChar(), 300 - e->CharsInWindow() + 1);
+  QCOMPARE(e->horizontalScrollBar()->value(), e->LeftChar());
+  // Bars that have nothing to scroll go away with eoHideShowScrollbars.
+  e->SetOptions(e->Options() | eoHideShowScrollbars);
+  e->Lines()->Clear();
+  e->Lines()->AddStrings({QStringLiteral("short")});
+  QTRY_VERIFY(!v->isVisible());
+  QVERIFY(!e->horizontalScrollBar()->isVisible());
+  QCOMPARE(e->LinesInWindow(), e->viewport()->height() / e->LineHeight());
 }
 
 void SrcEditTest::eventsArriveInOrder() {
