@@ -151,20 +151,30 @@ void TformMain::WriteSettings() {
   for (int i = 0; i < 10; ++i)
     WriteSettingBool(ini, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i), FCodeBrowserExpanded[i]);
 
+  // The section is rewritten in place: written keys first, stale ones removed.
   const QString treeCode = QStringLiteral("TreeCode");
-  ini.EraseSection(treeCode);
+  const QStringList oldKeys = ini.ReadSection(treeCode);
+  QStringList written;
   QList<QTreeWidgetItem *> nodes;
   for (int i = 0; i < treeViewCode->topLevelItemCount(); ++i) {
     QTreeWidgetItem *top = treeViewCode->topLevelItem(i);
-    ini.WriteBool(treeCode, QStringLiteral("Node_%1").arg(i), top->isExpanded());
+    written << QStringLiteral("Node_%1").arg(i);
+    ini.WriteBool(treeCode, written.last(), top->isExpanded());
     nodes << top;
     for (int j = 0; j < top->childCount(); ++j)
       nodes << top->child(j);
   }
-  if (QTreeWidgetItem *topItem = treeViewCode->itemAt(0, 0))
+  if (QTreeWidgetItem *topItem = treeViewCode->itemAt(0, 0)) {
     WriteSettingInt(ini, treeCode, QStringLiteral("TopItem"), int(nodes.indexOf(topItem)));
-  if (QTreeWidgetItem *selected = treeViewCode->currentItem())
+    written << QStringLiteral("TopItem");
+  }
+  if (QTreeWidgetItem *selected = treeViewCode->currentItem()) {
     WriteSettingInt(ini, treeCode, QStringLiteral("Selected"), int(nodes.indexOf(selected)));
+    written << QStringLiteral("Selected");
+  }
+  for (const QString &key : oldKeys)
+    if (!written.contains(key, Qt::CaseInsensitive))
+      ini.DeleteKey(treeCode, key);
 
   for (int i = 0; i < 23; ++i)
     WriteSettingBool(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i), FPhpOptimizeOptions[i]);

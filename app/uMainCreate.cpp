@@ -682,10 +682,17 @@ void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
   }
 }
 
+// Rewrites the section in place, so a settings file keeps its order.
 void TMruList::SaveToIni(TMemIniFile &ini, const QString &section) const {
-  ini.EraseSection(section);
-  for (int i = 0; i < Items.size() && i < MaxItems; ++i)
+  const int count = int(std::min<qsizetype>(Items.size(), MaxItems));
+  for (int i = 0; i < count; ++i)
     ini.WriteString(section, QStringLiteral("MRU%1").arg(i + 1), Items[i]);
+  for (const QString &key : ini.ReadSection(section)) {
+    bool ok = false;
+    const int number = key.mid(3).toInt(&ok);
+    if (!key.startsWith(QLatin1String("MRU"), Qt::CaseInsensitive) || !ok || number > count)
+      ini.DeleteKey(section, key);
+  }
 }
 
 void TformMain::RebuildRecentMenus() {
