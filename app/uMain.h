@@ -30,6 +30,8 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class TMemIniFile;
+class ThvMultiLanguage;
+class ThvMultiLanguageSync;
 
 // The most recently used files or projects of a menu, stored as "MRU<n>" keys.
 struct TMruList {
@@ -308,6 +310,10 @@ public:
 
   // Commands outside the shortcut list.
   QAction *actionHelp = nullptr, *actionOpenProject = nullptr;
+
+  // The program's loaded language and the main window's translator.
+  ThvMultiLanguageSync *multiLanguageSync = nullptr;
+  ThvMultiLanguage *multiLanguage = nullptr;
 
   QMenuBar *menuMain = nullptr;
   QStatusBar *barStatus = nullptr;

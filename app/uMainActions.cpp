@@ -10,6 +10,15 @@
 
 namespace {
 
+// The hint of a command: its caption without accelerators and dots.
+QString HintOf(const QString &caption) {
+  QString hint = caption;
+  hint.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  while (hint.endsWith(QLatin1Char('.')))
+    hint.chop(1);
+  return hint.trimmed();
+}
+
 struct TActionDef {
   QAction *TformMain::*Member;
   const char *Name;
@@ -330,6 +339,8 @@ void TformMain::CreateActions() {
     action->setProperty("Category", QLatin1String(def.Category));
     action->setProperty("Tag", 0);
     action->setShortcutContext(Qt::ApplicationShortcut);
+    action->setStatusTip(HintOf(action->text()));
+    action->setToolTip(action->statusTip());
     SetActionShortCut(action, def.ShortCut);
     this->*def.Member = action;
     actionList << action;
@@ -360,6 +371,7 @@ void TformMain::CreateActions() {
 QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {
   auto *item = new QAction(caption, menu);
   item->setObjectName(QLatin1String(name));
+  item->setStatusTip(HintOf(caption));
   if (runs) {
     item->setShortcut(runs->shortcut());
     item->setShortcutContext(Qt::WidgetShortcut);  // the action owns the key
@@ -373,7 +385,8 @@ QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &capti
 QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs) {
   auto *item = new QAction(caption, bar);
   item->setObjectName(QLatin1String(name));
-  item->setToolTip(QString(caption).remove(QLatin1Char('&')));
+  item->setStatusTip(HintOf(caption));
+  item->setToolTip(item->statusTip());
   if (runs) {
     item->setCheckable(runs->isCheckable());
     connect(item, &QAction::triggered, runs, &QAction::trigger);

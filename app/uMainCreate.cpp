@@ -1,6 +1,8 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
 
+#include "app/hvMultiLanguage.h"
+#include "app/hvMultiLanguageSync.h"
 #include "app/uHelpFunctions.h"
 #include "app/uLoading.h"
 #include "app/uPaths.h"
@@ -160,8 +162,12 @@ void TformMain::StepLoadListFiles() {
   comboBoxReplace->addItems(ReadListFile(QStringLiteral("texts_replace.dat")));
 }
 
+// A language other than German translates the form before it is first shown.
 void TformMain::StepLanguage() {
+  multiLanguageSync->SetIniFilesPath(ProgramDir() + QStringLiteral("languages/"));
   FLanguage = ReadSettingText(*SettingsIni, kOther, QStringLiteral("Language"));
+  if (FLanguage != QLatin1String("de"))
+    multiLanguageSync->SetLanguage(FLanguage);
 }
 
 void TformMain::StepPhpSource() {

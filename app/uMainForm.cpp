@@ -1,6 +1,9 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
 
+#include "app/hvMultiLanguage.h"
+#include "app/hvMultiLanguageSync.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -85,6 +88,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   setWindowTitle(QStringLiteral("Halvetra - Morvanti"));
   setAcceptDrops(true);
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+  multiLanguageSync = new ThvMultiLanguageSync(this);
+  multiLanguage = new ThvMultiLanguage(this, multiLanguageSync);
+  multiLanguage->setObjectName(QStringLiteral("multiLanguage"));
   CreateActions();
   CreateMenus();
   CreateToolbars();
@@ -103,8 +109,7 @@ TformMain::~TformMain() {
 }
 
 QString TformMain::GetString(const QString &key, const QString &defaultText) const {
-  Q_UNUSED(key);
-  return defaultText;
+  return multiLanguage->GetString(key, defaultText);
 }
 
 void TformMain::CreatePanels() {

@@ -74,6 +74,8 @@ private Q_SLOTS:
   void shortcutsFile();
   void shortcutsWrittenAsRead();
   void languageFileNamesExistInForm();
+  void storedLanguageTranslatesBeforeShow_data();
+  void storedLanguageTranslatesBeforeShow();
 
 private:
   TDocumentStandIn *AddDocument(TformMain &main);
@@ -534,6 +536,25 @@ void MainWindowTest::languageFileNamesExistInForm() {
       QVERIFY2(main.findChild<QObject *>(key), qPrintable(QString("%1: %2").arg(language, key)));
     }
   }
+}
+
+void MainWindowTest::storedLanguageTranslatesBeforeShow_data() {
+  QTest::addColumn<QString>("language");
+  QTest::addColumn<QString>("fileMenu");
+  QTest::addColumn<QString>("saveCommand");
+  QTest::addColumn<QString>("marker");
+  QTest::addRow("english") << "en" << "&File" << "&Save" << "Favourites";
+  QTest::addRow("missing file stays german") << "xx" << "&Datei" << "&Speichern" << "Favoriten";
+}
+
+void MainWindowTest::storedLanguageTranslatesBeforeShow() {
+  QFETCH(QString, language);
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), {"[Other]", "Language=" + language}));
+  TformMain main;
+  QTEST(main.menuFile->title(), "fileMenu");
+  QTEST(main.actionSaveFile->text(), "saveCommand");
+  QTEST(main.FFavoritesMarker, "marker");
 }
 
 QTEST_MAIN(MainWindowTest)
