@@ -147,6 +147,21 @@ public:
   void DoOpenHelp();
   void DoUpdateCheck();
 
+  // Side-page refreshes for a document (the active one when none is given);
+  // each returns at once while FPanelUpdateLock is set.
+  void RefreshCodeBrowser(TMainDocument *document = nullptr);
+  void RefreshCheckPage(TMainDocument *document = nullptr);
+  void RefreshColorList(TMainDocument *document = nullptr);
+  void DoGotoPlace(QObject *sender);
+  void RunFilesCheck(QObject *sender);
+  // Files, FTP and projects.
+  void CollectSelectedShellFiles(QTreeWidget *shellList, QStringList &list);
+  void DoLoadProject(const QString &fileName);
+  void DoOpenProject();
+  void DoCreateNewProject();
+  bool IsFtpConnected() const;
+  void DoOpenNotice();
+  bool FFtpTransferRunning = false;
   // Whether a project is open (the project subsystem answers).
   bool ProjectOpen() const;
   // The recent-file menus from tbxMRUList and tbxMRUListProject.
@@ -239,7 +254,6 @@ public:
   QStringList FSearchExtensions;
   QStringList FClipboardTexts;
   QStringList HighlighterExtensions;
-  QStringList FtpAccountList;
   QStringList DatabaseAccounts;
   QStringList FAutoCompleteList;
   TMruList tbxMRUList, tbxMRUListProject;

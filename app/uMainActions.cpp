@@ -366,6 +366,10 @@ void TformMain::CreateActions() {
   connect(actionHelp, &QAction::triggered, this, &TformMain::DoOpenHelp);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
+  connect(actionProjectNew, &QAction::triggered, this, &TformMain::DoCreateNewProject);
+  connect(actionProjectOpen, &QAction::triggered, this, &TformMain::DoOpenProject);
+  connect(actionProjectNotice, &QAction::triggered, this, &TformMain::DoOpenNotice);
+  connect(actionFilesCheck, &QAction::triggered, this, [this] { RunFilesCheck(actionFilesCheck); });
 }
 
 QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {

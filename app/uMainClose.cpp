@@ -6,6 +6,7 @@
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
 #include "platform/text/ProgramFiles.h"
+#include "workspace/FtpAccounts.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -134,7 +135,8 @@ void TformMain::WriteLists(QString &failures) {
   }
   WriteList(failures, QStringLiteral("data/projects.dat"), projects);
   // Saved passwords: only the user may read these files.
-  WriteList(failures, QStringLiteral("data/ftp.dat"), FtpAccountList, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!SaveFtpAccounts())
+    AddFailure(failures, kFtpAccountFile);
   WriteList(failures, QStringLiteral("data/database.dat"), DatabaseAccounts,
             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   for (void (TformMain::*save)(QString &) : {&TformMain::SaveToolbarButtons, &TformMain::SaveShortcuts,
@@ -224,11 +226,13 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FBrowserSavePreview);
 
   const QString explorer = QStringLiteral("Explorer");
-  WriteSettingBool(ini, explorer, QStringLiteral("FtpSounds"), FFtpSounds);
-  WriteSettingBool(ini, explorer, QStringLiteral("FtpOverwrite"), FFtpOverwrite);
-  WriteSettingBool(ini, explorer, QStringLiteral("FtpChangeToLocalDir"), FFtpChangeToLocalDir);
-  WriteSettingBool(ini, explorer, QStringLiteral("FtpNoop"), FFtpNoop);
-  WriteSettingInt(ini, explorer, QStringLiteral("FtpNoopTimer"), FFtpNoopTimer);
+  TFtpOptions ftpOptions;
+  ftpOptions.Sounds = FFtpSounds;
+  ftpOptions.Overwrite = FFtpOverwrite;
+  ftpOptions.ChangeToLocalDir = FFtpChangeToLocalDir;
+  ftpOptions.Noop = FFtpNoop;
+  ftpOptions.NoopMinutes = FFtpNoopTimer;
+  WriteFtpOptions(ini, ftpOptions);
   WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), FLeftColumnToSort);
   WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), FLeftSortDir);
   WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), FRightColumnToSort);

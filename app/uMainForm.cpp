@@ -139,6 +139,16 @@ void TformMain::CreatePanels() {
   panelInfos = dock("panelInfos", QStringLiteral("Informationen"), Qt::LeftDockWidgetArea);
   panelFeature = dock("panelFeature", QStringLiteral("Features"), Qt::RightDockWidgetArea);
   panelExplorer = dock("panelExplorer", QStringLiteral("Explorer"), Qt::BottomDockWidgetArea);
+  // The panel commands show and hide their panel and follow it when it is closed.
+  const std::pair<QAction *, QDockWidget *> toggles[] = {
+      {actionInfos, panelInfos}, {actionFeature, panelFeature}, {actionExplorer, panelExplorer}};
+  for (const auto &[action, panel] : toggles) {
+    action->setChecked(true);
+    connect(action, &QAction::triggered, panel, &QDockWidget::setVisible);
+    connect(panel, &QDockWidget::visibilityChanged, action, [action = action, panel = panel] {
+      action->setChecked(!panel->isHidden());
+    });
+  }
   pageControlInfos = Named<QTabWidget>(panelInfos, "pageControlInfos");
   panelInfos->setWidget(pageControlInfos);
   pageControlFeature = Named<QTabWidget>(panelFeature, "pageControlFeature");

@@ -6,10 +6,12 @@
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
+#include "workspace/FtpAccounts.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QColor>
 #include <QComboBox>
 #include <QDockWidget>
@@ -56,7 +58,29 @@ const char *const kPageControlNames[] = {"infos", "features", "hidden"};
 
 bool TformMain::ProjectOpen() const { return false; }
 
-void TformMain::SetPanelUpdateLock(bool value) { FPanelUpdateLock = value; }
+void TformMain::SetPanelUpdateLock(bool value) {
+  FPanelUpdateLock = value;
+  QCoreApplication::processEvents();
+  if (value)
+    return;
+  if (TMainDocument *document = ActiveDocument()) {
+    RefreshCodeBrowser(document);
+    RefreshCheckPage(document);
+    RefreshColorList(document);
+  }
+}
+
+void TformMain::RefreshCodeBrowser(TMainDocument *) {}
+void TformMain::RefreshCheckPage(TMainDocument *) {}
+void TformMain::RefreshColorList(TMainDocument *) {}
+void TformMain::DoGotoPlace(QObject *) {}
+void TformMain::RunFilesCheck(QObject *) {}
+void TformMain::CollectSelectedShellFiles(QTreeWidget *, QStringList &) {}
+void TformMain::DoLoadProject(const QString &) {}
+void TformMain::DoOpenProject() {}
+void TformMain::DoCreateNewProject() {}
+bool TformMain::IsFtpConnected() const { return FFtpTransferRunning; }
+void TformMain::DoOpenNotice() {}
 
 bool TformMain::CreateMDIChild(const QString &fileName) {
   OpenedFileList << fileName;
@@ -345,20 +369,13 @@ void TformMain::DoCreateProgramsList() {
 }
 
 void TformMain::LoadFtpAccounts() {
-  FtpAccountList = DataLines(QStringLiteral("ftp.dat"));
-  // Accounts written before the domain field existed get it, empty.
-  for (QString &line : FtpAccountList)
-    if (line.count(kRecordSeparator) == 7) {
-      const int last = line.lastIndexOf(kRecordSeparator);
-      line.insert(last, kRecordSeparator);
-    }
-  const TMemIniFile &ini = *SettingsIni;
-  const QString explorer = QStringLiteral("Explorer");
-  FFtpSounds = ReadSettingBool(ini, explorer, QStringLiteral("FtpSounds"));
-  FFtpOverwrite = ReadSettingBool(ini, explorer, QStringLiteral("FtpOverwrite"));
-  FFtpChangeToLocalDir = ReadSettingBool(ini, explorer, QStringLiteral("FtpChangeToLocalDir"));
-  FFtpNoop = ReadSettingBool(ini, explorer, QStringLiteral("FtpNoop"));
-  FFtpNoopTimer = ReadSettingInt(ini, explorer, QStringLiteral("FtpNoopTimer"));
+  TFtpOptions options;
+  ::LoadFtpAccounts(*SettingsIni, options);
+  FFtpSounds = options.Sounds;
+  FFtpOverwrite = options.Overwrite;
+  FFtpChangeToLocalDir = options.ChangeToLocalDir;
+  FFtpNoop = options.Noop;
+  FFtpNoopTimer = options.NoopMinutes;
 }
 
 void TformMain::LoadDatabaseAccounts() { DatabaseAccounts = DataLines(QStringLiteral("database.dat")); }

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -66,6 +67,8 @@ private Q_SLOTS:
   void commandState_data();
   void commandState();
   void closeAllNeedsTwoDocuments();
+  void pluginItemsOfExtrasFollowState();
+  void reopenListNamesExistingFilesAndActiveOne();
   void searchScopeIsRemembered();
   void hintPanel_data();
   void hintPanel();
@@ -162,7 +165,10 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
 
 void MainWindowTest::startLoadsEveryShippedList() {
   QVERIFY(CopyOriginalsToDataFolder());
+  QElapsedTimer timer;
+  timer.start();
   TformMain main;
+  QVERIFY2(timer.elapsed() < 1000, "the start must stay quick");
   for (const QStringList *list : {&SqlWords, &CodeSnippets, &ExternalPrograms, &LocalFolderUrls, &CssProperties,
                                   &CssAttributeNames, &HtmlParamTags, &HtmlAttributeNames, &HtmlTagSnippets,
                                   &TagHelpTexts, &PhpReferenceIndex, &HtmlReferenceIndex, &SpecialChars,
@@ -425,6 +431,49 @@ void MainWindowTest::closeAllNeedsTwoDocuments() {
   main.ActivateButtons(true, false);
   QVERIFY(main.menuFileCloseAll->isVisible());
   QVERIFY(main.menuFileCloseOthers->isVisible());
+}
+
+void MainWindowTest::pluginItemsOfExtrasFollowState() {
+  TformMain main;
+  main.show();
+  const QList<QAction *> fixed = main.menuExtras->actions();
+  auto *pluginA = new QAction("Plugin A", main.menuExtras);
+  auto *pluginB = new QAction("Plugin B", main.menuExtras);
+  main.menuExtras->insertAction(fixed[10], pluginA);
+  main.menuExtras->insertAction(fixed[10], pluginB);
+  auto *barItem = main.barPlugins->addAction("Plugin A");
+  main.ActivateButtons(false, false);
+  for (QAction *item : {pluginA, pluginB, barItem})
+    QVERIFY(!item->isEnabled());
+  QVERIFY(!pluginA->isVisible());
+  // The first ten and the last four items stay as they are.
+  QVERIFY(main.menuExtrasImageViewer->isVisible());
+  QVERIFY(main.menuExtrasPrograms->menuAction()->isVisible());
+  QVERIFY(!main.menuExtrasScripts->menuAction()->isVisible());
+  main.ActivateButtons(true, false);
+  for (QAction *item : {pluginA, pluginB, barItem})
+    QVERIFY(item->isEnabled());
+  QVERIFY(pluginB->isVisible());
+  QVERIFY(main.menuExtrasScripts->menuAction()->isVisible());
+}
+
+void MainWindowTest::reopenListNamesExistingFilesAndActiveOne() {
+  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), {"[Other]", "ReOpenFiles=1"}));
+  const QString existing = FDir->filePath("seite.html");
+  QVERIFY(WriteProgramLines(existing, {"<p>"}));
+  {
+    TformMain main;
+    main.show();
+    AddDocument(main)->FileName = existing;
+    OpenedFileList = QStringList{existing, FDir->filePath("weg.html")};
+    QVERIFY(main.FormClose());
+  }
+  QStringList lines;
+  QVERIFY(ReadProgramLines(UserDataPath("data/reopen.dat"), lines));
+  QCOMPARE(lines, QStringList{existing});
+  const TMemIniFile config(UserDataPath("data/config.dat"));
+  QCOMPARE(config.ReadString("Other", "ReOpenActiveFile", ""), existing);
 }
 
 void MainWindowTest::searchScopeIsRemembered() {
