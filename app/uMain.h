@@ -333,6 +333,21 @@ public:
   QStatusBar *barStatus = nullptr;
   QSplitter *splitterExplorer = nullptr;
   QWidget *hslColor = nullptr;
+  // The editor's popup menu, the overview ruler's popup and the program submenus.
+  QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
+        *popupLinesColor = nullptr, *popupPaintBox = nullptr, *popupExplorerPrograms = nullptr,
+        *popupProjectOpenPrograms = nullptr;
+  QAction *popupUndo = nullptr, *popupRedo = nullptr, *popupCut = nullptr, *popupCopy = nullptr, *popupPaste = nullptr,
+          *popupDelete = nullptr, *popupSelectAll = nullptr, *popupRowInsert = nullptr, *popupDeleteTag = nullptr,
+          *popupDeleteTagWithContent = nullptr, *popupTag = nullptr, *popupCSSProperty = nullptr,
+          *popupFunction = nullptr, *popupDeclaration = nullptr, *popupFileOpen = nullptr, *popupFileExecute = nullptr,
+          *popupFileOpenProgramsTopStyle = nullptr, *popupExplorerProgramsTopStyle = nullptr,
+          *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr, *popupPaintBoxRefresh = nullptr,
+          *popupPaintBoxAll = nullptr, *popupPaintBoxSelected = nullptr;
+  QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
+  // The ribbon view: its bar and the panel holding the ribbon pages.
+  QToolBar *barRibbons = nullptr;
+  QWidget *panelRibbons = nullptr;
   // Menus of the menu bar and their submenus.
   QMenu *menuFile = nullptr, *menuFileNew = nullptr, *menuFileLatest = nullptr, *menuFileFormatType = nullptr;
   QMenu *menuFileFormat = nullptr, *menuFileType = nullptr, *menuFileBrowserPreview = nullptr, *menuEdit = nullptr;

@@ -718,9 +718,10 @@ void TformMain::CreatePopups() {
   popupFilesProperties = MenuItem(popupFiles, "popupFilesProperties", QStringLiteral("&Eigenschaften"));
 
   popupClipboard = popup("popupClipboard");
-  popupClipboardCopy = MenuItem(popupClipboard, "popupClipboardCopy", QStringLiteral("&Kopieren"));
-  popupClipboardRefresh = MenuItem(popupClipboard, "popupClipboardRefresh", QStringLiteral("&Aktualisieren"));
-  popupClipboardClear = MenuItem(popupClipboard, "popupClipboardClear", QStringLiteral("&Leeren"));
+  popupClipboardCopy = MenuItem(popupClipboard, "popupClipboardCopy", QStringLiteral("Text in die Zwischenablage"));
+  popupClipboardRefresh = MenuItem(popupClipboard, "popupClipboardRefresh", QStringLiteral("Aktualisieren"));
+  popupClipboardList = MenuItem(popupClipboard, "popupClipboardList", QStringLiteral("Zwischenablagen-Liste leeren"));
+  popupClipboardClear = MenuItem(popupClipboard, "popupClipboardClear", QStringLiteral("Zwischenablage leeren"));
   popupSysTray = popup("popupSysTray");
   popupSysTrayShow = MenuItem(popupSysTray, "popupSysTrayShow", QStringLiteral("&Anzeigen"));
   popupSysTray->addAction(actionCloseApp);
@@ -728,6 +729,10 @@ void TformMain::CreatePopups() {
   popupOpenFile = popup("popupOpenFile");
   popupOpenProject = popup("popupOpenProject");
   popupExplorer = popup("popupExplorer");
+  popupExplorerPrograms = SubMenu(popupExplorer, "popupExplorerPrograms", QStringLiteral("Mit Programm öffnen"));
+  popupExplorer->addMenu(popupExplorerPrograms);
+  popupExplorerProgramsTopStyle = MenuItem(popupExplorerPrograms, "popupExplorerProgramsTopStyle", QStringLiteral("TopStyle"));
+  popupExplorerPrograms->addSeparator();
   popupExplorerFTP = popup("popupExplorerFTP");
   popupCodeBrowser = popup("popupCodeBrowser");
   popupCodeBrowserOpen = MenuItem(popupCodeBrowser, "popupCodeBrowserOpen", QStringLiteral("&Öffnen"));
@@ -747,7 +752,56 @@ void TformMain::CreatePopups() {
   popupDiffCopy = MenuItem(popupDiff, "popupDiffCopy", QStringLiteral("&Kopieren"));
   popupDiffSelectAll = MenuItem(popupDiff, "popupDiffSelectAll", QStringLiteral("Alles &markieren"));
   popupProject = popup("popupProject");
+  popupProjectOpenPrograms = SubMenu(popupProject, "popupProjectOpenPrograms", QStringLiteral("Mit Programm öffnen"));
+  popupProject->addMenu(popupProjectOpenPrograms);
+  popupProjectOpenProgramsTopStyle = MenuItem(popupProjectOpenPrograms, "popupProjectOpenProgramsTopStyle",
+                                              QStringLiteral("TopStyle"));
+  popupProjectOpenPrograms->addSeparator();
   popupThumbnails = popup("popupThumbnails");
   popupFilesCheckView = popup("popupFilesCheckView");
   popupSrcEdit = popup("popupSrcEdit");
+  popupUndo = MenuItem(popupSrcEdit, "popupUndo", QStringLiteral("&Rückgängig"));
+  popupRedo = MenuItem(popupSrcEdit, "popupRedo", QStringLiteral("&Wiederherstellen"));
+  popupSrcEdit->addSeparator();
+  popupCut = MenuItem(popupSrcEdit, "popupCut", QStringLiteral("&Ausschneiden"));
+  popupCopy = MenuItem(popupSrcEdit, "popupCopy", QStringLiteral("&Kopieren"));
+  popupPaste = MenuItem(popupSrcEdit, "popupPaste", QStringLiteral("&Einfügen"));
+  popupDelete = MenuItem(popupSrcEdit, "popupDelete", QStringLiteral("&Löschen"));
+  popupSelectAll = MenuItem(popupSrcEdit, "popupSelectAll", QStringLiteral("Alles &markieren"));
+  popupSrcEdit->addSeparator();
+  popupInsert = SubMenu(popupSrcEdit, "popupInsert", QStringLiteral("Code"));
+  popupSrcEdit->addMenu(popupInsert);
+  popupSelText = SubMenu(popupSrcEdit, "popupSelText", QStringLiteral("Markierter Text"));
+  popupSrcEdit->addMenu(popupSelText);
+  popupRowInsert = MenuItem(popupSrcEdit, "popupRowInsert", QStringLiteral("Zeilenweise-Ergänzung"), actionRowInsert);
+  popupDeleteTag = MenuItem(popupSrcEdit, "popupDeleteTag", QStringLiteral("Tag löschen"), actionDeleteTag);
+  popupDeleteTagWithContent = MenuItem(popupSrcEdit, "popupDeleteTagWithContent", QStringLiteral("Tag mit Inhalt löschen"),
+                                       actionDeleteTagWithContent);
+  popupSrcEdit->addSeparator();
+  popupTag = MenuItem(popupSrcEdit, "popupTag", QStringLiteral("HTML-Tag nachschlagen"));
+  popupCSSProperty = MenuItem(popupSrcEdit, "popupCSSProperty", QStringLiteral("CSS-Eigenschaft nachschlagen"));
+  popupFunction = MenuItem(popupSrcEdit, "popupFunction", QStringLiteral("Funktion nachschlagen"));
+  popupDeclaration = MenuItem(popupSrcEdit, "popupDeclaration", QStringLiteral("Deklaration aufrufen"));
+  popupFileOpen = MenuItem(popupSrcEdit, "popupFileOpen", QStringLiteral("Datei öffnen"));
+  popupFileExecute = MenuItem(popupSrcEdit, "popupFileExecute", QStringLiteral("Ausführen oder Öffnen"));
+  popupFileOpenPrograms = SubMenu(popupSrcEdit, "popupFileOpenPrograms", QStringLiteral("Mit Programm öffnen"));
+  popupSrcEdit->addMenu(popupFileOpenPrograms);
+  popupFileOpenProgramsTopStyle = MenuItem(popupFileOpenPrograms, "popupFileOpenProgramsTopStyle", QStringLiteral("TopStyle"));
+  popupFileOpenPrograms->addSeparator();
+  popupSrcEdit->addSeparator();
+  popupBookmarks = SubMenu(popupSrcEdit, "popupBookmarks", QStringLiteral("Lesezeichen"));
+  popupSrcEdit->addMenu(popupBookmarks);
+  popupLinesColor = SubMenu(popupSrcEdit, "popupLinesColor", QStringLiteral("Zeilen hervorheben"));
+  popupSrcEdit->addMenu(popupLinesColor);
+  popupLinesColor->addActions({actionLinesColorA, actionLinesColorB, actionLinesColorC, actionLinesColorD,
+                               actionLinesColorStandard});
+
+  popupPaintBox = popup("popupPaintBox");
+  popupPaintBoxRefresh = MenuItem(popupPaintBox, "popupPaintBoxRefresh", QStringLiteral("Aktualisieren"));
+  popupPaintBoxAll = MenuItem(popupPaintBox, "popupPaintBoxAll", QStringLiteral("Komplette Datei"));
+  popupPaintBoxAll->setStatusTip(QStringLiteral("Komplette Datei in der Übersicht anzeigen"));
+  popupPaintBoxSelected = MenuItem(popupPaintBox, "popupPaintBoxSelected", QStringLiteral("Markierten Abschnitt"));
+  popupPaintBoxSelected->setStatusTip(QStringLiteral("Nur den markierten Abschnitt in der Übersicht anzeigen"));
+  for (QAction *item : {popupPaintBoxAll, popupPaintBoxSelected})
+    item->setCheckable(true);
 }

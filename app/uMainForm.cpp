@@ -155,8 +155,18 @@ void TformMain::CreatePanels() {
   panelFeature->setWidget(pageControlFeature);
   pageControlHidden = Named<QTabWidget>(this, "pageControlHidden");
   pageControlHidden->hide();
-  pageControlRibbons = Named<QTabWidget>(this, "pageControlRibbons");
-  pageControlRibbons->hide();
+  // The ribbon view hosts the ribbon pages in a bar of its own; hidden in the classic style.
+  barRibbons = new QToolBar(QStringLiteral("Ribbons"), this);
+  barRibbons->setObjectName(QStringLiteral("barRibbons"));
+  barRibbons->setMovable(false);
+  addToolBar(Qt::TopToolBarArea, barRibbons);
+  panelRibbons = Named<QWidget>(barRibbons, "panelRibbons");
+  new QVBoxLayout(panelRibbons);
+  panelRibbons->layout()->setContentsMargins(0, 0, 0, 0);
+  barRibbons->addWidget(panelRibbons);
+  barRibbons->hide();
+  pageControlRibbons = Named<QTabWidget>(panelRibbons, "pageControlRibbons");
+  panelRibbons->layout()->addWidget(pageControlRibbons);
   QWidget **ribbons[] = {&pageRibbons1, &pageRibbons2, &pageRibbons3, &pageRibbons4,
                          &pageRibbons5, &pageRibbons6, &pageRibbons7};
   for (int i = 0; i < 7; ++i) {
@@ -225,6 +235,15 @@ void TformMain::CreatePanels() {
   pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
   listBoxClipboard = Named<QListWidget>(pageClipboard, "listBoxClipboard");
   listBoxClipboard->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto *clipboardButtons = new QHBoxLayout;
+  buttonClipboard = Button(pageClipboard, "buttonClipboard", QStringLiteral("Aktualisieren"));
+  buttonClipboardList = Button(pageClipboard, "buttonClipboardList", QStringLiteral("Liste leeren"));
+  buttonClipboardList->setToolTip(QStringLiteral("Zwischenablagen-Liste leeren"));
+  buttonClipboardClear = Button(pageClipboard, "buttonClipboardClear", QStringLiteral("Leeren"));
+  buttonClipboardClear->setToolTip(QStringLiteral("Zwischenablage leeren"));
+  for (QPushButton *button : {buttonClipboard, buttonClipboardList, buttonClipboardClear})
+    clipboardButtons->addWidget(button);
+  static_cast<QVBoxLayout *>(pageClipboard->layout())->addLayout(clipboardButtons);
   Add(pageClipboard, listBoxClipboard);
 
   // Code browser page (tag 2).
