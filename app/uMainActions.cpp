@@ -370,6 +370,13 @@ void TformMain::CreateActions() {
   connect(actionProjectOpen, &QAction::triggered, this, &TformMain::DoOpenProject);
   connect(actionProjectNotice, &QAction::triggered, this, &TformMain::DoOpenNotice);
   connect(actionFilesCheck, &QAction::triggered, this, [this] { RunFilesCheck(actionFilesCheck); });
+  // Go to line puts the caret into the line field of the edit toolbar.
+  connect(actionGotoLine, &QAction::triggered, this, [this] {
+    if (barEditLine->isEnabled()) {
+      barEditLine->setFocus();
+      barEditLine->selectAll();
+    }
+  });
 }
 
 QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {

@@ -434,6 +434,7 @@ void TformMain::CreateExplorer() {
   barExplorerLeftDrives = toolBar(panelExplorerLeft, "barExplorerLeftDrives");
   barExplorerLeftDrivesComboBox = Named<QComboBox>(barExplorerLeftDrives, "barExplorerLeftDrivesComboBox");
   barExplorerLeftDrivesComboBox->setEditable(true);
+  barExplorerLeftDrivesComboBox->setInsertPolicy(QComboBox::NoInsert);  // items after the marker are favourites
   barExplorerLeftDrivesComboBox->setMinimumWidth(160);
   barExplorerLeftDrives->addWidget(barExplorerLeftDrivesComboBox);
   barExplorerLeftDrivesUp = BarItem(barExplorerLeftDrives, "barExplorerLeftDrivesUp", QStringLiteral("Nach oben"));
@@ -489,6 +490,7 @@ void TformMain::CreateExplorer() {
   barExplorerRightDrives = toolBar(panelExplorerRight, "barExplorerRightDrives");
   barExplorerRightDrivesComboBox = Named<QComboBox>(barExplorerRightDrives, "barExplorerRightDrivesComboBox");
   barExplorerRightDrivesComboBox->setEditable(true);
+  barExplorerRightDrivesComboBox->setInsertPolicy(QComboBox::NoInsert);
   barExplorerRightDrivesComboBox->setMinimumWidth(160);
   barExplorerRightDrives->addWidget(barExplorerRightDrivesComboBox);
   barExplorerRightDrivesFTPComboBox = Named<QComboBox>(barExplorerRightDrives, "barExplorerRightDrivesFTPComboBox");

@@ -133,6 +133,13 @@ void MainWindowTest::formHasEveryCommandInShortcutOrder() {
     QCOMPARE(main.findChild<QAction *>(action->objectName()), action);
   }
   QCOMPARE(names.size(), 243);
+  QSet<int> shortCuts;
+  for (QAction *action : main.actionList) {
+    const int shortCut = TformMain::ActionShortCut(action);
+    QVERIFY2(!shortCut || !shortCuts.contains(shortCut), qPrintable(action->objectName()));
+    QCOMPARE(action->shortcut().isEmpty(), shortCut == 0);
+    shortCuts.insert(shortCut);
+  }
   QCOMPARE(main.actionList.first()->objectName(), QString("actionNewFile"));
   QCOMPARE(main.actionList.last()->objectName(), QString("actionExplorerFTPCopyDomain"));
   QCOMPARE(main.actionSaveFile->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -527,6 +534,10 @@ void MainWindowTest::insertPanelClickTogglesMode() {
   QCOMPARE(panel->text(), QString("Überschreiben"));
   QTest::mouseClick(panel, Qt::LeftButton);
   QVERIFY(document->Insert);
+  main.ActivateButtons(true, false);
+  QSignalSpy gotoLine(main.actionGotoLine, &QAction::triggered);
+  QTest::mouseClick(main.StatusPanel(1), Qt::LeftButton);
+  QCOMPARE(gotoLine.size(), 1);
 }
 
 void MainWindowTest::shortcutsFile_data() {
