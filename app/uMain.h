@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -30,6 +31,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class TMemIniFile;
+class TPHPSource;
 class ThvMultiLanguage;
 class ThvMultiLanguageSync;
 
@@ -188,7 +190,7 @@ public:
 
   // Option flags mirrored from config.dat (named after their keys).
   QString FPhpInterpreter, FPhpConfig;
-  QString FPhpCodeBeautifierExe, FSelfHtmlDir, FSelfPhpDir;
+  QString FPHPCBExecutable, FSelfHtmlDir, FSelfPhpDir;
   bool FShowQuickMenu = true;
   int FFilterIndex = 1;
   bool FMinimizeToSysTray = false;
@@ -199,13 +201,13 @@ public:
        FReplaceCommentsStar = true, FReplaceSpecials0 = true, FReplaceSpecials1 = true,
        FReplaceSpecials2 = true, FReplaceSpecials3 = true, FReplaceSpecials4 = true,
        FReplaceSpecials2Everytime = true, FReplaceSpecials2Linebreak = false, FReplaceAutomaticIndent = true;
-  bool FBrowserIE = true, FBrowserMOZ = false;
-  int FBrowserSavePreview = 0;
+  bool FPreviewIE = true, FPreviewMOZ = false;
+  int FSavePreview = 0;
   bool FFilesCheckList = true, FAlertUnknownType = true;
   int FHighlightingStartEnd = 2;
   bool FHighlightingCompleteTags = false;
   int FHighlightingStartEndForeground = 0, FHighlightingStartEndBackground = 0;  // TColor values
-  std::array<QString, 12> FPrintHeaderFooter;
+  std::array<QString, 12> FPrintTexts;
   bool FPrintLineNumbers = true, FPrintHighlight = true, FPrintUseBackground = true;
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
   bool FCompleteEndTags = true, FCompleteEndTagsAdd = true, FCompleteEndTagsAddWhile = true,
@@ -217,11 +219,11 @@ public:
   int FInsertArray = 0;
   bool FCompleteCss = true, FCompleteCssAuto = true, FCompleteJavascript = true, FCompleteSql = true,
        FAutoCompletion = true, FAutoCompletionHints = false;
-  QString FInsertFileLinkStatement = QStringLiteral("include");
-  std::array<bool, 23> FPhpOptimizeOptions{};
-  int FPhpOptimizeAlignPos = 50;
-  std::array<bool, 7> FCssOptimizeOptions{};
-  int FCssOptimizeCompression = 2;
+  QString FFileLinkStatement = QStringLiteral("include");
+  std::array<bool, 23> FPHPOptimizeSwitches{};
+  int FPHPAlignPos = 50;
+  std::array<bool, 7> FCSSOptimizeSwitches{};
+  int FCSSCompression = 2;
   int FMenuStyle = 0;
   QString FTheme;
   bool FHideInactiveHighlighting = false;
@@ -229,14 +231,24 @@ public:
   QString FHighlighterTheme;
   // Explorer and FTP options (section Explorer).
   bool FFtpSounds = true, FFtpOverwrite = true, FFtpChangeToLocalDir = true, FFtpNoop = true;
-  int FFtpNoopTimer = 3;
-  int FLeftColumnToSort = 0, FLeftSortDir = 0, FRightColumnToSort = 0, FRightSortDir = 0,
-      FFTPColumnToSort = 0, FFTPSortDir = 0, FExplorerStyle = 3;
+  int FFtpNoopMinutes = 3;
+  int FLeftSortColumn = 0, FLeftSortDescending = 0, FRightSortColumn = 0, FRightSortDescending = 0,
+      FFtpSortColumn = 0, FFtpSortDescending = 0, FExplorerStyle = 3;
   QString FTransferType, FPathLeft, FPathRight;
   int FThumbnailWidth = 64, FThumbnailHeight = 64;
   int FSplitterExplorerSize = 300, FSplitterExplorerRestore = 300;
   bool FSplitterExplorerMaximized = false;
   QString FFirefoxFolder;
+  // The main window's PHP source model (interpreter and configuration from the settings).
+  std::unique_ptr<TPHPSource> FPhpSource;
+  QStringList FProjectIconIndexes;
+  QString FPopupFileName;
+  bool FInfosWasVisible = false, FFeatureWasVisible = false, FExplorerWasVisible = false;
+  bool FTopStyleAvailable = false;
+  int FLastChooserColor = 0;  // TColor, black at start
+  QTreeWidget *FActiveExplorerList = nullptr;
+  // File-dialog filters built at start-up.
+  QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
   int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
   std::array<QString, 50> FCodeSnippetSlots;
   QByteArray FPrintMargins;  // the print engine's 82-byte margin record

@@ -5,6 +5,7 @@
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
+#include "codeassist/uPHPInspector.h"
 #include "platform/text/ProgramFiles.h"
 #include "workspace/FtpAccounts.h"
 #include "platform/ui/MessageBox.h"
@@ -179,11 +180,11 @@ void TformMain::WriteSettings() {
       ini.DeleteKey(treeCode, key);
 
   for (int i = 0; i < 23; ++i)
-    WriteSettingBool(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i), FPhpOptimizeOptions[i]);
-  WriteSettingInt(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"), FPhpOptimizeAlignPos);
+    WriteSettingBool(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i), FPHPOptimizeSwitches[i]);
+  WriteSettingInt(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"), FPHPAlignPos);
   for (int i = 0; i < 7; ++i)
-    WriteSettingBool(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i), FCssOptimizeOptions[i]);
-  WriteSettingInt(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"), FCssOptimizeCompression);
+    WriteSettingBool(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i), FCSSOptimizeSwitches[i]);
+  WriteSettingInt(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"), FCSSCompression);
 
   StoreSidePages();
 
@@ -216,14 +217,14 @@ void TformMain::WriteSettings() {
                                           "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
   const QString printer = QStringLiteral("Printer");
   for (int i = 0; i < 12; ++i)
-    WriteSettingText(ini, printer, QLatin1String(printKeys[i]), FPrintHeaderFooter[i]);
+    WriteSettingText(ini, printer, QLatin1String(printKeys[i]), FPrintTexts[i]);
   WriteSettingBool(ini, printer, QStringLiteral("LineNumbers"), FPrintLineNumbers);
   WriteSettingBool(ini, printer, QStringLiteral("Highlight"), FPrintHighlight);
   WriteSettingBool(ini, printer, QStringLiteral("UseBackground"), FPrintUseBackground);
   const QString browser = QStringLiteral("Browser");
-  WriteSettingBool(ini, browser, QStringLiteral("IE"), FBrowserIE);
-  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FBrowserMOZ);
-  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FBrowserSavePreview);
+  WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreviewIE);
+  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreviewMOZ);
+  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FSavePreview);
 
   const QString explorer = QStringLiteral("Explorer");
   TFtpOptions ftpOptions;
@@ -231,14 +232,14 @@ void TformMain::WriteSettings() {
   ftpOptions.Overwrite = FFtpOverwrite;
   ftpOptions.ChangeToLocalDir = FFtpChangeToLocalDir;
   ftpOptions.Noop = FFtpNoop;
-  ftpOptions.NoopMinutes = FFtpNoopTimer;
+  ftpOptions.NoopMinutes = FFtpNoopMinutes;
   WriteFtpOptions(ini, ftpOptions);
-  WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), FLeftColumnToSort);
-  WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), FLeftSortDir);
-  WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), FRightColumnToSort);
-  WriteSettingInt(ini, explorer, QStringLiteral("RightSortDir"), FRightSortDir);
-  WriteSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"), FFTPColumnToSort);
-  WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), FFTPSortDir);
+  WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), FLeftSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), FLeftSortDescending);
+  WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), FRightSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("RightSortDir"), FRightSortDescending);
+  WriteSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"), FFtpSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), FFtpSortDescending);
   WriteSettingText(ini, explorer, QStringLiteral("PathLeft"), FPathLeft);
   WriteSettingText(ini, explorer, QStringLiteral("PathRight"), FPathRight);
   WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), listViewExplorerLeft);
@@ -281,6 +282,7 @@ void TformMain::FormDestroy() {
   }
   LeaveClipboardChain();
   HighlighterExtensions.clear();
+  FPhpSource.reset();
   ClearSharedLists();
   treeViewProject->clear();
   delete SettingsIni;

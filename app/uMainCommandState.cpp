@@ -103,10 +103,10 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   if (!e && barOptionsHighlighter->count() > 0)
     barOptionsHighlighter->setCurrentIndex(0);
   barOptionsHighlighter->setEnabled(e);
-  barOptionsBrowserPreviewIE->setEnabled(e && FBrowserIE);
-  actionBrowserPreviewIE->setEnabled(e && FBrowserIE);
-  barOptionsBrowserPreviewMOZ->setEnabled(e && FBrowserMOZ);
-  actionBrowserPreviewMOZ->setEnabled(e && FBrowserMOZ);
+  barOptionsBrowserPreviewIE->setEnabled(e && FPreviewIE);
+  actionBrowserPreviewIE->setEnabled(e && FPreviewIE);
+  barOptionsBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
+  actionBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
 
   if (e) {
     Enable({radioButtonAct, radioButtonSel, radioButtonOpen}, true);

@@ -8,6 +8,7 @@
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
+#include "codeassist/uPHPInspector.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 
@@ -111,6 +112,8 @@ void TformMain::StepComponents() {
   FSearchScope = 1;
   FDestroyed = false;
   FLastActivatedFile.clear();
+  FLastChooserColor = 0;
+  FActiveExplorerList = listViewExplorerLeft;
   FCloseNoToAll = FCloseYesToAll = FCloseStop = false;
   FCloseContinue = true;
   ProcessRunState().FProcessAbort = false;
@@ -173,11 +176,15 @@ void TformMain::StepLanguage() {
 void TformMain::StepPhpSource() {
   FPhpInterpreter = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPExecutable")));
   FPhpConfig = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPConfig")));
+  FPhpSource = std::make_unique<TPHPSource>();
+  FPhpSource->PhpExecutable = FPhpInterpreter;
+  FPhpSource->PhpIni = FPhpConfig;
+  FPhpSource->RequireCloseTag = false;
 }
 
 void TformMain::StepReadOptions() {
   const TMemIniFile &ini = *SettingsIni;
-  FPhpCodeBeautifierExe = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
+  FPHPCBExecutable = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
   FFirefoxFolder = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
   if (!FFirefoxFolder.isEmpty() && !FFirefoxFolder.endsWith(QLatin1Char('/')) &&
       !FFirefoxFolder.endsWith(QLatin1Char('\\')))
@@ -381,13 +388,13 @@ void TformMain::StepDocumentTabs() {
 
 void TformMain::StepBrowser() {
   const QString browser = QStringLiteral("Browser");
-  FBrowserIE = ReadSettingBool(*SettingsIni, browser, QStringLiteral("IE"));
-  FBrowserMOZ = ReadSettingBool(*SettingsIni, browser, QStringLiteral("MOZ"));
-  FBrowserSavePreview = ReadSettingInt(*SettingsIni, browser, QStringLiteral("SavePreview"));
-  menuFileBrowserPreviewIE->setVisible(FBrowserIE);
-  barOptionsBrowserPreviewIE->setVisible(FBrowserIE);
-  menuFileBrowserPreviewMOZ->setVisible(FBrowserMOZ);
-  barOptionsBrowserPreviewMOZ->setVisible(FBrowserMOZ);
+  FPreviewIE = ReadSettingBool(*SettingsIni, browser, QStringLiteral("IE"));
+  FPreviewMOZ = ReadSettingBool(*SettingsIni, browser, QStringLiteral("MOZ"));
+  FSavePreview = ReadSettingInt(*SettingsIni, browser, QStringLiteral("SavePreview"));
+  menuFileBrowserPreviewIE->setVisible(FPreviewIE);
+  barOptionsBrowserPreviewIE->setVisible(FPreviewIE);
+  menuFileBrowserPreviewMOZ->setVisible(FPreviewMOZ);
+  barOptionsBrowserPreviewMOZ->setVisible(FPreviewMOZ);
 }
 
 void TformMain::StepActivePages() {
@@ -582,6 +589,12 @@ void TformMain::StepTranslateTexts() {
   FStatusReadOnly = GetString(QStringLiteral("ReadOnly"), QStringLiteral("Schreibgeschützt"));
   FStatusOverwrite = GetString(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
   FOwnHighlightingName = GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"));
+  FAllFilesFilter = GetString(QStringLiteral("AllFiles"), QStringLiteral("Alle Dateien")) + QStringLiteral("|*");
+  FApplicationsFilter = GetString(QStringLiteral("Applications"), QStringLiteral("Anwendungen")) +
+                        QStringLiteral("|*.exe|") + FAllFilesFilter;
+  FImageDialogFilter = GetString(QStringLiteral("AllImages"), QStringLiteral("Alle Bild-Dateien")) +
+                       QStringLiteral("|*.bmp;*.gif;*.jpg;*.jpeg;*.png|") + FAllFilesFilter +
+                       QStringLiteral("|GIF|*.gif|JPEG|*.jpg;*.jpeg|PNG|*.png|Bitmap|*.bmp");
   FFavoritesMarker = GetString(QStringLiteral("Favorites"), QStringLiteral("Favoriten"));
 }
 
@@ -598,7 +611,7 @@ void TformMain::StepPrinter() {
                                      "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
   const QString printer = QStringLiteral("Printer");
   for (int i = 0; i < 12; ++i)
-    FPrintHeaderFooter[i] = ReadSettingText(*SettingsIni, printer, QLatin1String(keys[i]));
+    FPrintTexts[i] = ReadSettingText(*SettingsIni, printer, QLatin1String(keys[i]));
   FPrintLineNumbers = ReadSettingBool(*SettingsIni, printer, QStringLiteral("LineNumbers"));
   FPrintHighlight = ReadSettingBool(*SettingsIni, printer, QStringLiteral("Highlight"));
   FPrintUseBackground = ReadSettingBool(*SettingsIni, printer, QStringLiteral("UseBackground"));
@@ -633,21 +646,21 @@ void TformMain::StepGutterAndCompletion() {
   FAutoEscapeInPhp = ReadSettingInt(ini, kOther, QStringLiteral("AutoEscapeInPhp"));
   FInsertArray = ReadSettingInt(ini, kOther, QStringLiteral("InsertArray"));
   switch (ReadSettingInt(ini, kOther, QStringLiteral("InsertFileLinks"))) {
-  case 1: FInsertFileLinkStatement = QStringLiteral("include_once"); break;
-  case 2: FInsertFileLinkStatement = QStringLiteral("require"); break;
-  case 3: FInsertFileLinkStatement = QStringLiteral("require_once"); break;
-  default: FInsertFileLinkStatement = QStringLiteral("include"); break;
+  case 1: FFileLinkStatement = QStringLiteral("include_once"); break;
+  case 2: FFileLinkStatement = QStringLiteral("require"); break;
+  case 3: FFileLinkStatement = QStringLiteral("require_once"); break;
+  default: FFileLinkStatement = QStringLiteral("include"); break;
   }
   FAllPanelsHiddenAtStart = panelFeature->isHidden() && panelInfos->isHidden() && panelExplorer->isHidden();
 }
 
 void TformMain::StepOptimizeOptions() {
   for (int i = 0; i < 23; ++i)
-    FPhpOptimizeOptions[i] = ReadSettingBool(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i));
-  FPhpOptimizeAlignPos = ReadSettingInt(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"));
+    FPHPOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i));
+  FPHPAlignPos = ReadSettingInt(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"));
   for (int i = 0; i < 7; ++i)
-    FCssOptimizeOptions[i] = ReadSettingBool(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i));
-  FCssOptimizeCompression = ReadSettingInt(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"));
+    FCSSOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i));
+  FCSSCompression = ReadSettingInt(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"));
 }
 
 void TformMain::StepPluginsList() {

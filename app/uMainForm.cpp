@@ -3,6 +3,7 @@
 
 #include "app/hvMultiLanguage.h"
 #include "app/hvMultiLanguageSync.h"
+#include "codeassist/uPHPInspector.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -375,7 +375,7 @@ void TformMain::LoadFtpAccounts() {
   FFtpOverwrite = options.Overwrite;
   FFtpChangeToLocalDir = options.ChangeToLocalDir;
   FFtpNoop = options.Noop;
-  FFtpNoopTimer = options.NoopMinutes;
+  FFtpNoopMinutes = options.NoopMinutes;
 }
 
 void TformMain::LoadDatabaseAccounts() { DatabaseAccounts = DataLines(QStringLiteral("database.dat")); }
@@ -386,12 +386,12 @@ void TformMain::LeaveClipboardChain() {}
 void TformMain::LoadExplorerSettings() {
   const TMemIniFile &ini = *SettingsIni;
   const QString explorer = QStringLiteral("Explorer");
-  FLeftColumnToSort = ReadSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"));
-  FLeftSortDir = ReadSettingInt(ini, explorer, QStringLiteral("LeftSortDir"));
-  FRightColumnToSort = ReadSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"));
-  FRightSortDir = ReadSettingInt(ini, explorer, QStringLiteral("RightSortDir"));
-  FFTPColumnToSort = ReadSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"));
-  FFTPSortDir = ReadSettingInt(ini, explorer, QStringLiteral("FTPSortDir"));
+  FLeftSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"));
+  FLeftSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("LeftSortDir"));
+  FRightSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"));
+  FRightSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("RightSortDir"));
+  FFtpSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"));
+  FFtpSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("FTPSortDir"));
   FExplorerStyle = ReadSettingInt(ini, explorer, QStringLiteral("Style"));
   FTransferType = ReadSettingText(ini, explorer, QStringLiteral("TransferType"));
   FPathLeft = ReadSettingText(ini, explorer, QStringLiteral("PathLeft"));

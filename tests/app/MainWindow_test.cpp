@@ -347,10 +347,10 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(main.FReplaceUmlsComments, false);
   QCOMPARE(main.FHighlightingStartEndForeground, int(clRed));
   QCOMPARE(main.FHighlightingStartEndBackground, int(clAqua));
-  QCOMPARE(main.FPrintHeaderFooter[0], QString("$pagenum$/$pagecount$"));
+  QCOMPARE(main.FPrintTexts[0], QString("$pagenum$/$pagecount$"));
   QCOMPARE(main.FGutterMouseRight, -1);
-  QCOMPARE(main.FInsertFileLinkStatement, QString("include"));
-  QCOMPARE(main.FCssOptimizeCompression, 2);
+  QCOMPARE(main.FFileLinkStatement, QString("include"));
+  QCOMPARE(main.FCSSCompression, 2);
   QVERIFY(main.checkBoxCheck->isChecked());
   QVERIFY(main.actionSelectionDirect->isChecked());
   // Every key of the table reads its default from an empty file.
@@ -370,7 +370,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
                             {"[Other]", "InsertFileLinks=7", "HighlightingStartEndForeground=$00DFDFDF", "[Search]",
                              "SubDirs=0"}));
   TformMain again;
-  QCOMPARE(again.FInsertFileLinkStatement, QString("include"));
+  QCOMPARE(again.FFileLinkStatement, QString("include"));
   QCOMPARE(again.FHighlightingStartEndForeground, 0xDFDFDF);
   QCOMPARE(again.FSearchSubDirs, false);
 }
