@@ -409,7 +409,7 @@ void TCodeEdit::LinesCleared() {
 
 void TCodeEdit::LinesChanged() {
   if (FAutoLineNum)
-    FGutterWidth = (DecimalDigits(FLines.Count()) + 1) * FCharWidth;
+    FGutterWidth = FLines.Count() ? (DecimalDigits(FLines.Count()) + 1) * FCharWidth : 20;
   UpdateVisibleArea();
   UpdateCaret();
   FAnchorOffset = std::min(FAnchorOffset, FLines.TotalLength());
