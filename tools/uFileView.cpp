@@ -22,7 +22,6 @@
 #include <QSplitter>
 #include <QStringDecoder>
 #include <QThreadPool>
-#include <QToolBar>
 #include <QVBoxLayout>
 #include <atomic>
 #include <cmath>
@@ -38,12 +37,22 @@ int DecimalDigits(int n) {
   return digits;
 }
 
-// Shows a path shortened in the middle to the label's width; the label keeps
-// the whole path for later resizes.
-void SetPathText(QLabel *label, const QString &path) {
-  label->setProperty("FullPath", path);
-  label->setText(label->fontMetrics().elidedText(path, Qt::ElideMiddle, label->width()));
-}
+// A path label: shows its text shortened in the middle to the width it gets,
+// and never asks for more room than a few pixels.
+class TPathLabel : public QLabel {
+public:
+  using QLabel::QLabel;
+  QSize minimumSizeHint() const override { return QSize(10, QLabel::minimumSizeHint().height()); }
+  QSize sizeHint() const override { return minimumSizeHint(); }
+
+protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
+  }
+};
 
 // A compared file's text: UTF-16 and UTF-8 by their byte-order marks, UTF-8
 // when the bytes are valid UTF-8, Windows-1252 otherwise.
@@ -152,20 +161,23 @@ void TFilesFrame::Init() {
       middle->addWidget(pnlDisplay);
     }
     layout->addLayout(middle, 1);
-    auto *bar = new QToolBar(panel);
+    // The bar under each pane: a plain row, so no label ever moves into an
+    // overflow menu.
+    auto *bar = new QWidget(panel);
     bar->setObjectName(QLatin1String(left ? "barLeft" : "barRight"));
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(4, 2, 4, 2);
     auto *label = new QLabel(DiffText(left ? DiffTexts::FileA : DiffTexts::FileB) + "  ", bar);
     label->setObjectName(QLatin1String(left ? "barLeftLabel" : "barRightLabel"));
-    auto *file = new QLabel(bar);
+    auto *file = new TPathLabel(bar);
     file->setObjectName(QLatin1String(left ? "barLeftLabelFile" : "barRightLabelFile"));
     file->setTextFormat(Qt::PlainText);
-    file->setProperty("FullPath", QString());
     file->setMinimumWidth(10);
     auto *modified = new QLabel(bar);
     modified->setObjectName(QLatin1String(left ? "barLeftLabelModified" : "barRightLabelModified"));
-    bar->addWidget(label);
-    bar->addWidget(file);
-    bar->addWidget(modified);
+    barLayout->addWidget(label);
+    barLayout->addWidget(file, 1);
+    barLayout->addWidget(modified);
     layout->addWidget(bar);
     if (left) {
       pnlCaptionLeft = caption;
@@ -255,7 +267,7 @@ void TFilesFrame::LoadLines(const QStringList &Lines, const QString &FileName, b
   // Labels here show "&" as it is, so nothing is doubled.
   (IntoA ? pnlCaptionLeft : pnlCaptionRight)->setText(info.fileName());
   QLabel *fileLabel = IntoA ? barLeftLabelFile : barRightLabelFile;
-  SetPathText(fileLabel, FileName);
+  fileLabel->setText(FileName);
   if (FromFile)
     fileLabel->setToolTip(FileName);
   if (date.isValid())
@@ -606,12 +618,8 @@ void TFilesFrame::resizeEvent(QResizeEvent *event) {
 }
 
 void TFilesFrame::FrameResize() {
+  // The path labels take what their bars leave; only the marker bar needs work.
   BuildMarkerBitmap();
-  const int splitLeft = splitterDiff->sizes().value(0);
-  barLeftLabelFile->setFixedWidth(std::max(10, splitLeft - 170));
-  barRightLabelFile->setFixedWidth(std::max(10, width() - splitLeft - 170));
-  SetPathText(barLeftLabelFile, barLeftLabelFile->property("FullPath").toString());
-  SetPathText(barRightLabelFile, barRightLabelFile->property("FullPath").toString());
 }
 
 QString TFilesFrame::BuildReport() const {
