@@ -54,6 +54,17 @@ bool ReadProgramLines(const QString &fileName, QStringList &lines) {
   return ok;
 }
 
+namespace {
+std::function<bool(const QString &)> &AtomicWriteFault() {
+  static std::function<bool(const QString &)> fault;
+  return fault;
+}
+}  // namespace
+
+void SetAtomicWriteFault(std::function<bool(const QString &fileName)> fault) {
+  AtomicWriteFault() = std::move(fault);
+}
+
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *error,
                      QFileDevice::Permissions permissions) {
   QSaveFile file(fileName);
@@ -69,6 +80,8 @@ bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *
     return fail(file.errorString());
   if (file.write(bytes) != bytes.size())
     return fail(file.errorString());
+  if (AtomicWriteFault() && AtomicWriteFault()(fileName))
+    return fail(QStringLiteral("No space left on device"));
   if (!file.commit())
     return fail(file.errorString());
   if (permissions)

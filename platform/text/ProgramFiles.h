@@ -5,6 +5,7 @@
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Decodes the bytes of one of the program's own files: UTF-8 when the bytes are
 // valid UTF-8 (a byte-order mark is dropped), Windows-1252 otherwise.
@@ -26,6 +27,11 @@ bool WriteProgramLines(const QString &fileName, const QStringList &lines, QStrin
 // Writes bytes atomically, as WriteProgramLines does.
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *error = nullptr,
                      QFileDevice::Permissions permissions = {});
+
+// A fault hook for tests: when it returns true for a file name, the atomic
+// write of that file fails after its temporary file was written, as a full
+// disk would make it fail.
+void SetAtomicWriteFault(std::function<bool(const QString &fileName)> fault);
 
 // Splits text at CR LF, LF or CR; a final break does not add an empty line.
 QStringList SplitTextLines(const QString &text);

@@ -1,0 +1,257 @@
+// The single-instance guard: one running program per user; later starts hand over their arguments.
+#include "app/OneInstance.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QWidget>
+#include <QtEndian>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t kProcessCheck = 0, kIdentifier = 1, kArguments = 2;
+constexpr int kAnswerYes = 2;
+constexpr int kTimeoutMs = 5000;
+// Far more than any command line; a larger block is refused unread.
+constexpr uint32_t kMaxBlock = 4u << 20;
+
+QByteArray Message(uint32_t kind, const QByteArray &data) {
+  QByteArray out(8, '\0');
+  qToLittleEndian<uint32_t>(kind, out.data());
+  qToLittleEndian<uint32_t>(uint32_t(data.size()), out.data() + 4);
+  return out + data;
+}
+
+bool ReadExactly(QLocalSocket &socket, QByteArray &into, qint64 count) {
+  while (socket.bytesAvailable() < count)
+    if (!socket.waitForReadyRead(kTimeoutMs))
+      return false;
+  into = socket.read(count);
+  return into.size() == count;
+}
+
+int Ask(QLocalSocket &socket, uint32_t kind, const QByteArray &data) {
+  socket.write(Message(kind, data));
+  if (!socket.waitForBytesWritten(kTimeoutMs) && socket.bytesToWrite() > 0)
+    return 0;
+  QByteArray answer;
+  if (!ReadExactly(socket, answer, 4))
+    return 0;
+  return int(qFromLittleEndian<uint32_t>(answer.constData()));
+}
+
+// The peer of a local connection must be the same user.
+bool PeerIsSameUser(QLocalSocket *socket) {
+  struct ucred cred {};
+  socklen_t len = sizeof(cred);
+  if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+    return false;
+  return cred.uid == getuid();
+}
+
+}  // namespace
+
+TOneInstance::TOneInstance(QObject *owner) : QObject(owner) {
+  SetId(QCoreApplication::applicationName());
+}
+
+TOneInstance::~TOneInstance() {
+  if (FServer)
+    FServer->close();
+}
+
+void TOneInstance::SetId(const QString &id) { FId = id.left(255); }
+
+QString TOneInstance::RuntimeFolder() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty())
+    dir = QDir::tempPath();
+  return QDir(dir).absolutePath();
+}
+
+QString TOneInstance::ServerName() const {
+  const QByteArray hash = QCryptographicHash::hash(FId.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+  return RuntimeFolder() + QStringLiteral("/halvetra-morvanti-%1-%2.sock").arg(QString::fromLatin1(hash)).arg(getuid());
+}
+
+QString TOneInstance::LockFileName() const {
+  QString name = ServerName();
+  name.chop(5);
+  return name + QStringLiteral(".lock");
+}
+
+QByteArray TOneInstance::BuildArgumentBlock(const QString &programPath, const QStringList &arguments) {
+  QByteArray block(4, '\0');
+  qToLittleEndian<uint32_t>(uint32_t(arguments.size() + 1), block.data());
+  block += programPath.toUtf8();
+  block += '\0';
+  for (const QString &a : arguments) {
+    block += a.toUtf8();
+    block += '\0';
+  }
+  block += '\0';
+  return block;
+}
+
+QStringList TOneInstance::ParseArgumentBlock(const QByteArray &block) {
+  QStringList out;
+  if (block.size() < 4)
+    return out;
+  const uint32_t count = qFromLittleEndian<uint32_t>(block.constData());
+  qsizetype pos = 4;
+  while (uint32_t(out.size()) < count && pos < block.size()) {
+    qsizetype end = block.indexOf('\0', pos);
+    if (end < 0)
+      end = block.size();  // an unterminated last text ends with the block
+    out << QString::fromUtf8(block.constData() + pos, end - pos);
+    pos = end + 1;
+    if (pos >= block.size() || block[pos] == '\0')
+      break;
+  }
+  return out;
+}
+
+bool TOneInstance::IsFirstInstance(const QStringList &arguments) {
+  QDir().mkpath(RuntimeFolder());
+  QLockFile lock(LockFileName());
+  lock.setStaleLockTime(30000);
+  if (!lock.tryLock(WaitForLockMs))
+    return false;  // as if another instance ran: end quietly
+  const bool first = NoRunningInstance(arguments);
+  lock.unlock();
+  if (!first && QCoreApplication::instance())
+    QCoreApplication::instance()->quit();
+  return first;
+}
+
+bool TOneInstance::NoRunningInstance(const QStringList &arguments) {
+  QLocalSocket socket;
+  socket.connectToServer(ServerName());
+  if (socket.waitForConnected(kTimeoutMs) && HandOver(socket, arguments))
+    return false;
+  socket.abort();
+
+  // Nobody answered: become the instance later starts talk to. A socket left
+  // behind by a crashed run is removed first.
+  QLocalServer::removeServer(ServerName());
+  FServer = std::make_unique<QLocalServer>();
+  FServer->setSocketOptions(QLocalServer::UserAccessOption);
+  connect(FServer.get(), &QLocalServer::newConnection, this, &TOneInstance::NewConnection);
+  FServer->listen(ServerName());
+  return true;
+}
+
+bool TOneInstance::HandOver(QLocalSocket &socket, const QStringList &arguments) {
+  QByteArray pid(4, '\0');
+  qToLittleEndian<uint32_t>(uint32_t(getpid()), pid.data());
+  if (Ask(socket, kProcessCheck, pid) != kAnswerYes)
+    return false;
+  QByteArray id = FId.toUtf8().left(255);
+  QByteArray shortString(256, '\0');
+  shortString[0] = char(id.size());
+  shortString.replace(1, id.size(), id);
+  if (Ask(socket, kIdentifier, shortString) != kAnswerYes)
+    return false;
+  const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+  Ask(socket, kArguments, BuildArgumentBlock(program, arguments));
+  return true;
+}
+
+void TOneInstance::NewConnection() {
+  while (QLocalSocket *socket = FServer->nextPendingConnection()) {
+    if (!PeerIsSameUser(socket)) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadClient(socket); });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    ReadClient(socket);
+  }
+}
+
+void TOneInstance::ReadClient(QLocalSocket *socket) {
+  // One client speaks a few short messages; each is answered before the next.
+  while (socket->bytesAvailable() >= 8) {
+    const QByteArray head = socket->peek(8);
+    const uint32_t kind = qFromLittleEndian<uint32_t>(head.constData());
+    const uint32_t size = qFromLittleEndian<uint32_t>(head.constData() + 4);
+    if (size > kMaxBlock) {
+      socket->abort();
+      return;
+    }
+    if (socket->bytesAvailable() < 8 + qint64(size))
+      return;
+    socket->read(8);
+    const QByteArray data = socket->read(size);
+    QByteArray answer(4, '\0');
+    qToLittleEndian<uint32_t>(uint32_t(Answer(kind, data)), answer.data());
+    socket->write(answer);
+    socket->flush();
+  }
+}
+
+int TOneInstance::Answer(uint32_t kind, const QByteArray &data) {
+  if (!FActive)
+    return 0;
+  switch (kind) {
+  case kProcessCheck:
+    return data.size() == 4 && qFromLittleEndian<uint32_t>(data.constData()) != uint32_t(getpid()) ? kAnswerYes : 0;
+  case kIdentifier: {
+    if (data.isEmpty())
+      return 0;
+    const int length = uchar(data[0]);
+    if (length + 1 > data.size())
+      return 0;
+    const QString id = QString::fromUtf8(data.constData() + 1, length);
+    return id == FId && !DoAllow() ? kAnswerYes : 0;
+  }
+  case kArguments:
+    FReceived = ParseArgumentBlock(data);
+    QMetaObject::invokeMethod(this, &TOneInstance::DoGetParams, Qt::QueuedConnection);
+    return 0;
+  default:
+    return 0;
+  }
+}
+
+bool TOneInstance::DoAllow() {
+  bool allow = false;
+  if (OnAllow)
+    OnAllow(this, allow);
+  return allow;
+}
+
+void TOneInstance::DoGetParams() {
+  const QStringList args = FReceived;
+  FReceived.clear();
+  if (FAutoActivateApp)
+    ActivateApplication();
+  if (OnGetParams)
+    OnGetParams(this, args);
+}
+
+void TOneInstance::ActivateApplication() {
+  QWidget *window = QApplication::activeWindow();
+  if (!window) {
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops)
+      if (w->isVisible()) {
+        window = w;
+        break;
+      }
+  }
+  if (!window)
+    return;
+  if (window->isMinimized())
+    window->showNormal();
+  window->raise();
+  window->activateWindow();
+}

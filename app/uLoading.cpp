@@ -1,0 +1,84 @@
+// The loading window shown while the main window is built.
+#include "app/uLoading.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+TformLoading *formLoading = nullptr;
+
+namespace {
+
+const QColor kBarColor(51, 168, 51);
+
+QPixmap DrawLogo() {
+  QPixmap logo(450, 92);
+  logo.fill(Qt::white);
+  QPainter p(&logo);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(kBarColor);
+  p.drawRoundedRect(QRect(16, 18, 56, 56), 10, 10);
+  p.setPen(Qt::white);
+  QFont mark(QStringLiteral("DejaVu Sans"), 22, QFont::Bold);
+  p.setFont(mark);
+  p.drawText(QRect(16, 18, 56, 56), Qt::AlignCenter, QStringLiteral("HM"));
+  p.setPen(QColor(40, 40, 40));
+  QFont title(QStringLiteral("DejaVu Sans"), 20, QFont::Bold);
+  p.setFont(title);
+  p.drawText(QRect(88, 18, 350, 56), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Halvetra - Morvanti"));
+  return logo;
+}
+
+}  // namespace
+
+TformLoading::TformLoading(QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("formLoading"));
+  setFixedSize(450, 97);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  imgLogo = new QLabel(this);
+  imgLogo->setObjectName(QStringLiteral("imgLogo"));
+  imgLogo->setGeometry(0, 0, 450, 92);
+  imgLogo->setPixmap(DrawLogo());
+
+  labelHomepage = new QLabel(QStringLiteral("Halvetra - Morvanti for Linux"), this);
+  labelHomepage->setObjectName(QStringLiteral("labelHomepage"));
+  labelHomepage->setGeometry(5, 70, 200, 16);
+
+  labelLoading = new QLabel(this);
+  labelLoading->setObjectName(QStringLiteral("labelLoading"));
+  QFont bold = labelLoading->font();
+  bold.setBold(true);
+  labelLoading->setFont(bold);
+  labelLoading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  labelLoading->setGeometry(205, 70, 240, 16);  // right edge at x 445
+
+  shapeLoadingBackground = new QFrame(this);
+  shapeLoadingBackground->setObjectName(QStringLiteral("shapeLoadingBackground"));
+  shapeLoadingBackground->setGeometry(0, 88, 450, 9);
+  shapeLoadingBackground->setStyleSheet(QStringLiteral("border: 1px solid rgb(51,168,51); background: white;"));
+
+  shapeLoading = new QFrame(this);
+  shapeLoading->setObjectName(QStringLiteral("shapeLoading"));
+  shapeLoading->setGeometry(1, 89, 1, 8);
+  shapeLoading->setStyleSheet(QStringLiteral("background: rgb(51,168,51); border: none;"));
+
+  if (const QScreen *screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - rect().center());
+}
+
+void LoadingStep(const QString &text, int barWidth) {
+  if (!formLoading)
+    return;
+  formLoading->labelLoading->setText(text);
+  formLoading->shapeLoading->resize(barWidth, 8);
+  formLoading->repaint();
+  QCoreApplication::processEvents();
+}

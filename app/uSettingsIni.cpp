@@ -1,0 +1,40 @@
+// The one settings store (data/config.dat) and the window-geometry convention of tool windows.
+#include "app/uSettingsIni.h"
+
+#include "app/uHelpFunctions.h"
+
+#include <QWidget>
+
+TMemIniFile *SettingsIni = nullptr;
+
+void RestoreWindowGeometry(TMemIniFile &ini, QWidget *window, const QString &section, int defaultWidth,
+                           int defaultHeight, QWidget *centreOn) {
+  const int width = ini.ReadInteger(section, QStringLiteral("Width"), defaultWidth);
+  const int height = ini.ReadInteger(section, QStringLiteral("Height"), defaultHeight);
+  window->resize(width, height);
+  if (!ini.ReadBool(section, QStringLiteral("SetPos"), false))
+    return;
+  QRect rect(ini.ReadInteger(section, QStringLiteral("Left"), 200),
+             ini.ReadInteger(section, QStringLiteral("Top"), 200), width, height);
+  if (!RectOnAnyMonitor(rect) && centreOn)
+    rect.moveCenter(centreOn->geometry().center());
+  window->move(rect.topLeft());
+  switch (ini.ReadInteger(section, QStringLiteral("State"), 1)) {
+  case 1: window->setWindowState(Qt::WindowMaximized); break;
+  case 2: window->setWindowState(Qt::WindowMinimized); break;
+  default: window->setWindowState(Qt::WindowNoState); break;
+  }
+}
+
+void StoreWindowGeometry(TMemIniFile &ini, const QWidget *window, const QString &section) {
+  const bool maximized = window->isMaximized();
+  ini.WriteInteger(section, QStringLiteral("State"), maximized ? 1 : (window->isMinimized() ? 2 : 0));
+  if (maximized)
+    return;
+  const QRect r = window->geometry();
+  ini.WriteInteger(section, QStringLiteral("Width"), r.width());
+  ini.WriteInteger(section, QStringLiteral("Height"), r.height());
+  ini.WriteInteger(section, QStringLiteral("Left"), window->x());
+  ini.WriteInteger(section, QStringLiteral("Top"), window->y());
+  ini.WriteBool(section, QStringLiteral("SetPos"), true);
+}

@@ -1,0 +1,17 @@
+// The one settings store (data/config.dat) and the window-geometry convention of tool windows.
+#pragma once
+
+#include "platform/ini/MemIniFile.h"
+
+class QWidget;
+
+// Created by the main window when it is built, written and freed when it goes.
+extern TMemIniFile *SettingsIni;
+
+// Restores a tool window from its section (Width, Height, SetPos, Left, Top,
+// State): size always; position and state only when a position was stored. A
+// position on no monitor becomes centred on `centreOn`.
+void RestoreWindowGeometry(TMemIniFile &ini, QWidget *window, const QString &section, int defaultWidth,
+                           int defaultHeight, QWidget *centreOn);
+// Stores State always; size and position (and SetPos) only when not maximised.
+void StoreWindowGeometry(TMemIniFile &ini, const QWidget *window, const QString &section);

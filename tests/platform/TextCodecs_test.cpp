@@ -1,0 +1,153 @@
+// Tests of the Windows-1252 codec, the program-file reader and the line-list record codec.
+#include "platform/text/LineRecord.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/text/Windows1252.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TextCodecsTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void everyByteRoundTrips();
+  void knownCharacters_data();
+  void knownCharacters();
+  void unencodableCharacterIsReported();
+  void programTextFallsBackToAnsi_data();
+  void programTextFallsBackToAnsi();
+  void splitLines_data();
+  void splitLines();
+  void record_data();
+  void record();
+  void recordBool_data();
+  void recordBool();
+  void atomicWriteFaultKeepsOldFile();
+};
+
+void TextCodecsTest::everyByteRoundTrips() {
+  QByteArray all;
+  for (int b = 0; b < 256; ++b)
+    all += char(b);
+  const QString text = DecodeWindows1252(all);
+  QCOMPARE(text.size(), 256);
+  bool ok = false;
+  QCOMPARE(EncodeWindows1252(text, &ok), all);
+  QVERIFY(ok);
+  QVERIFY(CanEncodeWindows1252(text));
+}
+
+void TextCodecsTest::knownCharacters_data() {
+  QTest::addColumn<int>("byte");
+  QTest::addColumn<int>("unicode");
+  QTest::newRow("euro") << 0x80 << 0x20AC;
+  QTest::newRow("undefined 81 kept") << 0x81 << 0x81;
+  QTest::newRow("undefined 8D kept") << 0x8D << 0x8D;
+  QTest::newRow("undefined 8F kept") << 0x8F << 0x8F;
+  QTest::newRow("undefined 90 kept") << 0x90 << 0x90;
+  QTest::newRow("undefined 9D kept") << 0x9D << 0x9D;
+  QTest::newRow("left quote") << 0x93 << 0x201C;
+  QTest::newRow("Y diaeresis") << 0x9F << 0x178;
+  QTest::newRow("a umlaut") << 0xE4 << 0xE4;
+  QTest::newRow("nbsp") << 0xA0 << 0xA0;
+  QTest::newRow("NUL") << 0x00 << 0x00;
+}
+
+void TextCodecsTest::knownCharacters() {
+  QFETCH(int, byte);
+  QFETCH(int, unicode);
+  QCOMPARE(int(DecodeWindows1252(QByteArray(1, char(byte)))[0].unicode()), unicode);
+  QCOMPARE(Windows1252Byte(char16_t(unicode)), byte);
+}
+
+void TextCodecsTest::unencodableCharacterIsReported() {
+  bool ok = true;
+  QCOMPARE(EncodeWindows1252(u"a\u0101b", &ok), QByteArray("a?b"));
+  QVERIFY(!ok);
+  QVERIFY(!CanEncodeWindows1252(u"\u4E2D"));
+}
+
+void TextCodecsTest::programTextFallsBackToAnsi_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("utf-8") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e") << QString("Grüße");
+  QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBFx") << QString("x");
+  QTest::newRow("ansi") << QByteArray("Gr\xFC\xDF" "e") << QString("Grüße");
+  QTest::newRow("ansi euro") << QByteArray("\x80") << QString(QChar(0x20AC));
+}
+
+void TextCodecsTest::programTextFallsBackToAnsi() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
+  QCOMPARE(DecodeProgramText(bytes), text);
+}
+
+void TextCodecsTest::splitLines_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("crlf") << "a\r\nb\r\n" << QStringList{"a", "b"};
+  QTest::newRow("lf no final") << "a\nb" << QStringList{"a", "b"};
+  QTest::newRow("cr") << "a\rb\r" << QStringList{"a", "b"};
+  QTest::newRow("empty lines kept") << "a\r\n\r\nb" << QStringList{"a", "", "b"};
+  QTest::newRow("empty") << "" << QStringList{};
+  QTest::newRow("lone break") << "\n" << QStringList{""};
+}
+
+void TextCodecsTest::splitLines() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, lines);
+  QCOMPARE(SplitTextLines(text), lines);
+}
+
+void TextCodecsTest::record_data() {
+  QTest::addColumn<QStringList>("fields");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("plain") << QStringList{"a", "b", "c"} << "a$~separator~$b$~separator~$c";
+  QTest::newRow("line breaks") << QStringList{"x\r\ny", "z"} << "x$line_break$y$~separator~$z";
+  QTest::newRow("empty fields") << QStringList{"", "", ""} << "$~separator~$$~separator~$";
+  QTest::newRow("nil") << QStringList{"a", "$nil$"} << "a$~separator~$$nil$";
+  QTest::newRow("one field") << QStringList{"only"} << "only";
+}
+
+void TextCodecsTest::record() {
+  QFETCH(QStringList, fields);
+  QFETCH(QString, line);
+  QCOMPARE(JoinRecord(fields), line);
+  QCOMPARE(SplitRecord(line), fields);
+  QCOMPARE(JoinRecord({"a\nb\rc"}), QString("a$line_break$b$line_break$c"));
+  QVERIFY(IsRecordNil(SplitRecord("a$~separator~$$nil$").last()));
+}
+
+void TextCodecsTest::recordBool_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<bool>("value");
+  QTest::newRow("-1") << "-1" << true;
+  QTest::newRow("0") << "0" << false;
+  QTest::newRow("1") << "1" << true;
+  QTest::newRow("garbage default") << "x" << false;
+}
+
+void TextCodecsTest::recordBool() {
+  QFETCH(QString, field);
+  QFETCH(bool, value);
+  QCOMPARE(ReadRecordBool(field), value);
+  QCOMPARE(RecordBool(true), QString("-1"));
+  QCOMPARE(RecordBool(false), QString("0"));
+}
+
+void TextCodecsTest::atomicWriteFaultKeepsOldFile() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("list.dat");
+  QVERIFY(WriteProgramLines(file, {"old"}));
+  SetAtomicWriteFault([](const QString &name) { return name.endsWith("list.dat"); });
+  QString error;
+  QVERIFY(!WriteProgramLines(file, {"new"}, &error));
+  SetAtomicWriteFault(nullptr);
+  QVERIFY(error.contains("list.dat"));
+  QStringList lines;
+  QVERIFY(ReadProgramLines(file, lines));
+  QCOMPARE(lines, QStringList{"old"});
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.dat"});
+}
+
+QTEST_GUILESS_MAIN(TextCodecsTest)
+#include "TextCodecs_test.moc"
