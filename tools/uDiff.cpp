@@ -1,6 +1,8 @@
 // The file comparison window: toolbar, open menus, settings and the frame with the two panes.
 #include "tools/uDiff.h"
 
+#include "app/uHelpFunctions.h"
+#include "app/uSettingsIni.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "tools/CodeEditor.h"
@@ -11,9 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -21,21 +21,7 @@
 TformDiff *formDiff = nullptr;
 
 namespace {
-
 const QString kSection = QStringLiteral("Diff");
-
-bool RectOnAnyMonitor(const QRect &rect) {
-  for (const QScreen *screen : QGuiApplication::screens())
-    if (screen->availableGeometry().intersects(rect))
-      return true;
-  return false;
-}
-
-QString EscapeAmpersands(QString text) {
-  text.remove(QLatin1String("\r\n"));
-  return text.replace(u'&', QLatin1String("&&"));
-}
-
 }  // namespace
 
 TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *parent)
@@ -124,38 +110,11 @@ TformDiff::~TformDiff() {
 }
 
 void TformDiff::RestoreGeometry() {
-  resize(FSettings.ReadInteger(kSection, QStringLiteral("Width"), 600),
-         FSettings.ReadInteger(kSection, QStringLiteral("Height"), 400));
-  if (!FSettings.ReadBool(kSection, QStringLiteral("SetPos"), false))
-    return;
-  QRect rect(FSettings.ReadInteger(kSection, QStringLiteral("Left"), 200),
-             FSettings.ReadInteger(kSection, QStringLiteral("Top"), 200), width(), height());
-  if (!RectOnAnyMonitor(rect)) {
-    const QRect around = FHost.MainWindow ? FHost.MainWindow->frameGeometry()
-                         : QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->availableGeometry()
-                             : QRect(0, 0, 800, 600);
-    rect.moveCenter(around.center());
-  }
-  move(rect.topLeft());
-  switch (FSettings.ReadInteger(kSection, QStringLiteral("State"), 1)) {
-  case 1: setWindowState(Qt::WindowMaximized); break;
-  case 2: setWindowState(Qt::WindowMinimized); break;
-  default: break;
-  }
+  RestoreWindowGeometry(FSettings, this, kSection, 600, 400, FHost.MainWindow);
 }
 
 void TformDiff::SaveGeometry() {
-  const int state = isMaximized() ? 1 : isMinimized() ? 2 : 0;
-  FSettings.WriteInteger(kSection, QStringLiteral("State"), state);
-  if (state == 1)
-    return;
-  const QRect normal = state == 2 ? normalGeometry() : QRect(pos(), size());
-  FSettings.WriteInteger(kSection, QStringLiteral("Width"), normal.width());
-  FSettings.WriteInteger(kSection, QStringLiteral("Height"), normal.height());
-  FSettings.WriteInteger(kSection, QStringLiteral("Left"), normal.left());
-  FSettings.WriteInteger(kSection, QStringLiteral("Top"), normal.top());
-  FSettings.WriteBool(kSection, QStringLiteral("SetPos"), true);
+  StoreWindowGeometry(FSettings, this, kSection);
 }
 
 void TformDiff::OpenFile(bool IntoB) {
@@ -191,7 +150,7 @@ void TformDiff::FillOpenMenu(bool IntoB) {
   }
   const QStringList files = FHost.OpenedFiles ? FHost.OpenedFiles() : QStringList();
   for (int i = 0; i < files.size(); ++i) {
-    QAction *item = menu->addAction(EscapeAmpersands(files[i]));
+    QAction *item = menu->addAction(EscapeAmpersands(files[i], false));
     item->setData(i);  // the Tag
     connect(item, &QAction::triggered, this,
             [this, i, IntoB] { barDiffLoadFromOpenedFiles(i, IntoB); });

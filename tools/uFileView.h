@@ -12,7 +12,6 @@
 
 class QLabel;
 class QSplitter;
-class QToolBar;
 class QDropEvent;
 class TCodeEdit;
 struct TDiffChange;
@@ -44,7 +43,7 @@ public:
 
   void NextDifference();
   void PreviousDifference();
-  // The report text, lines joined with CR LF; Now is the report's time.
+  // The report text, lines joined with CR LF, dated by Now.
   QString BuildReport() const;
   void CopyBlockToRight();
   void CopyBlockToLeft();
