@@ -206,13 +206,15 @@ void DiffUnitTest::runsRebuildBAndAreShortest() {
   QRandomGenerator rng(20261216);
   for (int round = 0; round < 4000; ++round) {
     const int alphabet = 2 + int(rng.bounded(4));
-    std::vector<int32_t> a(rng.bounded(13)), b(rng.bounded(13));
+    // Mostly short lists; the last rounds reach deeper splits.
+    const int most = round < 3700 ? 13 : 60;
+    std::vector<int32_t> a(rng.bounded(most)), b(rng.bounded(most));
     for (auto &v : a)
       v = int32_t(rng.bounded(alphabet));
     // Half the pairs are edits of A, the rest unrelated lists.
     if (round % 2 == 0) {
       b = a;
-      const int edits = 1 + int(rng.bounded(4));
+      const int edits = 1 + int(rng.bounded(most < 20 ? 4 : 15));
       for (int e = 0; e < edits; ++e) {
         const int pos = int(rng.bounded(int(b.size()) + 1));
         switch (rng.bounded(3)) {

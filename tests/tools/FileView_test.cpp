@@ -81,6 +81,8 @@ private Q_SLOTS:
   void comparisonAlignsAndColours_data();
   void comparisonAlignsAndColours();
   void loadingOneSideDoesNotCompare();
+  void loadDecodesFileEncodings_data();
+  void loadDecodesFileEncodings();
   void dateSeparatorDependsOnSource();
   void reportOfFixturePair();
   void reportOfIdenticalTextsIsOnlyTheHead();
@@ -154,6 +156,28 @@ void FileViewTest::loadingOneSideDoesNotCompare() {
   QCOMPARE(frame.PaneB->Lines().Count(), 0);
   frame.LoadFile(kFixtures + "missing.txt", false);  // ignored without a message
   QCOMPARE(frame.FileNameB, QString());
+}
+
+void FileViewTest::loadDecodesFileEncodings_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("utf-8") << QByteArray("gr\xC3\xBC\xC3\x9F\r\nzwei\r\n");
+  QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\nzwei");
+  QTest::newRow("windows-1252") << QByteArray("gr\xFC\xDF\rzwei\r");
+  QTest::newRow("utf-16 le") << QByteArray("\xFF\xFEg\0r\0\xFC\0\xDF\0\n\0z\0w\0e\0i\0", 20);
+  QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\0g\0r\0\xFC\0\xDF\0\n\0z\0w\0e\0i", 20);
+}
+
+void FileViewTest::loadDecodesFileEncodings() {
+  QFETCH(QByteArray, bytes);
+  QTemporaryDir dir;
+  QFile f(dir.filePath("x.txt"));
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+  TFilesFrame frame;
+  QVERIFY(frame.LoadFile(f.fileName(), true));
+  QCOMPARE(frame.LinesA, (QStringList{QString::fromUtf8("grüß"), "zwei"}));
+  QCOMPARE(frame.PaneA->Lines().ToStringList(), frame.LinesA);
 }
 
 void FileViewTest::dateSeparatorDependsOnSource() {
@@ -292,6 +316,13 @@ void FileViewTest::scrollingOnePaneScrollsTheOther() {
   frame.PaneB->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
   QVERIFY(frame.PaneB->TopLine() > 40);
   QCOMPARE(frame.PaneA->TopLine(), frame.PaneB->TopLine());
+  const int before = frame.PaneA->TopLine();
+  QWheelEvent wheel(QPointF(100, 100), frame.PaneA->viewport()->mapToGlobal(QPointF(100, 100)),
+                    QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(frame.PaneA->viewport(), &wheel);
+  QVERIFY(frame.PaneA->TopLine() > before);
+  QCOMPARE(frame.PaneB->TopLine(), frame.PaneA->TopLine());
   // A new load switches synchronous scrolling off.
   frame.LoadText("z", "b", false);
   frame.PaneA->SetTopLine(10);
