@@ -92,6 +92,7 @@ private Q_SLOTS:
   void copyBlockPutsItOnTheClipboard();
   void closingWhileComparingIsSafe();
   void windowGeometryUsesDiffSection();
+  void openCommandKeepsOneWindow();
   void openButtonLoadsAndCompares();
   void openMenuListsOpenDocuments();
   void reportWindowCopiesAndSaves();
@@ -294,10 +295,16 @@ void FileViewTest::nextAndPreviousReachEachDifference() {
     stops << frame->PaneA->CaretPos().y();
   }
   QCOMPARE(stops, (QList<int>{90, 20, 20}));
-  // Without a focused pane nothing moves.
-  frame->PaneA->clearFocus();
+  // The caret line follows the focus to the other pane while it is visible.
+  frame->PaneB->setFocus();
+  QTRY_VERIFY(frame->PaneB->hasFocus());
+  QCOMPARE(frame->PaneB->CaretPos(), QPoint(0, 20));
   frame->NextDifference();
-  QCOMPARE(frame->PaneA->CaretPos().y(), 20);
+  QCOMPARE(frame->PaneB->CaretPos().y(), 90);
+  // Without a focused pane nothing moves.
+  frame->PaneB->clearFocus();
+  frame->NextDifference();
+  QCOMPARE(frame->PaneB->CaretPos().y(), 90);
 }
 
 void FileViewTest::scrollingOnePaneScrollsTheOther() {
@@ -404,6 +411,20 @@ void FileViewTest::windowGeometryUsesDiffSection() {
   ini.WriteInteger("Diff", "State", 1);
   TformDiff window(ini, TDiffHost());
   QVERIFY(window.windowState() & Qt::WindowMaximized);
+}
+
+void FileViewTest::openCommandKeepsOneWindow() {
+  TMemIniFile ini;
+  TformDiff *first = DoOpenDiff(ini, TDiffHost());
+  QVERIFY(first->isVisible());
+  QCOMPARE(formDiff, first);
+  QCOMPARE(DoOpenDiff(ini, TDiffHost()), first);
+  QCOMPARE(first->windowTitle(), QString("Datei-Vergleicher"));
+  first->LoadActiveDocument(false);  // no document window: nothing happens
+  QCOMPARE(first->Frame()->FileNameA, QString());
+  first->close();
+  QTRY_COMPARE(formDiff, nullptr);
+  QVERIFY(ini.ValueExists("Diff", "State"));
 }
 
 void FileViewTest::openButtonLoadsAndCompares() {
