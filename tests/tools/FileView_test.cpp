@@ -1,5 +1,6 @@
 // Tests of the comparison frame, the comparison window and the report.
 #include "platform/ini/MemIniFile.h"
+#include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
 #include "tools/CodeEditor.h"
 #include "tools/uDiff.h"
@@ -96,6 +97,7 @@ private Q_SLOTS:
   void openButtonLoadsAndCompares();
   void openMenuListsOpenDocuments();
   void reportWindowCopiesAndSaves();
+  void failedReportSaveIsReported();
   void droppedFileLoadsIntoThatSide();
 };
 
@@ -520,6 +522,33 @@ void FileViewTest::reportWindowCopiesAndSaves() {
   QVERIFY(saved.open(QIODevice::ReadOnly));
   QByteArray expected = report.toLatin1() + "\r\n";  // ANSI, every line ends in CR LF
   QCOMPARE(saved.readAll(), expected);
+}
+
+void FileViewTest::failedReportSaveIsReported() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("r.txt");
+  QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+  TformDiffReport report;
+  report.SetReport("Report - x\r\nline");
+  QStringList messages;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    TModalReply reply;
+    reply.Result = 1;
+    if (request.Kind == TModalRequest::SaveFile)
+      reply.Files = {path};
+    else if (request.Kind == TModalRequest::MessageBox)
+      messages << request.Text;
+    return reply;
+  });
+  SetAtomicWriteFault([](const QString &) { return true; });
+  report.buttonSave->click();
+  SetAtomicWriteFault(nullptr);
+  QCOMPARE(messages.size(), 1);
+  QCOMPARE(QFileInfo(path).size(), 0);  // the old file is intact
+  report.buttonSave->click();
+  QFile saved(path);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QCOMPARE(saved.readAll(), QByteArray("Report - x\r\nline\r\n"));
 }
 
 void FileViewTest::droppedFileLoadsIntoThatSide() {
