@@ -107,5 +107,5 @@ private:
   bool FInSyncScroll = false;
 };
 
-// "dd.MM.yy<sep>HH:mm" in the locale's short formats.
+// The short date format of the locale, the separator, the short time format.
 QString FormatDiffDate(const QDateTime &Date, const QString &Separator);
