@@ -94,7 +94,8 @@ bool TDiff::DiffRange(int loA, int loB, int hiA, int hiB) {
   for (int D = 1; D <= FDiagonalLimit; ++D) {
     if (FProcessMessages && QCoreApplication::instance())
       QCoreApplication::processEvents();
-    if (CancelRequested.load(std::memory_order_relaxed))
+    if (CancelRequested.load(std::memory_order_relaxed) ||
+        (FStopFlag && FStopFlag->load(std::memory_order_relaxed)))
       return false;
 
     // Forward pass.

@@ -46,8 +46,13 @@ public:
   const std::vector<TDiffChange> &Changes() const { return FChanges; }
   void Clear() { FChanges.clear(); }
 
-  // Set from anywhere to stop a run at its next search round.
+  // Set from anywhere to stop a run at its next search round; cleared when a
+  // run starts.
   std::atomic<bool> CancelRequested{false};
+  // A stop flag owned by the caller and never cleared by the engine: a worker's
+  // owner can stop a run even before Execute has begun (and cleared
+  // CancelRequested). Checked with CancelRequested.
+  void SetStopFlag(const std::atomic<bool> *Flag) { FStopFlag = Flag; }
 
   bool ProcessMessages() const { return FProcessMessages; }
   void SetProcessMessages(bool value) { FProcessMessages = value; }
@@ -88,4 +93,5 @@ private:
   std::atomic<int> FLengthA{0}, FForwardReach{0}, FBackwardReach{0};
   std::atomic<bool> FRunning{false};
   bool FProcessMessages = true;
+  const std::atomic<bool> *FStopFlag = nullptr;
 };

@@ -100,6 +100,7 @@ QLabel *CaptionPanel(const char *name, QWidget *parent) {
 struct TFilesFrame::TCompareJob {
   QStringList A, B;
   TDiff Engine;
+  std::atomic<bool> Abandoned{false};  // the frame is gone or wants no result
   bool Ok = false;
 };
 
@@ -116,7 +117,7 @@ TFilesFrame::TFilesFrame(QWidget *parent) : QWidget(parent) {
 
 TFilesFrame::~TFilesFrame() {
   if (FJob)
-    FJob->Engine.CancelRequested = true;
+    FJob->Abandoned = true;
 }
 
 void TFilesFrame::Init() {
@@ -284,6 +285,7 @@ void TFilesFrame::Compare() {
   job->A = LinesA;
   job->B = LinesB;
   job->Engine.SetProcessMessages(false);
+  job->Engine.SetStopFlag(&job->Abandoned);
   FJob = job;
   if (OnBusyChanged)
     OnBusyChanged(true);
@@ -299,9 +301,10 @@ void TFilesFrame::Compare() {
         out.push_back(int32_t(HashLine(line, true, true)));
       return out;
     };
-    if (!job->Engine.CancelRequested) {
+    if (!job->Abandoned) {
       const std::vector<int32_t> a = hashes(job->A), b = hashes(job->B);
-      job->Ok = job->Engine.Execute(a.data(), b.data(), int(a.size()), int(b.size()));
+      if (!job->Abandoned)
+        job->Ok = job->Engine.Execute(a.data(), b.data(), int(a.size()), int(b.size()));
     }
     // Back on the GUI thread; the frame may be gone by then.
     QMetaObject::invokeMethod(

@@ -99,6 +99,7 @@ private Q_SLOTS:
   void nullArrayFails();
   void runsRebuildBAndAreShortest();
   void cancelFromPumpedEventEmptiesResult();
+  void stopFlagSetBeforeTheRunStopsIt();
   void progressStaysInRangeAndNeverDividesByZero();
 };
 
@@ -259,6 +260,19 @@ void DiffUnitTest::cancelFromPumpedEventEmptiesResult() {
   // The flag is cleared by the next run.
   QVERIFY(diff.Execute(a.data(), b.data(), 2000, 2000));
   QVERIFY(diff.Count() > 0);
+}
+
+void DiffUnitTest::stopFlagSetBeforeTheRunStopsIt() {
+  const int32_t a[] = {1, 2, 3}, b[] = {1, 5, 3};
+  std::atomic<bool> stop{true};
+  TDiff diff;
+  diff.SetProcessMessages(false);
+  diff.SetStopFlag(&stop);
+  QVERIFY(!diff.Execute(a, b, 3, 3));
+  QCOMPARE(diff.Count(), 0);
+  stop = false;
+  QVERIFY(diff.Execute(a, b, 3, 3));
+  QCOMPARE(diff.Count(), 1);
 }
 
 void DiffUnitTest::progressStaysInRangeAndNeverDividesByZero() {

@@ -384,7 +384,8 @@ void FileViewTest::closingWhileComparingIsSafe() {
   QTRY_VERIFY(guard.isNull());
   QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
   QCoreApplication::processEvents();
-  QVERIFY(clock.elapsed() < 15000);
+  // The run stops at its next round; finishing it would take seconds.
+  QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
   QCOMPARE(formDiff, nullptr);
 }
 
