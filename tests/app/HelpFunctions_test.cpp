@@ -32,6 +32,8 @@ private Q_SLOTS:
   void splitSeparatedEntry_data();
   void splitSeparatedEntry();
   void undoReasonTexts();
+  void textMatches_data();
+  void textMatches();
   void expandPathFromProgramDir();
   void createTempFileNameIsExclusive();
   void runProcessCollectsLines();
@@ -249,6 +251,24 @@ void HelpFunctionsTest::undoReasonTexts() {
   QCOMPARE(GetUndoReasonText(26 | 0x80), QString("Highlighter-Wechsel"));
   QCOMPARE(GetUndoReasonText(13), QString("Einfügen aus Zwischenablage"));
   QCOMPARE(GetUndoReasonText(11), QString("Unbekannt"));
+}
+
+void HelpFunctionsTest::textMatches_data() {
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<bool>("regex");
+  QTest::addColumn<bool>("expected");
+  QTest::newRow("substring ignores case") << "HELLO" << false << true;
+  QTest::newRow("substring missing") << "bye" << false << false;
+  QTest::newRow("regex") << "w.r+ld$" << true << true;
+  QTest::newRow("regex case counts") << "WORLD" << true << false;
+  QTest::newRow("bad pattern is no match") << "(unclosed" << true << false;
+}
+
+void HelpFunctionsTest::textMatches() {
+  QFETCH(QString, pattern);
+  QFETCH(bool, regex);
+  QFETCH(bool, expected);
+  QCOMPARE(TextMatches(pattern, "say\nhello world", regex), expected);
 }
 
 void HelpFunctionsTest::expandPathFromProgramDir() {

@@ -1,0 +1,125 @@
+// The PHP interpreter run of a document model: syntax check or page run, output kept in the model.
+#include "app/uHelpFunctions.h"
+#include "app/uPaths.h"
+#include "codeassist/uPHPInspector.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/text/Windows1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The text as lines ending in CR LF, in the document's encoding with its byte-order mark.
+QByteArray EncodeForRun(const QString &text, int fileType) {
+  QString joined;
+  joined.reserve(text.size() + 64);
+  for (const QString &line : SplitTextLines(text)) {
+    joined += line;
+    joined += QLatin1String("\r\n");
+  }
+  switch (fileType) {
+  case 0:
+    return EncodeWindows1252(joined);
+  case 2:
+    return QByteArray("\xEF\xBB\xBF") + joined.toUtf8();
+  case 3:
+  case 4: {
+    const bool little = fileType == 3;
+    QByteArray out(little ? "\xFF\xFE" : "\xFE\xFF");
+    out.reserve(2 + joined.size() * 2);
+    for (const QChar c : joined) {
+      const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+      out += little ? low : high;
+      out += little ? high : low;
+    }
+    return out;
+  }
+  default:
+    return joined.toUtf8();
+  }
+}
+
+// The folder of the document; the user data folder for an untitled one. A name that is not an
+// absolute path has no folder of its own (it would resolve against the process's current folder).
+QString RunFolder(const QString &fileName) {
+  const QFileInfo info(fileName);
+  if (!fileName.isEmpty() && info.isAbsolute() && QFileInfo(info.absolutePath()).isDir())
+    return info.absolutePath();
+  return UserDataDir();
+}
+
+bool IsLineBreakTag(const QString &line) {
+  const QString t = line.trimmed();
+  return t == QLatin1String("<br>") || t == QLatin1String("<br />");
+}
+
+}  // namespace
+
+bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
+  FRunStatus = rsRan;
+  FRunError.clear();
+  if (PhpExecutable.isEmpty() || !QFileInfo(PhpExecutable).isFile()) {
+    FRunStatus = rsNoInterpreter;
+    return true;
+  }
+
+  const QString folder = RunFolder(fileName);
+  const QString tempFile = CreateTempFileName(folder, QStringLiteral("htm"));
+  if (tempFile.isEmpty()) {
+    FRunStatus = rsNoTempFile;
+    return true;
+  }
+  struct TRemoveLater {
+    QString Name;
+    ~TRemoveLater() { QFile::remove(Name); }
+  } removeLater{tempFile};
+
+  {
+    QFile file(tempFile);
+    const QByteArray bytes = EncodeForRun(Text, fileType);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+      FRunStatus = rsNoTempFile;
+      FRunError = file.errorString();
+      return true;
+    }
+  }
+  ErrorLines.clear();
+  RunOutput.clear();
+
+  // Every option stands before the file: PHP hands whatever follows the file to the script.
+  // No argument carries shell quotes, and log_errors=Off keeps the CLI from repeating each error
+  // on stderr.
+  QStringList arguments;
+  const QString ini = PhpIni.trimmed();
+  if (!ini.isEmpty() && QFileInfo(ini).isFile())
+    arguments << QStringLiteral("-c") << ini;
+  arguments << QStringLiteral("-d") << QStringLiteral("display_errors=On") << QStringLiteral("-d")
+            << QStringLiteral("error_reporting=E_ALL | E_STRICT") << QStringLiteral("-d")
+            << QStringLiteral("log_errors=Off") << QStringLiteral("-e")
+            << (mode == 0 ? QStringLiteral("-l") : QStringLiteral("-f")) << tempFile;
+
+  int exitCode = 0;
+  QString startError;
+  if (!RunProcessCaptureOutput(folder, PhpExecutable, arguments, ErrorLines, exitCode, &startError)) {
+    FRunStatus = startError.isEmpty() ? rsBusy : rsStartFailed;
+    FRunError = startError;
+    ErrorLines.clear();
+    return true;
+  }
+
+  if (exitCode == 0) {
+    RunOutput = ErrorLines;
+    ErrorLines.clear();
+    return true;
+  }
+  ErrorLines.removeIf(IsLineBreakTag);
+  if (ErrorLines.isEmpty())
+    return true;
+  if (ErrorLines.size() == 1) {
+    static const TRegex noErrors(QStringLiteral("(?i)No syntax errors detected in (.*)"), roDotAll);
+    return noErrors.Contains(ErrorLines.first());
+  }
+  return false;
+}

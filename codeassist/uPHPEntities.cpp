@@ -1,0 +1,330 @@
+// The member entities of the PHP source model and the lazy comment and string scanner.
+#include "codeassist/uPHPInspector.h"
+
+#include <algorithm>
+
+namespace {
+
+// The first match of a pattern in the text, as the entities' own parse takes it.
+TRegexMatch FirstMatch(TPHPPattern which, const QString &text) { return PhpPattern(which).Match(text); }
+
+}  // namespace
+
+// Parameters
+
+std::shared_ptr<TPHPMethodParameter> TPHPMethodParameter::Create(TPHPCustomClass *owner, const QString &text,
+                                                                 int position) {
+  auto p = std::make_shared<TPHPMethodParameter>(owner, text, position);
+  p->ParseMatch(FirstMatch(ppParameter, text));
+  return p;
+}
+
+std::shared_ptr<TPHPMethodParameter> TPHPMethodParameter::CreateFromMatch(TPHPCustomClass *owner,
+                                                                          const QString &text, int position,
+                                                                          const TRegexMatch &match) {
+  auto p = std::make_shared<TPHPMethodParameter>(owner, text, position);
+  p->ParseMatch(match);
+  return p;
+}
+
+void TPHPMethodParameter::ParseMatch(const TRegexMatch &match) {
+  if (!match.Matched())
+    return;
+  Name = QLatin1Char('$') + match.Text(4);
+  TypeHint = match.Text(1).trimmed();
+  DefaultValue = match.Text(7).trimmed();
+  HasDefault = !DefaultValue.isEmpty();
+  ByReference = match.View(3) == QLatin1String("&");
+}
+
+// Methods
+
+std::shared_ptr<TPHPMethod> TPHPMethod::Create(TPHPCustomClass *owner, const QString &text, int position) {
+  auto m = std::make_shared<TPHPMethod>(owner, text, position);
+  m->ParseMatches(FirstMatch(ppFunctionHeader, text), FirstMatch(ppBraceBlock, text));
+  return m;
+}
+
+std::shared_ptr<TPHPMethod> TPHPMethod::CreateFromMatches(TPHPCustomClass *owner, const QString &text,
+                                                          int position, const TRegexMatch &header,
+                                                          const TRegexMatch &body) {
+  auto m = std::make_shared<TPHPMethod>(owner, text, position);
+  m->ParseMatches(header, body);
+  return m;
+}
+
+void TPHPMethod::ParseMatches(const TRegexMatch &header, const TRegexMatch &body) {
+  if (header.Matched()) {
+    Visibility = 0;
+    ReturnsReference = header.View(2) == QLatin1String("&");
+    Name = header.Text(3);
+    ParseParameters(header.Text(5));
+    Header = header.Text();
+  }
+  ParseBody(header, body);
+}
+
+// Both matches come from one text in which the header starts at Position, so the block's
+// offsets become document offsets.
+void TPHPMethod::ParseBody(const TRegexMatch &header, const TRegexMatch &body) {
+  if (!body.Matched())
+    return;
+  const int headerStart = header.Matched() ? header.Start() : 0;
+  BodyStart = Position + body.Start() - headerStart;
+  BodyEnd = BodyStart + body.Length();
+  Body = body.Text();
+}
+
+void TPHPMethod::ParseParameters(const QString &paramText) {
+  Parameters.clear();
+  for (const TRegexMatch &m : PhpPattern(ppParameter).MatchAll(paramText))
+    Parameters.append(TPHPMethodParameter::CreateFromMatch(Owner, m.Text(), Position + m.Start(), m));
+}
+
+std::shared_ptr<TPHPClassMethod> TPHPClassMethod::Create(TPHPCustomClass *owner, const QString &text,
+                                                         int position) {
+  auto m = std::make_shared<TPHPClassMethod>(owner, text, position);
+  m->ParseMatches(FirstMatch(ppClassMethodHeader, text), FirstMatch(ppBraceBlock, text));
+  return m;
+}
+
+std::shared_ptr<TPHPClassMethod> TPHPClassMethod::CreateFromMatches(TPHPCustomClass *owner, const QString &text,
+                                                                    int position, const TRegexMatch &header,
+                                                                    const TRegexMatch &body) {
+  auto m = std::make_shared<TPHPClassMethod>(owner, text, position);
+  m->ParseMatches(header, body);
+  return m;
+}
+
+void TPHPClassMethod::ParseMatches(const TRegexMatch &header, const TRegexMatch &body) {
+  if (!header.Matched())
+    return;
+  IsAbstract = header.View(2) == QLatin1String("abstract");
+  IsFinal = header.View(2) == QLatin1String("final");
+  Visibility = PhpVisibility(header.Text(4));
+  IsStatic = header.View(6) == QLatin1String("static");
+  ReturnsReference = header.View(8) == QLatin1String("&");
+  Name = header.Text(9);
+  ParseParameters(header.Text(11));
+  Header = header.Text();
+  ParseBody(header, body);
+}
+
+std::shared_ptr<TPHPInterfaceMethod> TPHPInterfaceMethod::CreateFromMatches(TPHPCustomClass *owner,
+                                                                            const QString &text, int position,
+                                                                            const TRegexMatch &header) {
+  auto m = std::make_shared<TPHPInterfaceMethod>(owner, text, position);
+  m->ParseMatches(header, TRegexMatch());
+  return m;
+}
+
+void TPHPInterfaceMethod::ParseMatches(const TRegexMatch &header, const TRegexMatch &) {
+  if (header.Matched()) {
+    Visibility = PhpVisibility(header.Text(2));
+    ReturnsReference = header.View(4) == QLatin1String("&");
+    Name = header.Text(5);
+    ParseParameters(header.Text(7));
+    Header = header.Text();
+  }
+  BodyStart = -1;
+  BodyEnd = -1;
+  Body.clear();
+}
+
+// Variables
+
+std::shared_ptr<TPHPSimpleVariable> TPHPSimpleVariable::CreateFromMatch(TPHPCustomClass *owner,
+                                                                        const QString &text, int position,
+                                                                        const TRegexMatch &match) {
+  auto v = std::make_shared<TPHPSimpleVariable>(owner, text, position);
+  if (match.Matched())
+    v->Name = match.Text(1);
+  return v;
+}
+
+std::shared_ptr<TPHPVariable> TPHPVariable::Create(TPHPCustomClass *owner, const QString &text, int position) {
+  auto v = std::make_shared<TPHPVariable>(owner, text, position);
+  v->ParseMatch(FirstMatch(ppClassProperty, text));
+  return v;
+}
+
+std::shared_ptr<TPHPVariable> TPHPVariable::CreateFromMatch(TPHPCustomClass *owner, const QString &text,
+                                                            int position, const TRegexMatch &match) {
+  auto v = std::make_shared<TPHPVariable>(owner, text, position);
+  v->ParseMatch(match);
+  return v;
+}
+
+void TPHPVariable::ParseMatch(const TRegexMatch &match) {
+  if (!match.Matched())
+    return;
+  Visibility = PhpVisibility(match.Text(1));
+  IsStatic = match.View(4).trimmed() == QLatin1String("static");
+  Name = match.Text(5);
+  Value = match.Text(8).trimmed();
+}
+
+void TPHPVariableList::AddOccurrence(TPHPCustomClass *source, const QString &text, int position,
+                                     const TRegexMatch &match) {
+  if (!match.Matched())
+    return;
+  if (!Occurrences.isEmpty() && match.View(1) != Name)
+    return;
+  Occurrences.append(TPHPSimpleVariable::CreateFromMatch(source, text, position, match));
+  if (Occurrences.size() == 1)
+    Name = match.Text(1);
+}
+
+// Constants
+
+std::shared_ptr<TPHPClassConstant> TPHPClassConstant::Create(TPHPCustomClass *owner, const QString &text,
+                                                             int position) {
+  auto c = std::make_shared<TPHPClassConstant>(owner, text, position);
+  c->ParseConstantMatch(FirstMatch(ppClassConstant, text));
+  return c;
+}
+
+std::shared_ptr<TPHPClassConstant> TPHPClassConstant::CreateFromMatch(TPHPCustomClass *owner,
+                                                                      const QString &text, int position,
+                                                                      const TRegexMatch &match) {
+  auto c = std::make_shared<TPHPClassConstant>(owner, text, position);
+  c->ParseConstantMatch(match);
+  return c;
+}
+
+void TPHPClassConstant::ParseConstantMatch(const TRegexMatch &match) {
+  if (!match.Matched())
+    return;
+  Name = match.Text(2);
+  Value = match.Text(7);
+  if (Value.isEmpty())
+    Value = match.Text(6);
+}
+
+std::shared_ptr<TPHPDefineConstant> TPHPDefineConstant::Create(TPHPCustomClass *owner, const QString &text,
+                                                               int position) {
+  auto c = std::make_shared<TPHPDefineConstant>(owner, text, position);
+  c->ParseConstantMatch(FirstMatch(ppDefine, text));
+  return c;
+}
+
+std::shared_ptr<TPHPDefineConstant> TPHPDefineConstant::CreateFromMatch(TPHPCustomClass *owner,
+                                                                        const QString &text, int position,
+                                                                        const TRegexMatch &match) {
+  auto c = std::make_shared<TPHPDefineConstant>(owner, text, position);
+  c->ParseConstantMatch(match);
+  return c;
+}
+
+void TPHPDefineConstant::ParseConstantMatch(const TRegexMatch &match) {
+  if (!match.Matched())
+    return;
+  Name = match.Text(2);
+  Value = match.Text(5);
+}
+
+// Includes
+
+std::shared_ptr<TPHPIncludeFile> TPHPIncludeFile::Create(TPHPCustomClass *owner, const QString &text,
+                                                         int position) {
+  auto i = std::make_shared<TPHPIncludeFile>(owner, text, position);
+  i->ParseMatch(FirstMatch(ppInclude, text));
+  return i;
+}
+
+std::shared_ptr<TPHPIncludeFile> TPHPIncludeFile::CreateFromMatch(TPHPCustomClass *owner, const QString &text,
+                                                                  int position, const TRegexMatch &match) {
+  auto i = std::make_shared<TPHPIncludeFile>(owner, text, position);
+  i->ParseMatch(match);
+  return i;
+}
+
+void TPHPIncludeFile::ParseMatch(const TRegexMatch &match) {
+  if (!match.Matched())
+    return;
+  Keyword = match.Text(1);
+  if (Keyword == QLatin1String("include_once"))
+    Kind = 1;
+  else if (Keyword == QLatin1String("require"))
+    Kind = 2;
+  else if (Keyword == QLatin1String("require_once"))
+    Kind = 3;
+  else
+    Kind = 0;
+  FileExpression = match.Text(3);
+  if (FileExpression.endsWith(QLatin1Char('\r')))
+    FileExpression.chop(1);
+}
+
+// Comments and strings
+
+void TPHPComments::SetText(const QString &text) {
+  if (text == FText)
+    return;
+  FText = text;
+  Items.clear();
+  FScannedTo = 0;
+  FPending = TRegexMatch();
+  FPendingFrom = -1;
+  FPendingNone = false;
+}
+
+void TPHPComments::ScanTo(int position) {
+  if (position < FScannedTo)
+    return;
+  const TRegex &pattern = PhpPattern(ppCommentsAndStrings);
+  int from = FScannedTo;
+  for (;;) {
+    if (FPendingFrom != from) {
+      FPending = pattern.Match(FText, from);
+      FPendingFrom = from;
+      FPendingNone = !FPending.Matched();
+    }
+    if (FPendingNone || FPending.Start() > position)
+      return;
+    TPHPComment item;
+    item.Start = FPending.Start();
+    const QStringView marker = FPending.View(3);
+    item.IsLineComment = marker == QLatin1String("//") || marker == QLatin1String("#");
+    item.Length = item.IsLineComment ? FPending.Length() : FPending.Length() + 1;
+    Items.append(item);
+    FScannedTo = FPending.Start() + FPending.Length();
+    from = FScannedTo + 1;
+  }
+}
+
+void TPHPComments::ScanAll() { ScanTo(int(FText.size())); }
+
+// Items lie in text order and their ends grow strictly (every match is at least one character and
+// the next one starts at or after the previous end), so only the items that start at or before the
+// position and end at or after it can answer; the search walks back from the last such start.
+template <class TAnswers> bool TPHPComments::AnyItemAnswers(int position, TAnswers answers) {
+  if (position >= FScannedTo)
+    ScanTo(position);
+  auto after = std::upper_bound(Items.cbegin(), Items.cend(), position,
+                                [](int p, const TPHPComment &item) { return p < item.Start; });
+  while (after != Items.cbegin()) {
+    --after;
+    if (after->Start + after->Length < position)
+      return false;
+    if (answers(*after))
+      return true;
+  }
+  return false;
+}
+
+bool TPHPComments::IsRangeInside(int position, int length) {
+  return AnyItemAnswers(position, [&](const TPHPComment &item) {
+    if (item.IsLineComment)
+      return item.Start + item.Length >= position;
+    return item.Start + item.Length >= position + length;
+  });
+}
+
+bool TPHPComments::IsPositionInside(int position) {
+  return AnyItemAnswers(position, [&](const TPHPComment &item) {
+    if (item.IsLineComment)
+      return position < item.Start + item.Length;
+    return position <= item.Start + item.Length;
+  });
+}
