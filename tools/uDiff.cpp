@@ -1,6 +1,8 @@
 // The file comparison window: toolbar, open menus, settings and the frame with the two panes.
 #include "tools/uDiff.h"
 
+#include "app/hvMultiLanguage.h"
+#include "app/hvOpenDialog.h"
 #include "app/uHelpFunctions.h"
 #include "app/uSettingsIni.h"
 #include "platform/ini/MemIniFile.h"
@@ -13,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
@@ -27,7 +30,7 @@ const QString kSection = QStringLiteral("Diff");
 TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint), FSettings(Settings),
       FHost(Host) {
-  setObjectName(QStringLiteral("formDiff"));
+  setObjectName(QStringLiteral("TformDiff"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(DiffText(DiffTexts::Caption));
   setMinimumSize(300, 150);
@@ -100,6 +103,16 @@ TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *pare
   FFrame->PaneA->SetPopupMenu(popupDiff);
   FFrame->PaneB->SetPopupMenu(popupDiff);
 
+  dlgOpen = new ThvOpenDialog(this);
+  dlgOpen->setObjectName(QStringLiteral("dlgOpen"));
+  dlgOpen->FilterIndex = 2;
+
+  multiLanguage = new ThvMultiLanguage(this);
+  multiLanguage->setObjectName(QStringLiteral("multiLanguage"));
+  multiLanguage->Loaded();
+  FFrame->barLeftLabel->setText(multiLanguage->GetString(QStringLiteral("FileA"), DiffText(DiffTexts::FileA)));
+  FFrame->barRightLabel->setText(multiLanguage->GetString(QStringLiteral("FileB"), DiffText(DiffTexts::FileB)));
+
   RestoreGeometry();
 }
 
@@ -121,13 +134,15 @@ void TformDiff::OpenFile(bool IntoB) {
   QString folder = FHost.OpenDialogFolder ? FHost.OpenDialogFolder() : QDir::homePath();
   if (!folder.isEmpty() && !folder.endsWith(u'/'))
     folder += u'/';
-  const QString filter =
+  dlgOpen->Title = (IntoB ? barDiffOpenB : barDiffOpenA)->toolTip();
+  dlgOpen->InitialDir = folder;
+  dlgOpen->Filter =
       FHost.OpenDialogFilter ? FHost.OpenDialogFilter() : QStringLiteral("Alle Dateien (*)");
-  const QString name = AskOpenFileName(this, DiffText(IntoB ? DiffTexts::OpenB : DiffTexts::OpenA),
-                                       folder, filter, &FFilterIndex);
-  if (name.isEmpty())
+  dlgOpen->Folders = FHost.FavoriteFolders ? FHost.FavoriteFolders() : QStringList();
+  dlgOpen->FileName.clear();
+  if (!dlgOpen->Execute(this))
     return;
-  FFrame->LoadFile(name, !IntoB);
+  FFrame->LoadFile(dlgOpen->FileName, !IntoB);
   FFrame->Compare();
 }
 
@@ -181,6 +196,8 @@ void TformDiff::barDiffReportClick() {
     formDiffReport = new TformDiffReport(this);
   if (FHost.AllFilesFilter)
     formDiffReport->AllFilesFilter = FHost.AllFilesFilter();
+  if (FHost.FavoriteFolders)
+    formDiffReport->FavoriteFolders = FHost.FavoriteFolders();
   formDiffReport->SetReport(FFrame->BuildReport());
   ExecModal(formDiffReport);
   // Closing frees the report window.

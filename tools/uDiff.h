@@ -11,6 +11,8 @@ class QToolBar;
 class QToolButton;
 class TMemIniFile;
 class TFilesFrame;
+class ThvMultiLanguage;
+class ThvOpenDialog;
 
 // What the comparison window asks of the main window. Every member may stay
 // empty: the window then works on files alone.
@@ -29,6 +31,8 @@ struct TDiffHost {
   // the project's files folder when a project is open, else the explorer's.
   std::function<QString()> OpenDialogFilter;
   std::function<QString()> OpenDialogFolder;
+  // The favourite folders the file dialogs list (the explorer's favourites).
+  std::function<QStringList()> FavoriteFolders;
   // The all-files filter the report's save dialog appends.
   std::function<QString()> AllFilesFilter;
   // The file a drag from the main window's lists carries (see TFilesFrame).
@@ -66,6 +70,8 @@ public:
   QMenu *barDiffOpenAMenu = nullptr, *barDiffOpenBMenu = nullptr;
   QAction *barDiffOpenAString = nullptr, *barDiffOpenBString = nullptr;
   QAction *barDiffPrev = nullptr, *barDiffNext = nullptr, *barDiffReport = nullptr;
+  ThvOpenDialog *dlgOpen = nullptr;
+  ThvMultiLanguage *multiLanguage = nullptr;
   QMenu *popupDiff = nullptr;
   QAction *popupDiffFile = nullptr, *popupDiffCut = nullptr, *popupDiffCopy = nullptr,
           *popupDiffSelectAll = nullptr;
@@ -80,7 +86,6 @@ private:
   TMemIniFile &FSettings;
   TDiffHost FHost;
   TFilesFrame *FFrame = nullptr;
-  int FFilterIndex = 2;
 };
 
 // The one comparison window while it exists.

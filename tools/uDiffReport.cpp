@@ -1,10 +1,11 @@
 // The comparison report window: shows the report text, saves it and copies it.
 #include "tools/uDiffReport.h"
 
+#include "app/hvMultiLanguage.h"
+#include "app/hvSaveDialog.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalRunner.h"
 #include "tools/uDiffTexts.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@
 TformDiffReport *formDiffReport = nullptr;
 
 TformDiffReport::TformDiffReport(QWidget *parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("formDiffReport"));
+  setObjectName(QStringLiteral("TformDiffReport"));
   setWindowTitle(DiffText(DiffTexts::ReportCaption));
   setMinimumSize(585, 300);
   auto *layout = new QVBoxLayout(this);
@@ -57,6 +58,12 @@ TformDiffReport::TformDiffReport(QWidget *parent) : QDialog(parent) {
   connect(buttonCopy, &QPushButton::clicked, this, [this] { buttonCopyClick(); });
   connect(buttonOk, &QPushButton::clicked, this, &QDialog::accept);
   resize(640, 420);
+
+  dlgSave = new ThvSaveDialog(this);
+  dlgSave->setObjectName(QStringLiteral("dlgSave"));
+  multiLanguage = new ThvMultiLanguage(this);
+  multiLanguage->setObjectName(QStringLiteral("multiLanguage"));
+  multiLanguage->Loaded();
 }
 
 TformDiffReport::~TformDiffReport() {
@@ -75,11 +82,13 @@ void TformDiffReport::buttonCopyClick() {
 }
 
 void TformDiffReport::buttonSaveClick() {
-  int filterIndex = 1;
-  QString name = AskSaveFileName(this, windowTitle(), QStringLiteral("error.txt"),
-                                 QStringLiteral("Text (*.txt);;") + AllFilesFilter, &filterIndex);
-  if (name.isEmpty())
+  dlgSave->Title = buttonSave->toolTip();
+  dlgSave->FileName = QStringLiteral("error.txt");
+  dlgSave->Filter = QStringLiteral("Text (*.txt);;") + AllFilesFilter;
+  dlgSave->Folders = FavoriteFolders;
+  if (!dlgSave->Execute(this))
     return;
+  QString name = dlgSave->FileName;
   if (QFileInfo(name).suffix().isEmpty())
     name += QStringLiteral(".txt");
   QString error;

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
+class ThvMultiLanguage;
+class ThvSaveDialog;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -15,12 +18,16 @@ public:
 
   // The main window's all-files filter, appended after "Text" in the save dialog.
   QString AllFilesFilter = QStringLiteral("Alle Dateien (*)");
+  // The favourite folders the save dialog lists.
+  QStringList FavoriteFolders;
 
   QLabel *imageIcon = nullptr;
   QPlainTextEdit *richEditReport = nullptr;
   QPushButton *buttonSave = nullptr;
   QPushButton *buttonCopy = nullptr;
   QPushButton *buttonOk = nullptr;
+  ThvSaveDialog *dlgSave = nullptr;
+  ThvMultiLanguage *multiLanguage = nullptr;
 
   // Shows the report, its cursor at the start; copy and save use this text.
   void SetReport(const QString &Text);

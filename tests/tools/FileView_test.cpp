@@ -1,4 +1,5 @@
 // Tests of the comparison frame, the comparison window and the report.
+#include "app/hvMultiLanguageSync.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
   void closingWhileComparingIsSafe();
   void windowGeometryUsesDiffSection();
   void openCommandKeepsOneWindow();
+  void windowsAreTranslated();
   void openButtonLoadsAndCompares();
   void openMenuListsOpenDocuments();
   void reportWindowCopiesAndSaves();
@@ -394,7 +396,7 @@ void FileViewTest::windowGeometryUsesDiffSection() {
   {
     TformDiff window(ini, TDiffHost());
     QCOMPARE(window.size(), QSize(600, 400));
-    QCOMPARE(window.objectName(), QString("formDiff"));
+    QCOMPARE(window.objectName(), QString("TformDiff"));
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
     window.resize(640, 420);
     window.move(30, 40);
@@ -428,6 +430,28 @@ void FileViewTest::openCommandKeepsOneWindow() {
   first->close();
   QTRY_COMPARE(formDiff, nullptr);
   QVERIFY(ini.ValueExists("Diff", "State"));
+}
+
+void FileViewTest::windowsAreTranslated() {
+  QTemporaryDir dir;
+  QFile lng(dir.filePath("en.lng"));
+  QVERIFY(lng.open(QIODevice::WriteOnly));
+  lng.write("[Infos]\r\nName=English\r\nID=en\r\n[TformDiff]\r\nTitle=File comparison\r\n"
+            "barDiffPrev=Previous difference\r\n[TformDiff_Special]\r\nFileA=File A\r\n"
+            "[TformDiffReport]\r\nbuttonSave=&Save\r\n");
+  lng.close();
+  ThvMultiLanguageSync sync;
+  sync.SetIniFilesPath(dir.path() + "/");
+  sync.SetLanguage("en");
+  TMemIniFile ini;
+  TformDiff window(ini, TDiffHost());
+  QCOMPARE(window.windowTitle(), QString("File comparison"));
+  QCOMPARE(window.barDiffPrev->text(), QString("Previous difference"));
+  QCOMPARE(window.barDiffNext->text(), QString("Nächster Unterschied"));
+  QCOMPARE(window.Frame()->barLeftLabel->text(), QString("File A"));
+  QCOMPARE(window.Frame()->barRightLabel->text(), QString("Datei B"));
+  TformDiffReport report;
+  QCOMPARE(report.buttonSave->text(), QString("&Save"));
 }
 
 void FileViewTest::openButtonLoadsAndCompares() {
