@@ -74,6 +74,7 @@ void SrcEditSearchTest::plainFindAll_data() {
   QTest::newRow("whole word line breaks") << "foo" << "foo\r\nfoo" << ww << "1:3,6:3";
   QTest::newRow("line break counts two") << "b\r\nc" << "ab\r\ncd\r\nb\r\nc" << none << "2:4,9:4";
   QTest::newRow("surrogate pair") << "😀" << "a😀b😀" << none << "2:2,5:2";
+  QTest::newRow("lone surrogate in text") << "b" << QStringView(u"a\xD800" u"b").toString() << none << "3:1";
 }
 
 void SrcEditSearchTest::plainFindAll() {
@@ -143,6 +144,7 @@ void SrcEditSearchTest::regexFindAndReplace_data() {
   QTest::newRow("optional across CR LF") << "a?" << "\r\na" << none << "1:0,3:1,4:0" << "-" << "-\r\n--";
   QTest::newRow("empty alternative") << "|b" << "ab" << none << "1:0,2:0,2:1,3:0" << "-" << "-a---";
   QTest::newRow("surrogate pair is one character") << "." << "😀a" << none << "1:2,3:1" << "[$0]" << "[😀][a]";
+  QTest::newRow("lone surrogate in text") << "b." << QStringView(u"ab\xD800" u"b\xDC00" u"bc").toString() << none << "6:2" << "-" << QStringView(u"ab\xD800" u"b\xDC00" u"-").toString();
   QTest::newRow("empty hits around surrogate") << "x*" << "😀" << none << "1:0,3:0" << "-" << "-😀-";
   // Options: case folds letters beyond ASCII; whole word does not apply; \w stays ASCII.
   QTest::newRow("ignore case") << "thing" << "Thing THING" << none << "1:5,7:5" << "x" << "x x";
