@@ -1,7 +1,11 @@
 // Free routines many windows share: questions, text and sort helpers, colours, files, processes.
 #include "app/uHelpFunctions.h"
 
+#include "app/VMDetection.h"
+#include "app/uErrorHelp.h"
+#include "app/uIsOpened.h"
 #include "app/uPaths.h"
+#include "app/uQuestionWindow.h"
 #include "platform/regex/Regex.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/text/Windows1252.h"
@@ -49,11 +53,17 @@ void SetShowErrorWithHelpHandler(std::function<void(const QString &, const QStri
 int AskFileAlreadyOpen(const QString &fileName) {
   if (AskOpenHandler())
     return AskOpenHandler()(fileName);
-  // Stand-in until the question window exists: yes brings the document to the front.
-  const int answer = ShowMessageBox(nullptr,
-                                    QStringLiteral("Die Datei '%1' ist bereits geöffnet.").arg(fileName),
-                                    QStringLiteral("Bestätigung"), MB_YESNOCANCEL | MB_ICONQUESTION);
-  return answer == mrYes ? mrOk : (answer == mrNo ? mrYes : mrCancel);
+  if (!formIsOpened)
+    new TformIsOpened;
+  TformIsOpened *form = formIsOpened;
+  PrepareWindowParent(form);
+  if (form->isVisible())
+    return mrNo;
+  form->SetFileName(fileName);
+  CenterOverWindow(form, DialogMainWindow());
+  const int answer = ExecModal(form);
+  delete form;
+  return answer;
 }
 
 void ShowErrorWithHelp(const QString &message, const QString &helpKeyword) {
@@ -61,7 +71,20 @@ void ShowErrorWithHelp(const QString &message, const QString &helpKeyword) {
     ErrorHelpHandler()(message, helpKeyword);
     return;
   }
-  ShowMessageBox(nullptr, message, QStringLiteral("Warnung"), MB_OK | MB_ICONWARNING);
+  if (!formErrorHelp)
+    new TformErrorHelp;
+  TformErrorHelp *form = formErrorHelp;
+  PrepareWindowParent(form);
+  form->SetMessage(message);
+  form->HelpKeyword = helpKeyword;
+  if (form->isVisible())
+    return;
+  CenterOverWindow(form, DialogMainWindow());
+  const int answer = ExecModal(form);
+  const QString topic = form->HelpKeyword;
+  delete form;
+  if (answer == mrNo)
+    OpenHelpTopic(topic);
 }
 
 bool PasswordQuery(const QString &caption, const QString &prompt, QString &value) {

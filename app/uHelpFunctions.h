@@ -23,8 +23,7 @@ class QWidget;
 int AskFileAlreadyOpen(const QString &fileName);
 // Shows a message with a help button that opens the help topic of the keyword.
 void ShowErrorWithHelp(const QString &message, const QString &helpKeyword);
-// The windows behind the two questions above are installed by the module that
-// builds them; until then plain message boxes stand in.
+// Replace the two questions above (their own windows) by other handlers.
 void SetAskFileAlreadyOpenHandler(std::function<int(const QString &)> handler);
 void SetShowErrorWithHelpHandler(std::function<void(const QString &, const QString &)> handler);
 

@@ -1,0 +1,44 @@
+// ThvOpenDialog: the open dialog with an extra panel holding a drop-down list of folders.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QFileDialog;
+class QHBoxLayout;
+class QWidget;
+
+// Set the fields, Execute(), read Files / FileName / FilterIndex. Choosing a
+// folder of the extra panel's list ("ExtraPanel", list "comboBoxFolders")
+// changes the dialog to that folder. Filters are Qt filters joined by ";;";
+// FilterIndex counts from 1.
+class ThvOpenDialog : public QObject {
+  Q_OBJECT
+public:
+  explicit ThvOpenDialog(QObject *parent = nullptr);
+
+  QString Title;
+  QString InitialDir;
+  QString FileName;
+  QString Filter;
+  int FilterIndex = 1;
+  bool AllowMultiSelect = false;
+  // The folders the panel's list offers.
+  QStringList Folders;
+  // The chosen files after Execute.
+  QStringList Files;
+
+  // True when a file was chosen.
+  bool Execute(QWidget *parent = nullptr);
+
+protected:
+  virtual bool IsSaveDialog() const { return false; }
+  // Adds the dialog's own controls to the extra panel after the folder list.
+  virtual void AddPanelControls(QWidget *panel, QHBoxLayout *layout) {}
+  // Reads the panel's controls back after OK.
+  virtual void ReadPanelControls(QWidget *panel) {}
+
+private:
+  void BuildExtraPanel(QFileDialog &dialog);
+};

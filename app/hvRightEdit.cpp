@@ -1,0 +1,6 @@
+// ThvRightEdit: an edit whose text is right-aligned (numbers, sizes).
+#include "app/hvRightEdit.h"
+
+ThvRightEdit::ThvRightEdit(QWidget *parent) : QLineEdit(parent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}

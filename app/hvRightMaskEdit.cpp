@@ -1,0 +1,6 @@
+// ThvRightMaskEdit: an edit with an input mask whose text is right-aligned.
+#include "app/hvRightMaskEdit.h"
+
+ThvRightMaskEdit::ThvRightMaskEdit(QWidget *parent) : QLineEdit(parent) {
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}

@@ -1,0 +1,19 @@
+// ThvSaveDialog: the save dialog with the folder list and a word-wrapping check box.
+#include "app/hvSaveDialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+
+void ThvSaveDialog::AddPanelControls(QWidget *panel, QHBoxLayout *layout) {
+  auto *wrap = new QCheckBox(WordWrapCaption, panel);
+  wrap->setObjectName(QStringLiteral("checkBoxWordWrap"));
+  wrap->setChecked(WordWrap);
+  layout->addWidget(wrap);
+}
+
+void ThvSaveDialog::ReadPanelControls(QWidget *panel) {
+  if (!panel)
+    return;
+  if (auto *wrap = panel->findChild<QCheckBox *>(QStringLiteral("checkBoxWordWrap")))
+    WordWrap = wrap->isChecked();
+}

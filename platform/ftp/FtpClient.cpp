@@ -1,0 +1,782 @@
+// The FTP client: one synchronous control connection, passive or active data connections.
+#include "platform/ftp/FtpClient.h"
+
+#include "platform/ftp/FtpText.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+namespace {
+
+// How long one wait blocks before the idle hook runs again.
+constexpr int kSlice = 20;
+constexpr qint64 kChunk = 64 * 1024;
+
+QString StatusText(TFtpStatus status, const QString &argument) {
+  switch (status) {
+  case TFtpStatus::Resolving: return QStringLiteral("Resolving hostname %1.").arg(argument);
+  case TFtpStatus::Connecting: return QStringLiteral("Connecting to %1.").arg(argument);
+  case TFtpStatus::Connected: return QStringLiteral("Connected.");
+  case TFtpStatus::Disconnecting: return QStringLiteral("Disconnecting.");
+  case TFtpStatus::Disconnected: return QStringLiteral("Disconnected.");
+  }
+  return QString();
+}
+
+bool Contains(std::initializer_list<int> codes, int code) {
+  for (int c : codes)
+    if (c == code)
+      return true;
+  return false;
+}
+
+// Brings line breaks to CR LF across chunk borders: a bare LF gets its CR,
+// CR LF stays as it is.
+class TCrLfWriter {
+public:
+  QByteArray Convert(const QByteArray &chunk) {
+    QByteArray out;
+    out.reserve(chunk.size() + chunk.size() / 16 + 1);
+    for (const char c : chunk) {
+      if (c == '\n' && !FLastWasCr)
+        out.append('\r');
+      out.append(c);
+      FLastWasCr = c == '\r';
+    }
+    return out;
+  }
+
+private:
+  bool FLastWasCr = false;
+};
+
+// Size announced by a 150 reply: "... (1234 bytes)".
+qint64 AnnouncedSize(const TFtpReply &reply) {
+  static const QRegularExpression re(QStringLiteral("\\((\\d+) bytes\\)"));
+  const QRegularExpressionMatch m = re.match(reply.Text());
+  return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+bool SamePeer(const QHostAddress &a, const QHostAddress &b) {
+  bool ok4a = false, ok4b = false;
+  const quint32 va = a.toIPv4Address(&ok4a);
+  const quint32 vb = b.toIPv4Address(&ok4b);
+  if (ok4a && ok4b)
+    return va == vb;
+  return a.isEqual(b, QHostAddress::ConvertV4MappedToIPv4);
+}
+
+} // namespace
+
+EFtpError::EFtpError(TKind kind, const QString &message, int replyCode)
+    : std::runtime_error(message.toStdString()), FKind(kind), FReplyCode(replyCode),
+      FMessage(message) {}
+
+bool EFtpError::IsConnectionError() const {
+  return FKind == ClosedByPeer || FKind == Socket || FKind == Timeout || FKind == NotConnected;
+}
+
+QString TFtpReply::Text() const {
+  QStringList texts;
+  for (const QString &line : Lines)
+    texts += line.size() > 4 ? line.mid(4) : QString();
+  return texts.join(QStringLiteral("\r\n"));
+}
+
+// Marks the client busy for one command; a second command meanwhile is refused.
+class TFtpClient::TBusyGuard {
+public:
+  explicit TBusyGuard(TFtpClient &client) : FClient(client) {
+    if (FClient.FBusy)
+      throw EFtpError(EFtpError::Busy, QStringLiteral("Another FTP command is still running."));
+    FClient.FBusy = true;
+    FClient.FAbortRequested = false;
+    FClient.FDisconnectRequested = false;
+  }
+  ~TBusyGuard() {
+    FClient.FBusy = false;
+    FClient.FAbortRequested = false;
+  }
+
+private:
+  TFtpClient &FClient;
+};
+
+TFtpClient::TFtpClient() = default;
+
+TFtpClient::~TFtpClient() {
+  OnDisconnected = nullptr;
+  OnStatus = nullptr;
+  delete FControl;
+}
+
+void TFtpClient::Idle() {
+  if (OnIdle)
+    OnIdle();
+}
+
+void TFtpClient::EnsureConnected() {
+  if (FDisconnectRequested)
+    throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
+  if (!FControl || FControl->state() != QAbstractSocket::ConnectedState || !FLoggedIn)
+    throw EFtpError(EFtpError::NotConnected, QStringLiteral("Not connected."));
+}
+
+void TFtpClient::CloseConnection(bool notify) {
+  if (!FControl)
+    return;
+  const bool wasUp = FLoggedIn || FControl->state() != QAbstractSocket::UnconnectedState;
+  if (wasUp && notify && OnStatus)
+    OnStatus(TFtpStatus::Disconnecting, StatusText(TFtpStatus::Disconnecting, QString()));
+  FControl->abort();
+  FBuffer.clear();
+  FLoggedIn = false;
+  FTypeKnown = false;
+  if (wasUp && notify) {
+    if (OnStatus)
+      OnStatus(TFtpStatus::Disconnected, StatusText(TFtpStatus::Disconnected, QString()));
+    if (OnDisconnected)
+      OnDisconnected();
+  }
+}
+
+void TFtpClient::ThrowConnectionLost() {
+  CloseConnection(true);
+  throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("Connection closed gracefully."));
+}
+
+bool TFtpClient::ReadControlLine(QByteArray &line, int timeout) {
+  QElapsedTimer quiet;
+  quiet.start();
+  for (;;) {
+    const qsizetype eol = FBuffer.indexOf('\n');
+    if (eol >= 0) {
+      line = FBuffer.left(eol);
+      if (line.endsWith('\r'))
+        line.chop(1);
+      FBuffer.remove(0, eol + 1);
+      return true;
+    }
+    if (FDisconnectRequested || !FControl)
+      throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
+    if (FControl->bytesAvailable() > 0) {
+      FBuffer += FControl->readAll();
+      quiet.restart();
+      continue;
+    }
+    if (FControl->state() != QAbstractSocket::ConnectedState)
+      ThrowConnectionLost();
+    if (FControl->waitForReadyRead(kSlice)) {
+      FBuffer += FControl->readAll();
+      quiet.restart();
+      continue;
+    }
+    if (FControl->state() != QAbstractSocket::ConnectedState) {
+      FBuffer += FControl->readAll();
+      if (FBuffer.contains('\n'))
+        continue;
+      ThrowConnectionLost();
+    }
+    if (quiet.elapsed() >= timeout)
+      return false;
+    Idle();
+  }
+}
+
+TFtpReply TFtpClient::ReadReply(int timeout) {
+  const bool soft = timeout >= 0;
+  if (!soft)
+    timeout = ReadTimeout;
+  TFtpReply reply;
+  QByteArray raw;
+  auto nextLine = [&]() -> bool {
+    if (ReadControlLine(raw, timeout))
+      return true;
+    if (soft)
+      return false;
+    CloseConnection(true);
+    throw EFtpError(EFtpError::Timeout, QStringLiteral("Read timed out."));
+  };
+  if (!nextLine())
+    return reply;
+  QString line = DecodeFtpText(raw);
+  reply.Lines += line;
+  const QString code = line.left(3);
+  bool numeric = code.size() == 3;
+  for (const QChar c : code)
+    numeric = numeric && c.isDigit();
+  if (numeric && line.size() > 3 && line[3] == u'-') {
+    // A multi-line reply ends with the line that starts with the code and a blank.
+    for (;;) {
+      if (!nextLine())
+        return TFtpReply();
+      line = DecodeFtpText(raw);
+      reply.Lines += line;
+      if (line.startsWith(code) && (line.size() == 3 || line[3] == u' '))
+        break;
+    }
+  }
+  reply.Code = numeric ? code.toInt() : 0;
+  if (OnReceived)
+    OnReceived(reply.Lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  FLastReply = reply;
+  if (reply.Code == 421) {
+    // The server is closing the session (idle time-out, shutdown).
+    CloseConnection(true);
+    throw EFtpError(EFtpError::ClosedByPeer, reply.Text(), 421);
+  }
+  return reply;
+}
+
+void TFtpClient::SendLine(const QString &line) {
+  if (!IsSafeFtpArgument(line))
+    throw EFtpError(EFtpError::InvalidArgument,
+                    QStringLiteral("A command must not hold CR, LF or NUL."));
+  if (!FControl || FControl->state() != QAbstractSocket::ConnectedState)
+    throw EFtpError(EFtpError::NotConnected, QStringLiteral("Not connected."));
+  FControl->write(EncodeFtpText(line) + "\r\n");
+  if (OnSent)
+    OnSent(MaskFtpLogLine(line) + QStringLiteral("\r\n"));
+  QElapsedTimer timer;
+  timer.start();
+  while (FControl->bytesToWrite() > 0) {
+    if (!FControl->waitForBytesWritten(kSlice)) {
+      if (FControl->state() != QAbstractSocket::ConnectedState)
+        ThrowConnectionLost();
+      if (timer.elapsed() >= ReadTimeout) {
+        CloseConnection(true);
+        throw EFtpError(EFtpError::Timeout, QStringLiteral("Write timed out."));
+      }
+      Idle();
+    }
+  }
+}
+
+void TFtpClient::DrainStaleReplies() {
+  // Replies nobody waits for (a late answer to ABOR, a 421 of an idle
+  // session) must not be taken for the answer to the next command.
+  if (FControl->bytesAvailable() > 0 || FControl->waitForReadyRead(0))
+    FBuffer += FControl->readAll();
+  while (FBuffer.contains('\n'))
+    ReadReply();
+  if (FControl->state() != QAbstractSocket::ConnectedState)
+    ThrowConnectionLost();
+}
+
+TFtpReply TFtpClient::Command(const QString &line, std::initializer_list<int> okCodes) {
+  EnsureConnected();
+  DrainStaleReplies();
+  SendLine(line);
+  TFtpReply reply = ReadReply();
+  if (!Contains(okCodes, reply.Code))
+    throw EFtpError(EFtpError::Reply, reply.Text(), reply.Code);
+  return reply;
+}
+
+TFtpReply TFtpClient::CheckedCommand(const QString &verb, const QString &argument,
+                                     std::initializer_list<int> okCodes) {
+  if (!IsSafeFtpArgument(argument))
+    throw EFtpError(EFtpError::InvalidArgument,
+                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  return Command(argument.isEmpty() ? verb : verb + u' ' + argument, okCodes);
+}
+
+void TFtpClient::Connect() {
+  {
+    TBusyGuard guard(*this);
+    CloseConnection(false);
+    delete FControl;
+    FControl = new QTcpSocket;
+    if (OnStatus)
+      OnStatus(TFtpStatus::Resolving, StatusText(TFtpStatus::Resolving, Host));
+    FControl->connectToHost(Host, quint16(Port), QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+    QElapsedTimer timer;
+    timer.start();
+    bool announced = false;
+    while (FControl->state() != QAbstractSocket::ConnectedState) {
+      if (!announced && FControl->state() == QAbstractSocket::ConnectingState) {
+        announced = true;
+        if (OnStatus)
+          OnStatus(TFtpStatus::Connecting, StatusText(TFtpStatus::Connecting, Host));
+      }
+      if (FControl->waitForConnected(kSlice))
+        break;
+      if (FControl->state() == QAbstractSocket::UnconnectedState ||
+          timer.elapsed() >= ConnectTimeout || FDisconnectRequested) {
+        const QString why = FControl->state() == QAbstractSocket::UnconnectedState
+                                ? FControl->errorString()
+                                : QStringLiteral("Connect timed out.");
+        FControl->abort();
+        throw EFtpError(EFtpError::Socket, why);
+      }
+      Idle();
+    }
+    if (OnStatus)
+      OnStatus(TFtpStatus::Connected, StatusText(TFtpStatus::Connected, QString()));
+    if (OnConnected)
+      OnConnected();
+    try {
+      TFtpReply greeting = ReadReply();
+      if (greeting.Code == 120)
+        greeting = ReadReply();
+      if (greeting.Code != 220)
+        throw EFtpError(EFtpError::Reply, greeting.Text(), greeting.Code);
+      Login();
+    } catch (...) {
+      CloseConnection(true);
+      throw;
+    }
+  }
+  if (OnAfterClientLogin)
+    OnAfterClientLogin();
+}
+
+void TFtpClient::Login() {
+  if (!IsSafeFtpArgument(Username) || !IsSafeFtpArgument(Password))
+    throw EFtpError(EFtpError::InvalidArgument,
+                    QStringLiteral("User name and password must not hold CR, LF or NUL."));
+  SendLine(QStringLiteral("USER ") + Username);
+  TFtpReply reply = ReadReply();
+  if (reply.Code == 331) {
+    SendLine(QStringLiteral("PASS ") + Password);
+    reply = ReadReply();
+  }
+  if (reply.Code != 230 && reply.Code != 202)
+    throw EFtpError(EFtpError::Reply, reply.Text(), reply.Code);
+  FLoggedIn = true;
+  FTypeKnown = false;
+}
+
+void TFtpClient::Disconnect() {
+  if (!FControl)
+    return;
+  if (FBusy) {
+    // Called from inside a running command (a progress event): the command
+    // finds the connection gone and fails.
+    FDisconnectRequested = true;
+    CloseConnection(true);
+    return;
+  }
+  if (FLoggedIn && FControl->state() == QAbstractSocket::ConnectedState) {
+    FBusy = true;
+    try {
+      DrainStaleReplies();
+      SendLine(QStringLiteral("QUIT"));
+      ReadReply(2000);
+    } catch (const EFtpError &) {
+    }
+    FBusy = false;
+  }
+  CloseConnection(true);
+}
+
+bool TFtpClient::Connected() {
+  if (FBusy)
+    return true;
+  if (!FControl)
+    return false;
+  if (FControl->state() != QAbstractSocket::ConnectedState) {
+    CloseConnection(true);
+    return false;
+  }
+  FBusy = true;
+  bool up = true;
+  try {
+    DrainStaleReplies();
+  } catch (const EFtpError &) {
+    up = false;
+  }
+  FBusy = false;
+  if (!up || FControl->state() != QAbstractSocket::ConnectedState) {
+    CloseConnection(true);
+    return false;
+  }
+  return FLoggedIn;
+}
+
+void TFtpClient::SetTransferType(TFtpTransferType type) { FTransferType = type; }
+
+void TFtpClient::ApplyTransferType() {
+  if (FTypeKnown && FServerType == FTransferType)
+    return;
+  Command(FTransferType == TFtpTransferType::Ascii ? QStringLiteral("TYPE A")
+                                                   : QStringLiteral("TYPE I"),
+          {200});
+  FServerType = FTransferType;
+  FTypeKnown = true;
+}
+
+QString TFtpClient::Pwd() {
+  TBusyGuard guard(*this);
+  const TFtpReply reply = Command(QStringLiteral("PWD"), {257});
+  const QString path = ParseFtpQuotedPath(reply.Text());
+  return path.isEmpty() ? reply.Text() : path;
+}
+
+void TFtpClient::ChangeDir(const QString &folder) {
+  TBusyGuard guard(*this);
+  CheckedCommand(QStringLiteral("CWD"), folder, {250, 200});
+}
+
+void TFtpClient::MakeDir(const QString &folder) {
+  TBusyGuard guard(*this);
+  CheckedCommand(QStringLiteral("MKD"), folder, {257, 250});
+}
+
+void TFtpClient::RemoveDir(const QString &folder) {
+  TBusyGuard guard(*this);
+  CheckedCommand(QStringLiteral("RMD"), folder, {250});
+}
+
+void TFtpClient::Delete(const QString &fileName) {
+  TBusyGuard guard(*this);
+  CheckedCommand(QStringLiteral("DELE"), fileName, {250});
+}
+
+void TFtpClient::Rename(const QString &from, const QString &to) {
+  TBusyGuard guard(*this);
+  if (!IsSafeFtpArgument(to))
+    throw EFtpError(EFtpError::InvalidArgument,
+                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  CheckedCommand(QStringLiteral("RNFR"), from, {350});
+  CheckedCommand(QStringLiteral("RNTO"), to, {250});
+}
+
+void TFtpClient::Noop() {
+  TBusyGuard guard(*this);
+  Command(QStringLiteral("NOOP"), {200});
+}
+
+qint64 TFtpClient::Size(const QString &fileName) {
+  TBusyGuard guard(*this);
+  EnsureConnected();
+  ApplyTransferType();
+  try {
+    const TFtpReply reply = CheckedCommand(QStringLiteral("SIZE"), fileName, {213});
+    bool ok = false;
+    const qint64 size = reply.Text().trimmed().toLongLong(&ok);
+    return ok ? size : -1;
+  } catch (const EFtpError &e) {
+    if (e.Kind() == EFtpError::Reply)
+      return -1;
+    throw;
+  }
+}
+
+QDateTime TFtpClient::FileDate(const QString &fileName) {
+  TBusyGuard guard(*this);
+  try {
+    const TFtpReply reply = CheckedCommand(QStringLiteral("MDTM"), fileName, {213});
+    return ParseFtpModifiedTime(reply.Text());
+  } catch (const EFtpError &e) {
+    if (e.Kind() == EFtpError::Reply)
+      return QDateTime();
+    throw;
+  }
+}
+
+TFtpReply TFtpClient::Quote(const QString &command) {
+  TBusyGuard guard(*this);
+  EnsureConnected();
+  if (!IsSafeFtpArgument(command))
+    throw EFtpError(EFtpError::InvalidArgument,
+                    QStringLiteral("A command must not hold CR, LF or NUL."));
+  DrainStaleReplies();
+  SendLine(command);
+  return ReadReply();
+}
+
+QTcpSocket *TFtpClient::OpenDataConnection(const QString &command, TFtpReply &started,
+                                           QTcpServer **listener) {
+  std::unique_ptr<QTcpSocket> data;
+  std::unique_ptr<QTcpServer> server;
+  if (Passive) {
+    const TFtpReply reply = Command(QStringLiteral("PASV"), {227});
+    const int port = ParseFtpPassivePort(reply.Text());
+    if (port < 0)
+      throw EFtpError(EFtpError::Reply, QStringLiteral("Unreadable PASV reply."), reply.Code);
+    // The address inside the reply is not trusted: the data connection goes to
+    // the host this session talks to.
+    data = std::make_unique<QTcpSocket>();
+    data->connectToHost(FControl->peerAddress(), quint16(port));
+    QElapsedTimer timer;
+    timer.start();
+    while (data->state() != QAbstractSocket::ConnectedState) {
+      if (data->waitForConnected(kSlice))
+        break;
+      if (data->state() == QAbstractSocket::UnconnectedState || timer.elapsed() >= ConnectTimeout)
+        throw EFtpError(EFtpError::Socket, QStringLiteral("Data connection failed: ") +
+                                               data->errorString());
+      if (FDisconnectRequested)
+        throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
+      Idle();
+    }
+  } else {
+    server = std::make_unique<QTcpServer>();
+    const QHostAddress local = FControl->localAddress();
+    bool ok = false;
+    const quint32 ip = local.toIPv4Address(&ok);
+    if (!ok || !server->listen(local, 0))
+      throw EFtpError(EFtpError::Socket, QStringLiteral("Cannot open a port for the server."));
+    const quint16 port = server->serverPort();
+    Command(QStringLiteral("PORT %1,%2,%3,%4,%5,%6")
+                .arg(ip >> 24)
+                .arg((ip >> 16) & 255)
+                .arg((ip >> 8) & 255)
+                .arg(ip & 255)
+                .arg(port >> 8)
+                .arg(port & 255),
+            {200});
+  }
+  SendLine(command);
+  started = ReadReply();
+  if (started.Code != 125 && started.Code != 150)
+    throw EFtpError(EFtpError::Reply, started.Text(), started.Code);
+  if (!Passive) {
+    QElapsedTimer quiet;
+    quiet.start();
+    for (;;) {
+      if (server->hasPendingConnections() || server->waitForNewConnection(kSlice)) {
+        data.reset(server->nextPendingConnection());
+        // Only the server of this session may deliver the data.
+        if (data && SamePeer(data->peerAddress(), FControl->peerAddress()))
+          break;
+        data.reset();
+        continue;
+      }
+      if (quiet.elapsed() >= ReadTimeout) {
+        CloseConnection(true);
+        throw EFtpError(EFtpError::Timeout, QStringLiteral("The server did not connect."));
+      }
+      if (FDisconnectRequested)
+        throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
+      Idle();
+    }
+    data->setParent(nullptr);
+  }
+  *listener = server.release();
+  return data.release();
+}
+
+void TFtpClient::FinishAbort(QTcpSocket *data) {
+  try {
+    SendLine(QStringLiteral("ABOR"));
+    data->abort();
+    // The transfer's own reply (426 when it was cut, 226 when it had ended)
+    // and the answer to ABOR; a server may send only the latter.
+    const TFtpReply first = ReadReply(5000);
+    if (first.Code >= 400 && first.Code < 500)
+      ReadReply(5000);
+    else if (first.Code == 226 || first.Code == 250)
+      ReadReply(300);
+  } catch (const EFtpError &) {
+    data->abort();
+  }
+}
+
+void TFtpClient::ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toCrLf) {
+  EnsureConnected();
+  ApplyTransferType();
+  TFtpReply started;
+  QTcpServer *listener = nullptr;
+  std::unique_ptr<QTcpSocket> data(OpenDataConnection(command, started, &listener));
+  std::unique_ptr<QTcpServer> server(listener);
+  struct TWorkScope {
+    TFtpClient *Client;
+    bool Active;
+    ~TWorkScope() {
+      if (Active && Client->OnWorkEnd)
+        Client->OnWorkEnd(TFtpWorkMode::Read);
+    }
+  } scope{this, countWork};
+  if (countWork && OnWorkBegin)
+    OnWorkBegin(TFtpWorkMode::Read, AnnouncedSize(started));
+  TCrLfWriter crlf;
+  qint64 count = 0;
+  QElapsedTimer quiet;
+  quiet.start();
+  for (;;) {
+    if (FAbortRequested) {
+      FinishAbort(data.get());
+      throw EFtpError(EFtpError::Aborted, QStringLiteral("Transfer aborted."));
+    }
+    if (FDisconnectRequested)
+      throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
+    if (data->bytesAvailable() == 0) {
+      if (data->state() != QAbstractSocket::ConnectedState)
+        break;
+      if (!data->waitForReadyRead(kSlice)) {
+        if (data->bytesAvailable() == 0 && data->state() != QAbstractSocket::ConnectedState)
+          break;
+        if (quiet.elapsed() >= ReadTimeout) {
+          CloseConnection(true);
+          throw EFtpError(EFtpError::Timeout, QStringLiteral("Read timed out."));
+        }
+        Idle();
+        continue;
+      }
+    }
+    const QByteArray chunk = data->read(kChunk);
+    quiet.restart();
+    const QByteArray out = toCrLf ? crlf.Convert(chunk) : chunk;
+    if (sink.write(out) != out.size()) {
+      FinishAbort(data.get());
+      throw EFtpError(EFtpError::LocalFile, sink.errorString());
+    }
+    count += chunk.size();
+    if (countWork && OnWork)
+      OnWork(TFtpWorkMode::Read, count);
+    Idle();
+  }
+  const TFtpReply done = ReadReply();
+  if (done.Code != 226 && done.Code != 250)
+    throw EFtpError(EFtpError::Reply, done.Text(), done.Code);
+}
+
+void TFtpClient::SendData(const QString &command, QIODevice &source, qint64 total) {
+  EnsureConnected();
+  ApplyTransferType();
+  const bool toCrLf = FTransferType == TFtpTransferType::Ascii;
+  TFtpReply started;
+  QTcpServer *listener = nullptr;
+  std::unique_ptr<QTcpSocket> data(OpenDataConnection(command, started, &listener));
+  std::unique_ptr<QTcpServer> server(listener);
+  struct TWorkScope {
+    TFtpClient *Client;
+    ~TWorkScope() {
+      if (Client->OnWorkEnd)
+        Client->OnWorkEnd(TFtpWorkMode::Write);
+    }
+  } scope{this};
+  if (OnWorkBegin)
+    OnWorkBegin(TFtpWorkMode::Write, total);
+  TCrLfWriter crlf;
+  qint64 count = 0;
+  for (;;) {
+    const QByteArray chunk = source.read(kChunk);
+    if (chunk.isEmpty()) {
+      if (!source.atEnd()) {
+        FinishAbort(data.get());
+        throw EFtpError(EFtpError::LocalFile, source.errorString());
+      }
+      break;
+    }
+    data->write(toCrLf ? crlf.Convert(chunk) : chunk);
+    QElapsedTimer quiet;
+    quiet.start();
+    while (data->bytesToWrite() > 0) {
+      if (FAbortRequested) {
+        FinishAbort(data.get());
+        throw EFtpError(EFtpError::Aborted, QStringLiteral("Transfer aborted."));
+      }
+      if (FDisconnectRequested)
+        throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
+      if (data->waitForBytesWritten(kSlice)) {
+        quiet.restart();
+        continue;
+      }
+      if (data->state() != QAbstractSocket::ConnectedState)
+        throw EFtpError(EFtpError::Socket, QStringLiteral("The data connection was closed."));
+      if (quiet.elapsed() >= ReadTimeout) {
+        CloseConnection(true);
+        throw EFtpError(EFtpError::Timeout, QStringLiteral("Write timed out."));
+      }
+      Idle();
+    }
+    count += chunk.size();
+    if (OnWork)
+      OnWork(TFtpWorkMode::Write, count);
+    Idle();
+    if (FAbortRequested) {
+      FinishAbort(data.get());
+      throw EFtpError(EFtpError::Aborted, QStringLiteral("Transfer aborted."));
+    }
+  }
+  data->disconnectFromHost();
+  QElapsedTimer quiet;
+  quiet.start();
+  while (data->state() != QAbstractSocket::UnconnectedState) {
+    if (data->waitForDisconnected(kSlice))
+      break;
+    if (quiet.elapsed() >= ReadTimeout) {
+      CloseConnection(true);
+      throw EFtpError(EFtpError::Timeout, QStringLiteral("Write timed out."));
+    }
+    Idle();
+  }
+  const TFtpReply done = ReadReply();
+  if (done.Code != 226 && done.Code != 250)
+    throw EFtpError(EFtpError::Reply, done.Text(), done.Code);
+}
+
+QStringList TFtpClient::List(const QString &specifier) {
+  TBusyGuard guard(*this);
+  if (!IsSafeFtpArgument(specifier))
+    throw EFtpError(EFtpError::InvalidArgument,
+                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  ReceiveData(specifier.isEmpty() ? QStringLiteral("LIST") : QStringLiteral("LIST ") + specifier,
+              buffer, false, false);
+  QStringList lines;
+  const QByteArray &bytes = buffer.data();
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    qsizetype eol = bytes.indexOf('\n', start);
+    if (eol < 0)
+      eol = bytes.size();
+    QByteArray line = bytes.mid(start, eol - start);
+    if (line.endsWith('\r'))
+      line.chop(1);
+    lines += DecodeFtpText(line);
+    start = eol + 1;
+  }
+  return lines;
+}
+
+QList<TFtpListItem> TFtpClient::ListItems(const QString &specifier) {
+  return ParseFtpListing(List(specifier));
+}
+
+void TFtpClient::Get(const QString &remoteName, const QString &localFile, bool overwrite) {
+  TBusyGuard guard(*this);
+  EnsureConnected();
+  if (!IsSafeFtpArgument(remoteName))
+    throw EFtpError(EFtpError::InvalidArgument,
+                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  if (!overwrite && QFile::exists(localFile))
+    throw EFtpError(EFtpError::LocalFile, QStringLiteral("The file exists: ") + localFile);
+  QSaveFile file(localFile);
+  if (!file.open(QIODevice::WriteOnly))
+    throw EFtpError(EFtpError::LocalFile, file.errorString());
+  ReceiveData(QStringLiteral("RETR ") + remoteName, file, true,
+              FTransferType == TFtpTransferType::Ascii);
+  if (!file.commit())
+    throw EFtpError(EFtpError::LocalFile, file.errorString());
+}
+
+void TFtpClient::Put(const QString &localFile, const QString &remoteName, bool append) {
+  TBusyGuard guard(*this);
+  EnsureConnected();
+  if (!IsSafeFtpArgument(remoteName))
+    throw EFtpError(EFtpError::InvalidArgument,
+                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  QFile file(localFile);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EFtpError(EFtpError::LocalFile, file.errorString());
+  SendData((append ? QStringLiteral("APPE ") : QStringLiteral("STOR ")) + remoteName, file,
+           file.size());
+}
+
+void TFtpClient::Abort() {
+  if (FBusy)
+    FAbortRequested = true;
+}

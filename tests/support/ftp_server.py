@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+# A pyftpdlib server on 127.0.0.1 for the FTP tests: prints "PORT <n>" once it listens.
+import argparse
+import logging
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", default="tester")
+    parser.add_argument("--password", default="geheim")
+    parser.add_argument("--timeout", type=float, default=300)
+    parser.add_argument("--passive-address", default=None)
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.CRITICAL)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+
+    class Handler(FTPHandler):
+        pass
+
+    Handler.authorizer = authorizer
+    Handler.timeout = args.timeout
+    Handler.auth_failed_timeout = 0
+    Handler.banner = "Halvetra test server ready."
+    if args.passive_address:
+        # Announced in PASV replies instead of the real address.
+        Handler.masquerade_address = args.passive_address
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print("PORT %d" % server.address[1], flush=True)
+    try:
+        server.serve_forever(timeout=0.1, handle_exit=True)
+    finally:
+        server.close_all()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,449 @@
+// The FTP account dialog: edits the account list and serves as the connect dialog.
+#include "workspace/uFtpData.h"
+
+#include "platform/crypto/SavedPassword.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/text/LineRecord.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include "app/VMDetection.h"
+#include "app/hvMultiLanguage.h"
+#include "app/uBrowseForFolder.h"
+#include "app/uDeleteEntry.h"
+
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPlaceholderLine = QStringLiteral("Server") + kRecordSeparator +
+                                 QStringLiteral("Host") + kRecordSeparator +
+                                 QStringLiteral("User") + kRecordSeparator + QStringLiteral("0") +
+                                 kRecordSeparator + QStringLiteral("-1") + kRecordSeparator +
+                                 kRecordSeparator + kRecordSeparator + kRecordSeparator;
+
+template <class T> T *Named(T *widget, const char *name) {
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+} // namespace
+
+TformFtpData::TformFtpData(QWidget *parent, TMemIniFile *settings)
+    : QDialog(parent), FSettings(settings) {
+  setObjectName(QStringLiteral("formFtpData"));
+  setWindowTitle(QStringLiteral("FTP-Daten"));
+  setProperty("HelpKeyword", QStringLiteral("ftp"));
+  multiLanguage = new ThvMultiLanguage(this);
+  BuildControls();
+  multiLanguage->Loaded();
+  FormCreate();
+}
+
+TformFtpData::~TformFtpData() { FormDestroy(); }
+
+void TformFtpData::BuildControls() {
+  groupServer = Named(new QGroupBox(QStringLiteral("Server"), this), "groupServer");
+  listViewServers = Named(new QTreeWidget(groupServer), "listViewServers");
+  listViewServers->setColumnCount(2);
+  listViewServers->setHeaderHidden(true);
+  listViewServers->setRootIsDecorated(false);
+  listViewServers->setSelectionBehavior(QAbstractItemView::SelectRows);
+  listViewServers->setSelectionMode(QAbstractItemView::SingleSelection);
+  listViewServers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  listViewServers->header()->setSectionResizeMode(QHeaderView::Stretch);
+  buttonAdd = Named(new QPushButton(QStringLiteral("&Hinzufügen"), groupServer), "buttonAdd");
+  buttonAdd->setToolTip(QStringLiteral("FTP-Server hinzufügen"));
+  buttonDelete = Named(new QPushButton(QStringLiteral("&Löschen"), groupServer), "buttonDelete");
+  buttonDelete->setToolTip(QStringLiteral("FTP-Server löschen"));
+  auto *serverLayout = new QVBoxLayout(groupServer);
+  serverLayout->addWidget(listViewServers);
+  auto *serverButtons = new QHBoxLayout;
+  serverButtons->addWidget(buttonAdd);
+  serverButtons->addWidget(buttonDelete);
+  serverButtons->addStretch();
+  serverLayout->addLayout(serverButtons);
+
+  groupData = Named(new QGroupBox(QStringLiteral("FTP-Daten angeben"), this), "groupData");
+  auto *grid = new QGridLayout(groupData);
+  int row = 0;
+  auto addEdit = [&](QLabel *&label, const char *labelName, const QString &text, QWidget *edit) {
+    label = Named(new QLabel(text, groupData), labelName);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1, 1, 2);
+    ++row;
+  };
+  editTitle = Named(new QLineEdit(groupData), "editTitle");
+  addEdit(labelTitle, "labelTitle", QStringLiteral("Titel:"), editTitle);
+  editHost = Named(new QLineEdit(groupData), "editHost");
+  addEdit(labelHost, "labelHost", QStringLiteral("Host:"), editHost);
+  editPort = Named(new QSpinBox(groupData), "editPort");
+  editPort->setRange(0, 65535);
+  addEdit(labelPort, "labelPort", QStringLiteral("Port:"), editPort);
+  editUser = Named(new QLineEdit(groupData), "editUser");
+  addEdit(labelUser, "labelUser", QStringLiteral("Benutzer:"), editUser);
+  editPassword = Named(new QLineEdit(groupData), "editPassword");
+  editPassword->setEchoMode(QLineEdit::Password);
+  addEdit(labelPassword, "labelPassword", QStringLiteral("Passwort:"), editPassword);
+  checkBoxSave = Named(new QCheckBox(QStringLiteral("Passwort speichern"), groupData), "checkBoxSave");
+  grid->addWidget(checkBoxSave, row++, 1, 1, 2);
+  checkBoxPassive = Named(new QCheckBox(QStringLiteral("Passiver Modus"), groupData), "checkBoxPassive");
+  grid->addWidget(checkBoxPassive, row++, 1, 1, 2);
+  editFolder = Named(new QLineEdit(groupData), "editFolder");
+  addEdit(labelFolder, "labelFolder", QStringLiteral("Start-Ordner (optional):"), editFolder);
+  editLocalDir = Named(new QLineEdit(groupData), "editLocalDir");
+  labelLocalDir = Named(new QLabel(QStringLiteral("Lokales Verzeichnis (optional):"), groupData),
+                        "labelLocalDir");
+  labelLocalDir->setBuddy(editLocalDir);
+  buttonLocalDir = Named(new QPushButton(QStringLiteral("..."), groupData), "buttonLocalDir");
+  buttonLocalDir->setToolTip(QStringLiteral("Verzeichnis wählen"));
+  grid->addWidget(labelLocalDir, row, 0);
+  grid->addWidget(editLocalDir, row, 1);
+  grid->addWidget(buttonLocalDir, row++, 2);
+  editDomain = Named(new QLineEdit(groupData), "editDomain");
+  addEdit(labelDomain, "labelDomain", QStringLiteral("Zugehörige Internet-Adresse (optional):"),
+          editDomain);
+
+  groupOptions = Named(new QGroupBox(QStringLiteral("Optionen"), this), "groupOptions");
+  checkBoxSounds = Named(new QCheckBox(QStringLiteral("Sounds aktivieren"), groupOptions),
+                         "checkBoxSounds");
+  checkBoxOverwrite = Named(new QCheckBox(QStringLiteral("Warnung beim Überschreiben"), groupOptions),
+                            "checkBoxOverwrite");
+  checkBoxChangeToLocalDir = Named(
+      new QCheckBox(QStringLiteral("Beim Verbinden in lokales Verzeichnis wechseln (wenn angegeben)"),
+                    groupOptions),
+      "checkBoxChangeToLocalDir");
+  auto *optionsLayout = new QVBoxLayout(groupOptions);
+  optionsLayout->addWidget(checkBoxSounds);
+  optionsLayout->addWidget(checkBoxOverwrite);
+  optionsLayout->addWidget(checkBoxChangeToLocalDir);
+
+  groupNoop = Named(new QGroupBox(QStringLiteral("Verbindungs-Trennung"), this), "groupNoop");
+  checkBoxNoop = Named(new QCheckBox(QStringLiteral("Verbindungs-Trennung verhindern"), groupNoop),
+                       "checkBoxNoop");
+  editNoop = Named(new QSpinBox(groupNoop), "editNoop");
+  editNoop->setRange(1, 100);
+  labelNoop = Named(new QLabel(QStringLiteral("Intervall (in Min.):"), groupNoop), "labelNoop");
+  labelNoop->setBuddy(editNoop);
+  auto *noopLayout = new QHBoxLayout(groupNoop);
+  noopLayout->addWidget(checkBoxNoop);
+  noopLayout->addStretch();
+  noopLayout->addWidget(labelNoop);
+  noopLayout->addWidget(editNoop);
+
+  buttonOk = Named(new QPushButton(QStringLiteral("&OK"), this), "buttonOk");
+  buttonOk->setDefault(true);
+  buttonCancel = Named(new QPushButton(QStringLiteral("&Abbrechen"), this), "buttonCancel");
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(buttonOk);
+  buttons->addWidget(buttonCancel);
+
+  auto *columns = new QHBoxLayout;
+  columns->addWidget(groupServer, 1);
+  columns->addWidget(groupData, 2);
+  auto *main = new QVBoxLayout(this);
+  main->addLayout(columns);
+  main->addWidget(groupOptions);
+  main->addWidget(groupNoop);
+  main->addLayout(buttons);
+
+  FAccountFields = {editTitle,    editHost,        editPort,   editUser,
+                    editPassword, checkBoxSave,    checkBoxPassive, editFolder,
+                    editLocalDir, editDomain};
+  for (QWidget *field : FAccountFields)
+    field->installEventFilter(this);
+  listViewServers->installEventFilter(this);
+
+  connect(listViewServers, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (!FFilling)
+      DoChooseServer();
+  });
+  connect(listViewServers, &QTreeWidget::itemDoubleClicked, this, [this] { DoSelectServer(); });
+  connect(buttonAdd, &QPushButton::clicked, this, [this] { AddServer(); });
+  connect(buttonDelete, &QPushButton::clicked, this, [this] { DeleteServer(); });
+  connect(buttonLocalDir, &QPushButton::clicked, this, [this] { buttonLocalDirClick(); });
+  connect(checkBoxSave, &QCheckBox::clicked, this, [this] { checkBoxSaveClick(); });
+  connect(buttonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
+  connect(buttonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+void TformFtpData::FormCreate() {
+  FAccounts = FtpAccountList;
+  std::stable_sort(FAccounts.begin(), FAccounts.end(), [](const QString &a, const QString &b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  FFilling = true;
+  listViewServers->clear();
+  for (const QString &line : FAccounts) {
+    QString caption, host;
+    FtpAccountRow(line, caption, host);
+    InsertRow(listViewServers->topLevelItemCount(), caption, host);
+  }
+  FFilling = false;
+  ClearFields();
+  SetAccountFieldsEnabled(false);
+}
+
+void TformFtpData::FormShow() {
+  const int index = FSettings ? FSettings->ReadInteger(kFtpSection, QStringLiteral("Server"), 0) : 0;
+  // A negative index (nothing was selected) selects nothing either.
+  if (index >= 0 && index < listViewServers->topLevelItemCount())
+    SelectRow(index);
+}
+
+void TformFtpData::FormDestroy() { FAccounts.clear(); }
+
+void TformFtpData::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  if (!FShown) {
+    FShown = true;
+    FormShow();
+  }
+}
+
+bool TformFtpData::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::FocusOut && watched != listViewServers &&
+      FAccountFields.contains(qobject_cast<QWidget *>(watched)))
+    DoAcceptChanges();
+  else if (event->type() == QEvent::KeyPress && watched == listViewServers) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete) {
+      listViewServersKeyDown(key);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TformFtpData::SetOptions(const TFtpOptions &options) {
+  checkBoxSounds->setChecked(options.Sounds);
+  checkBoxOverwrite->setChecked(options.Overwrite);
+  checkBoxChangeToLocalDir->setChecked(options.ChangeToLocalDir);
+  checkBoxNoop->setChecked(options.Noop);
+  editNoop->setValue(options.NoopMinutes);
+}
+
+TFtpOptions TformFtpData::Options() const {
+  TFtpOptions options;
+  options.Sounds = checkBoxSounds->isChecked();
+  options.Overwrite = checkBoxOverwrite->isChecked();
+  options.ChangeToLocalDir = checkBoxChangeToLocalDir->isChecked();
+  options.Noop = checkBoxNoop->isChecked();
+  options.NoopMinutes = editNoop->value();
+  return options;
+}
+
+int TformFtpData::SelectedIndex() const {
+  const QList<QTreeWidgetItem *> selected = listViewServers->selectedItems();
+  return selected.isEmpty() ? -1 : listViewServers->indexOfTopLevelItem(selected.first());
+}
+
+TFtpAccount TformFtpData::FieldsAccount() const {
+  TFtpAccount account;
+  account.Title = editTitle->text();
+  account.Host = editHost->text();
+  account.Port = editPort->value();
+  account.User = editUser->text();
+  account.Passive = checkBoxPassive->isChecked();
+  account.SavePassword = checkBoxSave->isChecked();
+  account.StartFolder = editFolder->text();
+  account.LocalDir = editLocalDir->text();
+  account.Domain = editDomain->text();
+  return account;
+}
+
+void TformFtpData::ClearFields() {
+  editTitle->clear();
+  editHost->clear();
+  editUser->clear();
+  editPassword->clear();
+  editFolder->clear();
+  editPort->setValue(21);
+  checkBoxSave->setChecked(true);
+}
+
+void TformFtpData::SetAccountFieldsEnabled(bool enabled) {
+  for (QWidget *field : FAccountFields)
+    field->setEnabled(enabled);
+  for (QWidget *label : {static_cast<QWidget *>(labelTitle), static_cast<QWidget *>(labelHost),
+                         static_cast<QWidget *>(labelPort), static_cast<QWidget *>(labelUser),
+                         static_cast<QWidget *>(labelPassword), static_cast<QWidget *>(labelFolder),
+                         static_cast<QWidget *>(labelLocalDir), static_cast<QWidget *>(labelDomain)})
+    label->setEnabled(enabled);
+  buttonDelete->setEnabled(enabled);
+  buttonLocalDir->setEnabled(enabled);
+}
+
+int TformFtpData::AddSortedAccount(const QString &line) {
+  // After equal lines, as a sorted string list inserts.
+  const auto it = std::upper_bound(FAccounts.begin(), FAccounts.end(), line,
+                                   [](const QString &a, const QString &b) {
+                                     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+                                   });
+  const int index = int(it - FAccounts.begin());
+  FAccounts.insert(index, line);
+  return index;
+}
+
+void TformFtpData::InsertRow(int index, const QString &caption, const QString &host) {
+  auto *item = new QTreeWidgetItem(QStringList{caption, host});
+  listViewServers->insertTopLevelItem(index, item);
+}
+
+void TformFtpData::SelectRow(int index) {
+  QTreeWidgetItem *item = listViewServers->topLevelItem(index);
+  if (!item)
+    return;
+  listViewServers->setCurrentItem(item);
+  item->setSelected(true);
+  listViewServers->scrollToItem(item);
+}
+
+void TformFtpData::DoChooseServer() {
+  const int index = SelectedIndex();
+  if (index < 0 || index >= FAccounts.size())
+    return;
+  SetAccountFieldsEnabled(true);
+  const TFtpAccount account = ParseFtpAccountLine(FAccounts[index]);
+  editTitle->setText(account.Title);
+  editHost->setText(account.Host);
+  editPort->setValue(account.Port);
+  editUser->setText(account.User);
+  checkBoxPassive->setChecked(account.Passive);
+  checkBoxSave->setChecked(account.SavePassword);
+  editFolder->setText(account.StartFolder);
+  editLocalDir->setText(account.LocalDir);
+  editDomain->setText(account.Domain);
+  editPassword->setText(DecodeSavedPassword(account.PasswordField));
+  editPassword->setEnabled(checkBoxSave->isChecked());
+}
+
+void TformFtpData::DoAcceptChanges() {
+  const int index = SelectedIndex();
+  if (index < 0 || editHost->text().trimmed().isEmpty() || editUser->text().trimmed().isEmpty())
+    return;
+  if (editTitle->text().trimmed().isEmpty())
+    editTitle->setText(editHost->text());
+  TFtpAccount account = FieldsAccount();
+  if (account.SavePassword) {
+    bool encodable = true;
+    account.PasswordField = EncodeSavedPassword(editPassword->text(), &encodable);
+  }
+  const QString line = BuildFtpAccountLine(account);
+  // Exact comparison: a change of letter case only (a user name) is a change.
+  if (FAccounts.contains(line, Qt::CaseSensitive))
+    return;
+  FFilling = true;
+  FAccounts.removeAt(index);
+  delete listViewServers->takeTopLevelItem(index);
+  const int newIndex = AddSortedAccount(line);
+  InsertRow(newIndex, editTitle->text(), editHost->text());
+  FFilling = false;
+  SelectRow(newIndex);
+}
+
+void TformFtpData::AddServer() {
+  if (FAccounts.contains(kPlaceholderLine, Qt::CaseSensitive))
+    return;
+  FFilling = true;
+  const int index = AddSortedAccount(kPlaceholderLine);
+  InsertRow(index, QStringLiteral("Server"), QStringLiteral("Host"));
+  FFilling = false;
+  listViewServers->clearSelection();
+  SelectRow(index);
+}
+
+void TformFtpData::DeleteServer() {
+  const int index = SelectedIndex();
+  if (index < 0)
+    return;
+  if (!(FSettings ? AskDeleteEntry(*FSettings) : AskDeleteEntry()))
+    return;
+  FFilling = true;
+  FAccounts.removeAt(index);
+  delete listViewServers->takeTopLevelItem(index);
+  listViewServers->clearSelection();
+  FFilling = false;
+  ClearFields();
+  editDomain->clear();
+  SetAccountFieldsEnabled(false);
+  if (listViewServers->topLevelItemCount() > 0)
+    SelectRow(0);
+}
+
+void TformFtpData::buttonLocalDirClick() {
+  QString start = editLocalDir->text();
+  if (!start.isEmpty() && !start.endsWith(u'/'))
+    start += u'/';
+  const QString caption = multiLanguage->GetString(
+      QStringLiteral("SelectDirCaption"),
+      QStringLiteral("Verzeichnis auswählen, für das der automatische Verzeichnisabgleich beim "
+                     "Schnellupload genutzt werden soll:"));
+  TFolderBrowser browser(this, caption, start, false, !VirtualMachineKind5);
+  browser.OwnerRect = geometry();
+  browser.SetCentered(true);
+  if (!browser.Execute())
+    return;
+  QString folder = browser.ChosenFolder();
+  folder = QDir::fromNativeSeparators(folder);
+  if (!folder.endsWith(u'/'))
+    folder += u'/';
+  editLocalDir->setText(folder);
+}
+
+void TformFtpData::checkBoxSaveClick() {
+  const bool save = checkBoxSave->isChecked();
+  editPassword->setEnabled(save && checkBoxSave->isEnabled());
+  if (!save)
+    editPassword->clear();
+}
+
+void TformFtpData::listViewServersKeyDown(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Insert)
+    AddServer();
+  else if (event->key() == Qt::Key_Delete)
+    DeleteServer();
+}
+
+void TformFtpData::DoSelectServer() {
+  if (SelectedIndex() < 0)
+    return;
+  FtpAccountList = FAccounts;
+  done(mrOk);
+}
+
+void TformFtpData::buttonOkClick() {
+  DoAcceptChanges();
+  FtpAccountList = FAccounts;
+  done(mrOk);
+}
+
+bool ShowFtpDataDialog(QWidget *owner, TMemIniFile *settings, TFtpOptions &options,
+                       TFtpAccount *account, QString *password) {
+  TformFtpData dialog(owner, settings);
+  dialog.SetOptions(options);
+  if (ExecModal(&dialog) != mrOk)
+    return false;
+  options = dialog.Options();
+  if (settings)
+    settings->WriteInteger(kFtpSection, QStringLiteral("Server"), dialog.SelectedIndex());
+  if (account)
+    *account = dialog.FieldsAccount();
+  if (password)
+    *password = dialog.editPassword->text();
+  return true;
+}
