@@ -12,6 +12,7 @@
 //   $0 $& \0   the whole hit          $1..$99 ${n}   group n (two digits only when that group exists)
 //   \1..\9     group 1..9             $$ \$ \\       a literal "$", "$", "\"
 // A group that did not take part, or does not exist, gives nothing; any other "$" or "\" stays.
+// The engine keeps a shared copy of the text last searched for this, until the next search.
 class TSrcEditRegexSearch : public TSrcEditSearchCustom {
   Q_OBJECT
 public:

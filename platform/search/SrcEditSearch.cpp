@@ -27,6 +27,16 @@ bool TSrcEditSearch::IsWordCharAt(QStringView text, int offset) {
   return IsWordCodePoint(high.unicode());
 }
 
+void TSrcEditSearch::SetPattern(const QString &value) {
+  TSrcEditSearchCustom::SetPattern(value);
+  FMatcher.setPattern(value);
+}
+
+void TSrcEditSearch::SetOptions(TSrcSearchOptions value) {
+  TSrcEditSearchCustom::SetOptions(value);
+  FMatcher.setCaseSensitivity((value & ssoMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
 int TSrcEditSearch::FindAll(const QString &text) { return Find(text, false); }
 
 bool TSrcEditSearch::FindFirst(const QString &text) { return Find(text, true) > 0; }
@@ -36,7 +46,6 @@ int TSrcEditSearch::Find(const QString &text, bool firstOnly) {
   const int length = int(FPattern.size());
   if (length == 0)
     return 0;
-  const Qt::CaseSensitivity cs = (FOptions & ssoMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive;
   const bool wholeWord = FOptions & ssoWholeWord;
   // A side of the pattern that is no word character needs no boundary: "<b>" is found in "a<b>c".
   const bool checkStart = wholeWord && IsWordCharAt(FPattern, 0);
@@ -44,7 +53,7 @@ int TSrcEditSearch::Find(const QString &text, bool firstOnly) {
   const QStringView haystack(text);
   qsizetype from = 0;
   while (true) {
-    const qsizetype at = haystack.indexOf(FPattern, from, cs);
+    const qsizetype at = FMatcher.indexIn(haystack, from);
     if (at < 0)
       break;
     if ((checkStart && IsWordCharBefore(haystack, int(at))) || (checkEnd && IsWordCharAt(haystack, int(at + length)))) {

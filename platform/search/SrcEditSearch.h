@@ -3,6 +3,8 @@
 
 #include "platform/search/SrcEditSearchCustom.h"
 
+#include <QStringMatcher>
+
 // Finds the pattern literally. Without match case, letters compare by Unicode case folding
 // ("ÜBER" finds "über"). With whole word, a hit must not continue a word on either side: where
 // the pattern begins (ends) with a word character, the character before (after) the hit must not
@@ -12,6 +14,8 @@ class TSrcEditSearch : public TSrcEditSearchCustom {
 public:
   explicit TSrcEditSearch(QObject *owner = nullptr) : TSrcEditSearchCustom(owner) {}
 
+  void SetPattern(const QString &value) override;
+  void SetOptions(TSrcSearchOptions value) override;
   int FindAll(const QString &text) override;
   bool FindFirst(const QString &text) override;
 
@@ -22,4 +26,7 @@ public:
 
 private:
   int Find(const QString &text, bool firstOnly);
+
+  // Built once per pattern and case option: the editor searches line by line.
+  QStringMatcher FMatcher{QString(), Qt::CaseInsensitive};
 };

@@ -61,6 +61,7 @@ void SrcEditSearchTest::plainFindAll_data() {
   QTest::newRow("umlaut match case") << "ÄRGER" << "ärger Ärger ÄRGER" << mc << "13:5";
   QTest::newRow("greek folds") << "ΩΜΕΓΑ" << "ωμεγα" << none << "1:5";
   QTest::newRow("cyrillic folds") << "мир" << "МИР" << none << "1:3";
+  QTest::newRow("folds beyond the BMP") << "𐐨" << "a𐐀" << none << "2:2";
   QTest::newRow("whole word at line start and end") << "foo" << "foo bar foo" << ww << "1:3,9:3";
   QTest::newRow("whole word inside words") << "foo" << "foobar barfoo foo_x x_foo 1foo" << ww << "";
   QTest::newRow("whole word skips to later hit") << "foo" << "foofoo foo" << ww << "8:3";
@@ -151,6 +152,7 @@ void SrcEditSearchTest::regexFindAndReplace_data() {
   QTest::newRow("match case") << "thing" << "Thing thing" << mc << "7:5" << "x" << "Thing x";
   QTest::newRow("umlaut folds") << "ä+" << "ÄäA" << none << "1:2" << "ae" << "aeA";
   QTest::newRow("umlaut match case") << "ä+" << "ÄäA" << mc << "2:1" << "ae" << "ÄaeA";
+  QTest::newRow("folds beyond the BMP") << "𐐨+" << "a𐐀𐐨" << none << "2:4" << "x" << "ax";
   QTest::newRow("greek class folds") << "[α-ω]+" << "ΑΒΓ abc" << none << "1:3" << "x" << "x abc";
   QTest::newRow("inline case option") << "(?i)ABC" << "abc" << mc << "1:3" << "x" << "x";
   QTest::newRow("whole word ignored") << "foo" << "foobar" << ww << "1:3" << "x" << "xbar";
