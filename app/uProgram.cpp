@@ -2,6 +2,7 @@
 #include "app/uProgram.h"
 
 #include "app/OneInstance.h"
+#include "app/VMDetection.h"
 #include "app/uHelpFunctions.h"
 #include "app/uLoading.h"
 #include "app/uMain.h"
@@ -31,6 +32,8 @@ int ProgramMainBlock(int argc, char **argv) {
       qWarning("The data folder could not be created: %s", qPrintable(error));
   }
   QDir().mkpath(UserDataPath(QStringLiteral("data")));
+
+  VirtualMachineKind5 = IsVirtualMachineKind5();
 
   int result = 0;
   {

@@ -7,12 +7,14 @@ struct TBufferCoord {
   friend bool operator==(const TBufferCoord &, const TBufferCoord &) = default;
 };
 bool operator<(const TBufferCoord &a, const TBufferCoord &b);
+inline TBufferCoord BufferCoord(int charIndex, int line) { return {charIndex, line}; }
 
 struct TDisplayCoord {
   int Column = 1;
   int Row = 1;
   friend bool operator==(const TDisplayCoord &, const TDisplayCoord &) = default;
 };
+inline TDisplayCoord DisplayCoord(int column, int row) { return {column, row}; }
 
 #include <cstdint>
 

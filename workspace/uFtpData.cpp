@@ -17,6 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "app/VMDetection.h"
+#include "app/hvMultiLanguage.h"
+#include "app/uBrowseForFolder.h"
+#include "app/uDeleteEntry.h"
+
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -28,17 +33,6 @@ const QString kPlaceholderLine = QStringLiteral("Server") + kRecordSeparator +
                                  QStringLiteral("User") + kRecordSeparator + QStringLiteral("0") +
                                  kRecordSeparator + QStringLiteral("-1") + kRecordSeparator +
                                  kRecordSeparator + kRecordSeparator + kRecordSeparator;
-
-// The confirmation before a list entry is deleted (Other/DeleteEntry switches it off).
-bool ConfirmDeleteEntry(QWidget *owner, TMemIniFile *settings) {
-  if (settings && !settings->ReadBool(QStringLiteral("Other"), QStringLiteral("DeleteEntry"), true))
-    return true;
-  const QString text =
-      QStringLiteral("Sie sind im Begriff diesen Eintrag zu löschen!\nDer Eintrag geht damit "
-                     "unwiderruflich verloren!\n\nSoll der Eintrag tatsächlich gelöscht werden?");
-  return ShowMessageBox(owner, text, QStringLiteral("Bestätigung"), MB_OKCANCEL | MB_ICONQUESTION) ==
-         mrOk;
-}
 
 template <class T> T *Named(T *widget, const char *name) {
   widget->setObjectName(QLatin1String(name));
@@ -52,7 +46,9 @@ TformFtpData::TformFtpData(QWidget *parent, TMemIniFile *settings)
   setObjectName(QStringLiteral("formFtpData"));
   setWindowTitle(QStringLiteral("FTP-Daten"));
   setProperty("HelpKeyword", QStringLiteral("ftp"));
+  multiLanguage = new ThvMultiLanguage(this);
   BuildControls();
+  multiLanguage->Loaded();
   FormCreate();
 }
 
@@ -375,7 +371,7 @@ void TformFtpData::DeleteServer() {
   const int index = SelectedIndex();
   if (index < 0)
     return;
-  if (!ConfirmDeleteEntry(this, FSettings))
+  if (!(FSettings ? AskDeleteEntry(*FSettings) : AskDeleteEntry()))
     return;
   FFilling = true;
   FAccounts.removeAt(index);
@@ -393,12 +389,16 @@ void TformFtpData::buttonLocalDirClick() {
   QString start = editLocalDir->text();
   if (!start.isEmpty() && !start.endsWith(u'/'))
     start += u'/';
-  const QString caption =
+  const QString caption = multiLanguage->GetString(
+      QStringLiteral("SelectDirCaption"),
       QStringLiteral("Verzeichnis auswählen, für das der automatische Verzeichnisabgleich beim "
-                     "Schnellupload genutzt werden soll:");
-  QString folder = AskFolder(this, caption, start);
-  if (folder.isEmpty())
+                     "Schnellupload genutzt werden soll:"));
+  TFolderBrowser browser(this, caption, start, false, !VirtualMachineKind5);
+  browser.OwnerRect = geometry();
+  browser.SetCentered(true);
+  if (!browser.Execute())
     return;
+  QString folder = browser.ChosenFolder();
   folder = QDir::fromNativeSeparators(folder);
   if (!folder.endsWith(u'/'))
     folder += u'/';

@@ -18,6 +18,8 @@ class TMemIniFile;
 
 // Works on a sorted private copy of FtpAccountList (FAccounts, index-parallel
 // to the list rows) and hands it back only on OK or a double click.
+class ThvMultiLanguage;
+
 class TformFtpData : public QDialog {
   Q_OBJECT
 public:
@@ -25,6 +27,8 @@ public:
   ~TformFtpData() override;
 
   void SetOptions(const TFtpOptions &options);
+
+  ThvMultiLanguage *multiLanguage = nullptr;
   TFtpOptions Options() const;
   // The selected row, -1 when none.
   int SelectedIndex() const;

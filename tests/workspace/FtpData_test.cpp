@@ -190,7 +190,7 @@ void FtpDataTest::deleteAsksFirst_data() {
   QTest::addColumn<int>("answer");
   QTest::addColumn<int>("rowsLeft");
   QTest::newRow("cancel keeps the row") << int(mrCancel) << 3;
-  QTest::newRow("OK deletes it") << int(mrOk) << 2;
+  QTest::newRow("yes deletes it") << int(mrYes) << 2;
 }
 
 void FtpDataTest::deleteAsksFirst() {
@@ -198,7 +198,7 @@ void FtpDataTest::deleteAsksFirst() {
   QFETCH(int, rowsLeft);
   int asked = 0;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    if (request.Kind != TModalRequest::MessageBox)
+    if (request.DialogClass != "TformDeleteEntry")
       return std::nullopt;
     ++asked;
     return TModalReply{answer};

@@ -1,0 +1,1060 @@
+// The line buffer: per-line records beside a compact block store of the text.
+#include "editor/SrcEditTextBuffer.h"
+
+#include "platform/text/Windows1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Blocks are filled to about this much on loading and split beyond the limits,
+// which bound the cost of one edit.
+constexpr size_t kLoadBlockBytes = 8 * 1024;
+constexpr int kLoadBlockLines = 256;
+constexpr size_t kSplitBlockBytes = 32 * 1024;
+constexpr int kSplitBlockLines = 1024;
+
+[[noreturn]] void RaiseIndex(int index) {
+  throw ESrcEditStringList(QStringLiteral("Invalid stringlist index %1").arg(index).toStdString());
+}
+
+// Next byte that needs a look: a control character up to CR or a byte above 127.
+inline const unsigned char *NextSpecial(const unsigned char *p, const unsigned char *end) {
+#if defined(__SSE2__)
+  const __m128i limit = _mm_set1_epi8(0x0E);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmplt_epi8(v, limit));
+    if (mask)
+      return p + __builtin_ctz(unsigned(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && static_cast<signed char>(*p) >= 0x0E)
+    ++p;
+  return p;
+}
+
+// Whether a Windows-1252 byte stands for the Latin-1 character of the same number.
+inline bool AnsiByteIsLatin1(unsigned char b) {
+  return b < 0x80 || b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+void AppendBreak(QByteArray &out, qsizetype &n, TDocumentFileFormat format) {
+  if (format == dffUnix) {
+    out[n++] = '\n';
+  } else if (format == dffMac) {
+    out[n++] = '\r';
+  } else {
+    out[n++] = '\r';
+    out[n++] = '\n';
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Building blocks from loaded text, one line at a time.
+
+class TSrcEditStringList::TLoader {
+public:
+  std::vector<std::unique_ptr<TBlock>> Blocks;
+  int Count = 0;
+
+  // A line in one byte per character.
+  void AddNarrow(const char *data, size_t length, uint8_t flags) { Add(data, length, flags); }
+
+  // A line that may need two bytes per character.
+  void AddText(QStringView line) {
+    uint8_t flags = 0;
+    FScratch.clear();
+    Encode(line, FScratch, flags);
+    Add(FScratch.data(), FScratch.size(), flags);
+  }
+
+  void Finish() {
+    if (FCurrent && !FCurrent->Lines.empty())
+      Blocks.push_back(std::move(FCurrent));
+    FCurrent.reset();
+  }
+
+  int TabWidth = 8;
+
+private:
+  void Add(const char *data, size_t length, uint8_t flags) {
+    if (!FCurrent) {
+      FCurrent = std::make_unique<TBlock>();
+      FCurrent->Text.reserve(std::max(kLoadBlockBytes + 256, length));
+      FCurrent->Lines.reserve(kLoadBlockLines);
+    } else if (FCurrent->Text.size() + length > FCurrent->Text.capacity()) {
+      FCurrent->Text.reserve(FCurrent->Text.size() + length);
+    }
+    TLineRecord rec;
+    rec.Start = uint32_t(FCurrent->Text.size());
+    rec.Flags = flags | ((flags & FlagHasTabs) ? 0 : FlagHasNoTabs);
+    const int chars = int((flags & FlagWide) ? length / 2 : length);
+    if (!(flags & FlagHasTabs)) {
+      rec.ExpandedLength = chars;
+    } else {
+      rec.ExpandedLength = -1;
+      rec.Flags = (flags & ~FlagHasNoTabs) | FlagLengthUnknown;
+    }
+    FCurrent->Text.insert(FCurrent->Text.end(), data, data + length);
+    FCurrent->Lines.push_back(rec);
+    ++Count;
+    if (FCurrent->Text.size() >= kLoadBlockBytes || int(FCurrent->Lines.size()) >= kLoadBlockLines) {
+      Blocks.push_back(std::move(FCurrent));
+      FCurrent.reset();
+    }
+  }
+
+  std::unique_ptr<TBlock> FCurrent;
+  std::vector<char> FScratch;
+};
+
+// ---------------------------------------------------------------------------
+
+void TSrcEditStringList::TBlock::SetObjectAt(int local, void *object) {
+  if (Objects.empty()) {
+    if (!object)
+      return;
+    Objects.assign(Lines.size(), nullptr);
+  }
+  Objects[size_t(local)] = object;
+}
+
+void TSrcEditStringList::TBlock::SetRangeAt(int local, TSrcRange range) {
+  if (Ranges.empty()) {
+    if (range == SrcRangeUnknown)
+      return;
+    Ranges.assign(Lines.size(), SrcRangeUnknown);
+  }
+  Ranges[size_t(local)] = range;
+}
+
+// Called after the record was inserted: the side arrays follow the records.
+void TSrcEditStringList::TBlock::InsertSide(int local, void *object) {
+  if (!Objects.empty())
+    Objects.insert(Objects.begin() + local, object);
+  else if (object)
+    SetObjectAt(local, object);
+  if (!Ranges.empty())
+    Ranges.insert(Ranges.begin() + local, SrcRangeUnknown);
+}
+
+void TSrcEditStringList::TBlock::EraseSide(int local, int count) {
+  if (!Objects.empty())
+    Objects.erase(Objects.begin() + local, Objects.begin() + local + count);
+  if (!Ranges.empty())
+    Ranges.erase(Ranges.begin() + local, Ranges.begin() + local + count);
+}
+
+TSrcEditStringList::TSrcEditStringList() = default;
+
+TSrcEditStringList::~TSrcEditStringList() {
+  // Freeing the records notifies nobody.
+  OnChange = nullptr;
+  OnChanging = nullptr;
+}
+
+void TSrcEditStringList::Changing() {
+  BeginUpdate();
+}
+
+void TSrcEditStringList::Changed() {
+  EndUpdate();
+}
+
+void TSrcEditStringList::BeginUpdate() {
+  if (FUpdateCount++ == 0 && OnChanging)
+    OnChanging(this);
+}
+
+void TSrcEditStringList::EndUpdate() {
+  if (FUpdateCount <= 0)
+    return;
+  if (--FUpdateCount == 0 && OnChange)
+    OnChange(this);
+}
+
+// A line's flags: tabs, characters above 127, and whether it needs two bytes per
+// character (any above 255).
+uint8_t TSrcEditStringList::ScanFlags(QStringView s) {
+  const char16_t *src = reinterpret_cast<const char16_t *>(s.utf16());
+  const qsizetype n = s.size();
+  char16_t all = 0;
+  bool tab = false;
+  for (qsizetype i = 0; i < n; ++i) {
+    all |= src[i];
+    tab |= src[i] == u'\t';
+  }
+  uint8_t flags = tab ? FlagHasTabs : 0;
+  if (all >= 0x80)
+    flags |= FlagNonAscii;
+  if (all > 0xFF)
+    for (qsizetype i = 0; i < n; ++i)
+      if (src[i] > 0xFF) {
+        flags |= FlagWide;
+        break;
+      }
+  return flags;
+}
+
+// Writes a line in its stored form: one byte per character, or UTF-16 when wide.
+void TSrcEditStringList::StoreLine(QStringView s, uint8_t flags, char *dst) {
+  const char16_t *src = reinterpret_cast<const char16_t *>(s.utf16());
+  const qsizetype n = s.size();
+  if (flags & FlagWide) {
+    std::memcpy(dst, src, size_t(n) * 2);
+  } else {
+    for (qsizetype i = 0; i < n; ++i)
+      dst[i] = char(src[i]);
+  }
+}
+
+void TSrcEditStringList::Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags) {
+  flags = ScanFlags(s);
+  const size_t base = bytes.size();
+  bytes.resize(base + size_t(s.size()) * ((flags & FlagWide) ? 2 : 1));
+  StoreLine(s, flags, bytes.data() + base);
+}
+
+uint32_t TSrcEditStringList::LineBytes(const TBlock &block, int local) {
+  const uint32_t end = size_t(local) + 1 < block.Lines.size() ? block.Lines[size_t(local) + 1].Start
+                                                              : uint32_t(block.Text.size());
+  return end - block.Lines[size_t(local)].Start;
+}
+
+QString TSrcEditStringList::LineString(const TBlock &block, int local) {
+  const TLineRecord &rec = block.Lines[size_t(local)];
+  const uint32_t bytes = LineBytes(block, local);
+  const char *p = block.Text.data() + rec.Start;
+  if (rec.Flags & FlagWide) {
+    QString s(qsizetype(bytes / 2), Qt::Uninitialized);
+    std::memcpy(s.data(), p, bytes);
+    return s;
+  }
+  return QString::fromLatin1(p, qsizetype(bytes));
+}
+
+// The block that holds a line. Each block's first line is found by binary search;
+// the block found last is tried first, so walking the lines costs O(1) each.
+int TSrcEditStringList::BlockIndexOf(int index) const {
+  const int nb = int(FBlocks.size());
+  int b = FLastBlock;
+  if (b < nb) {
+    const int first = FBlockFirst.Start(b);
+    const int size = int(FBlocks[size_t(b)]->Lines.size());
+    if (index >= first && index < first + size)
+      return b;
+    if (b + 1 < nb && index >= first + size && index < first + size + int(FBlocks[size_t(b) + 1]->Lines.size())) {
+      FLastBlock = b + 1;
+      return b + 1;
+    }
+  }
+  b = FBlockFirst.Find(index);
+  FLastBlock = b;
+  return b;
+}
+
+TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
+  const int b = BlockIndexOf(index);
+  return {FBlocks[size_t(b)].get(), index - FBlockFirst.Start(b)};
+}
+
+void TSrcEditStringList::CheckIndex(int index, int maxIndex) const {
+  if (index < 0 || index > maxIndex)
+    RaiseIndex(index);
+}
+
+QString TSrcEditStringList::Get(int index) const {
+  if (index < 0 || index >= FCount)
+    return QString();
+  const TLineRef r = Locate(index);
+  return LineString(*r.Block, r.Local);
+}
+
+int TSrcEditStringList::LineLength(int index) const {
+  if (index < 0 || index >= FCount)
+    return 0;
+  const TLineRef r = Locate(index);
+  const uint32_t bytes = LineBytes(*r.Block, r.Local);
+  return int((r.Block->Lines[size_t(r.Local)].Flags & FlagWide) ? bytes / 2 : bytes);
+}
+
+void *TSrcEditStringList::GetObject(int index) const {
+  if (index < 0 || index >= FCount)
+    return nullptr;
+  const TLineRef r = Locate(index);
+  return r.Block->ObjectAt(r.Local);
+}
+
+void TSrcEditStringList::PutObject(int index, void *object) {
+  CheckIndex(index, FCount - 1);
+  const TLineRef r = Locate(index);
+  r.Block->SetObjectAt(r.Local, object);
+}
+
+TSrcRange TSrcEditStringList::Ranges(int index) const {
+  if (index < 0 || index >= FCount)
+    return 0;
+  const TLineRef r = Locate(index);
+  return r.Block->RangeAt(r.Local);
+}
+
+void TSrcEditStringList::SetRanges(int index, TSrcRange value) {
+  CheckIndex(index, FCount - 1);
+  const TLineRef r = Locate(index);
+  r.Block->SetRangeAt(r.Local, value);
+}
+
+// Replaces the text of one line inside its block; object and range stay.
+void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s) {
+  const uint8_t flags = ScanFlags(s);
+  const size_t newBytes = size_t(s.size()) * ((flags & FlagWide) ? 2 : 1);
+  TLineRecord &rec = block.Lines[size_t(local)];
+  const uint32_t oldBytes = LineBytes(block, local);
+  const int oldExpanded = rec.ExpandedLength;
+  const size_t start = rec.Start;
+  const ptrdiff_t delta = ptrdiff_t(newBytes) - ptrdiff_t(oldBytes);
+  if (delta > 0)
+    block.Text.insert(block.Text.begin() + ptrdiff_t(start + oldBytes), size_t(delta), '\0');
+  else if (delta < 0)
+    block.Text.erase(block.Text.begin() + ptrdiff_t(start + newBytes),
+                     block.Text.begin() + ptrdiff_t(start + oldBytes));
+  StoreLine(s, flags, block.Text.data() + start);
+  if (delta != 0)
+    for (size_t i = size_t(local) + 1, n = block.Lines.size(); i < n; ++i)
+      block.Lines[i].Start = uint32_t(ptrdiff_t(block.Lines[i].Start) + delta);
+  rec.Flags = flags;
+  const int expanded = ComputeExpanded(block, local);
+  if (block.MaxExpanded >= 0) {
+    if (expanded >= block.MaxExpanded)
+      block.MaxExpanded = expanded;
+    else if (oldExpanded == block.MaxExpanded || oldExpanded < 0)
+      block.MaxExpanded = -1;
+  }
+  if (FLongest >= 0) {
+    if (expanded >= FLongest)
+      FLongest = expanded;
+    else if (oldExpanded == FLongest || oldExpanded < 0)
+      FLongest = -1;
+  }
+}
+
+// Stores and answers a line's expanded length: lines without tabs need no copy.
+int TSrcEditStringList::ComputeExpanded(TBlock &block, int local) const {
+  TLineRecord &rec = block.Lines[size_t(local)];
+  const uint32_t bytes = LineBytes(block, local);
+  const int chars = int((rec.Flags & FlagWide) ? bytes / 2 : bytes);
+  if (!(rec.Flags & FlagHasTabs)) {
+    rec.ExpandedLength = chars;
+  } else if (rec.Flags & FlagWide) {
+    rec.ExpandedLength = ExpandedColumns(LineString(block, local), FTabWidth);
+  } else {
+    const char *p = block.Text.data() + rec.Start;
+    int col = 0;
+    for (int i = 0; i < chars; ++i)
+      col += (p[i] == '\t' && FTabWidth > 1) ? FTabWidth - col % FTabWidth : 1;
+    rec.ExpandedLength = col;
+  }
+  rec.Flags = (rec.Flags & ~(FlagHasTabs | FlagHasNoTabs | FlagLengthUnknown)) |
+              ((rec.Flags & FlagHasTabs) ? FlagHasTabs : FlagHasNoTabs);
+  return rec.ExpandedLength;
+}
+
+void TSrcEditStringList::Put(int index, QStringView s) {
+  if (index == FCount) {
+    Add(s);
+    return;
+  }
+  CheckIndex(index, FCount - 1);
+  Changing();
+  const TLineRef r = Locate(index);
+  SetLine(*r.Block, r.Local, s);
+  if (r.Block->Text.size() > kSplitBlockBytes && r.Block->Lines.size() > 1)
+    SplitBlock(BlockIndexOf(index));
+  if (OnPut)
+    OnPut(this, index, 1);
+  Changed();
+}
+
+void TSrcEditStringList::GrowCapacity(int needed) {
+  while (FCapacity < needed)
+    FCapacity += FCapacity > 64 ? FCapacity / 4 : 16;
+}
+
+void TSrcEditStringList::SetCapacity(int value) {
+  if (value < FCount)
+    throw EListError("Stringlist capacity cannot be smaller than count");
+  FCapacity = value;
+}
+
+// Splits an over-full block in two halves of lines.
+void TSrcEditStringList::SplitBlock(int blockIndex) {
+  TBlock &block = *FBlocks[size_t(blockIndex)];
+  const size_t half = block.Lines.size() / 2;
+  if (half == 0)
+    return;
+  auto tail = std::make_unique<TBlock>();
+  const uint32_t cut = block.Lines[half].Start;
+  tail->Text.assign(block.Text.begin() + cut, block.Text.end());
+  tail->Lines.assign(block.Lines.begin() + ptrdiff_t(half), block.Lines.end());
+  if (!block.Objects.empty()) {
+    tail->Objects.assign(block.Objects.begin() + ptrdiff_t(half), block.Objects.end());
+    block.Objects.resize(half);
+  }
+  if (!block.Ranges.empty()) {
+    tail->Ranges.assign(block.Ranges.begin() + ptrdiff_t(half), block.Ranges.end());
+    block.Ranges.resize(half);
+  }
+  for (TLineRecord &rec : tail->Lines)
+    rec.Start -= cut;
+  tail->MaxExpanded = -1;
+  block.Text.resize(cut);
+  block.Text.shrink_to_fit();
+  block.Lines.resize(half);
+  block.MaxExpanded = -1;
+  const int first = FBlockFirst.Start(blockIndex) + int(half);
+  FBlocks.insert(FBlocks.begin() + blockIndex + 1, std::move(tail));
+  FBlockFirst.Insert(blockIndex + 1, first);
+}
+
+// Inserts one line before index (0..Count) without events.
+void TSrcEditStringList::InsertRaw(int index, QStringView s, void *object) {
+  if (FBlocks.empty()) {
+    FBlocks.push_back(std::make_unique<TBlock>());
+    FBlockFirst.Insert(0, 0);
+  }
+  int b;
+  int local;
+  if (index == FCount) {
+    b = int(FBlocks.size()) - 1;
+    local = int(FBlocks[size_t(b)]->Lines.size());
+  } else {
+    b = BlockIndexOf(index);
+    local = index - FBlockFirst.Start(b);
+  }
+  TBlock &block = *FBlocks[size_t(b)];
+  TLineRecord rec;
+  rec.Start = size_t(local) < block.Lines.size() ? block.Lines[size_t(local)].Start : uint32_t(block.Text.size());
+  rec.ExpandedLength = 0; // an empty line that SetLine fills
+  rec.Flags = FlagHasNoTabs;
+  block.Lines.insert(block.Lines.begin() + local, rec);
+  block.InsertSide(local, object);
+  ++FCount;
+  FBlockFirst.AddAfter(b, 1);
+  SetLine(block, local, s);
+  if (block.Text.size() > kSplitBlockBytes || int(block.Lines.size()) > kSplitBlockLines)
+    SplitBlock(b);
+}
+
+// Removes count lines from index on without events.
+void TSrcEditStringList::RemoveRaw(int index, int count) {
+  while (count > 0) {
+    const int b = BlockIndexOf(index);
+    TBlock &block = *FBlocks[size_t(b)];
+    const int local = index - FBlockFirst.Start(b);
+    const int n = std::min(count, int(block.Lines.size()) - local);
+    const uint32_t from = block.Lines[size_t(local)].Start;
+    const uint32_t to = size_t(local + n) < block.Lines.size() ? block.Lines[size_t(local + n)].Start
+                                                                : uint32_t(block.Text.size());
+    for (int k = local; k < local + n; ++k) {
+      const int len = block.Lines[size_t(k)].ExpandedLength;
+      if (len < 0 || len == block.MaxExpanded)
+        block.MaxExpanded = -1;
+      if (len < 0 || len == FLongest)
+        FLongest = -1;
+    }
+    block.Text.erase(block.Text.begin() + from, block.Text.begin() + to);
+    block.Lines.erase(block.Lines.begin() + local, block.Lines.begin() + local + n);
+    block.EraseSide(local, n);
+    for (size_t i = size_t(local), e = block.Lines.size(); i < e; ++i)
+      block.Lines[i].Start -= to - from;
+    FCount -= n;
+    count -= n;
+    FBlockFirst.AddAfter(b, -n);
+    if (block.Lines.empty()) {
+      FBlocks.erase(FBlocks.begin() + b);
+      FBlockFirst.Remove(b);
+      FLastBlock = 0;
+    }
+  }
+}
+
+int TSrcEditStringList::Add(QStringView s) {
+  return AddObject(s, nullptr);
+}
+
+int TSrcEditStringList::AddObject(QStringView s, void *object) {
+  const int index = FCount;
+  Changing();
+  GrowCapacity(FCount + 1);
+  InsertRaw(index, s, object);
+  if (OnInserted)
+    OnInserted(this, index, 1);
+  Changed();
+  return index;
+}
+
+void TSrcEditStringList::Insert(int index, QStringView s) {
+  CheckIndex(index, FCount);
+  Changing();
+  GrowCapacity(FCount + 1);
+  InsertRaw(index, s, nullptr);
+  if (OnInserted)
+    OnInserted(this, index, 1);
+  Changed();
+}
+
+void TSrcEditStringList::AddStrings(const QStringList &strings) {
+  if (strings.isEmpty())
+    return;
+  Changing();
+  const int first = FCount;
+  if (FCapacity < FCount + int(strings.size()))
+    FCapacity = (FCount + int(strings.size()) + 15) / 16 * 16;
+  for (const QString &s : strings)
+    InsertRaw(FCount, s, nullptr);
+  if (OnInserted)
+    OnInserted(this, first, int(strings.size()));
+  Changed();
+}
+
+void TSrcEditStringList::AddStrings(const TSrcEditStringList &strings) {
+  if (strings.FCount == 0)
+    return;
+  Changing();
+  const int first = FCount;
+  const int n = strings.FCount;
+  if (FCapacity < FCount + n)
+    FCapacity = (FCount + n + 15) / 16 * 16;
+  for (int i = 0; i < n; ++i)
+    InsertRaw(FCount, strings.Get(i), strings.GetObject(i));
+  if (OnInserted)
+    OnInserted(this, first, n);
+  Changed();
+}
+
+void TSrcEditStringList::Delete(int index) {
+  CheckIndex(index, FCount - 1);
+  Changing();
+  RemoveRaw(index, 1);
+  if (OnDeleted)
+    OnDeleted(this, index, 1);
+  Changed();
+}
+
+void TSrcEditStringList::Exchange(int index1, int index2) {
+  CheckIndex(index1, FCount - 1);
+  CheckIndex(index2, FCount - 1);
+  if (index1 == index2)
+    return;
+  Changing();
+  const QString s1 = Get(index1);
+  const QString s2 = Get(index2);
+  TLineRef r1 = Locate(index1);
+  void *object1 = r1.Block->ObjectAt(r1.Local);
+  const TSrcRange range1 = r1.Block->RangeAt(r1.Local);
+  TLineRef r2 = Locate(index2);
+  void *object2 = r2.Block->ObjectAt(r2.Local);
+  const TSrcRange range2 = r2.Block->RangeAt(r2.Local);
+  r1 = Locate(index1);
+  SetLine(*r1.Block, r1.Local, s2);
+  r1.Block->SetObjectAt(r1.Local, object2);
+  r1.Block->SetRangeAt(r1.Local, range2);
+  r2 = Locate(index2);
+  SetLine(*r2.Block, r2.Local, s1);
+  r2.Block->SetObjectAt(r2.Local, object1);
+  r2.Block->SetRangeAt(r2.Local, range1);
+  Changed();
+}
+
+void TSrcEditStringList::FreeAll() {
+  FBlocks.clear();
+  FBlocks.shrink_to_fit();
+  FBlockFirst.Clear();
+  FLastBlock = 0;
+  FCount = 0;
+  FLongest = -1;
+}
+
+void TSrcEditStringList::Clear() {
+  if (FCount == 0)
+    return;
+  Changing();
+  FreeAll();
+  FCapacity = 0;
+  if (OnCleared)
+    OnCleared(this);
+  Changed();
+}
+
+void TSrcEditStringList::Assign(const TSrcEditStringList &source) {
+  if (&source == this)
+    return;
+  BeginUpdate();
+  Clear();
+  AddStrings(source);
+  EndUpdate();
+}
+
+void TSrcEditStringList::Assign(const QStringList &source) {
+  BeginUpdate();
+  Clear();
+  AddStrings(source);
+  EndUpdate();
+}
+
+QStringList TSrcEditStringList::ToStringList() const {
+  QStringList out;
+  out.reserve(FCount);
+  for (int i = 0; i < FCount; ++i)
+    out.append(Get(i));
+  return out;
+}
+
+void TSrcEditStringList::InsertLines(int index, int count) {
+  CheckIndex(index, FCount);
+  if (count <= 0)
+    return;
+  Changing();
+  FCapacity = FCount + count;
+  for (int i = 0; i < count; ++i)
+    InsertRaw(index + i, QStringView(), nullptr);
+  if (OnInserted)
+    OnInserted(this, index, count);
+  Changed();
+}
+
+void TSrcEditStringList::DeleteLines(int index, int count) {
+  CheckIndex(index, FCount);
+  if (count <= 0)
+    return;
+  const int run = std::min(count, FCount - index);
+  if (run <= 0)
+    return;
+  BeginUpdate();
+  RemoveRaw(index, run);
+  EndUpdate();
+  if (OnDeleted)
+    OnDeleted(this, index, run);
+}
+
+// Installs loaded blocks in one step; the caller brackets the update.
+void TSrcEditStringList::ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks, int count) {
+  Clear();
+  FBlocks = std::move(blocks);
+  std::vector<int> starts(FBlocks.size());
+  int first = 0;
+  for (size_t i = 0; i < FBlocks.size(); ++i) {
+    starts[i] = first;
+    first += int(FBlocks[i]->Lines.size());
+  }
+  FBlockFirst.Assign(std::move(starts));
+  FLongest = -1;
+  FCount = count;
+  FCapacity = count;
+  FLastBlock = 0;
+  if (count > 0 && OnInserted)
+    OnInserted(this, 0, count);
+}
+
+QString TSrcEditStringList::Text() const {
+  qsizetype total = 0;
+  for (int i = 0; i < FCount; ++i)
+    total += LineLength(i) + 2;
+  QString out;
+  out.reserve(total);
+  for (int i = 0; i < FCount; ++i) {
+    if (i > 0)
+      out += QLatin1String("\r\n");
+    out += Get(i);
+  }
+  return out;
+}
+
+void TSrcEditStringList::SetText(QStringView text) {
+  const TDocumentFileFormat format = FFileFormat;
+  // A final break ends the last line instead of starting an empty one.
+  QStringView body = text;
+  if (body.endsWith(u"\r\n"))
+    body.chop(2);
+  else if (body.endsWith(u'\r') || body.endsWith(u'\n'))
+    body.chop(1);
+  if (body.isEmpty() && !text.isEmpty()) {
+    BeginUpdate();
+    Clear();
+    Add(QStringView());
+    EndUpdate();
+  } else {
+    LoadFromText(body);
+  }
+  FFileFormat = format;
+}
+
+// Splits decoded text into lines: CR LF is one break, LF CR two.
+void TSrcEditStringList::LoadFromText(QStringView text) {
+  TLoader loader;
+  bool sawCr = false;
+  bool sawLf = false;
+  const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+  const qsizetype n = text.size();
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    if (c != u'\r' && c != u'\n')
+      continue;
+    loader.AddText(text.mid(start, i - start));
+    if (c == u'\r') {
+      sawCr = true;
+      if (i + 1 < n && p[i + 1] == u'\n') {
+        sawLf = true;
+        ++i;
+      }
+    } else {
+      sawLf = true;
+    }
+    start = i + 1;
+  }
+  if (start < n)
+    loader.AddText(text.mid(start));
+  else if (n > 0)
+    loader.AddText(QStringView());
+  loader.Finish();
+  BeginUpdate();
+  ReplaceAll(std::move(loader.Blocks), loader.Count);
+  EndUpdate();
+  FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
+}
+
+bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
+  if (encoding == TSrcTextEncoding::Utf16LE || encoding == TSrcTextEncoding::Utf16BE) {
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    char16_t *dst = reinterpret_cast<char16_t *>(text.data());
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    const bool le = encoding == TSrcTextEncoding::Utf16LE;
+    for (qsizetype i = 0; i < units; ++i)
+      dst[i] = le ? char16_t(src[2 * i] | (src[2 * i + 1] << 8)) : char16_t((src[2 * i] << 8) | src[2 * i + 1]);
+    LoadFromText(text);
+    return bytes.size() % 2 == 0;
+  }
+  // ANSI and UTF-8: CR and LF are single bytes in both, so the scan runs on the
+  // bytes; a line of ASCII (or, for ANSI, of Latin-1 characters) is copied as is.
+  const bool utf8 = encoding == TSrcTextEncoding::Utf8;
+  TLoader loader;
+  bool sawCr = false;
+  bool sawLf = false;
+  const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+  const auto *end = begin + bytes.size();
+  const unsigned char *lineStart = begin;
+  const unsigned char *p = begin;
+  uint8_t flags = 0;
+  bool needsDecode = false;
+  QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  auto emit = [&](const unsigned char *lineEnd) {
+    const size_t len = size_t(lineEnd - lineStart);
+    if (!needsDecode) {
+      loader.AddNarrow(reinterpret_cast<const char *>(lineStart), len, flags);
+    } else {
+      const QByteArrayView raw(reinterpret_cast<const char *>(lineStart), qsizetype(len));
+      loader.AddText(utf8 ? QString(utf8Decoder(raw)) : DecodeWindows1252(raw));
+    }
+    flags = 0;
+    needsDecode = false;
+  };
+  for (;;) {
+    p = NextSpecial(p, end);
+    if (p == end)
+      break;
+    const unsigned char c = *p;
+    if (c == '\n' || c == '\r') {
+      emit(p);
+      if (c == '\r') {
+        sawCr = true;
+        if (p + 1 < end && p[1] == '\n') {
+          sawLf = true;
+          ++p;
+        }
+      } else {
+        sawLf = true;
+      }
+      lineStart = ++p;
+    } else if (c == '\t') {
+      flags |= FlagHasTabs;
+      ++p;
+    } else if (c >= 0x80) {
+      flags |= FlagNonAscii;
+      if (utf8 || !AnsiByteIsLatin1(c))
+        needsDecode = true;
+      ++p;
+    } else {
+      ++p;
+    }
+  }
+  if (begin < end)
+    emit(end);
+  loader.Finish();
+  BeginUpdate();
+  ReplaceAll(std::move(loader.Blocks), loader.Count);
+  EndUpdate();
+  FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
+  return !utf8Decoder.hasError();
+}
+
+bool TSrcEditStringList::LoadFromStream(QIODevice &stream, TSrcTextEncoding encoding, QString *error) {
+  if (!stream.isReadable() || (!stream.isSequential() && !stream.seek(0))) {
+    if (error)
+      *error = stream.errorString();
+    return false;
+  }
+  const QByteArray bytes = stream.readAll();
+  if (!stream.isSequential() && bytes.size() != stream.size()) {
+    if (error)
+      *error = stream.errorString();
+    return false;
+  }
+  LoadFromBytes(bytes, encoding);
+  return true;
+}
+
+bool TSrcEditStringList::LoadFromFile(const QString &fileName, TSrcTextEncoding encoding, QString *error) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = file.errorString();
+    return false;
+  }
+  return LoadFromStream(file, encoding, error);
+}
+
+QString TSrcEditStringList::SaveToText() const {
+  const QStringView br = FFileFormat == dffUnix ? u"\n" : FFileFormat == dffMac ? u"\r" : u"\r\n";
+  qsizetype total = 0;
+  for (int i = 0; i < FCount; ++i)
+    total += LineLength(i) + br.size();
+  QString out;
+  out.reserve(total);
+  for (int i = 0; i < FCount; ++i) {
+    if (i > 0)
+      out += br;
+    out += Get(i);
+  }
+  return out;
+}
+
+QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *lossless) const {
+  if (lossless)
+    *lossless = true;
+  if (encoding == TSrcTextEncoding::Utf16LE || encoding == TSrcTextEncoding::Utf16BE) {
+    const QString text = SaveToText();
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    auto *dst = reinterpret_cast<unsigned char *>(out.data());
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.utf16());
+    const bool le = encoding == TSrcTextEncoding::Utf16LE;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+      dst[2 * i] = le ? uchar(src[i]) : uchar(src[i] >> 8);
+      dst[2 * i + 1] = le ? uchar(src[i] >> 8) : uchar(src[i]);
+    }
+    return out;
+  }
+  const bool utf8 = encoding == TSrcTextEncoding::Utf8;
+  const int breakLen = (FFileFormat == dffUnix || FFileFormat == dffMac) ? 1 : 2;
+  qsizetype total = 0;
+  for (const auto &block : FBlocks)
+    total += qsizetype(block->Text.size()) + qsizetype(block->Lines.size()) * breakLen;
+  QByteArray out(total, Qt::Uninitialized);
+  qsizetype n = 0;
+  bool all = true;
+  bool first = true;
+  for (const auto &block : FBlocks) {
+    for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
+      if (!first)
+        AppendBreak(out, n, FFileFormat);
+      first = false;
+      const TLineRecord &rec = block->Lines[i];
+      const uint8_t fl = rec.Flags;
+      const uint32_t len = LineBytes(*block, int(i));
+      const char *src = block->Text.data() + rec.Start;
+      bool direct = !(fl & FlagNonAscii);
+      if (!direct && !utf8 && !(fl & FlagWide)) {
+        // Latin-1 characters are their own Windows-1252 bytes, but for 80..9F.
+        direct = true;
+        for (uint32_t k = 0; k < len && direct; ++k)
+          direct = AnsiByteIsLatin1(uchar(src[k]));
+      }
+      if (direct) {
+        std::memcpy(out.data() + n, src, len);
+        n += len;
+        continue;
+      }
+      bool ok = true;
+      const QString line = LineString(*block, int(i));
+      const QByteArray enc = utf8 ? line.toUtf8() : EncodeWindows1252(line, &ok);
+      if (utf8 && (fl & FlagWide))
+        ok = QString::fromUtf8(enc) == line; // a lone surrogate has no UTF-8 form
+      all = all && ok;
+      const qsizetype needed = n + enc.size() + (total - n - len);
+      if (needed > out.size())
+        out.resize(std::max(out.size() + out.size() / 4, needed + 2));
+      std::memcpy(out.data() + n, enc.data(), size_t(enc.size()));
+      n += enc.size();
+      total += enc.size() - len;
+    }
+  }
+  out.truncate(n);
+  if (lossless)
+    *lossless = all;
+  return out;
+}
+
+bool TSrcEditStringList::CanEncode(TSrcTextEncoding encoding) const {
+  if (encoding != TSrcTextEncoding::Ansi)
+    return true;
+  for (const auto &block : FBlocks)
+    for (size_t i = 0, e = block->Lines.size(); i < e; ++i)
+      if ((block->Lines[i].Flags & FlagNonAscii) && !CanEncodeWindows1252(LineString(*block, int(i))))
+        return false;
+  return true;
+}
+
+bool TSrcEditStringList::SaveToStream(QIODevice &stream, TSrcTextEncoding encoding, QString *error) const {
+  const QByteArray bytes = SaveToBytes(encoding);
+  if (stream.write(bytes) != bytes.size()) {
+    if (error)
+      *error = stream.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool TSrcEditStringList::SaveToFile(const QString &fileName, TSrcTextEncoding encoding, QString *error) const {
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) {
+    if (error)
+      *error = file.errorString();
+    return false;
+  }
+  if (!SaveToStream(file, encoding, error)) {
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    if (error)
+      *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+int TSrcEditStringList::ExpandedColumns(QStringView line, int tabWidth) {
+  int col = 0;
+  for (QChar c : line)
+    col += (c == u'\t' && tabWidth > 1) ? tabWidth - col % tabWidth : 1;
+  return col;
+}
+
+QString TSrcEditStringList::ExpandTabs(QStringView line, int tabWidth) {
+  if (!line.contains(u'\t'))
+    return line.toString();
+  QString out;
+  out.reserve(line.size() + 16);
+  for (QChar c : line) {
+    if (c != u'\t') {
+      out += c;
+    } else if (tabWidth <= 1) {
+      out += u' ';
+    } else {
+      const int run = tabWidth - int(out.size()) % tabWidth;
+      out.append(QString(run, u'\t'));
+    }
+  }
+  return out;
+}
+
+QString TSrcEditStringList::ExpandedLine(int index) const {
+  if (index < 0 || index >= FCount)
+    return QString();
+  const TLineRef r = Locate(index);
+  TLineRecord &rec = r.Block->Lines[size_t(r.Local)];
+  const QString s = LineString(*r.Block, r.Local);
+  if (rec.Flags & FlagHasNoTabs)
+    return s;
+  const QString expanded = ExpandTabs(s, FTabWidth);
+  rec.ExpandedLength = int(expanded.size());
+  rec.Flags = (rec.Flags & ~(FlagHasTabs | FlagHasNoTabs | FlagLengthUnknown)) |
+              (s.contains(u'\t') ? FlagHasTabs : FlagHasNoTabs);
+  return expanded;
+}
+
+int TSrcEditStringList::ExpandedLineLength(int index) const {
+  if (index < 0 || index >= FCount)
+    return 0;
+  const TLineRef r = Locate(index);
+  const TLineRecord &rec = r.Block->Lines[size_t(r.Local)];
+  if (!(rec.Flags & FlagLengthUnknown) && rec.ExpandedLength >= 0)
+    return rec.ExpandedLength;
+  return ComputeExpanded(*r.Block, r.Local);
+}
+
+// The greatest expanded length, from each block's cached maximum: a change costs
+// one block's rescan at most, never a pass over all lines.
+int TSrcEditStringList::LongestLineLength() const {
+  if (FLongest >= 0)
+    return FLongest;
+  int best = 0;
+  for (const auto &blockPtr : FBlocks) {
+    TBlock &block = *blockPtr;
+    if (block.MaxExpanded < 0) {
+      int m = 0;
+      for (size_t i = 0, e = block.Lines.size(); i < e; ++i) {
+        const TLineRecord &rec = block.Lines[i];
+        const int len = (!(rec.Flags & FlagLengthUnknown) && rec.ExpandedLength >= 0)
+                            ? rec.ExpandedLength
+                            : ComputeExpanded(block, int(i));
+        m = std::max(m, len);
+      }
+      block.MaxExpanded = m;
+    }
+    best = std::max(best, block.MaxExpanded);
+  }
+  FLongest = best;
+  return best;
+}
+
+void TSrcEditStringList::SetTabWidth(int value) {
+  if (value == FTabWidth)
+    return;
+  FTabWidth = value;
+  FLongest = -1;
+  // Only lines with tabs change their expanded length.
+  for (const auto &block : FBlocks) {
+    bool touched = false;
+    for (TLineRecord &rec : block->Lines)
+      if (!(rec.Flags & FlagHasNoTabs)) {
+        rec.ExpandedLength = -1;
+        rec.Flags = (rec.Flags & ~FlagHasNoTabs) | FlagLengthUnknown;
+        touched = true;
+      }
+    if (touched)
+      block->MaxExpanded = -1;
+  }
+}
+
+size_t TSrcEditStringList::MemoryUsed() const {
+  size_t total = FBlocks.capacity() * sizeof(void *) + FBlockFirst.MemoryUsed();
+  for (const auto &block : FBlocks)
+    total += sizeof(TBlock) + block->Text.capacity() + block->Lines.capacity() * sizeof(TLineRecord) +
+             block->Objects.capacity() * sizeof(void *) + block->Ranges.capacity() * sizeof(TSrcRange);
+  return total;
+}

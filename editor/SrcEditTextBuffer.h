@@ -1,0 +1,291 @@
+// The text of an editor (lines with their per-line data) and its undo and redo history.
+#pragma once
+
+#include "editor/SrcEditPartition.h"
+#include "editor/SrcEditTypes.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// Line-break style of a whole buffer: 0 CR LF, 1 LF, 2 CR.
+using TDocumentFileFormat = uint8_t;
+constexpr TDocumentFileFormat dffWindows = 0;
+constexpr TDocumentFileFormat dffUnix = 1;
+constexpr TDocumentFileFormat dffMac = 2;
+
+// How the bytes handed to the buffer encode the text. Byte-order marks are the
+// caller's: the buffer never writes or expects one.
+enum class TSrcTextEncoding : uint8_t { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// An index outside the buffer.
+class ESrcEditStringList : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A list operation that cannot be done (capacity below count, index outside a list).
+class EListError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A highlighter range not yet computed by the editor's scan.
+constexpr TSrcRange SrcRangeUnknown = ~TSrcRange(0);
+
+// Lines of one document; every view of it shares this. The text lives in blocks
+// of a few kilobytes, each line in one byte per character when it needs no more
+// (else UTF-16), beside one small record per line, so an edit costs the same in a
+// ten-line buffer and in a ten-million-line one. Lines are handed out as QString.
+class TSrcEditStringList {
+public:
+  using TNotify = std::function<void(TSrcEditStringList *sender)>;
+  using TLinesNotify = std::function<void(TSrcEditStringList *sender, int index, int count)>;
+
+  TSrcEditStringList();
+  ~TSrcEditStringList();
+  TSrcEditStringList(const TSrcEditStringList &) = delete;
+  TSrcEditStringList &operator=(const TSrcEditStringList &) = delete;
+
+  int Count() const { return FCount; }
+  int Capacity() const { return FCapacity; }
+  void SetCapacity(int value);
+
+  QString Get(int index) const;
+  QString operator[](int index) const { return Get(index); }
+  // Length of a line in UTF-16 units; 0 outside the buffer.
+  int LineLength(int index) const;
+  void *GetObject(int index) const;
+  void Put(int index, QStringView s);
+  void PutObject(int index, void *object);
+  int Add(QStringView s);
+  int AddObject(QStringView s, void *object);
+  void Insert(int index, QStringView s);
+  void AddStrings(const QStringList &strings);
+  void AddStrings(const TSrcEditStringList &strings);
+  void Delete(int index);
+  void Exchange(int index1, int index2);
+  void Clear();
+  // Clear and copy texts and objects; FileFormat and TabWidth stay.
+  void Assign(const TSrcEditStringList &source);
+  void Assign(const QStringList &source);
+  QStringList ToStringList() const;
+
+  void InsertLines(int index, int count);
+  void DeleteLines(int index, int count);
+
+  // All lines joined by CR LF, nothing after the last one.
+  QString Text() const;
+  // Replaces all lines by the text split at CR LF, LF and CR; a final break adds no
+  // empty line; FileFormat is left alone. NUL characters are kept.
+  void SetText(QStringView text);
+
+  // Loading replaces every line and sets FileFormat from the breaks found: only CR
+  // gives 2, only LF 1, both or none 0. A text ending with a break gets an empty last
+  // line, so saving writes the break back; NUL characters stay in their lines.
+  void LoadFromText(QStringView text);
+  // Answers whether the bytes were text of that encoding throughout (UTF-8 valid,
+  // UTF-16 of even length), so saving gives them back; the lines are loaded either
+  // way, invalid sequences replaced. ANSI is always exact.
+  bool LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi);
+  // Reads the whole device from its start. False (buffer and FileFormat unchanged)
+  // when it cannot be read; `error` says why.
+  bool LoadFromStream(QIODevice &stream, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi,
+                      QString *error = nullptr);
+  bool LoadFromFile(const QString &fileName, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi,
+                    QString *error = nullptr);
+
+  // The lines joined by FileFormat's break (CR LF for any unknown value), nothing
+  // after the last line. An ANSI save of a character that Windows-1252 cannot hold
+  // writes "?" and clears *lossless; callers ask CanEncode first.
+  QString SaveToText() const;
+  QByteArray SaveToBytes(TSrcTextEncoding encoding = TSrcTextEncoding::Ansi, bool *lossless = nullptr) const;
+  bool SaveToStream(QIODevice &stream, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi,
+                    QString *error = nullptr) const;
+  // Atomic: on failure the old file is intact and `error` says why.
+  bool SaveToFile(const QString &fileName, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi,
+                  QString *error = nullptr) const;
+  bool CanEncode(TSrcTextEncoding encoding) const;
+
+  QString ExpandedLine(int index) const;
+  int ExpandedLineLength(int index) const;
+  int LongestLineLength() const;
+
+  TSrcRange Ranges(int index) const;
+  void SetRanges(int index, TSrcRange value);
+
+  int TabWidth() const { return FTabWidth; }
+  void SetTabWidth(int value);
+  TDocumentFileFormat FileFormat() const { return FFileFormat; }
+  void SetFileFormat(TDocumentFileFormat value) { FFileFormat = value; }
+
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return FUpdateCount; }
+
+  // Bytes held for text and records, for the memory figures of the benchmarks.
+  size_t MemoryUsed() const;
+
+  TNotify OnChange;
+  TNotify OnChanging;
+  TNotify OnCleared;
+  TLinesNotify OnDeleted;
+  TLinesNotify OnInserted;
+  TLinesNotify OnPut;
+
+  // Tab expansion: width 1 or less turns a tab into one blank, a larger width into
+  // a run of tab characters reaching the next multiple of the width.
+  static QString ExpandTabs(QStringView line, int tabWidth);
+  static int ExpandedColumns(QStringView line, int tabWidth);
+
+  // Record flags.
+  static constexpr uint8_t FlagHasTabs = 1;
+  static constexpr uint8_t FlagHasNoTabs = 2;
+  static constexpr uint8_t FlagLengthUnknown = 4;
+  static constexpr uint8_t FlagWide = 8;     // stored as UTF-16
+  static constexpr uint8_t FlagNonAscii = 16; // holds a character above 127
+
+private:
+  // 12 bytes per line. Objects and ranges sit in arrays of their own per block,
+  // made only once a line gets one, so a loaded file pays for neither.
+  struct TLineRecord {
+    uint32_t Start = 0;          // byte offset in the block's text
+    int32_t ExpandedLength = -1;
+    uint8_t Flags = FlagLengthUnknown;
+  };
+  struct TBlock {
+    std::vector<char> Text;
+    std::vector<TLineRecord> Lines;
+    std::vector<void *> Objects;    // empty: every object nil
+    std::vector<TSrcRange> Ranges;  // empty: every range unknown
+    int MaxExpanded = -1; // greatest expanded length of the block's lines; -1 unknown
+
+    void *ObjectAt(int local) const { return Objects.empty() ? nullptr : Objects[size_t(local)]; }
+    TSrcRange RangeAt(int local) const { return Ranges.empty() ? SrcRangeUnknown : Ranges[size_t(local)]; }
+    void SetObjectAt(int local, void *object);
+    void SetRangeAt(int local, TSrcRange range);
+    void InsertSide(int local, void *object);
+    void EraseSide(int local, int count);
+  };
+  struct TLineRef {
+    TBlock *Block;
+    int Local;
+  };
+  class TLoader;
+
+  TLineRef Locate(int index) const;
+  int BlockIndexOf(int index) const;
+  static uint32_t LineBytes(const TBlock &block, int local);
+  static QString LineString(const TBlock &block, int local);
+  static uint8_t ScanFlags(QStringView s);
+  static void StoreLine(QStringView s, uint8_t flags, char *dst);
+  static void Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags);
+  void SetLine(TBlock &block, int local, QStringView s);
+  void InsertRaw(int index, QStringView s, void *object);
+  void RemoveRaw(int index, int count);
+  void SplitBlock(int blockIndex);
+  int ComputeExpanded(TBlock &block, int local) const;
+  void GrowCapacity(int needed);
+  void CheckIndex(int index, int maxIndex) const;
+  void FreeAll();
+  void Changing();
+  void Changed();
+  void ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks, int count);
+
+  std::vector<std::unique_ptr<TBlock>> FBlocks;
+  TSrcPartitionStarts FBlockFirst; // first line index of each block
+  mutable int FLastBlock = 0;   // the block found last: sequential access stays O(1)
+  int FCount = 0;
+  int FCapacity = 0;
+  int FTabWidth = 8;
+  TDocumentFileFormat FFileFormat = dffWindows;
+  int FUpdateCount = 0;
+  mutable int FLongest = -1; // greatest expanded length; -1 unknown
+};
+
+// One elementary change, as the undo and redo lists keep it.
+enum TSrcSelectionMode : uint8_t { smNormal = 0, smLine = 1, smColumn = 2 };
+
+enum TSrcUndoReason : uint8_t {
+  urInsert, urPaste, urDragDropInsert, urDeleteAfterCursor, urDelete, urLineBreak, urIndent,
+  urUnindent, urSilentDelete, urSilentDeleteAfterCursor, urCompletionBegin, urCompletionEnd,
+  urPasteBegin, urPasteEnd, urSpecial1Begin, urSpecial1End, urSpecial2Begin, urSpecial2End,
+  urCaret, urSelection, urNothing, urGroupBreak, urDeleteAll, urWhiteSpaceAdd, urFoldCollapse,
+  urFoldExpand, urHighlighterChange
+};
+
+struct TSrcEditUndoItem {
+  TSrcUndoReason Reason = urNothing;
+  TSrcSelectionMode SelectionMode = smNormal;
+  TBufferCoord StartPos;
+  TBufferCoord EndPos;
+  QString Text;
+  uint32_t ChangeNumber = 0;
+};
+
+// One undo or redo stack of an editor; the two views of a document share a pair.
+class TSrcEditUndoList {
+public:
+  using TNotify = std::function<void(TSrcEditUndoList *sender)>;
+
+  TSrcEditUndoList();
+  ~TSrcEditUndoList();
+  TSrcEditUndoList(const TSrcEditUndoList &) = delete;
+  TSrcEditUndoList &operator=(const TSrcEditUndoList &) = delete;
+
+  void AddChange(TSrcUndoReason reason, TBufferCoord startPos, TBufferCoord endPos, const QString &text,
+                 TSrcSelectionMode selectionMode);
+  void BeginBlock();
+  void EndBlock();
+  void AddGroupBreak();
+  // Takes ownership; nullptr is ignored.
+  void PushItem(TSrcEditUndoItem *item);
+  // The caller owns the result; nullptr when empty.
+  TSrcEditUndoItem *PopItem();
+  TSrcEditUndoItem *PeekItem() const;
+  TSrcUndoReason LastChangeReason() const;
+  const TSrcEditUndoItem &Items(int index) const; // EListError outside the list
+  int ItemCount() const { return int(FItems.size()); }
+  bool CanUndo() const { return !FItems.empty(); }
+  void Clear();
+  void Lock();
+  void Unlock();
+  bool IsLocked() const { return FLockCount > 0; }
+  int MaxUndoActions() const { return FMaxUndoActions; }
+  void SetMaxUndoActions(int value);
+  void MarkTopAsUnmodified(bool saved);
+  bool IsTopMarkedAsUnmodified() const;
+  void Assign(const TSrcEditUndoList &source);
+
+  bool FullUndoImpossible() const { return FFullUndoImpossible; }
+  int BlockCount() const { return FBlockCount; }
+  uint32_t BlockChangeNumber() const { return FBlockChangeNumber; }
+  uint32_t NextChangeNumber() const { return FNextChangeNumber; }
+  bool InsideRedo() const { return FInsideRedo; }
+  void SetInsideRedo(bool value) { FInsideRedo = value; }
+
+  TNotify OnAddedUndo;
+
+private:
+  void EnsureMaxEntries();
+  void AdvanceChangeNumber();
+
+  std::vector<TSrcEditUndoItem *> FItems;
+  int FMaxUndoActions = 1024;
+  uint32_t FNextChangeNumber = 1;
+  uint32_t FBlockChangeNumber = 0;
+  int FBlockCount = 0;
+  int FLockCount = 0;
+  bool FFullUndoImpossible = false;
+  int64_t FInitialChangeNumber = 0; // the saved-state mark: 0 empty list, -1 none
+  bool FInsideRedo = false;
+};

@@ -1,0 +1,400 @@
+// Tests of the line buffer: loading and saving, events, tabs, the longest line, big edits.
+#include "editor/SrcEditTextBuffer.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TSrcTextEncoding)
+
+class SrcEditTextBufferTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void roundTripKeepsBytes_data();
+  void roundTripKeepsBytes();
+  void loadSplitsLinesAndDetectsFormat_data();
+  void loadSplitsLinesAndDetectsFormat();
+  void mixedBreaksSaveAsCrLf();
+  void encodingsRoundTrip_data();
+  void encodingsRoundTrip();
+  void ansiSaveReportsLoss();
+  void invalidBytesAreReported();
+  void setTextKeepsFormatAndNul();
+  void textJoinsWithCrLf();
+  void getOutsideGivesEmpty();
+  void badIndexRaises();
+  void eventsComeInOrder();
+  void deleteLinesCutsRunAndFiresAfterUpdate();
+  void putKeepsObjectAndRange();
+  void exchangeSwapsWholeRecords();
+  void tabExpansion_data();
+  void tabExpansion();
+  void longestLineFollowsEdits();
+  void capacityBelowCountRaises();
+  void randomEditsMatchPlainList();
+  void saveToFileIsAtomic();
+};
+
+void SrcEditTextBufferTest::roundTripKeepsBytes_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("format");
+  QTest::newRow("crlf") << QByteArray("a\r\nbb\r\n\r\nccc") << 0;
+  QTest::newRow("crlf final break") << QByteArray("a\r\nb\r\n") << 0;
+  QTest::newRow("lf") << QByteArray("a\nbb\n\nccc") << 1;
+  QTest::newRow("lf final break") << QByteArray("x\n") << 1;
+  QTest::newRow("cr") << QByteArray("a\rbb\r\rccc\r") << 2;
+  QTest::newRow("no break") << QByteArray("single line") << 0;
+  QTest::newRow("empty") << QByteArray() << 0;
+  QTest::newRow("only break") << QByteArray("\n") << 1;
+  QTest::newRow("nul kept") << QByteArray("a\0b\nc\0\n\0", 9) << 1;
+  QTest::newRow("ansi high bytes") << QByteArray("caf\xe9 \x80 \x81\x9d\xff\r\n\x93q\x94") << 0;
+  QTest::newRow("tabs") << QByteArray("\ta\tb\n\t\n") << 1;
+}
+
+// Every file with one break style comes back byte for byte, final break and NULs included.
+void SrcEditTextBufferTest::roundTripKeepsBytes() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, format);
+  TSrcEditStringList list;
+  list.LoadFromBytes(bytes);
+  QCOMPARE(int(list.FileFormat()), format);
+  bool lossless = false;
+  QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Ansi, &lossless), bytes);
+  QVERIFY(lossless);
+  QBuffer dev;
+  dev.open(QIODevice::WriteOnly);
+  QVERIFY(list.SaveToStream(dev));
+  QCOMPARE(dev.data(), bytes);
+}
+
+void SrcEditTextBufferTest::loadSplitsLinesAndDetectsFormat_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<int>("format");
+  QTest::newRow("empty") << QByteArray() << QStringList() << 0;
+  QTest::newRow("a crlf") << QByteArray("a\r\n") << QStringList{"a", ""} << 0;
+  QTest::newRow("mixed") << QByteArray("a\rb\n") << QStringList{"a", "b", ""} << 0;
+  QTest::newRow("lf cr is two breaks") << QByteArray("a\n\rb") << QStringList{"a", "", "b"} << 0;
+  QTest::newRow("cr only") << QByteArray("a\rb") << QStringList{"a", "b"} << 2;
+  QTest::newRow("lf only") << QByteArray("a\nb") << QStringList{"a", "b"} << 1;
+}
+
+void SrcEditTextBufferTest::loadSplitsLinesAndDetectsFormat() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QStringList, lines);
+  QFETCH(int, format);
+  TSrcEditStringList list;
+  list.SetFileFormat(2);
+  list.LoadFromBytes(bytes);
+  QCOMPARE(list.ToStringList(), lines);
+  QCOMPARE(int(list.FileFormat()), format);
+}
+
+void SrcEditTextBufferTest::mixedBreaksSaveAsCrLf() {
+  TSrcEditStringList list;
+  list.LoadFromBytes("a\rb\nc\r\nd\n");
+  QCOMPARE(int(list.FileFormat()), 0);
+  QCOMPARE(list.SaveToBytes(), QByteArray("a\r\nb\r\nc\r\nd\r\n"));
+}
+
+void SrcEditTextBufferTest::encodingsRoundTrip_data() {
+  QTest::addColumn<TSrcTextEncoding>("encoding");
+  QTest::addColumn<QString>("text");
+  const QString text = QString::fromUtf8("plain\nUmlaut \xc3\xa4\xc3\xb6\xc3\xbc\n\xe2\x82\xac and \xf0\x9f\x98\x80\n\ttab\n");
+  QTest::newRow("utf8") << TSrcTextEncoding::Utf8 << text;
+  QTest::newRow("utf16le") << TSrcTextEncoding::Utf16LE << text;
+  QTest::newRow("utf16be") << TSrcTextEncoding::Utf16BE << text;
+  QTest::newRow("utf8 cr") << TSrcTextEncoding::Utf8 << QString::fromUtf8("\xc3\xa4\r\xe2\x82\xac\r");
+}
+
+// Breaks are found in decoded text; lines come back as the same characters and bytes.
+void SrcEditTextBufferTest::encodingsRoundTrip() {
+  QFETCH(TSrcTextEncoding, encoding);
+  QFETCH(QString, text);
+  QByteArray bytes;
+  if (encoding == TSrcTextEncoding::Utf8) {
+    bytes = text.toUtf8();
+  } else {
+    for (QChar c : text) {
+      const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+      bytes += encoding == TSrcTextEncoding::Utf16LE ? QByteArray{&lo, 1} + QByteArray{&hi, 1}
+                                                      : QByteArray{&hi, 1} + QByteArray{&lo, 1};
+    }
+  }
+  TSrcEditStringList list;
+  list.LoadFromBytes(bytes, encoding);
+  QString expectedText = text;
+  QCOMPARE(list.SaveToText(), expectedText);
+  QCOMPARE(list.SaveToBytes(encoding), bytes);
+  const QStringList lines = text.split(QRegularExpression("\r\n|\r|\n"));
+  QCOMPARE(list.ToStringList(), lines);
+}
+
+void SrcEditTextBufferTest::ansiSaveReportsLoss() {
+  TSrcEditStringList list;
+  list.LoadFromText(QString::fromUtf8("ok \xe2\x82\xac\n\xce\xb1 alpha\n\xc2\x80"));
+  QVERIFY(!list.CanEncode(TSrcTextEncoding::Ansi));
+  bool lossless = true;
+  QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Ansi, &lossless), QByteArray("ok \x80\n? alpha\n?"));
+  QVERIFY(!lossless);
+  list.Put(1, u"beta");
+  list.Put(2, u"\u00e9");
+  QVERIFY(list.CanEncode(TSrcTextEncoding::Ansi));
+}
+
+void SrcEditTextBufferTest::invalidBytesAreReported() {
+  TSrcEditStringList list;
+  QVERIFY(list.LoadFromBytes("ok \xc3\xa4\n", TSrcTextEncoding::Utf8));
+  QVERIFY(!list.LoadFromBytes("bad \xc3(\n", TSrcTextEncoding::Utf8));
+  QCOMPARE(list.Count(), 2);
+  QVERIFY(!list.LoadFromBytes(QByteArray("a\0b", 3), TSrcTextEncoding::Utf16LE));
+  QVERIFY(list.LoadFromBytes(QByteArray("\xff\xfe", 2), TSrcTextEncoding::Ansi));
+  list.LoadFromText(QString(QChar(0xD800)) + "x");
+  bool lossless = true;
+  list.SaveToBytes(TSrcTextEncoding::Utf8, &lossless);
+  QVERIFY(!lossless);
+}
+
+void SrcEditTextBufferTest::setTextKeepsFormatAndNul() {
+  TSrcEditStringList list;
+  list.SetFileFormat(1);
+  list.SetText(QStringView(u"a\0b\r\nc\n", 7));
+  QCOMPARE(list.Count(), 2);
+  QCOMPARE(list.Get(0), QStringView(u"a\0b", 3).toString());
+  QCOMPARE(int(list.FileFormat()), 1);
+  list.SetText(u"\n");
+  QCOMPARE(list.ToStringList(), QStringList{""});
+  list.SetText(u"");
+  QCOMPARE(list.Count(), 0);
+}
+
+void SrcEditTextBufferTest::textJoinsWithCrLf() {
+  TSrcEditStringList list;
+  list.LoadFromBytes("a\nb\n");
+  QCOMPARE(list.Text(), QString("a\r\nb\r\n"));
+  QCOMPARE(list.SaveToText(), QString("a\nb\n"));
+}
+
+void SrcEditTextBufferTest::getOutsideGivesEmpty() {
+  TSrcEditStringList list;
+  list.Add(u"x");
+  QCOMPARE(list.Get(1), QString());
+  QCOMPARE(list.Get(-1), QString());
+  QCOMPARE(list.GetObject(5), nullptr);
+  QCOMPARE(list.Ranges(5), TSrcRange(0));
+  QCOMPARE(list.ExpandedLineLength(3), 0);
+}
+
+void SrcEditTextBufferTest::badIndexRaises() {
+  TSrcEditStringList list;
+  list.Add(u"x");
+  try {
+    list.Delete(1);
+    QFAIL("no error");
+  } catch (const ESrcEditStringList &e) {
+    QCOMPARE(QString::fromStdString(e.what()), QString("Invalid stringlist index 1"));
+  }
+  QVERIFY_THROWS_EXCEPTION(ESrcEditStringList, list.Insert(2, u"y"));
+  QVERIFY_THROWS_EXCEPTION(ESrcEditStringList, list.Put(2, u"y"));
+  QVERIFY_THROWS_EXCEPTION(ESrcEditStringList, list.Exchange(0, 1));
+  QVERIFY_THROWS_EXCEPTION(ESrcEditStringList, list.SetRanges(1, 0));
+  QVERIFY_THROWS_EXCEPTION(ESrcEditStringList, list.InsertLines(3, 1));
+  list.Put(1, u"appended");
+  QCOMPARE(list.Count(), 2);
+}
+
+void SrcEditTextBufferTest::eventsComeInOrder() {
+  TSrcEditStringList list;
+  QStringList log;
+  list.OnChanging = [&](TSrcEditStringList *) { log << "changing"; };
+  list.OnChange = [&](TSrcEditStringList *) { log << "change"; };
+  list.OnCleared = [&](TSrcEditStringList *) { log << "cleared"; };
+  list.OnInserted = [&](TSrcEditStringList *, int i, int n) { log << QString("inserted %1 %2").arg(i).arg(n); };
+  list.OnDeleted = [&](TSrcEditStringList *, int i, int n) { log << QString("deleted %1 %2").arg(i).arg(n); };
+  list.OnPut = [&](TSrcEditStringList *, int i, int n) { log << QString("put %1 %2").arg(i).arg(n); };
+  list.Add(u"a");
+  list.Insert(0, u"b");
+  list.Put(1, u"c");
+  list.Delete(0);
+  list.AddStrings(QStringList{"x", "y"});
+  list.InsertLines(1, 2);
+  list.Clear();
+  QCOMPARE(log, (QStringList{"changing", "inserted 0 1", "change", "changing", "inserted 0 1", "change",
+                             "changing", "put 1 1", "change", "changing", "deleted 0 1", "change",
+                             "changing", "inserted 1 2", "change", "changing", "inserted 1 2", "change",
+                             "changing", "cleared", "change"}));
+  log.clear();
+  list.BeginUpdate();
+  list.LoadFromBytes("1\n2\n3");
+  list.EndUpdate();
+  QCOMPARE(log, (QStringList{"changing", "inserted 0 3", "change"}));
+}
+
+void SrcEditTextBufferTest::deleteLinesCutsRunAndFiresAfterUpdate() {
+  TSrcEditStringList list;
+  list.LoadFromBytes("0\n1\n2\n3");
+  QStringList log;
+  list.OnChange = [&](TSrcEditStringList *s) { log << QString("change %1").arg(s->Count()); };
+  list.OnDeleted = [&](TSrcEditStringList *s, int i, int n) { log << QString("deleted %1 %2 %3").arg(i).arg(n).arg(s->Count()); };
+  list.DeleteLines(2, 10);
+  QCOMPARE(log, (QStringList{"change 2", "deleted 2 2 2"}));
+  QCOMPARE(list.ToStringList(), (QStringList{"0", "1"}));
+  list.DeleteLines(0, 0);
+  QCOMPARE(list.Count(), 2);
+}
+
+void SrcEditTextBufferTest::putKeepsObjectAndRange() {
+  TSrcEditStringList list;
+  int marker = 0;
+  list.Add(u"abc");
+  list.PutObject(0, &marker);
+  list.SetRanges(0, 42);
+  list.Put(0, u"\u20ac wide now");
+  QCOMPARE(list.GetObject(0), static_cast<void *>(&marker));
+  QCOMPARE(list.Ranges(0), TSrcRange(42));
+  QCOMPARE(list.Get(0), QStringView(u"\u20ac wide now").toString());
+  list.Insert(0, u"new");
+  QCOMPARE(list.GetObject(0), nullptr);
+  QCOMPARE(list.Ranges(0), SrcRangeUnknown);
+}
+
+void SrcEditTextBufferTest::exchangeSwapsWholeRecords() {
+  TSrcEditStringList list;
+  int a = 0, b = 0;
+  list.AddObject(u"short", &a);
+  list.Add(u"middle");
+  list.AddObject(u"a much longer \u20ac line", &b);
+  list.SetRanges(0, 7);
+  list.Exchange(0, 2);
+  QCOMPARE(list.ToStringList(), (QStringList{QStringView(u"a much longer \u20ac line").toString(), "middle", "short"}));
+  QCOMPARE(list.GetObject(0), static_cast<void *>(&b));
+  QCOMPARE(list.GetObject(2), static_cast<void *>(&a));
+  QCOMPARE(list.Ranges(2), TSrcRange(7));
+}
+
+void SrcEditTextBufferTest::tabExpansion_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<int>("tabWidth");
+  QTest::addColumn<QString>("expanded");
+  QTest::newRow("width 4") << "a\tb" << 4 << "a\t\t\tb";
+  QTest::newRow("width 1") << "a\tb" << 1 << "a b";
+  QTest::newRow("leading tab") << "\tx" << 8 << QString(8, '\t') + "x";
+  QTest::newRow("tab at stop") << "abcd\t" << 4 << "abcd\t\t\t\t";
+  QTest::newRow("no tab") << "plain" << 4 << "plain";
+  QTest::newRow("empty") << "" << 4 << "";
+}
+
+void SrcEditTextBufferTest::tabExpansion() {
+  QFETCH(QString, line);
+  QFETCH(int, tabWidth);
+  QFETCH(QString, expanded);
+  TSrcEditStringList list;
+  list.Add(line);
+  list.Add(QChar(0x20AC) + line);
+  list.SetTabWidth(tabWidth);
+  QCOMPARE(list.ExpandedLine(0), expanded);
+  QCOMPARE(list.ExpandedLineLength(0), int(expanded.size()));
+  QCOMPARE(list.ExpandedLineLength(1), TSrcEditStringList::ExpandedColumns(QChar(0x20AC) + line, tabWidth));
+}
+
+// The cache never answers a stale maximum, while a change rescans no more than its block.
+void SrcEditTextBufferTest::longestLineFollowsEdits() {
+  TSrcEditStringList list;
+  QCOMPARE(list.LongestLineLength(), 0);
+  QStringList lines;
+  for (int i = 0; i < 5000; ++i)
+    lines << QString(i % 50, 'x');
+  lines[3000] = QString(300, 'y');
+  list.AddStrings(lines);
+  QCOMPARE(list.LongestLineLength(), 300);
+  list.Put(3000, u"short");
+  QCOMPARE(list.LongestLineLength(), 49);
+  list.Put(10, QString(70, 'z'));
+  QCOMPARE(list.LongestLineLength(), 70);
+  list.Insert(4000, QString("\t\tq"));
+  QCOMPARE(list.LongestLineLength(), 70);
+  list.SetTabWidth(40);
+  QCOMPARE(list.LongestLineLength(), 81);
+  list.Delete(4000);
+  QCOMPARE(list.LongestLineLength(), 70);
+  list.Clear();
+  QCOMPARE(list.LongestLineLength(), 0);
+}
+
+void SrcEditTextBufferTest::capacityBelowCountRaises() {
+  TSrcEditStringList list;
+  list.AddStrings(QStringList{"a", "b", "c"});
+  QCOMPARE(list.Capacity(), 16);
+  QVERIFY_THROWS_EXCEPTION(EListError, list.SetCapacity(2));
+  QCOMPARE(list.Capacity(), 16);
+  list.InsertLines(0, 2);
+  QCOMPARE(list.Capacity(), 5);
+}
+
+// Many inserts, deletes and replacements across block boundaries against a plain list.
+void SrcEditTextBufferTest::randomEditsMatchPlainList() {
+  QRandomGenerator rng(1234);
+  TSrcEditStringList list;
+  QStringList model;
+  QByteArray bytes;
+  for (int i = 0; i < 20000; ++i)
+    bytes += QByteArray::number(i) + QByteArray(int(rng.bounded(60)), 'k') + '\n';
+  list.LoadFromBytes(bytes);
+  model = QString::fromLatin1(bytes).split('\n');
+  QCOMPARE(list.Count(), int(model.size()));
+  for (int step = 0; step < 6000; ++step) {
+    const int op = int(rng.bounded(5));
+    const int at = int(rng.bounded(model.size() + 1));
+    const QString text = QString(int(rng.bounded(200)), QChar(rng.bounded(2) ? u'a' : u'\u4e2d'));
+    if (op == 0) {
+      list.Insert(at, text);
+      model.insert(at, text);
+    } else if (op == 1 && at < model.size()) {
+      list.Delete(at);
+      model.removeAt(at);
+    } else if (op == 2 && at < model.size()) {
+      list.Put(at, text);
+      model[at] = text;
+    } else if (op == 3) {
+      const int n = int(rng.bounded(step % 100 == 0 ? 3000 : 40));
+      list.DeleteLines(at, n);
+      model.remove(at, std::min<qsizetype>(n, model.size() - at));
+    } else {
+      const int n = int(rng.bounded(300));
+      list.InsertLines(at, n);
+      model.insert(at, n, QString());
+    }
+    if (step % 500 == 0) {
+      qsizetype longest = 0;
+      for (const QString &line : model)
+        longest = std::max(longest, line.size());
+      QCOMPARE(list.LongestLineLength(), int(longest));
+      QCOMPARE(list.Get(at), model.value(at));
+    }
+  }
+  QCOMPARE(list.Count(), int(model.size()));
+  QCOMPARE(list.ToStringList(), model);
+  QCOMPARE(list.SaveToText(), model.join(u'\n'));
+}
+
+// The old file stays when the save cannot complete: a folder sits where the file goes.
+void SrcEditTextBufferTest::saveToFileIsAtomic() {
+  QTemporaryDir dir;
+  const QString name = dir.filePath("doc.txt");
+  TSrcEditStringList list;
+  list.LoadFromBytes("first\nsecond\n");
+  QString error;
+  QVERIFY(list.SaveToFile(name, TSrcTextEncoding::Ansi, &error));
+  TSrcEditStringList back;
+  QVERIFY(back.LoadFromFile(name));
+  QCOMPARE(back.SaveToBytes(), QByteArray("first\nsecond\n"));
+  QVERIFY(QDir(dir.path()).mkdir("folder.txt"));
+  QVERIFY(!list.SaveToFile(dir.filePath("folder.txt"), TSrcTextEncoding::Ansi, &error));
+  QVERIFY(!error.isEmpty());
+  QVERIFY(!back.LoadFromFile(dir.filePath("missing.txt"), TSrcTextEncoding::Ansi, &error));
+  QCOMPARE(back.Count(), 3);
+}
+
+QTEST_GUILESS_MAIN(SrcEditTextBufferTest)
+#include "SrcEditTextBuffer_test.moc"

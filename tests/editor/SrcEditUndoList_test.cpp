@@ -1,0 +1,213 @@
+// Tests of the undo and redo lists: numbering, blocks, group breaks, the limit, the saved mark.
+#include "editor/SrcEditTextBuffer.h"
+
+#include <QtTest>
+
+namespace {
+
+void AddTyped(TSrcEditUndoList &list, int ch = 1) {
+  list.AddChange(urInsert, {ch, 1}, {ch + 1, 1}, QString(), smNormal);
+}
+
+}  // namespace
+
+class SrcEditUndoListTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void limitKeepsNewestAndFlagsLoss();
+  void groupBreakIsNotDoubled();
+  void blocksShareOneNumber();
+  void lockedListAddsNothing();
+  void savedMarkFollowsTop();
+  void droppedSavedStateStaysModified();
+  void openBlockIsNeverDropped();
+  void closedBlockIsDroppedWhole();
+  void addedUndoFiresOncePerBlock();
+  void assignCopiesEntriesNotMark();
+  void itemsOutsideRaises();
+  void emptyListAnswers();
+};
+
+void SrcEditUndoListTest::limitKeepsNewestAndFlagsLoss() {
+  TSrcEditUndoList list;
+  list.SetMaxUndoActions(3);
+  for (int i = 1; i <= 5; ++i)
+    AddTyped(list, i);
+  QCOMPARE(list.ItemCount(), 3);
+  QCOMPARE(list.Items(0).StartPos.Char, 3);
+  QCOMPARE(list.Items(2).StartPos.Char, 5);
+  QVERIFY(list.FullUndoImpossible());
+  list.SetMaxUndoActions(1);
+  QCOMPARE(list.ItemCount(), 1);
+  list.SetMaxUndoActions(-4);
+  QCOMPARE(list.MaxUndoActions(), 0);
+  QCOMPARE(list.ItemCount(), 0);
+  list.Clear();
+  QVERIFY(!list.FullUndoImpossible());
+}
+
+void SrcEditUndoListTest::groupBreakIsNotDoubled() {
+  TSrcEditUndoList list;
+  int added = 0;
+  list.OnAddedUndo = [&](TSrcEditUndoList *) { ++added; };
+  AddTyped(list);
+  list.AddGroupBreak();
+  list.AddGroupBreak();
+  QCOMPARE(list.ItemCount(), 2);
+  QCOMPARE(list.LastChangeReason(), urGroupBreak);
+  QCOMPARE(list.Items(1).ChangeNumber, 2u);
+  QCOMPARE(added, 1); // a group break is not announced
+}
+
+void SrcEditUndoListTest::blocksShareOneNumber() {
+  TSrcEditUndoList list;
+  AddTyped(list);
+  list.BeginBlock();
+  AddTyped(list);
+  list.BeginBlock();
+  AddTyped(list);
+  list.EndBlock();
+  AddTyped(list);
+  list.EndBlock();
+  AddTyped(list);
+  list.EndBlock(); // at depth 0: nothing
+  QCOMPARE(list.ItemCount(), 5);
+  QCOMPARE(list.Items(0).ChangeNumber, 1u);
+  QCOMPARE(list.Items(1).ChangeNumber, 2u);
+  QCOMPARE(list.Items(2).ChangeNumber, 2u);
+  QCOMPARE(list.Items(3).ChangeNumber, 2u);
+  QCOMPARE(list.Items(4).ChangeNumber, 3u);
+  QCOMPARE(list.BlockCount(), 0);
+}
+
+void SrcEditUndoListTest::lockedListAddsNothing() {
+  TSrcEditUndoList list;
+  list.Lock();
+  list.Lock();
+  AddTyped(list);
+  list.Unlock();
+  list.AddGroupBreak();
+  QCOMPARE(list.ItemCount(), 0);
+  list.Unlock();
+  list.Unlock();
+  AddTyped(list);
+  QCOMPARE(list.ItemCount(), 1);
+}
+
+// Save, type, undo: unmodified again. Type, mark modified by program, undo: still modified.
+void SrcEditUndoListTest::savedMarkFollowsTop() {
+  TSrcEditUndoList list;
+  QVERIFY(list.IsTopMarkedAsUnmodified());
+  AddTyped(list);
+  list.MarkTopAsUnmodified(true);
+  QVERIFY(list.IsTopMarkedAsUnmodified());
+  AddTyped(list);
+  QVERIFY(!list.IsTopMarkedAsUnmodified());
+  delete list.PopItem();
+  QVERIFY(list.IsTopMarkedAsUnmodified());
+  list.MarkTopAsUnmodified(false);
+  QVERIFY(!list.IsTopMarkedAsUnmodified());
+  delete list.PopItem();
+  QVERIFY(!list.IsTopMarkedAsUnmodified());
+}
+
+// Once the saved state has dropped out of the history, no undo reaches it again.
+void SrcEditUndoListTest::droppedSavedStateStaysModified() {
+  TSrcEditUndoList fromEmpty;
+  fromEmpty.SetMaxUndoActions(2);
+  fromEmpty.MarkTopAsUnmodified(true);
+  for (int i = 0; i < 3; ++i)
+    AddTyped(fromEmpty);
+  while (TSrcEditUndoItem *item = fromEmpty.PopItem())
+    delete item;
+  QVERIFY(!fromEmpty.IsTopMarkedAsUnmodified());
+
+  TSrcEditUndoList fromEntry;
+  fromEntry.SetMaxUndoActions(2);
+  AddTyped(fromEntry);
+  fromEntry.MarkTopAsUnmodified(true);
+  AddTyped(fromEntry);
+  AddTyped(fromEntry);
+  while (TSrcEditUndoItem *item = fromEntry.PopItem())
+    delete item;
+  QVERIFY(!fromEntry.IsTopMarkedAsUnmodified());
+}
+
+void SrcEditUndoListTest::openBlockIsNeverDropped() {
+  TSrcEditUndoList list;
+  list.SetMaxUndoActions(10);
+  AddTyped(list);
+  list.BeginBlock();
+  for (int i = 0; i < 1000; ++i)
+    AddTyped(list, i);
+  list.EndBlock();
+  QCOMPARE(list.ItemCount(), 1000);
+  QVERIFY(list.FullUndoImpossible());
+  for (int i = 0; i < 1000; ++i)
+    QCOMPARE(list.Items(i).ChangeNumber, 2u);
+}
+
+// A later action drops an old oversized block as a whole, never half of it.
+void SrcEditUndoListTest::closedBlockIsDroppedWhole() {
+  TSrcEditUndoList list;
+  list.SetMaxUndoActions(3);
+  list.BeginBlock();
+  for (int i = 0; i < 5; ++i)
+    AddTyped(list, i);
+  list.EndBlock();
+  AddTyped(list, 99);
+  QCOMPARE(list.ItemCount(), 1);
+  QCOMPARE(list.Items(0).StartPos.Char, 99);
+}
+
+void SrcEditUndoListTest::addedUndoFiresOncePerBlock() {
+  TSrcEditUndoList list;
+  QList<int> depths;
+  list.OnAddedUndo = [&](TSrcEditUndoList *l) { depths << l->BlockCount(); };
+  list.BeginBlock();
+  AddTyped(list);
+  AddTyped(list);
+  list.EndBlock();
+  QCOMPARE(depths, (QList<int>{1, 1, 0}));
+  depths.clear();
+  list.BeginBlock();
+  list.EndBlock(); // an empty block announces nothing
+  QVERIFY(depths.isEmpty());
+}
+
+void SrcEditUndoListTest::assignCopiesEntriesNotMark() {
+  TSrcEditUndoList source;
+  source.SetMaxUndoActions(50);
+  source.AddChange(urDelete, {1, 2}, {3, 4}, "gone", smColumn);
+  source.MarkTopAsUnmodified(true);
+  source.SetInsideRedo(true);
+  TSrcEditUndoList copy;
+  copy.Assign(source);
+  QCOMPARE(copy.ItemCount(), 1);
+  QCOMPARE(copy.Items(0).Text, QString("gone"));
+  QCOMPARE(copy.Items(0).SelectionMode, smColumn);
+  QCOMPARE(copy.Items(0).EndPos, (TBufferCoord{3, 4}));
+  QCOMPARE(copy.MaxUndoActions(), 50);
+  QVERIFY(copy.InsideRedo());
+  QCOMPARE(copy.NextChangeNumber(), source.NextChangeNumber());
+  QVERIFY(!copy.IsTopMarkedAsUnmodified());
+  QVERIFY(copy.PeekItem() != source.PeekItem());
+}
+
+void SrcEditUndoListTest::itemsOutsideRaises() {
+  TSrcEditUndoList list;
+  QVERIFY_THROWS_EXCEPTION(EListError, list.Items(0));
+}
+
+void SrcEditUndoListTest::emptyListAnswers() {
+  TSrcEditUndoList list;
+  QCOMPARE(list.PopItem(), nullptr);
+  QCOMPARE(list.PeekItem(), nullptr);
+  QCOMPARE(list.LastChangeReason(), urNothing);
+  QVERIFY(!list.CanUndo());
+  list.PushItem(nullptr);
+  QCOMPARE(list.ItemCount(), 0);
+}
+
+QTEST_GUILESS_MAIN(SrcEditUndoListTest)
+#include "SrcEditUndoList_test.moc"

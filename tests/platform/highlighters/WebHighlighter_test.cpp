@@ -1,0 +1,462 @@
+// Tests of the web highlighters: HTML with PHP, CSS, JavaScript and Smarty on one engine.
+#include "platform/highlighters/SrcWebHighlighter.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TSrcWebMode)
+
+namespace {
+
+QStringList Lines(const QString &text) { return text.split(u'\n'); }
+
+// Scans a document line by line and answers the end range of each line.
+QList<TSrcRange> EndRanges(const TSrcCustomHighlighter &h, const QStringList &lines) {
+  QList<TSrcRange> ranges;
+  TSrcRange r = h.InitialRange();
+  for (const QString &l : lines) ranges << (r = h.ScanLineRange(l, r));
+  return ranges;
+}
+
+// The rescan of the editor after a change of line `changed`: from that line
+// on until a line's end range equals the stored one. Answers the lines scanned.
+int Rescan(const TSrcCustomHighlighter &h, const QStringList &lines, QList<TSrcRange> &stored, int changed) {
+  TSrcRange r = changed == 0 ? h.InitialRange() : stored[changed - 1];
+  int scanned = 0;
+  for (int i = changed; i < lines.size(); ++i) {
+    r = h.ScanLineRange(lines[i], r);
+    ++scanned;
+    if (r == stored[i]) break;
+    stored[i] = r;
+  }
+  return scanned;
+}
+
+QString CheckTokens(QStringView line, const TSrcTokenList &tokens) {
+  int pos = 0;
+  for (const TSrcToken &t : tokens) {
+    if (t.Start != pos) return QString("gap at %1").arg(pos);
+    if (t.Length < 1) return QString("empty token at %1").arg(pos);
+    if (!t.Attribute) return QString("token without attribute at %1").arg(pos);
+    pos = t.End();
+  }
+  return pos == line.size() ? QString() : QString("tokens end at %1 of %2").arg(pos).arg(line.size());
+}
+
+}  // namespace
+
+class WebHighlighterTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase();
+  void tokenAt_data();
+  void tokenAt();
+  void cssCheckFindsUnknownNames();
+  void versions_data();
+  void versions();
+  void tokensCoverEveryLine_data();
+  void tokensCoverEveryLine();
+  void rangesArePureValues();
+  void heredocNamesAreInterned();
+  void inactiveLanguagesAreDimmed();
+  void attributeChangeReachesEveryInstance();
+  void smartyDelimiters();
+  void rescanStopsWhereRangeConverges();
+  void standardThemeNamesEveryAttribute();
+};
+
+void WebHighlighterTest::initTestCase() {
+  TSrcWebEngine::SetDataFolder(HV_TEST_SOURCE_DIR "/originals/data/");
+  QVERIFY(TSrcWebEngine::Data().TagsLoaded);
+  QVERIFY(TSrcWebEngine::Data().CssLoaded);
+  QVERIFY(TSrcWebEngine::Data().PhpLoaded);
+}
+
+void WebHighlighterTest::tokenAt_data() {
+  QTest::addColumn<TSrcWebMode>("mode");
+  QTest::addColumn<QString>("document");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<int>("column");  // 1-based, as the editor's buffer positions
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("style");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("language");
+  const auto H = TSrcWebMode::Html;
+  const int ml = wlMarkup, css = wlCss, es = wlEs, php = wlPhp;
+
+  const QString page =
+      "<p class=\"x\">Hi &amp; <blink2>x</blink2></p>\n"  // 1
+      "<style type=\"text/css\">\n"                       // 2
+      "body #id .cls:hover { colr: red; color: bleu; }\n" // 3
+      "h1 { margin: 10px <?php echo $m ?>; }\n"           // 4
+      "</style>\n"                                         // 5
+      "<script>\n"                                         // 6
+      "var s = 'a'; /* one\n"                              // 7
+      "two */ if (/x+/.test(s)) n = 2 / 3;\n"              // 8
+      "</script>\n"                                        // 9
+      "<!-- a\n"                                           // 10
+      "b --><?xml version=\"1.0\"?>";                      // 11
+  QTest::newRow("tag name") << H << page << 1 << 2 << "p" << "ML: Tag name" << 6 << ml;
+  QTest::newRow("tag bracket") << H << page << 1 << 1 << "<" << "ML: Tag" << 5 << ml;
+  QTest::newRow("attribute") << H << page << 1 << 4 << "class" << "ML: Attribute name" << 8 << ml;
+  QTest::newRow("quoted value") << H << page << 1 << 10 << "\"x\"" << "ML: Quoted value" << 11 << ml;
+  QTest::newRow("entity") << H << page << 1 << 18 << "&amp;" << "ML: Entity" << 2 << ml;
+  QTest::newRow("undefined tag") << H << page << 1 << 25 << "blink2" << "ML: Undefined tag name" << 7 << ml;
+  QTest::newRow("css selector") << H << page << 3 << 1 << "body" << "Css: Selector" << 14 << css;
+  QTest::newRow("css id") << H << page << 3 << 6 << "#id" << "Css: Id selector" << 16 << css;
+  QTest::newRow("css class") << H << page << 3 << 10 << ".cls" << "Css: Class selector" << 17 << css;
+  QTest::newRow("css unknown property") << H << page << 3 << 23 << "colr" << "Css: Undefined property" << 21 << css;
+  QTest::newRow("css value") << H << page << 3 << 29 << "red" << "Css: Value" << 22 << css;
+  QTest::newRow("css property") << H << page << 3 << 34 << "color" << "Css: Property" << 20 << css;
+  QTest::newRow("css unknown value") << H << page << 3 << 41 << "bleu" << "Css: Undefined value" << 23 << css;
+  QTest::newRow("css number") << H << page << 4 << 14 << "10px" << "Css: Number value" << 24 << css;
+  QTest::newRow("php marker in css") << H << page << 4 << 19 << "<?php" << "Special: Php marker" << 54 << (css | php);
+  QTest::newRow("php variable in css") << H << page << 4 << 31 << "m" << "Php: Variable" << 47 << (css | php);
+  QTest::newRow("css after php") << H << page << 4 << 35 << ";" << "Css: Symbol" << 26 << css;
+  QTest::newRow("style end tag") << H << page << 5 << 3 << "style" << "ML: Tag name" << 6 << ml;
+  QTest::newRow("js keyword") << H << page << 7 << 1 << "var" << "Es: Keyword" << 32 << es;
+  QTest::newRow("js string") << H << page << 7 << 9 << "'a'" << "Es: String" << 34 << es;
+  QTest::newRow("js comment continues") << H << page << 8 << 1 << "two */" << "Es: Comment" << 30 << es;
+  QTest::newRow("js regexp") << H << page << 8 << 12 << "/x+/" << "Es: RegExp" << 36 << es;
+  QTest::newRow("js bracket") << H << page << 8 << 11 << "(" << "Es: Symbol" << 33 << es;
+  QTest::newRow("js division") << H << page << 8 << 32 << "/" << "Es: Symbol" << 33 << es;
+  QTest::newRow("ml comment continues") << H << page << 11 << 1 << "b -->" << "ML: Comment" << 3 << ml;
+  QTest::newRow("xml declaration is markup") << H << page << 11 << 6 << "<?" << "ML: Tag" << 5 << ml;
+
+  const QString php1 =
+      "<?php\n"                                        // 1
+      "/**\n"                                          // 2
+      " * Documented.\n"                               // 3
+      " */\n"                                          // 4
+      "function f($a) { // note\n"                     // 5
+      "  $t = <<<EOT\n"                                // 6
+      "Hi $a {$b['x']}\n"                              // 7
+      "EOT;\n"                                         // 8
+      "  echo strlen(\"n=$a\\n\") . 'it\\'s' . $o->run(); # c ?>\n"  // 9
+      "<b>$not</b>";                                   // 10
+  QTest::newRow("doc comment") << H << php1 << 3 << 2 << " * Documented." << "Php: DocComment" << 43 << (ml | php);
+  QTest::newRow("keyword") << H << php1 << 5 << 1 << "function" << "Php: Keyword" << 45 << (ml | php);
+  QTest::newRow("identifier") << H << php1 << 5 << 10 << "f" << "Php: Identifier" << 44 << (ml | php);
+  QTest::newRow("variable prefix") << H << php1 << 5 << 12 << "$" << "Special: Php Variable prefix" << 55 << (ml | php);
+  QTest::newRow("variable") << H << php1 << 5 << 13 << "a" << "Php: Variable" << 47 << (ml | php);
+  QTest::newRow("line comment") << H << php1 << 5 << 18 << "// note" << "Php: Comment" << 42 << (ml | php);
+  QTest::newRow("php bracket") << H << php1 << 5 << 16 << "{" << "Php: Symbol" << 49 << (ml | php);
+  QTest::newRow("heredoc start") << H << php1 << 6 << 8 << "<<<EOT" << "Php: String" << 50 << (ml | php);
+  QTest::newRow("heredoc text") << H << php1 << 7 << 1 << "Hi " << "Php: String" << 50 << (ml | php);
+  QTest::newRow("heredoc variable") << H << php1 << 7 << 4 << "$a" << "Php: String special" << 51 << (ml | php);
+  QTest::newRow("heredoc braces") << H << php1 << 7 << 8 << "{$b['x']}" << "Php: String special" << 51 << (ml | php);
+  QTest::newRow("heredoc end") << H << php1 << 8 << 1 << "EOT" << "Php: String" << 50 << (ml | php);
+  QTest::newRow("code after heredoc") << H << php1 << 8 << 4 << ";" << "Php: Symbol" << 49 << (ml | php);
+  QTest::newRow("function") << H << php1 << 9 << 8 << "strlen" << "Php: Function" << 46 << (ml | php);
+  QTest::newRow("escape") << H << php1 << 9 << 20 << "\\n" << "Php: String special" << 51 << (ml | php);
+  QTest::newRow("single quoted") << H << php1 << 9 << 27 << "'it\\'s'" << "Php: String" << 50 << (ml | php);
+  QTest::newRow("method") << H << php1 << 9 << 41 << "run" << "Php: Method" << 52 << (ml | php);
+  QTest::newRow("hash comment ends at marker") << H << php1 << 9 << 49 << "# c " << "Php: Comment" << 42 << (ml | php);
+  QTest::newRow("end marker") << H << php1 << 9 << 53 << "?>" << "Special: Php marker" << 54 << (ml | php);
+  QTest::newRow("markup after php") << H << php1 << 10 << 2 << "b" << "ML: Tag name" << 6 << ml;
+  QTest::newRow("dollar in markup is text") << H << php1 << 10 << 4 << "$not" << "ML: Text" << 1 << ml;
+
+  const QString php2 = "<?php $s = 'a\nb'; $n = <<<'RAW'\n$x\nRAW;\n";
+  QTest::newRow("string over lines") << H << php2 << 2 << 1 << "b'" << "Php: String" << 50 << (ml | php);
+  QTest::newRow("nowdoc has no variables") << H << php2 << 3 << 1 << "$x" << "Php: String" << 50 << (ml | php);
+  QTest::newRow("nowdoc end") << H << php2 << 4 << 1 << "RAW" << "Php: String" << 50 << (ml | php);
+
+  QTest::newRow("php mode starts in php") << TSrcWebMode::Php << "$a = 1;" << 1 << 2 << "a" << "Php: Variable" << 47 << (ml | php);
+
+  const QString css1 = "@media print {\n  foo, a:link { colr: 1px; x }\n}\n/* c\nd */ p { }";
+  const auto C = TSrcWebMode::Css;
+  QTest::newRow("at rule") << C << css1 << 1 << 1 << "@media" << "Css: Rule" << 19 << css;
+  QTest::newRow("unknown selector") << C << css1 << 2 << 3 << "foo" << "Css: Undefined selector" << 15 << css;
+  QTest::newRow("pseudo class") << C << css1 << 2 << 9 << ":link" << "Css: Special" << 18 << css;
+  QTest::newRow("unknown property alone") << C << css1 << 2 << 17 << "colr" << "Css: Undefined property" << 21 << css;
+  QTest::newRow("missing colon is an error") << C << css1 << 2 << 28 << "x" << "Css: Undefined property" << 21 << css;
+  QTest::newRow("rule after media") << C << css1 << 5 << 6 << "p" << "Css: Selector" << 14 << css;
+  QTest::newRow("css comment") << C << css1 << 5 << 1 << "d */" << "Css: Comment" << 13 << css;
+  QTest::newRow("css brace") << C << css1 << 1 << 14 << "{" << "Css: Symbol" << 26 << css;
+  QTest::newRow("stray character") << C << "p { ~ }" << 1 << 5 << "~" << "Css: Error" << 27 << css;
+
+  const auto E = TSrcWebMode::Es;
+  QTest::newRow("js alone: no end tag") << E << "x = '</script>';" << 1 << 5 << "'</script>'" << "Es: String" << 34 << es;
+  QTest::newRow("js comment over lines") << E << "/* a\nb */ x" << 2 << 1 << "b */" << "Es: Comment" << 30 << es;
+
+  const QString tpl = "{* note *}<b>{$user.name|escape}</b>\n{if $x}y{/if} { x }";
+  const auto S = TSrcWebMode::Smarty;
+  QTest::newRow("smarty comment") << S << tpl << 1 << 1 << "{* note *}" << "Php: Comment" << 42 << (ml | php);
+  QTest::newRow("smarty open") << S << tpl << 1 << 14 << "{" << "Special: Php marker" << 54 << (ml | php);
+  QTest::newRow("smarty variable") << S << tpl << 1 << 16 << "user" << "Php: Variable" << 47 << (ml | php);
+  QTest::newRow("smarty close") << S << tpl << 1 << 32 << "}" << "Special: Php marker" << 54 << (ml | php);
+  QTest::newRow("smarty keyword") << S << tpl << 2 << 2 << "if" << "Php: Keyword" << 45 << (ml | php);
+  QTest::newRow("brace with blank is text") << S << tpl << 2 << 15 << "{ x }" << "ML: Text" << 1 << ml;
+  const QString literal = "{literal}<style>\np {color:red}\n</style>{/literal}{$x}";
+  QTest::newRow("literal keyword") << S << literal << 1 << 2 << "literal" << "Php: Keyword" << 45 << (ml | php);
+  QTest::newRow("braces inside literal") << S << literal << 2 << 4 << "color" << "Css: Property" << 20 << css;
+  QTest::newRow("literal end") << S << literal << 3 << 11 << "/literal" << "Php: Keyword" << 45 << (ml | php);
+  QTest::newRow("tags after literal") << S << literal << 3 << 21 << "x" << "Php: Variable" << 47 << (ml | php);
+}
+
+void WebHighlighterTest::tokenAt() {
+  QFETCH(TSrcWebMode, mode);
+  QFETCH(QString, document);
+  QFETCH(int, line);
+  QFETCH(int, column);
+  QFETCH(QString, text);
+  QFETCH(QString, style);
+  QFETCH(int, kind);
+  QFETCH(int, language);
+  TSrcWebEngine engine;
+  engine.SetHtmlVersion(whvHtml5);
+  TSrcWebHighlighter h(mode, &engine, "srcTest");
+  TSrcScannedLines lines(h, Lines(document));
+  const QString lineText = lines.LineText(line - 1);
+  TSrcToken token;
+  QVERIFY(h.TokenAt(lineText, lines.LineStartRange(line - 1), column - 1, token));
+  QCOMPARE(lineText.mid(token.Start, token.Length), text);
+  QCOMPARE(token.Attribute->Name(), style);
+  QCOMPARE(token.Kind, kind);
+  QCOMPARE(int(token.Language), language);
+  QCOMPARE(int(h.LanguageAt(lines, {column, line})), language);
+  QCOMPARE(h.AttributeAt(lines, {column, line})->Name(), style);
+}
+
+// What the CSS check does: the cursor interface over every line.
+void WebHighlighterTest::cssCheckFindsUnknownNames() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter h(TSrcWebMode::Html, &engine, "srcHtml");
+  const QStringList doc = Lines("<style>\nblah p { colr: x; color: redd; }\ndiv { color: red; ^ }\n</style>\n<p>colr</p>");
+  QStringList found;
+  h.ResetRange();
+  for (int n = 0; n < doc.size(); ++n) {
+    h.SetLine(doc[n], n + 1);
+    for (; !h.GetEol(); h.Next()) {
+      const int k = h.GetTokenKind();
+      if (k == wtkCssUndefinedSelector || k == wtkCssUndefinedProperty || k == wtkCssUndefinedValue || k == wtkCssError)
+        found << QString("%1:%2:%3").arg(n + 1).arg(k).arg(h.GetToken());
+    }
+  }
+  QCOMPARE(found, (QStringList{"2:15:blah", "2:21:colr", "2:23:x", "2:23:redd", "3:27:^"}));
+}
+
+void WebHighlighterTest::versions_data() {
+  QTest::addColumn<int>("html");
+  QTest::addColumn<bool>("xml");
+  QTest::addColumn<int>("phpVersion");
+  QTest::addColumn<int>("cssVersion");
+  QTest::addColumn<QString>("document");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<int>("kind");
+  QTest::newRow("font in strict") << int(whvHtml401Strict) << false << 1 << 1 << "<font>" << 2 << 7;
+  QTest::newRow("font in transitional") << int(whvHtml401Transitional) << false << 1 << 1 << "<font>" << 2 << 6;
+  QTest::newRow("frameset only in frameset") << int(whvXhtml10Strict) << false << 1 << 1 << "<frameset>" << 2 << 7;
+  QTest::newRow("frameset in frameset") << int(whvXhtml10Frameset) << false << 1 << 1 << "<frameset>" << 2 << 6;
+  QTest::newRow("article in html 4") << int(whvHtml401Transitional) << false << 1 << 1 << "<article>" << 2 << 7;
+  QTest::newRow("article in html 5") << int(whvHtml5) << false << 1 << 1 << "<article>" << 2 << 6;
+  QTest::newRow("upper case in html") << int(whvHtml401Strict) << false << 1 << 1 << "<DIV>" << 2 << 6;
+  QTest::newRow("upper case in xhtml") << int(whvXhtml10Strict) << false << 1 << 1 << "<DIV>" << 2 << 7;
+  QTest::newRow("upper case in html 5 xml mode") << int(whvHtml5) << true << 1 << 1 << "<DIV>" << 2 << 7;
+  QTest::newRow("custom element in html 5") << int(whvHtml5) << false << 1 << 1 << "<my-card>" << 2 << 6;
+  QTest::newRow("public in php 4") << 0 << false << 0 << 1 << "<?php public" << 7 << 44;
+  QTest::newRow("public in php 5") << 0 << false << 1 << 1 << "<?php public" << 7 << 45;
+  QTest::newRow("position in css 1") << 0 << false << 1 << 0 << "<style>p{position:absolute" << 10 << 21;
+  QTest::newRow("position in css 2.1") << 0 << false << 1 << 1 << "<style>p{position:absolute" << 10 << 20;
+}
+
+void WebHighlighterTest::versions() {
+  QFETCH(int, html);
+  QFETCH(bool, xml);
+  QFETCH(int, phpVersion);
+  QFETCH(int, cssVersion);
+  QFETCH(QString, document);
+  QFETCH(int, column);
+  QFETCH(int, kind);
+  TSrcWebEngine engine;
+  engine.SetHtmlVersion(html);
+  engine.SetXmlMode(xml);
+  engine.SetPhpVersion(phpVersion);
+  engine.SetCssVersion(cssVersion);
+  TSrcWebHighlighter h(TSrcWebMode::Html, &engine);
+  TSrcToken token;
+  QVERIFY(h.TokenAt(document, h.InitialRange(), column - 1, token));
+  QCOMPARE(token.Kind, kind);
+}
+
+void WebHighlighterTest::tokensCoverEveryLine_data() {
+  QTest::addColumn<TSrcWebMode>("mode");
+  QTest::addColumn<QString>("document");
+  for (TSrcWebMode m : {TSrcWebMode::Html, TSrcWebMode::Php, TSrcWebMode::Css, TSrcWebMode::Es, TSrcWebMode::Smarty}) {
+    TSrcWebEngine engine;
+    QTest::addRow("sample %d", int(m)) << m << TSrcWebHighlighter(m, &engine).GetSampleSource();
+  }
+  // Random text made of the characters the scanners react to.
+  const QString alphabet = QStringLiteral("<>?!-/\\*{}[]()\"'`$#;:=&.,@%|~ \tphpscriptstyleEOT<<<\n09abz\u00e4\u20ac");
+  QRandomGenerator rng(20240607);
+  for (int round = 0; round < 40; ++round) {
+    QString doc;
+    for (int i = 0; i < 400; ++i) doc += alphabet.at(int(rng.bounded(alphabet.size())));
+    const TSrcWebMode m = TSrcWebMode(round % 5);
+    QTest::addRow("random %d", round) << m << doc;
+    QTest::addRow("random %d with tags", round)
+        << m << doc.replace("ph", "<?php ").replace("sc", "<script>").replace("st", "<style>").replace("EO", "<<<EOT\n");
+  }
+}
+
+// Every token advances, tokens are contiguous and cover the line, whatever the text.
+void WebHighlighterTest::tokensCoverEveryLine() {
+  QFETCH(TSrcWebMode, mode);
+  QFETCH(QString, document);
+  TSrcWebEngine engine;
+  TSrcWebHighlighter h(mode, &engine);
+  h.SetSmartyDelimiters("{", "}");
+  TSrcRange r = h.InitialRange();
+  for (const QString &line : Lines(document)) {
+    TSrcTokenList tokens;
+    const TSrcRange end = h.ScanLine(line, r, tokens);
+    const QString problem = CheckTokens(line, tokens);
+    if (!problem.isEmpty()) QFAIL(qPrintable(problem + " in: " + line));
+    QCOMPARE(h.ScanLineRange(line, r), end);
+    r = end;
+  }
+}
+
+// The end range depends only on the line and its start range.
+void WebHighlighterTest::rangesArePureValues() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter a(TSrcWebMode::Html, &engine), b(TSrcWebMode::Html, &engine);
+  const QStringList doc = Lines(a.GetSampleSource() + TSrcWebHighlighter(TSrcWebMode::Php, &engine).GetSampleSource());
+  const QList<TSrcRange> first = EndRanges(a, doc);
+  // Scanning other text in between changes nothing.
+  TSrcTokenList junk;
+  b.ScanLine(u"<?php /* open <style> \"", b.InitialRange(), junk);
+  QCOMPARE(EndRanges(b, doc), first);
+  QCOMPARE(EndRanges(a, doc), first);
+}
+
+void WebHighlighterTest::heredocNamesAreInterned() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter h(TSrcWebMode::Php, &engine);
+  const TSrcRange a1 = h.ScanLineRange(u"$a = <<<ONE", h.InitialRange());
+  const TSrcRange b = h.ScanLineRange(u"$b = <<<TWO", h.InitialRange());
+  const TSrcRange a2 = h.ScanLineRange(u"$c = <<<\"ONE\"", h.InitialRange());
+  QCOMPARE(a1, a2);
+  QVERIFY(a1 != b);
+  // Only the own name ends the heredoc.
+  QVERIFY(h.ScanLineRange(u"TWO;", a1) == a1);
+  QCOMPARE(h.ScanLineRange(u"  ONE;", a1), h.InitialRange());
+  QVERIFY(h.ScanLineRange(u"ONEMORE", a1) == a1);
+}
+
+void WebHighlighterTest::inactiveLanguagesAreDimmed() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter h(TSrcWebMode::Html, &engine, "srcHtml");
+  int repaints = 0;
+  h.HookAttrChangeEvent(this, [&](void *sender) {
+    QCOMPARE(sender, nullptr);
+    ++repaints;
+  });
+  const QString line = "<b><?php $x ?></b>";
+  auto styles = [&] {
+    TSrcTokenList tokens;
+    h.ScanLine(line, h.InitialRange(), tokens);
+    QStringList s;
+    for (const TSrcToken &t : tokens) s << t.Attribute->Name();
+    return s;
+  };
+  const QStringList normal = styles();
+  h.SetActiveLanguage(wlPhp | wlMarkup);
+  QCOMPARE(repaints, 0);  // the switch is off
+  QCOMPARE(styles(), normal);
+  h.SetActiveHighlighterSwitch(true);
+  QCOMPARE(repaints, 1);
+  const QStringList dimmed = styles();
+  QCOMPARE(dimmed.first(), QString("Special: Inactive"));
+  QCOMPARE(dimmed.at(3), QString("Special: Php marker"));
+  QCOMPARE(dimmed.at(6), QString("Php: Variable"));
+  QCOMPARE(dimmed.last(), QString("Special: Inactive"));
+  h.SetActiveLanguage(wlMarkup);
+  QCOMPARE(repaints, 2);
+  QCOMPARE(styles().first(), normal.first());
+  QCOMPARE(styles().at(6), QString("Special: Inactive"));
+  // The other instance on the same engine keeps its own language and switch.
+  TSrcWebHighlighter extra(TSrcWebMode::Html, &engine, "srcHtmlExtra");
+  TSrcTokenList tokens;
+  extra.ScanLine(line, extra.InitialRange(), tokens);
+  QCOMPARE(tokens.front().Attribute->Name(), normal.first());
+}
+
+void WebHighlighterTest::attributeChangeReachesEveryInstance() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter html(TSrcWebMode::Html, &engine, "srcHtml"), extra(TSrcWebMode::Html, &engine, "srcHtmlExtra"),
+      css(TSrcWebMode::Css, &engine, "srcCss");
+  QList<void *> seen;
+  for (TSrcWebHighlighter *h : {&html, &extra, &css}) h->HookAttrChangeEvent(this, [&](void *s) { seen << s; });
+  TSrcHighlighterAttributes *comment = html.FindAttribute("ML: Comment");
+  QVERIFY(comment);
+  QCOMPARE(extra.FindAttribute("ML: Comment"), comment);
+  comment->SetForeground(clRed);
+  QCOMPARE(seen, (QList<void *>{comment, comment, comment}));
+  seen.clear();
+  engine.SetHtmlVersion(whvHtml401Strict);  // scanning changed: each instance asks for a rescan
+  QCOMPARE(seen, (QList<void *>{&html, &extra, &css}));
+}
+
+void WebHighlighterTest::smartyDelimiters() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter h(TSrcWebMode::Smarty, &engine, "srcSmarty");
+  int rescans = 0;
+  h.HookAttrChangeEvent(this, [&](void *s) { rescans += s == &h; });
+  h.SetSmartyDelimiters("{{", "}}");
+  QCOMPARE(rescans, 1);
+  h.SetSmartyDelimiters("{", "");  // an end that does not start with "}" gets one
+  QCOMPARE(h.SmartyBegin(), QString("{"));
+  QCOMPARE(h.SmartyEnd(), QString("}"));
+  h.SetSmartyDelimiters("{%", "%}");
+  QCOMPARE(h.SmartyBegin(), QString("{%"));
+  QCOMPARE(h.SmartyEnd(), QString("}%}"));
+  h.SetSmartyDelimiters("{{", "}}");
+  TSrcToken t;
+  QVERIFY(h.TokenAt(u"a {$x} {{$y}}", h.InitialRange(), 3, t));
+  QCOMPARE(t.Kind, int(wtkMlText));
+  QVERIFY(h.TokenAt(u"a {$x} {{$y}}", h.InitialRange(), 10, t));
+  QCOMPARE(t.Kind, int(wtkPhpVariable));
+}
+
+// A change that keeps the line's end range rescans that line only; one that
+// opens a comment rescans until the range meets the stored one again.
+void WebHighlighterTest::rescanStopsWhereRangeConverges() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter h(TSrcWebMode::Html, &engine);
+  QStringList doc;
+  for (int i = 0; i < 2000; ++i) doc << (i == 1500 ? "<p>end --> of it</p>" : QString("<p class=\"c%1\">line %1</p>").arg(i));
+  QList<TSrcRange> stored = EndRanges(h, doc);
+
+  doc[100] = "<div>changed</div>";
+  QCOMPARE(Rescan(h, doc, stored, 100), 1);
+
+  doc[100] = "<!-- <div>";
+  QCOMPARE(Rescan(h, doc, stored, 100), 1500 - 100 + 1);
+  QCOMPARE(stored, EndRanges(h, doc));
+
+  doc[100] = "<div>";
+  QCOMPARE(Rescan(h, doc, stored, 100), 1500 - 100 + 1);
+  QCOMPARE(stored, EndRanges(h, doc));
+}
+
+void WebHighlighterTest::standardThemeNamesEveryAttribute() {
+  const QString theme = HV_TEST_SOURCE_DIR "/originals/highlighters/standard/";
+  TSrcWebEngine engine;
+  TSrcWebHighlighter h(TSrcWebMode::Html, &engine, "srcHtml");
+  for (const QString &file : {theme + "html_php_css_js.dat", theme + "originals/html_php_css_js.dat"}) {
+    QVERIFY2(h.LoadFromFile(file), qPrintable(file));
+  }
+  for (const char *name : {"ML: Tag name", "ML: Undefined tag name", "ML: Quoted value", "ML: Comment", "Css: Selector",
+                           "Css: Property", "Css: Error", "Css: String value", "Php: String", "Php: String special",
+                           "Php: Variable", "Php: Keyword", "Php: Function", "Php: Identifier", "Php: Method",
+                           "Php: Comment", "Php: DocComment", "Es: Comment", "Special: Php marker",
+                           "Special: Php Variable prefix", "Css: Comment", "Css: Undefined selector", "Css: Id selector",
+                           "Css: Class selector", "Css: Number value"})
+    QVERIFY2(h.FindAttribute(QString::fromLatin1(name)), name);
+  QCOMPARE(engine.SpecialAttribute(wsaPhpVariablePrefix)->Name(), QString("Special: Php Variable prefix"));
+  QCOMPARE(engine.SpecialAttribute(wsaPhpMarker)->Name(), QString("Special: Php marker"));
+}
+
+QTEST_GUILESS_MAIN(WebHighlighterTest)
+#include "WebHighlighter_test.moc"
