@@ -1,6 +1,8 @@
 // The main window's commands: the action list, the menus, the toolbars and the popup menus.
 #include "app/uMain.h"
 
+#include "platform/ui/VirtualKeys.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -274,55 +276,13 @@ const TActionDef kActions[] = {
     {&TformMain::actionExplorerFTPCopyDomain, "actionExplorerFTPCopyDomain", "none", "Web-Adresse kopieren", 0},
 };
 
-// Windows virtual-key codes of the keys the shortcuts use, and their Qt keys.
-struct TVirtualKey {
-  int Vk;
-  int Key;
-};
-const TVirtualKey kVirtualKeys[] = {
-    {0x08, Qt::Key_Backspace}, {0x09, Qt::Key_Tab},      {0x0D, Qt::Key_Return},  {0x1B, Qt::Key_Escape},
-    {0x20, Qt::Key_Space},     {0x21, Qt::Key_PageUp},   {0x22, Qt::Key_PageDown}, {0x23, Qt::Key_End},
-    {0x24, Qt::Key_Home},      {0x25, Qt::Key_Left},     {0x26, Qt::Key_Up},       {0x27, Qt::Key_Right},
-    {0x28, Qt::Key_Down},      {0x2D, Qt::Key_Insert},   {0x2E, Qt::Key_Delete},   {0x6A, Qt::Key_Asterisk},
-    {0x6B, Qt::Key_Plus},      {0x6D, Qt::Key_Minus},    {0x6F, Qt::Key_Slash},    {0xBA, Qt::Key_Udiaeresis},
-    {0xBB, Qt::Key_Plus},      {0xBC, Qt::Key_Comma},    {0xBD, Qt::Key_Minus},    {0xBE, Qt::Key_Period},
-    {0xBF, Qt::Key_NumberSign}, {0xC0, Qt::Key_Odiaeresis}, {0xDE, Qt::Key_Adiaeresis},
-};
-
 }  // namespace
-
-// The German keyboard is the program's home layout: the keys right of the
-// letters follow it (0xBF is "#", 0xC0 "ö").
-QKeySequence ShortCutToKeySequence(int shortCut) {
-  const int vk = shortCut & 0xFF;
-  int key = 0;
-  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
-    key = vk;
-  else if (vk >= 0x70 && vk <= 0x87)
-    key = Qt::Key_F1 + (vk - 0x70);
-  else
-    for (const TVirtualKey &entry : kVirtualKeys)
-      if (entry.Vk == vk) {
-        key = entry.Key;
-        break;
-      }
-  if (!key)
-    return {};
-  int modifiers = 0;
-  if (shortCut & 0x2000)
-    modifiers |= Qt::SHIFT;
-  if (shortCut & 0x4000)
-    modifiers |= Qt::CTRL;
-  if (shortCut & 0x8000)
-    modifiers |= Qt::ALT;
-  return QKeySequence(key | modifiers);
-}
 
 int TformMain::ActionShortCut(const QAction *action) { return action->property("ShortCut").toInt(); }
 
 void TformMain::SetActionShortCut(QAction *action, int shortCut) {
   action->setProperty("ShortCut", shortCut);
-  action->setShortcut(ShortCutToKeySequence(shortCut));
+  action->setShortcut(KeySequenceFromShortCut(TShortCut(shortCut)));
 }
 
 QString TformMain::ActionCategory(const QAction *action) { return action->property("Category").toString(); }
