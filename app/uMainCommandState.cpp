@@ -64,14 +64,14 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   barEditLine->setEnabled(e);
   Enable({barEditGotoLine, barEditPaste, barEditUndo, barEditRedo, barEditIndent, barEditUnindent}, e);
 
-  if (document) {
-    const bool save = document->NotesShown() ? (e || f) : ((e || f) && document->EditorModified());
-    barToolSave->setEnabled(save);
-    menuFileSave->setEnabled(save);
-  } else if (!e) {
-    barToolSave->setEnabled(f);
-    menuFileSave->setEnabled(f);
-  }
+  // A hidden QAction reports itself disabled, so the state is kept here.
+  bool save = menuFileSave->isVisible() && menuFileSave->isEnabled();
+  if (document)
+    save = document->NotesShown() ? (e || f) : ((e || f) && document->EditorModified());
+  else if (!e)
+    save = f;
+  barToolSave->setEnabled(save);
+  menuFileSave->setEnabled(save);
   Enable({barToolSaveAll, barToolSaveUnder}, e || f);
   Enable({barToolPrint, barToolPrintPreview, barToolPrintSetup}, e);
 
@@ -80,7 +80,7 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   menuEditSelectAll->setEnabled(e);
   EnableShow(menuFileSaveAll, e || f, e || f);
   EnableShow(menuFileSaveUnder, e || f, e || f);
-  menuFileSave->setVisible(e || menuFileSave->isEnabled());
+  menuFileSave->setVisible(e || save);
   for (QAction *item : {menuFilePrint, menuFilePrintSetup, menuFilePrintPreview, menuFileBrowserPreview->menuAction(),
                         menuFileExport, menuFileFormatType->menuAction(), menuFileOpenAnotherName,
                         menuFileOpenRefresh, menuFileSaveInclusiveFiles})

@@ -100,6 +100,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreateExplorer();
   CreateStatusBar();
   FormCreate();
+  // No document is open yet: the form starts in the empty state.
+  ActivateButtons(false, false);
 }
 
 TformMain::~TformMain() {
@@ -330,6 +332,7 @@ void TformMain::CreatePanels() {
   radioButtonDir->setText(QStringLiteral("Dateien eines Verzeichnis"));
   for (QRadioButton *radio : {radioButtonSel, radioButtonAct, radioButtonOpen, radioButtonDir})
     Add(pageSearch, radio);
+  radioButtonAct->setChecked(true);
   treeViewSearchResults = TreeView(pageSearch, "treeViewSearchResults");
   Add(pageSearch, treeViewSearchResults);
 

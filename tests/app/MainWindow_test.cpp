@@ -168,6 +168,11 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
   QVERIFY(main.listViewExplorerRight->isHidden());
   QCOMPARE(main.FTheme, QString("Office XP"));
   QVERIFY(SqlWords.isEmpty());
+  // Nothing is open: the document commands are off.
+  QVERIFY(!main.menuFileSave->isVisible());
+  QVERIFY(!main.menuEdit->menuAction()->isVisible());
+  QVERIFY(main.radioButtonDir->isChecked());
+  QCOMPARE(main.FSearchScope, 1);
 }
 
 void MainWindowTest::startLoadsEveryShippedList() {
