@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -57,7 +58,7 @@ public:
   // The start-up: settings store, lists, components; advances the loading bar.
   void FormCreate();
   // Writes every list and the main window's settings; false when the user
-  // cancelled the closing of a document (nothing is written then).
+  // cancelled the closing of a document (then only the reopen list is written).
   bool FormClose();
   // Writes the settings file and frees what the window owns.
   void FormDestroy();

@@ -55,6 +55,7 @@ private Q_SLOTS:
   void cleanup();
   void formHasEveryCommandInShortcutOrder();
   void emptyDataFolderStartsGermanAndMaximised();
+  void loadingWindowAdvancesInStartOrder();
   void startLoadsEveryShippedList();
   void missingOrUnreadableListFileGivesEmptyList();
   void startThenCloseLeavesFilesByteIdentical();
@@ -173,6 +174,24 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
   QVERIFY(!main.menuEdit->menuAction()->isVisible());
   QVERIFY(main.radioButtonDir->isChecked());
   QCOMPARE(main.FSearchScope, 1);
+}
+
+void MainWindowTest::loadingWindowAdvancesInStartOrder() {
+  QStringList shown;
+  int lastWidth = 0;
+  for (const TformMain::TCreateStep &step : TformMain::CreateSteps()) {
+    if (!step.LoadingText)
+      continue;
+    QVERIFY2(step.BarWidth > lastWidth, step.LoadingText);
+    lastWidth = step.BarWidth;
+    shown << QString::fromLatin1(step.LoadingText);
+  }
+  QCOMPARE(shown, (QStringList{"Load settings...", "Load data...", "Load settings...", "Load optimize options...",
+                               "Load plugins and scripts...", "Activate scripting engine...", "Load TopStyle support...",
+                               "Create button-list...", "Load shortcuts...", "Load replacements-list...",
+                               "Load functions-list...", "Load websites...", "Load programs...", "Load FTP-servers...",
+                               "Load database-servers...", "Initialize clipboard-viewer...", "Create file-list..."}));
+  QCOMPARE(lastWidth, 396);
 }
 
 void MainWindowTest::startLoadsEveryShippedList() {
