@@ -4,6 +4,8 @@
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
+#include "platform/highlighters/SrcSqlHighlighter.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
@@ -78,6 +80,8 @@ private Q_SLOTS:
   void shortcutsFile();
   void shortcutsWrittenAsRead();
   void languageFileNamesExistInForm();
+  void highlighterSettingsApplied_data();
+  void highlighterSettingsApplied();
   void storedLanguageTranslatesBeforeShow_data();
   void storedLanguageTranslatesBeforeShow();
 
@@ -639,6 +643,36 @@ void MainWindowTest::storedLanguageTranslatesBeforeShow() {
   QTEST(main.menuFile->title(), "fileMenu");
   QTEST(main.actionSaveFile->text(), "saveCommand");
   QTEST(main.FFavoritesMarker, "marker");
+}
+
+void MainWindowTest::highlighterSettingsApplied_data() {
+  QTest::addColumn<int>("stored");
+  QTest::addColumn<int>("htmlVersion");
+  QTest::addColumn<bool>("xmlMode");
+  QTest::addRow("html 5 as xml") << 4 << 3 << true;
+  QTest::addRow("above it moves down") << 5 << 4 << false;
+  QTest::addRow("below it stays") << 2 << 2 << false;
+}
+
+void MainWindowTest::highlighterSettingsApplied() {
+  QFETCH(int, stored);
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"),
+                            {"[Other]", QString("HighlightingVersionHtml=%1").arg(stored), "HighlightingVersionPhp=0",
+                             "HideInactiveHighlighting=1"}));
+  TformMain main;
+  QTEST(main.srcWebEngine->HtmlVersion(), "htmlVersion");
+  QTEST(main.srcWebEngine->XmlMode(), "xmlMode");
+  QCOMPARE(main.srcWebEngine->PhpVersion(), 0);
+  QVERIFY(main.srcHtml->ActiveHighlighterSwitch());
+  QVERIFY(main.srcHtmlExtra->ActiveHighlighterSwitch());
+  QCOMPARE(main.srcSql->Dialect(), TSrcSqlDialect::All);
+  // Punctuation breaks words; "$" only where it starts no name.
+  QVERIFY(main.srcHtml->IsWordBreakChar(QLatin1Char('$')));
+  QVERIFY(!main.srcPhp->IsWordBreakChar(QLatin1Char('$')));
+  QVERIFY(main.srcPhp->IsWordBreakChar(QLatin1Char('#')));
+  QVERIFY(!main.srcCss->IsWordBreakChar(QLatin1Char('#')));
+  QVERIFY(main.srcSql->IsWordBreakChar(QLatin1Char('[')));
 }
 
 QTEST_MAIN(MainWindowTest)
