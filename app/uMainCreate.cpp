@@ -520,6 +520,7 @@ void TformMain::StepHighlighters() {
     if (QFileInfo(theme + QLatin1String(file)).isFile())
       for (TSrcCustomHighlighter *highlighter : highlighters)
         highlighter->LoadFromFile(theme + QLatin1String(file));
+  FOwnHighlightingName = GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"));
   LoadOwnHighlighting();
 
   FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
@@ -629,7 +630,6 @@ void TformMain::StepTranslateTexts() {
   FStatusInsert = GetString(QStringLiteral("Insert"), QStringLiteral("Einfügen"));
   FStatusReadOnly = GetString(QStringLiteral("ReadOnly"), QStringLiteral("Schreibgeschützt"));
   FStatusOverwrite = GetString(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
-  FOwnHighlightingName = GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"));
   FAllFilesFilter = GetString(QStringLiteral("AllFiles"), QStringLiteral("Alle Dateien")) + QStringLiteral("|*");
   FApplicationsFilter = GetString(QStringLiteral("Applications"), QStringLiteral("Anwendungen")) +
                         QStringLiteral("|*.exe|") + FAllFilesFilter;
