@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -81,6 +82,7 @@ private Q_SLOTS:
   void shortcutsWrittenAsRead();
   void languageFileNamesExistInForm();
   void highlighterSettingsApplied_data();
+  void sidePagesFollowTheirStoredPlace();
   void highlighterSettingsApplied();
   void storedLanguageTranslatesBeforeShow_data();
   void storedLanguageTranslatesBeforeShow();
@@ -643,6 +645,30 @@ void MainWindowTest::storedLanguageTranslatesBeforeShow() {
   QTEST(main.menuFile->title(), "fileMenu");
   QTEST(main.actionSaveFile->text(), "saveCommand");
   QTEST(main.FFavoritesMarker, "marker");
+}
+
+void MainWindowTest::sidePagesFollowTheirStoredPlace() {
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"),
+                            {"[PageControl]", "Page_6=infos", "PageIndex_6=0", "PageIndex_0=1", "PageIndex_2=2",
+                             "PageIndex_5=3", "Page_1=hidden", "[Other]", "ActivePageInfos=0"}));
+  {
+    TformMain main;
+    QCOMPARE(main.pageControlInfos->widget(0), main.pageSearch);
+    QCOMPARE(main.pageControlInfos->widget(1), main.pageCheck);
+    QCOMPARE(main.pageControlInfos->count(), 4);
+    QCOMPARE(main.pageControlInfos->currentWidget(), main.pageSearch);
+    QCOMPARE(main.pageControlHidden->indexOf(main.pageClipboard), 0);
+    QCOMPARE(main.pageControlFeature->indexOf(main.pageClipboard), -1);
+    QVERIFY(!main.FCheckPageActive);
+    main.pageControlInfos->setCurrentWidget(main.pageCheck);
+    QVERIFY(main.FormClose());
+  }
+  const TMemIniFile config(UserDataPath("data/config.dat"));
+  QCOMPARE(config.ReadString("PageControl", "Page_1", ""), QString("hidden"));
+  QCOMPARE(config.ReadString("PageControl", "Page_7", ""), QString("features"));
+  QCOMPARE(config.ReadInteger("PageControl", "PageIndex_0", -1), 1);
+  QCOMPARE(config.ReadInteger("Other", "ActivePageInfos", -1), 1);
 }
 
 void MainWindowTest::highlighterSettingsApplied_data() {
