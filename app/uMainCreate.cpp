@@ -521,6 +521,7 @@ void TformMain::StepHighlighters() {
       for (TSrcCustomHighlighter *highlighter : highlighters)
         highlighter->LoadFromFile(theme + QLatin1String(file));
   FOwnHighlightingName = GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"));
+  barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
   LoadOwnHighlighting();
 
   FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));

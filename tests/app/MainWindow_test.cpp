@@ -174,6 +174,9 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
   QVERIFY(!main.listViewExplorerFTP->isHidden());
   QVERIFY(main.listViewExplorerRight->isHidden());
   QCOMPARE(main.FTheme, QString("Office XP"));
+  QCOMPARE(main.barOptionsHighlighter->count(), 9);
+  QCOMPARE(main.barOptionsHighlighter->currentText(), QString("Kein Highlighting"));
+  QCOMPARE(main.barOptionsHighlighter->itemText(8), QString("Eigenes Highlighting"));
   QVERIFY(SqlWords.isEmpty());
   // Nothing is open: the document commands are off.
   QVERIFY(!main.menuFileSave->isVisible());
