@@ -641,6 +641,7 @@ private:
   void BindBuffer(TSrcEditStringList *buffer);
   void BindUndoLists(TSrcEditUndoList *undo, TSrcEditUndoList *redo);
   void AfterBufferSwitch();
+  void ApplyScrollBars();
   void ClampTopLine();
   void ClampLeftChar();
   void CaretShape(int &width, int &height, QPoint &offset) const;
@@ -765,8 +766,22 @@ private:
   bool FWantTabs = false;
   bool FAlwaysShowCaret = false;
   bool FDestroying = false;
+  bool FUpdatingScrollBars = false;
   std::array<TSrcEditMark *, 10> FBookMarks{};
   int64_t FScannedLines = 0;
+};
+
+// The lines of an editor as matchers and queries of the highlighters walk them:
+// text and the stored range each line starts in.
+class TSrcEditHighlighterLines : public TSrcHighlighterLines {
+public:
+  explicit TSrcEditHighlighterLines(TCustomSrcEdit &edit) : FEdit(edit) {}
+  int LineCount() const override { return FEdit.Lines()->Count(); }
+  QString LineText(int index) const override { return FEdit.Lines()->Get(index); }
+  TSrcRange LineStartRange(int index) const override { return FEdit.LineStartRange(index); }
+
+private:
+  TCustomSrcEdit &FEdit;
 };
 
 // The control as forms place it.
