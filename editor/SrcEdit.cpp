@@ -226,7 +226,7 @@ void TCustomSrcEdit::AfterBufferSwitch() {
 void TCustomSrcEdit::Notification(const void *component) {
   if (!component)
     return;
-  if (component == FSearchEngine)
+  if (component == FSearchEngine.data())
     FSearchEngine = nullptr;
   if (component == FHighlighter)
     SetHighlighter(nullptr);
