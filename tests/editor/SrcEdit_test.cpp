@@ -370,11 +370,12 @@ void SrcEditTest::scrollBarsFollowTheView() {
 }
 
 void SrcEditTest::eventsArriveInOrder() {
+  // The log outlives the window: closing it reports the focus loss as a command.
+  QStringList log;
   TEditorWindow w;
   TSrcEdit *e = w.Edit;
   e->Gutter()->SetShowLineNumbers(true);
   e->Lines()->AddStrings({QStringLiteral("one"), QStringLiteral("two")});
-  QStringList log;
   e->OnProcessCommand = [&](TCustomSrcEdit *, TSrcEditorCommand &c, QChar &, void *) {
     log << QStringLiteral("process %1").arg(c);
   };
