@@ -31,6 +31,7 @@ private Q_SLOTS:
   void clickInsideSelectionCollapses();
   void gutterClickReportsLine();
   void dragBelowWindowScrolls();
+  void wrappedRowEndsAndStarts();
 };
 
 // Each case: text, options, start caret, key script, expected selection and caret.
@@ -308,6 +309,36 @@ void SrcEditCaretTest::dragBelowWindowScrolls() {
   QCOMPARE(f->BlockBegin(), BufferCoord(1, 2));
   QVERIFY(f->CaretY() > f->LinesInWindow());
   QCOMPARE(f->CaretY(), f->TopLine() + f->LinesInWindow() - 1);
+}
+
+// With word wrap the caret at a wrap point stands at the end of the upper row or
+// the start of the lower one: End, Right and Left switch between the two.
+void SrcEditCaretTest::wrappedRowEndsAndStarts() {
+  TSrcEditWidgetFixture f(QString(), SRCEDIT_DEFAULT_OPTIONS & ~eoEnhanceEndKey);
+  QString line;
+  for (int i = 0; i < 40; ++i)
+    line += QStringLiteral("word%1 ").arg(i % 10);
+  f->Lines()->SetText(line);
+  f->SetWordWrap(true);
+  QCoreApplication::processEvents();
+  QVERIFY(f->DisplayLineCount() > 2);
+  f->SetCaretXY(BufferCoord(1, 1));
+  f.Keys("End");
+  QCOMPARE(f->DisplayY(), 1);
+  const int wrapChar = f->CaretX();
+  QVERIFY(wrapChar > 1 && wrapChar < line.size());
+  f.Keys("Right");
+  QCOMPARE(f->CaretX(), wrapChar);
+  QCOMPARE(f->DisplayY(), 2);
+  QCOMPARE(f->DisplayX(), 1);
+  f.Keys("Left");
+  QCOMPARE(f->CaretX(), wrapChar);
+  QCOMPARE(f->DisplayY(), 1);
+  f.Keys("Home");
+  QCOMPARE(f->CaretXY(), BufferCoord(1, 1));
+  f.Keys("Down");
+  QCOMPARE(f->DisplayY(), 2);
+  QCOMPARE(f->CaretY(), 1);
 }
 
 QTEST_MAIN(SrcEditCaretTest)
