@@ -97,6 +97,8 @@ private Q_SLOTS:
   void rendersGutterNumbersBookmarkSelectionAndEdge();
   void specialCharsAndActiveLine();
   void columnSelectionPaintsRectangle();
+  void specialLineSwapsSelectionColours();
+  void highlighterAttachedLateScansOnce();
   void wrappedLinesPaintInRows();
   void caretAndHiddenSelectionFollowFocus();
   void scrollBarsFollowTheView();
@@ -367,6 +369,48 @@ void SrcEditTest::scrollBarsFollowTheView() {
   QTRY_VERIFY(!v->isVisible());
   QVERIFY(!e->horizontalScrollBar()->isVisible());
   QCOMPARE(e->LinesInWindow(), e->viewport()->height() / e->LineHeight());
+}
+
+void SrcEditTest::specialLineSwapsSelectionColours() {
+  TEditorWindow w;
+  TSrcEdit *e = w.Edit;
+  e->SetRightEdge(0);
+  e->Lines()->AddStrings({QStringLiteral("abcdef"), QStringLiteral("abcdef")});
+  e->OnSpecialLineColors = [](TCustomSrcEdit *, int line, bool &special, TColor &fg, TColor &bg) {
+    if (line == 2) {
+      special = true;
+      fg = EdgeRed;
+      bg = ActiveGreen;
+    }
+  };
+  e->SetCaretAndSelection(BufferCoord(4, 2), BufferCoord(2, 1), BufferCoord(4, 2));
+  const int cw = e->CharWidth(), lh = e->LineHeight();
+  const int text = e->GutterWidth() + 2;
+  const QImage img = w.Render();
+  // Line 1: ordinary selection colours; line 2: the special colours, exchanged inside the selection.
+  QVERIFY(Share(img, QRect(text + 2 * cw, 0, 3 * cw, lh), SelBlue) > 0.6);
+  QVERIFY(Share(img, QRect(text, lh, 3 * cw, lh), EdgeRed) > 0.6);
+  QVERIFY(Share(img, QRect(text + 4 * cw, lh, 10 * cw, lh), ActiveGreen) > 0.6);
+}
+
+void SrcEditTest::highlighterAttachedLateScansOnce() {
+  TSrcTestHighlighter hl;
+  TSrcEdit e;
+  e.Lines()->AddStrings(NumberedLines(3000));
+  e.Lines()->Put(10, QStringLiteral("/* open"));
+  e.SetHighlighter(&hl);
+  QCOMPARE(int(e.ScannedLineCount()), 3000);
+  QCOMPARE(e.Lines()->Ranges(2999), TSrcRange(1));
+  QString token;
+  TSrcHighlighterAttributes *attr = nullptr;
+  QVERIFY(e.GetHighlighterAttriAtRowCol(BufferCoord(1, 3000), token, attr));
+  QCOMPARE(attr, hl.GetDefaultAttribute(TSrcTestHighlighter::tkComment));
+  // A change of the highlighter's rules rescans; a colour change only repaints.
+  e.ResetScannedLineCount();
+  hl.GetDefaultAttribute(TSrcTestHighlighter::tkComment)->SetForeground(clRed);
+  QCOMPARE(int(e.ScannedLineCount()), 0);
+  e.SetHighlighter(nullptr);
+  QVERIFY(!e.GetHighlighterAttriAtRowCol(BufferCoord(1, 3000), token, attr));
 }
 
 void SrcEditTest::eventsArriveInOrder() {
