@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -174,7 +175,15 @@ void SrcEditTest::rendersGutterNumbersBookmarkSelectionAndEdge() {
   TSrcEdit *e = w.Edit;
   e->Gutter()->SetShowLineNumbers(true);
   e->Gutter()->SetAutoSize(true);
-  e->Lines()->AddStrings(NumberedLines(10000));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("ten-thousand.txt"));
+  {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(NumberedLines(10000).join(QStringLiteral("\r\n")).toUtf8());
+  }
+  QString error;
+  QVERIFY2(e->Lines()->LoadFromFile(file, TSrcTextEncoding::Utf8, &error), qPrintable(error));
   QCOMPARE(e->Lines()->Count(), 10000);
   e->SetBookMark(3, 1, 2);
   e->SetCaretAndSelection(BufferCoord(5, 3), BufferCoord(2, 3), BufferCoord(5, 3));
