@@ -625,6 +625,11 @@ void SrcEditTest::twoViewsShowOneBuffer() {
   const QImage afterA = a.Render();
   QVERIFY(afterA != before);
   QCOMPARE(b.Render(), afterA);
+  // The comment runs on in both views: row 5 is drawn in the comment colour now.
+  const int lh = a.Edit->LineHeight();
+  const QRect row5(a.Edit->GutterWidth() + 2, 4 * lh, 10 * a.Edit->CharWidth(), lh);
+  QCOMPARE(Share(before, row5, clGray), 0.0);
+  QVERIFY(Share(b.Render(), row5, clGray) > 0.0);
   b.Edit->SetCaretXY(BufferCoord(1, 3));
   b.Edit->SetSelText(QStringLiteral("*/ closed "));
   a.Edit->SetCaretXY(BufferCoord(1, 3));
