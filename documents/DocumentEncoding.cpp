@@ -87,10 +87,7 @@ bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString *error) {
 // line and would drop a U+FEFF that starts a line, so a body holding one is
 // decoded here as a whole.
 bool LoadUtf8Strict(TSrcEditStringList &lines, QByteArrayView body) {
-  static constexpr char bom[] = "\xEF\xBB\xBF";
-  const bool hasInnerBom =
-      std::search(body.begin(), body.end(), bom, bom + 3) != body.end();
-  if (!hasInnerBom)
+  if (body.indexOf(QByteArrayView("\xEF\xBB\xBF")) < 0)
     return lines.LoadFromBytes(body, TSrcTextEncoding::Utf8);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   const QString text = utf8.decode(body);
