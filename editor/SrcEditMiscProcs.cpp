@@ -63,7 +63,7 @@ bool IsPairStart(QStringView line, int i) {
 
 }  // namespace
 
-int ScanForwardInSet(QStringView line, int start, const TSrcCharSet &chars) {
+int ScanForwardInSet(QStringView line, int start, const TSrcCharPredicate &chars) {
   int i = std::max(start, 1) - 1;
   if (i > 0 && i < line.size() && line[i].isLowSurrogate() && line[i - 1].isHighSurrogate())
     ++i;
@@ -78,7 +78,7 @@ int ScanForwardInSet(QStringView line, int start, const TSrcCharSet &chars) {
   return 0;
 }
 
-int ScanBackwardInSet(QStringView line, int start, const TSrcCharSet &chars) {
+int ScanBackwardInSet(QStringView line, int start, const TSrcCharPredicate &chars) {
   int i = std::min(start, int(line.size())) - 1;
   while (i >= 0) {
     if (line[i].isLowSurrogate() && i > 0 && line[i - 1].isHighSurrogate()) {

@@ -13,7 +13,8 @@
 
 class QPainter;
 
-using TSrcCharSet = std::function<bool(QChar)>;
+// A test of one character (the scans below take any callable).
+using TSrcCharPredicate = std::function<bool(QChar)>;
 
 // Max is applied first, then Min.
 int ClampInt(int x, int min, int max);
@@ -31,9 +32,9 @@ int CharIndexToColumn(int index, int tabWidth, QStringView line);
 // 1-based index of the first character at or after start that is in the set, 0 for
 // none. A start inside a surrogate pair moves to the next character; pairs are
 // skipped whole.
-int ScanForwardInSet(QStringView line, int start, const TSrcCharSet &chars);
+int ScanForwardInSet(QStringView line, int start, const TSrcCharPredicate &chars);
 // 1-based index of the last character at or before start in the set, 0 for none.
-int ScanBackwardInSet(QStringView line, int start, const TSrcCharSet &chars);
+int ScanBackwardInSet(QStringView line, int start, const TSrcCharPredicate &chars);
 // 1-based index of the next (at or after start) or previous (at or before start)
 // first half of a surrogate pair, 0 for none.
 int NextLeadByte(QStringView line, int start);

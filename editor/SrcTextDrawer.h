@@ -1,6 +1,7 @@
 // Fixed-cell text output: fonts shared per base font in 16 styles, measured once.
 #pragma once
 
+#include "editor/SrcEditHighlighter.h"
 #include "platform/ui/ColorCodec.h"
 
 #include <QFont>
@@ -26,9 +27,8 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Style bits: bold 1, italic 2, underline 4, strike-out 8.
+// Style bits as the highlighter attributes hold them (fsBold 1, fsItalic 2, fsUnderline 4, fsStrikeOut 8).
 using TheStyle = int;
-constexpr TheStyle fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8;
 
 // The fonts of one base font: one slot per style, made when first drawn.
 struct TheSharedFontsInfo {
