@@ -141,17 +141,6 @@ void TCustomSrcEdit::DoOnPaintTransientEx(TTransientType transientType, bool loc
     FCurrentPainter->setFont(FFont);
     FCurrentPainter->setBrush(ColorToQColor(FColor));
   }
-  const bool caretShown = FStateFlags & sfCaretVisible;
-  struct TShowAgain {
-    TCustomSrcEdit *Edit;
-    bool Shown;
-    ~TShowAgain() {
-      if (Shown)
-        Edit->ShowCaret();
-    }
-  } showAgain{this, caretShown && !FCurrentPainter};
-  if (showAgain.Shown)
-    HideCaret();
   OnPaintTransient(this, FCurrentPainter, transientType);
 }
 

@@ -80,13 +80,23 @@ void TCustomSrcEdit::UpdateScrollBars() {
     FStateFlags |= sfScrollbarChanged;
     return;
   }
-  static thread_local bool updating = false;
-  if (updating) {
+  // Showing or hiding a bar resizes the viewport, which asks for new bars: settle in a few rounds.
+  if (FUpdatingScrollBars) {
     FStateFlags |= sfScrollbarChanged;
     return;
   }
-  updating = true;
+  FUpdatingScrollBars = true;
+  for (int round = 0; round < 3; ++round) {
+    FStateFlags &= ~sfScrollbarChanged;
+    ApplyScrollBars();
+    if (!(FStateFlags & sfScrollbarChanged))
+      break;
+  }
   FStateFlags &= ~sfScrollbarChanged;
+  FUpdatingScrollBars = false;
+}
+
+void TCustomSrcEdit::ApplyScrollBars() {
   const bool hideShow = FOptions & eoHideShowScrollbars;
   auto apply = [&](QScrollBar *bar, bool wanted, int maximum, int page, int pos,
                    void (QAbstractScrollArea::*setPolicy)(Qt::ScrollBarPolicy)) {
@@ -111,7 +121,6 @@ void TCustomSrcEdit::UpdateScrollBars() {
   if (FOptions & eoScrollPastEof)
     vMax += FLinesInWindow - 1;
   apply(verticalScrollBar(), vert, vMax, FLinesInWindow, FTopLine, &QAbstractScrollArea::setVerticalScrollBarPolicy);
-  updating = false;
 }
 
 QRect TCustomSrcEdit::TextAreaRect() const {

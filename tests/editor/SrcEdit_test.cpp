@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -96,8 +98,11 @@ private Q_SLOTS:
   void rendersGutterNumbersBookmarkSelectionAndEdge();
   void specialCharsAndActiveLine();
   void columnSelectionPaintsRectangle();
+  void specialLineSwapsSelectionColours();
+  void highlighterAttachedLateScansOnce();
   void wrappedLinesPaintInRows();
   void caretAndHiddenSelectionFollowFocus();
+  void scrollBarsFollowTheView();
   void eventsArriveInOrder();
   void statusChangeReportedOncePerLock();
   void paintTransientNests();
@@ -170,7 +175,15 @@ void SrcEditTest::rendersGutterNumbersBookmarkSelectionAndEdge() {
   TSrcEdit *e = w.Edit;
   e->Gutter()->SetShowLineNumbers(true);
   e->Gutter()->SetAutoSize(true);
-  e->Lines()->AddStrings(NumberedLines(10000));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("ten-thousand.txt"));
+  {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(NumberedLines(10000).join(QStringLiteral("\r\n")).toUtf8());
+  }
+  QString error;
+  QVERIFY2(e->Lines()->LoadFromFile(file, TSrcTextEncoding::Utf8, &error), qPrintable(error));
   QCOMPARE(e->Lines()->Count(), 10000);
   e->SetBookMark(3, 1, 2);
   e->SetCaretAndSelection(BufferCoord(5, 3), BufferCoord(2, 3), BufferCoord(5, 3));
@@ -330,6 +343,83 @@ void SrcEditTest::caretAndHiddenSelectionFollowFocus() {
   const QImage unfocused = w.Render();
   QCOMPARE(Share(unfocused, QRect(text, lh, 2 * cw, lh), SelBlue), 0.0);
   QCOMPARE(Share(unfocused, QRect(text + 2 * cw - 1, 1, 2, lh - 2), White), 1.0);
+}
+
+void SrcEditTest::scrollBarsFollowTheView() {
+  TEditorWindow w(QSize(600, 300));
+  TSrcEdit *e = w.Edit;
+  e->Lines()->AddStrings(NumberedLines(1000));
+  QScrollBar *v = e->verticalScrollBar();
+  const int rows = e->LinesInWindow();
+  QVERIFY(rows > 5);
+  QCOMPARE(v->minimum(), 1);
+  QCOMPARE(v->maximum(), 1000 - rows + 1);
+  QCOMPARE(v->pageStep(), rows);
+  e->SetTopLine(500);
+  QCOMPARE(v->value(), 500);
+  e->SetTopLine(5000);
+  QCOMPARE(e->TopLine(), 1000 - rows + 1);
+  e->SetOptions(e->Options() | eoScrollPastEof);
+  e->SetTopLine(5000);
+  QCOMPARE(e->TopLine(), 1000);
+  QCOMPARE(v->maximum(), 1000);
+  // Without scrolling past the line ends the first column stops where the longest line fits.
+  e->SetOptions(e->Options() & ~eoScrollPastEol);
+  e->SetLeftChar(500);
+  QCOMPARE(e->LeftChar(), 1);
+  e->Lines()->Put(0, QString(300, u'x'));
+  e->SetLeftChar(500);
+  QCOMPARE(e->LeftChar(), 300 - e->CharsInWindow() + 1);
+  QCOMPARE(e->horizontalScrollBar()->value(), e->LeftChar());
+  // Bars that have nothing to scroll go away with eoHideShowScrollbars.
+  e->SetOptions(e->Options() | eoHideShowScrollbars);
+  e->Lines()->Clear();
+  e->Lines()->AddStrings({QStringLiteral("short")});
+  QTRY_VERIFY(!v->isVisible());
+  QVERIFY(!e->horizontalScrollBar()->isVisible());
+  QCOMPARE(e->LinesInWindow(), e->viewport()->height() / e->LineHeight());
+}
+
+void SrcEditTest::specialLineSwapsSelectionColours() {
+  TEditorWindow w;
+  TSrcEdit *e = w.Edit;
+  e->SetRightEdge(0);
+  e->Lines()->AddStrings({QStringLiteral("abcdef"), QStringLiteral("abcdef")});
+  e->OnSpecialLineColors = [](TCustomSrcEdit *, int line, bool &special, TColor &fg, TColor &bg) {
+    if (line == 2) {
+      special = true;
+      fg = EdgeRed;
+      bg = ActiveGreen;
+    }
+  };
+  e->SetCaretAndSelection(BufferCoord(4, 2), BufferCoord(2, 1), BufferCoord(4, 2));
+  const int cw = e->CharWidth(), lh = e->LineHeight();
+  const int text = e->GutterWidth() + 2;
+  const QImage img = w.Render();
+  // Line 1: ordinary selection colours; line 2: the special colours, exchanged inside the selection.
+  QVERIFY(Share(img, QRect(text + 2 * cw, 0, 3 * cw, lh), SelBlue) > 0.6);
+  QVERIFY(Share(img, QRect(text, lh, 3 * cw, lh), EdgeRed) > 0.6);
+  QVERIFY(Share(img, QRect(text + 4 * cw, lh, 10 * cw, lh), ActiveGreen) > 0.6);
+}
+
+void SrcEditTest::highlighterAttachedLateScansOnce() {
+  TSrcTestHighlighter hl;
+  TSrcEdit e;
+  e.Lines()->AddStrings(NumberedLines(3000));
+  e.Lines()->Put(10, QStringLiteral("/* open"));
+  e.SetHighlighter(&hl);
+  QCOMPARE(int(e.ScannedLineCount()), 3000);
+  QCOMPARE(e.Lines()->Ranges(2999), TSrcRange(1));
+  QString token;
+  TSrcHighlighterAttributes *attr = nullptr;
+  QVERIFY(e.GetHighlighterAttriAtRowCol(BufferCoord(1, 3000), token, attr));
+  QCOMPARE(attr, hl.GetDefaultAttribute(TSrcTestHighlighter::tkComment));
+  // A change of the highlighter's rules rescans; a colour change only repaints.
+  e.ResetScannedLineCount();
+  hl.GetDefaultAttribute(TSrcTestHighlighter::tkComment)->SetForeground(clRed);
+  QCOMPARE(int(e.ScannedLineCount()), 0);
+  e.SetHighlighter(nullptr);
+  QVERIFY(!e.GetHighlighterAttriAtRowCol(BufferCoord(1, 3000), token, attr));
 }
 
 void SrcEditTest::eventsArriveInOrder() {
@@ -535,6 +625,11 @@ void SrcEditTest::twoViewsShowOneBuffer() {
   const QImage afterA = a.Render();
   QVERIFY(afterA != before);
   QCOMPARE(b.Render(), afterA);
+  // The comment runs on in both views: row 5 is drawn in the comment colour now.
+  const int lh = a.Edit->LineHeight();
+  const QRect row5(a.Edit->GutterWidth() + 2, 4 * lh, 10 * a.Edit->CharWidth(), lh);
+  QCOMPARE(Share(before, row5, clGray), 0.0);
+  QVERIFY(Share(b.Render(), row5, clGray) > 0.0);
   b.Edit->SetCaretXY(BufferCoord(1, 3));
   b.Edit->SetSelText(QStringLiteral("*/ closed "));
   a.Edit->SetCaretXY(BufferCoord(1, 3));
