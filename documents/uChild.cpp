@@ -3,6 +3,8 @@
 
 #include "app/VMDetection.h"
 #include "app/hvMultiLanguage.h"
+#include "app/uMain.h"
+#include "app/uMainLists.h"
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "documents/DocumentSideData.h"
@@ -10,11 +12,14 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QEvent>
+#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 TformChild *CurrentChild = nullptr;
@@ -219,8 +224,10 @@ void TformChild::FormCreate() {
   SetFileFormat(TDocumentFileFormat(format));
   SetFileType(TDocumentFileType(type));
 
-  if (DocumentHost().ActivateButtons && !(DocumentHost().HasActiveChild && DocumentHost().HasActiveChild()))
-    DocumentHost().ActivateButtons(true, false);
+  const bool hasActive = DocumentHost().HasActiveChild ? DocumentHost().HasActiveChild()
+                                                      : (formMain && formMain->ActiveDocument());
+  if (!hasActive)
+    HostActivateButtons(true, false);
 }
 
 void TformChild::ApplySettings() {
@@ -305,22 +312,49 @@ void TformChild::SetFileName(const QString &name) {
   setWindowTitle(FModifiedShown ? name + QStringLiteral(" *") : name);
 }
 
-int TformChild::OpenedFileIndex() const {
-  const QStringList *list = DocumentHost().OpenedFileList ? DocumentHost().OpenedFileList() : nullptr;
-  if (!list)
-    return -1;
-  return int(list->lastIndexOf(FFileName));
+int TformChild::OpenedFileIndex() const { return int(OpenedFileList.lastIndexOf(FFileName)); }
+
+void TformChild::HostStatusText(int panel, const QString &text) {
+  if (DocumentHost().SetStatusText)
+    DocumentHost().SetStatusText(panel, text);
+  else if (formMain)
+    formMain->SetStatusText(panel, text);
+}
+
+void TformChild::HostSaveEnabled(bool enabled) {
+  if (DocumentHost().SetSaveEnabled) {
+    DocumentHost().SetSaveEnabled(enabled);
+  } else if (formMain) {
+    if (formMain->barToolSave)
+      formMain->barToolSave->setEnabled(enabled);
+    if (formMain->menuFileSave)
+      formMain->menuFileSave->setEnabled(enabled);
+  }
+}
+
+void TformChild::HostActivateButtons(bool editorShown, bool notesShown) {
+  if (DocumentHost().ActivateButtons)
+    DocumentHost().ActivateButtons(editorShown, notesShown);
+  else if (formMain)
+    formMain->ActivateButtons(editorShown, notesShown);
 }
 
 void TformChild::SetModified(bool flag) {
   if (flag != FModifiedShown) {
     const int index = OpenedFileIndex();
     if (index >= 0) {
-      const QString path = DocumentHost().OpenedFileList()->at(index);
+      const QString path = OpenedFileList.at(index);
       const QString name = QFileInfo(path).fileName();
       const QString mark = flag ? QStringLiteral(" *") : QString();
-      if (DocumentHost().SetOpenedFileMark)
+      if (DocumentHost().SetOpenedFileMark) {
         DocumentHost().SetOpenedFileMark(index, name + mark, path + mark, flag);
+      } else if (formMain) {
+        if (formMain->tabControlFiles && index < formMain->tabControlFiles->count())
+          formMain->tabControlFiles->setTabText(index, name + mark);
+        if (formMain->listViewExplorerOpenedFiles)
+          if (QTreeWidgetItem *row = formMain->listViewExplorerOpenedFiles->topLevelItem(index))
+            row->setText(0, path + mark);
+      }
       FModifiedShown = flag;
     }
   }
@@ -331,30 +365,22 @@ TDocumentFileFormat TformChild::GetFileFormat() const { return srcEditExtra->Lin
 
 void TformChild::SetFileFormat(TDocumentFileFormat format) {
   srcEditExtra->Lines()->SetFileFormat(format);
-  auto &host = DocumentHost();
-  if (host.SetStatusText)
-    host.SetStatusText(5, Translate(QStringLiteral("Change"), QStringLiteral("Geändert")));
+  HostStatusText(5, Translate(QStringLiteral("Change"), QStringLiteral("Geändert")));
   srcEdit->SetModified(true);
   srcEditExtra->SetModified(true);
   SetModified(true);
-  if (host.SetStatusText)
-    host.SetStatusText(2, FileFormatText(format));
-  if (host.SetSaveEnabled)
-    host.SetSaveEnabled(true);
+  HostStatusText(2, FileFormatText(format));
+  HostSaveEnabled(true);
 }
 
 void TformChild::SetFileType(TDocumentFileType type) {
   FFileType = type;
-  auto &host = DocumentHost();
-  if (host.SetStatusText)
-    host.SetStatusText(5, Translate(QStringLiteral("Change"), QStringLiteral("Geändert")));
+  HostStatusText(5, Translate(QStringLiteral("Change"), QStringLiteral("Geändert")));
   srcEdit->SetModified(true);
   srcEditExtra->SetModified(true);
   SetModified(true);
-  if (host.SetStatusText)
-    host.SetStatusText(3, FileTypeText(type));
-  if (host.SetSaveEnabled)
-    host.SetSaveEnabled(true);
+  HostStatusText(3, FileTypeText(type));
+  HostSaveEnabled(true);
 }
 
 void TformChild::BeginBulkUpdate(bool showWait) {
@@ -482,6 +508,10 @@ bool TformChild::SaveColorLines(const QString &fileName) {
   return WriteDocumentColorLines(UserDataPath(QStringLiteral("data/colorlines.dat")), fileName, *srcEditExtra->Lines());
 }
 
+void TformChild::RestoreCaretPosition(const QString &fileName) { RestoreCaretPosition(fileName, CursorPositions); }
+
+void TformChild::RememberCaretPosition(const QString &fileName) { RememberCaretPosition(fileName, CursorPositions); }
+
 void TformChild::RestoreCaretPosition(const QString &fileName, const QStringList &positions) {
   int line = 0;
   if (!FindCaretLine(positions, fileName, line))
@@ -501,15 +531,13 @@ void TformChild::RememberCaretPosition(const QString &fileName, QStringList &pos
 // ---- handlers ----
 
 void TformChild::ShowCaretPosition() {
-  if (!DocumentHost().SetStatusText || !panelCode->isVisibleTo(this))
+  if (!panelCode->isVisibleTo(this))
     return;
   const TCustomSrcEdit *view = GetActiveEditor();
-  DocumentHost().SetStatusText(1, QStringLiteral("%1 : %2").arg(view->DisplayX()).arg(view->CaretY()));
+  HostStatusText(1, QStringLiteral("%1 : %2").arg(view->DisplayX()).arg(view->CaretY()));
 }
 
 void TformChild::ShowInsertMode() {
-  if (!DocumentHost().SetStatusText)
-    return;
   QString text;
   if (srcEdit->ReadOnly())
     text = Translate(QStringLiteral("ReadOnly"), QStringLiteral("Schreibgeschützt"));
@@ -517,16 +545,13 @@ void TformChild::ShowInsertMode() {
     text = Translate(QStringLiteral("Insert"), QStringLiteral("Einfügen"));
   else
     text = Translate(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
-  DocumentHost().SetStatusText(4, text);
+  HostStatusText(4, text);
 }
 
 void TformChild::ShowModifiedState() {
   const bool modified = srcEdit->Modified();
-  auto &host = DocumentHost();
-  if (host.SetStatusText)
-    host.SetStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
-  if (host.SetSaveEnabled)
-    host.SetSaveEnabled(modified || panelNotice->isVisibleTo(this));
+  HostStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
+  HostSaveEnabled(modified || NotesShown());
   SetModified(modified);
 }
 
@@ -581,27 +606,56 @@ void TformChild::FormActivate() {
   if (FFileName.isEmpty())
     return;
   auto &host = DocumentHost();
-  if (host.RefreshDocumentPanels)
-    host.RefreshDocumentPanels(this);
+  // The side panels follow the document only when another one was active before.
+  static QString lastActivatedWithoutMain;
+  QString &lastActivated = formMain ? formMain->FLastActivatedFile : lastActivatedWithoutMain;
+  if (FFileName != lastActivated) {
+    lastActivated = FFileName;
+    if (host.RefreshDocumentPanels) {
+      host.RefreshDocumentPanels(this);
+    } else if (formMain) {
+      formMain->RefreshCodeBrowser(this);
+      formMain->RefreshCheckPage(this);
+      formMain->RefreshColorList(this);
+    }
+  }
+  if (OpenedFileList.isEmpty())
+    return;
   const int index = OpenedFileIndex();
   if (index < 0)
     return;
-  if (host.SelectOpenedFile)
+  if (host.SelectOpenedFile) {
     host.SelectOpenedFile(index);
-  if (host.ActivateButtons)
-    host.ActivateButtons(panelCode->isVisibleTo(this), panelNotice->isVisibleTo(this));
-  ShowCaretPosition();
-  if (host.SetStatusText) {
-    host.SetStatusText(3, FileTypeText(FFileType));
-    host.SetStatusText(2, FileFormatText(GetFileFormat()));
+  } else if (formMain) {
+    if (formMain->tabControlFiles && index < formMain->tabControlFiles->count())
+      formMain->tabControlFiles->setCurrentIndex(index);
+    if (formMain->listViewExplorerOpenedFiles)
+      if (QTreeWidgetItem *row = formMain->listViewExplorerOpenedFiles->topLevelItem(index))
+        formMain->listViewExplorerOpenedFiles->setCurrentItem(row);
   }
+  if (!formMain || formMain->FEditorCommandsEnabled != !NotesShown())
+    HostActivateButtons(!NotesShown(), NotesShown());
+  ShowCaretPosition();
+  HostStatusText(3, FileTypeText(FFileType));
+  HostStatusText(2, FileFormatText(GetFileFormat()));
   ShowInsertMode();
-  const bool modified = srcEdit->Modified() || panelNotice->isVisibleTo(this);
-  if (host.SetSaveEnabled)
-    host.SetSaveEnabled(modified);
+  const bool modified = srcEdit->Modified() || NotesShown();
+  HostSaveEnabled(modified);
   SetModified(modified);
-  if (host.SetStatusText)
-    host.SetStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
+  HostStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
+}
+
+bool TformChild::NotesShown() const { return advTabSet->currentIndex() == 1; }
+
+bool TformChild::EditorModified() const { return GetActiveEditor()->Modified(); }
+
+bool TformChild::EditorReadOnly() const { return GetActiveEditor()->ReadOnly(); }
+
+bool TformChild::InsertMode() const { return srcEdit->InsertMode(); }
+
+void TformChild::SetInsertMode(bool insert) {
+  srcEdit->SetInsertMode(insert);
+  srcEditExtra->SetInsertMode(insert);
 }
 
 bool TformChild::ExtraViewShown() const {

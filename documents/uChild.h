@@ -1,6 +1,7 @@
 // The window of one open document: two synchronised views of one text, its file, encoding and side data.
 #pragma once
 
+#include "app/uMainDocument.h"
 #include "documents/DocumentEncoding.h"
 #include "editor/SrcEdit.h"
 
@@ -17,12 +18,12 @@ class QToolButton;
 class ThvMultiLanguage;
 class TformChild;
 
-// What a document window asks of the main window beyond the members TformMain
-// already has. The main window fills these in; any may stay empty (then that
-// part of the surroundings is simply not updated).
+// What a document window asks of the main window. Each hook left empty goes
+// to formMain's own members (status bar, Save commands, tab strip, open-files
+// list, side panels) when there is a main window; a set hook replaces that.
+// SetOpenedFileMark is also where the modified mark of an OpenedFileList entry
+// goes once the list carries one.
 struct TDocumentHost {
-  // The open documents in tab order (TformMain::OpenedFileList); nullptr: none.
-  std::function<QStringList *()> OpenedFileList;
   // Entry `index` of the open-files list shows its modified mark or loses it:
   // tab caption, open-files row and the entry's mark.
   std::function<void(int index, const QString &tabCaption, const QString &rowCaption, bool modified)>
@@ -44,7 +45,7 @@ TDocumentHost &DocumentHost();
 
 // The document window every command reaches the text through (GetActiveEditor);
 // an MDI child of the main window.
-class TformChild : public QWidget {
+class TformChild : public QWidget, public TMainDocument {
   Q_OBJECT
 
 public:
@@ -108,7 +109,9 @@ public:
   bool SaveBookmarks(const QString &fileName);
   void LoadColorLines(const QString &fileName);
   bool SaveColorLines(const QString &fileName);
+  void RestoreCaretPosition(const QString &fileName);
   void RestoreCaretPosition(const QString &fileName, const QStringList &positions);
+  void RememberCaretPosition(const QString &fileName);
   void RememberCaretPosition(const QString &fileName, QStringList &positions);
 
   // Handlers bound to both views.
@@ -123,6 +126,14 @@ public:
   // The second view shown below (or right of) the first, or hidden.
   bool ExtraViewShown() const;
   void SetExtraViewShown(bool shown);
+
+  // What the main window reads of the active document.
+  QString DocumentFileName() const override { return FFileName; }
+  bool NotesShown() const override;
+  bool EditorModified() const override;
+  bool EditorReadOnly() const override;
+  bool InsertMode() const override;
+  void SetInsertMode(bool insert) override;
 
   // Remembered tabs of the main window's check and code-browser tab sets.
   int CheckTabIndex = 0;
@@ -143,6 +154,9 @@ private:
   void ShowInsertMode();
   void ShowModifiedState();
   int OpenedFileIndex() const;
+  void HostStatusText(int panel, const QString &text);
+  void HostSaveEnabled(bool enabled);
+  void HostActivateButtons(bool editorShown, bool notesShown);
   TCustomSrcEdit *OtherView(TCustomSrcEdit *view) const;
   void MirrorBookmarks(TCustomSrcEdit *from, TCustomSrcEdit *to);
   QString Translate(const QString &key, const QString &defaultText) const;

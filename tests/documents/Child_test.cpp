@@ -2,14 +2,23 @@
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
 
+#include "app/uMain.h"
+#include "app/uMainLists.h"
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTreeWidget>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,7 +39,6 @@ bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
 
 // The main window's side of the document windows, as the tests see it.
 struct TFakeHost {
-  QStringList OpenedFiles;
   QMap<int, QString> Tabs;
   QMap<int, QString> Rows;
   QMap<int, QString> Status;
@@ -40,7 +48,6 @@ struct TFakeHost {
 
   void Install() {
     TDocumentHost &host = DocumentHost();
-    host.OpenedFileList = [this] { return &OpenedFiles; };
     host.SetOpenedFileMark = [this](int index, const QString &tab, const QString &row, bool) {
       ++HostCalls;
       Tabs[index] = tab;
@@ -67,7 +74,8 @@ std::unique_ptr<TformChild> OpenDocument(TFakeHost &host, const QString &fileNam
   auto child = std::make_unique<TformChild>();
   child->SetFileName(fileName);
   child->srcEdit->LoadFromFile(fileName);
-  host.OpenedFiles << fileName;
+  (void)host;
+  OpenedFileList << fileName;
   child->srcEdit->SetModified(false);
   child->srcEditExtra->SetModified(false);
   child->SetModified(false);
@@ -104,6 +112,9 @@ private Q_SLOTS:
   void sideDataSurvivesReopening();
   void activatingAnUnnamedWindowDoesNothing();
   void bulkUpdateDetachesAndRestoresHandlers();
+  void focusedViewIsTheActiveEditor();
+  void marksShowInTheMainWindow();
+  void secondViewCanBeShownAndHidden();
 
 private:
   QTemporaryDir FDir;
@@ -117,6 +128,8 @@ void ChildTest::initTestCase() {
 }
 
 void ChildTest::init() {
+  OpenedFileList.clear();
+  CursorPositions.clear();
   FHost = TFakeHost();
   DocumentHost() = TDocumentHost();
   FHost.Install();
@@ -370,7 +383,9 @@ void ChildTest::sideDataSurvivesReopening() {
     QVERIFY(child->SaveBookmarks(name));
     QVERIFY(child->SaveColorLines(name));
     child->RememberCaretPosition(name, positions);
+    child->RememberCaretPosition(name);
   }
+  QCOMPARE(CursorPositions, QStringList({name + "=4~88"}));
   const QByteArray bookmarks = ReadBytes(UserDataPath("data/bookmarks.dat"));
   QVERIFY(bookmarks.contains("Bookmark_7_X=5\r\nBookmark_7_Y=120\r\n"));
   QVERIFY(ReadBytes(UserDataPath("data/colorlines.dat")).contains("LineBegin_0=3\r\nColor_0=2\r\nLineEnd_0=4\r\n"));
@@ -412,6 +427,7 @@ void ChildTest::activatingAnUnnamedWindowDoesNothing() {
   QVERIFY(WriteBytes(name, "x"));
   auto opened = OpenDocument(FHost, name);
   opened->FormActivate();
+  opened->FormActivate();
   QCOMPARE(FHost.Refreshes, 1);
   QCOMPARE(FHost.Status.value(3), QStringLiteral("ANSI/ASCII"));
   QCOMPARE(FHost.Status.value(4), QStringLiteral("Einfügen"));
@@ -433,6 +449,80 @@ void ChildTest::bulkUpdateDetachesAndRestoresHandlers() {
   QCOMPARE(child.srcEdit->PaintLock(), 0);
   child.EndBulkUpdate(); // a second end changes nothing
   QCOMPARE(child.srcEdit->PaintLock(), 0);
+}
+
+void ChildTest::focusedViewIsTheActiveEditor() {
+  TformChild child;
+  child.resize(600, 400);
+  child.show();
+  child.SetExtraViewShown(true);
+  QVERIFY(QTest::qWaitForWindowExposed(&child));
+  child.srcEditExtra->setFocus(Qt::OtherFocusReason);
+  QTRY_COMPARE(child.GetActiveEditor(), static_cast<TCustomSrcEdit *>(child.srcEditExtra));
+  child.srcEdit->setFocus(Qt::OtherFocusReason);
+  QTRY_COMPARE(child.GetActiveEditor(), static_cast<TCustomSrcEdit *>(child.srcEdit));
+}
+
+void ChildTest::secondViewCanBeShownAndHidden() {
+  TformChild child;
+  child.resize(600, 400);
+  child.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&child));
+  QVERIFY(!child.ExtraViewShown());
+  child.SetExtraViewShown(true);
+  QVERIFY(child.ExtraViewShown());
+  const QList<int> sizes = child.splitterExtra->sizes();
+  QVERIFY(qAbs(sizes[0] - sizes[1]) <= child.splitterExtra->handleWidth() + 2);
+  child.SetExtraViewShown(false);
+  QVERIFY(!child.ExtraViewShown());
+
+  SettingsIni->WriteBool("Other", "SplitVertical", true);
+  TformChild vertical;
+  QCOMPARE(vertical.splitterExtra->orientation(), Qt::Horizontal);
+}
+
+void ChildTest::marksShowInTheMainWindow() {
+  DocumentHost() = TDocumentHost();
+  delete SettingsIni;
+  SettingsIni = nullptr;
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir.filePath("maindata"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  struct TRestore {
+    QString Dir;
+    ~TRestore() {
+      formMain = nullptr;
+      SetUserDataDir(Dir);
+    }
+  } restore{FDir.filePath("userdata")};
+  TformMain main;
+  formMain = &main;
+  const QString name = FDir.filePath("main.php");
+  QVERIFY(WriteBytes(name, "<?php\r\n"));
+  main.tabControlFiles->addTab(QStringLiteral("main.php"));
+  main.listViewExplorerOpenedFiles->addTopLevelItem(new QTreeWidgetItem(QStringList(name)));
+  auto *child = new TformChild;
+  QMdiSubWindow *window = main.mdiArea->addSubWindow(child);
+  window->show();
+  main.mdiArea->setActiveSubWindow(window);
+  child->SetFileName(name);
+  child->srcEdit->LoadFromFile(name);
+  OpenedFileList << name;
+  child->srcEdit->SetModified(false);
+  child->SetModified(false);
+  child->FormActivate();
+  QCOMPARE(main.FLastActivatedFile, name);
+  QCOMPARE(main.StatusPanel(2)->text(), QStringLiteral("Windows"));
+  QCOMPARE(main.StatusPanel(3)->text(), QStringLiteral("ANSI/ASCII"));
+  QVERIFY(!main.barToolSave->isEnabled());
+
+  Edit(child->srcEdit, QStringLiteral("x"));
+  QCOMPARE(main.tabControlFiles->tabText(0), QStringLiteral("main.php *"));
+  QCOMPARE(main.listViewExplorerOpenedFiles->topLevelItem(0)->text(0), name + " *");
+  QCOMPARE(main.StatusPanel(5)->text(), QStringLiteral("Geändert"));
+  QVERIFY(main.barToolSave->isEnabled());
+  QCOMPARE(main.ActiveDocument(), static_cast<TMainDocument *>(child));
 }
 
 QTEST_MAIN(ChildTest)
