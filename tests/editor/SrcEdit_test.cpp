@@ -140,6 +140,14 @@ void SrcEditTest::newControlHasDefaults() {
   QCOMPARE(edit.LeftChar(), 1);
   QVERIFY(edit.Keystrokes()->Count() > 0);
   QVERIFY(QFontInfo(edit.Font()).fixedPitch());
+  // A proportional font becomes a fixed-pitch one of the same size and style.
+  QFont proportional(QStringLiteral("DejaVu Sans"), 12);
+  proportional.setBold(true);
+  edit.SetFont(proportional);
+  QVERIFY(QFontInfo(edit.Font()).fixedPitch());
+  QCOMPARE(edit.Font().pointSize(), 12);
+  QVERIFY(edit.Font().bold());
+  QCOMPARE(edit.CharWidth(), QFontMetrics(edit.Font()).horizontalAdvance(QLatin1Char('M')));
 }
 
 void SrcEditTest::propertiesAreClamped_data() {
