@@ -1,0 +1,98 @@
+// Opening and saving 100 MB documents (UTF-8 and UTF-16 LE) through the document file path.
+#include "documents/DocumentEncoding.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype DocumentBytes = 100 * 1024 * 1024;
+
+// A web page of about 100 MB as UTF-8: HTML lines of 20-70 characters, some of
+// them with umlauts and a euro sign, CR LF breaks.
+const QByteArray &Utf8Page() {
+  static QByteArray out;
+  if (!out.isEmpty())
+    return out;
+  out.reserve(DocumentBytes + 256);
+  for (int i = 0; out.size() < DocumentBytes; ++i) {
+    out += "<div class=\"row\" id=\"r" + QByteArray::number(i) + "\">\r\n";
+    out += (i % 8 == 0) ? "  <p>Gr\xc3\xbc\xc3\x9f" "e aus M\xc3\xbcnchen: 5 \xe2\x82\xac</p>\r\n"
+                        : "  <p>Plain text of an ordinary paragraph.</p>\r\n";
+    out += "  <?php echo $item['price']; ?>\r\n</div>\r\n";
+  }
+  return out;
+}
+
+// The same page as UTF-16 LE with its mark, cut to about 100 MB.
+const QByteArray &Utf16Page() {
+  static QByteArray out;
+  if (!out.isEmpty())
+    return out;
+  const QString text = QString::fromUtf8(Utf8Page().left(DocumentBytes / 2));
+  out.reserve(text.size() * 2 + 2);
+  out += "\xFF\xFE";
+  out.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+  return out;
+}
+
+QTemporaryDir &Folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QString WriteSample(const char *name, const QByteArray &bytes) {
+  const QString fileName = Folder().filePath(QString::fromLatin1(name));
+  QFile f(fileName);
+  if (!f.exists()) {
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+  }
+  return fileName;
+}
+
+void Open(benchmark::State &state, const char *name, const QByteArray &bytes, TDocumentFileType expected) {
+  const QString fileName = WriteSample(name, bytes);
+  for (auto _ : state) {
+    TSrcEditStringList lines;
+    TDocumentFileType type = dftAnsi;
+    QByteArray tail;
+    LoadDocumentFile(lines, fileName, type, tail);
+    if (type != expected)
+      state.SkipWithError("wrong encoding");
+    benchmark::DoNotOptimize(lines.Count());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+void Save(benchmark::State &state, const char *name, const QByteArray &bytes) {
+  const QString fileName = WriteSample(name, bytes);
+  TSrcEditStringList lines;
+  TDocumentFileType type = dftAnsi;
+  QByteArray tail;
+  LoadDocumentFile(lines, fileName, type, tail);
+  const QString copy = fileName + QStringLiteral(".copy");
+  for (auto _ : state) {
+    if (SaveDocumentFile(lines, copy, type, nullptr, nullptr, tail) != TDocumentSaveResult::Saved)
+      state.SkipWithError("save failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+  QFile::remove(copy);
+}
+
+void BM_OpenUtf8_100MB(benchmark::State &state) { Open(state, "utf8.html", Utf8Page(), dftUtf8); }
+void BM_SaveUtf8_100MB(benchmark::State &state) { Save(state, "utf8.html", Utf8Page()); }
+void BM_OpenUtf16_100MB(benchmark::State &state) { Open(state, "utf16.html", Utf16Page(), dftUtf16LE); }
+void BM_SaveUtf16_100MB(benchmark::State &state) { Save(state, "utf16.html", Utf16Page()); }
+
+}  // namespace
+
+BENCHMARK(BM_OpenUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenUtf16_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveUtf16_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,255 @@
+// Document files on disk: encoding detection, strict loading into a line buffer and atomic saving.
+#include "documents/DocumentEncoding.h"
+
+#include "platform/text/ProgramFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
+// Decides at the first non-ASCII byte of the window: true when it starts a
+// well-formed sequence, false when it does not or the window has none.
+bool FirstSequenceIsUtf8(QByteArrayView window) {
+  const auto *w = reinterpret_cast<const unsigned char *>(window.data());
+  const qsizetype n = window.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned char b = w[i];
+    if (b < 0x80)
+      continue;
+    qsizetype j = i + 1;
+    int need = 0;
+    auto nextIn = [&](unsigned char lo, unsigned char hi) {
+      if (j >= n || w[j] < lo || w[j] > hi)
+        return false;
+      ++j;
+      return true;
+    };
+    if (b <= 0xC1 || b >= 0xF5)
+      return false;
+    if (b <= 0xDF) {
+      need = 1;
+    } else if (b == 0xE0) {
+      if (!nextIn(0xA0, 0xBF))
+        return false;
+      need = 1;
+    } else if (b == 0xED) {
+      if (!nextIn(0x80, 0x9F))
+        return false;
+      need = 1;
+    } else if (b <= 0xEF) {
+      need = 2;
+    } else if (b == 0xF0) {
+      if (!nextIn(0x90, 0xBF))
+        return false;
+      need = 2;
+    } else if (b <= 0xF3) {
+      need = 3;
+    } else {
+      if (!nextIn(0x80, 0x8F))
+        return false;
+      need = 2;
+    }
+    // One continuation byte too many makes the sequence as wrong as one too few.
+    int count = 0;
+    while (j < n && count < 4 && IsContinuation(w[j])) {
+      ++count;
+      ++j;
+    }
+    return count == need;
+  }
+  return false;
+}
+
+bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString *error) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error)
+      *error = file.errorString();
+    return false;
+  }
+  bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError || bytes.size() != file.size()) {
+    if (error)
+      *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+// UTF-8 body decoded strictly. The buffer's own UTF-8 loader decodes line by
+// line and would drop a U+FEFF that starts a line, so a body holding one is
+// decoded here as a whole.
+bool LoadUtf8Strict(TSrcEditStringList &lines, QByteArrayView body) {
+  if (body.indexOf(QByteArrayView("\xEF\xBB\xBF")) < 0)
+    return lines.LoadFromBytes(body, TSrcTextEncoding::Utf8);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  const QString text = utf8.decode(body);
+  if (utf8.hasError())
+    return false;
+  lines.LoadFromText(text);
+  return true;
+}
+
+}  // namespace
+
+TDocumentFileType DetectEncodingKind(QByteArrayView window, qint64 fileSize) {
+  if (window.size() >= 3 && window.startsWith("\xEF\xBB\xBF"))
+    return dftUtf8Bom;
+  if (FirstSequenceIsUtf8(window))
+    return dftUtf8;
+  if (fileSize < 2 || window.size() < 2)
+    return dftAnsi;
+  if (window.startsWith("\xFF\xFE"))
+    return dftUtf16LE;
+  if (window.startsWith("\xFE\xFF"))
+    return dftUtf16BE;
+  return dftAnsi;
+}
+
+TDocumentFileType GetFileEncodingKind(const QString &fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
+  const qint64 size = file.size();
+  const QByteArray window = file.read(std::min<qint64>(EncodingWindowSize, size));
+  if (file.error() != QFileDevice::NoError)
+    throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
+  return DetectEncodingKind(window, size);
+}
+
+QString FileTypeText(TDocumentFileType type) {
+  switch (type) {
+  case dftUtf8: return QStringLiteral("UTF-8");
+  case dftUtf8Bom: return QStringLiteral("UTF-8 (BOM)");
+  case dftUtf16LE: return QStringLiteral("UTF-16 LE");
+  case dftUtf16BE: return QStringLiteral("UTF-16 BE");
+  default: return QStringLiteral("ANSI/ASCII");
+  }
+}
+
+QString FileFormatText(TDocumentFileFormat format) {
+  switch (format) {
+  case dffUnix: return QStringLiteral("Unix");
+  case dffMac: return QStringLiteral("Mac");
+  default: return QStringLiteral("Windows");
+  }
+}
+
+QByteArray FileTypeBom(TDocumentFileType type) {
+  switch (type) {
+  case dftUtf8Bom: return QByteArray("\xEF\xBB\xBF", 3);
+  case dftUtf16LE: return QByteArray("\xFF\xFE", 2);
+  case dftUtf16BE: return QByteArray("\xFE\xFF", 2);
+  default: return {};
+  }
+}
+
+TDocumentFileType LoadDocumentBytes(TSrcEditStringList &lines, QByteArrayView bytes, QByteArray &oddTail) {
+  oddTail.clear();
+  const TDocumentFileType kind =
+      DetectEncodingKind(bytes.first(std::min<qsizetype>(EncodingWindowSize, bytes.size())), bytes.size());
+  switch (kind) {
+  case dftUtf8:
+    if (LoadUtf8Strict(lines, bytes))
+      return kind;
+    break;
+  case dftUtf8Bom:
+    if (LoadUtf8Strict(lines, bytes.sliced(3)))
+      return kind;
+    break;
+  case dftUtf16LE:
+  case dftUtf16BE:
+  {
+    QByteArrayView body = bytes.sliced(2);
+    if (body.size() % 2 != 0) {
+      oddTail = body.last(1).toByteArray();
+      body.chop(1);
+    }
+    lines.LoadFromBytes(body, kind == dftUtf16LE ? TSrcTextEncoding::Utf16LE : TSrcTextEncoding::Utf16BE);
+    return kind;
+  }
+  default:
+    break;
+  }
+  lines.LoadFromBytes(bytes, TSrcTextEncoding::Ansi);
+  return dftAnsi;
+}
+
+bool LoadDocumentFile(TSrcEditStringList &lines, const QString &fileName, TDocumentFileType &type,
+                      QByteArray &oddTail, QString *error) {
+  QByteArray bytes;
+  if (!ReadWholeFile(fileName, bytes, error))
+    return false;
+  type = LoadDocumentBytes(lines, bytes, oddTail);
+  return true;
+}
+
+QString LoadUnicodeFileAsText(const QString &fileName) {
+  QByteArray bytes;
+  QString error;
+  if (!ReadWholeFile(fileName, bytes, &error))
+    throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, error).toStdString());
+  TSrcEditStringList lines;
+  QByteArray oddTail;
+  LoadDocumentBytes(lines, bytes, oddTail);
+  // A final break left an empty last line; the text ends without it.
+  if (lines.Count() > 0 && lines.LineLength(lines.Count() - 1) == 0)
+    lines.Delete(lines.Count() - 1);
+  return lines.Text();
+}
+
+QDateTime GetFileModifiedTime(const QString &fileName) {
+  const QFileInfo info(fileName);
+  if (fileName.isEmpty() || !info.exists())
+    return QDateTime::currentDateTime();
+  const QDateTime written = info.lastModified();
+  return written.isValid() ? written.toLocalTime() : QDateTime::currentDateTime();
+}
+
+QByteArray DocumentFileBytes(const TSrcEditStringList &lines, TDocumentFileType type, bool *lossless,
+                             const QByteArray &oddTail) {
+  TSrcTextEncoding encoding = TSrcTextEncoding::Ansi;
+  switch (type) {
+  case dftUtf8:
+  case dftUtf8Bom: encoding = TSrcTextEncoding::Utf8; break;
+  case dftUtf16LE: encoding = TSrcTextEncoding::Utf16LE; break;
+  case dftUtf16BE: encoding = TSrcTextEncoding::Utf16BE; break;
+  default: break;
+  }
+  QByteArray bytes = lines.SaveToBytes(encoding, lossless);
+  const QByteArray bom = FileTypeBom(type);
+  if (!bom.isEmpty())
+    bytes.prepend(bom);
+  if (type == dftUtf16LE || type == dftUtf16BE)
+    bytes += oddTail;
+  return bytes;
+}
+
+TDocumentSaveResult SaveDocumentFile(const TSrcEditStringList &lines, const QString &fileName,
+                                     TDocumentFileType &type, const TEncodingLossQuestion &ask,
+                                     QString *error, const QByteArray &oddTail) {
+  if (type > dftUtf16BE)
+    type = dftAnsi;
+  bool lossless = true;
+  QByteArray bytes = DocumentFileBytes(lines, type, &lossless, oddTail);
+  if (!lossless) {
+    const TEncodingLossAnswer answer = ask ? ask(fileName, type) : TEncodingLossAnswer::Cancel;
+    if (answer == TEncodingLossAnswer::Cancel)
+      return TDocumentSaveResult::Cancelled;
+    if (answer == TEncodingLossAnswer::SaveAsUtf8 && type == dftAnsi) {
+      bytes = DocumentFileBytes(lines, dftUtf8);
+      if (!WriteFileAtomic(fileName, bytes, error))
+        return TDocumentSaveResult::Failed;
+      type = dftUtf8;
+      return TDocumentSaveResult::Saved;
+    }
+  }
+  return WriteFileAtomic(fileName, bytes, error) ? TDocumentSaveResult::Saved : TDocumentSaveResult::Failed;
+}
