@@ -100,6 +100,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreateExplorer();
   CreateStatusBar();
   FormCreate();
+  SetupPanelHandlers();
   // No document is open yet: the form starts in the empty state.
   ActivateButtons(false, false);
 }
