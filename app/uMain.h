@@ -40,6 +40,12 @@ class TformQuickInformation;
 class TMainPanelEvents;
 class TMemIniFile;
 class TPHPSource;
+class TSrcGeneralHighlighter;
+class TSrcIniHighlighter;
+class TSrcSqlHighlighter;
+class TSrcWebEngine;
+class TSrcWebHighlighter;
+class TSrcXmlHighlighter;
 class ThvMultiLanguage;
 class ThvMultiLanguageSync;
 
@@ -345,6 +351,15 @@ public:
   // Commands outside the shortcut list.
   QAction *actionHelp = nullptr, *actionOpenProject = nullptr;
 
+  // The highlighters: the web ones share one engine (declared first, so it
+  // outlives them); srcHtml serves each document's first view, srcHtmlExtra its second.
+  std::unique_ptr<TSrcWebEngine> srcWebEngine;
+  std::unique_ptr<TSrcWebHighlighter> srcHtml, srcHtmlExtra, srcPhp, srcCss, srcJavascript, srcSmarty;
+  std::unique_ptr<TSrcSqlHighlighter> srcSql;
+  std::unique_ptr<TSrcXmlHighlighter> srcXml;
+  std::unique_ptr<TSrcIniHighlighter> srcIni;
+  std::unique_ptr<TSrcGeneralHighlighter> srcGeneral;
+
   // The program's loaded language and the main window's translator.
   ThvMultiLanguageSync *multiLanguageSync = nullptr;
   ThvMultiLanguage *multiLanguage = nullptr;
@@ -575,6 +590,7 @@ private:
   void CreatePanels();
   void CreateExplorer();
   void CreateStatusBar();
+  void CreateHighlighters();
   QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr);
   QAction *BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs = nullptr);
 

@@ -626,6 +626,10 @@ void TformMain::CreateToolbars() {
   barOptionsBookmarksDeleteAll = MenuItem(bookmarks, "barOptionsBookmarksDeleteAll", QStringLiteral("Alle löschen"));
   barOptionsHighlighter = new QComboBox(barOptions);
   barOptionsHighlighter->setObjectName(QStringLiteral("barOptionsHighlighter"));
+  // By index: none, then srcHtml, srcCss, srcJavascript, srcSmarty, srcSql, srcXml, srcIni, srcGeneral.
+  barOptionsHighlighter->addItems({QStringLiteral("Kein Highlighting"), QStringLiteral("HTML & PHP"), QStringLiteral("CSS"),
+                                   QStringLiteral("Javascript"), QStringLiteral("Smarty"), QStringLiteral("SQL"),
+                                   QStringLiteral("XML"), QStringLiteral("INI"), QStringLiteral("Eigenes Highlighting")});
   barOptions->addWidget(barOptionsHighlighter);
   barOptionsBrowserPreviewIE = BarItem(barOptions, "barOptionsBrowserPreviewIE", QStringLiteral("Browser-Vorschau"),
                                        actionBrowserPreviewIE);

@@ -9,6 +9,11 @@
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
 #include "codeassist/uPHPInspector.h"
+#include "platform/highlighters/SrcGeneralHighlighter.h"
+#include "platform/highlighters/SrcIniHighlighter.h"
+#include "platform/highlighters/SrcSqlHighlighter.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/highlighters/SrcXmlHighlighter.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 
@@ -196,7 +201,10 @@ void TformMain::StepReadOptions() {
   FMinimizeToSysTray = ReadSettingBool(ini, kOther, QStringLiteral("MinimizeToSysTray"));
 }
 
-void TformMain::StepTidyAndSql() { ReadTidyOutputMode(); }
+void TformMain::StepTidyAndSql() {
+  ReadTidyOutputMode();
+  srcSql->SetDialect(TSrcSqlDialect::All);
+}
 
 void TformMain::StepReadSearch() {
   const TMemIniFile &ini = *SettingsIni;
@@ -485,13 +493,48 @@ void TformMain::StepSplitLists() {
 void TformMain::StepHighlighters() {
   IndexCodeSnippets();
   LoadHighlighterExtensions();
+
+  // Punctuation breaks words everywhere; "#" and "$" only where they cannot
+  // start a name of the language.
+  TSrcCharSet punctuation = TSrcCharSet::FromChars(u"!\":;=?");
+  punctuation.AddRange(u'\'', u'/');
+  punctuation.AddRange(u'[', u'^');
+  punctuation.AddRange(u'{', u'}');
+  for (TSrcCustomHighlighter *highlighter : std::initializer_list<TSrcCustomHighlighter *>{
+           srcGeneral.get(), srcXml.get(), srcSql.get(), srcIni.get(), srcJavascript.get()})
+    highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"#$"));
+  for (TSrcCustomHighlighter *highlighter : {srcSmarty.get(), srcPhp.get()})
+    highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"#"));
+  for (TSrcCustomHighlighter *highlighter : {srcCss.get(), srcHtml.get()})
+    highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"$"));
+
   const TMemIniFile &ini = *SettingsIni;
   FHighlighterTheme = ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme"));
+  const QString theme = UserDataPath(QStringLiteral("highlighters/") + FHighlighterTheme + QLatin1Char('/'));
+  const std::pair<const char *, std::vector<TSrcCustomHighlighter *>> themeFiles[] = {
+      {"html_php_css_js.dat", {srcHtml.get(), srcHtmlExtra.get()}},
+      {"sql.dat", {srcSql.get()}},
+      {"xml.dat", {srcXml.get()}},
+      {"ini.dat", {srcIni.get()}}};
+  for (const auto &[file, highlighters] : themeFiles)
+    if (QFileInfo(theme + QLatin1String(file)).isFile())
+      for (TSrcCustomHighlighter *highlighter : highlighters)
+        highlighter->LoadFromFile(theme + QLatin1String(file));
+  FOwnHighlightingName = GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"));
+  barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
   LoadOwnHighlighting();
+
   FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
+  srcHtml->SetActiveHighlighterSwitch(FHideInactiveHighlighting);
+  srcHtmlExtra->SetActiveHighlighterSwitch(FHideInactiveHighlighting);
   FHighlightingVersionHtml = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml"));
   FHighlightingVersionPhp = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp"));
   FHighlightingVersionCss = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss"));
+  // Version 4 is HTML 5 written as XML; the versions above it move down by one.
+  srcWebEngine->SetXmlMode(FHighlightingVersionHtml == 4);
+  srcWebEngine->SetHtmlVersion(FHighlightingVersionHtml <= 3 ? FHighlightingVersionHtml : FHighlightingVersionHtml - 1);
+  srcWebEngine->SetPhpVersion(FHighlightingVersionPhp);
+  srcWebEngine->SetCssVersion(FHighlightingVersionCss);
   FHighlightingStartEnd = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingStartEnd"));
   FHighlightingCompleteTags = ReadSettingBool(ini, kOther, QStringLiteral("HighlightingCompleteTags"));
   FHighlightingStartEndForeground = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndForeground"));
@@ -588,7 +631,6 @@ void TformMain::StepTranslateTexts() {
   FStatusInsert = GetString(QStringLiteral("Insert"), QStringLiteral("Einfügen"));
   FStatusReadOnly = GetString(QStringLiteral("ReadOnly"), QStringLiteral("Schreibgeschützt"));
   FStatusOverwrite = GetString(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
-  FOwnHighlightingName = GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"));
   FAllFilesFilter = GetString(QStringLiteral("AllFiles"), QStringLiteral("Alle Dateien")) + QStringLiteral("|*");
   FApplicationsFilter = GetString(QStringLiteral("Applications"), QStringLiteral("Anwendungen")) +
                         QStringLiteral("|*.exe|") + FAllFilesFilter;

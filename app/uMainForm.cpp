@@ -4,6 +4,11 @@
 #include "app/hvMultiLanguage.h"
 #include "app/hvMultiLanguageSync.h"
 #include "codeassist/uPHPInspector.h"
+#include "platform/highlighters/SrcGeneralHighlighter.h"
+#include "platform/highlighters/SrcIniHighlighter.h"
+#include "platform/highlighters/SrcSqlHighlighter.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/highlighters/SrcXmlHighlighter.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -99,6 +104,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreatePanels();
   CreateExplorer();
   CreateStatusBar();
+  CreateHighlighters();
   FormCreate();
   SetupPanelHandlers();
   // No document is open yet: the form starts in the empty state.
@@ -110,6 +116,22 @@ TformMain::~TformMain() {
     FormDestroy();
   if (formMain == this)
     formMain = nullptr;
+}
+
+void TformMain::CreateHighlighters() {
+  srcWebEngine = std::make_unique<TSrcWebEngine>();
+  srcHtml = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Html, srcWebEngine.get(), QStringLiteral("srcHtml"));
+  srcHtmlExtra =
+      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Html, srcWebEngine.get(), QStringLiteral("srcHtmlExtra"));
+  srcPhp = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Php, srcWebEngine.get(), QStringLiteral("srcPhp"));
+  srcCss = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Css, srcWebEngine.get(), QStringLiteral("srcCss"));
+  srcJavascript =
+      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Es, srcWebEngine.get(), QStringLiteral("srcJavascript"));
+  srcSmarty = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Smarty, srcWebEngine.get(), QStringLiteral("srcSmarty"));
+  srcSql = std::make_unique<TSrcSqlHighlighter>();
+  srcXml = std::make_unique<TSrcXmlHighlighter>();
+  srcIni = std::make_unique<TSrcIniHighlighter>();
+  srcGeneral = std::make_unique<TSrcGeneralHighlighter>();
 }
 
 QString TformMain::GetString(const QString &key, const QString &defaultText) const {

@@ -3,10 +3,12 @@
 // (lines read at start are written back at shut-down) and does nothing else.
 #include "app/uMain.h"
 
+#include "app/uHelpFunctions.h"
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
 #include "workspace/FtpAccounts.h"
+#include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 
@@ -156,7 +158,22 @@ void TformMain::LoadHighlighterExtensions() {
   HighlighterExtensions = extensions.ReadSectionValues(QStringLiteral("Extensions"));
 }
 
-void TformMain::LoadOwnHighlighting() {}
+// The user's own keyword highlighting from the file [Other] OwnHighlighting names.
+void TformMain::LoadOwnHighlighting() {
+  const QString stored = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QStringLiteral("OwnHighlighting"));
+  if (stored.trimmed().isEmpty())
+    return;
+  const QString file = ExpandPathFromProgramDir(stored);
+  TSrcOwnHighlighting definition;
+  if (!QFileInfo(file).isFile() || !definition.LoadFromFile(file))
+    return;
+  definition.ApplyTo(*srcGeneral);
+  FOwnHighlightingName = definition.Name.isEmpty()
+                             ? GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"))
+                             : definition.Name;
+  if (barOptionsHighlighter->count() > 8)
+    barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
+}
 
 void TformMain::LoadPrintMargins() {
   QFile file(UserDataPath(QStringLiteral("data/margins.dat")));

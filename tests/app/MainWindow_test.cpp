@@ -4,6 +4,8 @@
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
+#include "platform/highlighters/SrcSqlHighlighter.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -78,6 +81,9 @@ private Q_SLOTS:
   void shortcutsFile();
   void shortcutsWrittenAsRead();
   void languageFileNamesExistInForm();
+  void highlighterSettingsApplied_data();
+  void sidePagesFollowTheirStoredPlace();
+  void highlighterSettingsApplied();
   void storedLanguageTranslatesBeforeShow_data();
   void storedLanguageTranslatesBeforeShow();
 
@@ -168,6 +174,9 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
   QVERIFY(!main.listViewExplorerFTP->isHidden());
   QVERIFY(main.listViewExplorerRight->isHidden());
   QCOMPARE(main.FTheme, QString("Office XP"));
+  QCOMPARE(main.barOptionsHighlighter->count(), 9);
+  QCOMPARE(main.barOptionsHighlighter->currentText(), QString("Kein Highlighting"));
+  QCOMPARE(main.barOptionsHighlighter->itemText(8), QString("Eigenes Highlighting"));
   QVERIFY(SqlWords.isEmpty());
   // Nothing is open: the document commands are off.
   QVERIFY(!main.menuFileSave->isVisible());
@@ -639,6 +648,60 @@ void MainWindowTest::storedLanguageTranslatesBeforeShow() {
   QTEST(main.menuFile->title(), "fileMenu");
   QTEST(main.actionSaveFile->text(), "saveCommand");
   QTEST(main.FFavoritesMarker, "marker");
+}
+
+void MainWindowTest::sidePagesFollowTheirStoredPlace() {
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"),
+                            {"[PageControl]", "Page_6=infos", "PageIndex_6=0", "PageIndex_0=1", "PageIndex_2=2",
+                             "PageIndex_5=3", "Page_1=hidden", "[Other]", "ActivePageInfos=0"}));
+  {
+    TformMain main;
+    QCOMPARE(main.pageControlInfos->widget(0), main.pageSearch);
+    QCOMPARE(main.pageControlInfos->widget(1), main.pageCheck);
+    QCOMPARE(main.pageControlInfos->count(), 4);
+    QCOMPARE(main.pageControlInfos->currentWidget(), main.pageSearch);
+    QCOMPARE(main.pageControlHidden->indexOf(main.pageClipboard), 0);
+    QCOMPARE(main.pageControlFeature->indexOf(main.pageClipboard), -1);
+    QVERIFY(!main.FCheckPageActive);
+    main.pageControlInfos->setCurrentWidget(main.pageCheck);
+    QVERIFY(main.FormClose());
+  }
+  const TMemIniFile config(UserDataPath("data/config.dat"));
+  QCOMPARE(config.ReadString("PageControl", "Page_1", ""), QString("hidden"));
+  QCOMPARE(config.ReadString("PageControl", "Page_7", ""), QString("features"));
+  QCOMPARE(config.ReadInteger("PageControl", "PageIndex_0", -1), 1);
+  QCOMPARE(config.ReadInteger("Other", "ActivePageInfos", -1), 1);
+}
+
+void MainWindowTest::highlighterSettingsApplied_data() {
+  QTest::addColumn<int>("stored");
+  QTest::addColumn<int>("htmlVersion");
+  QTest::addColumn<bool>("xmlMode");
+  QTest::addRow("html 5 as xml") << 4 << 3 << true;
+  QTest::addRow("above it moves down") << 5 << 4 << false;
+  QTest::addRow("below it stays") << 2 << 2 << false;
+}
+
+void MainWindowTest::highlighterSettingsApplied() {
+  QFETCH(int, stored);
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"),
+                            {"[Other]", QString("HighlightingVersionHtml=%1").arg(stored), "HighlightingVersionPhp=0",
+                             "HideInactiveHighlighting=1"}));
+  TformMain main;
+  QTEST(main.srcWebEngine->HtmlVersion(), "htmlVersion");
+  QTEST(main.srcWebEngine->XmlMode(), "xmlMode");
+  QCOMPARE(main.srcWebEngine->PhpVersion(), 0);
+  QVERIFY(main.srcHtml->ActiveHighlighterSwitch());
+  QVERIFY(main.srcHtmlExtra->ActiveHighlighterSwitch());
+  QCOMPARE(main.srcSql->Dialect(), TSrcSqlDialect::All);
+  // Punctuation breaks words; "$" only where it starts no name.
+  QVERIFY(main.srcHtml->IsWordBreakChar(QLatin1Char('$')));
+  QVERIFY(!main.srcPhp->IsWordBreakChar(QLatin1Char('$')));
+  QVERIFY(main.srcPhp->IsWordBreakChar(QLatin1Char('#')));
+  QVERIFY(!main.srcCss->IsWordBreakChar(QLatin1Char('#')));
+  QVERIFY(main.srcSql->IsWordBreakChar(QLatin1Char('[')));
 }
 
 QTEST_MAIN(MainWindowTest)
