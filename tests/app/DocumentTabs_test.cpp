@@ -3,6 +3,8 @@
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
 #include "app/uQuickInformation.h"
+#include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -10,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -76,6 +80,7 @@ private Q_SLOTS:
   void menuStepShowsSwitcherAndCloses();
   void templateHintClosesAfterTicks();
   void windowMenuListsDocuments();
+  void splitViewOpensAndCollapses();
 
 private:
   TDocumentStandIn *Open(TformMain &main, const QString &fileName, const QString &highlighter = QString());
@@ -508,6 +513,45 @@ void DocumentTabsTest::windowMenuListsDocuments() {
   QCOMPARE(ActiveName(main), QStringLiteral("/w/a"));
   Q_EMIT main.menuWindow->aboutToShow();  // rebuilt, not appended
   QCOMPARE(main.menuWindow->actions().size(), items.size());
+}
+
+void DocumentTabsTest::splitViewOpensAndCollapses() {
+  TformMain main;
+  main.resize(1000, 700);
+  main.show();
+  TDocumentStandIn *document = Open(main, "/w/split.html");
+  // The two views of a document as the document window names them.
+  auto *splitter = new QSplitter(Qt::Vertical, document);
+  splitter->setObjectName(QStringLiteral("splitterExtra"));
+  splitter->addWidget(new QWidget);
+  auto *extra = new QWidget;
+  extra->setObjectName(QStringLiteral("panelSrcEditExtra"));
+  splitter->addWidget(extra);
+  (new QVBoxLayout(document))->addWidget(splitter);
+  main.DocumentWindow("/w/split.html")->showMaximized();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  splitter->setSizes({splitter->height(), 0});
+  Q_EMIT main.menuWindow->aboutToShow();
+  QVERIFY(!main.menuWindowTile->isChecked());
+
+  main.actionWindowTile->trigger();
+  QCOMPARE(splitter->orientation(), Qt::Vertical);  // horizontal split: one view above the other
+  QVERIFY(splitter->sizes()[1] > splitter->height() / 3);
+  Q_EMIT main.menuWindow->aboutToShow();
+  QVERIFY(main.menuWindowTile->isChecked());
+  main.actionWindowTile->trigger();
+  QCOMPARE(splitter->sizes()[1], 0);
+
+  // The vertical mode is stored, checked, and opens the views side by side.
+  main.menuWindowTileMode->trigger();
+  QVERIFY(main.menuWindowTileMode->isChecked());
+  QVERIFY(ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("SplitVertical")));
+  QCOMPARE(splitter->orientation(), Qt::Horizontal);
+  main.actionWindowTile->trigger();
+  QVERIFY(splitter->sizes()[1] > splitter->width() / 3);
+  main.menuWindowTileMode->trigger();
+  QVERIFY(!main.menuWindowTileMode->isChecked());
+  QCOMPARE(splitter->sizes()[1], 0);
 }
 
 QTEST_MAIN(DocumentTabsTest)
