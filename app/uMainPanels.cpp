@@ -131,7 +131,7 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
   }
   if (event->type() == QEvent::ToolTip) {
     auto *tree = qobject_cast<QTreeWidget *>(owner);
-    if (!tree)
+    if (!tree || !tree->property("ListViewInfoTip").toBool())
       return false;
     auto *help = static_cast<QHelpEvent *>(event);
     const QString tip = m.ListViewInfoTip(tree, tree->itemAt(help->pos()));
@@ -487,8 +487,11 @@ void TformMain::SetupPanelHandlers() {
     list->viewport()->installEventFilter(FPanelEvents);
   for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
                             listViewSpecialChars, listViewExplorerOpenedFiles, listViewExplorerFTP,
-                            listViewExplorerProtocol, listViewExplorerLeft, listViewExplorerRight})
+                            listViewExplorerProtocol, listViewExplorerLeft, listViewExplorerRight}) {
+    // Other lists with these tips (code library, to-do list) set the same property and filter.
+    list->setProperty("ListViewInfoTip", true);
     list->viewport()->installEventFilter(FPanelEvents);
+  }
   for (QWidget *field : {static_cast<QWidget *>(editCodeBrowser), static_cast<QWidget *>(editCode),
                          static_cast<QWidget *>(editFunctions), static_cast<QWidget *>(comboBoxSearch),
                          static_cast<QWidget *>(comboBoxReplace)})

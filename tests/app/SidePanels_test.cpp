@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
+#include <QToolTip>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -39,6 +40,7 @@ private Q_SLOTS:
   void listInfoTip_data();
   void listInfoTip();
   void rightClickSelectsTreeItem();
+  void tipEventShowsOnListsOnly();
 
 private:
   static QStringList Captions(const QTabWidget *control);
@@ -341,6 +343,30 @@ void SidePanelsTest::rightClickSelectsTreeItem() {
   QTest::mousePress(main.treeViewProject->viewport(), Qt::RightButton, {},
                     main.treeViewProject->visualItemRect(second).center());
   QCOMPARE(main.treeViewProject->currentItem(), second);
+}
+
+void SidePanelsTest::tipEventShowsOnListsOnly() {
+  TformMain main;
+  main.resize(900, 700);
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  main.pageControlInfos->setCurrentWidget(main.pageCheck);
+  main.advTabSetCheck->setCurrentIndex(1);
+  auto *row = new QTreeWidgetItem(main.listViewHTML, {QStringLiteral("7"), QStringLiteral("Fehler"), QStringLiteral("x")});
+  const QPoint point = main.listViewHTML->visualItemRect(row).center();
+  QHelpEvent tip(QEvent::ToolTip, point, main.listViewHTML->viewport()->mapToGlobal(point));
+  QVERIFY(QApplication::sendEvent(main.listViewHTML->viewport(), &tip));
+  QCOMPARE(QToolTip::text(), QStringLiteral("Zeile: 7\r\nTyp: Fehler\r\nMeldung: x"));
+  QToolTip::hideText();
+  QTRY_VERIFY(!QToolTip::isVisible());
+  // A side tree keeps Qt's own tips.
+  main.pageControlFeature->setCurrentWidget(main.pageCode);
+  main.treeViewCode->clear();
+  auto *item = new QTreeWidgetItem(main.treeViewCode, {QStringLiteral("HTML")});
+  const QPoint treePoint = main.treeViewCode->visualItemRect(item).center();
+  QHelpEvent treeTip(QEvent::ToolTip, treePoint, main.treeViewCode->viewport()->mapToGlobal(treePoint));
+  QApplication::sendEvent(main.treeViewCode->viewport(), &treeTip);
+  QVERIFY(!QToolTip::isVisible());
 }
 
 QTEST_MAIN(SidePanelsTest)
