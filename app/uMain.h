@@ -31,6 +31,13 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QListWidgetItem;
+class QMdiSubWindow;
+class QKeyEvent;
+class QIcon;
+class TformQuickInformation;
+class TMainPanelEvents;
 class TMemIniFile;
 class TPHPSource;
 class TSrcGeneralHighlighter;
@@ -482,6 +489,92 @@ public:
   QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr, *buttonColorMore = nullptr, *buttonColorInsert = nullptr;
   QSlider *trackBarR = nullptr, *trackBarG = nullptr, *trackBarB = nullptr, *trackBarH = nullptr;
   QSlider *trackBarS = nullptr, *trackBarV = nullptr;
+
+  // Side panels and pages (uMainPanels.cpp). Pages are found by their "Tag" property.
+  void SetupPanelHandlers();
+  QList<QWidget *> SidePages() const;  // in component order
+  static QTabWidget *HomePageControl(int tag, QTabWidget *infos, QTabWidget *feature);
+  void ToggleSidePage(int tag);
+  void DoCheckPages(QAction *item);
+  void DoChangeInfosStat(QObject *sender = nullptr);
+  void DoChangeFeatureStat(QObject *sender = nullptr);
+  void DoChangeExplorerStat(QObject *sender = nullptr);
+  void DoChangeWindowStats();
+  void menuOptionsInfosPopup();
+  void menuOptionsFeaturePopup();
+  QMenu *menuOptionsInfosPages = nullptr, *menuOptionsFeaturePages = nullptr;
+  void DoPageControlMouseDown(QTabWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                              bool doubleClick, const QPoint &point);
+  bool DoPageControlStartDrag(QTabWidget *source, const QPoint &point) const;
+  bool DoPageControlDragOver(QTabWidget *target, QTabWidget *source, const QPoint &point) const;
+  void DoPageControlDragDrop(QTabWidget *target, QTabWidget *source, const QPoint &point);
+  void DoDockChanged();
+  void DoTreeViewMouseDown(QTreeWidget *tree, Qt::MouseButton button, const QPoint &point);
+  void ListBoxMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &point);
+  QString ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) const;
+  // Enter, Up and Down in the filter fields of the side pages; true when consumed.
+  bool EditKeyDown(QLineEdit *edit, int key);
+  bool HandleKeyPress(QObject *sender, QKeyEvent *event);
+
+  // Open documents: the tab strip, the opened-files list and OpenedFileList
+  // kept index-parallel (uMainTabs.cpp).
+  static bool SameFileName(const QString &a, const QString &b);
+  static int FileIconIndex(const QString &highlighterName);
+  QMdiSubWindow *DocumentWindow(const QString &fileName) const;
+  void ActivateDocumentWindow(QMdiSubWindow *window);
+  void AddToOpenedFiles(const QString &fileName);
+  void RemoveFromOpenedFiles(const QString &fileName);
+  void RenameOpenedFile(const QString &oldName, const QString &newName);
+  // The object slot of OpenedFileList: 1 while the document is modified.
+  void SetOpenedFileModified(const QString &fileName, bool modified);
+  bool OpenedFileModified(int index) const;
+  void DoPublishOpenedFilesIcons();
+  void FilebarChangeWindow(int index);
+  void FilesMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick, const QPoint &point);
+  bool FilesDragOver(const QPoint &point) const;
+  void FilesDragDrop(const QPoint &point);
+  void MoveOpenedFile(int from, int to);
+  void tabControlFilesMouseMove(const QPoint &point);
+  void barFilesMouseDown(Qt::MouseButton button, bool doubleClick);
+  void popupFilesPopup(QWidget *source, const QPoint &point);
+  void FilebarClose();
+  void FilebarMax();
+  void FilebarMin();
+  void FilebarNormal();
+  void FilebarSave();
+  void FilebarSaveUnder();
+  void FilebarReload();
+  void FilebarProperties();
+  void DoCloseFile();
+  void DoCloseAll();
+  void DoCloseOthers(QObject *sender = nullptr);
+  void DoCascade();
+  void DoTileA();
+  void DoTileB();
+  void DoMaxAll();
+  void DoMinAll();
+  void menuWindowPopup();
+  void DoWindowTile();
+  void DoWindowTileMode();
+  void menuFilePopup();
+  QList<QIcon> imageListFileIcons, imageListOpenedFiles;
+  QList<bool> FOpenedFileModified;  // the object slot of OpenedFileList
+  bool FIgnoreNextTabMouseDown = false;
+  bool FFilesDragging = false;
+  QPoint FFilesPressPoint;
+
+  // Next and previous document and the quick information window (uMainSwitch.cpp).
+  void DoWindowNext(bool fromMenu = false);
+  void DoWindowPrevious(bool fromMenu = false);
+  void DoSetWindowNext();
+  void DoSetWindowPrevious();
+  void ActivateNextDocument();
+  void ActivatePreviousDocument();
+  void UpdateQuickSwitchLabels(int index);
+  bool ApplicationMessage(QObject *watched, QEvent *event);
+  int OpenedFileIndex(const QString &fileName) const;
+  TMainPanelEvents *FPanelEvents = nullptr, *FApplicationEvents = nullptr;
+  TformQuickInformation *QuickInformation() const;
 
 protected:
   void closeEvent(QCloseEvent *event) override;

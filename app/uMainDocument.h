@@ -18,4 +18,6 @@ public:
   // Insert (true) or overwrite mode of the views.
   virtual bool InsertMode() const = 0;
   virtual void SetInsertMode(bool insert) = 0;
+  // The Name of the view's highlighter component ("srcHtml", ...); empty without one.
+  virtual QString HighlighterName() const { return QString(); }
 };

@@ -1,0 +1,521 @@
+// The main window's docking panels and side pages: placement toggles, page drag, relayout and shared list handlers.
+#include "app/uMain.h"
+
+#include "app/uMainPanels.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+const char kSidePageMime[] = "application/x-halvetra-sidepage";
+
+// The page control that holds a page, or null.
+QTabWidget *ControlOf(QWidget *page, std::initializer_list<QTabWidget *> controls) {
+  for (QTabWidget *control : controls)
+    if (control->indexOf(page) >= 0)
+      return control;
+  return nullptr;
+}
+
+void MovePage(QWidget *page, QTabWidget *from, QTabWidget *to) {
+  const int index = from->indexOf(page);
+  const QString caption = from->tabText(index);
+  from->removeTab(index);
+  to->addTab(page, caption);
+}
+
+int PageTag(const QWidget *page) { return page->property("Tag").toInt(); }
+
+// Rows of a tree in its flat order (parents before their children, collapsed
+// branches included), the order the filter fields step through.
+QList<QTreeWidgetItem *> FlatItems(QTreeWidget *tree) {
+  QList<QTreeWidgetItem *> items;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    items << *it;
+  return items;
+}
+
+}  // namespace
+
+TMainPanelEvents::TMainPanelEvents(TformMain *main, bool application)
+    : QObject(main), FMain(main), FApplication(application) {}
+
+// Keys count as held from their press to their release. A modifier also
+// counts from any key press that carries it, so one pressed before the
+// program had the keyboard is known too.
+void TMainPanelEvents::TrackKeys(QEvent *event) {
+  switch (event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::ShortcutOverride: {  // a key that runs a shortcut arrives only as this
+    auto *key = static_cast<QKeyEvent *>(event);
+    FHeldKeys.insert(key->key());
+    if (key->modifiers() & Qt::ControlModifier)
+      FHeldKeys.insert(Qt::Key_Control);
+    if (key->modifiers() & Qt::ShiftModifier)
+      FHeldKeys.insert(Qt::Key_Shift);
+    if (key->modifiers() & Qt::AltModifier)
+      FHeldKeys.insert(Qt::Key_Alt);
+    break;
+  }
+  case QEvent::KeyRelease:
+    if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+      FHeldKeys.remove(static_cast<QKeyEvent *>(event)->key());
+    break;
+  case QEvent::ApplicationDeactivate:
+    // Releases while another program is active never reach us.
+    FHeldKeys.clear();
+    break;
+  default:
+    break;
+  }
+}
+
+bool TMainPanelEvents::KeyHeld(int key) const { return FHeldKeys.contains(key); }
+
+bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
+  if (FApplication) {
+    TrackKeys(event);
+    return FMain->ApplicationMessage(watched, event);
+  }
+  TformMain &m = *FMain;
+  for (QTabWidget *control : {m.pageControlInfos, m.pageControlFeature})
+    if (watched == control || watched == control->tabBar())
+      return PageControlEvent(control, watched, event);
+  if (watched == m.tabControlFiles)
+    return FilesEvent(event);
+  if (watched == m.barFiles) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+      m.barFilesMouseDown(static_cast<QMouseEvent *>(event)->button(),
+                          event->type() == QEvent::MouseButtonDblClick);
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (auto *edit = qobject_cast<QLineEdit *>(watched);
+        edit && (edit == m.editCodeBrowser || edit == m.editCode || edit == m.editFunctions) &&
+        m.EditKeyDown(edit, key->key()))
+      return true;
+    return m.HandleKeyPress(watched, key);
+  }
+  auto *view = qobject_cast<QWidget *>(watched);
+  QWidget *owner = view ? view->parentWidget() : nullptr;
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (auto *tree = qobject_cast<QTreeWidget *>(owner))
+      m.DoTreeViewMouseDown(tree, mouse->button(), mouse->position().toPoint());
+    else if (auto *list = qobject_cast<QListWidget *>(owner))
+      m.ListBoxMouseDown(list, mouse->button(), mouse->position().toPoint());
+    return false;
+  }
+  if (event->type() == QEvent::ToolTip) {
+    auto *tree = qobject_cast<QTreeWidget *>(owner);
+    if (!tree || !tree->property("ListViewInfoTip").toBool())
+      return false;
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QString tip = m.ListViewInfoTip(tree, tree->itemAt(help->pos()));
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, view);
+    return true;
+  }
+  return false;
+}
+
+bool TMainPanelEvents::PageControlEvent(QTabWidget *control, QObject *watched, QEvent *event) {
+  QTabBar *bar = control->tabBar();
+  const auto barPoint = [&](const QPointF &position, QObject *from) {
+    return from == bar ? position.toPoint() : bar->mapFrom(control, position.toPoint());
+  };
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick: {
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (watched != bar)
+      return false;
+    const QPoint point = mouse->position().toPoint();
+    const bool toggles = mouse->button() == Qt::MiddleButton ||
+                         (mouse->button() == Qt::LeftButton &&
+                          ((mouse->modifiers() & Qt::ControlModifier) || event->type() == QEvent::MouseButtonDblClick));
+    FMain->DoPageControlMouseDown(control, mouse->button(), mouse->modifiers(),
+                                  event->type() == QEvent::MouseButtonDblClick, point);
+    FPagePressControl = mouse->button() == Qt::LeftButton && !toggles ? control : nullptr;
+    FPagePressPoint = point;
+    return toggles;
+  }
+  case QEvent::MouseMove: {
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (watched != bar || FPagePressControl != control || !(mouse->buttons() & Qt::LeftButton) ||
+        (mouse->position().toPoint() - FPagePressPoint).manhattanLength() < QApplication::startDragDistance())
+      return false;
+    FPagePressControl = nullptr;
+    if (!FMain->DoPageControlStartDrag(control, FPagePressPoint))
+      return false;
+    auto *drag = new QDrag(bar);
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(kSidePageMime), QByteArray::number(PageTag(control->currentWidget())));
+    drag->setMimeData(data);
+    FPageDragSource = control;
+    drag->exec(Qt::MoveAction);
+    FPageDragSource = nullptr;
+    return true;
+  }
+  case QEvent::MouseButtonRelease:
+    FPagePressControl = nullptr;
+    return false;
+  case QEvent::DragEnter:
+  case QEvent::DragMove: {
+    auto *drag = static_cast<QDragMoveEvent *>(event);
+    if (!FPageDragSource || !drag->mimeData()->hasFormat(QLatin1String(kSidePageMime)))
+      return false;
+    if (FMain->DoPageControlDragOver(control, FPageDragSource, barPoint(drag->position(), watched)))
+      drag->acceptProposedAction();
+    else
+      drag->ignore();
+    return true;
+  }
+  case QEvent::Drop: {
+    auto *drop = static_cast<QDropEvent *>(event);
+    if (!FPageDragSource || !drop->mimeData()->hasFormat(QLatin1String(kSidePageMime)))
+      return false;
+    FMain->DoPageControlDragDrop(control, FPageDragSource, barPoint(drop->position(), watched));
+    drop->acceptProposedAction();
+    return true;
+  }
+  default:
+    return false;
+  }
+}
+
+QList<QWidget *> TformMain::SidePages() const {
+  return {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, pageFunctions, pageClipboard, pageInspector,
+          pageColor};
+}
+
+QTabWidget *TformMain::HomePageControl(int tag, QTabWidget *infos, QTabWidget *feature) {
+  return tag == 0 || tag == 2 || tag == 5 ? infos : feature;
+}
+
+void TformMain::ToggleSidePage(int tag) {
+  for (QWidget *page : SidePages()) {
+    if (PageTag(page) != tag)
+      continue;
+    QTabWidget *control = ControlOf(page, {pageControlInfos, pageControlFeature, pageControlHidden});
+    if (!control)
+      continue;
+    if (control == pageControlHidden) {
+      if (tag >= 0 && tag <= 9)
+        MovePage(page, control, HomePageControl(tag, pageControlInfos, pageControlFeature));
+    } else if (control->count() > 1) {
+      // The last page of a page control is never hidden.
+      MovePage(page, control, pageControlHidden);
+    }
+  }
+}
+
+void TformMain::DoCheckPages(QAction *item) { ToggleSidePage(item->data().toInt()); }
+
+void TformMain::DoChangeInfosStat(QObject *sender) {
+  if (sender != panelInfos)
+    panelInfos->setVisible(panelInfos->isHidden());
+}
+
+void TformMain::DoChangeFeatureStat(QObject *sender) {
+  if (sender != panelFeature)
+    panelFeature->setVisible(panelFeature->isHidden());
+}
+
+void TformMain::DoChangeExplorerStat(QObject *sender) {
+  if (sender != panelExplorer)
+    panelExplorer->setVisible(panelExplorer->isHidden());
+}
+
+void TformMain::DoChangeWindowStats() {
+  if (panelFeature->isHidden() && panelInfos->isHidden() && panelExplorer->isHidden()) {
+    if (FExplorerWasVisible || FAllPanelsHiddenAtStart)
+      panelExplorer->show();
+    if (FFeatureWasVisible || FAllPanelsHiddenAtStart)
+      panelFeature->show();
+    if (FInfosWasVisible || FAllPanelsHiddenAtStart)
+      panelInfos->show();
+    FAllPanelsHiddenAtStart = false;
+    return;
+  }
+  FInfosWasVisible = !panelInfos->isHidden();
+  FFeatureWasVisible = !panelFeature->isHidden();
+  FExplorerWasVisible = !panelExplorer->isHidden();
+  panelExplorer->hide();
+  panelFeature->hide();
+  panelInfos->hide();
+}
+
+// Both submenus are built together: a page listed in one must vanish from the other.
+void TformMain::menuOptionsInfosPopup() {
+  menuOptionsInfosPages->clear();
+  menuOptionsFeaturePages->clear();
+  for (QWidget *page : SidePages()) {
+    const int tag = PageTag(page);
+    const bool hidden = pageControlHidden->indexOf(page) >= 0;
+    QMenu *menu = nullptr;
+    QTabWidget *control = nullptr;
+    if (pageControlInfos->indexOf(page) >= 0 ||
+        (hidden && HomePageControl(tag, pageControlInfos, pageControlFeature) == pageControlInfos))
+      menu = menuOptionsInfosPages, control = hidden ? pageControlHidden : pageControlInfos;
+    else
+      menu = menuOptionsFeaturePages, control = hidden ? pageControlHidden : pageControlFeature;
+    const QString caption = control->tabText(control->indexOf(page));
+    QAction *item = menu->addAction(caption);
+    item->setStatusTip(caption);
+    item->setCheckable(true);
+    item->setChecked(!hidden);
+    item->setData(tag);
+    connect(item, &QAction::triggered, this, [this, item] { DoCheckPages(item); });
+  }
+}
+
+void TformMain::menuOptionsFeaturePopup() { menuOptionsInfosPopup(); }
+
+void TformMain::DoPageControlMouseDown(QTabWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                       bool doubleClick, const QPoint &point) {
+  if (button == Qt::MiddleButton ||
+      (button == Qt::LeftButton && ((modifiers & Qt::ControlModifier) || doubleClick))) {
+    const int index = control->tabBar()->tabAt(point);
+    if (index >= 0)
+      ToggleSidePage(PageTag(control->widget(index)));
+  }
+}
+
+bool TformMain::DoPageControlStartDrag(QTabWidget *source, const QPoint &point) const {
+  const int index = source->tabBar()->tabAt(point);
+  return index >= 0 && index == source->currentIndex();
+}
+
+bool TformMain::DoPageControlDragOver(QTabWidget *target, QTabWidget *source, const QPoint &point) const {
+  if (target != source)
+    return true;
+  return target->tabBar()->tabAt(point) != target->currentIndex();
+}
+
+void TformMain::DoPageControlDragDrop(QTabWidget *target, QTabWidget *source, const QPoint &point) {
+  // The place is the tab the user saw under the drop point.
+  const int index = target->tabBar()->tabAt(point);
+  if (target != source) {
+    if (source->count() < 2)
+      return;
+    QWidget *page = source->currentWidget();
+    MovePage(page, source, target);
+    target->setCurrentWidget(page);
+  }
+  // A drop beside the tabs keeps the page where it is.
+  if (index >= 0 && index != target->currentIndex())
+    target->tabBar()->moveTab(target->currentIndex(), index);
+}
+
+// Button rows stand in a column when their panel is docked at the bottom and in a row elsewhere.
+void TformMain::DoDockChanged() {
+  const auto dockedAtBottom = [this](QWidget *page, bool &docked) {
+    QTabWidget *control = ControlOf(page, {pageControlInfos, pageControlFeature});
+    auto *panel = control ? qobject_cast<QDockWidget *>(control->parentWidget()) : nullptr;
+    if (!panel)
+      return false;
+    docked = !panel->isFloating() && dockWidgetArea(panel) == Qt::BottomDockWidgetArea;
+    return true;
+  };
+  bool bottom = false;
+  if (dockedAtBottom(pageCheck, bottom))
+    for (QWidget *panel : {panelCheckFiles, panelCheckHTML, panelCheckPHP, panelCheckCSS}) {
+      auto *layout = qobject_cast<QBoxLayout *>(panel->layout());
+      if (!layout)
+        continue;
+      layout->setDirection(bottom ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+      if (auto *row = qobject_cast<QBoxLayout *>(layout->itemAt(0) ? layout->itemAt(0)->layout() : nullptr))
+        row->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    }
+  if (dockedAtBottom(pageProject, bottom))
+    if (auto *layout = qobject_cast<QBoxLayout *>(panelProjectBottom->layout()))
+      layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  if (dockedAtBottom(pageCodeBrowser, bottom)) {
+    if (auto *layout = qobject_cast<QBoxLayout *>(panelCodeBrowser->layout()))
+      layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    editCodeBrowser->setVisible(!bottom);
+  }
+}
+
+void TformMain::DoTreeViewMouseDown(QTreeWidget *tree, Qt::MouseButton button, const QPoint &point) {
+  if (button != Qt::RightButton)
+    return;
+  if (QTreeWidgetItem *item = tree->itemAt(point))
+    tree->setCurrentItem(item);
+}
+
+void TformMain::ListBoxMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &point) {
+  if (button != Qt::RightButton)
+    return;
+  if (QListWidgetItem *item = list->itemAt(point))
+    list->setCurrentItem(item);
+}
+
+QString TformMain::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) const {
+  if (!item)
+    return QString();
+  // A list with a visible header shows the report view unless it says otherwise.
+  const QVariant style = list->property("ViewStyle");
+  const bool report = style.isValid() ? style.toString() == QLatin1String("report") : !list->isHeaderHidden();
+  const QString column0 = list->headerItem()->text(0);
+  if (list == listViewExplorerLeft || list == listViewExplorerRight || list->property("ShellList").toBool()) {
+    if (report)
+      return QString();
+    QString name = item->data(0, Qt::UserRole).toString();
+    if (name.isEmpty())
+      name = item->text(0);
+    const QString part = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    return column0 + QStringLiteral(": ") + (part.isEmpty() ? name : part);
+  }
+  if (list == listViewExplorerFTP && report)
+    return QString();
+  QString tip;
+  if (!column0.trimmed().isEmpty() && !item->text(0).trimmed().isEmpty())
+    tip = column0 + QStringLiteral(": ") + item->text(0);
+  for (int column = 1; column < list->columnCount(); ++column) {
+    if (item->text(column).trimmed().isEmpty())
+      continue;
+    if (!tip.isEmpty())
+      tip += QStringLiteral("\r\n");
+    tip += list->headerItem()->text(column) + QStringLiteral(": ") + item->text(column);
+  }
+  return tip;
+}
+
+bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
+  QTreeWidget *tree = nullptr;
+  QListWidget *list = nullptr;
+  if (edit == editFunctions) {
+    if (!treeViewFunctions->isHidden())
+      tree = treeViewFunctions;
+    else
+      list = listBoxFunctions;
+  } else if (edit == editCode) {
+    tree = treeViewCode;
+  } else if (edit == editCodeBrowser) {
+    tree = treeViewCodeBrowser;
+  } else {
+    return false;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    // The pages insert or jump on activation of their entry.
+    if (edit == editCodeBrowser)
+      DoGotoPlace(treeViewCodeBrowser);
+    else if (tree && tree->currentItem())
+      Q_EMIT tree->itemActivated(tree->currentItem(), 0);
+    else if (list && list->currentItem())
+      Q_EMIT list->itemActivated(list->currentItem());
+    edit->clear();
+    return true;
+  }
+  if (key != Qt::Key_Up && key != Qt::Key_Down)
+    return false;
+  const int step = key == Qt::Key_Up ? -1 : 1;
+  const QString text = edit->text();
+  if (tree) {
+    const QList<QTreeWidgetItem *> items = FlatItems(tree);
+    const int current = tree->currentItem() && tree->currentItem()->isSelected() ? int(items.indexOf(tree->currentItem())) : -1;
+    if (current < 0)
+      return true;
+    for (int i = current + step; i >= 0 && i < items.size(); i += step)
+      if (items[i]->text(0).contains(text, Qt::CaseInsensitive)) {
+        tree->setCurrentItem(items[i]);
+        tree->scrollToItem(items[i]);
+        break;
+      }
+  } else {
+    const int current = list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
+    if (current < 0)
+      return true;
+    for (int i = current + step; i >= 0 && i < list->count(); i += step)
+      if (list->item(i)->text().contains(text, Qt::CaseInsensitive)) {
+        list->setCurrentRow(i);
+        list->scrollToItem(list->item(i));
+        break;
+      }
+  }
+  return true;
+}
+
+bool TformMain::HandleKeyPress(QObject *sender, QKeyEvent *event) {
+  const bool field = sender == editCodeBrowser || sender == editCode || sender == editFunctions ||
+                     sender == comboBoxSearch || sender == comboBoxReplace ||
+                     (comboBoxSearch && sender == comboBoxSearch->lineEdit()) ||
+                     (comboBoxReplace && sender == comboBoxReplace->lineEdit());
+  return field && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+}
+
+void TformMain::SetupPanelHandlers() {
+  FPanelEvents = new TMainPanelEvents(this, false);
+  FApplicationEvents = new TMainPanelEvents(this, true);
+  qApp->installEventFilter(FApplicationEvents);
+
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature}) {
+    control->setAcceptDrops(true);
+    control->installEventFilter(FPanelEvents);
+    control->tabBar()->installEventFilter(FPanelEvents);
+  }
+  for (QTreeWidget *tree : {treeViewCodeBrowser, treeViewProject, treeViewCode, treeViewFunctions})
+    tree->viewport()->installEventFilter(FPanelEvents);
+  for (QListWidget *list : {listBoxFunctions, listBoxClipboard, listBoxColorList})
+    list->viewport()->installEventFilter(FPanelEvents);
+  for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
+                            listViewSpecialChars, listViewExplorerOpenedFiles, listViewExplorerFTP,
+                            listViewExplorerProtocol, listViewExplorerLeft, listViewExplorerRight}) {
+    // Other lists with these tips (code library, to-do list) set the same property and filter.
+    list->setProperty("ListViewInfoTip", true);
+    list->viewport()->installEventFilter(FPanelEvents);
+  }
+  for (QWidget *field : {static_cast<QWidget *>(editCodeBrowser), static_cast<QWidget *>(editCode),
+                         static_cast<QWidget *>(editFunctions), static_cast<QWidget *>(comboBoxSearch),
+                         static_cast<QWidget *>(comboBoxReplace)})
+    field->installEventFilter(FPanelEvents);
+  for (QComboBox *combo : {comboBoxSearch, comboBoxReplace})
+    if (combo->lineEdit())
+      combo->lineEdit()->installEventFilter(FPanelEvents);
+
+  // The Informationen and Features items open the lists of their pages.
+  menuOptionsInfosPages = new QMenu(this);
+  menuOptionsInfosPages->setObjectName(QStringLiteral("menuOptionsInfosPages"));
+  menuOptionsFeaturePages = new QMenu(this);
+  menuOptionsFeaturePages->setObjectName(QStringLiteral("menuOptionsFeaturePages"));
+  disconnect(menuOptionsInfos, &QAction::triggered, actionInfos, &QAction::trigger);
+  disconnect(menuOptionsFeature, &QAction::triggered, actionFeature, &QAction::trigger);
+  menuOptionsInfos->setMenu(menuOptionsInfosPages);
+  menuOptionsFeature->setMenu(menuOptionsFeaturePages);
+  connect(menuOptionsInfosPages, &QMenu::aboutToShow, this, &TformMain::menuOptionsInfosPopup);
+  connect(menuOptionsFeaturePages, &QMenu::aboutToShow, this, &TformMain::menuOptionsFeaturePopup);
+  connect(actionChangeWindowStats, &QAction::triggered, this, &TformMain::DoChangeWindowStats);
+  for (QDockWidget *panel : {panelInfos, panelFeature}) {
+    connect(panel, &QDockWidget::dockLocationChanged, this, &TformMain::DoDockChanged);
+    connect(panel, &QDockWidget::topLevelChanged, this, &TformMain::DoDockChanged);
+  }
+  SetupDocumentTabs(*this);
+  SetupDocumentSwitching(*this);
+}
