@@ -7,6 +7,7 @@
 #include "editor/SrcEditTextBuffer.h"
 #include "editor/SrcEditTypes.h"
 #include "editor/SrcEditWordWrap.h"
+#include "platform/search/SrcEditSearchCustom.h"
 #include "platform/ui/ColorCodec.h"
 
 #include <QAbstractScrollArea>
@@ -137,18 +138,7 @@ enum TSrcStatusChange : uint16_t {
 };
 using TSrcStatusChanges = uint16_t;
 
-// Options of SearchReplace (bit = ordinal).
-enum TSrcSearchOption : uint8_t {
-  ssoMatchCase = 1u << 0,
-  ssoWholeWord = 1u << 1,
-  ssoBackwards = 1u << 2,
-  ssoEntireScope = 1u << 3,
-  ssoSelectedOnly = 1u << 4,
-  ssoReplace = 1u << 5,
-  ssoReplaceAll = 1u << 6,
-  ssoPrompt = 1u << 7,
-};
-using TSrcSearchOptions = uint8_t;
+// Options of SearchReplace: TSrcSearchOption / TSrcSearchOptions of the search engine interface.
 
 enum TSrcReplaceAction : uint8_t { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
 enum TTransientType : uint8_t { ttBefore = 0, ttAfter = 1 };

@@ -1,0 +1,628 @@
+// The window of one open document: two synchronised views of one text, its file, encoding and side data.
+#include "documents/uChild.h"
+
+#include "app/VMDetection.h"
+#include "app/hvMultiLanguage.h"
+#include "app/uPaths.h"
+#include "app/uSettingsIni.h"
+#include "documents/DocumentSideData.h"
+#include "platform/ui/ColorCodec.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TformChild *CurrentChild = nullptr;
+
+TDocumentHost &DocumentHost() {
+  static TDocumentHost host;
+  return host;
+}
+
+namespace {
+
+// The keys the main window's shortcuts take: these bindings leave both views.
+struct TRemovedKey {
+  int Key;
+  TShiftState Shift;
+};
+
+constexpr int VkBack = 0x08;
+constexpr int VkF1 = 0x70;
+
+std::vector<TRemovedKey> MainWindowKeys() {
+  std::vector<TRemovedKey> keys = {
+      {VkBack, ssAlt},       {VkBack, TShiftState(ssShift | ssAlt)}, {VkF1, 0},
+      {'I', TShiftState(ssCtrl | ssShift)}, {'U', TShiftState(ssCtrl | ssShift)}, {'M', ssCtrl},
+      {'N', ssCtrl},         {'T', ssCtrl},          {'Y', ssCtrl},
+      {'Y', TShiftState(ssCtrl | ssShift)}, {'N', TShiftState(ssCtrl | ssShift)},
+      {'C', TShiftState(ssCtrl | ssShift)}, {'L', TShiftState(ssCtrl | ssShift)},
+      {'B', TShiftState(ssCtrl | ssShift)}};
+  for (int digit = '0'; digit <= '9'; ++digit) {
+    keys.push_back({digit, ssCtrl});
+    keys.push_back({digit, TShiftState(ssCtrl | ssShift)});
+  }
+  return keys;
+}
+
+bool ReadBool(const QString &section, const QString &key, bool def) {
+  return SettingsIni ? SettingsIni->ReadBool(section, key, def) : def;
+}
+
+int ReadInteger(const QString &section, const QString &key, int def) {
+  return SettingsIni ? SettingsIni->ReadInteger(section, key, def) : def;
+}
+
+QString ReadString(const QString &section, const QString &key, const QString &def) {
+  return SettingsIni ? SettingsIni->ReadString(section, key, def) : def;
+}
+
+QWidget *MakePanel(const char *name, QWidget *parent) {
+  auto *panel = new QWidget(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  auto *layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return panel;
+}
+
+}  // namespace
+
+TformChild::TformChild(QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("formChild"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  multiLanguage = new ThvMultiLanguage(this);
+  multiLanguage->setObjectName(QStringLiteral("multiLanguage"));
+
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  panelCode = MakePanel("panelCode", this);
+  splitterExtra = new QSplitter(Qt::Vertical, panelCode);
+  splitterExtra->setObjectName(QStringLiteral("splitterExtra"));
+  splitterExtra->setHandleWidth(10);
+  splitterExtra->setOpaqueResize(true);
+  splitterExtra->setChildrenCollapsible(true);
+  panelCode->layout()->addWidget(splitterExtra);
+  panelSrcEdit = MakePanel("panelSrcEdit", splitterExtra);
+  srcEdit = new TSrcEdit(panelSrcEdit);
+  srcEdit->setObjectName(QStringLiteral("srcEdit"));
+  panelSrcEdit->layout()->addWidget(srcEdit);
+  panelSrcEditExtra = MakePanel("panelSrcEditExtra", splitterExtra);
+  srcEditExtra = new TSrcEdit(panelSrcEditExtra);
+  srcEditExtra->setObjectName(QStringLiteral("srcEditExtra"));
+  srcEditExtra->setProperty("Tag", 1); // the second view is told apart by a non-zero tag
+  panelSrcEditExtra->layout()->addWidget(srcEditExtra);
+  splitterExtra->addWidget(panelSrcEdit);
+  splitterExtra->addWidget(panelSrcEditExtra);
+
+  panelWait = MakePanel("panelWait", this);
+  auto *animateWait = new QLabel(panelWait);
+  animateWait->setObjectName(QStringLiteral("animateWait"));
+  animateWait->setAlignment(Qt::AlignCenter);
+  panelWait->layout()->addWidget(animateWait);
+  panelWait->hide();
+  panelNotice = MakePanel("panelNotice", this);
+  panelNotice->hide();
+
+  panelBottom = new QWidget(this);
+  panelBottom->setObjectName(QStringLiteral("panelBottom"));
+  auto *bottom = new QHBoxLayout(panelBottom);
+  bottom->setContentsMargins(0, 0, 0, 0);
+  advTabSet = new QTabBar(panelBottom);
+  advTabSet->setObjectName(QStringLiteral("advTabSet"));
+  advTabSet->addTab(QString());
+  advTabSet->addTab(QString());
+  bottom->addWidget(advTabSet);
+  bottom->addStretch();
+  buttonCompletion = new QToolButton(panelBottom);
+  buttonCompletion->setObjectName(QStringLiteral("buttonCompletion"));
+  buttonCompletion->setCheckable(true);
+  buttonParameters = new QToolButton(panelBottom);
+  buttonParameters->setObjectName(QStringLiteral("buttonParameters"));
+  buttonParameters->setCheckable(true);
+  bottom->addWidget(buttonCompletion);
+  bottom->addWidget(buttonParameters);
+
+  layout->addWidget(panelCode, 1);
+  layout->addWidget(panelWait, 1);
+  layout->addWidget(panelNotice, 1);
+  layout->addWidget(panelBottom);
+
+  connect(advTabSet, &QTabBar::currentChanged, this, [this](int index) {
+    panelCode->setVisible(index == 0);
+    panelNotice->setVisible(index == 1);
+  });
+
+  multiLanguage->Loaded();
+  FormCreate();
+}
+
+TformChild::~TformChild() {
+  if (CurrentChild == this)
+    CurrentChild = nullptr;
+  FMirroring = true; // no bookmark copies while the views go
+  for (int n = 0; n < 10; ++n) {
+    srcEdit->ClearBookMark(n);
+    srcEditExtra->ClearBookMark(n);
+  }
+  srcEdit->RemoveLinesPointer();
+}
+
+QString TformChild::Translate(const QString &key, const QString &defaultText) const {
+  return multiLanguage->GetString(key, defaultText);
+}
+
+void TformChild::FormCreate() {
+  FFileDate = GetFileModifiedTime(FFileName);
+
+  // One buffer and one undo/redo pair, srcEditExtra's, serve both views.
+  srcEdit->Lines()->Clear();
+  srcEditExtra->Lines()->Clear();
+  srcEdit->Lines()->Add(QString());
+  srcEditExtra->Lines()->Add(QString());
+  srcEdit->SetLinesPointer(srcEditExtra);
+  srcEdit->OnLoadFromFile = [this](TCustomSrcEdit *sender, const QString &fileName) {
+    srcLoadFromFile(sender, fileName);
+  };
+  srcEdit->OnLinesChanged = [this](TCustomSrcEdit *sender) { srcLinesChanged(sender); };
+  srcEditExtra->OnLinesChanged = [this](TCustomSrcEdit *sender) { srcLinesChanged(sender); };
+
+  for (TSrcEdit *view : {srcEdit, srcEditExtra}) {
+    view->SetBorderStyle(bsNone);
+    view->Gutter()->SetAutoSize(true);
+    view->Gutter()->SetShowLineNumbers(true);
+    view->Gutter()->SetLeftOffset(30);
+    view->SetMaxUndo(4096);
+    view->SetRightEdge(70);
+    view->SetTabWidth(4);
+    view->SetWantTabs(true);
+    view->SetScrollHintFormat(shfTopToBottom);
+    view->SetActiveLineColor(TColor(0x00E8E8E8));
+    view->SetOptions(eoAltSetsColumnMode | eoAutoIndent | eoAutoSizeMaxScrollWidth | eoDragDropEditing |
+                     eoDropFiles | eoEnhanceHomeKey | eoEnhanceEndKey | eoKeepCaretX | eoRightMouseMovesCursor |
+                     eoScrollPastEol | eoShowScrollHint | eoSpecialLineDefaultFg | eoTabIndent | eoTabsToSpaces |
+                     eoTrimTrailingSpaces);
+    RemoveMainWindowKeys(view);
+    BindViewEvents(view);
+    view->installEventFilter(this);
+  }
+
+  QFont font(ReadString(QStringLiteral("Font"), QStringLiteral("Name"), DefaultFixedFontName()));
+  font.setPointSize(ReadInteger(QStringLiteral("Font"), QStringLiteral("Size"), 10));
+  srcEdit->SetFont(font);
+
+  advTabSet->setTabText(0, Translate(QStringLiteral("TabCode"), QStringLiteral("Code")));
+  advTabSet->setTabText(1, Translate(QStringLiteral("TabNotice"), QStringLiteral("Notizen")));
+  FModifiedShown = false;
+
+  ApplySettings();
+  CopyViewSettings();
+
+  // The second view starts hidden; its restore size is half the window.
+  if (ReadBool(QStringLiteral("Other"), QStringLiteral("SplitVertical"), false))
+    splitterExtra->setOrientation(Qt::Horizontal);
+  SetExtraViewShown(false);
+
+  int format = ReadInteger(QStringLiteral("Other"), QStringLiteral("Format"), DefaultFileFormat());
+  if (format < 0 || format > 2)
+    format = DefaultFileFormat();
+  int type = ReadInteger(QStringLiteral("Other"), QStringLiteral("Type"), 0);
+  if (type < 0 || type > 4)
+    type = 0;
+  SetFileFormat(TDocumentFileFormat(format));
+  SetFileType(TDocumentFileType(type));
+
+  if (DocumentHost().ActivateButtons && !(DocumentHost().HasActiveChild && DocumentHost().HasActiveChild()))
+    DocumentHost().ActivateButtons(true, false);
+}
+
+void TformChild::ApplySettings() {
+  const QString other = QStringLiteral("Other");
+  TSrcEditorOptions options = srcEdit->Options();
+  auto setOption = [&options](TSrcEditorOption option, bool on) {
+    options = on ? (options | option) : (options & ~TSrcEditorOptions(option));
+  };
+  const bool columnMode = ReadBool(other, QStringLiteral("Selection"), false);
+  srcEdit->SetSelectionMode(columnMode ? smColumn : smNormal);
+  setOption(eoAltSetsColumnMode, !columnMode);
+  if (ReadBool(other, QStringLiteral("ActiveLine"), true))
+    srcEdit->SetActiveLineColor(
+        StringToColorDef(ReadString(other, QStringLiteral("ActiveLineColor"), QStringLiteral("$00DFDFDF")),
+                         TColor(0x00DFDFDF)));
+  else
+    srcEdit->SetActiveLineColor(clNone);
+  srcEdit->Gutter()->SetVisible(ReadBool(other, QStringLiteral("Gutter"), true));
+  srcEdit->SetWordWrap(ReadBool(other, QStringLiteral("WordWrap"), false));
+  srcEdit->SetRightEdge(ReadBool(other, QStringLiteral("RightEdge"), true)
+                            ? ReadInteger(other, QStringLiteral("RightEdgePos"), 70)
+                            : 0);
+  srcEdit->SetLineJump(ReadInteger(other, QStringLiteral("LineJump"), 2));
+  const bool parameters = ReadBool(other, QStringLiteral("Parameters"), true);
+  const bool completion = ReadBool(other, QStringLiteral("Completion"), true);
+  buttonParameters->setChecked(parameters);
+  buttonCompletion->setChecked(completion);
+  setOption(eoTabsToSpaces, !ReadBool(QStringLiteral("Tabs"), QStringLiteral("Use"), true));
+  setOption(eoShowSpecialChars, ReadBool(other, QStringLiteral("SpecialChars"), false));
+  setOption(eoScrollBySelectAll, ReadBool(other, QStringLiteral("ScrollBySelectAll"), false));
+  setOption(eoScrollPastEol, ReadBool(other, QStringLiteral("ScrollPastEOL"), true));
+  setOption(eoTrimTrailingSpaces, ReadBool(other, QStringLiteral("TrimTrailingSpaces"), false));
+  setOption(eoGroupUndo, ReadBool(other, QStringLiteral("GroupUndo"), true));
+  srcEdit->SetOptions(options);
+  srcEdit->SetTabWidth(ReadInteger(QStringLiteral("Tabs"), QStringLiteral("Size"), 4));
+}
+
+void TformChild::CopyViewSettings() {
+  srcEditExtra->SetOptions(srcEdit->Options());
+  srcEditExtra->SetTabWidth(srcEdit->TabWidth());
+  srcEditExtra->SetSelectionMode(srcEdit->SelectionMode());
+  srcEditExtra->SetActiveLineColor(srcEdit->ActiveLineColor());
+  srcEditExtra->SetFont(srcEdit->Font());
+  srcEditExtra->Gutter()->SetVisible(srcEdit->Gutter()->Visible());
+  srcEditExtra->SetWordWrap(srcEdit->WordWrap());
+  srcEditExtra->SetRightEdge(srcEdit->RightEdge());
+  srcEditExtra->SetLineJump(srcEdit->LineJump());
+}
+
+void TformChild::RemoveMainWindowKeys(TSrcEdit *view) {
+  TSrcEditKeyStrokes *keys = view->Keystrokes();
+  for (const TRemovedKey &k : MainWindowKeys())
+    for (int i = keys->FindKeycode(k.Key, k.Shift); i >= 0; i = keys->FindKeycode(k.Key, k.Shift))
+      keys->Delete(i);
+}
+
+void TformChild::BindViewEvents(TSrcEdit *view) {
+  view->OnStatusChange = [this](TCustomSrcEdit *sender, TSrcStatusChanges changes) {
+    srcEditStatusChange(sender, changes);
+  };
+  view->OnProcessCommand = [this](TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data) {
+    srcEditProcessCommand(sender, command, aChar, data);
+  };
+}
+
+void TformChild::DetachViewEvents(TSrcEdit *view) {
+  view->OnStatusChange = nullptr;
+  view->OnProcessCommand = nullptr;
+  view->OnPaintTransient = nullptr;
+  view->OnScroll = nullptr;
+  view->OnSpecialLineColors = nullptr;
+}
+
+TCustomSrcEdit *TformChild::GetActiveEditor() const { return FActiveEditor ? FActiveEditor : srcEdit; }
+
+TCustomSrcEdit *TformChild::OtherView(TCustomSrcEdit *view) const {
+  return view == srcEdit ? static_cast<TCustomSrcEdit *>(srcEditExtra) : static_cast<TCustomSrcEdit *>(srcEdit);
+}
+
+void TformChild::SetFileName(const QString &name) {
+  FFileName = name;
+  setWindowTitle(FModifiedShown ? name + QStringLiteral(" *") : name);
+}
+
+int TformChild::OpenedFileIndex() const {
+  const QStringList *list = DocumentHost().OpenedFileList ? DocumentHost().OpenedFileList() : nullptr;
+  if (!list)
+    return -1;
+  return int(list->lastIndexOf(FFileName));
+}
+
+void TformChild::SetModified(bool flag) {
+  if (flag != FModifiedShown) {
+    const int index = OpenedFileIndex();
+    if (index >= 0) {
+      const QString path = DocumentHost().OpenedFileList()->at(index);
+      const QString name = QFileInfo(path).fileName();
+      const QString mark = flag ? QStringLiteral(" *") : QString();
+      if (DocumentHost().SetOpenedFileMark)
+        DocumentHost().SetOpenedFileMark(index, name + mark, path + mark, flag);
+      FModifiedShown = flag;
+    }
+  }
+  SetFileName(FFileName);
+}
+
+TDocumentFileFormat TformChild::GetFileFormat() const { return srcEditExtra->Lines()->FileFormat(); }
+
+void TformChild::SetFileFormat(TDocumentFileFormat format) {
+  srcEditExtra->Lines()->SetFileFormat(format);
+  auto &host = DocumentHost();
+  if (host.SetStatusText)
+    host.SetStatusText(5, Translate(QStringLiteral("Change"), QStringLiteral("Geändert")));
+  srcEdit->SetModified(true);
+  srcEditExtra->SetModified(true);
+  SetModified(true);
+  if (host.SetStatusText)
+    host.SetStatusText(2, FileFormatText(format));
+  if (host.SetSaveEnabled)
+    host.SetSaveEnabled(true);
+}
+
+void TformChild::SetFileType(TDocumentFileType type) {
+  FFileType = type;
+  auto &host = DocumentHost();
+  if (host.SetStatusText)
+    host.SetStatusText(5, Translate(QStringLiteral("Change"), QStringLiteral("Geändert")));
+  srcEdit->SetModified(true);
+  srcEditExtra->SetModified(true);
+  SetModified(true);
+  if (host.SetStatusText)
+    host.SetStatusText(3, FileTypeText(type));
+  if (host.SetSaveEnabled)
+    host.SetSaveEnabled(true);
+}
+
+void TformChild::BeginBulkUpdate(bool showWait) {
+  for (TSrcEdit *view : {srcEdit, srcEditExtra}) {
+    DetachViewEvents(view);
+    view->BeginUpdate();
+  }
+  if (showWait) {
+    panelCode->hide();
+    panelWait->show();
+  }
+  FBulkUpdating = true;
+}
+
+void TformChild::EndBulkUpdate() {
+  if (!FBulkUpdating)
+    return;
+  for (TSrcEdit *view : {srcEdit, srcEditExtra}) {
+    BindViewEvents(view);
+    view->EndUpdate();
+  }
+  if (panelWait->isVisibleTo(this)) {
+    panelCode->show();
+    panelWait->hide();
+  }
+  FBulkUpdating = false;
+}
+
+bool TformChild::srcLoadFromFile(TCustomSrcEdit *sender, const QString &fileName) {
+  TDocumentFileType type = dftAnsi;
+  QString error;
+  if (!LoadDocumentFile(*srcEditExtra->Lines(), fileName, type, FOddTail, &error)) {
+    ShowMessageBox(this,
+                   Translate(QStringLiteral("FileOpenError"), QStringLiteral("Die Datei '%s' kann nicht geöffnet werden."))
+                           .replace(QStringLiteral("%s"), fileName) +
+                       QStringLiteral("\r\n\r\n") + error,
+                   Translate(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  SetFileType(type);
+  SetFileFormat(srcEditExtra->Lines()->FileFormat());
+  FFileDate = GetFileModifiedTime(fileName);
+  return true;
+}
+
+bool TformChild::SaveToFile(const QString &fileName) {
+  if (advTabSet->currentIndex() != 0)
+    advTabSet->setCurrentIndex(0);
+  const auto ask = [this](const QString &name, TDocumentFileType type) {
+    if (type == dftAnsi) {
+      const QString text =
+          Translate(QStringLiteral("EncodingLossAnsi"),
+                    QStringLiteral("Die Datei '%s' enthält Zeichen, die im ANSI-Format nicht gespeichert werden "
+                                   "können.$line_break$$line_break$Ja: als UTF-8 speichern$line_break$Nein: diese "
+                                   "Zeichen durch \"?\" ersetzen$line_break$Abbrechen: nicht speichern"));
+      const int answer = ShowMessageBox(this, ExpandLineBreaks(text).replace(QStringLiteral("%s"), name),
+                                        Translate(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                                        MB_YESNOCANCEL | MB_ICONQUESTION);
+      return answer == mrYes  ? TEncodingLossAnswer::SaveAsUtf8
+             : answer == mrNo ? TEncodingLossAnswer::Replace
+                              : TEncodingLossAnswer::Cancel;
+    }
+    const QString text = Translate(QStringLiteral("EncodingLossUnicode"),
+                                   QStringLiteral("Die Datei '%s' enthält ungültige Zeichen, die beim Speichern durch "
+                                                  "\"\uFFFD\" ersetzt werden. Trotzdem speichern?"));
+    const int answer = ShowMessageBox(this, ExpandLineBreaks(text).replace(QStringLiteral("%s"), name),
+                                      Translate(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                                      MB_OKCANCEL | MB_ICONQUESTION);
+    return answer == mrOk ? TEncodingLossAnswer::Replace : TEncodingLossAnswer::Cancel;
+  };
+  TDocumentFileType type = FFileType;
+  QString error;
+  const TDocumentSaveResult result = SaveDocumentFile(*srcEditExtra->Lines(), fileName, type, ask, &error, FOddTail);
+  if (result == TDocumentSaveResult::Failed) {
+    ShowMessageBox(this,
+                   Translate(QStringLiteral("FileSaveError"),
+                             QStringLiteral("Die Datei '%s' konnte nicht gespeichert werden."))
+                           .replace(QStringLiteral("%s"), fileName) +
+                       QStringLiteral("\r\n\r\n") + error,
+                   Translate(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONERROR);
+    return false;
+  }
+  if (result == TDocumentSaveResult::Cancelled)
+    return false;
+  if (type != FFileType)
+    SetFileType(type);
+  return true;
+}
+
+// ---- side data ----
+
+void TformChild::LoadBookmarks(const QString &fileName) {
+  const TDocumentBookmarks bookmarks = ReadDocumentBookmarks(UserDataPath(QStringLiteral("data/bookmarks.dat")), fileName);
+  const int count = srcEditExtra->Lines()->Count();
+  for (int n = 0; n < 10; ++n) {
+    const TBookmarkPos &b = bookmarks[size_t(n)];
+    if (!b.IsSet() || b.Y < 1 || b.Y > count)
+      continue;
+    srcEdit->SetBookMark(n, b.X, b.Y);
+    srcEditExtra->SetBookMark(n, b.X, b.Y);
+  }
+}
+
+bool TformChild::SaveBookmarks(const QString &fileName) {
+  if (FUntitled)
+    return true;
+  TDocumentBookmarks bookmarks;
+  for (int n = 0; n < 10; ++n) {
+    int x = 0, y = 0;
+    if (srcEdit->GetBookMark(n, x, y))
+      bookmarks[size_t(n)] = {x, y};
+  }
+  return WriteDocumentBookmarks(UserDataPath(QStringLiteral("data/bookmarks.dat")), fileName, bookmarks);
+}
+
+void TformChild::LoadColorLines(const QString &fileName) {
+  ReadDocumentColorLines(UserDataPath(QStringLiteral("data/colorlines.dat")), fileName, *srcEditExtra->Lines());
+  srcEdit->viewport()->update();
+  srcEditExtra->viewport()->update();
+}
+
+bool TformChild::SaveColorLines(const QString &fileName) {
+  if (FUntitled)
+    return true;
+  return WriteDocumentColorLines(UserDataPath(QStringLiteral("data/colorlines.dat")), fileName, *srcEditExtra->Lines());
+}
+
+void TformChild::RestoreCaretPosition(const QString &fileName, const QStringList &positions) {
+  int line = 0;
+  if (!FindCaretLine(positions, fileName, line))
+    return;
+  TCustomSrcEdit *view = GetActiveEditor();
+  view->SetCaretXY(BufferCoord(1, std::min(line, std::max(1, view->Lines()->Count()))));
+  view->EnsureCursorPosVisibleEx(true);
+}
+
+void TformChild::RememberCaretPosition(const QString &fileName, QStringList &positions) {
+  if (FUntitled)
+    return;
+  const TCustomSrcEdit *view = GetActiveEditor();
+  ::RememberCaretPosition(positions, fileName, view->CaretX(), view->CaretY());
+}
+
+// ---- handlers ----
+
+void TformChild::ShowCaretPosition() {
+  if (!DocumentHost().SetStatusText || !panelCode->isVisibleTo(this))
+    return;
+  const TCustomSrcEdit *view = GetActiveEditor();
+  DocumentHost().SetStatusText(1, QStringLiteral("%1 : %2").arg(view->DisplayX()).arg(view->CaretY()));
+}
+
+void TformChild::ShowInsertMode() {
+  if (!DocumentHost().SetStatusText)
+    return;
+  QString text;
+  if (srcEdit->ReadOnly())
+    text = Translate(QStringLiteral("ReadOnly"), QStringLiteral("Schreibgeschützt"));
+  else if (srcEdit->InsertMode())
+    text = Translate(QStringLiteral("Insert"), QStringLiteral("Einfügen"));
+  else
+    text = Translate(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
+  DocumentHost().SetStatusText(4, text);
+}
+
+void TformChild::ShowModifiedState() {
+  const bool modified = srcEdit->Modified();
+  auto &host = DocumentHost();
+  if (host.SetStatusText)
+    host.SetStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
+  if (host.SetSaveEnabled)
+    host.SetSaveEnabled(modified || panelNotice->isVisibleTo(this));
+  SetModified(modified);
+}
+
+void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges changes) {
+  (void)sender;
+  if (changes & (scAll | scCaretX | scCaretY))
+    ShowCaretPosition();
+  if (changes & (scAll | scModified))
+    ShowModifiedState();
+  if (changes & (scAll | scInsertMode))
+    ShowInsertMode();
+}
+
+// Insert mode and bookmarks are one state of the document: what one view does, the other does too.
+void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data) {
+  if (FMirroring)
+    return;
+  if (command == ecToggleMode || (command >= ecSetMarker0 && command <= ecSetMarker9)) {
+    FMirroring = true;
+    OtherView(sender)->CommandProcessor(command, aChar, data);
+    FMirroring = false;
+  }
+}
+
+void TformChild::srcLinesChanged(TCustomSrcEdit *sender) {
+  if (FMirroring)
+    return;
+  FMirroring = true;
+  MirrorBookmarks(sender, OtherView(sender));
+  FMirroring = false;
+}
+
+void TformChild::MirrorBookmarks(TCustomSrcEdit *from, TCustomSrcEdit *to) {
+  for (int n = 0; n < 10; ++n)
+    to->ClearBookMark(n);
+  for (int n = 0; n < 10; ++n) {
+    int x = 0, y = 0;
+    if (from->GetBookMark(n, x, y))
+      to->SetBookMark(n, x, y);
+  }
+}
+
+void TformChild::srcEditEnter(TCustomSrcEdit *view) { FActiveEditor = view; }
+
+bool TformChild::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::FocusIn && (watched == srcEdit || watched == srcEditExtra))
+    srcEditEnter(static_cast<TCustomSrcEdit *>(watched));
+  return QWidget::eventFilter(watched, event);
+}
+
+void TformChild::FormActivate() {
+  if (FFileName.isEmpty())
+    return;
+  auto &host = DocumentHost();
+  if (host.RefreshDocumentPanels)
+    host.RefreshDocumentPanels(this);
+  const int index = OpenedFileIndex();
+  if (index < 0)
+    return;
+  if (host.SelectOpenedFile)
+    host.SelectOpenedFile(index);
+  if (host.ActivateButtons)
+    host.ActivateButtons(panelCode->isVisibleTo(this), panelNotice->isVisibleTo(this));
+  ShowCaretPosition();
+  if (host.SetStatusText) {
+    host.SetStatusText(3, FileTypeText(FFileType));
+    host.SetStatusText(2, FileFormatText(GetFileFormat()));
+  }
+  ShowInsertMode();
+  const bool modified = srcEdit->Modified() || panelNotice->isVisibleTo(this);
+  if (host.SetSaveEnabled)
+    host.SetSaveEnabled(modified);
+  SetModified(modified);
+  if (host.SetStatusText)
+    host.SetStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
+}
+
+bool TformChild::ExtraViewShown() const {
+  const QList<int> sizes = splitterExtra->sizes();
+  return sizes.size() == 2 && sizes[1] > 0 && panelSrcEditExtra->isVisibleTo(splitterExtra);
+}
+
+void TformChild::SetExtraViewShown(bool shown) {
+  const bool vertical = splitterExtra->orientation() == Qt::Horizontal;
+  const int total = vertical ? width() : height();
+  FExtraRestoreSize = std::max(1, total / 2);
+  if (shown)
+    splitterExtra->setSizes({std::max(1, total - FExtraRestoreSize), FExtraRestoreSize});
+  else
+    splitterExtra->setSizes({std::max(1, total), 0});
+}
+
+void TformChild::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  if (!panelCode->isVisibleTo(this))
+    return;
+  const bool vertical = splitterExtra->orientation() == Qt::Horizontal;
+  FExtraRestoreSize = std::max(1, (vertical ? width() : height()) / 2);
+}

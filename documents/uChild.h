@@ -1,0 +1,164 @@
+// The window of one open document: two synchronised views of one text, its file, encoding and side data.
+#pragma once
+
+#include "documents/DocumentEncoding.h"
+#include "editor/SrcEdit.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QSplitter;
+class QTabBar;
+class QToolButton;
+class ThvMultiLanguage;
+class TformChild;
+
+// What a document window asks of the main window beyond the members TformMain
+// already has. The main window fills these in; any may stay empty (then that
+// part of the surroundings is simply not updated).
+struct TDocumentHost {
+  // The open documents in tab order (TformMain::OpenedFileList); nullptr: none.
+  std::function<QStringList *()> OpenedFileList;
+  // Entry `index` of the open-files list shows its modified mark or loses it:
+  // tab caption, open-files row and the entry's mark.
+  std::function<void(int index, const QString &tabCaption, const QString &rowCaption, bool modified)>
+      SetOpenedFileMark;
+  // Tab and open-files row `index` become the selected ones.
+  std::function<void(int index)> SelectOpenedFile;
+  // Status bar panel 1 (caret), 2 (line breaks), 3 (encoding), 4 (mode), 5 (modified).
+  std::function<void(int panel, const QString &text)> SetStatusText;
+  // barToolSave and menuFileSave.
+  std::function<void(bool enabled)> SetSaveEnabled;
+  // TformMain::ActivateButtons.
+  std::function<void(bool editorShown, bool notesShown)> ActivateButtons;
+  // Whether the main window has an active document window.
+  std::function<bool()> HasActiveChild;
+  // The code browser, check page and colour list show this document.
+  std::function<void(TformChild *child)> RefreshDocumentPanels;
+};
+TDocumentHost &DocumentHost();
+
+// The document window every command reaches the text through (GetActiveEditor);
+// an MDI child of the main window.
+class TformChild : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TformChild(QWidget *parent = nullptr);
+  ~TformChild() override;
+
+  QWidget *panelBottom = nullptr;
+  QTabBar *advTabSet = nullptr; // 0 code, 1 notes
+  QToolButton *buttonCompletion = nullptr;
+  QToolButton *buttonParameters = nullptr;
+  QWidget *panelCode = nullptr;
+  QSplitter *splitterExtra = nullptr;
+  QWidget *panelSrcEdit = nullptr;
+  TSrcEdit *srcEdit = nullptr;
+  QWidget *panelSrcEditExtra = nullptr;
+  TSrcEdit *srcEditExtra = nullptr; // owns the shared buffer and undo lists
+  QWidget *panelWait = nullptr;
+  QWidget *panelNotice = nullptr;
+  ThvMultiLanguage *multiLanguage = nullptr;
+
+  // The view that last had the focus, else srcEdit.
+  TCustomSrcEdit *GetActiveEditor() const;
+
+  const QString &FileName() const { return FFileName; }
+  // Stores the name and shows it as the caption, with " *" while the mark is shown.
+  void SetFileName(const QString &name);
+  // Untitled documents have no file: saved through Save As, no side data.
+  bool Untitled() const { return FUntitled; }
+  void SetUntitled(bool value) { FUntitled = value; }
+  // Shows or removes the " *" mark on caption, tab and open-files row.
+  void SetModified(bool flag);
+  bool ModifiedShown() const { return FModifiedShown; }
+
+  TDocumentFileType FileType() const { return FFileType; }
+  // Sets the encoding; marks the document modified and shows it in the status bar.
+  void SetFileType(TDocumentFileType type);
+  // The line-break style lives in the shared buffer.
+  TDocumentFileFormat GetFileFormat() const;
+  void SetFileFormat(TDocumentFileFormat format);
+  const QDateTime &FileDate() const { return FFileDate; }
+  void SetFileDate(const QDateTime &value) { FFileDate = value; }
+  // The last byte of a UTF-16 file of odd length, written back after the text.
+  const QByteArray &OddTail() const { return FOddTail; }
+
+  void BeginBulkUpdate(bool showWait);
+  void EndBulkUpdate();
+  bool BulkUpdating() const { return FBulkUpdating; }
+
+  // The load hook of srcEdit: reads the file into the shared buffer in its
+  // encoding and line-break style and records the file date. False (text
+  // unchanged, the user told) when the file cannot be read.
+  bool srcLoadFromFile(TCustomSrcEdit *sender, const QString &fileName);
+  // Writes the document in its encoding and style, atomically. Text the
+  // encoding cannot hold is asked for first. False when cancelled or failed;
+  // a failure is reported to the user and leaves the old file as it was.
+  bool SaveToFile(const QString &fileName);
+
+  // Side data, keyed by the file name (data/bookmarks.dat, data/colorlines.dat,
+  // CursorPositions); an untitled document stores none.
+  void LoadBookmarks(const QString &fileName);
+  bool SaveBookmarks(const QString &fileName);
+  void LoadColorLines(const QString &fileName);
+  bool SaveColorLines(const QString &fileName);
+  void RestoreCaretPosition(const QString &fileName, const QStringList &positions);
+  void RememberCaretPosition(const QString &fileName, QStringList &positions);
+
+  // Handlers bound to both views.
+  void srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges changes);
+  void srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data);
+  void srcLinesChanged(TCustomSrcEdit *sender);
+  void srcEditEnter(TCustomSrcEdit *view);
+
+  // The window became the active document.
+  void FormActivate();
+
+  // The second view shown below (or right of) the first, or hidden.
+  bool ExtraViewShown() const;
+  void SetExtraViewShown(bool shown);
+
+  // Remembered tabs of the main window's check and code-browser tab sets.
+  int CheckTabIndex = 0;
+  int CodeBrowserTabIndex = 0;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void FormCreate();
+  void ApplySettings();
+  void CopyViewSettings();
+  void RemoveMainWindowKeys(TSrcEdit *view);
+  void BindViewEvents(TSrcEdit *view);
+  void DetachViewEvents(TSrcEdit *view);
+  void ShowCaretPosition();
+  void ShowInsertMode();
+  void ShowModifiedState();
+  int OpenedFileIndex() const;
+  TCustomSrcEdit *OtherView(TCustomSrcEdit *view) const;
+  void MirrorBookmarks(TCustomSrcEdit *from, TCustomSrcEdit *to);
+  QString Translate(const QString &key, const QString &defaultText) const;
+
+  QString FFileName;
+  TDocumentFileType FFileType = dftAnsi;
+  QDateTime FFileDate;
+  QByteArray FOddTail;
+  TCustomSrcEdit *FActiveEditor = nullptr;
+  bool FModifiedShown = false;
+  bool FBulkUpdating = false;
+  bool FUntitled = false;
+  bool FMirroring = false;
+  int FExtraRestoreSize = 0;
+};
+
+// The document the running command works on; set by the commands from the
+// active document window. Cleared when that window goes.
+extern TformChild *CurrentChild;

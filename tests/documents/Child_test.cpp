@@ -1,0 +1,439 @@
+// Tests of the document window: shared views, file name and marks, loading and saving, side data.
+#include "documents/uChild.h"
+#include "documents/uLineTypes.h"
+
+#include "app/uPaths.h"
+#include "app/uSettingsIni.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray ReadBytes(const QString &fileName) {
+  QFile f(fileName);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
+  QFile f(fileName);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The main window's side of the document windows, as the tests see it.
+struct TFakeHost {
+  QStringList OpenedFiles;
+  QMap<int, QString> Tabs;
+  QMap<int, QString> Rows;
+  QMap<int, QString> Status;
+  bool SaveEnabled = false;
+  int Refreshes = 0;
+  int HostCalls = 0;
+
+  void Install() {
+    TDocumentHost &host = DocumentHost();
+    host.OpenedFileList = [this] { return &OpenedFiles; };
+    host.SetOpenedFileMark = [this](int index, const QString &tab, const QString &row, bool) {
+      ++HostCalls;
+      Tabs[index] = tab;
+      Rows[index] = row;
+    };
+    host.SetStatusText = [this](int panel, const QString &text) {
+      ++HostCalls;
+      Status[panel] = text;
+    };
+    host.SetSaveEnabled = [this](bool enabled) {
+      ++HostCalls;
+      SaveEnabled = enabled;
+    };
+    host.RefreshDocumentPanels = [this](TformChild *) {
+      ++HostCalls;
+      ++Refreshes;
+    };
+    host.SelectOpenedFile = [this](int) { ++HostCalls; };
+  }
+};
+
+// An opened document as the opener leaves it: named, loaded, registered, unmodified.
+std::unique_ptr<TformChild> OpenDocument(TFakeHost &host, const QString &fileName) {
+  auto child = std::make_unique<TformChild>();
+  child->SetFileName(fileName);
+  child->srcEdit->LoadFromFile(fileName);
+  host.OpenedFiles << fileName;
+  child->srcEdit->SetModified(false);
+  child->srcEditExtra->SetModified(false);
+  child->SetModified(false);
+  return child;
+}
+
+// What every edit leaves in the shared undo list.
+void Edit(TCustomSrcEdit *view, const QString &text) {
+  view->SetSelText(text);
+  view->UndoList()->AddChange(urInsert, view->CaretXY(), view->CaretXY(), QString(), smNormal);
+}
+
+}  // namespace
+
+class ChildTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void viewsShareOneBufferAndUndoList();
+  void editInOneViewShowsInTheOtherAndMarksTheDocument();
+  void documentNotInOpenFilesRefreshesOnlyTheCaption();
+  void loadsAndSavesInTheFileEncodingAndStyle_data();
+  void loadsAndSavesInTheFileEncodingAndStyle();
+  void failedSaveKeepsFileAndModifiedState();
+  void ansiSaveAsksBeforeLosingCharacters();
+  void settingsOfNewDocuments_data();
+  void settingsOfNewDocuments();
+  void bookmarksAreCopiedToTheOtherView();
+  void insertModeAndBookmarkCommandsReachTheOtherView();
+  void sideDataSurvivesReopening();
+  void activatingAnUnnamedWindowDoesNothing();
+  void bulkUpdateDetachesAndRestoresHandlers();
+
+private:
+  QTemporaryDir FDir;
+  TFakeHost FHost;
+};
+
+void ChildTest::initTestCase() {
+  QVERIFY(FDir.isValid());
+  SetUserDataDir(FDir.filePath("userdata"));
+  QVERIFY(QDir().mkpath(FDir.filePath("userdata/data")));
+}
+
+void ChildTest::init() {
+  FHost = TFakeHost();
+  DocumentHost() = TDocumentHost();
+  FHost.Install();
+  SettingsIni = new TMemIniFile();
+  SetModalAnswerer(nullptr);
+  SetAtomicWriteFault(nullptr);
+}
+
+void ChildTest::cleanup() {
+  delete SettingsIni;
+  SettingsIni = nullptr;
+  SetModalAnswerer(nullptr);
+  SetAtomicWriteFault(nullptr);
+  DocumentHost() = TDocumentHost();
+}
+
+void ChildTest::viewsShareOneBufferAndUndoList() {
+  TformChild child;
+  QCOMPARE(child.srcEdit->Lines(), child.srcEditExtra->Lines());
+  QCOMPARE(child.srcEdit->UndoList(), child.srcEditExtra->UndoList());
+  QCOMPARE(child.srcEdit->RedoList(), child.srcEditExtra->RedoList());
+  QCOMPARE(child.srcEdit->Lines()->Count(), 1);
+  QCOMPARE(child.GetActiveEditor(), static_cast<TCustomSrcEdit *>(child.srcEdit));
+  QVERIFY(!child.ExtraViewShown());
+  QCOMPARE(child.findChild<TSrcEdit *>("srcEditExtra"), child.srcEditExtra);
+}
+
+void ChildTest::editInOneViewShowsInTheOtherAndMarksTheDocument() {
+  const QString name = FDir.filePath("index.php");
+  QVERIFY(WriteBytes(name, "<?php\n?>\n"));
+  auto child = OpenDocument(FHost, name);
+  QCOMPARE(child->windowTitle(), name);
+  QVERIFY(!child->ModifiedShown());
+
+  child->srcEditExtra->SetCaretXY(BufferCoord(6, 1));
+  Edit(child->srcEditExtra, QStringLiteral(" echo 1;"));
+  QCOMPARE(child->srcEdit->Lines()->Get(0), QStringLiteral("<?php echo 1;"));
+  QVERIFY(child->srcEdit->Modified());
+  QCOMPARE(child->windowTitle(), name + " *");
+  QCOMPARE(FHost.Tabs.value(0), QStringLiteral("index.php *"));
+  QCOMPARE(FHost.Rows.value(0), name + " *");
+  QCOMPARE(FHost.Status.value(5), QStringLiteral("Geändert"));
+  QVERIFY(FHost.SaveEnabled);
+
+  child->srcEdit->SetModified(false);
+  QCOMPARE(child->windowTitle(), name);
+  QCOMPARE(FHost.Tabs.value(0), QStringLiteral("index.php"));
+  QVERIFY(!FHost.SaveEnabled);
+}
+
+void ChildTest::documentNotInOpenFilesRefreshesOnlyTheCaption() {
+  TformChild child;
+  child.SetFileName(QStringLiteral("/elsewhere/a.php"));
+  child.SetModified(true);
+  QVERIFY(!child.ModifiedShown());
+  QCOMPARE(child.windowTitle(), QStringLiteral("/elsewhere/a.php"));
+  QVERIFY(FHost.Tabs.isEmpty());
+}
+
+void ChildTest::loadsAndSavesInTheFileEncodingAndStyle_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("type");
+  QTest::addColumn<QString>("typeText");
+  QTest::addColumn<QString>("formatText");
+  QTest::addColumn<QString>("firstLine");
+  QTest::newRow("utf-16 be lf") << QByteArray("\xFE\xFF\x0D\x0A\x01\x0D\0\n\0x\0\n", 12) << 4 << "UTF-16 BE"
+                                << "Unix" << QStringLiteral("\u0D0A\u010D");
+  QTest::newRow("utf-16 le cr odd") << QByteArray("\xFF\xFE\x0D\x01\r\0y\0\r\0\x01", 11) << 3 << "UTF-16 LE"
+                                    << "Mac" << QStringLiteral("\u010D");
+  QTest::newRow("utf-8 bom crlf") << QByteArray("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F\x65\r\nx") << 2 << "UTF-8 (BOM)"
+                                  << "Windows" << QStringLiteral("Grüße");
+  QTest::newRow("ansi lf") << QByteArray("\x80\x81\xFF\nx\n") << 0 << "ANSI/ASCII" << "Unix"
+                           << QStringLiteral("\u20AC\u0081\u00FF");
+}
+
+void ChildTest::loadsAndSavesInTheFileEncodingAndStyle() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, type);
+  QFETCH(QString, typeText);
+  QFETCH(QString, formatText);
+  QFETCH(QString, firstLine);
+  const QString name = FDir.filePath("enc.txt");
+  QVERIFY(WriteBytes(name, bytes));
+  auto child = OpenDocument(FHost, name);
+  QCOMPARE(int(child->FileType()), type);
+  QCOMPARE(FHost.Status.value(3), typeText);
+  QCOMPARE(FHost.Status.value(2), formatText);
+  QCOMPARE(child->srcEdit->Lines()->Get(0), firstLine);
+  QVERIFY(qAbs(child->FileDate().secsTo(QFileInfo(name).lastModified())) <= 1);
+
+  const QString copy = FDir.filePath("enc-copy.txt");
+  QVERIFY(child->SaveToFile(copy));
+  QCOMPARE(ReadBytes(copy), bytes);
+}
+
+void ChildTest::failedSaveKeepsFileAndModifiedState() {
+  const QString name = FDir.filePath("keep.html");
+  QVERIFY(WriteBytes(name, "<p>old</p>\r\n"));
+  auto child = OpenDocument(FHost, name);
+  Edit(child->srcEdit, QStringLiteral("new "));
+  QVERIFY(child->ModifiedShown());
+
+  QStringList told;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    told << request.Text;
+    return TModalReply{mrOk};
+  });
+  SetAtomicWriteFault([&](const QString &fileName) { return fileName == name; });
+  QVERIFY(!child->SaveToFile(name));
+  QCOMPARE(ReadBytes(name), QByteArray("<p>old</p>\r\n"));
+  QCOMPARE(told.size(), 1);
+  QVERIFY(told[0].contains(name));
+  QVERIFY(child->srcEdit->Modified());
+  QVERIFY(child->ModifiedShown());
+  QCOMPARE(child->windowTitle(), name + " *");
+
+  // A folder where the file goes fails the same way.
+  SetAtomicWriteFault(nullptr);
+  const QString blocked = FDir.filePath("blocked.html");
+  QVERIFY(QDir().mkpath(blocked));
+  QVERIFY(!child->SaveToFile(blocked));
+  QCOMPARE(told.size(), 2);
+  QVERIFY(child->srcEdit->Modified());
+}
+
+void ChildTest::ansiSaveAsksBeforeLosingCharacters() {
+  const QString name = FDir.filePath("ansi.txt");
+  QVERIFY(WriteBytes(name, "caf\xE9"));
+  auto child = OpenDocument(FHost, name);
+  QCOMPARE(int(child->FileType()), int(dftAnsi));
+  child->srcEdit->SetCaretXY(BufferCoord(5, 1));
+  Edit(child->srcEdit, QStringLiteral(" \u4E2D"));
+
+  int asked = 0;
+  int answer = mrCancel;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    ++asked;
+    [&] { QCOMPARE(request.Flags & 0xF, int(MB_YESNOCANCEL)); }();
+    return TModalReply{answer};
+  });
+  QVERIFY(!child->SaveToFile(name));
+  QCOMPARE(ReadBytes(name), QByteArray("caf\xE9"));
+  QCOMPARE(int(child->FileType()), int(dftAnsi));
+
+  answer = mrYes;
+  QVERIFY(child->SaveToFile(name));
+  QCOMPARE(asked, 2);
+  QCOMPARE(ReadBytes(name), QByteArray("caf\xC3\xA9 \xE4\xB8\xAD"));
+  QCOMPARE(int(child->FileType()), int(dftUtf8));
+  QCOMPARE(FHost.Status.value(3), QStringLiteral("UTF-8"));
+}
+
+void ChildTest::settingsOfNewDocuments_data() {
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<int>("expectedFormat");
+  QTest::addColumn<int>("expectedType");
+  QTest::newRow("defaults") << QString() << QString() << 0 << 0;
+  QTest::newRow("unix utf-16 le") << "1" << "3" << 1 << 3;
+  QTest::newRow("out of range") << "7" << "9" << 0 << 0;
+}
+
+void ChildTest::settingsOfNewDocuments() {
+  QFETCH(QString, format);
+  QFETCH(QString, type);
+  QFETCH(int, expectedFormat);
+  QFETCH(int, expectedType);
+  if (!format.isEmpty())
+    SettingsIni->WriteString("Other", "Format", format);
+  if (!type.isEmpty())
+    SettingsIni->WriteString("Other", "Type", type);
+  SettingsIni->WriteString("Tabs", "Size", "8");
+  SettingsIni->WriteBool("Other", "RightEdge", false);
+  SettingsIni->WriteBool("Other", "Selection", true);
+  SettingsIni->WriteBool("Tabs", "Use", false);
+  TformChild child;
+  QCOMPARE(int(child.GetFileFormat()), expectedFormat);
+  QCOMPARE(int(child.FileType()), expectedType);
+  QVERIFY(child.srcEdit->Modified());
+  for (TSrcEdit *view : {child.srcEdit, child.srcEditExtra}) {
+    QCOMPARE(view->TabWidth(), 8);
+    QCOMPARE(view->RightEdge(), 0);
+    QCOMPARE(int(view->SelectionMode()), int(smColumn));
+    QVERIFY(!(view->Options() & eoAltSetsColumnMode));
+    QVERIFY(view->Options() & eoTabsToSpaces);
+  }
+  // Keys the main window's shortcuts own are not the views' any more.
+  QCOMPARE(child.srcEdit->Keystrokes()->FindKeycode('Y', ssCtrl), -1);
+  QCOMPARE(child.srcEditExtra->Keystrokes()->FindKeycode('3', TShiftState(ssCtrl | ssShift)), -1);
+}
+
+void ChildTest::bookmarksAreCopiedToTheOtherView() {
+  TformChild child;
+  child.srcEdit->SetText(QStringLiteral("a\r\nb\r\nc\r\nd"));
+  child.srcEditExtra->SetBookMark(2, 1, 3);
+  child.srcEditExtra->SetBookMark(5, 2, 1);
+  // The view that edits changes the lines, moves its own marks and reports.
+  child.srcEditExtra->Lines()->InsertLines(1, 2);
+  child.srcEditExtra->DoLinesInserted(1, 2);
+  int x = 0, y = 0;
+  QVERIFY(child.srcEdit->GetBookMark(2, x, y));
+  QCOMPARE(y, 5);
+  QVERIFY(child.srcEdit->GetBookMark(5, x, y));
+  QCOMPARE(x, 2);
+  QCOMPARE(y, 3);
+
+  child.srcEdit->ClearBookMark(5);
+  child.srcEdit->Lines()->DeleteLines(0, 1);
+  child.srcEdit->DoLinesDeleted(1, 1);
+  QVERIFY(!child.srcEditExtra->IsBookmark(5));
+  QVERIFY(child.srcEditExtra->GetBookMark(2, x, y));
+  QCOMPARE(y, 4);
+}
+
+void ChildTest::insertModeAndBookmarkCommandsReachTheOtherView() {
+  TformChild child;
+  QList<TSrcEditorCommand> seen;
+  int marker = 0;
+  child.srcEditExtra->RegisterCommandHandler(
+      &seen, [&](TCustomSrcEdit *, bool after, bool &, TSrcEditorCommand &command, QChar &, void *data, void *) {
+        if (!after) {
+          seen << command;
+          if (data)
+            marker = *static_cast<int *>(data);
+        }
+      });
+  int data = 42;
+  child.srcEdit->CommandProcessor(ecToggleMode, QChar(), nullptr);
+  child.srcEdit->CommandProcessor(ecSetMarker0 + 7, QChar(), &data);
+  child.srcEdit->CommandProcessor(ecLeft, QChar(), nullptr);
+  QCOMPARE(seen, QList<TSrcEditorCommand>({ecToggleMode, TSrcEditorCommand(ecSetMarker0 + 7)}));
+  QCOMPARE(marker, 42);
+  child.srcEditExtra->UnregisterCommandHandler(&seen);
+}
+
+void ChildTest::sideDataSurvivesReopening() {
+  const QString name = FDir.filePath("side.php");
+  QByteArray text;
+  for (int i = 1; i <= 150; ++i)
+    text += "line " + QByteArray::number(i) + "\n";
+  QVERIFY(WriteBytes(name, text));
+  QStringList positions;
+  {
+    auto child = OpenDocument(FHost, name);
+    child->srcEdit->SetBookMark(7, 5, 120);
+    child->srcEditExtra->SetBookMark(7, 5, 120);
+    SetLineColor(*child->srcEdit->Lines(), 3, 2);
+    SetLineColor(*child->srcEdit->Lines(), 4, 2);
+    SetLineColor(*child->srcEdit->Lines(), 9, 4);
+    child->srcEdit->SetCaretXY(BufferCoord(4, 88));
+    QVERIFY(child->SaveBookmarks(name));
+    QVERIFY(child->SaveColorLines(name));
+    child->RememberCaretPosition(name, positions);
+  }
+  const QByteArray bookmarks = ReadBytes(UserDataPath("data/bookmarks.dat"));
+  QVERIFY(bookmarks.contains("Bookmark_7_X=5\r\nBookmark_7_Y=120\r\n"));
+  QVERIFY(ReadBytes(UserDataPath("data/colorlines.dat")).contains("LineBegin_0=3\r\nColor_0=2\r\nLineEnd_0=4\r\n"));
+  QCOMPARE(positions, QStringList({name + "=4~88"}));
+
+  auto child = OpenDocument(FHost, name);
+  child->LoadBookmarks(name);
+  child->LoadColorLines(name);
+  child->RestoreCaretPosition(name, positions);
+  for (TSrcEdit *view : {child->srcEdit, child->srcEditExtra}) {
+    int x = 0, y = 0;
+    QVERIFY(view->GetBookMark(7, x, y));
+    QCOMPARE(x, 5);
+    QCOMPARE(y, 120);
+  }
+  QCOMPARE(GetLineColor(*child->srcEdit->Lines(), 4), uint8_t(2));
+  QCOMPARE(GetLineColor(*child->srcEdit->Lines(), 9), uint8_t(4));
+  QCOMPARE(GetLineColor(*child->srcEdit->Lines(), 5), uint8_t(0));
+  QCOMPARE(child->srcEdit->CaretXY(), BufferCoord(1, 88));
+
+  // An untitled document has no file to key side data by.
+  TformChild untitled;
+  untitled.SetUntitled(true);
+  untitled.SetFileName(QStringLiteral("Unbenannt [1]"));
+  untitled.srcEdit->SetBookMark(1, 1, 1);
+  QVERIFY(untitled.SaveBookmarks(untitled.FileName()));
+  untitled.RememberCaretPosition(untitled.FileName(), positions);
+  QVERIFY(!ReadBytes(UserDataPath("data/bookmarks.dat")).contains("Unbenannt"));
+  QCOMPARE(positions.size(), 1);
+}
+
+void ChildTest::activatingAnUnnamedWindowDoesNothing() {
+  TformChild child;
+  FHost.HostCalls = 0;
+  child.FormActivate();
+  QCOMPARE(FHost.HostCalls, 0);
+
+  const QString name = FDir.filePath("act.txt");
+  QVERIFY(WriteBytes(name, "x"));
+  auto opened = OpenDocument(FHost, name);
+  opened->FormActivate();
+  QCOMPARE(FHost.Refreshes, 1);
+  QCOMPARE(FHost.Status.value(3), QStringLiteral("ANSI/ASCII"));
+  QCOMPARE(FHost.Status.value(4), QStringLiteral("Einfügen"));
+}
+
+void ChildTest::bulkUpdateDetachesAndRestoresHandlers() {
+  TformChild child;
+  child.BeginBulkUpdate(true);
+  QVERIFY(child.BulkUpdating());
+  QVERIFY(!child.srcEdit->OnStatusChange);
+  QVERIFY(child.panelWait->isVisibleTo(&child));
+  QVERIFY(!child.panelCode->isVisibleTo(&child));
+  QVERIFY(child.srcEdit->PaintLock() > 0);
+  child.EndBulkUpdate();
+  QVERIFY(!child.BulkUpdating());
+  QVERIFY(child.srcEdit->OnStatusChange);
+  QVERIFY(child.srcEditExtra->OnProcessCommand);
+  QVERIFY(child.panelCode->isVisibleTo(&child));
+  QCOMPARE(child.srcEdit->PaintLock(), 0);
+  child.EndBulkUpdate(); // a second end changes nothing
+  QCOMPARE(child.srcEdit->PaintLock(), 0);
+}
+
+QTEST_MAIN(ChildTest)
+#include "Child_test.moc"
