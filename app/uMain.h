@@ -3,6 +3,7 @@
 
 #include "app/uMainDocument.h"
 #include "app/uMainLists.h"
+#include "documents/uHighlighterExtensions.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -49,6 +50,9 @@ struct TMruList {
   bool ShowPaths = true;
   void LoadFromIni(const TMemIniFile &ini, const QString &section);
   void SaveToIni(TMemIniFile &ini, const QString &section) const;
+  // Puts a name at the top (once; the oldest beyond MaxItems drop out), or removes it.
+  void Add(const QString &name);
+  void Remove(const QString &name);
 };
 
 // The main window. Its controls carry the names the language files and the
@@ -175,6 +179,8 @@ public:
   bool ProjectOpen() const;
   // The recent-file menus from tbxMRUList and tbxMRUListProject.
   void RebuildRecentMenus();
+  // Adds a file to the recent-files list and its menu.
+  void LatestFiles(const QString &fileName);
 
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).
@@ -272,7 +278,7 @@ public:
   // Lists the main window owns beside the shared ones.
   QStringList FSearchExtensions;
   QStringList FClipboardTexts;
-  QStringList HighlighterExtensions;
+  THighlighterExtensions HighlighterExtensions;
   QStringList DatabaseAccounts;
   QStringList FAutoCompleteList;
   TMruList tbxMRUList, tbxMRUListProject;

@@ -153,11 +153,6 @@ void TformMain::IndexCodeSnippets() {
   }
 }
 
-void TformMain::LoadHighlighterExtensions() {
-  const TMemIniFile extensions(UserDataPath(QStringLiteral("highlighters/extensions.dat")));
-  HighlighterExtensions = extensions.ReadSectionValues(QStringLiteral("Extensions"));
-}
-
 // The user's own keyword highlighting from the file [Other] OwnHighlighting names.
 void TformMain::LoadOwnHighlighting() {
   const QString stored = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QStringLiteral("OwnHighlighting"));

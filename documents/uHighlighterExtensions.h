@@ -49,6 +49,8 @@ struct THighlighterExtensions {
   QString FilterDocuments, FilterImages, FilterApplications, FilterHtml, FilterAll;
   QString HtmlFileMasks, PhpFileMasks, CssFileMasks;
 
+  void clear() { *this = THighlighterExtensions(); }
+
   // The highlighter of an extension without dot (any case); -1 when the map
   // does not name it.
   int KindOf(const QString &extension) const;
