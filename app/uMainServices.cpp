@@ -84,11 +84,6 @@ void TformMain::DoCreateNewProject() {}
 bool TformMain::IsFtpConnected() const { return FFtpTransferRunning; }
 void TformMain::DoOpenNotice() {}
 
-bool TformMain::CreateMDIChild(const QString &fileName) {
-  OpenedFileList << fileName;
-  return true;
-}
-
 void TformMain::UpdateColorControls() {
   const QColor color(editHex->text());
   const QColor shown = color.isValid() ? color : QColor(Qt::black);
