@@ -33,6 +33,7 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class TMemIniFile;
+class TformChild;
 class TPHPSource;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
@@ -181,6 +182,18 @@ public:
   void RebuildRecentMenus();
   // Adds a file to the recent-files list and its menu.
   void LatestFiles(const QString &fileName);
+  // Document commands: new, save, save as, save all, reload, highlighter,
+  // line-break style and encoding of the active document.
+  void ConnectDocumentCommands();
+  void NewFile();
+  void SaveFile();
+  bool SaveDocumentInPlace(TformChild *document);
+  bool SaveDocumentAs(TformChild *document = nullptr);
+  void SaveAllFiles();
+  void ReloadActiveDocument();
+  void DoChangeHighlighter(int index);
+  void DoFileFormatSet(int format);
+  void DoFileTypeSet(int type);
 
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).

@@ -106,6 +106,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreateStatusBar();
   CreateHighlighters();
   FormCreate();
+  ConnectDocumentCommands();
   // No document is open yet: the form starts in the empty state.
   ActivateButtons(false, false);
 }

@@ -214,6 +214,14 @@ bool TformMain::CreateMDIChild(const QString &name) {
   QMdiSubWindow *window = mdiArea->addSubWindow(child);
   window->setAttribute(Qt::WA_DeleteOnClose);
   CurrentChild = child;
+  // Undo and redo of a highlighter step name the highlighter to go back to.
+  child->srcEdit->OnHighlighterChange = [this, child](TCustomSrcEdit *, const QString &name) {
+    CurrentChild = child;
+    SetDocumentHighlighter(*this, *child, HighlighterKindFromName(name));
+    child->srcEdit->viewport()->update();
+    child->srcEditExtra->viewport()->update();
+  };
+  child->srcEditExtra->OnHighlighterChange = child->srcEdit->OnHighlighterChange;
   child->SetUntitled(untitled);
   child->SetFileName(fileName);
   if (untitled) {
@@ -259,4 +267,17 @@ bool TformMain::CreateMDIChild(const QString &name) {
   if (mdiArea->subWindowList().size() == 1)
     window->showMaximized();
   return true;
+}
+
+TformChild *ActiveChild(const TformMain &main) {
+  QMdiSubWindow *window = main.mdiArea ? main.mdiArea->activeSubWindow() : nullptr;
+  return window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
+}
+
+TformChild *FindChild(const TformMain &main, const QString &fileName) {
+  const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+  for (int i = int(windows.size()) - 1; i >= 0; --i)
+    if (auto *child = qobject_cast<TformChild *>(windows[i]->widget()); child && child->FileName() == fileName)
+      return child;
+  return nullptr;
 }

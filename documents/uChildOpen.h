@@ -48,3 +48,8 @@ TSrcCustomHighlighter *HighlighterOfKind(TformMain &main, int kind, bool secondV
 int HighlighterKindOf(TformMain &main, const TSrcCustomHighlighter *highlighter);
 // Sets the highlighter of both views and shows it in the selector.
 void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind);
+
+// The active document window of the main window; none without one.
+TformChild *ActiveChild(const TformMain &main);
+// The open document window of a file name; none when it is not open.
+TformChild *FindChild(const TformMain &main, const QString &fileName);
