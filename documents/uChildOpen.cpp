@@ -281,3 +281,36 @@ TformChild *FindChild(const TformMain &main, const QString &fileName) {
       return child;
   return nullptr;
 }
+
+void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answer) {
+  if (answer == 1 || answer == 10) {
+    const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+      auto *child = qobject_cast<TformChild *>(window->widget());
+      if (!child || child->FileName() != fileName)
+        continue;
+      CurrentChild = child;
+      main.mdiArea->setActiveSubWindow(window);
+      child->GetActiveEditor()->setFocus();
+      if (answer == 10)
+        main.ReloadActiveDocument();
+    }
+    return;
+  }
+  if (answer != 6)
+    return;
+  // A copy of the file as a new untitled document: no highlighter, not in the recent files.
+  ++main.FUntitledCount;
+  const QString name =
+      UntitledDocumentName(main.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")), main.FUntitledCount);
+  auto *child = new TDocumentWindow;
+  QMdiSubWindow *window = main.mdiArea->addSubWindow(child);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  CurrentChild = child;
+  child->SetUntitled(true);
+  child->SetFileName(name);
+  child->srcEdit->LoadFromFile(fileName);
+  OpenedFileList << name;
+  window->show();
+  main.mdiArea->setActiveSubWindow(window);
+}

@@ -24,6 +24,10 @@ public:
   bool EditorReadOnly() const override;
   bool InsertMode() const override;
   void SetInsertMode(bool insert) override;
+
+protected:
+  // The close handling: the save question, side data, the answers for all.
+  void closeEvent(QCloseEvent *event) override;
 };
 
 // The question before a file of an unknown type opens: OK 1, cancel 2; a
@@ -53,3 +57,9 @@ void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind);
 TformChild *ActiveChild(const TformMain &main);
 // The open document window of a file name; none when it is not open.
 TformChild *FindChild(const TformMain &main, const QString &fileName);
+// "FileInUseSave": true for OK (save under another name).
+bool AskSaveLockedFile(TformMain &main, const QString &fileName);
+// The answers of the already-open question: 1 brings every window of the
+// file to the front, 10 also reloads it, 6 opens a copy as a new untitled
+// document; anything else does nothing.
+void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answer);

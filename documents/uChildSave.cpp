@@ -26,7 +26,8 @@ QString InformationTitle(const TformMain &main) {
   return main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information"));
 }
 
-// "FileInUseSave": true for OK (save under another name).
+}  // namespace
+
 bool AskSaveLockedFile(TformMain &main, const QString &fileName) {
   return ShowMessageBox(&main,
                         Text(main, "FileInUseSave",
@@ -36,6 +37,8 @@ bool AskSaveLockedFile(TformMain &main, const QString &fileName) {
                              fileName),
                         InformationTitle(main), MB_OKCANCEL | MB_ICONINFORMATION) == mrOk;
 }
+
+namespace {
 
 bool Locked(const QString &fileName) { return IsFileLockedForReading(fileName) || IsFileLockedForWriting(fileName); }
 

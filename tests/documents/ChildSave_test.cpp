@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -41,6 +42,8 @@ private Q_SLOTS:
   void reloadReplacesTheTextAsOneStep();
   void highlighterChangeIsAnUndoStep();
   void lineBreakAndEncodingCommands();
+  void closingAllAnswersYesNoCancel();
+  void alreadyOpenAnswers();
 
 private:
   std::unique_ptr<QTemporaryDir> FDir;
@@ -193,6 +196,65 @@ void ChildSaveTest::lineBreakAndEncodingCommands() {
   QVERIFY(child->srcEdit->Modified() || child->ModifiedShown());
   QVERIFY(main.SaveDocumentInPlace(child));
   QCOMPARE(ReadBytes(path), QByteArray("\xFF\xFE[\x00" "a\x00]\x00\n\x00" "b\x00=\x00" "1\x00", 16));
+}
+
+void ChildSaveTest::closingAllAnswersYesNoCancel() {
+  TformMain main;
+  QStringList paths;
+  for (const char *name : {"a.html", "b.css", "c.php"}) {
+    const QString path = FDir->filePath(QLatin1String(name));
+    QVERIFY(WriteBytes(path, "old"));
+    QVERIFY(main.CreateMDIChild(path));
+    TformChild *child = ActiveChild(main);
+    child->srcEdit->SetCaretXY(BufferCoord(1, 1));
+    child->srcEdit->SetSelText(QStringLiteral("new "));
+    child->srcEdit->UndoList()->AddChange(urInsert, BufferCoord(1, 1), BufferCoord(5, 1), QString(), smNormal);
+    paths << path;
+  }
+  // Last tab first: "no" for c, cancel for b. The shut-down stops with a and b open and unsaved.
+  FReplies = {TModalReply{7}, TModalReply{2}};
+  QVERIFY(!main.FormClose());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(FRequests.size(), 2);
+  QCOMPARE(FRequests[0].DialogClass, QStringLiteral("formSaveFile"));
+  QCOMPARE(OpenedFileList, QStringList({paths[0], paths[1]}));
+  QCOMPARE(main.DocumentCount(), 2);
+  for (const QString &path : paths)
+    QCOMPARE(ReadBytes(path), QByteArray("old"));
+  QVERIFY(FindChild(main, paths[0])->srcEdit->Modified());
+  QVERIFY(FindChild(main, paths[1])->srcEdit->Modified());
+  // "Yes" with "Für alle Dateien": both are written without another question.
+  FRequests.clear();
+  FReplies = {TModalReply{10}};
+  QVERIFY(main.FormClose());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(FRequests.size(), 1);
+  QVERIFY(OpenedFileList.isEmpty());
+  QCOMPARE(ReadBytes(paths[0]), QByteArray("new old"));
+  QCOMPARE(ReadBytes(paths[1]), QByteArray("new old"));
+  QCOMPARE(ReadBytes(paths[2]), QByteArray("old"));
+}
+
+void ChildSaveTest::alreadyOpenAnswers() {
+  TformMain main;
+  const QString path = FDir->filePath("o.css");
+  QVERIFY(WriteBytes(path, "p {}"));
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = ActiveChild(main);
+  // 6: a copy as a new untitled document, without highlighter.
+  HandleAlreadyOpenAnswer(main, path, 6);
+  TformChild *copy = ActiveChild(main);
+  QVERIFY(copy != child);
+  QVERIFY(copy->Untitled());
+  QCOMPARE(copy->FileName(), QStringLiteral("Unbenannt [1]"));
+  QCOMPARE(copy->srcEdit->Lines()->Get(0), QStringLiteral("p {}"));
+  QVERIFY(!copy->srcEdit->Highlighter());
+  QCOMPARE(OpenedFileList, QStringList({path, QStringLiteral("Unbenannt [1]")}));
+  // 10: the file's window comes to the front with the text from disk.
+  QVERIFY(WriteBytes(path, "q {}"));
+  HandleAlreadyOpenAnswer(main, path, 10);
+  QCOMPARE(ActiveChild(main), child);
+  QCOMPARE(child->srcEdit->Lines()->Get(0), QStringLiteral("q {}"));
 }
 
 QTEST_MAIN(ChildSaveTest)
