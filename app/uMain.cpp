@@ -4,6 +4,7 @@
 #include "app/OneInstance.h"
 #include "app/uHelpFunctions.h"
 #include "app/uPaths.h"
+#include "documents/uChildOpen.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QFileInfo>
@@ -50,6 +51,7 @@ void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
     const int answer = AskFileAlreadyOpen(name);
     if (answer == mrNo)
       break;  // the question is already showing: the rest is dropped
+    HandleAlreadyOpenAnswer(*this, name, answer);
   }
   SetPanelUpdateLock(false);
 }

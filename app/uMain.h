@@ -3,6 +3,7 @@
 
 #include "app/uMainDocument.h"
 #include "app/uMainLists.h"
+#include "documents/uHighlighterExtensions.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -39,6 +40,7 @@ class QIcon;
 class TformQuickInformation;
 class TMainPanelEvents;
 class TMemIniFile;
+class TformChild;
 class TPHPSource;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
@@ -56,6 +58,9 @@ struct TMruList {
   bool ShowPaths = true;
   void LoadFromIni(const TMemIniFile &ini, const QString &section);
   void SaveToIni(TMemIniFile &ini, const QString &section) const;
+  // Puts a name at the top (once; the oldest beyond MaxItems drop out), or removes it.
+  void Add(const QString &name);
+  void Remove(const QString &name);
 };
 
 // The main window. Its controls carry the names the language files and the
@@ -182,6 +187,20 @@ public:
   bool ProjectOpen() const;
   // The recent-file menus from tbxMRUList and tbxMRUListProject.
   void RebuildRecentMenus();
+  // Adds a file to the recent-files list and its menu.
+  void LatestFiles(const QString &fileName);
+  // Document commands: new, save, save as, save all, reload, highlighter,
+  // line-break style and encoding of the active document.
+  void ConnectDocumentCommands();
+  void NewFile();
+  void SaveFile();
+  bool SaveDocumentInPlace(TformChild *document);
+  bool SaveDocumentAs(TformChild *document = nullptr);
+  void SaveAllFiles();
+  void ReloadActiveDocument();
+  void DoChangeHighlighter(int index);
+  void DoFileFormatSet(int format);
+  void DoFileTypeSet(int type);
 
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).
@@ -279,7 +298,7 @@ public:
   // Lists the main window owns beside the shared ones.
   QStringList FSearchExtensions;
   QStringList FClipboardTexts;
-  QStringList HighlighterExtensions;
+  THighlighterExtensions HighlighterExtensions;
   QStringList DatabaseAccounts;
   QStringList FAutoCompleteList;
   TMruList tbxMRUList, tbxMRUListProject;

@@ -107,6 +107,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreateHighlighters();
   FormCreate();
   SetupPanelHandlers();
+  ConnectDocumentCommands();
   // No document is open yet: the form starts in the empty state.
   ActivateButtons(false, false);
 }

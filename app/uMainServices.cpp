@@ -84,11 +84,6 @@ void TformMain::DoCreateNewProject() {}
 bool TformMain::IsFtpConnected() const { return FFtpTransferRunning; }
 void TformMain::DoOpenNotice() {}
 
-bool TformMain::CreateMDIChild(const QString &fileName) {
-  OpenedFileList << fileName;
-  return true;
-}
-
 void TformMain::UpdateColorControls() {
   const QColor color(editHex->text());
   const QColor shown = color.isValid() ? color : QColor(Qt::black);
@@ -151,11 +146,6 @@ void TformMain::IndexCodeSnippets() {
     if (ok && slot >= 0 && slot < 50)
       FCodeSnippetSlots[slot] = line;
   }
-}
-
-void TformMain::LoadHighlighterExtensions() {
-  const TMemIniFile extensions(UserDataPath(QStringLiteral("highlighters/extensions.dat")));
-  HighlighterExtensions = extensions.ReadSectionValues(QStringLiteral("Extensions"));
 }
 
 // The user's own keyword highlighting from the file [Other] OwnHighlighting names.

@@ -1,0 +1,316 @@
+// Opening documents: every way of opening a file ends in TformMain::CreateMDIChild.
+#include "documents/uChildOpen.h"
+
+#include "app/hvMultiLanguage.h"
+#include "app/uHelpFunctions.h"
+#include "app/uMain.h"
+#include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
+#include "documents/uHighlighterExtensions.h"
+#include "platform/highlighters/SrcGeneralHighlighter.h"
+#include "platform/highlighters/SrcIniHighlighter.h"
+#include "platform/highlighters/SrcSqlHighlighter.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/highlighters/SrcXmlHighlighter.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+TformUnknownType *formUnknownType = nullptr;
+
+bool TDocumentWindow::NotesShown() const { return advTabSet && advTabSet->currentIndex() == 1; }
+bool TDocumentWindow::EditorModified() const { return GetActiveEditor()->Modified(); }
+bool TDocumentWindow::EditorReadOnly() const { return GetActiveEditor()->ReadOnly(); }
+bool TDocumentWindow::InsertMode() const { return GetActiveEditor()->InsertMode(); }
+void TDocumentWindow::SetInsertMode(bool insert) {
+  srcEdit->SetInsertMode(insert);
+  srcEditExtra->SetInsertMode(insert);
+}
+
+TformUnknownType::TformUnknownType(QWidget *parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("formUnknownType"));
+  setWindowTitle(QStringLiteral("Unbekannter Dateityp"));
+  formUnknownType = this;
+  auto *text = new QLabel(QStringLiteral("Der Typ dieser Datei ist unbekannt. Trotzdem öffnen?"), this);
+  labelFilename = new QLabel(this);
+  labelFilename->setObjectName(QStringLiteral("labelFilename"));
+  checkBoxShow = new QCheckBox(QStringLiteral("Diese Meldung nicht mehr anzeigen"), this);
+  checkBoxShow->setObjectName(QStringLiteral("checkBoxShow"));
+  buttonOK = new QPushButton(QStringLiteral("&OK"), this);
+  buttonOK->setObjectName(QStringLiteral("buttonOK"));
+  buttonOK->setDefault(true);
+  buttonCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
+  buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
+  connect(buttonOK, &QPushButton::clicked, this, [this] { done(1); });
+  connect(buttonCancel, &QPushButton::clicked, this, [this] { done(2); });
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(checkBoxShow);
+  buttons->addStretch(1);
+  buttons->addWidget(buttonOK);
+  buttons->addWidget(buttonCancel);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(text);
+  layout->addWidget(labelFilename);
+  layout->addLayout(buttons);
+}
+
+TformUnknownType::~TformUnknownType() {
+  if (formUnknownType == this)
+    formUnknownType = nullptr;
+}
+
+TSrcCustomHighlighter *HighlighterOfKind(TformMain &main, int kind, bool secondView) {
+  switch (kind) {
+  case hkHtml:
+    return secondView ? main.srcHtmlExtra.get() : main.srcHtml.get();
+  case hkCss:
+    return main.srcCss.get();
+  case hkJavascript:
+    return main.srcJavascript.get();
+  case hkSmarty:
+    return main.srcSmarty.get();
+  case hkSql:
+    return main.srcSql.get();
+  case hkXml:
+    return main.srcXml.get();
+  case hkIni:
+    return main.srcIni.get();
+  case hkGeneral:
+    return main.srcGeneral.get();
+  default:
+    return nullptr;
+  }
+}
+
+int HighlighterKindOf(TformMain &main, const TSrcCustomHighlighter *highlighter) {
+  if (!highlighter)
+    return hkNone;
+  if (highlighter == main.srcHtmlExtra.get())
+    return hkHtml;
+  for (int kind = hkHtml; kind < HighlighterKindCount; ++kind)
+    if (HighlighterOfKind(main, kind, false) == highlighter)
+      return kind;
+  return hkNone;
+}
+
+void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind) {
+  child.srcEdit->SetHighlighter(HighlighterOfKind(main, kind, false));
+  child.srcEditExtra->SetHighlighter(HighlighterOfKind(main, kind, true));
+  if (main.barOptionsHighlighter)
+    main.barOptionsHighlighter->setCurrentIndex(kind);
+}
+
+namespace {
+
+QString UntitledWord(const TformMain &main) {
+  return main.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt"));
+}
+
+// Blanks, then characters below 35 (quotes, control characters) from both ends.
+QString TrimFileName(const QString &name) {
+  QString result = name.trimmed();
+  qsizetype begin = 0, end = result.size();
+  while (begin < end && result[begin].unicode() < 35)
+    ++begin;
+  while (end > begin && result[end - 1].unicode() < 35)
+    --end;
+  return result.mid(begin, end - begin);
+}
+
+void Inform(TformMain &main, const QString &key, const QString &defaultText, const QString &fileName) {
+  ShowMessageBox(&main,
+                 ExpandLineBreaks(main.GetString(key, defaultText)).replace(QStringLiteral("%s"), fileName),
+                 main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                 MB_OK | MB_ICONINFORMATION);
+}
+
+// Asks before a file of an unknown type opens; false when cancelled.
+bool AskUnknownType(TformMain &main, const QString &fileName) {
+  QCoreApplication::processEvents();
+  if (!formUnknownType)
+    new TformUnknownType(&main);
+  TformUnknownType *question = formUnknownType;
+  question->labelFilename->setText(ShortenPath(fileName, question->labelFilename->font(), 230));
+  const int answer = ExecModal(question);
+  if (answer != 2 && question->checkBoxShow->isChecked()) {
+    main.FAlertUnknownType = false;
+    WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("AlertUnknownType"), false);
+  }
+  delete question;
+  return answer != 2;
+}
+
+void ForgetMissingFile(TformMain &main, const QString &fileName) {
+  main.tbxMRUList.Remove(fileName);
+  main.tbxMRUListProject.Remove(fileName);
+  main.RebuildRecentMenus();
+  if (!main.listViewProjects)
+    return;
+  const QFileInfo info(fileName);
+  const QString folder = info.absolutePath() + QLatin1Char('/');
+  for (int i = main.listViewProjects->topLevelItemCount() - 1; i >= 0; --i) {
+    QTreeWidgetItem *row = main.listViewProjects->topLevelItem(i);
+    if (row->text(0) == info.completeBaseName() && (row->text(1) == folder || row->text(1) == info.absolutePath()))
+      delete row;
+  }
+}
+
+}  // namespace
+
+bool TformMain::CreateMDIChild(const QString &name) {
+  const QString fileName = TrimFileName(name);
+  // Untitled names name no file; a file of that name still opens as a file.
+  const bool untitled = fileName.startsWith(UntitledWord(*this)) && !QFileInfo(fileName).isFile();
+  QString extension;
+  if (!untitled) {
+    if (!QFileInfo(fileName).isFile()) {
+      Inform(*this, QStringLiteral("FileNotFound"), QStringLiteral("Datei '%s' konnte nicht gefunden werden"), fileName);
+      ForgetMissingFile(*this, fileName);
+      return false;
+    }
+    if (IsFileLockedForWriting(fileName)) {
+      if (IsFileLockedForReading(fileName)) {
+        Inform(*this, QStringLiteral("FileInUse"),
+               QStringLiteral("Datei '%s' wird im Moment exklusiv von einem anderen Programm benutzt.$line_break$"
+                              "Sie kann deshalb nicht geöffnet werden!"),
+               fileName);
+        return false;
+      }
+      Inform(*this, QStringLiteral("FileReadOnly"),
+             QStringLiteral("Datei '%s' wird im Moment von einem anderen Programm benutzt oder ist schreibgeschützt."
+                            "$line_break$Das kann zum Beispiel zu Problemen beim Speichern führen!"),
+             fileName);
+    }
+    extension = FileExtension(fileName);
+    static const QStringList images = {"png", "jpg", "jpeg", "gif", "bmp"};
+    if (images.contains(extension)) {
+      LatestFiles(fileName);
+      return true;
+    }
+    if (extension == QLatin1String("hvp")) {
+      DoLoadProject(fileName);
+      return true;
+    }
+    if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, FSearchExtensions) &&
+        !AskUnknownType(*this, fileName))
+      return false;
+    FLastActivatedFile = windowTitle();
+  }
+
+  auto *child = new TDocumentWindow;
+  QMdiSubWindow *window = mdiArea->addSubWindow(child);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  CurrentChild = child;
+  // Undo and redo of a highlighter step name the highlighter to go back to.
+  child->srcEdit->OnHighlighterChange = [this, child](TCustomSrcEdit *, const QString &name) {
+    CurrentChild = child;
+    SetDocumentHighlighter(*this, *child, HighlighterKindFromName(name));
+    child->srcEdit->viewport()->update();
+    child->srcEditExtra->viewport()->update();
+  };
+  child->srcEditExtra->OnHighlighterChange = child->srcEdit->OnHighlighterChange;
+  child->SetUntitled(untitled);
+  child->SetFileName(fileName);
+  if (untitled) {
+    SetDocumentHighlighter(
+        *this, *child,
+        HighlighterKindForNewDocument(SettingsIni ? SettingsIni->ReadInteger(QStringLiteral("Other"),
+                                                                              QStringLiteral("HighlighterNew"), 0)
+                                                  : 0));
+    OpenedFileList << fileName;
+  } else {
+    TabIndexesForExtension(HighlighterExtensions, extension, child->CheckTabIndex, child->CodeBrowserTabIndex);
+    if (advTabSetCheck && advTabSetCheck->currentIndex() != child->CheckTabIndex) {
+      const QSignalBlocker quiet(advTabSetCheck);
+      advTabSetCheck->setCurrentIndex(child->CheckTabIndex);
+    }
+    if (advTabSetCodeBrowser && advTabSetCodeBrowser->currentIndex() != child->CodeBrowserTabIndex) {
+      const QSignalBlocker quiet(advTabSetCodeBrowser);
+      advTabSetCodeBrowser->setCurrentIndex(child->CodeBrowserTabIndex);
+    }
+    SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(extension)));
+    OpenedFileList << fileName;
+    LatestFiles(fileName);
+    child->srcEdit->LoadFromFile(fileName);
+    child->LoadColorLines(fileName);
+    child->LoadBookmarks(fileName);
+    child->RestoreCaretPosition(fileName, CursorPositions);
+  }
+
+  child->srcEdit->SetModified(false);
+  child->srcEditExtra->SetModified(false);
+  child->SetModified(false);
+  if (barToolSave)
+    barToolSave->setEnabled(false);
+  if (menuFileSave)
+    menuFileSave->setEnabled(false);
+  SetStatusText(5, QString());
+  RefreshCodeBrowser(child);
+  RefreshCheckPage(child);
+  RefreshColorList(child);
+  FLastActivatedFile = fileName;
+  window->show();
+  mdiArea->setActiveSubWindow(window);
+  if (mdiArea->subWindowList().size() == 1)
+    window->showMaximized();
+  return true;
+}
+
+TformChild *ActiveChild(const TformMain &main) {
+  QMdiSubWindow *window = main.mdiArea ? main.mdiArea->activeSubWindow() : nullptr;
+  return window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
+}
+
+TformChild *FindChild(const TformMain &main, const QString &fileName) {
+  const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+  for (int i = int(windows.size()) - 1; i >= 0; --i)
+    if (auto *child = qobject_cast<TformChild *>(windows[i]->widget()); child && child->FileName() == fileName)
+      return child;
+  return nullptr;
+}
+
+void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answer) {
+  if (answer == 1 || answer == 10) {
+    const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+    for (QMdiSubWindow *window : windows) {
+      auto *child = qobject_cast<TformChild *>(window->widget());
+      if (!child || child->FileName() != fileName)
+        continue;
+      CurrentChild = child;
+      main.mdiArea->setActiveSubWindow(window);
+      child->GetActiveEditor()->setFocus();
+      if (answer == 10)
+        main.ReloadActiveDocument();
+    }
+    return;
+  }
+  if (answer != 6)
+    return;
+  // A copy of the file as a new untitled document: no highlighter, not in the recent files.
+  ++main.FUntitledCount;
+  const QString name =
+      UntitledDocumentName(main.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")), main.FUntitledCount);
+  auto *child = new TDocumentWindow;
+  QMdiSubWindow *window = main.mdiArea->addSubWindow(child);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  CurrentChild = child;
+  child->SetUntitled(true);
+  child->SetFileName(name);
+  child->srcEdit->LoadFromFile(fileName);
+  OpenedFileList << name;
+  window->show();
+  main.mdiArea->setActiveSubWindow(window);
+}

@@ -1,0 +1,65 @@
+// Opening documents: the document window as the main window holds it, the unknown-type question, highlighters by kind.
+#pragma once
+
+#include "app/uMainDocument.h"
+#include "documents/uChild.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class TSrcCustomHighlighter;
+class TformMain;
+
+// A document window inside the main window's document area.
+class TDocumentWindow : public TformChild, public TMainDocument {
+  Q_OBJECT
+public:
+  explicit TDocumentWindow(QWidget *parent = nullptr) : TformChild(parent) {}
+
+  QString DocumentFileName() const override { return FileName(); }
+  bool NotesShown() const override;
+  bool EditorModified() const override;
+  bool EditorReadOnly() const override;
+  bool InsertMode() const override;
+  void SetInsertMode(bool insert) override;
+
+protected:
+  // The close handling: the save question, side data, the answers for all.
+  void closeEvent(QCloseEvent *event) override;
+};
+
+// The question before a file of an unknown type opens: OK 1, cancel 2; a
+// ticked checkBoxShow switches the question off.
+class TformUnknownType : public QDialog {
+  Q_OBJECT
+public:
+  explicit TformUnknownType(QWidget *parent = nullptr);
+  ~TformUnknownType() override;
+
+  QLabel *labelFilename = nullptr;
+  QCheckBox *checkBoxShow = nullptr;
+  QPushButton *buttonOK = nullptr;
+  QPushButton *buttonCancel = nullptr;
+};
+extern TformUnknownType *formUnknownType;
+
+// The main window's highlighter of a kind (THighlighterKind) for the first
+// view, or for the second (srcHtmlExtra in place of srcHtml); none for 0.
+TSrcCustomHighlighter *HighlighterOfKind(TformMain &main, int kind, bool secondView);
+// The kind a view's highlighter is (srcHtmlExtra counts as HTML).
+int HighlighterKindOf(TformMain &main, const TSrcCustomHighlighter *highlighter);
+// Sets the highlighter of both views and shows it in the selector.
+void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind);
+
+// The active document window of the main window; none without one.
+TformChild *ActiveChild(const TformMain &main);
+// The open document window of a file name; none when it is not open.
+TformChild *FindChild(const TformMain &main, const QString &fileName);
+// "FileInUseSave": true for OK (save under another name).
+bool AskSaveLockedFile(TformMain &main, const QString &fileName);
+// The answers of the already-open question: 1 brings every window of the
+// file to the front, 10 also reloads it, 6 opens a copy as a new untitled
+// document; anything else does nothing.
+void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answer);

@@ -1,0 +1,253 @@
+// Saving, reloading and the highlighter, line-break and encoding commands of the active document.
+#include "app/hvMultiLanguage.h"
+#include "app/uHelpFunctions.h"
+#include "app/uMain.h"
+#include "app/uMainLists.h"
+#include "documents/uChildOpen.h"
+#include "documents/uHighlighterExtensions.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+QString Text(const TformMain &main, const char *key, const char *defaultText, const QString &fileName) {
+  return ExpandLineBreaks(main.GetString(QLatin1String(key), QString::fromUtf8(defaultText)))
+      .replace(QStringLiteral("%s"), fileName);
+}
+
+QString InformationTitle(const TformMain &main) {
+  return main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information"));
+}
+
+}  // namespace
+
+bool AskSaveLockedFile(TformMain &main, const QString &fileName) {
+  return ShowMessageBox(&main,
+                        Text(main, "FileInUseSave",
+                             "Datei '%s' wird im Moment von einem anderen Programm genutzt oder ist schreibgeschützt."
+                             "$line_break$Sie kann deshalb nicht gespeichert werden.$line_break$$line_break$"
+                             "Möchten Sie die Datei unter einem anderen Namen speichern?",
+                             fileName),
+                        InformationTitle(main), MB_OKCANCEL | MB_ICONINFORMATION) == mrOk;
+}
+
+namespace {
+
+bool Locked(const QString &fileName) { return IsFileLockedForReading(fileName) || IsFileLockedForWriting(fileName); }
+
+// After a successful write: the document is not modified and Save waits for the next change.
+void MarkSaved(TformMain &main, TformChild &child, const QString &fileName) {
+  child.SetFileDate(GetFileModifiedTime(fileName));
+  child.srcEdit->SetModified(false);
+  child.srcEditExtra->SetModified(false);
+  child.SetModified(false);
+  if (main.barToolSave)
+    main.barToolSave->setEnabled(false);
+  if (main.menuFileSave)
+    main.menuFileSave->setEnabled(false);
+  main.SetStatusText(5, QString());
+}
+
+bool TextHasPhp(const TformChild &child) {
+  const TSrcEditStringList &lines = *child.srcEditExtra->Lines();
+  for (int i = 0; i < lines.Count(); ++i)
+    if (lines.Get(i).contains(QStringLiteral("<?")))
+      return true;
+  return false;
+}
+
+// Closes another document window without its save question: the file on disk
+// now holds what was just saved under its name, and it must not be overwritten.
+void DiscardDocument(TformChild *child) {
+  child->srcEdit->SetModified(false);
+  child->srcEditExtra->SetModified(false);
+  OpenedFileList.removeAll(child->FileName());
+  for (QWidget *w = child; w; w = w->parentWidget())
+    if (auto *window = qobject_cast<QMdiSubWindow *>(w)) {
+      delete window;
+      return;
+    }
+  delete child;
+}
+
+}  // namespace
+
+void TformMain::NewFile() {
+  ++FUntitledCount;
+  CreateMDIChild(UntitledDocumentName(GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")),
+                                      FUntitledCount));
+}
+
+bool TformMain::SaveDocumentInPlace(TformChild *document) {
+  const QString name = document->FileName();
+  if (document->Untitled() || !QFileInfo(name).isFile())
+    return SaveDocumentAs(document);
+  if (Locked(name))
+    return AskSaveLockedFile(*this, name) && SaveDocumentAs(document);
+  if (!document->SaveToFile(name))
+    return false;
+  MarkSaved(*this, *document, name);
+  return true;
+}
+
+void TformMain::SaveFile() {
+  TformChild *child = ActiveChild(*this);
+  if (!child || (barToolSave && !barToolSave->isEnabled()))
+    return;
+  CurrentChild = child;
+  SaveDocumentInPlace(child);
+}
+
+void TformMain::SaveAllFiles() {
+  TformChild *active = ActiveChild(*this);
+  if (!active)
+    return;
+  const QStringList names = OpenedFileList;
+  for (int i = int(names.size()) - 1; i >= 0; --i) {
+    TformChild *child = FindChild(*this, names[i]);
+    if (!child || !child->srcEdit->Modified())
+      continue;
+    CurrentChild = child;
+    if (QWidget *window = child->parentWidget())
+      mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(window));
+    if (!SaveDocumentInPlace(child))
+      break;
+  }
+  if (ActiveChild(*this) != active)
+    if (auto *window = qobject_cast<QMdiSubWindow *>(active->parentWidget()))
+      mdiArea->setActiveSubWindow(window);
+  CurrentChild = active;
+}
+
+bool TformMain::SaveDocumentAs(TformChild *document) {
+  TformChild *child = document ? document : ActiveChild(*this);
+  if (!child)
+    return false;
+  CurrentChild = child;
+  const QString oldName = child->FileName();
+  const bool exists = !child->Untitled() && QFileInfo(oldName).isFile();
+  const int kind = HighlighterKindOf(*this, child->srcEdit->Highlighter());
+  const bool php = kind == hkHtml && TextHasPhp(*child);
+  int filterIndex = SaveFilterIndex(kind, php, exists);
+  QString proposed;
+  if (exists) {
+    proposed = oldName;
+  } else {
+    const QString folder = FPathLeft.isEmpty() ? QDir::homePath() : FPathLeft;
+    proposed = QDir(folder).filePath(ProposedSaveName(kind, php));
+  }
+  const QString name = AskSaveFileName(this, QString(), proposed, FOpenDialogFilter, &filterIndex);
+  if (name.isEmpty())
+    return false;
+  if (Locked(name))
+    return AskSaveLockedFile(*this, name) && SaveDocumentAs(child);
+  // Another open document of that name would hold text the file no longer has.
+  TformChild *other = name == oldName ? nullptr : FindChild(*this, name);
+  if (other &&
+      ShowMessageBox(this,
+                     Text(*this, "SaveAsReplacesOpenFile",
+                          "Die Datei '%s' ist bereits geöffnet.$line_break$Soll sie ersetzt und ihr Fenster "
+                          "ohne Speichern geschlossen werden?",
+                          name),
+                     GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                     MB_YESNO | MB_ICONQUESTION) != mrYes)
+    return false;
+  if (!child->SaveToFile(name))
+    return false;
+  if (other)
+    DiscardDocument(other);
+  const qsizetype index = OpenedFileList.lastIndexOf(oldName);
+  if (index >= 0)
+    OpenedFileList[index] = name;
+  child->SetUntitled(false);
+  child->SetFileName(name);
+  MarkSaved(*this, *child, name);
+  if (!child->srcEdit->Highlighter())
+    SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(FileExtension(name))));
+  LatestFiles(name);
+  return true;
+}
+
+void TformMain::ReloadActiveDocument() {
+  TformChild *child = CurrentChild ? CurrentChild : ActiveChild(*this);
+  if (!child)
+    return;
+  const QString name = child->FileName();
+  if (child->Untitled() || !QFileInfo(name).isFile()) {
+    ShowMessageBox(this, Text(*this, "FileNotFound", "Datei '%s' konnte nicht gefunden werden", name),
+                   InformationTitle(*this), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  if (IsFileLockedForWriting(name)) {
+    const bool exclusive = IsFileLockedForReading(name);
+    ShowMessageBox(this,
+                   exclusive ? Text(*this, "FileInUse",
+                                    "Datei '%s' wird im Moment exklusiv von einem anderen Programm benutzt."
+                                    "$line_break$Sie kann deshalb nicht geöffnet werden!",
+                                    name)
+                             : Text(*this, "FileReadOnly",
+                                    "Datei '%s' wird im Moment von einem anderen Programm benutzt oder ist "
+                                    "schreibgeschützt.$line_break$Das kann zum Beispiel zu Problemen beim Speichern "
+                                    "führen!",
+                                    name),
+                   InformationTitle(*this), MB_OK | MB_ICONINFORMATION);
+    if (exclusive)
+      return;
+  }
+  QString text;
+  TDocumentFileType type = dftAnsi;
+  try {
+    type = GetFileEncodingKind(name);
+    text = LoadUnicodeFileAsText(name);
+  } catch (const EDocumentFileError &error) {
+    ShowMessageBox(this, QString::fromUtf8(error.what()), InformationTitle(*this), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  const TBufferCoord caret = view->CaretXY();
+  // One replacement of the whole text: a single step that Undo takes back.
+  view->SelectAll();
+  view->SetSelText(text);
+  child->LoadColorLines(name);
+  child->LoadBookmarks(name);
+  child->RestoreCaretPosition(name, CursorPositions);
+  view->SetCaretXY(caret);
+  view->EnsureCursorPosVisibleEx(true);
+  child->SetFileType(type);
+  RefreshCodeBrowser(dynamic_cast<TMainDocument *>(child));
+  RefreshCheckPage(dynamic_cast<TMainDocument *>(child));
+}
+
+void TformMain::DoChangeHighlighter(int index) {
+  TformChild *child = ActiveChild(*this);
+  if (!child)
+    return;
+  CurrentChild = child;
+  TSrcEditUndoList *undo = child->srcEdit->UndoList();
+  undo->AddChange(urHighlighterChange, TBufferCoord(0, 0), TBufferCoord(0, 0),
+                  HighlighterComponentName(HighlighterKindOf(*this, child->srcEdit->Highlighter())),
+                  child->GetActiveEditor()->SelectionMode());
+  undo->AddGroupBreak();
+  SetDocumentHighlighter(*this, *child, index >= hkHtml && index <= hkGeneral ? index : hkNone);
+}
+
+void TformMain::DoFileFormatSet(int format) {
+  if (TformChild *child = ActiveChild(*this)) {
+    CurrentChild = child;
+    child->SetFileFormat(TDocumentFileFormat(format >= 0 && format <= 2 ? format : 0));
+  }
+}
+
+void TformMain::DoFileTypeSet(int type) {
+  if (TformChild *child = ActiveChild(*this)) {
+    CurrentChild = child;
+    child->SetFileType(TDocumentFileType(type >= 1 && type <= 4 ? type : 0));
+  }
+}

@@ -1,0 +1,62 @@
+// The main window's document bookkeeping: the extension map and its filters, the recent-files list.
+#include "app/uMain.h"
+
+#include "app/uMainLists.h"
+#include "app/uPaths.h"
+#include "documents/uChildOpen.h"
+#include "platform/ini/MemIniFile.h"
+
+#include <QAction>
+#include <QComboBox>
+
+void TMruList::Add(const QString &name) {
+  Items.removeAll(name);
+  Items.prepend(name);
+  while (Items.size() > MaxItems)
+    Items.removeLast();
+}
+
+void TMruList::Remove(const QString &name) { Items.removeAll(name); }
+
+void TformMain::LoadHighlighterExtensions() {
+  const TMemIniFile map(UserDataPath(QStringLiteral("highlighters/extensions.dat")));
+  HighlighterExtensions = ReadHighlighterExtensions(
+      map, [this](const QString &key, const QString &defaultText) { return GetString(key, defaultText); });
+  FOpenDialogFilter = HighlighterExtensions.FilterDocuments;
+  FHtmlDialogFilter = HighlighterExtensions.FilterHtml;
+}
+
+void TformMain::LatestFiles(const QString &fileName) {
+  tbxMRUList.Add(fileName);
+  RebuildRecentMenus();
+}
+
+void TformMain::ConnectDocumentCommands() {
+  TDocumentHost &host = DocumentHost();
+  host.OpenedFileList = [] { return &OpenedFileList; };
+  host.SetStatusText = [this](int panel, const QString &text) { SetStatusText(panel, text); };
+  host.SetSaveEnabled = [this](bool enabled) {
+    barToolSave->setEnabled(enabled);
+    menuFileSave->setEnabled(enabled);
+  };
+  host.ActivateButtons = [this](bool editorShown, bool notesShown) { ActivateButtons(editorShown, notesShown); };
+  host.HasActiveChild = [this] { return ActiveChild(*this) != nullptr; };
+  connect(actionNewFile, &QAction::triggered, this, &TformMain::NewFile);
+  connect(actionSaveFile, &QAction::triggered, this, &TformMain::SaveFile);
+  connect(actionSaveFileUnder, &QAction::triggered, this, [this] { SaveDocumentAs(); });
+  connect(actionSaveAll, &QAction::triggered, this, &TformMain::SaveAllFiles);
+  connect(actionRefresh, &QAction::triggered, this, [this] {
+    CurrentChild = ActiveChild(*this);
+    ReloadActiveDocument();
+  });
+  connect(barOptionsHighlighter, &QComboBox::activated, this, &TformMain::DoChangeHighlighter);
+  const std::pair<QAction *, int> formats[] = {{menuFileFormatWindows, 0}, {menuFileFormatUnix, 1}, {menuFileFormatMac, 2}};
+  for (const auto &[item, format] : formats)
+    if (item)
+      connect(item, &QAction::triggered, this, [this, format = format] { DoFileFormatSet(format); });
+  const std::pair<QAction *, int> types[] = {{menuFileTypeNormal, 0}, {menuFileTypeUtf8, 1}, {menuFileTypeUtf8BOM, 2},
+                                             {menuFileTypeUtf16Le, 3}, {menuFileTypeUtf16Be, 4}};
+  for (const auto &[item, type] : types)
+    if (item)
+      connect(item, &QAction::triggered, this, [this, type = type] { DoFileTypeSet(type); });
+}

@@ -1,0 +1,189 @@
+// Tests of opening documents in the main window: checks, the unknown-type question, highlighters and side data.
+#include "app/uMain.h"
+#include "app/uMainLists.h"
+#include "app/uPaths.h"
+#include "app/uSettingsIni.h"
+#include "documents/uChildOpen.h"
+#include "documents/uHighlighterExtensions.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class ChildOpenTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void unknownExtensionAsks();
+  void highlighterAndTabsByExtension_data();
+  void highlighterAndTabsByExtension();
+  void missingFileIsReportedAndForgotten();
+  void untitledDocumentTakesTheNewDocumentHighlighter();
+  void reopenedDocumentGetsItsBookmarksAndCaretBack();
+
+private:
+  QString WriteFile(const QString &name, const QStringList &lines) {
+    const QString path = FDir->filePath(name);
+    WriteProgramLines(path, lines);
+    return path;
+  }
+  TformChild *Active(TformMain &main) {
+    QMdiSubWindow *window = main.mdiArea->activeSubWindow();
+    return window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
+  }
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QStringList FAsked;            // dialog classes and message texts, in order
+  QList<int> FUnknownAnswers;    // answers of the unknown-type question
+  bool FTickDontShow = false;
+};
+
+void ChildOpenTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  FAsked.clear();
+  FUnknownAnswers.clear();
+  FTickDontShow = false;
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (auto *question = qobject_cast<TformUnknownType *>(request.Dialog)) {
+      FAsked << request.DialogClass + QLatin1Char(':') + question->labelFilename->text();
+      question->checkBoxShow->setChecked(FTickDontShow);
+      return TModalReply{FUnknownAnswers.isEmpty() ? 2 : FUnknownAnswers.takeFirst()};
+    }
+    FAsked << (request.Dialog ? request.DialogClass : request.Text);
+    return TModalReply{1};
+  });
+}
+
+void ChildOpenTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+void ChildOpenTest::unknownExtensionAsks() {
+  TformMain main;
+  const QString notes = WriteFile("notes.xyz", {"a"});
+  const QString text = WriteFile("readme.txt", {"a"});
+  QVERIFY(main.FAlertUnknownType);
+  // Cancel: nothing is opened.
+  QVERIFY(!main.CreateMDIChild(notes));
+  QCOMPARE(main.DocumentCount(), 0);
+  QCOMPARE(FAsked.size(), 1);
+  QVERIFY(FAsked[0].startsWith(QStringLiteral("formUnknownType:")));
+  QVERIFY(FAsked[0].contains(QStringLiteral("notes.xyz")));
+  // "txt" never asks.
+  QVERIFY(main.CreateMDIChild(text));
+  QCOMPARE(FAsked.size(), 1);
+  // OK with the question switched off opens it, and later files do not ask.
+  FUnknownAnswers = {1};
+  FTickDontShow = true;
+  QVERIFY(main.CreateMDIChild(QStringLiteral("  ") + notes + QStringLiteral("\"")));
+  QCOMPARE(main.DocumentCount(), 2);
+  QCOMPARE(Active(main)->FileName(), notes);
+  QVERIFY(!main.FAlertUnknownType);
+  QCOMPARE(SettingsIni->ReadString("Other", "AlertUnknownType", ""), QStringLiteral("0"));
+  QVERIFY(main.CreateMDIChild(WriteFile("other.qqq", {"b"})));
+  QCOMPARE(FAsked.size(), 2);
+  QVERIFY(!formUnknownType);
+}
+
+void ChildOpenTest::highlighterAndTabsByExtension_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<int>("checkTab");
+  QTest::addColumn<int>("codeBrowserTab");
+  QTest::newRow("css") << "style.css" << int(hkCss) << 3 << 2;
+  QTest::newRow("php") << "index.php" << int(hkHtml) << 2 << 1;
+  QTest::newRow("html") << "page.HTML" << int(hkHtml) << 1 << 0;
+  QTest::newRow("sql") << "dump.sql" << int(hkSql) << 0 << 0;
+  QTest::newRow("txt") << "readme.txt" << int(hkNone) << 0 << 0;
+}
+
+void ChildOpenTest::highlighterAndTabsByExtension() {
+  QFETCH(QString, name);
+  QFETCH(int, kind);
+  QFETCH(int, checkTab);
+  QFETCH(int, codeBrowserTab);
+  TformMain main;
+  const QString path = WriteFile(name, {"x", "y"});
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = Active(main);
+  QVERIFY(child);
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, kind, false));
+  QCOMPARE(child->srcEditExtra->Highlighter(), HighlighterOfKind(main, kind, true));
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), kind);
+  QCOMPARE(child->CheckTabIndex, checkTab);
+  QCOMPARE(child->CodeBrowserTabIndex, codeBrowserTab);
+  QCOMPARE(OpenedFileList, QStringList{path});
+  QCOMPARE(main.tbxMRUList.Items.value(0), path);
+  QCOMPARE(child->srcEdit->Lines()->Get(1), QStringLiteral("y"));
+  QVERIFY(!child->srcEdit->Modified());
+  QVERIFY(main.ActiveDocument());
+  QCOMPARE(main.ActiveDocument()->DocumentFileName(), path);
+  QVERIFY(main.mdiArea->activeSubWindow()->isMaximized());
+  QVERIFY(FAsked.isEmpty());
+}
+
+void ChildOpenTest::missingFileIsReportedAndForgotten() {
+  TformMain main;
+  const QString gone = FDir->filePath("gone.html");
+  main.tbxMRUList.Items = {FDir->filePath("a.html"), gone};
+  QVERIFY(!main.CreateMDIChild(gone));
+  QCOMPARE(main.DocumentCount(), 0);
+  QCOMPARE(FAsked, QStringList{QStringLiteral("Datei '%1' konnte nicht gefunden werden").arg(gone)});
+  QCOMPARE(main.tbxMRUList.Items, QStringList{FDir->filePath("a.html")});
+  QVERIFY(OpenedFileList.isEmpty());
+}
+
+void ChildOpenTest::untitledDocumentTakesTheNewDocumentHighlighter() {
+  TformMain main;
+  SettingsIni->WriteInteger("Other", "HighlighterNew", 4);
+  QVERIFY(main.CreateMDIChild(QStringLiteral("Unbenannt [7]")));
+  TformChild *child = Active(main);
+  QVERIFY(child->Untitled());
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkSql, false));
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkSql));
+  QCOMPARE(OpenedFileList, QStringList{"Unbenannt [7]"});
+  QVERIFY(main.tbxMRUList.Items.isEmpty());
+  QVERIFY(FAsked.isEmpty());
+}
+
+void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {
+  const QString path = WriteFile("list.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
+  {
+    TformMain main;
+    QVERIFY(main.CreateMDIChild(path));
+    TformChild *child = Active(main);
+    child->srcEdit->SetBookMark(3, 1, 4);
+    child->srcEdit->SetCaretXY(BufferCoord(2, 3));
+    QVERIFY(child->SaveBookmarks(path));
+    child->RememberCaretPosition(path, CursorPositions);
+    QVERIFY(main.FormClose());  // writes the caret positions
+  }
+  OpenedFileList.clear();
+  TformMain main;
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = Active(main);
+  int x = 0, y = 0;
+  QVERIFY(child->srcEdit->GetBookMark(3, x, y));
+  QCOMPARE(y, 4);
+  QVERIFY(child->srcEditExtra->GetBookMark(3, x, y));
+  QCOMPARE(child->GetActiveEditor()->CaretY(), 3);
+}
+
+QTEST_MAIN(ChildOpenTest)
+#include "ChildOpen_test.moc"

@@ -1,0 +1,261 @@
+// Tests of saving, Save As, reloading and the highlighter, line-break and encoding commands.
+#include "app/uMain.h"
+#include "app/uMainLists.h"
+#include "app/uPaths.h"
+#include "documents/uChildOpen.h"
+#include "documents/uHighlighterExtensions.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray ReadBytes(const QString &fileName) {
+  QFile f(fileName);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
+  QFile f(fileName);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class ChildSaveTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void utf16BigEndianSavesWithItsMark();
+  void untitledSaveProposesANameByHighlighter();
+  void saveAsOntoAnotherOpenDocumentAsksFirst();
+  void reloadReplacesTheTextAsOneStep();
+  void highlighterChangeIsAnUndoStep();
+  void lineBreakAndEncodingCommands();
+  void closingAllAnswersYesNoCancel();
+  void alreadyOpenAnswers();
+
+private:
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+  QList<TModalReply> FReplies;  // in turn; none left: cancel
+};
+
+void ChildSaveTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  FRequests.clear();
+  FReplies.clear();
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    FRequests << request;
+    return FReplies.isEmpty() ? TModalReply{2} : FReplies.takeFirst();
+  });
+}
+
+void ChildSaveTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+void ChildSaveTest::utf16BigEndianSavesWithItsMark() {
+  TformMain main;
+  const QString path = FDir->filePath("be.txt");
+  QVERIFY(WriteBytes(path, QByteArray("\xFE\xFF\x00" "a\x00\r\x00\n\x00" "b", 10)));
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = ActiveChild(main);
+  QCOMPARE(int(child->FileType()), int(dftUtf16BE));
+  child->srcEdit->SetCaretXY(BufferCoord(1, 1));
+  child->srcEdit->SetSelText(QStringLiteral("\u00e4"));
+  child->srcEdit->UndoList()->AddChange(urInsert, BufferCoord(1, 1), BufferCoord(2, 1), QString(), smNormal);
+  QVERIFY(child->srcEdit->Modified());
+  QVERIFY(main.barToolSave->isEnabled());
+  main.actionSaveFile->trigger();
+  QCOMPARE(ReadBytes(path), QByteArray("\xFE\xFF\x00\xE4\x00" "a\x00\r\x00\n\x00" "b", 12));
+  QVERIFY(!child->srcEdit->Modified());
+  QVERIFY(!main.barToolSave->isEnabled());
+  QVERIFY(FRequests.isEmpty());
+}
+
+void ChildSaveTest::untitledSaveProposesANameByHighlighter() {
+  TformMain main;
+  main.FPathLeft = FDir->path();
+  main.NewFile();
+  TformChild *child = ActiveChild(main);
+  QVERIFY(child->Untitled());
+  main.DoChangeHighlighter(hkHtml);
+  child->srcEdit->SetSelText(QStringLiteral("<?php echo 1; ?>"));
+  const QString target = FDir->filePath("seite.php");
+  FReplies = {TModalReply{1, {target}, 6}};
+  QVERIFY(main.SaveDocumentInPlace(child));
+  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FRequests[0].Kind, TModalRequest::SaveFile);
+  QCOMPARE(QFileInfo(FRequests[0].FileName).fileName(), QStringLiteral("unbenannt.php"));
+  QCOMPARE(FRequests[0].FilterIndex, 6);
+  QCOMPARE(ReadBytes(target), QByteArray("<?php echo 1; ?>"));
+  QVERIFY(!child->Untitled());
+  QCOMPARE(child->FileName(), target);
+  QCOMPARE(OpenedFileList, QStringList{target});
+  QCOMPARE(main.tbxMRUList.Items.value(0), target);
+}
+
+void ChildSaveTest::saveAsOntoAnotherOpenDocumentAsksFirst() {
+  TformMain main;
+  const QString a = FDir->filePath("a.css"), b = FDir->filePath("b.css");
+  QVERIFY(WriteBytes(a, "a {}"));
+  QVERIFY(WriteBytes(b, "b {}"));
+  QVERIFY(main.CreateMDIChild(b));
+  TformChild *other = ActiveChild(main);
+  other->srcEdit->SetSelText(QStringLiteral("changed "));  // b has unsaved changes of its own
+  other->srcEdit->UndoList()->AddChange(urInsert, BufferCoord(1, 1), BufferCoord(9, 1), QString(), smNormal);
+  QVERIFY(main.CreateMDIChild(a));
+  TformChild *child = ActiveChild(main);
+  // "No" to the question: nothing is written.
+  FReplies = {TModalReply{1, {b}, 7}, TModalReply{7}};
+  QVERIFY(!main.SaveDocumentAs());
+  QCOMPARE(ReadBytes(b), QByteArray("b {}"));
+  QCOMPARE(main.DocumentCount(), 2);
+  // "Yes": a's text goes to b, and b's window goes without writing its own text.
+  FReplies = {TModalReply{1, {b}, 7}, TModalReply{6}};
+  QVERIFY(main.SaveDocumentAs());
+  QCOMPARE(ReadBytes(b), QByteArray("a {}"));
+  QCOMPARE(main.DocumentCount(), 1);
+  QCOMPARE(child->FileName(), b);
+  QCOMPARE(OpenedFileList, QStringList{b});
+  QCOMPARE(ReadBytes(a), QByteArray("a {}"));
+}
+
+void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
+  TformMain main;
+  const QString path = FDir->filePath("r.sql");
+  QVERIFY(WriteBytes(path, "select 1;"));
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = ActiveChild(main);
+  QVERIFY(WriteBytes(path, "\xEF\xBB\xBFselect 2;\r\nselect 3;"));
+  main.actionRefresh->trigger();
+  QCOMPARE(child->srcEdit->Lines()->Get(0), QStringLiteral("select 2;"));
+  QCOMPARE(child->srcEdit->Lines()->Get(1), QStringLiteral("select 3;"));
+  QCOMPARE(int(child->FileType()), int(dftUtf8Bom));
+  // A file gone from disk is reported and the text stays.
+  QVERIFY(QFile::remove(path));
+  main.ReloadActiveDocument();
+  QCOMPARE(FRequests.size(), 1);
+  QVERIFY(FRequests[0].Text.contains(QStringLiteral("konnte nicht gefunden werden")));
+  QCOMPARE(child->srcEdit->Lines()->Get(1), QStringLiteral("select 3;"));
+}
+
+void ChildSaveTest::highlighterChangeIsAnUndoStep() {
+  TformMain main;
+  const QString path = FDir->filePath("n.txt");
+  QVERIFY(WriteBytes(path, "x"));
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = ActiveChild(main);
+  QVERIFY(!child->srcEdit->Highlighter());
+  main.barOptionsHighlighter->setCurrentIndex(hkCss);
+  Q_EMIT main.barOptionsHighlighter->activated(hkCss);
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkCss, false));
+  TSrcEditUndoList *undo = child->srcEdit->UndoList();
+  // The step names the highlighter before the change and is closed by a group break.
+  QCOMPARE(undo->LastChangeReason(), urGroupBreak);
+  QVERIFY(undo->ItemCount() >= 2);
+  const TSrcEditUndoItem &step = undo->Items(undo->ItemCount() - 2);
+  QCOMPARE(step.Reason, urHighlighterChange);
+  QCOMPARE(step.Text, QStringLiteral("nil"));
+  // What undoing the step asks of the document: back to no highlighter, in both views and the selector.
+  child->srcEdit->OnHighlighterChange(child->srcEdit, QStringLiteral("nil"));
+  QVERIFY(!child->srcEdit->Highlighter());
+  QVERIFY(!child->srcEditExtra->Highlighter());
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), 0);
+  // Redo names HTML: the second view takes its own HTML highlighter.
+  child->srcEdit->OnHighlighterChange(child->srcEdit, QStringLiteral("srcHtml"));
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkHtml, false));
+  QCOMPARE(child->srcEditExtra->Highlighter(), HighlighterOfKind(main, hkHtml, true));
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkHtml));
+}
+
+void ChildSaveTest::lineBreakAndEncodingCommands() {
+  TformMain main;
+  const QString path = FDir->filePath("l.ini");
+  QVERIFY(WriteBytes(path, "[a]\r\nb=1"));
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = ActiveChild(main);
+  main.menuFileFormatUnix->trigger();
+  main.menuFileTypeUtf16Le->trigger();
+  QVERIFY(child->srcEdit->Modified() || child->ModifiedShown());
+  QVERIFY(main.SaveDocumentInPlace(child));
+  QCOMPARE(ReadBytes(path), QByteArray("\xFF\xFE[\x00" "a\x00]\x00\n\x00" "b\x00=\x00" "1\x00", 16));
+}
+
+void ChildSaveTest::closingAllAnswersYesNoCancel() {
+  TformMain main;
+  QStringList paths;
+  for (const char *name : {"a.html", "b.css", "c.php"}) {
+    const QString path = FDir->filePath(QLatin1String(name));
+    QVERIFY(WriteBytes(path, "old"));
+    QVERIFY(main.CreateMDIChild(path));
+    TformChild *child = ActiveChild(main);
+    child->srcEdit->SetCaretXY(BufferCoord(1, 1));
+    child->srcEdit->SetSelText(QStringLiteral("new "));
+    child->srcEdit->UndoList()->AddChange(urInsert, BufferCoord(1, 1), BufferCoord(5, 1), QString(), smNormal);
+    paths << path;
+  }
+  // Last tab first: "no" for c, cancel for b. The shut-down stops with a and b open and unsaved.
+  FReplies = {TModalReply{7}, TModalReply{2}};
+  QVERIFY(!main.FormClose());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(FRequests.size(), 2);
+  QCOMPARE(FRequests[0].DialogClass, QStringLiteral("formSaveFile"));
+  QCOMPARE(OpenedFileList, QStringList({paths[0], paths[1]}));
+  QCOMPARE(main.DocumentCount(), 2);
+  for (const QString &path : paths)
+    QCOMPARE(ReadBytes(path), QByteArray("old"));
+  QVERIFY(FindChild(main, paths[0])->srcEdit->Modified());
+  QVERIFY(FindChild(main, paths[1])->srcEdit->Modified());
+  // "Yes" with "Für alle Dateien": both are written without another question.
+  FRequests.clear();
+  FReplies = {TModalReply{10}};
+  QVERIFY(main.FormClose());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(FRequests.size(), 1);
+  QVERIFY(OpenedFileList.isEmpty());
+  QCOMPARE(ReadBytes(paths[0]), QByteArray("new old"));
+  QCOMPARE(ReadBytes(paths[1]), QByteArray("new old"));
+  QCOMPARE(ReadBytes(paths[2]), QByteArray("old"));
+}
+
+void ChildSaveTest::alreadyOpenAnswers() {
+  TformMain main;
+  const QString path = FDir->filePath("o.css");
+  QVERIFY(WriteBytes(path, "p {}"));
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = ActiveChild(main);
+  // 6: a copy as a new untitled document, without highlighter.
+  HandleAlreadyOpenAnswer(main, path, 6);
+  TformChild *copy = ActiveChild(main);
+  QVERIFY(copy != child);
+  QVERIFY(copy->Untitled());
+  QCOMPARE(copy->FileName(), QStringLiteral("Unbenannt [1]"));
+  QCOMPARE(copy->srcEdit->Lines()->Get(0), QStringLiteral("p {}"));
+  QVERIFY(!copy->srcEdit->Highlighter());
+  QCOMPARE(OpenedFileList, QStringList({path, QStringLiteral("Unbenannt [1]")}));
+  // 10: the file's window comes to the front with the text from disk.
+  QVERIFY(WriteBytes(path, "q {}"));
+  HandleAlreadyOpenAnswer(main, path, 10);
+  QCOMPARE(ActiveChild(main), child);
+  QCOMPARE(child->srcEdit->Lines()->Get(0), QStringLiteral("q {}"));
+}
+
+QTEST_MAIN(ChildSaveTest)
+#include "ChildSave_test.moc"
