@@ -30,7 +30,7 @@ public:
     FChild.SaveColorLines(Name());
     FChild.RememberCaretPosition(Name(), CursorPositions);
   }
-  void Unregister() override { OpenedFileList.removeAll(Name()); }
+  void Unregister() override { FMain.RemoveFromOpenedFiles(Name()); }
 
 private:
   TformMain &FMain;

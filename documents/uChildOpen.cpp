@@ -31,15 +31,6 @@
 
 TformUnknownType *formUnknownType = nullptr;
 
-bool TDocumentWindow::NotesShown() const { return advTabSet && advTabSet->currentIndex() == 1; }
-bool TDocumentWindow::EditorModified() const { return GetActiveEditor()->Modified(); }
-bool TDocumentWindow::EditorReadOnly() const { return GetActiveEditor()->ReadOnly(); }
-bool TDocumentWindow::InsertMode() const { return GetActiveEditor()->InsertMode(); }
-void TDocumentWindow::SetInsertMode(bool insert) {
-  srcEdit->SetInsertMode(insert);
-  srcEditExtra->SetInsertMode(insert);
-}
-
 TformUnknownType::TformUnknownType(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("formUnknownType"));
   setWindowTitle(QStringLiteral("Unbekannter Dateityp"));
@@ -230,7 +221,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
         HighlighterKindForNewDocument(SettingsIni ? SettingsIni->ReadInteger(QStringLiteral("Other"),
                                                                               QStringLiteral("HighlighterNew"), 0)
                                                   : 0));
-    OpenedFileList << fileName;
+    AddToOpenedFiles(fileName);
   } else {
     TabIndexesForExtension(HighlighterExtensions, extension, child->CheckTabIndex, child->CodeBrowserTabIndex);
     if (advTabSetCheck && advTabSetCheck->currentIndex() != child->CheckTabIndex) {
@@ -242,7 +233,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
       advTabSetCodeBrowser->setCurrentIndex(child->CodeBrowserTabIndex);
     }
     SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(extension)));
-    OpenedFileList << fileName;
+    AddToOpenedFiles(fileName);
     LatestFiles(fileName);
     child->srcEdit->LoadFromFile(fileName);
     child->LoadColorLines(fileName);
@@ -310,7 +301,7 @@ void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answe
   child->SetUntitled(true);
   child->SetFileName(name);
   child->srcEdit->LoadFromFile(fileName);
-  OpenedFileList << name;
+  main.AddToOpenedFiles(name);
   window->show();
   main.mdiArea->setActiveSubWindow(window);
 }

@@ -13,17 +13,10 @@ class TSrcCustomHighlighter;
 class TformMain;
 
 // A document window inside the main window's document area.
-class TDocumentWindow : public TformChild, public TMainDocument {
+class TDocumentWindow : public TformChild {
   Q_OBJECT
 public:
   explicit TDocumentWindow(QWidget *parent = nullptr) : TformChild(parent) {}
-
-  QString DocumentFileName() const override { return FileName(); }
-  bool NotesShown() const override;
-  bool EditorModified() const override;
-  bool EditorReadOnly() const override;
-  bool InsertMode() const override;
-  void SetInsertMode(bool insert) override;
 
 protected:
   // The close handling: the save question, side data, the answers for all.

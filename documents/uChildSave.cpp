@@ -65,10 +65,10 @@ bool TextHasPhp(const TformChild &child) {
 
 // Closes another document window without its save question: the file on disk
 // now holds what was just saved under its name, and it must not be overwritten.
-void DiscardDocument(TformChild *child) {
+void DiscardDocument(TformMain &main, TformChild *child) {
   child->srcEdit->SetModified(false);
   child->srcEditExtra->SetModified(false);
-  OpenedFileList.removeAll(child->FileName());
+  main.RemoveFromOpenedFiles(child->FileName());
   for (QWidget *w = child; w; w = w->parentWidget())
     if (auto *window = qobject_cast<QMdiSubWindow *>(w)) {
       delete window;
@@ -162,10 +162,8 @@ bool TformMain::SaveDocumentAs(TformChild *document) {
   if (!child->SaveToFile(name))
     return false;
   if (other)
-    DiscardDocument(other);
-  const qsizetype index = OpenedFileList.lastIndexOf(oldName);
-  if (index >= 0)
-    OpenedFileList[index] = name;
+    DiscardDocument(*this, other);
+  RenameOpenedFile(oldName, name);
   child->SetUntitled(false);
   child->SetFileName(name);
   MarkSaved(*this, *child, name);

@@ -33,7 +33,10 @@ void TformMain::LatestFiles(const QString &fileName) {
 
 void TformMain::ConnectDocumentCommands() {
   TDocumentHost &host = DocumentHost();
-  host.OpenedFileList = [] { return &OpenedFileList; };
+  host.SetOpenedFileMark = [this](int index, const QString &, const QString &, bool modified) {
+    if (index >= 0 && index < OpenedFileList.size())
+      SetOpenedFileModified(OpenedFileList[index], modified);
+  };
   host.SetStatusText = [this](int panel, const QString &text) { SetStatusText(panel, text); };
   host.SetSaveEnabled = [this](bool enabled) {
     barToolSave->setEnabled(enabled);
