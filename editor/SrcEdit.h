@@ -7,9 +7,11 @@
 #include "editor/SrcEditTextBuffer.h"
 #include "editor/SrcEditTypes.h"
 #include "editor/SrcEditWordWrap.h"
+#include "platform/search/SrcEditSearchCustom.h"
 #include "platform/ui/ColorCodec.h"
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QFont>
 #include <QPointer>
 #include <QRect>
@@ -24,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+class QMimeData;
 class QPainter;
 class QTimer;
 class TheTextDrawer;
@@ -40,6 +43,11 @@ public:
 // The name under which the editor's clipboard block (selection mode byte, text, NUL)
 // travels, registered once per process; the text also goes as plain text.
 const QString &SrcEditClipboardFormat();
+// The clipboard block: the mode byte (0 smNormal, 1 smLine, 2 smColumn), the text as UTF-8
+// with CR LF line breaks, a NUL. Decoding reads within the block's length, ends the text at
+// its first NUL and refuses an empty block or another mode byte.
+QByteArray SrcEditEncodeClipboardBlock(TSrcSelectionMode mode, const QString &text);
+bool SrcEditDecodeClipboardBlock(const QByteArray &block, TSrcSelectionMode &mode, QString &text);
 
 // An event of the control: handlers run synchronously in the order they were added.
 // Assigning a handler replaces all of them (the document windows bind and detach
@@ -137,18 +145,7 @@ enum TSrcStatusChange : uint16_t {
 };
 using TSrcStatusChanges = uint16_t;
 
-// Options of SearchReplace (bit = ordinal).
-enum TSrcSearchOption : uint8_t {
-  ssoMatchCase = 1u << 0,
-  ssoWholeWord = 1u << 1,
-  ssoBackwards = 1u << 2,
-  ssoEntireScope = 1u << 3,
-  ssoSelectedOnly = 1u << 4,
-  ssoReplace = 1u << 5,
-  ssoReplaceAll = 1u << 6,
-  ssoPrompt = 1u << 7,
-};
-using TSrcSearchOptions = uint8_t;
+// Options of SearchReplace: TSrcSearchOption / TSrcSearchOptions of the search engine interface.
 
 enum TSrcReplaceAction : uint8_t { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
 enum TTransientType : uint8_t { ttBefore = 0, ttAfter = 1 };
@@ -543,6 +540,12 @@ public:
   bool CanPaste() const;
   void DragOver(TCustomSrcEdit *source, int x, int y, bool &accept);
   void DragDrop(TCustomSrcEdit *source, int x, int y);
+  // The drop with the keys held during it (Ctrl copies within an editor, Shift moves between).
+  void DragDrop(TCustomSrcEdit *source, int x, int y, Qt::KeyboardModifiers modifiers);
+  // The data a text drag of this editor carries: its selected text and a mark naming this
+  // editor as the source, which DragSourceOf finds again while the drag is the current one.
+  QMimeData *CreateDragData();
+  static TCustomSrcEdit *DragSourceOf(const QMimeData *data);
   void DragCanceled();
   void DropFiles(int x, int y, const QStringList &files);
 
