@@ -145,7 +145,6 @@ enum TSrcStatusChange : uint16_t {
 };
 using TSrcStatusChanges = uint16_t;
 
-// Options of SearchReplace: TSrcSearchOption / TSrcSearchOptions of the search engine interface.
 
 enum TSrcReplaceAction : uint8_t { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
 enum TTransientType : uint8_t { ttBefore = 0, ttAfter = 1 };
@@ -275,7 +274,7 @@ public:
   void SetScrollHintFormat(TScrollHintFormat value) { FScrollHintFormat = value; }
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle value);
-  TSrcEditSearchCustom *SearchEngine() const { return FSearchEngine; }
+  TSrcEditSearchCustom *SearchEngine() const { return FSearchEngine.data(); }
   void SetSearchEngine(TSrcEditSearchCustom *value);
   TSrcSelectedColor *SelectedColor() const { return FSelectedColor.get(); }
   void SetSelectedColor(const TSrcSelectedColor &value);
@@ -644,6 +643,7 @@ private:
   void BindBuffer(TSrcEditStringList *buffer);
   void BindUndoLists(TSrcEditUndoList *undo, TSrcEditUndoList *redo);
   void AfterBufferSwitch();
+  void ApplyScrollBars();
   void ClampTopLine();
   void ClampLeftChar();
   void CaretShape(int &width, int &height, QPoint &offset) const;
@@ -657,6 +657,12 @@ private:
   int ExpandedLineLength(int line) const;
   void UpdateCharIndexMap() const;
   void ChainedEditorGone(TCustomSrcEdit *editor);
+  // Caret, mouse and command helpers.
+  TBufferCoord ClampSelectionPos(TBufferCoord value) const;
+  void DoLineJump(bool down, bool selection);
+  void ToggleBookMarkAt(int bookmark, const TBufferCoord &pos);
+  void ShowScrollHint();
+  void StartTextDrag();
 
   // Buffer and history: the current ones are the own ones unless sharing.
   TSrcEditStringList *FLines = nullptr;
@@ -688,7 +694,7 @@ private:
   std::unique_ptr<TSrcPaintTokenCache> FTokenCache;
 
   TSrcCustomHighlighter *FHighlighter = nullptr;
-  TSrcEditSearchCustom *FSearchEngine = nullptr;
+  QPointer<TSrcEditSearchCustom> FSearchEngine; // cleared when the engine is freed
 
   // Caret and selection (buffer positions from 1).
   TBufferCoord FBlockBegin;  // the anchor
@@ -734,6 +740,7 @@ private:
   bool FCaretBlinkOn = true;
   QRect FCaretRect;          // where the caret was last painted
   QPoint FDragStartCaret;
+  QPoint FLastMousePos;      // where drag scrolling reads the pointer
 
   // Settings.
   QFont FFont;
@@ -761,8 +768,22 @@ private:
   bool FWantTabs = false;
   bool FAlwaysShowCaret = false;
   bool FDestroying = false;
+  bool FUpdatingScrollBars = false;
   std::array<TSrcEditMark *, 10> FBookMarks{};
   int64_t FScannedLines = 0;
+};
+
+// The lines of an editor as matchers and queries of the highlighters walk them:
+// text and the stored range each line starts in.
+class TSrcEditHighlighterLines : public TSrcHighlighterLines {
+public:
+  explicit TSrcEditHighlighterLines(TCustomSrcEdit &edit) : FEdit(edit) {}
+  int LineCount() const override { return FEdit.Lines()->Count(); }
+  QString LineText(int index) const override { return FEdit.Lines()->Get(index); }
+  TSrcRange LineStartRange(int index) const override { return FEdit.LineStartRange(index); }
+
+private:
+  TCustomSrcEdit &FEdit;
 };
 
 // The control as forms place it.
