@@ -664,6 +664,30 @@ private:
   void ShowScrollHint();
   void StartTextDrag();
 
+  // Editing primitives (SrcEditEditing.cpp): every text change passes through these,
+  // and undo records exactly what they did.
+  QString CollectText(TSrcSelectionMode mode, TBufferCoord b, TBufferCoord e) const;
+  void DeleteSelectionPrimitive();
+  void InsertNormalPrimitive(const QStringList &parts);
+  void InsertColumnPrimitive(const QStringList &parts, bool addToUndo);
+  void InsertLinePrimitive(QStringList parts);
+  QString ReplaceRangePrimitive(TBufferCoord from, TBufferCoord to, const QString &text);
+  void DeleteSelectionWithUndo(TSrcUndoReason reason);
+  void PadCaretLineWithUndo();
+  void SetSelectionRaw(TBufferCoord anchor, TBufferCoord end, TSrcSelectionMode mode);
+  void SetCaretUnclamped(TBufferCoord value);
+  TBufferCoord LineBreakPrimitive(bool moveCaret, QString &movedText);
+  void DoLineBreak(bool moveCaret);
+  void DoDeleteLastChar();
+  void DoDeleteChar();
+  void DoDeleteWordOrEol(TSrcEditorCommand command);
+  void DoDeleteLastWordOrBol(TSrcEditorCommand command);
+  void DoDeleteLine();
+  void DoTypeChar(QChar aChar);
+  void DoImeStr(const QString &text);
+  void PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reason, TBufferCoord start, TBufferCoord end,
+                      const QString &text, TSrcSelectionMode mode, uint32_t changeNumber);
+
   // Buffer and history: the current ones are the own ones unless sharing.
   TSrcEditStringList *FLines = nullptr;
   TSrcEditUndoList *FUndoList = nullptr;
@@ -771,6 +795,7 @@ private:
   bool FUpdatingScrollBars = false;
   std::array<TSrcEditMark *, 10> FBookMarks{};
   int64_t FScannedLines = 0;
+  uint32_t FReplayChangeNumber = 0; // while Undo/Redo run: the number their inverse steps share
 };
 
 // The lines of an editor as matchers and queries of the highlighters walk them:
