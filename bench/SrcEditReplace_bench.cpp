@@ -108,6 +108,9 @@ void RunScintilla(benchmark::State &state, const QByteArray &pattern, const QByt
   QsciScintilla editor;
   editor.setUtf8(true);
   editor.resize(800, 600);
+  // QScintilla's own handling of every modification notice costs milliseconds per change in a
+  // 6 MB document; without it the figure is Scintilla's editing core.
+  editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
   int hits = 0;
   for (auto _ : state) {
     state.PauseTiming();
