@@ -293,6 +293,14 @@ void TCustomSrcEdit::DropFiles(int x, int y, const QStringList &files) {
     OnDropFiles(this, x, y, files);
 }
 
+// The editor a drag event comes from: named by its data, or the object a drag running in
+// this process was started by.
+static TCustomSrcEdit *SourceEditor(const QDropEvent *event) {
+  if (TCustomSrcEdit *source = TCustomSrcEdit::DragSourceOf(event->mimeData()))
+    return source;
+  return qobject_cast<TCustomSrcEdit *>(event->source());
+}
+
 // Qt's drag events in the control's terms: a text drag of one of our editors, or files.
 static QStringList DroppedFiles(const QMimeData *data) {
   QStringList files;
@@ -308,7 +316,7 @@ void TCustomSrcEdit::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(even
 
 void TCustomSrcEdit::dragMoveEvent(QDragMoveEvent *event) {
   const QPoint p = event->position().toPoint();
-  if (TCustomSrcEdit *source = DragSourceOf(event->mimeData()); source && (FOptions & eoDragDropEditing)) {
+  if (TCustomSrcEdit *source = SourceEditor(event); source && (FOptions & eoDragDropEditing)) {
     bool accept = false;
     DragOver(source, p.x(), p.y(), accept);
     if (accept) {
@@ -334,7 +342,7 @@ void TCustomSrcEdit::dragLeaveEvent(QDragLeaveEvent *event) {
 void TCustomSrcEdit::dropEvent(QDropEvent *event) {
   const QPoint p = event->position().toPoint();
   FScrollTimer->stop();
-  if (TCustomSrcEdit *source = DragSourceOf(event->mimeData()); source && (FOptions & eoDragDropEditing)) {
+  if (TCustomSrcEdit *source = SourceEditor(event); source && (FOptions & eoDragDropEditing)) {
     if (ReadOnly()) {
       event->ignore();
       return;
