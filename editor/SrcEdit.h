@@ -11,6 +11,7 @@
 #include "platform/ui/ColorCodec.h"
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QFont>
 #include <QPointer>
 #include <QRect>
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+class QMimeData;
 class QPainter;
 class QTimer;
 class TheTextDrawer;
@@ -41,6 +43,11 @@ public:
 // The name under which the editor's clipboard block (selection mode byte, text, NUL)
 // travels, registered once per process; the text also goes as plain text.
 const QString &SrcEditClipboardFormat();
+// The clipboard block: the mode byte (0 smNormal, 1 smLine, 2 smColumn), the text as UTF-8
+// with CR LF line breaks, a NUL. Decoding reads within the block's length, ends the text at
+// its first NUL and refuses an empty block or another mode byte.
+QByteArray SrcEditEncodeClipboardBlock(TSrcSelectionMode mode, const QString &text);
+bool SrcEditDecodeClipboardBlock(const QByteArray &block, TSrcSelectionMode &mode, QString &text);
 
 // An event of the control: handlers run synchronously in the order they were added.
 // Assigning a handler replaces all of them (the document windows bind and detach
@@ -532,6 +539,12 @@ public:
   bool CanPaste() const;
   void DragOver(TCustomSrcEdit *source, int x, int y, bool &accept);
   void DragDrop(TCustomSrcEdit *source, int x, int y);
+  // The drop with the keys held during it (Ctrl copies within an editor, Shift moves between).
+  void DragDrop(TCustomSrcEdit *source, int x, int y, Qt::KeyboardModifiers modifiers);
+  // The data a text drag of this editor carries: its selected text and a mark naming this
+  // editor as the source, which DragSourceOf finds again while the drag is the current one.
+  QMimeData *CreateDragData();
+  static TCustomSrcEdit *DragSourceOf(const QMimeData *data);
   void DragCanceled();
   void DropFiles(int x, int y, const QStringList &files);
 
@@ -651,6 +664,30 @@ private:
   void ShowScrollHint();
   void StartTextDrag();
 
+  // Editing primitives (SrcEditEditing.cpp): every text change passes through these,
+  // and undo records exactly what they did.
+  QString CollectText(TSrcSelectionMode mode, TBufferCoord b, TBufferCoord e) const;
+  void DeleteSelectionPrimitive();
+  void InsertNormalPrimitive(const QStringList &parts);
+  void InsertColumnPrimitive(const QStringList &parts, bool addToUndo);
+  void InsertLinePrimitive(QStringList parts);
+  QString ReplaceRangePrimitive(TBufferCoord from, TBufferCoord to, const QString &text);
+  void DeleteSelectionWithUndo(TSrcUndoReason reason);
+  void PadCaretLineWithUndo();
+  void SetSelectionRaw(TBufferCoord anchor, TBufferCoord end, TSrcSelectionMode mode);
+  void SetCaretUnclamped(TBufferCoord value);
+  TBufferCoord LineBreakPrimitive(bool moveCaret, QString &movedText);
+  void DoLineBreak(bool moveCaret);
+  void DoDeleteLastChar();
+  void DoDeleteChar();
+  void DoDeleteWordOrEol(TSrcEditorCommand command);
+  void DoDeleteLastWordOrBol(TSrcEditorCommand command);
+  void DoDeleteLine();
+  void DoTypeChar(QChar aChar);
+  void DoImeStr(const QString &text);
+  void PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reason, TBufferCoord start, TBufferCoord end,
+                      const QString &text, TSrcSelectionMode mode, uint32_t changeNumber);
+
   // Buffer and history: the current ones are the own ones unless sharing.
   TSrcEditStringList *FLines = nullptr;
   TSrcEditUndoList *FUndoList = nullptr;
@@ -758,6 +795,7 @@ private:
   bool FUpdatingScrollBars = false;
   std::array<TSrcEditMark *, 10> FBookMarks{};
   int64_t FScannedLines = 0;
+  uint32_t FReplayChangeNumber = 0; // while Undo/Redo run: the number their inverse steps share
 };
 
 // The lines of an editor as matchers and queries of the highlighters walk them:

@@ -1,10 +1,379 @@
 // Undo and redo in the control: replaying the recorded steps onto the text.
 #include "editor/SrcEdit.h"
 
-void TCustomSrcEdit::Undo() {}
-void TCustomSrcEdit::Redo() {}
-void TCustomSrcEdit::UndoItem() {}
-void TCustomSrcEdit::RedoItem() {}
+#include <algorithm>
+
+namespace {
+
+bool IsEndMarker(TSrcUndoReason r) {
+  return r == urCompletionEnd || r == urPasteEnd || r == urSpecial1End || r == urSpecial2End;
+}
+bool IsBeginMarker(TSrcUndoReason r) {
+  return r == urCompletionBegin || r == urPasteBegin || r == urSpecial1Begin || r == urSpecial2Begin;
+}
+// Begin and end markers are numbered in pairs: begin = end - 1.
+TSrcUndoReason PartnerOf(TSrcUndoReason r) {
+  return TSrcUndoReason(IsEndMarker(r) ? int(r) - 1 : int(r) + 1);
+}
+
+QStringList SplitPieces(const QString &text) {
+  QStringList pieces;
+  int start = 0;
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      pieces.append(text.mid(start, i - start));
+      if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        ++i;
+      start = i + 1;
+    }
+  pieces.append(text.mid(start));
+  return pieces;
+}
+
+QString HighlighterName(const TSrcCustomHighlighter *highlighter) {
+  return highlighter ? highlighter->Name() : QStringLiteral("nil");
+}
+
+// While a replay step runs: paint lock, the step's selection mode, virtual space allowed.
+class TReplayFrame {
+public:
+  TReplayFrame(TCustomSrcEdit *editor, TSrcEditorOptions &options, TSrcSelectionMode mode,
+               TSrcSelectionMode &activeMode)
+      : FEditor(editor), FOptions(options), FSaved(options) {
+    FEditor->BeginUpdate();
+    FOptions |= eoScrollPastEol;
+    activeMode = mode;
+  }
+  ~TReplayFrame() {
+    FOptions = (FOptions & ~eoScrollPastEol) | (FSaved & eoScrollPastEol);
+    FEditor->EndUpdate();
+  }
+
+private:
+  TCustomSrcEdit *FEditor;
+  TSrcEditorOptions &FOptions;
+  TSrcEditorOptions FSaved;
+};
+
+} // namespace
+
+// Inverse steps keep the change number of what they invert, so redoing returns the
+// undo list to the very numbers it had, and the saved mark still finds its state.
+void TCustomSrcEdit::PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reason, TBufferCoord start,
+                                    TBufferCoord end, const QString &text, TSrcSelectionMode mode,
+                                    uint32_t changeNumber) {
+  if (list->IsLocked())
+    return;
+  auto *item = new TSrcEditUndoItem;
+  item->Reason = reason;
+  item->SelectionMode = mode;
+  item->StartPos = start;
+  item->EndPos = end;
+  item->Text = text;
+  item->ChangeNumber = FReplayChangeNumber != 0 ? FReplayChangeNumber : changeNumber;
+  list->PushItem(item);
+}
+
+void TCustomSrcEdit::Undo() {
+  if (ReadOnly() || !FUndoList->CanUndo())
+    return;
+  if (FUndoList->PeekItem()->Reason == urGroupBreak)
+    FRedoList->PushItem(FUndoList->PopItem());
+  const TSrcEditUndoItem *top = FUndoList->PeekItem();
+  if (!top) {
+    UpdateModifiedStatus();
+    return;
+  }
+  const TSrcUndoReason firstReason = top->Reason;
+  const uint32_t firstNumber = top->ChangeNumber;
+  const uint32_t savedReplay = FReplayChangeNumber;
+  FReplayChangeNumber = firstNumber;
+  BeginUpdate();
+  for (;;) {
+    const TSrcUndoReason lastReason = top->Reason;
+    const uint32_t lastNumber = top->ChangeNumber;
+    UndoItem();
+    top = FUndoList->PeekItem();
+    if (!top)
+      break;
+    if (IsEndMarker(firstReason)) {
+      if (top->Reason == PartnerOf(firstReason)) {
+        UndoItem();
+        break;
+      }
+      continue;
+    }
+    // One change number is one action: it is never split between two undos.
+    if (top->ChangeNumber == firstNumber || top->ChangeNumber == lastNumber)
+      continue;
+    if ((FOptions & eoGroupUndo) && top->Reason == lastReason && lastReason != urIndent && lastReason != urUnindent)
+      continue;
+    break;
+  }
+  FReplayChangeNumber = savedReplay;
+  UpdateModifiedStatus();
+  EndUpdate();
+}
+
+void TCustomSrcEdit::Redo() {
+  if (ReadOnly() || !FRedoList->CanUndo())
+    return;
+  const TSrcEditUndoItem *top = FRedoList->PeekItem();
+  if (top->Reason == urGroupBreak) {
+    // A break between two actions stays on the undo side of the one being redone.
+    FUndoList->PushItem(FRedoList->PopItem());
+    top = FRedoList->PeekItem();
+    if (!top) {
+      UpdateModifiedStatus();
+      return;
+    }
+  }
+  const TSrcUndoReason firstReason = top->Reason;
+  const uint32_t firstNumber = top->ChangeNumber;
+  const uint32_t savedReplay = FReplayChangeNumber;
+  FReplayChangeNumber = firstNumber;
+  BeginUpdate();
+  for (;;) {
+    const TSrcUndoReason lastReason = top->Reason;
+    const uint32_t lastNumber = top->ChangeNumber;
+    RedoItem();
+    top = FRedoList->PeekItem();
+    if (!top)
+      break;
+    if (IsBeginMarker(firstReason)) {
+      if (top->Reason == PartnerOf(firstReason)) {
+        RedoItem();
+        break;
+      }
+      continue;
+    }
+    if (top->ChangeNumber == firstNumber || top->ChangeNumber == lastNumber)
+      continue;
+    if ((FOptions & eoGroupUndo) && top->Reason == lastReason && lastReason != urIndent && lastReason != urUnindent)
+      continue;
+    break;
+  }
+  FReplayChangeNumber = savedReplay;
+  if (FRedoList->PeekItem() && FRedoList->PeekItem()->Reason == urGroupBreak)
+    FUndoList->PushItem(FRedoList->PopItem());
+  UpdateModifiedStatus();
+  EndUpdate();
+}
+
+void TCustomSrcEdit::UndoItem() {
+  std::unique_ptr<TSrcEditUndoItem> item(FUndoList->PopItem());
+  if (!item)
+    return;
+  TReplayFrame frame(this, FOptions, item->SelectionMode, FActiveSelectionMode);
+  const TBufferCoord start = item->StartPos, end = item->EndPos;
+  const TSrcSelectionMode mode = item->SelectionMode;
+  const uint32_t number = item->ChangeNumber;
+  switch (item->Reason) {
+  case urInsert:
+  case urPaste:
+  case urDragDropInsert: {
+    SetCaretUnclamped(start);
+    SetSelectionRaw(start, end, mode);
+    const QString saved = CollectText(mode, start, end);
+    SetSelTextPrimitive(mode, item->Text, false);
+    SetCaretUnclamped(start);
+    SetSelectionRaw(start, start, mode);
+    PushReplayStep(FRedoList, item->Reason, start, end, saved, mode, number);
+    break;
+  }
+  case urDeleteAfterCursor:
+  case urDelete:
+  case urSilentDelete:
+  case urSilentDeleteAfterCursor:
+  case urDeleteAll: {
+    TBufferCoord at = mode == smColumn ? BufferCoord(std::min(start.Char, end.Char), std::min(start.Line, end.Line))
+                                       : std::min(start, end);
+    if ((item->Reason == urDeleteAfterCursor || item->Reason == urSilentDeleteAfterCursor) &&
+        at.Line > FLines->Count()) {
+      SetCaretUnclamped(BufferCoord(1, FLines->Count()));
+      FLines->Add(QString());
+    }
+    SetCaretUnclamped(at);
+    SetSelectionRaw(at, at, mode);
+    SetSelTextPrimitive(mode, item->Text, false);
+    switch (item->Reason) {
+    case urDelete:
+      SetCaretUnclamped(end);
+      SetSelectionRaw(start, end, mode);
+      break;
+    case urDeleteAfterCursor:
+      SetCaretUnclamped(start);
+      SetSelectionRaw(end, start, mode);
+      break;
+    case urSilentDelete: SetCaretUnclamped(end); break;
+    case urSilentDeleteAfterCursor: SetCaretUnclamped(start); break;
+    default:
+      SetCaretUnclamped(BufferCoord(1, 1));
+      SetSelectionRaw(BufferCoord(1, 1), BufferCoord(1, 1), mode);
+      break;
+    }
+    if (item->Reason == urSilentDelete || item->Reason == urSilentDeleteAfterCursor)
+      SetSelectionRaw(CaretXY(), CaretXY(), mode);
+    EnsureCursorPosVisible();
+    PushReplayStep(FRedoList, item->Reason, start, end, QString(), mode, number);
+    break;
+  }
+  case urLineBreak: {
+    SetCaretUnclamped(start);
+    if (start.Line < FLines->Count()) {
+      QString line = FLines->Get(start.Line - 1).left(start.Char - 1);
+      if (!item->Text.isEmpty())
+        line = line.leftJustified(start.Char - 1, u' ');
+      FLines->Put(start.Line - 1, line + item->Text);
+      FLines->Delete(start.Line);
+      DoLinesDeleted(start.Line + 1, 1);
+    }
+    SetCaretUnclamped(start);
+    SetSelectionRaw(start, start, mode);
+    PushReplayStep(FRedoList, urLineBreak, start, end, QString(), mode, number);
+    break;
+  }
+  case urIndent:
+    SetCaretUnclamped(end);
+    SetSelectionRaw(start, end, mode);
+    PushReplayStep(FRedoList, urIndent, start, end, item->Text, mode, number);
+    break;
+  case urUnindent: {
+    const int col = mode == smColumn ? std::min(start.Char, end.Char) : 1;
+    InsertBlock(BufferCoord(col, start.Line), BufferCoord(col, end.Line), item->Text, false);
+    SetCaretUnclamped(start);
+    SetSelectionRaw(start, end, mode);
+    PushReplayStep(FRedoList, urUnindent, start, end, item->Text, mode, number);
+    break;
+  }
+  case urCaret: {
+    const TBufferCoord caret = CaretXY();
+    SetCaretUnclamped(start);
+    SetSelectionRaw(start, start, mode);
+    PushReplayStep(FRedoList, urCaret, caret, caret, QString(), mode, number);
+    break;
+  }
+  case urSelection: {
+    const TBufferCoord a = FBlockBegin, b = FBlockEnd;
+    PushReplayStep(FRedoList, urSelection, a, b, QString(), FActiveSelectionMode, number);
+    SetSelectionRaw(start, end, mode);
+    break;
+  }
+  case urHighlighterChange: {
+    const QString current = HighlighterName(FHighlighter);
+    if (OnHighlighterChange)
+      OnHighlighterChange(this, item->Text);
+    PushReplayStep(FRedoList, urHighlighterChange, start, end, current, mode, number);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void TCustomSrcEdit::RedoItem() {
+  std::unique_ptr<TSrcEditUndoItem> item(FRedoList->PopItem());
+  if (!item)
+    return;
+  FUndoList->SetInsideRedo(true);
+  {
+    TReplayFrame frame(this, FOptions, item->SelectionMode, FActiveSelectionMode);
+    const TBufferCoord start = item->StartPos, end = item->EndPos;
+    const TSrcSelectionMode mode = item->SelectionMode;
+    const uint32_t number = item->ChangeNumber;
+    switch (item->Reason) {
+    case urInsert:
+    case urPaste:
+    case urDragDropInsert: {
+      SetCaretUnclamped(start);
+      SetSelectionRaw(start, start, mode);
+      SetSelTextPrimitive(mode, item->Text, false);
+      const TBufferCoord after = CaretXY();
+      if (item->Reason == urDragDropInsert)
+        SetSelectionRaw(start, after, mode);
+      PushReplayStep(FUndoList, item->Reason, start, end, QString(), mode, number);
+      break;
+    }
+    case urDeleteAfterCursor:
+    case urSilentDeleteAfterCursor:
+    case urDelete:
+    case urSilentDelete:
+    case urDeleteAll: {
+      SetCaretUnclamped(start);
+      SetSelectionRaw(start, end, mode);
+      const QString saved = CollectText(mode, start, end);
+      SetSelTextPrimitive(mode, item->Text, false);
+      const TBufferCoord caret = mode == smColumn ? BufferCoord(std::min(start.Char, end.Char),
+                                                                std::min(start.Line, end.Line))
+                                                  : std::min(start, end);
+      SetCaretUnclamped(caret);
+      SetSelectionRaw(CaretXY(), CaretXY(), mode);
+      PushReplayStep(FUndoList, item->Reason, start, end, saved, mode, number);
+      break;
+    }
+    case urLineBreak: {
+      SetCaretUnclamped(start);
+      SetSelectionRaw(start, start, mode);
+      QString moved;
+      const TBufferCoord at = LineBreakPrimitive(true, moved);
+      PushReplayStep(FUndoList, urLineBreak, at, at, moved, smNormal, number);
+      break;
+    }
+    case urIndent:
+      SetCaretUnclamped(end);
+      SetSelectionRaw(start, end, mode);
+      PushReplayStep(FUndoList, urIndent, start, end, item->Text, mode, number);
+      break;
+    case urUnindent: {
+      const int col = mode == smColumn ? std::min(start.Char, end.Char) : 1;
+      const QStringList pieces = SplitPieces(item->Text);
+      for (int i = 0; i < pieces.size() && start.Line + i <= FLines->Count(); ++i) {
+        if (pieces[i].isEmpty())
+          continue;
+        QString s = FLines->Get(start.Line - 1 + i);
+        s.remove(col - 1, pieces[i].size());
+        FLines->Put(start.Line - 1 + i, s);
+      }
+      if (mode == smColumn) {
+        SetCaretUnclamped(start);
+        SetSelectionRaw(start, end, mode);
+      } else {
+        const TBufferCoord nb = BufferCoord(std::max(1, start.Char - int(pieces.first().size())), start.Line);
+        TBufferCoord ne = end;
+        if (end.Line - start.Line < pieces.size())
+          ne.Char = std::max(1, end.Char - int(pieces[end.Line - start.Line].size()));
+        SetCaretUnclamped(nb);
+        SetSelectionRaw(nb, ne, mode);
+      }
+      PushReplayStep(FUndoList, urUnindent, start, end, item->Text, mode, number);
+      break;
+    }
+    case urCaret: {
+      const TBufferCoord caret = CaretXY();
+      SetCaretUnclamped(start);
+      SetSelectionRaw(start, start, mode);
+      PushReplayStep(FUndoList, urCaret, caret, caret, QString(), mode, number);
+      break;
+    }
+    case urSelection: {
+      const TBufferCoord a = FBlockBegin, b = FBlockEnd;
+      PushReplayStep(FUndoList, urSelection, a, b, QString(), FActiveSelectionMode, number);
+      SetSelectionRaw(start, end, mode);
+      break;
+    }
+    case urHighlighterChange: {
+      const QString current = HighlighterName(FHighlighter);
+      if (OnHighlighterChange)
+        OnHighlighterChange(this, item->Text);
+      PushReplayStep(FUndoList, urHighlighterChange, start, end, current, mode, number);
+      break;
+    }
+    default:
+      break;
+    }
+  }
+  FUndoList->SetInsideRedo(false);
+}
 
 bool TCustomSrcEdit::CanUndo() const { return !ReadOnly() && FUndoList->CanUndo(); }
 
@@ -29,11 +398,22 @@ void TCustomSrcEdit::BeginUndoBlock() { FUndoList->BeginBlock(); }
 
 void TCustomSrcEdit::EndUndoBlock() { FUndoList->EndBlock(); }
 
-// Every list change passes here: OnChange fires when the list has no open block.
+// Every list change passes here: a new edit ends the redo history, and OnChange
+// fires when the list has no open block.
 void TCustomSrcEdit::UndoRedoAdded(TSrcEditUndoList *sender) {
   UpdateModifiedStatus();
+  if (sender == FUndoList && !FUndoList->InsideRedo() && FUndoList->PeekItem() &&
+      FUndoList->PeekItem()->Reason != urGroupBreak)
+    FRedoList->Clear();
   if (sender->BlockCount() == 0)
     DoChange();
 }
 
-void TCustomSrcEdit::UpdateModifiedStatus() { SetModified(!FUndoList->IsTopMarkedAsUnmodified()); }
+// Follows the saved mark only; SetModified would move the mark and add a group break.
+void TCustomSrcEdit::UpdateModifiedStatus() {
+  const bool modified = !FUndoList->IsTopMarkedAsUnmodified();
+  if (modified == FModified)
+    return;
+  FModified = modified;
+  StatusChanged(scModified);
+}
