@@ -1,13 +1,60 @@
 // The main window: owner of the settings store, the shared lists and every command.
 #pragma once
 
+#include "app/uMainDocument.h"
+#include "app/uMainLists.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMdiArea;
+class QMenuBar;
 class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class TMemIniFile;
+class TPHPSource;
+class TSrcGeneralHighlighter;
+class TSrcIniHighlighter;
+class TSrcSqlHighlighter;
+class TSrcWebEngine;
+class TSrcWebHighlighter;
+class TSrcXmlHighlighter;
+class ThvMultiLanguage;
+class ThvMultiLanguageSync;
 
+// The most recently used files or projects of a menu, stored as "MRU<n>" keys.
+struct TMruList {
+  QStringList Items;
+  int MaxItems = 10;
+  bool ShowPaths = true;
+  void LoadFromIni(const TMemIniFile &ini, const QString &section);
+  void SaveToIni(TMemIniFile &ini, const QString &section) const;
+};
+
+// The main window. Its controls carry the names the language files and the
+// shortcuts file key on, as members and as object names. The bodies are spread
+// over uMain*.cpp by role: form (controls), actions (commands, menus,
+// toolbars), create (start-up), close (shut-down), command state, services.
 class TformMain : public QMainWindow {
   Q_OBJECT
 public:
@@ -16,10 +63,23 @@ public:
 
   // The start-up: settings store, lists, components; advances the loading bar.
   void FormCreate();
-  // Writes the main window's own settings into the store.
-  void FormClose();
+  // Writes every list and the main window's settings; false when the user
+  // cancelled the closing of a document (then only the reopen list is written).
+  bool FormClose();
   // Writes the settings file and frees what the window owns.
   void FormDestroy();
+
+  // One start-up step: the loading window's text and bar width (none when the
+  // text is empty) and the work done.
+  struct TCreateStep {
+    const char *LoadingText;
+    int BarWidth;
+    void (TformMain::*Call)();
+  };
+  static const std::vector<TCreateStep> &CreateSteps();
+
+  // Every text of the main window's code passes here (key, German default).
+  QString GetString(const QString &key, const QString &defaultText) const;
 
   // A later start's command line (the first argument is that start's program path).
   void HandleSecondInstance(QObject *sender, const QStringList &args);
@@ -31,40 +91,459 @@ public:
   bool CreateMDIChild(const QString &fileName);
   void SetPanelUpdateLock(bool value);
 
+  // Documents: the document area, the active document and how many there are.
+  QMdiArea *mdiArea = nullptr;
+  TMainDocument *ActiveDocument() const;
+  int DocumentCount() const;
+
+  // Command state: the editor state (true, false), the notes state (false,
+  // true) and the empty state (false, false).
+  void ActivateButtons(bool editorShown, bool fileCommandsOn);
+  // The status bar's panels 0 to 6 and what happens on a click into them.
+  QLabel *StatusPanel(int index) const;
+  void SetStatusText(int index, const QString &text);
+  void ShowHint(const QString &hint);
+  void barStatusMouseDown(const QPoint &point);
+
+  // The shortcut of an action in the shortcuts file's encoding (virtual key +
+  // 0x2000 Shift + 0x4000 Ctrl + 0x8000 Alt; 0 none), its category and binding.
+  static int ActionShortCut(const QAction *action);
+  static void SetActionShortCut(QAction *action, int shortCut);
+  static QString ActionCategory(const QAction *action);
+  static int ActionTag(const QAction *action);
+  static void SetActionTag(QAction *action, int tag);
+
   void DoOpenAbout();
   void CloseApp();
 
   // Services of the neighbouring subsystems that start-up and shut-down call.
-  void DoCreatePluginsList();
-  void StartScriptEngine();
-  void LoadDatabaseAccounts();
-  void LoadShortcuts();
-  void SaveShortcuts(QString &failures);
+  // Each becomes real when its subsystem is built (uMainServices.cpp).
+  void UpdateColorControls();
+  void ReadTidyOutputMode();
+  void BuildCodeSnippetMenu();
+  void IndexCodeSnippets();
+  void LoadHighlighterExtensions();
+  void LoadOwnHighlighting();
   void LoadPrintMargins();
   void SavePrintMargins(QString &failures);
-  void LoadOwnHighlighting();
+  void DoCreatePluginsList();
+  void StartScriptEngine();
+  void InitTopStyleSupport();
+  void ApplyToolbarButtons();
+  void SaveToolbarButtons(QString &failures);
+  void LoadToolbarLayout();
+  void SaveToolbarLayout();
+  void LoadShortcuts();
+  void SaveShortcuts(QString &failures);
+  // Reads a shortcuts file into the actions; false (nothing changed) when it
+  // has no lines.
+  bool ReadShortcutsFile(const QString &fileName);
+  void DoCreateReplacementsList();
+  void DoCreateFunctionsList(bool fillControls);
+  void DoCreateJavascriptFunctionsList(bool fillControls);
+  void DoCreateWebsitesList();
+  void DoCreateProgramsList();
+  void LoadFtpAccounts();
+  void LoadDatabaseAccounts();
+  void JoinClipboardChain();
+  void LeaveClipboardChain();
+  void LoadExplorerSettings();
+  void ApplyRibbonStyle();
+  void PlaceSidePages();
+  void StoreSidePages();
+  void CheckIfOpenDocsSaved();
   void ShowHelpTopic(const QString &topic);
   void DoOpenHelp();
   void DoUpdateCheck();
 
+  // Side-page refreshes for a document (the active one when none is given);
+  // each returns at once while FPanelUpdateLock is set.
+  void RefreshCodeBrowser(TMainDocument *document = nullptr);
+  void RefreshCheckPage(TMainDocument *document = nullptr);
+  void RefreshColorList(TMainDocument *document = nullptr);
+  void DoGotoPlace(QObject *sender);
+  void RunFilesCheck(QObject *sender);
+  // Files, FTP and projects.
+  void CollectSelectedShellFiles(QTreeWidget *shellList, QStringList &list);
+  void DoLoadProject(const QString &fileName);
+  void DoOpenProject();
+  void DoCreateNewProject();
+  bool IsFtpConnected() const;
+  void DoOpenNotice();
+  bool FFtpTransferRunning = false;
+  // Whether a project is open (the project subsystem answers).
+  bool ProjectOpen() const;
+  // The recent-file menus from tbxMRUList and tbxMRUListProject.
+  void RebuildRecentMenus();
+
+  // The folder history of the search-folder window; null while that window
+  // does not exist (then its file is left as it is).
+  QStringList *SearchFolderHistory() { return nullptr; }
+
+  // Fields set by FormCreate (start values in the start-up table).
   bool FDestroyed = false;
   bool FPanelUpdateLock = false;
   int FUntitledCount = 0;
-  // The full paths of the open documents in tab order.
-  QStringList OpenedFileList;
+  int FShowCount = 0;
+  int FSearchScope = 1;
+  QString FLastActivatedFile;
+  bool FCloseNoToAll = false, FCloseYesToAll = false, FCloseStop = false, FCloseContinue = true;
+  qintptr FNextClipboardViewer = -1;
+  bool FEditorCommandsEnabled = false;
+  bool FAllPanelsHiddenAtStart = false;
+  bool FProjectPageActive = false, FCodeBrowserPageActive = false, FCheckPageActive = false;
+  std::array<bool, 10> FCodeBrowserExpanded{};
+  QString FLanguage;
 
-  QMenu *menuFile = nullptr;
-  QMenu *menuHelp = nullptr;
-  QAction *actionCloseApp = nullptr;
+  // Option flags mirrored from config.dat (named after their keys).
+  QString FPhpInterpreter, FPhpConfig;
+  QString FPHPCBExecutable, FSelfHtmlDir, FSelfPhpDir;
+  bool FShowQuickMenu = true;
+  int FFilterIndex = 1;
+  bool FMinimizeToSysTray = false;
+  bool FSearchAllFiles = false, FSearchSubDirs = true, FSearchCursor = false, FSearchMatchCase = false,
+       FSearchWholeWords = false, FSearchRegularExpression = false, FSearchSilentReplace = false,
+       FSearchSilentSearch = false, FSearchDeleteResults = false, FSearchAgain = false;
+  bool FReplaceUmls = true, FReplaceUmlsHighlighter = true, FReplaceUmlsComments = false,
+       FReplaceCommentsStar = true, FReplaceSpecials0 = true, FReplaceSpecials1 = true,
+       FReplaceSpecials2 = true, FReplaceSpecials3 = true, FReplaceSpecials4 = true,
+       FReplaceSpecials2Everytime = true, FReplaceSpecials2Linebreak = false, FReplaceAutomaticIndent = true;
+  bool FPreviewIE = true, FPreviewMOZ = false;
+  int FSavePreview = 0;
+  bool FFilesCheckList = true, FAlertUnknownType = true;
+  int FHighlightingStartEnd = 2;
+  bool FHighlightingCompleteTags = false;
+  int FHighlightingStartEndForeground = 0, FHighlightingStartEndBackground = 0;  // TColor values
+  std::array<QString, 12> FPrintTexts;
+  bool FPrintLineNumbers = true, FPrintHighlight = true, FPrintUseBackground = true;
+  int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
+  bool FCompleteEndTags = true, FCompleteEndTagsAdd = true, FCompleteEndTagsAddWhile = true,
+       FCompleteForIncludes = true;
+  int FAutoEscapeInPhp = 0;
+  bool FCompleteHtmlTags = true, FCompleteHtmlParams = true, FCompleteHtmlParamsQuot = true,
+       FCompleteHtmlSpecialChars = true, FCompletePhpFunctions = true, FCompletePhpFunctionsAuto = false,
+       FCompletePhpClasses = true, FCompletePhpVariables = true;
+  int FInsertArray = 0;
+  bool FCompleteCss = true, FCompleteCssAuto = true, FCompleteJavascript = true, FCompleteSql = true,
+       FAutoCompletion = true, FAutoCompletionHints = false;
+  QString FFileLinkStatement = QStringLiteral("include");
+  std::array<bool, 23> FPHPOptimizeSwitches{};
+  int FPHPAlignPos = 50;
+  std::array<bool, 7> FCSSOptimizeSwitches{};
+  int FCSSCompression = 2;
+  int FMenuStyle = 0;
+  QString FTheme;
+  bool FHideInactiveHighlighting = false;
+  int FHighlightingVersionHtml = 6, FHighlightingVersionPhp = 1, FHighlightingVersionCss = 1;
+  QString FHighlighterTheme;
+  // Explorer and FTP options (section Explorer).
+  bool FFtpSounds = true, FFtpOverwrite = true, FFtpChangeToLocalDir = true, FFtpNoop = true;
+  int FFtpNoopMinutes = 3;
+  int FLeftSortColumn = 0, FLeftSortDescending = 0, FRightSortColumn = 0, FRightSortDescending = 0,
+      FFtpSortColumn = 0, FFtpSortDescending = 0, FExplorerStyle = 3;
+  QString FTransferType, FPathLeft, FPathRight;
+  int FThumbnailWidth = 64, FThumbnailHeight = 64;
+  int FSplitterExplorerSize = 300, FSplitterExplorerRestore = 300;
+  bool FSplitterExplorerMaximized = false;
+  QString FFirefoxFolder;
+  // The main window's PHP source model (interpreter and configuration from the settings).
+  std::unique_ptr<TPHPSource> FPhpSource;
+  QStringList FProjectIconIndexes;
+  QString FPopupFileName;
+  bool FInfosWasVisible = false, FFeatureWasVisible = false, FExplorerWasVisible = false;
+  bool FTopStyleAvailable = false;
+  int FLastChooserColor = 0;  // TColor, black at start
+  QTreeWidget *FActiveExplorerList = nullptr;
+  // File-dialog filters built at start-up.
+  QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
+  int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
+  std::array<QString, 50> FCodeSnippetSlots;
+  QByteArray FPrintMargins;  // the print engine's 82-byte margin record
+  bool FFileListMultiLine = false;
+  int FFileListStyle = 0;
+  int FActivePageRead = 6, FActivePageInfosRead = 1;
+
+  // Texts translated at start-up.
+  QString FFavoritesMarker, FDeleteOriginalCaption, FOwnHighlightingName;
+  QString FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText;
+  QString FStatusChange, FStatusSel, FStatusInsert, FStatusReadOnly, FStatusOverwrite;
+  QStringList FReportTexts, FTreeViewCodeTexts, FEditorHintTexts;
+
+  // Lists the main window owns beside the shared ones.
+  QStringList FSearchExtensions;
+  QStringList FClipboardTexts;
+  QStringList HighlighterExtensions;
+  QStringList DatabaseAccounts;
+  QStringList FAutoCompleteList;
+  TMruList tbxMRUList, tbxMRUListProject;
+
+  // Every command, in the order of the shortcuts file.
+  QList<QAction *> actionList;
+  QAction *actionNewFile = nullptr, *actionOpenFile = nullptr, *actionSaveFile = nullptr, *actionCloseFile = nullptr;
+  QAction *actionSaveFileUnder = nullptr, *actionSaveAll = nullptr, *actionCloseAll = nullptr, *actionRefresh = nullptr;
+  QAction *actionOpenWebsite = nullptr, *actionOpenAnotherName = nullptr, *actionSaveInclusiveFiles = nullptr, *actionExport = nullptr;
+  QAction *actionBrowserPreviewIE = nullptr, *actionBrowserPreviewMOZ = nullptr, *actionCloseBrowserPreview = nullptr, *actionPrint = nullptr;
+  QAction *actionPrintSetup = nullptr, *actionPrintPreview = nullptr, *actionCloseApp = nullptr, *actionAdditionalUndo = nullptr;
+  QAction *actionAdditionalRedo = nullptr, *actionDeleteLine = nullptr, *actionDuplicate = nullptr, *actionMoveLineUp = nullptr;
+  QAction *actionMoveLineDown = nullptr, *actionUnindent = nullptr, *actionIndent = nullptr, *actionGetOther = nullptr;
+  QAction *actionGotoLine = nullptr, *actionSearch = nullptr, *actionReplace = nullptr, *actionSearchPrevious = nullptr;
+  QAction *actionSearchNext = nullptr, *actionQuickMenu = nullptr, *actionImageViewer = nullptr, *actionCodeLib = nullptr;
+  QAction *actionMysql = nullptr, *actionFileDiff = nullptr, *actionExtrasHtml = nullptr, *actionExtrasTable = nullptr;
+  QAction *actionExtrasFrame = nullptr, *actionExtrasImageMap = nullptr, *actionInsertFile = nullptr, *actionInsertImage = nullptr;
+  QAction *actionInsertColor = nullptr, *actionInsertCommentA = nullptr, *actionInsertCommentB = nullptr, *actionInsertCommentC = nullptr;
+  QAction *actionInsertIncludesFile = nullptr, *actionInsertIncludesDate = nullptr, *actionSelTextTags = nullptr, *actionSelTextUpperCase = nullptr;
+  QAction *actionSelTextLowerCase = nullptr, *actionSelTextToggleCase = nullptr, *actionSelTextReplaceUmlsA = nullptr, *actionSelTextReplaceUmlsB = nullptr;
+  QAction *actionSelTextReplaceAmp = nullptr, *actionSelTextReplaceQuotes = nullptr, *actionSelTextEscapeA = nullptr, *actionSelTextEscapeB = nullptr;
+  QAction *actionSelTextEscapeC = nullptr, *actionSelTextEscapeD = nullptr, *actionSelTextEscapeE = nullptr, *actionSelTextEscapeF = nullptr;
+  QAction *actionRowInsert = nullptr, *actionProjectNew = nullptr, *actionProjectOpen = nullptr, *actionProjectClose = nullptr;
+  QAction *actionProjectDelete = nullptr, *actionProjectOptions = nullptr, *actionProjectBrowser = nullptr, *actionProjectColorTable = nullptr;
+  QAction *actionProjectTodo = nullptr, *actionProjectNotice = nullptr, *actionProjectBackup = nullptr, *actionProjectIncludes = nullptr;
+  QAction *actionOptions = nullptr, *actionOptionsCode = nullptr, *actionOptionsShortcuts = nullptr, *actionOptionsSearch = nullptr;
+  QAction *actionOptionsPrograms = nullptr, *actionOptionsPlugins = nullptr, *actionOptionsFavorites = nullptr, *actionOptionsBars = nullptr;
+  QAction *actionInfos = nullptr, *actionExplorer = nullptr, *actionFeature = nullptr, *actionChangeWindowStats = nullptr;
+  QAction *actionExplorerTile = nullptr, *actionOptionsFtp = nullptr, *actionOptionsSql = nullptr, *actionWordWrap = nullptr;
+  QAction *actionSelection = nullptr, *actionSelectionInsert = nullptr, *actionSelectionDelete = nullptr, *actionSelectionDirect = nullptr;
+  QAction *actionSelectionInsertNumbers = nullptr, *actionCompletion = nullptr, *actionParameters = nullptr, *actionWindowCascade = nullptr;
+  QAction *actionWindowTileA = nullptr, *actionWindowTileB = nullptr, *actionWindowMax = nullptr, *actionWindowMin = nullptr;
+  QAction *actionWindowTile = nullptr, *actionPreviousWindow = nullptr, *actionNextWindow = nullptr, *actionFTP = nullptr;
+  QAction *actionAddToClipboardList = nullptr, *actionHighlighterPrevious = nullptr, *actionHighlighterNext = nullptr, *actionFormat = nullptr;
+  QAction *actionType = nullptr, *actionFilesCheck = nullptr, *actionHTMLCheck = nullptr, *actionHTMLOptimize = nullptr;
+  QAction *actionPHPCheck = nullptr, *actionPHPOptimize = nullptr, *actionCSSCheck = nullptr, *actionCSSOptimize = nullptr;
+  QAction *actionBrowseCode = nullptr, *actionEditorCodeCompletion = nullptr, *actionEditorParameters = nullptr, *actionEditorAutoComplete = nullptr;
+  QAction *actionBookmarksGoto_1 = nullptr, *actionBookmarksGoto_2 = nullptr, *actionBookmarksGoto_3 = nullptr, *actionBookmarksGoto_4 = nullptr;
+  QAction *actionBookmarksGoto_5 = nullptr, *actionBookmarksGoto_6 = nullptr, *actionBookmarksGoto_7 = nullptr, *actionBookmarksGoto_8 = nullptr;
+  QAction *actionBookmarksGoto_9 = nullptr, *actionBookmarksGoto_0 = nullptr, *actionBookmarksSet_1 = nullptr, *actionBookmarksSet_2 = nullptr;
+  QAction *actionBookmarksSet_3 = nullptr, *actionBookmarksSet_4 = nullptr, *actionBookmarksSet_5 = nullptr, *actionBookmarksSet_6 = nullptr;
+  QAction *actionBookmarksSet_7 = nullptr, *actionBookmarksSet_8 = nullptr, *actionBookmarksSet_9 = nullptr, *actionBookmarksSet_0 = nullptr;
+  QAction *actionLinesColorA = nullptr, *actionLinesColorB = nullptr, *actionLinesColorC = nullptr, *actionLinesColorD = nullptr;
+  QAction *actionLinesColorStandard = nullptr, *actionProgram0 = nullptr, *actionProgram1 = nullptr, *actionProgram2 = nullptr;
+  QAction *actionProgram3 = nullptr, *actionProgram4 = nullptr, *actionProgram5 = nullptr, *actionProgram6 = nullptr;
+  QAction *actionProgram7 = nullptr, *actionProgram8 = nullptr, *actionProgram9 = nullptr, *actionPlugin0 = nullptr;
+  QAction *actionPlugin1 = nullptr, *actionPlugin2 = nullptr, *actionPlugin3 = nullptr, *actionPlugin4 = nullptr;
+  QAction *actionPlugin5 = nullptr, *actionPlugin6 = nullptr, *actionPlugin7 = nullptr, *actionPlugin8 = nullptr;
+  QAction *actionPlugin9 = nullptr, *actionScript0 = nullptr, *actionScript1 = nullptr, *actionScript2 = nullptr;
+  QAction *actionScript3 = nullptr, *actionScript4 = nullptr, *actionScript5 = nullptr, *actionScript6 = nullptr;
+  QAction *actionScript7 = nullptr, *actionScript8 = nullptr, *actionScript9 = nullptr, *actionSearchCode = nullptr;
+  QAction *actionSearchCodebrowser = nullptr, *actionSearchFunctions = nullptr, *actionDeclarationFileColor = nullptr, *actionDeleteTag = nullptr;
+  QAction *actionDeleteTagWithContent = nullptr, *actionInsert0 = nullptr, *actionInsert1 = nullptr, *actionInsert2 = nullptr;
+  QAction *actionInsert3 = nullptr, *actionInsert4 = nullptr, *actionInsert5 = nullptr, *actionInsert6 = nullptr;
+  QAction *actionInsert7 = nullptr, *actionInsert8 = nullptr, *actionInsert9 = nullptr, *actionInsert10 = nullptr;
+  QAction *actionInsert11 = nullptr, *actionInsert12 = nullptr, *actionInsert13 = nullptr, *actionInsert14 = nullptr;
+  QAction *actionInsert15 = nullptr, *actionInsert16 = nullptr, *actionInsert17 = nullptr, *actionInsert18 = nullptr;
+  QAction *actionInsert19 = nullptr, *actionInsert20 = nullptr, *actionInsert21 = nullptr, *actionInsert22 = nullptr;
+  QAction *actionInsert23 = nullptr, *actionInsert24 = nullptr, *actionInsert25 = nullptr, *actionInsert26 = nullptr;
+  QAction *actionInsert27 = nullptr, *actionInsert28 = nullptr, *actionInsert29 = nullptr, *actionInsert30 = nullptr;
+  QAction *actionInsert31 = nullptr, *actionInsert32 = nullptr, *actionInsert33 = nullptr, *actionInsert34 = nullptr;
+  QAction *actionInsert35 = nullptr, *actionInsert36 = nullptr, *actionInsert37 = nullptr, *actionInsert38 = nullptr;
+  QAction *actionInsert39 = nullptr, *actionInsert40 = nullptr, *actionInsert41 = nullptr, *actionInsert42 = nullptr;
+  QAction *actionInsert43 = nullptr, *actionInsert44 = nullptr, *actionInsert45 = nullptr, *actionInsert46 = nullptr;
+  QAction *actionInsert47 = nullptr, *actionInsert48 = nullptr, *actionInsert49 = nullptr, *actionFontSizeMinus = nullptr;
+  QAction *actionFontSizePlus = nullptr, *actionExplorerCopyFilename = nullptr, *actionExplorerCopyFilecontent = nullptr, *actionExplorerCopyLink = nullptr;
+  QAction *actionExplorerCopyImagetag = nullptr, *actionExplorerCopyCSS = nullptr, *actionExplorerFTPCopyDomain = nullptr;
+
+  // Commands outside the shortcut list.
+  QAction *actionHelp = nullptr, *actionOpenProject = nullptr;
+
+  // The highlighters: the web ones share one engine (declared first, so it
+  // outlives them); srcHtml serves each document's first view, srcHtmlExtra its second.
+  std::unique_ptr<TSrcWebEngine> srcWebEngine;
+  std::unique_ptr<TSrcWebHighlighter> srcHtml, srcHtmlExtra, srcPhp, srcCss, srcJavascript, srcSmarty;
+  std::unique_ptr<TSrcSqlHighlighter> srcSql;
+  std::unique_ptr<TSrcXmlHighlighter> srcXml;
+  std::unique_ptr<TSrcIniHighlighter> srcIni;
+  std::unique_ptr<TSrcGeneralHighlighter> srcGeneral;
+
+  // The program's loaded language and the main window's translator.
+  ThvMultiLanguageSync *multiLanguageSync = nullptr;
+  ThvMultiLanguage *multiLanguage = nullptr;
+
+  QMenuBar *menuMain = nullptr;
+  QStatusBar *barStatus = nullptr;
+  QSplitter *splitterExplorer = nullptr;
+  QWidget *hslColor = nullptr;
+  // The editor's popup menu, the overview ruler's popup and the program submenus.
+  QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
+        *popupLinesColor = nullptr, *popupPaintBox = nullptr, *popupExplorerPrograms = nullptr,
+        *popupProjectOpenPrograms = nullptr;
+  QAction *popupUndo = nullptr, *popupRedo = nullptr, *popupCut = nullptr, *popupCopy = nullptr, *popupPaste = nullptr,
+          *popupDelete = nullptr, *popupSelectAll = nullptr, *popupRowInsert = nullptr, *popupDeleteTag = nullptr,
+          *popupDeleteTagWithContent = nullptr, *popupTag = nullptr, *popupCSSProperty = nullptr,
+          *popupFunction = nullptr, *popupDeclaration = nullptr, *popupFileOpen = nullptr, *popupFileExecute = nullptr,
+          *popupFileOpenProgramsTopStyle = nullptr, *popupExplorerProgramsTopStyle = nullptr,
+          *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr, *popupPaintBoxRefresh = nullptr,
+          *popupPaintBoxAll = nullptr, *popupPaintBoxSelected = nullptr;
+  QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
+  // The ribbon view: its bar and the panel holding the ribbon pages.
+  QToolBar *barRibbons = nullptr;
+  QWidget *panelRibbons = nullptr;
+  // Menus of the menu bar and their submenus.
+  QMenu *menuFile = nullptr, *menuFileNew = nullptr, *menuFileLatest = nullptr, *menuFileFormatType = nullptr;
+  QMenu *menuFileFormat = nullptr, *menuFileType = nullptr, *menuFileBrowserPreview = nullptr, *menuEdit = nullptr;
+  QMenu *menuEditDelete = nullptr, *menuEditSelText = nullptr, *menuEditInsertCode = nullptr, *menuEditIncludes = nullptr;
+  QMenu *menuProject = nullptr, *menuProjectLatest = nullptr, *menuExtras = nullptr, *menuExtrasPrograms = nullptr;
+  QMenu *menuExtrasScripts = nullptr, *menuOptions = nullptr, *menuOptionsBarsBars = nullptr, *menuWindow = nullptr;
+  QMenu *menuHelp = nullptr, *menuHelpWebsites = nullptr;
+  // Menu items (each runs its command's action).
+  QAction *menuFileNewHtml = nullptr, *menuFileNewPHP = nullptr, *menuFileNewCss = nullptr, *menuFileNewJavascript = nullptr;
+  QAction *menuFileNewSmarty = nullptr, *menuFileNewSql = nullptr, *menuFileNewXml = nullptr, *menuFileNewIni = nullptr;
+  QAction *menuFileNewMore = nullptr, *menuFileOpen = nullptr, *menuFileLatestFilesClear = nullptr, *menuFileOpenAnotherName = nullptr;
+  QAction *menuFileOpenRefresh = nullptr, *menuFileSave = nullptr, *menuFileSaveUnder = nullptr, *menuFileSaveAll = nullptr;
+  QAction *menuFileSaveInclusiveFiles = nullptr, *menuFileClose = nullptr, *menuFileCloseAll = nullptr, *menuFileCloseOthers = nullptr;
+  QAction *menuFileExport = nullptr, *menuFileFormatWindows = nullptr, *menuFileFormatUnix = nullptr, *menuFileFormatMac = nullptr;
+  QAction *menuFileTypeNormal = nullptr, *menuFileTypeUtf8 = nullptr, *menuFileTypeUtf8BOM = nullptr, *menuFileTypeUtf16Le = nullptr;
+  QAction *menuFileTypeUtf16Be = nullptr, *menuFileBrowserPreviewIE = nullptr, *menuFileBrowserPreviewMOZ = nullptr, *menuFilePrint = nullptr;
+  QAction *menuFilePrintPreview = nullptr, *menuFilePrintSetup = nullptr, *menuFileExit = nullptr, *menuEditUndo = nullptr;
+  QAction *menuEditRedo = nullptr, *menuEditUndoList = nullptr, *menuEditRedoList = nullptr, *menuEditPaste = nullptr;
+  QAction *menuEditSelectAll = nullptr, *menuEditRowInsert = nullptr, *menuProjectFileAdd = nullptr, *menuProjectBackup = nullptr;
+  QAction *menuProjectBrowser = nullptr, *menuProjectClose = nullptr, *menuProjectColor = nullptr, *menuProjectDelete = nullptr;
+  QAction *menuProjectIncludes = nullptr, *menuProjectNotice = nullptr, *menuProjectOptions = nullptr, *menuProjectTodo = nullptr;
+  QAction *menuExtrasHtml = nullptr, *menuExtrasTable = nullptr, *menuExtrasFrame = nullptr, *menuExtrasImageMap = nullptr;
+  QAction *menuExtrasImageViewer = nullptr, *menuExtrasFileDiff = nullptr, *menuExtrasProgramsTopStyle = nullptr, *menuOptionsInfos = nullptr;
+  QAction *menuOptionsFeature = nullptr, *menuOptionsExplorer = nullptr, *menuOptionsSql = nullptr, *menuWindowCascade = nullptr;
+  QAction *menuWindowTileA = nullptr, *menuWindowTileB = nullptr, *menuWindowMax = nullptr, *menuWindowMin = nullptr;
+  QAction *menuWindowTile = nullptr, *menuWindowTileMode = nullptr, *menuWindowPrevious = nullptr, *menuWindowNext = nullptr;
+  QAction *menuWindowsMDI = nullptr, *menuHelpFile = nullptr, *menuHelpHelps = nullptr, *menuHelpWebsitesMorvanti = nullptr;
+  QAction *menuHelpWebsitesCommunity = nullptr, *menuHelpWebsitesSpacerA = nullptr, *menuHelpUpdate = nullptr, *menuHelpDonation = nullptr;
   QAction *menuHelpAbout = nullptr;
+  // Toolbars.
+  QToolBar *barTool = nullptr, *barEdit = nullptr, *barOptions = nullptr, *barExtras = nullptr;
+  QToolBar *barInsert = nullptr, *barPrograms = nullptr, *barPlugins = nullptr, *barScripts = nullptr;
+  QToolBar *barFiles = nullptr, *barExplorerLeftDrives = nullptr, *barExplorerLeftBottom = nullptr, *barExplorerMiddle = nullptr;
+  QToolBar *barExplorerRightDrives = nullptr, *barExplorerRightBottom = nullptr;
+  // Toolbar items.
+  QAction *barToolNew = nullptr, *barToolOpen = nullptr, *barToolOpenLatestFilesClear = nullptr, *barToolSave = nullptr;
+  QAction *barToolSaveAll = nullptr, *barToolSaveUnder = nullptr, *barToolPrint = nullptr, *barToolPrintPreview = nullptr;
+  QAction *barToolPrintSetup = nullptr, *barEditUndo = nullptr, *barEditUndoList = nullptr, *barEditRedo = nullptr;
+  QAction *barEditRedoList = nullptr, *barEditCut = nullptr, *barEditCopy = nullptr, *barEditPaste = nullptr;
+  QAction *barEditIndent = nullptr, *barEditUnindent = nullptr, *barEditGotoLine = nullptr, *barOptionsWordWrap = nullptr;
+  QAction *barOptionsSelection = nullptr, *barOptionsSelectionDirect = nullptr, *barOptionsLinesColor = nullptr, *barOptionsBookmarks = nullptr;
+  QAction *barOptionsBookmarksSet = nullptr, *barOptionsBookmarksGoto = nullptr, *barOptionsBookmarksDeleteAll = nullptr, *barOptionsBrowserPreviewIE = nullptr;
+  QAction *barOptionsBrowserPreviewMOZ = nullptr, *barExtrasHtml = nullptr, *barExtrasTable = nullptr, *barExtrasFrame = nullptr;
+  QAction *barExtrasImageMap = nullptr, *barExtrasFileDiff = nullptr, *barExtrasImage = nullptr, *barExtrasPlugins = nullptr;
+  QAction *barInsertCode = nullptr, *barInsertColor = nullptr, *barInsertImage = nullptr, *barInsertFile = nullptr;
+  QAction *barInsertCommentA = nullptr, *barInsertCommentB = nullptr, *barInsertCommentC = nullptr, *barInsertSelText = nullptr;
+  QAction *barProgramsTopStyle = nullptr, *barExplorerLeftDrivesUp = nullptr, *barExplorerLeftDrivesPath = nullptr, *barExplorerLeftDrivesPathFiles = nullptr;
+  QAction *barExplorerLeftDrivesPathImages = nullptr, *barExplorerLeftDrivesPathCss = nullptr, *barExplorerLeftDrivesPathIncludes = nullptr, *barExplorerLeftDrivesViewMode = nullptr;
+  QAction *barExplorerLeftExplorer = nullptr, *barExplorerLeftOpenedFiles = nullptr, *barExplorerLeftThumbnails = nullptr, *barExplorerLeftSpecials = nullptr;
+  QAction *barExplorerLeftSpecialsFilenames = nullptr, *barExplorerLeftSpecialsIncludes = nullptr, *barExplorerMiddleDown = nullptr, *barExplorerMiddleUp = nullptr;
+  QAction *barExplorerMiddleAbort = nullptr, *barExplorerMiddleMode = nullptr, *barExplorerMiddleModeAscii = nullptr, *barExplorerMiddleModeAuto = nullptr;
+  QAction *barExplorerMiddleModeBinary = nullptr, *barExplorerMiddleView = nullptr, *barExplorerRightDrivesUp = nullptr, *barExplorerRightDrivesPath = nullptr;
+  QAction *barExplorerRightDrivesButtonConnect = nullptr, *barExplorerRightDrivesButtonDisconnect = nullptr, *barExplorerRightSpecials = nullptr, *barExplorerRightSpecialsFilenames = nullptr;
+  QAction *barExplorerRightExplorer = nullptr, *barExplorerRightFTP = nullptr, *barExplorerRightProtocol = nullptr;
+  // Popup menus.
+  QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
+  QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr, *popupExplorer = nullptr, *popupExplorerFTP = nullptr;
+  QMenu *popupCodeBrowser = nullptr, *popupCodeOptions = nullptr, *popupFunctions = nullptr, *popupSearch = nullptr;
+  QMenu *popupColorList = nullptr, *popupDiff = nullptr, *popupProject = nullptr, *popupThumbnails = nullptr;
+  QMenu *popupFilesCheckView = nullptr, *popupSrcEdit = nullptr;
+  // Popup menu items.
+  QAction *popupFilesReload = nullptr, *popupFilesSave = nullptr, *popupFilesSaveAs = nullptr, *popupFilesClose = nullptr;
+  QAction *popupFilesCloseOthers = nullptr, *popupFilesCloseAll = nullptr, *popupFilesFTP = nullptr, *popupFilesNormal = nullptr;
+  QAction *popupFilesMaximize = nullptr, *popupFilesMinimize = nullptr, *popupFilesProperties = nullptr, *popupFilesName = nullptr;
+  QAction *popupClipboardCopy = nullptr, *popupClipboardRefresh = nullptr, *popupClipboardClear = nullptr, *popupSysTrayShow = nullptr;
+  QAction *popupCodeBrowserOpen = nullptr, *popupCodeBrowserRefresh = nullptr, *popupCodeBrowserPrint = nullptr, *popupSearchCollapse = nullptr;
+  QAction *popupSearchUncollapse = nullptr, *popupSearchDeleteResults = nullptr, *popupDiffFile = nullptr, *popupDiffCut = nullptr;
+  QAction *popupDiffCopy = nullptr, *popupDiffSelectAll = nullptr;
+  QComboBox *barOptionsHighlighter = nullptr, *barExplorerLeftDrivesComboBox = nullptr, *barExplorerRightDrivesComboBox = nullptr, *barExplorerRightDrivesFTPComboBox = nullptr;
+  QComboBox *comboBoxSearch = nullptr, *comboBoxReplace = nullptr;
+  QLineEdit *barEditLine = nullptr, *editFunctions = nullptr, *editCode = nullptr, *editCodeBrowser = nullptr;
+  QLineEdit *editR = nullptr, *editG = nullptr, *editB = nullptr, *editH = nullptr;
+  QLineEdit *editS = nullptr, *editV = nullptr, *editHex = nullptr;
+  QProgressBar *barExplorerLeftBottomProgressbar = nullptr, *barExplorerRightBottomProgressbar = nullptr;
+  QLabel *labelInspector = nullptr, *barExplorerRightBottomLabelStatus = nullptr, *barExplorerRightBottomLabelFile = nullptr, *barExplorerRightBottomLabelFileNumber = nullptr;
+  QLabel *barExplorerRightBottomLabelSpeed = nullptr, *barExplorerRightBottomLabelDuration = nullptr;
+  // The three dockable panels and the frames inside them.
+  QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
+  QWidget *panelExplorerLeft = nullptr, *panelExplorerRight = nullptr, *panelCheckFiles = nullptr, *panelCheckHTML = nullptr;
+  QWidget *panelCheckPHP = nullptr, *panelCheckCSS = nullptr, *panelCodeBrowser = nullptr, *panelProjectBottom = nullptr;
+  // Page controls and their pages.
+  QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
+  QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageProject = nullptr, *pageCode = nullptr;
+  QWidget *pageSearch = nullptr, *pageFunctions = nullptr, *pageClipboard = nullptr, *pageInspector = nullptr;
+  QWidget *pageColor = nullptr, *pageRibbons1 = nullptr, *pageRibbons2 = nullptr, *pageRibbons3 = nullptr;
+  QWidget *pageRibbons4 = nullptr, *pageRibbons5 = nullptr, *pageRibbons6 = nullptr, *pageRibbons7 = nullptr;
+  // Tab sets.
+  QTabBar *tabControlFiles = nullptr, *advTabSetCheck = nullptr, *advTabSetCode = nullptr, *advTabSetCodeBrowser = nullptr;
+  QTabBar *advTabSetColor = nullptr, *advTabSetFunctions = nullptr, *advTabSetFunctionsType = nullptr;
+  // Lists and trees of the side pages and the explorer.
+  QTreeWidget *listViewExplorerLeft = nullptr, *listViewExplorerRight = nullptr, *listViewExplorerOpenedFiles = nullptr, *listViewExplorerThumbnails = nullptr;
+  QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
+  QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
+  QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
+  QTreeWidget *treeViewSearchResults = nullptr, *inspectorBar = nullptr;
+  QListWidget *listBoxClipboard = nullptr, *listBoxColorList = nullptr, *listBoxFunctions = nullptr;
+  QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;
+  QRadioButton *radioButtonSel = nullptr, *radioButtonAct = nullptr, *radioButtonOpen = nullptr, *radioButtonDir = nullptr;
+  QPushButton *buttonCheckFiles = nullptr, *buttonCheckHTML = nullptr, *buttonCheckHTMLOptions = nullptr, *buttonCheckHTMLOptimize = nullptr;
+  QPushButton *buttonCheckHTMLReport = nullptr, *buttonCheckPHP = nullptr, *buttonCheckPHPOptimize = nullptr, *buttonCheckPHPOptions = nullptr;
+  QPushButton *buttonCheckCSS = nullptr, *buttonCheckCSSOptions = nullptr, *buttonCheckCSSTopStyle = nullptr, *buttonCheckCSSOptimize = nullptr;
+  QPushButton *buttonCodeBrowser = nullptr, *buttonCheckFunction = nullptr, *buttonCheckTag = nullptr, *buttonFile = nullptr;
+  QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;
+  QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr, *buttonColorMore = nullptr, *buttonColorInsert = nullptr;
+  QSlider *trackBarR = nullptr, *trackBarG = nullptr, *trackBarB = nullptr, *trackBarH = nullptr;
+  QSlider *trackBarS = nullptr, *trackBarV = nullptr;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  // Building the form (uMainForm.cpp, uMainActions.cpp).
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbars();
+  void CreatePopups();
+  void CreatePanels();
+  void CreateExplorer();
+  void CreateStatusBar();
+  void CreateHighlighters();
+  QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr);
+  QAction *BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs = nullptr);
+
+  // The steps of FormCreate (uMainCreate.cpp), in the order of CreateSteps().
+  void StepComponents();
+  void StepSettingsStore();
+  void StepPlaceSidePages();
+  void StepLoadListFiles();
+  void StepLanguage();
+  void StepPhpSource();
+  void StepReadOptions();
+  void StepTidyAndSql();
+  void StepReadSearch();
+  void StepExplorerViewModes();
+  void StepPanelsAndThumbnails();
+  void StepStyleAndTheme();
+  void StepRecentFiles();
+  void StepProjects();
+  void StepGeometry();
+  void StepEditorOptions();
+  void StepDocumentTabs();
+  void StepBrowser();
+  void StepActivePages();
+  void StepCodeBrowser();
+  void StepSplitLists();
+  void StepHighlighters();
+  void StepTranslateTexts();
+  void StepFavorites();
+  void StepPrinter();
+  void StepGutterAndCompletion();
+  void StepOptimizeOptions();
+  void StepPluginsList();
+  void StepShortcuts();
+  void StepFunctionsList();
+  void StepClipboard();
+  void StepExplorerSettings();
+
+  // The writing steps of FormClose (uMainClose.cpp).
+  void WriteReopenList(QString &failures);
+  void WriteLists(QString &failures);
+  void WriteSettings();
+
   void RestoreMainWindowGeometry();
   void StoreMainWindowGeometry();
   bool FClosed = false;
+  QList<QLabel *> FStatusPanels;
 };
 
 extern TformMain *formMain;

@@ -1,16 +1,493 @@
 // The services of the neighbouring subsystems that the main window's start and shut-down call.
-// Each becomes real when its subsystem is built; until then it does what a
-// missing list or component does: nothing, and the start goes on.
+// Where a subsystem is not built yet, its service keeps the data it owns
+// (lines read at start are written back at shut-down) and does nothing else.
 #include "app/uMain.h"
+
+#include "app/uHelpFunctions.h"
+#include "app/uPaths.h"
+#include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
+#include "workspace/FtpAccounts.h"
+#include "platform/highlighters/SrcGeneralHighlighter.h"
+#include "platform/text/LineRecord.h"
+#include "platform/text/ProgramFiles.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+QStringList DataLines(const QString &name) {
+  QStringList lines;
+  ReadProgramLines(UserDataPath(QStringLiteral("data/") + name), lines);
+  return lines;
+}
+
+// The margin record of the print engine before a margins file is applied:
+// centimetres; left 25, right 15, top 25, bottom 35, header 15, footer 28,
+// text indents 2 each, internal margin 0.5, no gutter, no mirroring (mm).
+QByteArray DefaultPrintMargins() {
+  QByteArray record(82, '\0');
+  record[0] = 1;
+  const double values[] = {25, 15, 25, 35, 15, 28, 2, 2, 0.5, 0};
+  for (int i = 0; i < 10; ++i) {
+    quint64 bits;
+    std::memcpy(&bits, &values[i], 8);
+    qToLittleEndian(bits, record.data() + 1 + 8 * i);
+  }
+  return record;
+}
+
+const char *const kPageControlNames[] = {"infos", "features", "hidden"};
+
+}  // namespace
+
+bool TformMain::ProjectOpen() const { return false; }
+
+void TformMain::SetPanelUpdateLock(bool value) {
+  FPanelUpdateLock = value;
+  QCoreApplication::processEvents();
+  if (value)
+    return;
+  if (TMainDocument *document = ActiveDocument()) {
+    RefreshCodeBrowser(document);
+    RefreshCheckPage(document);
+    RefreshColorList(document);
+  }
+}
+
+void TformMain::RefreshCodeBrowser(TMainDocument *) {}
+void TformMain::RefreshCheckPage(TMainDocument *) {}
+void TformMain::RefreshColorList(TMainDocument *) {}
+void TformMain::DoGotoPlace(QObject *) {}
+void TformMain::RunFilesCheck(QObject *) {}
+void TformMain::CollectSelectedShellFiles(QTreeWidget *, QStringList &) {}
+void TformMain::DoLoadProject(const QString &) {}
+void TformMain::DoOpenProject() {}
+void TformMain::DoCreateNewProject() {}
+bool TformMain::IsFtpConnected() const { return FFtpTransferRunning; }
+void TformMain::DoOpenNotice() {}
+
+bool TformMain::CreateMDIChild(const QString &fileName) {
+  OpenedFileList << fileName;
+  return true;
+}
+
+void TformMain::UpdateColorControls() {
+  const QColor color(editHex->text());
+  const QColor shown = color.isValid() ? color : QColor(Qt::black);
+  const int values[] = {shown.red(), shown.green(), shown.blue(), std::max(0, shown.hsvHue()), shown.hsvSaturation(),
+                        shown.value()};
+  QSlider *sliders[] = {trackBarR, trackBarG, trackBarB, trackBarH, trackBarS, trackBarV};
+  QLineEdit *edits[] = {editR, editG, editB, editH, editS, editV};
+  for (int i = 0; i < 6; ++i) {
+    sliders[i]->setValue(values[i]);
+    edits[i]->setText(QString::number(values[i]));
+  }
+}
+
+void TformMain::ReadTidyOutputMode() {
+  FTidyOutputMode = 0;
+  for (const QString &line : DataLines(QStringLiteral("tidy.dat"))) {
+    const int colon = line.indexOf(QLatin1Char(':'));
+    if (colon < 0 || line.mid(colon + 1).trimmed() != QLatin1String("yes"))
+      continue;
+    const QString name = line.left(colon).trimmed();
+    if (name == QLatin1String("output-html"))
+      FTidyOutputMode = 1;
+    else if (name == QLatin1String("output-xhtml"))
+      FTidyOutputMode = 2;
+    else if (name == QLatin1String("output-xml"))
+      FTidyOutputMode = 3;
+  }
+}
+
+void TformMain::BuildCodeSnippetMenu() {
+  treeViewCode->clear();
+  menuEditInsertCode->clear();
+  QTreeWidgetItem *category = nullptr;
+  QMenu *categoryMenu = nullptr;
+  for (int i = 0; i < CodeSnippets.size(); ++i) {
+    const QString &line = CodeSnippets[i];
+    if (line.startsWith(QLatin1Char('~'))) {
+      category = new QTreeWidgetItem(treeViewCode, {line.mid(1)});
+      category->setData(0, Qt::UserRole, i);
+      categoryMenu = menuEditInsertCode->addMenu(line.mid(1));
+      continue;
+    }
+    const QStringList fields = line.split(kRecordSeparator);
+    if (!category || fields.size() < 3 || !ReadRecordBool(fields[2]))
+      continue;
+    auto *snippet = new QTreeWidgetItem(category, {fields[0]});
+    snippet->setData(0, Qt::UserRole, i);
+    categoryMenu->addAction(fields[0])->setData(i);
+  }
+}
+
+void TformMain::IndexCodeSnippets() {
+  FCodeSnippetSlots.fill(QString());
+  for (const QString &line : CodeSnippets) {
+    if (line.startsWith(QLatin1Char('~')))
+      continue;
+    const QStringList fields = line.split(kRecordSeparator);
+    bool ok = false;
+    const int slot = fields.value(3).toInt(&ok);
+    if (ok && slot >= 0 && slot < 50)
+      FCodeSnippetSlots[slot] = line;
+  }
+}
+
+void TformMain::LoadHighlighterExtensions() {
+  const TMemIniFile extensions(UserDataPath(QStringLiteral("highlighters/extensions.dat")));
+  HighlighterExtensions = extensions.ReadSectionValues(QStringLiteral("Extensions"));
+}
+
+// The user's own keyword highlighting from the file [Other] OwnHighlighting names.
+void TformMain::LoadOwnHighlighting() {
+  const QString stored = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QStringLiteral("OwnHighlighting"));
+  if (stored.trimmed().isEmpty())
+    return;
+  const QString file = ExpandPathFromProgramDir(stored);
+  TSrcOwnHighlighting definition;
+  if (!QFileInfo(file).isFile() || !definition.LoadFromFile(file))
+    return;
+  definition.ApplyTo(*srcGeneral);
+  FOwnHighlightingName = definition.Name.isEmpty()
+                             ? GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"))
+                             : definition.Name;
+  if (barOptionsHighlighter->count() > 8)
+    barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
+}
+
+void TformMain::LoadPrintMargins() {
+  QFile file(UserDataPath(QStringLiteral("data/margins.dat")));
+  QByteArray record;
+  if (file.open(QIODevice::ReadOnly))
+    record = file.readAll();
+  // A missing or short file leaves the engine's own margins.
+  FPrintMargins = record.size() >= 82 ? record.left(82) : DefaultPrintMargins();
+}
+
+void TformMain::SavePrintMargins(QString &failures) {
+  const QString name = UserDataPath(QStringLiteral("data/margins.dat"));
+  if (!WriteFileAtomic(name, FPrintMargins.size() == 82 ? FPrintMargins : DefaultPrintMargins()))
+    failures += QStringLiteral("\r\n") + name;
+}
 
 void TformMain::DoCreatePluginsList() {}
 void TformMain::StartScriptEngine() {}
-void TformMain::LoadDatabaseAccounts() {}
-void TformMain::LoadShortcuts() {}
-void TformMain::SaveShortcuts(QString &) {}
-void TformMain::LoadPrintMargins() {}
-void TformMain::SavePrintMargins(QString &) {}
-void TformMain::LoadOwnHighlighting() {}
+void TformMain::InitTopStyleSupport() {}
+
+namespace {
+
+// The items of the eight toolbars that carry a name, in toolbar order.
+QList<QAction *> ToolbarItems(const QList<QToolBar *> &bars) {
+  QList<QAction *> items;
+  for (QToolBar *bar : bars)
+    for (QAction *item : bar->actions())
+      if (!item->objectName().isEmpty() && !item->isSeparator())
+        items << item;
+  return items;
+}
+
+}  // namespace
+
+void TformMain::ApplyToolbarButtons() {
+  if (FMenuStyle > 0)
+    return;
+  const QList<QAction *> items =
+      ToolbarItems({barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins, barScripts});
+  for (const QString &line : DataLines(QStringLiteral("buttons.dat"))) {
+    const int equals = line.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+      continue;
+    const QString name = line.left(equals);
+    for (QAction *item : items)
+      if (item->objectName() == name)
+        item->setVisible(ReadRecordBool(line.mid(equals + 1), true));
+  }
+}
+
+void TformMain::SaveToolbarButtons(QString &failures) {
+  if (FMenuStyle > 0)
+    return;
+  QStringList lines;
+  for (QAction *item :
+       ToolbarItems({barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins, barScripts}))
+    lines << item->objectName() + QLatin1Char('=') + RecordBool(item->isVisible());
+  const QString name = UserDataPath(QStringLiteral("data/buttons.dat"));
+  if (!WriteProgramLines(name, lines))
+    failures += QStringLiteral("\r\n") + name;
+}
+
+// data/style.dat: one section per toolbar with its visibility and dock area.
+void TformMain::LoadToolbarLayout() {
+  const TMemIniFile layout(UserDataPath(QStringLiteral("data/style.dat")));
+  for (QToolBar *bar : {barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins, barScripts}) {
+    const QString section = bar->objectName();
+    if (!layout.SectionExists(section))
+      continue;
+    const int area = layout.ReadInteger(section, QStringLiteral("Dock"), int(Qt::TopToolBarArea));
+    if (area != int(toolBarArea(bar)) &&
+        (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea || area == Qt::LeftToolBarArea ||
+         area == Qt::RightToolBarArea))
+      addToolBar(Qt::ToolBarArea(area), bar);
+    bar->setVisible(layout.ReadBool(section, QStringLiteral("Visible"), true));
+  }
+}
+
+void TformMain::SaveToolbarLayout() {
+  TMemIniFile layout;
+  layout.Rename(UserDataPath(QStringLiteral("data/style.dat")), false);
+  for (QToolBar *bar : {barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins, barScripts}) {
+    layout.WriteBool(bar->objectName(), QStringLiteral("Visible"), !bar->isHidden());
+    layout.WriteInteger(bar->objectName(), QStringLiteral("Dock"), int(toolBarArea(bar)));
+  }
+  if (!layout.UpdateFile())
+    throw std::runtime_error("style.dat");
+}
+
+bool TformMain::ReadShortcutsFile(const QString &fileName) {
+  QStringList lines;
+  ReadProgramLines(fileName, lines);
+  if (lines.isEmpty())
+    return false;
+  QHash<QString, QString> values;
+  for (const QString &line : lines) {
+    const int equals = line.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+      continue;
+    const QString name = line.left(equals).toLower();
+    if (!values.contains(name))
+      values.insert(name, line.mid(equals + 1));
+  }
+  for (QAction *action : actionList) {
+    const QString value = values.value(action->objectName().toLower());
+    SetActionShortCut(action, 0);
+    if (value.trimmed().isEmpty())
+      continue;
+    const int tilde = value.indexOf(QLatin1Char('~'));
+    SetActionShortCut(action, (tilde < 0 ? value : value.left(tilde)).trimmed().toInt());
+    if (tilde >= 0)
+      SetActionTag(action, value.mid(tilde + 1).trimmed().toInt());
+  }
+  return true;
+}
+
+void TformMain::LoadShortcuts() { ReadShortcutsFile(UserDataPath(QStringLiteral("data/shortcuts.dat"))); }
+
+void TformMain::SaveShortcuts(QString &failures) {
+  QStringList lines;
+  for (const QAction *action : actionList) {
+    QString text;
+    if (const int shortCut = ActionShortCut(action))
+      text = QString::number(shortCut);
+    const QString category = ActionCategory(action);
+    if ((category == QLatin1String("program") || category == QLatin1String("plugin") ||
+         category == QLatin1String("script")) &&
+        ActionTag(action) > 0)
+      text += QLatin1Char('~') + QString::number(ActionTag(action));
+    if (!text.trimmed().isEmpty())
+      lines << action->objectName() + QLatin1Char('=') + text;
+  }
+  const QString name = UserDataPath(QStringLiteral("data/shortcuts.dat"));
+  if (!WriteProgramLines(name, lines))
+    failures += QStringLiteral("\r\n") + name;
+}
+
+void TformMain::DoCreateReplacementsList() { Replacements = DataLines(QStringLiteral("replacements.dat")); }
+
+void TformMain::DoCreateFunctionsList(bool fillControls) {
+  QStringList functions;
+  for (const QString &line : DataLines(QStringLiteral("functions.dat")))
+    if (!line.startsWith(QLatin1Char('~')) && !line.isEmpty())
+      functions << line;
+  functions.sort(Qt::CaseInsensitive);
+  PhpFunctionItems = functions;
+  PhpFunctionNames.clear();
+  for (const QString &line : functions)
+    PhpFunctionNames << line.left(line.indexOf(QLatin1Char('(')));
+  if (!fillControls)
+    return;
+  listBoxFunctions->clear();
+  listBoxFunctions->addItems(functions);
+  treeViewFunctions->clear();
+  QTreeWidgetItem *category = nullptr;
+  for (const QString &line : DataLines(QStringLiteral("functions.dat"))) {
+    if (line.startsWith(QLatin1Char('~')))
+      category = new QTreeWidgetItem(treeViewFunctions, {line.mid(1)});
+    else if (category && !line.isEmpty())
+      new QTreeWidgetItem(category, {line});
+  }
+}
+
+void TformMain::DoCreateJavascriptFunctionsList(bool fillControls) {
+  JavascriptEntries.clear();
+  for (const QString &line : DataLines(QStringLiteral("javascript.dat")))
+    if (!line.startsWith(QLatin1Char('~')) && !line.isEmpty())
+      JavascriptEntries << line;
+  JavascriptEntries.sort(Qt::CaseInsensitive);
+  if (!fillControls)
+    return;
+  listBoxFunctions->clear();
+  listBoxFunctions->addItems(JavascriptEntries);
+}
+
+void TformMain::DoCreateWebsitesList() {
+  const QList<QAction *> items = menuHelpWebsites->actions();
+  for (int i = 3; i < items.size(); ++i)
+    delete items[i];
+  for (const QString &line : DataLines(QStringLiteral("websites.dat"))) {
+    if (line.trimmed().isEmpty())
+      continue;
+    QString caption = line;
+    if (caption.startsWith(QLatin1String("http://")))
+      caption = caption.mid(7);
+    QAction *item = menuHelpWebsites->addAction(caption);
+    item->setStatusTip(GetString(QStringLiteral("WebsiteOpen"), QStringLiteral("Website '%s' öffnen"))
+                           .replace(QStringLiteral("%s"), caption));
+    item->setData(line);
+  }
+  menuHelpWebsites->addSeparator();
+  menuHelpWebsites->addAction(GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")));
+}
+
+void TformMain::DoCreateProgramsList() {
+  const QList<QAction *> items = menuExtrasPrograms->actions();
+  for (QAction *item : items)
+    if (item != menuExtrasProgramsTopStyle)
+      delete item;
+  for (QAction *item : barPrograms->actions())
+    if (item != barProgramsTopStyle)
+      delete item;
+  for (int i = 0; i < ExternalPrograms.size(); ++i) {
+    const QString name = SplitRecord(ExternalPrograms[i]).value(0);
+    if (name.isEmpty())
+      continue;
+    menuExtrasPrograms->addAction(name)->setData(i);
+    barPrograms->addAction(name)->setData(i);
+  }
+}
+
+void TformMain::LoadFtpAccounts() {
+  TFtpOptions options;
+  ::LoadFtpAccounts(*SettingsIni, options);
+  FFtpSounds = options.Sounds;
+  FFtpOverwrite = options.Overwrite;
+  FFtpChangeToLocalDir = options.ChangeToLocalDir;
+  FFtpNoop = options.Noop;
+  FFtpNoopMinutes = options.NoopMinutes;
+}
+
+void TformMain::LoadDatabaseAccounts() { DatabaseAccounts = DataLines(QStringLiteral("database.dat")); }
+
+void TformMain::JoinClipboardChain() {}
+void TformMain::LeaveClipboardChain() {}
+
+void TformMain::LoadExplorerSettings() {
+  const TMemIniFile &ini = *SettingsIni;
+  const QString explorer = QStringLiteral("Explorer");
+  FLeftSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"));
+  FLeftSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("LeftSortDir"));
+  FRightSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"));
+  FRightSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("RightSortDir"));
+  FFtpSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"));
+  FFtpSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("FTPSortDir"));
+  FExplorerStyle = ReadSettingInt(ini, explorer, QStringLiteral("Style"));
+  FTransferType = ReadSettingText(ini, explorer, QStringLiteral("TransferType"));
+  FPathLeft = ReadSettingText(ini, explorer, QStringLiteral("PathLeft"));
+  FPathRight = ReadSettingText(ini, explorer, QStringLiteral("PathRight"));
+  const std::pair<QTreeWidget *, const char *> lists[] = {{listViewExplorerLeft, "ExplorerLeftWidths"},
+                                                          {listViewExplorerRight, "ExplorerRightWidths"},
+                                                          {listViewExplorerFTP, "ExplorerFTPWidths"}};
+  for (const auto &[list, section] : lists)
+    for (int i = 0; i < list->columnCount(); ++i) {
+      const int width = ini.ReadInteger(QLatin1String(section), list->headerItem()->text(i), -1);
+      if (width > 0)
+        list->setColumnWidth(i, width);
+    }
+}
+
+void TformMain::ApplyRibbonStyle() {}
+
+// Side pages by tag: their page control from PageControl/Page_<tag>, their
+// position from PageIndex_<tag>; ties keep the component order.
+void TformMain::PlaceSidePages() {
+  QWidget *pages[] = {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, pageFunctions, pageClipboard,
+                      pageInspector, pageColor};
+  QTabWidget *controls[] = {pageControlInfos, pageControlFeature, pageControlHidden};
+  struct TPlace {
+    int Index;
+    int Order;
+    QWidget *Page;
+  };
+  QList<TPlace> places[3];
+  for (int order = 0; order < 9; ++order) {
+    QWidget *page = pages[order];
+    const int tag = page->property("Tag").toInt();
+    const QString where =
+        ReadSettingText(*SettingsIni, QStringLiteral("PageControl"), QStringLiteral("Page_%1").arg(tag));
+    int control = 0;
+    while (control < 3 && where != QLatin1String(kPageControlNames[control]))
+      ++control;
+    if (control == 3)
+      control = QLatin1String(FindSetting(QStringLiteral("PageControl"), QStringLiteral("Page_%1").arg(tag))->Default) ==
+                        QLatin1String("infos")
+                    ? 0
+                    : 1;
+    places[control] << TPlace{
+        ReadSettingInt(*SettingsIni, QStringLiteral("PageControl"), QStringLiteral("PageIndex_%1").arg(tag)), order,
+        page};
+  }
+  for (int control = 0; control < 3; ++control) {
+    std::stable_sort(places[control].begin(), places[control].end(),
+                     [](const TPlace &a, const TPlace &b) { return a.Index < b.Index; });
+    for (const TPlace &place : places[control])
+      controls[control]->addTab(place.Page, place.Page->windowTitle());
+  }
+}
+
+void TformMain::StoreSidePages() {
+  QTabWidget *controls[] = {pageControlInfos, pageControlFeature, pageControlHidden};
+  for (int control = 0; control < 3; ++control)
+    for (int index = 0; index < controls[control]->count(); ++index) {
+      const int tag = controls[control]->widget(index)->property("Tag").toInt();
+      WriteSettingText(*SettingsIni, QStringLiteral("PageControl"), QStringLiteral("Page_%1").arg(tag),
+                       QLatin1String(kPageControlNames[control]));
+      if (control < 2)
+        WriteSettingInt(*SettingsIni, QStringLiteral("PageControl"), QStringLiteral("PageIndex_%1").arg(tag), index);
+    }
+}
+
+// Closes the documents from the last to the first; a document that refuses
+// (its user cancelled) stops the shut-down.
+void TformMain::CheckIfOpenDocsSaved() {
+  const QList<QMdiSubWindow *> windows = mdiArea->subWindowList();
+  for (int i = int(windows.size()) - 1; i >= 0 && !FCloseStop; --i) {
+    mdiArea->setActiveSubWindow(windows[i]);
+    if (!windows[i]->close()) {
+      FCloseStop = true;
+      FCloseContinue = false;
+    }
+  }
+}
+
 void TformMain::ShowHelpTopic(const QString &) {}
 void TformMain::DoOpenHelp() { ShowHelpTopic(QString()); }
 void TformMain::DoUpdateCheck() {}

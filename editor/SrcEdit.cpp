@@ -219,7 +219,7 @@ void TCustomSrcEdit::AfterBufferSwitch() {
   FBlockBegin = FBlockEnd = CaretXY();
   if (FOptions & eoAutoSizeMaxScrollWidth)
     FMaxScrollWidth = std::max(FMaxScrollWidth, FLines->LongestLineLength());
-  viewport()->update();
+  InvalidateRect(viewport()->rect());
   UpdateScrollBars();
 }
 
@@ -243,7 +243,7 @@ void TCustomSrcEdit::Notification(const void *component) {
 void TCustomSrcEdit::SetColor(TColor value) {
   if (FColor != value) {
     FColor = value;
-    viewport()->update();
+    InvalidateRect(viewport()->rect());
   }
 }
 
@@ -263,7 +263,7 @@ void TCustomSrcEdit::SetFont(const QFont &value) {
 void TCustomSrcEdit::SetFontColor(TColor value) {
   if (FFontColor != value) {
     FFontColor = value;
-    viewport()->update();
+    InvalidateRect(viewport()->rect());
   }
 }
 
@@ -366,7 +366,7 @@ void TCustomSrcEdit::SetOptions(TSrcEditorOptions value) {
   if (changed & eoDropFiles)
     setAcceptDrops((value & eoDropFiles) || (value & eoDragDropEditing));
   if (changed & eoShowSpecialChars)
-    viewport()->update();
+    InvalidateRect(viewport()->rect());
   if (changed & (eoDisableScrollArrows | eoHideShowScrollbars | eoScrollPastEof | eoScrollPastEol))
     UpdateScrollBars();
 }
@@ -390,7 +390,7 @@ void TCustomSrcEdit::SetReadOnly(bool value) {
 void TCustomSrcEdit::SetRightEdge(int value) {
   if (FRightEdge != value) {
     FRightEdge = value;
-    viewport()->update();
+    InvalidateRect(viewport()->rect());
   }
 }
 
@@ -406,7 +406,7 @@ void TCustomSrcEdit::SetScrollBars(TScrollStyle value) {
   if (FScrollBars != value) {
     FScrollBars = value;
     UpdateScrollBars();
-    viewport()->update();
+    InvalidateRect(viewport()->rect());
   }
 }
 
@@ -428,7 +428,7 @@ void TCustomSrcEdit::SetTabWidth(int value) {
   FTokenCache->Clear();
   if (FWordWrap)
     WrapReflow();
-  viewport()->update();
+  InvalidateRect(viewport()->rect());
 }
 
 void TCustomSrcEdit::SetWordWrap(bool value) {
@@ -442,14 +442,14 @@ void TCustomSrcEdit::SetWordWrap(bool value) {
     FWordWrap.reset();
   }
   FTopLine = std::max(1, std::min(FTopLine, DisplayLineCount()));
-  viewport()->update();
+  InvalidateRect(viewport()->rect());
   UpdateScrollBars();
 }
 
 void TCustomSrcEdit::WrapReflow() {
   if (FWordWrap) {
     FWordWrap->DisplayChanged();
-    viewport()->update();
+    InvalidateRect(viewport()->rect());
   }
 }
 
@@ -526,7 +526,7 @@ void TCustomSrcEdit::SizeOrFontChanged(bool fontChanged) {
     InitializeCaret();
     FStateFlags &= ~sfCaretChanged;
     FTokenCache->Clear();
-    viewport()->update();
+    InvalidateRect(viewport()->rect());
   } else {
     UpdateScrollBars();
   }
@@ -556,7 +556,7 @@ void TCustomSrcEdit::GutterChanged() {
   if (FWordWrap)
     WrapReflow();
   UpdateScrollBars();
-  viewport()->update();
+  InvalidateRect(viewport()->rect());
 }
 
 // ---- paint lock and status ----
@@ -700,14 +700,15 @@ void TCustomSrcEdit::paintEvent(QPaintEvent *event) {
   Paint(painter, event->rect());
 }
 
-void TCustomSrcEdit::resizeEvent(QResizeEvent *event) {
-  QAbstractScrollArea::resizeEvent(event);
-  SizeOrFontChanged(false);
-}
+void TCustomSrcEdit::resizeEvent(QResizeEvent *event) { QAbstractScrollArea::resizeEvent(event); }
 
+// The viewport is the client area: its size (which scroll bars coming and going
+// change too) gives the window metrics.
 bool TCustomSrcEdit::viewportEvent(QEvent *event) {
-  // Painting and input are ours; the scroll area must not scroll the viewport itself.
-  return QAbstractScrollArea::viewportEvent(event);
+  const bool result = QAbstractScrollArea::viewportEvent(event);
+  if (event->type() == QEvent::Resize)
+    SizeOrFontChanged(false);
+  return result;
 }
 
 void TCustomSrcEdit::scrollContentsBy(int, int) {}

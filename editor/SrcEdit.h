@@ -7,6 +7,7 @@
 #include "editor/SrcEditTextBuffer.h"
 #include "editor/SrcEditTypes.h"
 #include "editor/SrcEditWordWrap.h"
+#include "platform/search/SrcEditSearchCustom.h"
 #include "platform/ui/ColorCodec.h"
 
 #include <QAbstractScrollArea>
@@ -138,17 +139,6 @@ enum TSrcStatusChange : uint16_t {
 using TSrcStatusChanges = uint16_t;
 
 // Options of SearchReplace (bit = ordinal).
-enum TSrcSearchOption : uint8_t {
-  ssoMatchCase = 1u << 0,
-  ssoWholeWord = 1u << 1,
-  ssoBackwards = 1u << 2,
-  ssoEntireScope = 1u << 3,
-  ssoSelectedOnly = 1u << 4,
-  ssoReplace = 1u << 5,
-  ssoReplaceAll = 1u << 6,
-  ssoPrompt = 1u << 7,
-};
-using TSrcSearchOptions = uint8_t;
 
 enum TSrcReplaceAction : uint8_t { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
 enum TTransientType : uint8_t { ttBefore = 0, ttAfter = 1 };
@@ -641,6 +631,7 @@ private:
   void BindBuffer(TSrcEditStringList *buffer);
   void BindUndoLists(TSrcEditUndoList *undo, TSrcEditUndoList *redo);
   void AfterBufferSwitch();
+  void ApplyScrollBars();
   void ClampTopLine();
   void ClampLeftChar();
   void CaretShape(int &width, int &height, QPoint &offset) const;
@@ -654,6 +645,12 @@ private:
   int ExpandedLineLength(int line) const;
   void UpdateCharIndexMap() const;
   void ChainedEditorGone(TCustomSrcEdit *editor);
+  // Caret, mouse and command helpers.
+  TBufferCoord ClampSelectionPos(TBufferCoord value) const;
+  void DoLineJump(bool down, bool selection);
+  void ToggleBookMarkAt(int bookmark, const TBufferCoord &pos);
+  void ShowScrollHint();
+  void StartTextDrag();
 
   // Editing primitives (SrcEditEditing.cpp): every text change passes through these,
   // and undo records exactly what they did.
@@ -755,6 +752,7 @@ private:
   bool FCaretBlinkOn = true;
   QRect FCaretRect;          // where the caret was last painted
   QPoint FDragStartCaret;
+  QPoint FLastMousePos;      // where drag scrolling reads the pointer
 
   // Settings.
   QFont FFont;
@@ -782,9 +780,23 @@ private:
   bool FWantTabs = false;
   bool FAlwaysShowCaret = false;
   bool FDestroying = false;
+  bool FUpdatingScrollBars = false;
   std::array<TSrcEditMark *, 10> FBookMarks{};
   int64_t FScannedLines = 0;
   uint32_t FReplayChangeNumber = 0; // while Undo/Redo run: the number their inverse steps share
+};
+
+// The lines of an editor as matchers and queries of the highlighters walk them:
+// text and the stored range each line starts in.
+class TSrcEditHighlighterLines : public TSrcHighlighterLines {
+public:
+  explicit TSrcEditHighlighterLines(TCustomSrcEdit &edit) : FEdit(edit) {}
+  int LineCount() const override { return FEdit.Lines()->Count(); }
+  QString LineText(int index) const override { return FEdit.Lines()->Get(index); }
+  TSrcRange LineStartRange(int index) const override { return FEdit.LineStartRange(index); }
+
+private:
+  TCustomSrcEdit &FEdit;
 };
 
 // The control as forms place it.

@@ -38,8 +38,11 @@ void TCustomSrcEdit::NotifyHookedCommandHandlers(bool afterProcessing, TSrcEdito
     return;
   bool handled = false;
   const std::vector<THookedCommandHandlerEntry> entries = *FHookedCommandHandlers;
-  for (const THookedCommandHandlerEntry &e : entries)
+  for (const THookedCommandHandlerEntry &e : entries) {
+    const bool handledBefore = handled;
     e.Event(this, afterProcessing, handled, command, aChar, data, e.Data);
+    handled = handled || handledBefore; // a later hook cannot take a verdict back
+  }
   if (handled)
     command = ecNone;
 }
@@ -138,17 +141,6 @@ void TCustomSrcEdit::DoOnPaintTransientEx(TTransientType transientType, bool loc
     FCurrentPainter->setFont(FFont);
     FCurrentPainter->setBrush(ColorToQColor(FColor));
   }
-  const bool caretShown = FStateFlags & sfCaretVisible;
-  struct TShowAgain {
-    TCustomSrcEdit *Edit;
-    bool Shown;
-    ~TShowAgain() {
-      if (Shown)
-        Edit->ShowCaret();
-    }
-  } showAgain{this, caretShown && !FCurrentPainter};
-  if (showAgain.Shown)
-    HideCaret();
   OnPaintTransient(this, FCurrentPainter, transientType);
 }
 

@@ -32,6 +32,7 @@ constexpr TSrcEditorCommand ecInsertMode = 221, ecOverwriteMode = 222, ecToggleM
 constexpr TSrcEditorCommand ecNormalSelect = 231, ecColumnSelect = 232, ecLineSelect = 233;
 constexpr TSrcEditorCommand ecMatchBracket = 250, ecCommentBlock = 251;
 constexpr TSrcEditorCommand ecGotoMarker0 = 301, ecGotoMarker9 = 310, ecSetMarker0 = 351, ecSetMarker9 = 360;
+constexpr TSrcEditorCommand ecGotFocus = 480, ecLostFocus = 481;
 constexpr TSrcEditorCommand ecContextHelp = 490;
 constexpr TSrcEditorCommand ecDeleteLastChar = 501, ecDeleteChar = 502, ecDeleteWord = 503,
                             ecDeleteLastWord = 504, ecDeleteBOL = 505, ecDeleteEOL = 506, ecDeleteLine = 507,

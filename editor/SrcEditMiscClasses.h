@@ -289,24 +289,6 @@ private:
   std::vector<TSrcEditMark *> FItems;
 };
 
-// The search engine the editor's find and replace use; plain and regular-expression
-// engines implement it.
-class TSrcEditSearchCustom {
-public:
-  virtual ~TSrcEditSearchCustom() = default;
-  virtual QString GetPattern() const = 0;
-  virtual void SetPattern(const QString &value) = 0;
-  virtual int GetLength(int index) const = 0;
-  // 1-based position of hit index in the line searched last, 0 outside the hits.
-  virtual int GetResult(int index) const = 0;
-  virtual int GetResultCount() const = 0;
-  // Bit 0 match case, bit 1 whole word; other bits are not the engine's.
-  virtual void SetOptions(uint8_t options) = 0;
-  virtual int FindAll(const QString &line) = 0;
-  virtual bool FindFirst(const QString &line) = 0;
-  virtual QString Replace(const QString &found, const QString &replacement) = 0;
-};
-
 // Handlers called in the order they were added; an exception handler decides
 // whether the rest still run.
 class ESrcMethodChain : public std::runtime_error {

@@ -127,7 +127,7 @@ void TCustomSrcEdit::ListCleared() {
   FUndoList->Clear();
   FRedoList->Clear();
   FInvalidateRect = QRect();
-  viewport()->update();
+  InvalidateRect(viewport()->rect());
   FCaretX = FCaretY = 1;
   FBlockBegin = FBlockEnd = BufferCoord(1, 1);
   FTopLine = 1;
@@ -239,7 +239,7 @@ void TCustomSrcEdit::HighlighterAttrChanged(void *sender) {
   FTokenCache->Clear();
   if (sender && sender == FHighlighter)
     ScanRanges();
-  viewport()->update();
+  InvalidateRect(viewport()->rect());
   RecalcCharExtent();
 }
 
@@ -501,6 +501,8 @@ void TCustomSrcEdit::PaintTextLines(QPainter &painter, const QRect &clip, int fi
           runs.push_back({a, b, tfg, tbg, style});
         pos = end;
       }
+      if (stop)
+        break;
       if (pos < raw.size())
         runs.push_back({expandedCol(pos), int(expanded.size()), fg, bg, 0});
     } else if (!expanded.isEmpty()) {

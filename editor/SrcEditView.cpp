@@ -1,6 +1,7 @@
 // The view of the control: first row and column, scroll bars and the caret's place on screen.
 #include "editor/SrcEdit.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -21,13 +22,19 @@ void TCustomSrcEdit::SetTopLine(int value) {
   const int delta = FTopLine - value;
   FTopLine = value;
   if (std::abs(delta) < FLinesInWindow && FPaintLock == 0 && isVisible() && FUnpaintedRect.isEmpty()) {
-    // Moving the pixels exposes only the new rows, which are then painted.
+    // Moving the pixels exposes only the new rows, which are then painted; the
+    // caret moved with them and is drawn again where it belongs.
+    const QRect caret = FCaretRect.translated(0, delta * FTextHeight);
     FCaretRect = QRect();
     viewport()->scroll(0, delta * FTextHeight);
+    if (!caret.isEmpty())
+      viewport()->update(caret);
+    FStateFlags |= sfCaretChanged;
   } else {
-    viewport()->update();
+    InvalidateRect(viewport()->rect());
   }
   UpdateScrollBars();
+  UpdateCaret();
   StatusChanged(scTopLine);
 }
 
@@ -48,9 +55,13 @@ void TCustomSrcEdit::SetLeftChar(int value) {
   FLeftChar = value;
   FTextOffset = FGutterWidth + 2 - (FLeftChar - 1) * FCharWidth;
   if (std::abs(delta) < FCharsInWindow && FPaintLock == 0 && isVisible() && FUnpaintedRect.isEmpty()) {
+    const QRect caret = FCaretRect.translated(delta * FCharWidth, 0);
     FCaretRect = QRect();
     const QRect text(FGutterWidth + 2, 0, std::max(0, viewport()->width() - FGutterWidth - 2), viewport()->height());
     viewport()->scroll(delta * FCharWidth, 0, text);
+    if (!caret.isEmpty())
+      viewport()->update(caret);
+    FStateFlags |= sfCaretChanged;
   } else {
     InvalidateLines(-1, -1);
   }
@@ -59,6 +70,7 @@ void TCustomSrcEdit::SetLeftChar(int value) {
     SetMaxScrollWidth(FLeftChar + FCharsInWindow);
   else
     UpdateScrollBars();
+  UpdateCaret();
   StatusChanged(scLeftChar);
 }
 
@@ -68,13 +80,23 @@ void TCustomSrcEdit::UpdateScrollBars() {
     FStateFlags |= sfScrollbarChanged;
     return;
   }
-  static thread_local bool updating = false;
-  if (updating) {
+  // Showing or hiding a bar resizes the viewport, which asks for new bars: settle in a few rounds.
+  if (FUpdatingScrollBars) {
     FStateFlags |= sfScrollbarChanged;
     return;
   }
-  updating = true;
+  FUpdatingScrollBars = true;
+  for (int round = 0; round < 3; ++round) {
+    FStateFlags &= ~sfScrollbarChanged;
+    ApplyScrollBars();
+    if (!(FStateFlags & sfScrollbarChanged))
+      break;
+  }
   FStateFlags &= ~sfScrollbarChanged;
+  FUpdatingScrollBars = false;
+}
+
+void TCustomSrcEdit::ApplyScrollBars() {
   const bool hideShow = FOptions & eoHideShowScrollbars;
   auto apply = [&](QScrollBar *bar, bool wanted, int maximum, int page, int pos,
                    void (QAbstractScrollArea::*setPolicy)(Qt::ScrollBarPolicy)) {
@@ -99,7 +121,6 @@ void TCustomSrcEdit::UpdateScrollBars() {
   if (FOptions & eoScrollPastEof)
     vMax += FLinesInWindow - 1;
   apply(verticalScrollBar(), vert, vMax, FLinesInWindow, FTopLine, &QAbstractScrollArea::setVerticalScrollBarPolicy);
-  updating = false;
 }
 
 QRect TCustomSrcEdit::TextAreaRect() const {
@@ -129,10 +150,12 @@ void TCustomSrcEdit::UpdateCaret() {
     FStateFlags |= sfCaretVisible;
     FCaretRect = rect;
     FCaretBlinkOn = true;
-    if (FCaretTimer && !FCaretTimer->isActive())
-      FCaretTimer->start();
-    else if (FCaretTimer)
-      FCaretTimer->start(); // restart: a moved caret shows at once
+    // Restarted on every move, so a moved caret shows at once; no blinking when the desktop says so.
+    const int flash = QApplication::cursorFlashTime();
+    if (flash > 0)
+      FCaretTimer->start(std::max(100, flash / 2));
+    else
+      FCaretTimer->stop();
   }
   if (!old.isEmpty() && old != FCaretRect)
     viewport()->update(old);

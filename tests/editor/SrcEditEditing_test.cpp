@@ -273,6 +273,11 @@ void SrcEditEditingTest::groupBreakSplitsTypingRuns() {
   QCOMPARE(edit.Lines()->Text(), QStringLiteral("ab"));
   edit.Redo();
   QCOMPARE(edit.Lines()->Text(), QStringLiteral("abcd"));
+  // A caret move between two runs breaks the group as well.
+  Prepare(edit, "", BaseOptions, 8);
+  RunScript(edit, "ab{Left}{Right}cd");
+  edit.Undo();
+  QCOMPARE(edit.Lines()->Text(), QStringLiteral("ab"));
   // Enter between two runs is a different reason: three undos.
   Prepare(edit, "", BaseOptions, 8);
   RunScript(edit, "ab\ncd");

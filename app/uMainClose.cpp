@@ -1,0 +1,291 @@
+// The main window's shut-down: every list and setting written back, failures reported together.
+#include "app/uMain.h"
+
+#include "app/uHelpFunctions.h"
+#include "app/uPaths.h"
+#include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
+#include "codeassist/uPHPInspector.h"
+#include "platform/text/ProgramFiles.h"
+#include "workspace/FtpAccounts.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kOther = QStringLiteral("Other");
+
+// One line per failed file: CR LF and its full name.
+void AddFailure(QString &failures, const QString &relative) {
+  failures += QStringLiteral("\r\n") + QDir::toNativeSeparators(UserDataPath(relative));
+}
+
+void WriteList(QString &failures, const QString &relative, const QStringList &lines,
+               QFileDevice::Permissions permissions = {}) {
+  if (!WriteProgramLines(UserDataPath(relative), lines, nullptr, permissions))
+    AddFailure(failures, relative);
+}
+
+QStringList ComboItems(const QComboBox *combo, int from = 0) {
+  QStringList items;
+  for (int i = from; i < combo->count(); ++i)
+    items << combo->itemText(i);
+  return items;
+}
+
+// Empty entries and those after the twentieth go, walking from the end.
+void TrimHistory(QComboBox *combo) {
+  for (int i = combo->count() - 1; i >= 0; --i)
+    if (i > 19 || combo->itemText(i).isEmpty())
+      combo->removeItem(i);
+}
+
+void WriteColumnWidths(TMemIniFile &ini, const QString &section, const QTreeWidget *list) {
+  const QTreeWidgetItem *header = list->headerItem();
+  for (int i = 0; i < list->columnCount(); ++i)
+    ini.WriteInteger(section, header->text(i), list->header()->sectionSize(i));
+}
+
+}  // namespace
+
+void TformMain::closeEvent(QCloseEvent *event) {
+  if (FormClose())
+    event->accept();
+  else
+    event->ignore();
+}
+
+bool TformMain::FormClose() {
+  if (FClosed || !SettingsIni)
+    return true;
+  QString failures;
+  WriteReopenList(failures);
+
+  FCloseContinue = true;
+  FCloseStop = false;
+  SetPanelUpdateLock(true);
+  CheckIfOpenDocsSaved();
+  if (!FCloseContinue) {
+    SetPanelUpdateLock(false);
+    return false;
+  }
+  FClosed = true;
+
+  TrimHistory(comboBoxSearch);
+  TrimHistory(comboBoxReplace);
+  WriteLists(failures);
+  try {
+    WriteSettings();
+  } catch (...) {
+    AddFailure(failures, QStringLiteral("data/config.dat"));
+  }
+  if (!failures.isEmpty())
+    ShowMessageBox(this,
+                   GetString(QStringLiteral("CloseError"),
+                             QStringLiteral("Es ist ein Fehler beim Schließen aufgetreten, einige Einstellungen konnten "
+                                            "nicht gespeichert werden. Davon betroffene Dateien sind: %s"
+                                            "Evtl. sind diese Dateien schreibgeschützt oder der Zugriff wurde aus "
+                                            "anderen Gründen verweigert!"))
+                       .replace(QStringLiteral("%s"), failures + QStringLiteral("\r\n\r\n")),
+                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  return true;
+}
+
+void TformMain::WriteReopenList(QString &failures) {
+  if (!ReadSettingBool(*SettingsIni, kOther, QStringLiteral("ReOpenFiles")))
+    return;
+  if (TMainDocument *document = ActiveDocument())
+    WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), document->DocumentFileName());
+  QStringList files;
+  for (const QString &file : OpenedFileList)
+    if (QFileInfo(file).isFile())
+      files << file;
+  WriteList(failures, QStringLiteral("data/reopen.dat"), files);
+}
+
+void TformMain::WriteLists(QString &failures) {
+  WriteList(failures, QStringLiteral("data/cursorpos.dat"), CursorPositions);
+  WriteList(failures, QStringLiteral("data/texts_search.dat"), ComboItems(comboBoxSearch));
+  WriteList(failures, QStringLiteral("data/texts_replace.dat"), ComboItems(comboBoxReplace));
+  WriteList(failures, QStringLiteral("data/search_extensions.dat"), FSearchExtensions);
+  if (QStringList *history = SearchFolderHistory())
+    WriteList(failures, QStringLiteral("data/search_folders.dat"), *history);
+  // The favourites follow the marker item.
+  WriteList(failures, QStringLiteral("data/favorites.dat"),
+            ComboItems(barExplorerLeftDrivesComboBox, barExplorerLeftDrivesComboBox->findText(FFavoritesMarker) + 1));
+  QStringList projects;
+  for (int i = 0; i < listViewProjects->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *item = listViewProjects->topLevelItem(i);
+    QString folder = item->text(1);
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+      folder += QLatin1Char('/');
+    const QString path = folder + item->text(0) + QStringLiteral(".hvp");
+    if (QFileInfo(path).isFile() && !projects.contains(path))
+      projects << path;
+  }
+  WriteList(failures, QStringLiteral("data/projects.dat"), projects);
+  // Saved passwords: only the user may read these files.
+  if (!SaveFtpAccounts())
+    AddFailure(failures, kFtpAccountFile);
+  WriteList(failures, QStringLiteral("data/database.dat"), DatabaseAccounts,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  for (void (TformMain::*save)(QString &) : {&TformMain::SaveToolbarButtons, &TformMain::SaveShortcuts,
+                                             &TformMain::SavePrintMargins}) {
+    try {
+      (this->*save)(failures);
+    } catch (...) {
+    }
+  }
+}
+
+void TformMain::WriteSettings() {
+  TMemIniFile &ini = *SettingsIni;
+  for (int i = 0; i < 10; ++i)
+    WriteSettingBool(ini, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i), FCodeBrowserExpanded[i]);
+
+  // The section is rewritten in place: written keys first, stale ones removed.
+  const QString treeCode = QStringLiteral("TreeCode");
+  const QStringList oldKeys = ini.ReadSection(treeCode);
+  QStringList written;
+  QList<QTreeWidgetItem *> nodes;
+  for (int i = 0; i < treeViewCode->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *top = treeViewCode->topLevelItem(i);
+    written << QStringLiteral("Node_%1").arg(i);
+    ini.WriteBool(treeCode, written.last(), top->isExpanded());
+    nodes << top;
+    for (int j = 0; j < top->childCount(); ++j)
+      nodes << top->child(j);
+  }
+  if (QTreeWidgetItem *topItem = treeViewCode->itemAt(0, 0)) {
+    WriteSettingInt(ini, treeCode, QStringLiteral("TopItem"), int(nodes.indexOf(topItem)));
+    written << QStringLiteral("TopItem");
+  }
+  if (QTreeWidgetItem *selected = treeViewCode->currentItem()) {
+    WriteSettingInt(ini, treeCode, QStringLiteral("Selected"), int(nodes.indexOf(selected)));
+    written << QStringLiteral("Selected");
+  }
+  for (const QString &key : oldKeys)
+    if (!written.contains(key, Qt::CaseInsensitive))
+      ini.DeleteKey(treeCode, key);
+
+  for (int i = 0; i < 23; ++i)
+    WriteSettingBool(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i), FPHPOptimizeSwitches[i]);
+  WriteSettingInt(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"), FPHPAlignPos);
+  for (int i = 0; i < 7; ++i)
+    WriteSettingBool(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i), FCSSOptimizeSwitches[i]);
+  WriteSettingInt(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"), FCSSCompression);
+
+  StoreSidePages();
+
+  const int activePage = pageControlFeature->currentIndex();
+  const int activePageInfos = pageControlInfos->currentIndex();
+  WriteSettingInt(ini, kOther, QStringLiteral("ActivePage"), activePage >= 0 ? activePage : FActivePageRead);
+  WriteSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"),
+                  activePageInfos >= 0 ? activePageInfos : FActivePageInfosRead);
+  const std::pair<QTabBar *, const char *> tabs[] = {
+      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {advTabSetFunctionsType, "ActivePageFunctionsType"},
+      {advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
+      {advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
+  for (const auto &[tabSet, key] : tabs)
+    WriteSettingInt(ini, kOther, QLatin1String(key), tabSet->currentIndex());
+  WriteSettingBool(ini, kOther, QStringLiteral("FilesCheckList"), FFilesCheckList);
+
+  StoreMainWindowGeometry();
+
+  SaveToolbarLayout();
+  const QString style = QStringLiteral("Style");
+  WriteSettingBool(ini, style, QStringLiteral("MenuStyleChanged"),
+                   ReadSettingInt(ini, style, QStringLiteral("MenuStyle")) != FMenuStyle);
+  WriteSettingInt(ini, style, QStringLiteral("RibbonsIndex"), std::max(0, pageControlRibbons->currentIndex()));
+  WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer_Size"),
+                  FSplitterExplorerMaximized ? FSplitterExplorerSize : panelExplorerRight->width());
+  WriteSettingBool(ini, style, QStringLiteral("SplitterExplorer_State"), FSplitterExplorerMaximized);
+  WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer"), FSplitterExplorerRestore);
+
+  static const char *const printKeys[] = {"HeaderAA", "HeaderAB", "HeaderAC", "HeaderBA", "HeaderBB", "HeaderBC",
+                                          "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
+  const QString printer = QStringLiteral("Printer");
+  for (int i = 0; i < 12; ++i)
+    WriteSettingText(ini, printer, QLatin1String(printKeys[i]), FPrintTexts[i]);
+  WriteSettingBool(ini, printer, QStringLiteral("LineNumbers"), FPrintLineNumbers);
+  WriteSettingBool(ini, printer, QStringLiteral("Highlight"), FPrintHighlight);
+  WriteSettingBool(ini, printer, QStringLiteral("UseBackground"), FPrintUseBackground);
+  const QString browser = QStringLiteral("Browser");
+  WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreviewIE);
+  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreviewMOZ);
+  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FSavePreview);
+
+  const QString explorer = QStringLiteral("Explorer");
+  TFtpOptions ftpOptions;
+  ftpOptions.Sounds = FFtpSounds;
+  ftpOptions.Overwrite = FFtpOverwrite;
+  ftpOptions.ChangeToLocalDir = FFtpChangeToLocalDir;
+  ftpOptions.Noop = FFtpNoop;
+  ftpOptions.NoopMinutes = FFtpNoopMinutes;
+  WriteFtpOptions(ini, ftpOptions);
+  WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), FLeftSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), FLeftSortDescending);
+  WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), FRightSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("RightSortDir"), FRightSortDescending);
+  WriteSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"), FFtpSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), FFtpSortDescending);
+  WriteSettingText(ini, explorer, QStringLiteral("PathLeft"), FPathLeft);
+  WriteSettingText(ini, explorer, QStringLiteral("PathRight"), FPathRight);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), listViewExplorerLeft);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), listViewExplorerRight);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), listViewExplorerFTP);
+
+  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"), FGutterMouseLeft);
+  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"), FGutterMouseMiddle);
+  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"), FGutterMouseRight);
+  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCheck"), checkBoxCheck->isChecked());
+  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCodeBrowser"), checkBoxCodeBrowser->isChecked());
+  WriteSettingBool(ini, kOther, QStringLiteral("SelectionDirect"), actionSelectionDirect->isChecked());
+  WriteSettingInt(ini, kOther, QStringLiteral("FilterIndex"), FFilterIndex);
+
+  tbxMRUListProject.SaveToIni(ini, QStringLiteral("LatestProjects"));
+  tbxMRUList.SaveToIni(ini, QStringLiteral("LatestFiles"));
+}
+
+void TformMain::StoreMainWindowGeometry() {
+  const QString size = QStringLiteral("Size");
+  const bool maximized = isMaximized();
+  WriteSettingInt(*SettingsIni, size, QStringLiteral("State"), maximized ? 1 : (isMinimized() ? 2 : 0));
+  if (maximized)
+    return;
+  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+  WriteSettingInt(*SettingsIni, size, QStringLiteral("Left"), r.x());
+  WriteSettingInt(*SettingsIni, size, QStringLiteral("Top"), r.y());
+  WriteSettingInt(*SettingsIni, size, QStringLiteral("Width"), r.width());
+  WriteSettingInt(*SettingsIni, size, QStringLiteral("Height"), r.height());
+}
+
+void TformMain::FormDestroy() {
+  if (FDestroyed)
+    return;
+  if (SettingsIni) {
+    QString error;
+    if (!SettingsIni->UpdateFile(&error))
+      ShowMessageBox(this, QStringLiteral("Die Einstellungen konnten nicht gespeichert werden:\r\n") + error,
+                     GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONERROR);
+  }
+  LeaveClipboardChain();
+  HighlighterExtensions.clear();
+  FPhpSource.reset();
+  ClearSharedLists();
+  treeViewProject->clear();
+  delete SettingsIni;
+  SettingsIni = nullptr;
+  FDestroyed = true;
+}

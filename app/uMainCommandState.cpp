@@ -1,0 +1,198 @@
+// The main window's command state (editor, notes and empty state) and its status bar.
+#include "app/uMain.h"
+
+#include "app/uHelpFunctions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+void Enable(std::initializer_list<QWidget *> widgets, bool on) {
+  for (QWidget *widget : widgets)
+    widget->setEnabled(on);
+}
+
+void Enable(std::initializer_list<QAction *> actions, bool on) {
+  for (QAction *action : actions)
+    action->setEnabled(on);
+}
+
+void EnableShow(QAction *action, bool enabled, bool shown) {
+  action->setEnabled(enabled);
+  action->setVisible(shown);
+}
+
+}  // namespace
+
+// Switches every document-dependent command. E is the editor state; N (notes)
+// and X (empty) share one column, told apart by fileCommandsOn.
+void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
+  const bool e = editorShown;
+  const bool f = fileCommandsOn;
+  TMainDocument *document = ActiveDocument();
+  const int documents = DocumentCount();
+  FEditorCommandsEnabled = e;
+
+  menuProjectFileAdd->setEnabled(e && ProjectOpen());
+  if (!e) {
+    Enable({menuEditSelText->menuAction(), barInsertSelText, menuEditRowInsert, barEditCut, barEditCopy}, false);
+    buttonSelText->setEnabled(false);
+  }
+  Enable({barInsertCode, barInsertColor, barInsertImage, barInsertFile, barInsertCommentA, barInsertCommentB,
+          barInsertCommentC},
+         e);
+
+  if (!e)
+    listBoxColorList->clear();
+  Enable({listBoxColorList, buttonColorMore, buttonColorInsert, hslColor, trackBarR, trackBarG, trackBarB, trackBarH,
+          trackBarS, trackBarV, editR, editG, editB, editH, editS, editV, editHex},
+         e);
+  barEditLine->setText(QStringLiteral("1"));
+  barEditLine->setEnabled(e);
+  Enable({barEditGotoLine, barEditPaste, barEditUndo, barEditRedo, barEditIndent, barEditUnindent}, e);
+
+  // A hidden QAction reports itself disabled, so the state is kept here.
+  bool save = menuFileSave->isVisible() && menuFileSave->isEnabled();
+  if (document)
+    save = document->NotesShown() ? (e || f) : ((e || f) && document->EditorModified());
+  else if (!e)
+    save = f;
+  barToolSave->setEnabled(save);
+  menuFileSave->setEnabled(save);
+  Enable({barToolSaveAll, barToolSaveUnder}, e || f);
+  Enable({barToolPrint, barToolPrintPreview, barToolPrintSetup}, e);
+
+  EnableShow(menuWindow->menuAction(), e || f, e || f);
+  EnableShow(menuEdit->menuAction(), e, e);
+  menuEditSelectAll->setEnabled(e);
+  EnableShow(menuFileSaveAll, e || f, e || f);
+  EnableShow(menuFileSaveUnder, e || f, e || f);
+  menuFileSave->setVisible(e || save);
+  for (QAction *item : {menuFilePrint, menuFilePrintSetup, menuFilePrintPreview, menuFileBrowserPreview->menuAction(),
+                        menuFileExport, menuFileFormatType->menuAction(), menuFileOpenAnotherName,
+                        menuFileOpenRefresh, menuFileSaveInclusiveFiles})
+    EnableShow(item, e, e);
+  EnableShow(menuFileClose, e || f, e || f);
+  EnableShow(menuFileCloseAll, e || f, (e || f) && documents > 1);
+  menuFileCloseOthers->setVisible((e || f) && documents > 1);
+
+  barExtrasPlugins->setEnabled(e);
+  EnableShow(menuExtrasScripts->menuAction(), e, e);
+  for (QAction *item : barPlugins->actions())
+    item->setEnabled(e);
+  for (QAction *item : barScripts->actions())
+    item->setEnabled(e);
+  const QList<QAction *> extras = menuExtras->actions();
+  for (int i = 10; i < extras.size() - 4; ++i)
+    EnableShow(extras[i], e, e);
+  Enable({menuEditInsertCode->menuAction(), menuEditIncludes->menuAction(), barOptionsLinesColor, barOptionsBookmarks},
+         e);
+  if (!e && barOptionsHighlighter->count() > 0)
+    barOptionsHighlighter->setCurrentIndex(0);
+  barOptionsHighlighter->setEnabled(e);
+  barOptionsBrowserPreviewIE->setEnabled(e && FPreviewIE);
+  actionBrowserPreviewIE->setEnabled(e && FPreviewIE);
+  barOptionsBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
+  actionBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
+
+  if (e) {
+    Enable({radioButtonAct, radioButtonSel, radioButtonOpen}, true);
+    switch (FSearchScope) {
+    case 0: radioButtonSel->setChecked(true); break;
+    case 1: radioButtonAct->setChecked(true); break;
+    case 2: radioButtonOpen->setChecked(true); break;
+    default: radioButtonDir->setChecked(true); break;
+    }
+  } else {
+    Enable({radioButtonAct, radioButtonSel, radioButtonOpen}, false);
+    FSearchScope = radioButtonSel->isChecked() ? 0 : radioButtonAct->isChecked() ? 1 : radioButtonOpen->isChecked() ? 2 : 3;
+    radioButtonDir->setChecked(true);
+  }
+
+  Enable({editFunctions, listBoxFunctions, treeViewFunctions}, e);
+  const bool checkFunction = e && advTabSetFunctionsType->currentIndex() == 0;
+  buttonCheckFunction->setEnabled(checkFunction);
+  buttonCheckFunction->setVisible(checkFunction);
+  Enable({buttonCheckTag, editCode, editCodeBrowser}, e);
+  for (QAction *item : {barExtrasHtml, barExtrasTable, barExtrasFrame, barExtrasImageMap})
+    item->setEnabled(e);
+  for (QAction *item : {menuExtrasHtml, menuExtrasTable, menuExtrasFrame, menuExtrasImageMap})
+    EnableShow(item, e, e);
+  if (!e)
+    treeViewCodeBrowser->clear();
+  treeViewCodeBrowser->setEnabled(e);
+  Enable({buttonFile, buttonImage, buttonColor, buttonCommentA, buttonCommentB, buttonCommentC, treeViewCode,
+          listViewSpecialChars},
+         e);
+  if (e)
+    popupCodeBrowserPrint->setEnabled(true);
+  for (QTreeWidget *list : {listViewCSS, listViewHTML, listViewFiles, listViewPHP}) {
+    if (!e)
+      list->clear();
+    list->setEnabled(e);
+  }
+  if (!e) {
+    inspectorBar->setUpdatesEnabled(false);
+    inspectorBar->headerItem()->setText(0, QStringLiteral("<>"));
+    labelInspector->clear();
+    inspectorBar->clear();
+    inspectorBar->setUpdatesEnabled(true);
+  }
+  inspectorBar->setEnabled(e);
+  Enable({buttonCodeBrowser, buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckFiles, buttonCheckHTMLOptimize,
+          buttonCheckPHP, buttonCheckPHPOptimize, buttonCheckPHPOptions, buttonCheckCSS, buttonCheckCSSOptions,
+          buttonCheckCSSTopStyle, buttonCheckCSSOptimize},
+         e);
+  if (!e)
+    buttonCheckHTMLReport->setEnabled(false);
+  barExplorerLeftDrivesPath->setEnabled((e || f) && !listViewExplorerLeft->isHidden());
+  barExplorerRightDrivesPath->setEnabled((e || f) && !listViewExplorerRight->isHidden());
+}
+
+void TformMain::ShowHint(const QString &hint) {
+  QString text = EscapeAmpersands(hint, false);
+  if (!text.trimmed().isEmpty() && text.endsWith(QLatin1Char(':')))
+    text.chop(1);
+  SetStatusText(0, text);
+}
+
+void TformMain::barStatusMouseDown(const QPoint &point) {
+  TMainDocument *document = ActiveDocument();
+  if (!document)
+    return;
+  int index = -1;
+  for (int i = 0; i < FStatusPanels.size(); ++i)
+    if (FStatusPanels[i]->geometry().contains(point))
+      index = i;
+  switch (index) {
+  case 1:
+    actionGotoLine->trigger();
+    break;
+  case 2:
+    menuFileFormat->popup(barStatus->mapToGlobal(FStatusPanels[2]->geometry().topLeft()));
+    break;
+  case 3:
+    menuFileType->popup(barStatus->mapToGlobal(FStatusPanels[3]->geometry().topLeft()));
+    break;
+  case 4:
+    document->SetInsertMode(!document->InsertMode());
+    if (!document->EditorReadOnly())
+      SetStatusText(4, document->InsertMode() ? FStatusInsert : FStatusOverwrite);
+    break;
+  default:
+    break;
+  }
+}

@@ -1,0 +1,775 @@
+// The main window's start-up: the steps of FormCreate, each advancing the loading window.
+#include "app/uMain.h"
+
+#include "app/hvMultiLanguage.h"
+#include "app/hvMultiLanguageSync.h"
+#include "app/uHelpFunctions.h"
+#include "app/uLoading.h"
+#include "app/uPaths.h"
+#include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
+#include "codeassist/uPHPInspector.h"
+#include "platform/highlighters/SrcGeneralHighlighter.h"
+#include "platform/highlighters/SrcIniHighlighter.h"
+#include "platform/highlighters/SrcSqlHighlighter.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/highlighters/SrcXmlHighlighter.h"
+#include "platform/text/LineRecord.h"
+#include "platform/text/ProgramFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kOther = QStringLiteral("Other");
+
+// A list file of data/: its lines, or none when it is missing or unreadable
+// (the start goes on with an empty list).
+QStringList ReadListFile(const QString &name) {
+  QStringList lines;
+  ReadProgramLines(UserDataPath(QStringLiteral("data/") + name), lines);
+  return lines;
+}
+
+// Paths inside stored files may use either separator.
+QString StoredPath(const QString &path) { return QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+void SetVisibleEnabled(QAction *action, bool visible, bool enabled) {
+  action->setVisible(visible);
+  action->setEnabled(enabled);
+}
+
+}  // namespace
+
+const std::vector<TformMain::TCreateStep> &TformMain::CreateSteps() {
+  static const std::vector<TCreateStep> steps = {
+      {"Load settings...", 44, &TformMain::StepComponents},
+      {nullptr, 0, &TformMain::StepSettingsStore},
+      {"Load data...", 66, &TformMain::StepPlaceSidePages},
+      {nullptr, 0, &TformMain::StepLoadListFiles},
+      {"Load settings...", 88, &TformMain::StepLanguage},
+      {nullptr, 0, &TformMain::StepPhpSource},
+      {nullptr, 0, &TformMain::StepReadOptions},
+      {nullptr, 0, &TformMain::StepTidyAndSql},
+      {nullptr, 0, &TformMain::StepReadSearch},
+      {nullptr, 0, &TformMain::StepExplorerViewModes},
+      {nullptr, 0, &TformMain::StepPanelsAndThumbnails},
+      {nullptr, 0, &TformMain::StepStyleAndTheme},
+      {nullptr, 0, &TformMain::StepRecentFiles},
+      {nullptr, 0, &TformMain::StepProjects},
+      {nullptr, 0, &TformMain::StepGeometry},
+      {nullptr, 0, &TformMain::StepEditorOptions},
+      {nullptr, 0, &TformMain::StepDocumentTabs},
+      {nullptr, 0, &TformMain::StepBrowser},
+      {nullptr, 0, &TformMain::StepActivePages},
+      {nullptr, 0, &TformMain::StepCodeBrowser},
+      {nullptr, 0, &TformMain::StepSplitLists},
+      {nullptr, 0, &TformMain::StepHighlighters},
+      {nullptr, 0, &TformMain::StepTranslateTexts},
+      {nullptr, 0, &TformMain::StepFavorites},
+      {nullptr, 0, &TformMain::StepPrinter},
+      {nullptr, 0, &TformMain::StepGutterAndCompletion},
+      {"Load optimize options...", 110, &TformMain::StepOptimizeOptions},
+      {"Load plugins and scripts...", 132, &TformMain::StepPluginsList},
+      {"Activate scripting engine...", 154, &TformMain::StartScriptEngine},
+      {"Load TopStyle support...", 176, &TformMain::InitTopStyleSupport},
+      {"Create button-list...", 198, &TformMain::ApplyToolbarButtons},
+      {"Load shortcuts...", 220, &TformMain::StepShortcuts},
+      {"Load replacements-list...", 242, &TformMain::DoCreateReplacementsList},
+      {"Load functions-list...", 264, &TformMain::StepFunctionsList},
+      {"Load websites...", 286, &TformMain::DoCreateWebsitesList},
+      {"Load programs...", 308, &TformMain::DoCreateProgramsList},
+      {"Load FTP-servers...", 330, &TformMain::LoadFtpAccounts},
+      {"Load database-servers...", 352, &TformMain::LoadDatabaseAccounts},
+      {"Initialize clipboard-viewer...", 374, &TformMain::StepClipboard},
+      {"Create file-list...", 396, &TformMain::StepExplorerSettings},
+  };
+  return steps;
+}
+
+void TformMain::FormCreate() {
+  for (const TCreateStep &step : CreateSteps()) {
+    if (step.LoadingText)
+      LoadingStep(QString::fromLatin1(step.LoadingText), step.BarWidth);
+    (this->*step.Call)();
+  }
+}
+
+void TformMain::StepComponents() {
+  inspectorBar->setEnabled(false);
+  SetPanelUpdateLock(false);
+  FUntitledCount = 0;
+  FShowCount = 0;
+  FSearchScope = 1;
+  FDestroyed = false;
+  FLastActivatedFile.clear();
+  FLastChooserColor = 0;
+  FActiveExplorerList = listViewExplorerLeft;
+  FCloseNoToAll = FCloseYesToAll = FCloseStop = false;
+  FCloseContinue = true;
+  ProcessRunState().FProcessAbort = false;
+  ProcessRunState().FProcessRunning = false;
+  UpdateColorControls();
+}
+
+void TformMain::StepSettingsStore() {
+  delete SettingsIni;
+  SettingsIni = new TMemIniFile(UserDataPath(QStringLiteral("data/config.dat")));
+}
+
+void TformMain::StepPlaceSidePages() { PlaceSidePages(); }
+
+void TformMain::StepLoadListFiles() {
+  ClearSharedLists();
+  struct TListFile {
+    const char *File;
+    QStringList *List;
+  };
+  const TListFile files[] = {
+      {"sql.dat", &SqlWords},
+      {"code.dat", &CodeSnippets},
+      {"cursorpos.dat", &CursorPositions},
+      {"programs.dat", &ExternalPrograms},
+      {"locals.dat", &LocalFolderUrls},
+      {"css.dat", &CssProperties},
+      {"css_attributes.dat", &CssAttributeNames},
+      {"html_params.dat", &HtmlParamTags},
+      {"html_attributes.dat", &HtmlAttributeNames},
+      {"html_tags.dat", &HtmlTagSnippets},
+      {"tags_help.dat", &TagHelpTexts},
+      {"selfphp.dat", &PhpReferenceIndex},
+      {"selfhtml.dat", &HtmlReferenceIndex},
+      {"special_chars.dat", &SpecialChars},
+      {"search_extensions.dat", &FSearchExtensions},
+      {"auto_complete.dat", &FAutoCompleteList},
+  };
+  for (const TListFile &file : files)
+    *file.List = ReadListFile(QLatin1String(file.File));
+  const QStringList favorites = ReadListFile(QStringLiteral("favorites.dat"));
+  barExplorerLeftDrivesComboBox->clear();
+  barExplorerLeftDrivesComboBox->addItems(favorites);
+  barExplorerRightDrivesComboBox->clear();
+  barExplorerRightDrivesComboBox->addItems(favorites);
+  comboBoxSearch->clear();
+  comboBoxSearch->addItems(ReadListFile(QStringLiteral("texts_search.dat")));
+  comboBoxReplace->clear();
+  comboBoxReplace->addItems(ReadListFile(QStringLiteral("texts_replace.dat")));
+}
+
+// A language other than German translates the form before it is first shown.
+void TformMain::StepLanguage() {
+  multiLanguageSync->SetIniFilesPath(ProgramDir() + QStringLiteral("languages/"));
+  FLanguage = ReadSettingText(*SettingsIni, kOther, QStringLiteral("Language"));
+  if (FLanguage != QLatin1String("de"))
+    multiLanguageSync->SetLanguage(FLanguage);
+}
+
+void TformMain::StepPhpSource() {
+  FPhpInterpreter = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPExecutable")));
+  FPhpConfig = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPConfig")));
+  FPhpSource = std::make_unique<TPHPSource>();
+  FPhpSource->PhpExecutable = FPhpInterpreter;
+  FPhpSource->PhpIni = FPhpConfig;
+  FPhpSource->RequireCloseTag = false;
+}
+
+void TformMain::StepReadOptions() {
+  const TMemIniFile &ini = *SettingsIni;
+  FPHPCBExecutable = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
+  FFirefoxFolder = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
+  if (!FFirefoxFolder.isEmpty() && !FFirefoxFolder.endsWith(QLatin1Char('/')) &&
+      !FFirefoxFolder.endsWith(QLatin1Char('\\')))
+    FFirefoxFolder += QLatin1Char('/');
+  FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
+  FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
+  FShowQuickMenu = ReadSettingBool(ini, kOther, QStringLiteral("QuickMenu"));
+  FFilterIndex = ReadSettingInt(ini, kOther, QStringLiteral("FilterIndex"));
+  FMinimizeToSysTray = ReadSettingBool(ini, kOther, QStringLiteral("MinimizeToSysTray"));
+}
+
+void TformMain::StepTidyAndSql() {
+  ReadTidyOutputMode();
+  srcSql->SetDialect(TSrcSqlDialect::All);
+}
+
+void TformMain::StepReadSearch() {
+  const TMemIniFile &ini = *SettingsIni;
+  const QString search = QStringLiteral("Search");
+  FSearchAllFiles = ReadSettingBool(ini, search, QStringLiteral("AllFiles"));
+  FSearchSubDirs = ReadSettingBool(ini, search, QStringLiteral("SubDirs"));
+  FSearchCursor = ReadSettingBool(ini, search, QStringLiteral("Cursor"));
+  FSearchMatchCase = ReadSettingBool(ini, search, QStringLiteral("MatchCase"));
+  FSearchWholeWords = ReadSettingBool(ini, search, QStringLiteral("WholeWords"));
+  FSearchRegularExpression = ReadSettingBool(ini, search, QStringLiteral("RegularExpression"));
+  FSearchSilentReplace = ReadSettingBool(ini, search, QStringLiteral("SilentReplace"));
+  FSearchSilentSearch = ReadSettingBool(ini, search, QStringLiteral("SilentSearch"));
+  FSearchDeleteResults = ReadSettingBool(ini, search, QStringLiteral("DeleteResults"));
+  FSearchAgain = ReadSettingBool(ini, search, QStringLiteral("SearchAgain"));
+}
+
+void TformMain::StepExplorerViewModes() {
+  const QString left = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeLeft"));
+  const QString right = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeRight"));
+  QAction *comboLeft = nullptr;
+  for (QAction *action : barExplorerLeftDrives->actions())
+    if (barExplorerLeftDrives->widgetForAction(action) == barExplorerLeftDrivesComboBox)
+      comboLeft = action;
+  const bool leftExplorer = left == QLatin1String("Explorer");
+  const bool leftOpened = left == QLatin1String("OpenedFiles");
+  listViewExplorerLeft->setVisible(leftExplorer);
+  listViewExplorerOpenedFiles->setVisible(leftOpened);
+  listViewExplorerThumbnails->setVisible(!leftExplorer && !leftOpened);
+  barExplorerLeftExplorer->setChecked(leftExplorer);
+  barExplorerLeftOpenedFiles->setChecked(leftOpened);
+  barExplorerLeftThumbnails->setChecked(!leftExplorer && !leftOpened);
+  if (leftExplorer) {
+    for (QAction *item : {barExplorerLeftDrivesUp, comboLeft, barExplorerLeftSpecials})
+      SetVisibleEnabled(item, true, true);
+    barExplorerLeftDrivesPath->setVisible(true);
+    barExplorerLeftDrivesPath->setEnabled(false);
+  } else if (leftOpened) {
+    barExplorerLeftBottomProgressbar->hide();
+    for (QAction *item : {barExplorerLeftDrivesUp, comboLeft, barExplorerLeftSpecials, barExplorerLeftDrivesPath})
+      SetVisibleEnabled(item, false, false);
+  } else {
+    barExplorerLeftBottomProgressbar->show();
+    for (QAction *item : {barExplorerLeftDrivesUp, barExplorerLeftSpecials, barExplorerLeftDrivesPath})
+      SetVisibleEnabled(item, false, false);
+    SetVisibleEnabled(comboLeft, true, false);
+  }
+
+  QAction *comboRight = nullptr, *comboFtp = nullptr;
+  for (QAction *action : barExplorerRightDrives->actions()) {
+    if (barExplorerRightDrives->widgetForAction(action) == barExplorerRightDrivesComboBox)
+      comboRight = action;
+    if (barExplorerRightDrives->widgetForAction(action) == barExplorerRightDrivesFTPComboBox)
+      comboFtp = action;
+  }
+  const bool rightExplorer = right == QLatin1String("Explorer");
+  const bool rightFtp = right == QLatin1String("FTP");
+  listViewExplorerRight->setVisible(rightExplorer);
+  listViewExplorerFTP->setVisible(rightFtp);
+  listViewExplorerProtocol->setVisible(!rightExplorer && !rightFtp);
+  barExplorerRightExplorer->setChecked(rightExplorer);
+  barExplorerRightFTP->setChecked(rightFtp);
+  barExplorerRightProtocol->setChecked(!rightExplorer && !rightFtp);
+  if (rightExplorer) {
+    for (QAction *item : {comboRight, barExplorerRightDrivesUp, barExplorerRightSpecials})
+      SetVisibleEnabled(item, true, true);
+    SetVisibleEnabled(barExplorerRightDrivesPath, true, false);
+    for (QAction *item : {comboFtp, barExplorerRightDrivesButtonConnect, barExplorerRightDrivesButtonDisconnect})
+      item->setVisible(false);
+  } else if (rightFtp) {
+    SetVisibleEnabled(comboFtp, true, false);
+    SetVisibleEnabled(barExplorerRightDrivesButtonConnect, true, true);
+    SetVisibleEnabled(barExplorerRightDrivesButtonDisconnect, true, false);
+    SetVisibleEnabled(barExplorerRightDrivesUp, true, false);
+    for (QAction *item : {comboRight, barExplorerRightDrivesPath, barExplorerRightSpecials})
+      item->setVisible(false);
+  } else {
+    for (QAction *item : {comboRight, comboFtp, barExplorerRightDrivesButtonConnect,
+                          barExplorerRightDrivesButtonDisconnect, barExplorerRightDrivesUp,
+                          barExplorerRightDrivesPath, barExplorerRightSpecials})
+      SetVisibleEnabled(item, false, false);
+  }
+}
+
+void TformMain::StepPanelsAndThumbnails() {
+  checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
+  checkBoxCodeBrowser->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
+  const bool bothShellLists = !listViewExplorerLeft->isHidden() && !listViewExplorerRight->isHidden();
+  barExplorerMiddleDown->setEnabled(bothShellLists);
+  barExplorerMiddleUp->setEnabled(bothShellLists);
+  FThumbnailHeight = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height"));
+  FThumbnailWidth = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width"));
+  listViewExplorerThumbnails->setIconSize(QSize(FThumbnailWidth, FThumbnailHeight));
+}
+
+void TformMain::StepStyleAndTheme() {
+  FMenuStyle = ReadSettingInt(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyle"));
+  if (!ReadSettingBool(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyleChanged")))
+    LoadToolbarLayout();
+  FTheme = ReadSettingText(*SettingsIni, QStringLiteral("Style"), QStringLiteral("Theme"));
+}
+
+void TformMain::StepRecentFiles() {
+  tbxMRUList.ShowPaths = true;
+  tbxMRUList.LoadFromIni(*SettingsIni, QStringLiteral("LatestFiles"));
+  tbxMRUListProject.ShowPaths = false;
+  tbxMRUListProject.LoadFromIni(*SettingsIni, QStringLiteral("LatestProjects"));
+  RebuildRecentMenus();
+}
+
+void TformMain::StepProjects() {
+  listViewProjects->clear();
+  for (const QString &line : ReadListFile(QStringLiteral("projects.dat"))) {
+    if (line.trimmed().isEmpty())
+      continue;
+    const QFileInfo file(StoredPath(line));
+    auto *item = new QTreeWidgetItem(listViewProjects);
+    item->setText(0, file.completeBaseName());
+    QString folder = file.path();
+    if (!folder.endsWith(QLatin1Char('/')))
+      folder += QLatin1Char('/');
+    item->setText(1, folder);
+    item->setData(0, Qt::UserRole, 23);  // image index of a project
+  }
+}
+
+void TformMain::StepGeometry() {
+  RestoreMainWindowGeometry();
+  const QString style = QStringLiteral("Style");
+  FSplitterExplorerMaximized = ReadSettingBool(*SettingsIni, style, QStringLiteral("SplitterExplorer_State"));
+  FSplitterExplorerSize = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer_Size"));
+  FSplitterExplorerRestore = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer"));
+  if (!FSplitterExplorerMaximized)
+    panelExplorerRight->resize(FSplitterExplorerSize, panelExplorerRight->height());
+}
+
+void TformMain::RestoreMainWindowGeometry() {
+  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                        : QRect(0, 0, 1024, 768);
+  const QString size = QStringLiteral("Size");
+  const int width = ReadSettingInt(*SettingsIni, size, QStringLiteral("Width"));
+  const int height = ReadSettingInt(*SettingsIni, size, QStringLiteral("Height"));
+  const int centredLeft = screen.width() / 2 - width / 2, centredTop = screen.height() / 2 - height / 2;
+  QRect rect(SettingsIni->ValueExists(size, QStringLiteral("Left")) ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Left"))
+                                                                   : centredLeft,
+             SettingsIni->ValueExists(size, QStringLiteral("Top")) ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Top"))
+                                                                  : centredTop,
+             width, height);
+  if (!RectOnAnyMonitor(rect))
+    rect.moveTopLeft(QPoint(centredLeft, centredTop));
+  setGeometry(rect);
+  switch (ReadSettingInt(*SettingsIni, size, QStringLiteral("State"))) {
+  case 0: setWindowState(Qt::WindowNoState); break;
+  case 2: setWindowState(Qt::WindowMinimized); break;
+  default: setWindowState(Qt::WindowMaximized); break;
+  }
+}
+
+void TformMain::StepEditorOptions() {
+  const TMemIniFile &ini = *SettingsIni;
+  actionWordWrap->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("WordWrap")));
+  barOptionsWordWrap->setChecked(actionWordWrap->isChecked());
+  actionSelection->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("Selection")));
+  barOptionsSelection->setChecked(actionSelection->isChecked());
+  actionSelectionDirect->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("SelectionDirect")));
+  barOptionsSelectionDirect->setChecked(actionSelectionDirect->isChecked());
+
+  const QString replace = QStringLiteral("Replace");
+  FReplaceUmls = ReadSettingBool(ini, replace, QStringLiteral("Umls"));
+  FReplaceUmlsHighlighter = ReadSettingBool(ini, replace, QStringLiteral("UmlsHighlighter"));
+  FReplaceUmlsComments = ReadSettingBool(ini, replace, QStringLiteral("UmlsComments"));
+  FReplaceCommentsStar = ReadSettingBool(ini, replace, QStringLiteral("CommentsStar"));
+  FReplaceSpecials0 = ReadSettingBool(ini, replace, QStringLiteral("Specials0"));
+  FReplaceSpecials1 = ReadSettingBool(ini, replace, QStringLiteral("Specials1"));
+  FReplaceSpecials2 = ReadSettingBool(ini, replace, QStringLiteral("Specials2"));
+  FReplaceSpecials3 = ReadSettingBool(ini, replace, QStringLiteral("Specials3"));
+  FReplaceSpecials4 = ReadSettingBool(ini, replace, QStringLiteral("Specials4"));
+  FReplaceSpecials2Everytime = ReadSettingBool(ini, replace, QStringLiteral("Specials2Everytime"));
+  FReplaceSpecials2Linebreak = ReadSettingBool(ini, replace, QStringLiteral("Specials2Linebreak"));
+  FReplaceAutomaticIndent = ReadSettingBool(ini, replace, QStringLiteral("AutomaticIndent"));
+  menuWindowTileMode->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("SplitVertical")));
+}
+
+void TformMain::StepDocumentTabs() {
+  barFiles->hide();
+  FFileListMultiLine = ReadSettingBool(*SettingsIni, kOther, QStringLiteral("FileListMultiLine"));
+  FFileListStyle = ReadSettingInt(*SettingsIni, kOther, QStringLiteral("FileListStyle"));
+  tabControlFiles->setDocumentMode(FFileListStyle != 1);
+}
+
+void TformMain::StepBrowser() {
+  const QString browser = QStringLiteral("Browser");
+  FPreviewIE = ReadSettingBool(*SettingsIni, browser, QStringLiteral("IE"));
+  FPreviewMOZ = ReadSettingBool(*SettingsIni, browser, QStringLiteral("MOZ"));
+  FSavePreview = ReadSettingInt(*SettingsIni, browser, QStringLiteral("SavePreview"));
+  menuFileBrowserPreviewIE->setVisible(FPreviewIE);
+  barOptionsBrowserPreviewIE->setVisible(FPreviewIE);
+  menuFileBrowserPreviewMOZ->setVisible(FPreviewMOZ);
+  barOptionsBrowserPreviewMOZ->setVisible(FPreviewMOZ);
+}
+
+void TformMain::StepActivePages() {
+  const TMemIniFile &ini = *SettingsIni;
+  // An index outside the page control selects nothing and is written back as read.
+  FActivePageRead = ReadSettingInt(ini, kOther, QStringLiteral("ActivePage"));
+  FActivePageInfosRead = ReadSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"));
+  if (FActivePageRead >= 0 && FActivePageRead < pageControlFeature->count())
+    pageControlFeature->setCurrentIndex(FActivePageRead);
+  if (FActivePageInfosRead >= 0 && FActivePageInfosRead < pageControlInfos->count())
+    pageControlInfos->setCurrentIndex(FActivePageInfosRead);
+  const std::pair<QTabBar *, const char *> tabs[] = {
+      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {advTabSetFunctionsType, "ActivePageFunctionsType"},
+      {advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
+      {advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
+  for (const auto &[tabSet, key] : tabs) {
+    const int index = ReadSettingInt(ini, kOther, QLatin1String(key));
+    if (index >= 0 && index < tabSet->count())
+      tabSet->setCurrentIndex(index);
+  }
+  const auto isActive = [this](QWidget *page) {
+    for (QTabWidget *control : {pageControlFeature, pageControlInfos})
+      if (control->currentWidget() == page)
+        return true;
+    return false;
+  };
+  FProjectPageActive = isActive(pageProject);
+  FCodeBrowserPageActive = isActive(pageCodeBrowser);
+  FCheckPageActive = isActive(pageCheck);
+  FFilesCheckList = ReadSettingBool(ini, kOther, QStringLiteral("FilesCheckList"));
+  FAlertUnknownType = ReadSettingBool(ini, kOther, QStringLiteral("AlertUnknownType"));
+}
+
+void TformMain::StepCodeBrowser() {
+  for (int i = 0; i < 10; ++i)
+    FCodeBrowserExpanded[i] = ReadSettingBool(*SettingsIni, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i));
+  BuildCodeSnippetMenu();
+
+  const int count = treeViewCode->topLevelItemCount();
+  if (count == 0)
+    return;
+  QList<QTreeWidgetItem *> nodes;  // every node in tree order: the absolute node numbers
+  for (int i = 0; i < count; ++i) {
+    QTreeWidgetItem *top = treeViewCode->topLevelItem(i);
+    nodes << top;
+    for (int j = 0; j < top->childCount(); ++j)
+      nodes << top->child(j);
+  }
+  const QString section = QStringLiteral("TreeCode");
+  if (SettingsIni->SectionExists(section)) {
+    for (int i = 0; i < count; ++i)
+      treeViewCode->topLevelItem(i)->setExpanded(SettingsIni->ReadBool(section, QStringLiteral("Node_%1").arg(i), true));
+    const int top = ReadSettingInt(*SettingsIni, section, QStringLiteral("TopItem"));
+    if (top >= 0 && top < nodes.size())
+      treeViewCode->scrollToItem(nodes[top], QAbstractItemView::PositionAtTop);
+    const int selected = ReadSettingInt(*SettingsIni, section, QStringLiteral("Selected"));
+    if (selected >= 0 && selected < nodes.size())
+      treeViewCode->setCurrentItem(nodes[selected]);
+  } else {
+    treeViewCode->collapseAll();
+    treeViewCode->scrollToItem(nodes.first(), QAbstractItemView::PositionAtTop);
+    treeViewCode->setCurrentItem(nodes.first());
+  }
+}
+
+void TformMain::StepSplitLists() {
+  SplitKeyValueList(HtmlParamTags, HtmlParamLists);
+  SplitKeyValueList(HtmlAttributeNames, HtmlAttributeValues);
+  SplitKeyValueList(CssAttributeNames, CssAttributeValues);
+  HtmlTagItems.clear();
+  HtmlTagItems.reserve(HtmlTagSnippets.size());
+  for (const QString &snippet : HtmlTagSnippets)
+    HtmlTagItems << HtmlTagItem(snippet);
+  listViewSpecialChars->clear();
+  QList<QTreeWidgetItem *> rows;
+  rows.reserve(SpecialChars.size());
+  for (const QString &line : SpecialChars) {
+    const QStringList fields = line.split(kRecordSeparator);
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, fields.value(0));
+    item->setText(1, fields.value(2));
+    item->setText(2, fields.value(1));
+    rows << item;
+  }
+  listViewSpecialChars->addTopLevelItems(rows);
+}
+
+void TformMain::StepHighlighters() {
+  IndexCodeSnippets();
+  LoadHighlighterExtensions();
+
+  // Punctuation breaks words everywhere; "#" and "$" only where they cannot
+  // start a name of the language.
+  TSrcCharSet punctuation = TSrcCharSet::FromChars(u"!\":;=?");
+  punctuation.AddRange(u'\'', u'/');
+  punctuation.AddRange(u'[', u'^');
+  punctuation.AddRange(u'{', u'}');
+  for (TSrcCustomHighlighter *highlighter : std::initializer_list<TSrcCustomHighlighter *>{
+           srcGeneral.get(), srcXml.get(), srcSql.get(), srcIni.get(), srcJavascript.get()})
+    highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"#$"));
+  for (TSrcCustomHighlighter *highlighter : {srcSmarty.get(), srcPhp.get()})
+    highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"#"));
+  for (TSrcCustomHighlighter *highlighter : {srcCss.get(), srcHtml.get()})
+    highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"$"));
+
+  const TMemIniFile &ini = *SettingsIni;
+  FHighlighterTheme = ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme"));
+  const QString theme = UserDataPath(QStringLiteral("highlighters/") + FHighlighterTheme + QLatin1Char('/'));
+  const std::pair<const char *, std::vector<TSrcCustomHighlighter *>> themeFiles[] = {
+      {"html_php_css_js.dat", {srcHtml.get(), srcHtmlExtra.get()}},
+      {"sql.dat", {srcSql.get()}},
+      {"xml.dat", {srcXml.get()}},
+      {"ini.dat", {srcIni.get()}}};
+  for (const auto &[file, highlighters] : themeFiles)
+    if (QFileInfo(theme + QLatin1String(file)).isFile())
+      for (TSrcCustomHighlighter *highlighter : highlighters)
+        highlighter->LoadFromFile(theme + QLatin1String(file));
+  FOwnHighlightingName = GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"));
+  barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
+  LoadOwnHighlighting();
+
+  FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
+  srcHtml->SetActiveHighlighterSwitch(FHideInactiveHighlighting);
+  srcHtmlExtra->SetActiveHighlighterSwitch(FHideInactiveHighlighting);
+  FHighlightingVersionHtml = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml"));
+  FHighlightingVersionPhp = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp"));
+  FHighlightingVersionCss = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss"));
+  // Version 4 is HTML 5 written as XML; the versions above it move down by one.
+  srcWebEngine->SetXmlMode(FHighlightingVersionHtml == 4);
+  srcWebEngine->SetHtmlVersion(FHighlightingVersionHtml <= 3 ? FHighlightingVersionHtml : FHighlightingVersionHtml - 1);
+  srcWebEngine->SetPhpVersion(FHighlightingVersionPhp);
+  srcWebEngine->SetCssVersion(FHighlightingVersionCss);
+  FHighlightingStartEnd = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingStartEnd"));
+  FHighlightingCompleteTags = ReadSettingBool(ini, kOther, QStringLiteral("HighlightingCompleteTags"));
+  FHighlightingStartEndForeground = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndForeground"));
+  FHighlightingStartEndBackground = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndBackground"));
+}
+
+void TformMain::StepTranslateTexts() {
+  const QString line = GetString(QStringLiteral("ListView_Line"), QStringLiteral("Zeile"));
+  const QString type = GetString(QStringLiteral("ListView_Type"), QStringLiteral("Typ"));
+  const QString message = GetString(QStringLiteral("ListView_Message"), QStringLiteral("Meldung"));
+  listViewHTML->setHeaderLabels({line, type, message});
+  listViewPHP->setHeaderLabels({line, type, message});
+  listViewFiles->setHeaderLabels({GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")), type,
+                                  GetString(QStringLiteral("ListView_Count"), QStringLiteral("Anzahl"))});
+  listViewExplorerProtocol->setHeaderLabels(
+      {GetString(QStringLiteral("ListViewProtocol_Time"), QStringLiteral("Uhrzeit")),
+       GetString(QStringLiteral("ListViewProtocol_Message"), QStringLiteral("Nachricht"))});
+  listViewSpecialChars->headerItem()->setText(1, GetString(QStringLiteral("ListViewSpecialChars_HTML"), QStringLiteral("HTML")));
+  listViewSpecialChars->headerItem()->setText(2, GetString(QStringLiteral("ListViewSpecialChars_Char"), QStringLiteral("Zeichen")));
+  const auto tabs = [this](QTabBar *bar, const QList<std::pair<const char *, const char *>> &texts) {
+    for (int i = 0; i < texts.size() && i < bar->count(); ++i)
+      bar->setTabText(i, GetString(QLatin1String(texts[i].first), QString::fromUtf8(texts[i].second)));
+  };
+  tabs(advTabSetCode, {{"TabCode_Code", "Code"}, {"TabCode_SpecialChars", "Sonderzeichen"}});
+  tabs(advTabSetFunctions, {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
+  tabs(advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
+  tabs(advTabSetCheck, {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
+  tabs(advTabSetCodeBrowser, {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
+  listViewProjects->setHeaderLabels({GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
+                                     GetString(QStringLiteral("ListView_Path"), QStringLiteral("Pfad"))});
+  const std::pair<const char *, const char *> ftpColumns[] = {
+      {"ListViewExplorerFTP_Name", "Name"},          {"ListViewExplorerFTP_Size", "Größe"},
+      {"ListViewExplorerFTP_Type", "Typ"},           {"ListViewExplorerFTP_Changes", "Geändert am"},
+      {"ListViewExplorerFTP_Groupname", "Gruppenname"}, {"ListViewExplorerFTP_Ownername", "Besitzer"},
+      {"ListViewExplorerFTP_Attributs", "Attribute"}};
+  for (int i = 0; i < 7; ++i)
+    listViewExplorerFTP->headerItem()->setText(i, GetString(QLatin1String(ftpColumns[i].first),
+                                                            QString::fromUtf8(ftpColumns[i].second)));
+  panelFeature->setWindowTitle(GetString(QStringLiteral("PanelFeature"), QStringLiteral("Features")));
+  panelExplorer->setWindowTitle(GetString(QStringLiteral("PanelExplorer"), QStringLiteral("Explorer")));
+  panelInfos->setWindowTitle(GetString(QStringLiteral("PanelInfos"), QStringLiteral("Informationen")));
+  const QString noHighlighting = GetString(QStringLiteral("NoHighlighting"), QStringLiteral("Kein Highlighting"));
+  if (barOptionsHighlighter->count() == 0)
+    barOptionsHighlighter->addItem(noHighlighting);
+  else
+    barOptionsHighlighter->setItemText(0, noHighlighting);
+  barOptionsHighlighter->setCurrentIndex(0);
+
+  QStringList undoTexts;
+  for (int i = 0; i < UndoReasonTextKeys().size(); ++i)
+    undoTexts << GetString(UndoReasonTextKeys()[i], UndoReasonTextDefaults().value(i));
+  SetUndoReasonTexts(undoTexts);
+  FDeleteOriginalCaption = GetString(QStringLiteral("DeleteOriginal"), QStringLiteral("Ursprüngliche Datei löschen?"));
+  FReportTexts = {GetString(QStringLiteral("WarningTitleNormal"), QStringLiteral("Warnung")),
+                  GetString(QStringLiteral("WarningTitleExt"), QStringLiteral("Warnung: %s")),
+                  GetString(QStringLiteral("WarningDescriptionNormal"), QStringLiteral("Ein Fehler ist aufgetreten")),
+                  GetString(QStringLiteral("WarningDescriptionExt"),
+                            QStringLiteral("Ein Fehler vom Typ '%s' ist aufgetreten: %s"))};
+  const std::pair<const char *, const char *> treeTexts[] = {
+      {"TreeViewCode_Html", "HTML"},
+      {"TreeViewCode_FunctionsWithoutClasses", "Methoden ohne Klassenbezug"},
+      {"TreeViewCode_Interfaces", "Interfaces"},
+      {"TreeViewCode_Variables", "Variablen"},
+      {"TreeViewCode_Constants", "Konstanten"},
+      {"TreeViewCode_Classes", "Klassen"},
+      {"TreeViewCode_Includes", "Include-Dateien"},
+      {"TreeViewCode_Css", "Definitionen"},
+      {"TreeViewCode_Comments", "Kommentare"}};
+  FTreeViewCodeTexts.clear();
+  for (const auto &[key, text] : treeTexts)
+    FTreeViewCodeTexts << GetString(QLatin1String(key), QString::fromUtf8(text));
+  FFunctionText = GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
+  FConstantText = GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
+  FVariableText = GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
+  FClassText = GetString(QStringLiteral("Class"), QStringLiteral("Klasse"));
+  FInterfaceText = GetString(QStringLiteral("Interface"), QStringLiteral("Interface"));
+  const std::pair<const char *, const char *> hintTexts[] = {
+      {"InsertColor", "Farbe einfügen"},
+      {"InsertLink", "Link einfügen"},
+      {"Line", "Zeile"},
+      {"EmphasizedLine", "Hervorgehobene Zeile"},
+      {"Selection", "Markierung"},
+      {"VisibleLines", "Sichtbare Zeilen"},
+      {"ActiveLine", "Aktive Zeile"},
+      {"Bookmark", "Lesezeichen"},
+      {"InfoColor", "STRG+Linke Maustaste um den Farb-Dialog zu öffnen"},
+      {"InfoFile", "STRG+Linke Maustaste um die Datei zu öffnen"},
+      {"InfoDeclaration", "STRG+Linke Maustaste drücken um zur Deklaration zu gehen"}};
+  FEditorHintTexts.clear();
+  for (const auto &[key, text] : hintTexts)
+    FEditorHintTexts << GetString(QLatin1String(key), QString::fromUtf8(text));
+  FStatusChange = GetString(QStringLiteral("Change"), QStringLiteral("Geändert"));
+  FStatusSel = GetString(QStringLiteral("Sel"), QStringLiteral("Markierte Zeilen: %d"));
+  FStatusInsert = GetString(QStringLiteral("Insert"), QStringLiteral("Einfügen"));
+  FStatusReadOnly = GetString(QStringLiteral("ReadOnly"), QStringLiteral("Schreibgeschützt"));
+  FStatusOverwrite = GetString(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
+  FAllFilesFilter = GetString(QStringLiteral("AllFiles"), QStringLiteral("Alle Dateien")) + QStringLiteral("|*");
+  FApplicationsFilter = GetString(QStringLiteral("Applications"), QStringLiteral("Anwendungen")) +
+                        QStringLiteral("|*.exe|") + FAllFilesFilter;
+  FImageDialogFilter = GetString(QStringLiteral("AllImages"), QStringLiteral("Alle Bild-Dateien")) +
+                       QStringLiteral("|*.bmp;*.gif;*.jpg;*.jpeg;*.png|") + FAllFilesFilter +
+                       QStringLiteral("|GIF|*.gif|JPEG|*.jpg;*.jpeg|PNG|*.png|Bitmap|*.bmp");
+  FFavoritesMarker = GetString(QStringLiteral("Favorites"), QStringLiteral("Favoriten"));
+}
+
+void TformMain::StepFavorites() {
+  barExplorerLeftDrivesComboBox->insertItem(0, FFavoritesMarker);
+  barExplorerRightDrivesComboBox->insertItem(0, FFavoritesMarker);
+  barExplorerLeftDrivesComboBox->setCurrentIndex(0);
+  barExplorerRightDrivesComboBox->setCurrentIndex(0);
+}
+
+void TformMain::StepPrinter() {
+  LoadPrintMargins();
+  static const char *const keys[] = {"HeaderAA", "HeaderAB", "HeaderAC", "HeaderBA", "HeaderBB", "HeaderBC",
+                                     "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
+  const QString printer = QStringLiteral("Printer");
+  for (int i = 0; i < 12; ++i)
+    FPrintTexts[i] = ReadSettingText(*SettingsIni, printer, QLatin1String(keys[i]));
+  FPrintLineNumbers = ReadSettingBool(*SettingsIni, printer, QStringLiteral("LineNumbers"));
+  FPrintHighlight = ReadSettingBool(*SettingsIni, printer, QStringLiteral("Highlight"));
+  FPrintUseBackground = ReadSettingBool(*SettingsIni, printer, QStringLiteral("UseBackground"));
+}
+
+void TformMain::StepGutterAndCompletion() {
+  const TMemIniFile &ini = *SettingsIni;
+  FGutterMouseLeft = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"));
+  FGutterMouseMiddle = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"));
+  FGutterMouseRight = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"));
+  const std::pair<bool *, const char *> flags[] = {
+      {&FCompleteEndTags, "CompleteEndTags"},
+      {&FCompleteEndTagsAdd, "CompleteEndTagsAdd"},
+      {&FCompleteEndTagsAddWhile, "CompleteEndTagsAddWhile"},
+      {&FCompleteForIncludes, "CompleteForIncludes"},
+      {&FCompleteHtmlTags, "CompleteHtmlTags"},
+      {&FCompleteHtmlParams, "CompleteHtmlParams"},
+      {&FCompleteHtmlParamsQuot, "CompleteHtmlParamsQuot"},
+      {&FCompleteHtmlSpecialChars, "CompleteHtmlSpecialChars"},
+      {&FCompletePhpFunctions, "CompletePhpFunctions"},
+      {&FCompletePhpFunctionsAuto, "CompletePhpFunctionsAuto"},
+      {&FCompletePhpClasses, "CompletePhpClasses"},
+      {&FCompletePhpVariables, "CompletePhpVariables"},
+      {&FCompleteCss, "CompleteCss"},
+      {&FCompleteCssAuto, "CompleteCssAuto"},
+      {&FCompleteJavascript, "CompleteJavascript"},
+      {&FCompleteSql, "CompleteSql"},
+      {&FAutoCompletion, "AutoCompletion"},
+      {&FAutoCompletionHints, "AutoCompletionHints"}};
+  for (const auto &[field, key] : flags)
+    *field = ReadSettingBool(ini, kOther, QLatin1String(key));
+  FAutoEscapeInPhp = ReadSettingInt(ini, kOther, QStringLiteral("AutoEscapeInPhp"));
+  FInsertArray = ReadSettingInt(ini, kOther, QStringLiteral("InsertArray"));
+  switch (ReadSettingInt(ini, kOther, QStringLiteral("InsertFileLinks"))) {
+  case 1: FFileLinkStatement = QStringLiteral("include_once"); break;
+  case 2: FFileLinkStatement = QStringLiteral("require"); break;
+  case 3: FFileLinkStatement = QStringLiteral("require_once"); break;
+  default: FFileLinkStatement = QStringLiteral("include"); break;
+  }
+  FAllPanelsHiddenAtStart = panelFeature->isHidden() && panelInfos->isHidden() && panelExplorer->isHidden();
+}
+
+void TformMain::StepOptimizeOptions() {
+  for (int i = 0; i < 23; ++i)
+    FPHPOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i));
+  FPHPAlignPos = ReadSettingInt(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"));
+  for (int i = 0; i < 7; ++i)
+    FCSSOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i));
+  FCSSCompression = ReadSettingInt(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"));
+}
+
+void TformMain::StepPluginsList() {
+  DoCreatePluginsList();
+  for (QAction *item : barPlugins->actions())
+    item->setEnabled(false);
+  for (QAction *item : barScripts->actions())
+    item->setEnabled(false);
+  const QList<QAction *> extras = menuExtras->actions();
+  if (extras.size() > 14)
+    for (int i = 10; i <= extras.size() - 5; ++i)
+      SetVisibleEnabled(extras[i], false, false);
+}
+
+void TformMain::StepShortcuts() { LoadShortcuts(); }
+
+void TformMain::StepFunctionsList() {
+  DoCreateFunctionsList(advTabSetFunctionsType->currentIndex() == 0);
+  DoCreateJavascriptFunctionsList(advTabSetFunctionsType->currentIndex() == 1);
+}
+
+void TformMain::StepClipboard() {
+  FNextClipboardViewer = -1;
+  JoinClipboardChain();
+}
+
+void TformMain::StepExplorerSettings() {
+  LoadExplorerSettings();
+  ApplyRibbonStyle();
+}
+
+void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
+  Items.clear();
+  for (int i = 1; i <= MaxItems; ++i) {
+    const QString item = ini.ReadString(section, QStringLiteral("MRU%1").arg(i), QString());
+    if (!item.isEmpty())
+      Items << item;
+  }
+}
+
+// Rewrites the section in place, so a settings file keeps its order.
+void TMruList::SaveToIni(TMemIniFile &ini, const QString &section) const {
+  const int count = int(std::min<qsizetype>(Items.size(), MaxItems));
+  for (int i = 0; i < count; ++i)
+    ini.WriteString(section, QStringLiteral("MRU%1").arg(i + 1), Items[i]);
+  for (const QString &key : ini.ReadSection(section)) {
+    bool ok = false;
+    const int number = key.mid(3).toInt(&ok);
+    if (!key.startsWith(QLatin1String("MRU"), Qt::CaseInsensitive) || !ok || number > count)
+      ini.DeleteKey(section, key);
+  }
+}
+
+void TformMain::RebuildRecentMenus() {
+  for (QAction *action : menuFileLatest->actions())
+    if (action->property("Recent").toBool())
+      delete action;
+  QAction *before = menuFileLatest->actions().value(0);
+  for (const QString &file : tbxMRUList.Items) {
+    auto *item = new QAction(file, menuFileLatest);
+    item->setProperty("Recent", true);
+    connect(item, &QAction::triggered, this, [this, file] { CreateMDIChild(file); });
+    menuFileLatest->insertAction(before, item);
+  }
+  menuProjectLatest->clear();
+  for (const QString &project : tbxMRUListProject.Items) {
+    QAction *item = menuProjectLatest->addAction(tbxMRUListProject.ShowPaths ? project : QFileInfo(project).completeBaseName());
+    item->setProperty("Recent", true);
+  }
+}

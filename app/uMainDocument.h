@@ -1,0 +1,21 @@
+// What the main window asks of a document window: the document windows implement it.
+#pragma once
+
+#include <QString>
+
+// The main window's command state and status bar read the active document
+// through this; a document window (a QWidget inside the main window's
+// document area) implements it.
+class TMainDocument {
+public:
+  virtual ~TMainDocument() = default;
+  virtual QString DocumentFileName() const = 0;
+  // The document shows its notes sheet instead of its code.
+  virtual bool NotesShown() const = 0;
+  // The active view's modified and read-only state.
+  virtual bool EditorModified() const = 0;
+  virtual bool EditorReadOnly() const = 0;
+  // Insert (true) or overwrite mode of the views.
+  virtual bool InsertMode() const = 0;
+  virtual void SetInsertMode(bool insert) = 0;
+};

@@ -1,0 +1,621 @@
+// The main window's form: side pages, panels, the explorer, the document area and the status bar.
+#include "app/uMain.h"
+
+#include "app/hvMultiLanguage.h"
+#include "app/hvMultiLanguageSync.h"
+#include "codeassist/uPHPInspector.h"
+#include "platform/highlighters/SrcGeneralHighlighter.h"
+#include "platform/highlighters/SrcIniHighlighter.h"
+#include "platform/highlighters/SrcSqlHighlighter.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/highlighters/SrcXmlHighlighter.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+TformMain *formMain = nullptr;
+
+namespace {
+
+template <typename T>
+T *Named(QWidget *parent, const char *name) {
+  auto *widget = new T(parent);
+  widget->setObjectName(QLatin1String(name));
+  return widget;
+}
+
+QTreeWidget *ListView(QWidget *parent, const char *name, const QStringList &columns) {
+  auto *view = Named<QTreeWidget>(parent, name);
+  view->setRootIsDecorated(false);
+  view->setColumnCount(int(std::max<qsizetype>(1, columns.size())));
+  view->setHeaderLabels(columns);
+  view->setUniformRowHeights(true);
+  return view;
+}
+
+QTreeWidget *TreeView(QWidget *parent, const char *name) {
+  auto *view = Named<QTreeWidget>(parent, name);
+  view->setHeaderHidden(true);
+  view->setUniformRowHeights(true);
+  return view;
+}
+
+QTabBar *TabSet(QWidget *parent, const char *name, const QStringList &tabs) {
+  auto *bar = Named<QTabBar>(parent, name);
+  for (const QString &tab : tabs)
+    bar->addTab(tab);
+  return bar;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
+  auto *button = Named<QPushButton>(parent, name);
+  button->setText(caption);
+  return button;
+}
+
+QWidget *Page(const char *name, int tag) {
+  auto *page = new QWidget;
+  page->setObjectName(QLatin1String(name));
+  page->setProperty("Tag", tag);
+  new QVBoxLayout(page);
+  page->layout()->setContentsMargins(2, 2, 2, 2);
+  return page;
+}
+
+void Add(QWidget *page, QWidget *child) { page->layout()->addWidget(child); }
+
+}  // namespace
+
+TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("formMain"));
+  setWindowTitle(QStringLiteral("Halvetra - Morvanti"));
+  setAcceptDrops(true);
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+  multiLanguageSync = new ThvMultiLanguageSync(this);
+  multiLanguage = new ThvMultiLanguage(this, multiLanguageSync);
+  multiLanguage->setObjectName(QStringLiteral("multiLanguage"));
+  CreateActions();
+  CreateMenus();
+  CreateToolbars();
+  CreatePopups();
+  CreatePanels();
+  CreateExplorer();
+  CreateStatusBar();
+  CreateHighlighters();
+  FormCreate();
+  // No document is open yet: the form starts in the empty state.
+  ActivateButtons(false, false);
+}
+
+TformMain::~TformMain() {
+  if (!FDestroyed)
+    FormDestroy();
+  if (formMain == this)
+    formMain = nullptr;
+}
+
+void TformMain::CreateHighlighters() {
+  srcWebEngine = std::make_unique<TSrcWebEngine>();
+  srcHtml = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Html, srcWebEngine.get(), QStringLiteral("srcHtml"));
+  srcHtmlExtra =
+      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Html, srcWebEngine.get(), QStringLiteral("srcHtmlExtra"));
+  srcPhp = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Php, srcWebEngine.get(), QStringLiteral("srcPhp"));
+  srcCss = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Css, srcWebEngine.get(), QStringLiteral("srcCss"));
+  srcJavascript =
+      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Es, srcWebEngine.get(), QStringLiteral("srcJavascript"));
+  srcSmarty = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Smarty, srcWebEngine.get(), QStringLiteral("srcSmarty"));
+  srcSql = std::make_unique<TSrcSqlHighlighter>();
+  srcXml = std::make_unique<TSrcXmlHighlighter>();
+  srcIni = std::make_unique<TSrcIniHighlighter>();
+  srcGeneral = std::make_unique<TSrcGeneralHighlighter>();
+}
+
+QString TformMain::GetString(const QString &key, const QString &defaultText) const {
+  return multiLanguage->GetString(key, defaultText);
+}
+
+void TformMain::CreatePanels() {
+  auto *central = new QWidget(this);
+  central->setObjectName(QStringLiteral("panelMain"));
+  auto *centralLayout = new QVBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  centralLayout->setSpacing(0);
+  barFiles = new QToolBar(QStringLiteral("Dateiliste"), central);
+  barFiles->setObjectName(QStringLiteral("barFiles"));
+  tabControlFiles = TabSet(barFiles, "tabControlFiles", {});
+  tabControlFiles->setDocumentMode(true);
+  tabControlFiles->setExpanding(false);
+  barFiles->addWidget(tabControlFiles);
+  centralLayout->addWidget(barFiles);
+  mdiArea = new QMdiArea(central);
+  mdiArea->setObjectName(QStringLiteral("mdiArea"));
+  centralLayout->addWidget(mdiArea, 1);
+  setCentralWidget(central);
+
+  const auto dock = [this](const char *name, const QString &caption, Qt::DockWidgetArea area) {
+    auto *panel = new QDockWidget(caption, this);
+    panel->setObjectName(QLatin1String(name));
+    addDockWidget(area, panel);
+    return panel;
+  };
+  panelInfos = dock("panelInfos", QStringLiteral("Informationen"), Qt::LeftDockWidgetArea);
+  panelFeature = dock("panelFeature", QStringLiteral("Features"), Qt::RightDockWidgetArea);
+  panelExplorer = dock("panelExplorer", QStringLiteral("Explorer"), Qt::BottomDockWidgetArea);
+  // The panel commands show and hide their panel and follow it when it is closed.
+  const std::pair<QAction *, QDockWidget *> toggles[] = {
+      {actionInfos, panelInfos}, {actionFeature, panelFeature}, {actionExplorer, panelExplorer}};
+  for (const auto &[action, panel] : toggles) {
+    action->setChecked(true);
+    connect(action, &QAction::triggered, panel, &QDockWidget::setVisible);
+    connect(panel, &QDockWidget::visibilityChanged, action, [action = action, panel = panel] {
+      action->setChecked(!panel->isHidden());
+    });
+  }
+  pageControlInfos = Named<QTabWidget>(panelInfos, "pageControlInfos");
+  panelInfos->setWidget(pageControlInfos);
+  pageControlFeature = Named<QTabWidget>(panelFeature, "pageControlFeature");
+  panelFeature->setWidget(pageControlFeature);
+  pageControlHidden = Named<QTabWidget>(this, "pageControlHidden");
+  pageControlHidden->hide();
+  // The ribbon view hosts the ribbon pages in a bar of its own; hidden in the classic style.
+  barRibbons = new QToolBar(QStringLiteral("Ribbons"), this);
+  barRibbons->setObjectName(QStringLiteral("barRibbons"));
+  barRibbons->setMovable(false);
+  addToolBar(Qt::TopToolBarArea, barRibbons);
+  panelRibbons = Named<QWidget>(barRibbons, "panelRibbons");
+  new QVBoxLayout(panelRibbons);
+  panelRibbons->layout()->setContentsMargins(0, 0, 0, 0);
+  barRibbons->addWidget(panelRibbons);
+  barRibbons->hide();
+  pageControlRibbons = Named<QTabWidget>(panelRibbons, "pageControlRibbons");
+  panelRibbons->layout()->addWidget(pageControlRibbons);
+  QWidget **ribbons[] = {&pageRibbons1, &pageRibbons2, &pageRibbons3, &pageRibbons4,
+                         &pageRibbons5, &pageRibbons6, &pageRibbons7};
+  for (int i = 0; i < 7; ++i) {
+    const QByteArray name = "pageRibbons" + QByteArray::number(i + 1);
+    *ribbons[i] = Page(name.constData(), -1);
+    pageControlRibbons->addTab(*ribbons[i], QString());
+  }
+
+  // Check page (tag 0).
+  pageCheck = Page("pageCheck", 0);
+  pageCheck->setWindowTitle(QStringLiteral("Check"));
+  advTabSetCheck = TabSet(pageCheck, "advTabSetCheck", {QStringLiteral("Dateien"), QStringLiteral("HTML"),
+                                                        QStringLiteral("PHP"), QStringLiteral("CSS")});
+  Add(pageCheck, advTabSetCheck);
+  checkBoxCheck = Named<QCheckBox>(pageCheck, "checkBoxCheck");
+  checkBoxCheck->setText(QStringLiteral("Automatisch aktualisieren"));
+  Add(pageCheck, checkBoxCheck);
+  const auto checkPanel = [this](const char *name, std::initializer_list<QPushButton *> buttons, QTreeWidget *list) {
+    QWidget *panel = Page(name, 0);
+    auto *row = new QHBoxLayout;
+    for (QPushButton *button : buttons) {
+      button->setParent(panel);
+      row->addWidget(button);
+    }
+    static_cast<QVBoxLayout *>(panel->layout())->addLayout(row);
+    list->setParent(panel);
+    panel->layout()->addWidget(list);
+    Add(pageCheck, panel);
+    return panel;
+  };
+  const QStringList messageColumns{QStringLiteral("Zeile"), QStringLiteral("Typ"), QStringLiteral("Meldung")};
+  buttonCheckFiles = Button(pageCheck, "buttonCheckFiles", QStringLiteral("Dateien prüfen"));
+  listViewFiles = ListView(pageCheck, "listViewFiles", {QStringLiteral("Datei"), QStringLiteral("Typ"),
+                                                        QStringLiteral("Anzahl")});
+  panelCheckFiles = checkPanel("panelCheckFiles", {buttonCheckFiles}, listViewFiles);
+  buttonCheckHTML = Button(pageCheck, "buttonCheckHTML", QStringLiteral("HTML prüfen"));
+  buttonCheckHTMLOptions = Button(pageCheck, "buttonCheckHTMLOptions", QStringLiteral("Optionen"));
+  buttonCheckHTMLOptimize = Button(pageCheck, "buttonCheckHTMLOptimize", QStringLiteral("HTML optimieren"));
+  buttonCheckHTMLReport = Button(pageCheck, "buttonCheckHTMLReport", QStringLiteral("Bericht"));
+  listViewHTML = ListView(pageCheck, "listViewHTML", messageColumns);
+  panelCheckHTML = checkPanel("panelCheckHTML", {buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckHTMLOptimize,
+                                                 buttonCheckHTMLReport}, listViewHTML);
+  buttonCheckPHP = Button(pageCheck, "buttonCheckPHP", QStringLiteral("PHP prüfen"));
+  buttonCheckPHPOptions = Button(pageCheck, "buttonCheckPHPOptions", QStringLiteral("Optionen"));
+  buttonCheckPHPOptimize = Button(pageCheck, "buttonCheckPHPOptimize", QStringLiteral("PHP optimieren"));
+  listViewPHP = ListView(pageCheck, "listViewPHP", messageColumns);
+  panelCheckPHP = checkPanel("panelCheckPHP", {buttonCheckPHP, buttonCheckPHPOptions, buttonCheckPHPOptimize},
+                             listViewPHP);
+  buttonCheckCSS = Button(pageCheck, "buttonCheckCSS", QStringLiteral("CSS prüfen"));
+  buttonCheckCSSOptions = Button(pageCheck, "buttonCheckCSSOptions", QStringLiteral("Optionen"));
+  buttonCheckCSSTopStyle = Button(pageCheck, "buttonCheckCSSTopStyle", QStringLiteral("TopStyle"));
+  buttonCheckCSSOptimize = Button(pageCheck, "buttonCheckCSSOptimize", QStringLiteral("CSS optimieren"));
+  listViewCSS = ListView(pageCheck, "listViewCSS", {QStringLiteral("Zeile"), QStringLiteral("Meldung")});
+  panelCheckCSS = checkPanel("panelCheckCSS", {buttonCheckCSS, buttonCheckCSSOptions, buttonCheckCSSTopStyle,
+                                               buttonCheckCSSOptimize}, listViewCSS);
+  const auto showCheckPanel = [this](int index) {
+    QWidget *panels[] = {panelCheckFiles, panelCheckHTML, panelCheckPHP, panelCheckCSS};
+    for (int i = 0; i < 4; ++i)
+      panels[i]->setVisible(i == index);
+  };
+  connect(advTabSetCheck, &QTabBar::currentChanged, this, showCheckPanel);
+  showCheckPanel(0);
+
+  // Clipboard page (tag 1).
+  pageClipboard = Page("pageClipboard", 1);
+  pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
+  listBoxClipboard = Named<QListWidget>(pageClipboard, "listBoxClipboard");
+  listBoxClipboard->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto *clipboardButtons = new QHBoxLayout;
+  buttonClipboard = Button(pageClipboard, "buttonClipboard", QStringLiteral("Aktualisieren"));
+  buttonClipboardList = Button(pageClipboard, "buttonClipboardList", QStringLiteral("Liste leeren"));
+  buttonClipboardList->setToolTip(QStringLiteral("Zwischenablagen-Liste leeren"));
+  buttonClipboardClear = Button(pageClipboard, "buttonClipboardClear", QStringLiteral("Leeren"));
+  buttonClipboardClear->setToolTip(QStringLiteral("Zwischenablage leeren"));
+  for (QPushButton *button : {buttonClipboard, buttonClipboardList, buttonClipboardClear})
+    clipboardButtons->addWidget(button);
+  static_cast<QVBoxLayout *>(pageClipboard->layout())->addLayout(clipboardButtons);
+  Add(pageClipboard, listBoxClipboard);
+
+  // Code browser page (tag 2).
+  pageCodeBrowser = Page("pageCodeBrowser", 2);
+  pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
+  advTabSetCodeBrowser = TabSet(pageCodeBrowser, "advTabSetCodeBrowser",
+                                {QStringLiteral("HTML"), QStringLiteral("PHP"), QStringLiteral("CSS")});
+  Add(pageCodeBrowser, advTabSetCodeBrowser);
+  panelCodeBrowser = Page("panelCodeBrowser", 2);
+  panelCodeBrowser->setParent(pageCodeBrowser);
+  editCodeBrowser = Named<QLineEdit>(panelCodeBrowser, "editCodeBrowser");
+  editCodeBrowser->setPlaceholderText(QStringLiteral("Suchen"));
+  Add(panelCodeBrowser, editCodeBrowser);
+  buttonCodeBrowser = Button(panelCodeBrowser, "buttonCodeBrowser", QStringLiteral("Aktualisieren"));
+  Add(panelCodeBrowser, buttonCodeBrowser);
+  checkBoxCodeBrowser = Named<QCheckBox>(panelCodeBrowser, "checkBoxCodeBrowser");
+  checkBoxCodeBrowser->setText(QStringLiteral("Automatisch aktualisieren"));
+  Add(panelCodeBrowser, checkBoxCodeBrowser);
+  Add(pageCodeBrowser, panelCodeBrowser);
+  treeViewCodeBrowser = TreeView(pageCodeBrowser, "treeViewCodeBrowser");
+  Add(pageCodeBrowser, treeViewCodeBrowser);
+
+  // Functions page (tag 3).
+  pageFunctions = Page("pageFunctions", 3);
+  pageFunctions->setWindowTitle(QStringLiteral("Funktionen"));
+  advTabSetFunctionsType = TabSet(pageFunctions, "advTabSetFunctionsType",
+                                  {QStringLiteral("PHP"), QStringLiteral("Javascript")});
+  Add(pageFunctions, advTabSetFunctionsType);
+  editFunctions = Named<QLineEdit>(pageFunctions, "editFunctions");
+  Add(pageFunctions, editFunctions);
+  buttonCheckFunction = Button(pageFunctions, "buttonCheckFunction", QStringLiteral("Funktion prüfen"));
+  Add(pageFunctions, buttonCheckFunction);
+  advTabSetFunctions = TabSet(pageFunctions, "advTabSetFunctions",
+                              {QStringLiteral("Gruppiert"), QStringLiteral("Alphabetisch")});
+  Add(pageFunctions, advTabSetFunctions);
+  treeViewFunctions = TreeView(pageFunctions, "treeViewFunctions");
+  Add(pageFunctions, treeViewFunctions);
+  listBoxFunctions = Named<QListWidget>(pageFunctions, "listBoxFunctions");
+  Add(pageFunctions, listBoxFunctions);
+  listBoxFunctions->hide();
+  connect(advTabSetFunctions, &QTabBar::currentChanged, this, [this](int index) {
+    treeViewFunctions->setVisible(index == 0);
+    listBoxFunctions->setVisible(index == 1);
+  });
+
+  // Inspector page (tag 4).
+  pageInspector = Page("pageInspector", 4);
+  pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
+  labelInspector = Named<QLabel>(pageInspector, "labelInspector");
+  Add(pageInspector, labelInspector);
+  inspectorBar = ListView(pageInspector, "inspectorBar", {QStringLiteral("<>"), QString()});
+  Add(pageInspector, inspectorBar);
+  buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
+  Add(pageInspector, buttonCheckTag);
+
+  // Project page (tag 5).
+  pageProject = Page("pageProject", 5);
+  pageProject->setWindowTitle(QStringLiteral("Projekt"));
+  listViewProjects = ListView(pageProject, "listViewProjects", {QStringLiteral("Name"), QStringLiteral("Pfad")});
+  Add(pageProject, listViewProjects);
+  treeViewProject = TreeView(pageProject, "treeViewProject");
+  Add(pageProject, treeViewProject);
+  panelProjectBottom = Page("panelProjectBottom", 5);
+  panelProjectBottom->setParent(pageProject);
+  Add(pageProject, panelProjectBottom);
+
+  // Search page (tag 6).
+  pageSearch = Page("pageSearch", 6);
+  pageSearch->setWindowTitle(QStringLiteral("Suchen"));
+  comboBoxSearch = Named<QComboBox>(pageSearch, "comboBoxSearch");
+  comboBoxSearch->setEditable(true);
+  Add(pageSearch, comboBoxSearch);
+  comboBoxReplace = Named<QComboBox>(pageSearch, "comboBoxReplace");
+  comboBoxReplace->setEditable(true);
+  Add(pageSearch, comboBoxReplace);
+  radioButtonSel = Named<QRadioButton>(pageSearch, "radioButtonSel");
+  radioButtonSel->setText(QStringLiteral("Markierter Text"));
+  radioButtonAct = Named<QRadioButton>(pageSearch, "radioButtonAct");
+  radioButtonAct->setText(QStringLiteral("Aktuelle Datei"));
+  radioButtonOpen = Named<QRadioButton>(pageSearch, "radioButtonOpen");
+  radioButtonOpen->setText(QStringLiteral("Geöffnete Dateien"));
+  radioButtonDir = Named<QRadioButton>(pageSearch, "radioButtonDir");
+  radioButtonDir->setText(QStringLiteral("Dateien eines Verzeichnis"));
+  for (QRadioButton *radio : {radioButtonSel, radioButtonAct, radioButtonOpen, radioButtonDir})
+    Add(pageSearch, radio);
+  radioButtonAct->setChecked(true);
+  treeViewSearchResults = TreeView(pageSearch, "treeViewSearchResults");
+  Add(pageSearch, treeViewSearchResults);
+
+  // Code page (tag 7).
+  pageCode = Page("pageCode", 7);
+  pageCode->setWindowTitle(QStringLiteral("Code"));
+  advTabSetCode = TabSet(pageCode, "advTabSetCode", {QStringLiteral("Code"), QStringLiteral("Sonderzeichen")});
+  Add(pageCode, advTabSetCode);
+  editCode = Named<QLineEdit>(pageCode, "editCode");
+  editCode->setToolTip(QStringLiteral("Nach einem Code suchen"));
+  Add(pageCode, editCode);
+  checkBoxRegularExpressionCode = Named<QCheckBox>(pageCode, "checkBoxRegularExpressionCode");
+  checkBoxRegularExpressionCode->setText(QStringLiteral("Regulärer Ausdruck"));
+  Add(pageCode, checkBoxRegularExpressionCode);
+  auto *codeButtons = new QHBoxLayout;
+  buttonFile = Button(pageCode, "buttonFile", QStringLiteral("Datei"));
+  buttonImage = Button(pageCode, "buttonImage", QStringLiteral("Bild"));
+  buttonColor = Button(pageCode, "buttonColor", QStringLiteral("Farbe"));
+  buttonCommentA = Button(pageCode, "buttonCommentA", QStringLiteral("<!-- -->"));
+  buttonCommentB = Button(pageCode, "buttonCommentB", QStringLiteral("//"));
+  buttonCommentC = Button(pageCode, "buttonCommentC", QStringLiteral("/* */"));
+  buttonSelText = Button(pageCode, "buttonSelText", QStringLiteral("Markierter Text"));
+  for (QPushButton *button : {buttonFile, buttonImage, buttonColor, buttonCommentA, buttonCommentB, buttonCommentC,
+                              buttonSelText})
+    codeButtons->addWidget(button);
+  static_cast<QVBoxLayout *>(pageCode->layout())->addLayout(codeButtons);
+  treeViewCode = TreeView(pageCode, "treeViewCode");
+  Add(pageCode, treeViewCode);
+  listViewSpecialChars = ListView(pageCode, "listViewSpecialChars",
+                                  {QStringLiteral("Code"), QStringLiteral("HTML"), QStringLiteral("Zeichen")});
+  Add(pageCode, listViewSpecialChars);
+  listViewSpecialChars->hide();
+  connect(advTabSetCode, &QTabBar::currentChanged, this, [this](int index) {
+    treeViewCode->setVisible(index == 0);
+    listViewSpecialChars->setVisible(index == 1);
+  });
+
+  // Colour page (tag 8).
+  pageColor = Page("pageColor", 8);
+  pageColor->setWindowTitle(QStringLiteral("Farbe"));
+  advTabSetColor = TabSet(pageColor, "advTabSetColor",
+                          {QStringLiteral("Liste"), QStringLiteral("RGB"), QStringLiteral("HSV")});
+  Add(pageColor, advTabSetColor);
+  listBoxColorList = Named<QListWidget>(pageColor, "listBoxColorList");
+  Add(pageColor, listBoxColorList);
+  hslColor = Named<QWidget>(pageColor, "hslColor");
+  hslColor->setMinimumSize(64, 64);
+  Add(pageColor, hslColor);
+  QSlider **sliders[] = {&trackBarR, &trackBarG, &trackBarB, &trackBarH, &trackBarS, &trackBarV};
+  QLineEdit **edits[] = {&editR, &editG, &editB, &editH, &editS, &editV};
+  const char *sliderNames[] = {"trackBarR", "trackBarG", "trackBarB", "trackBarH", "trackBarS", "trackBarV"};
+  const char *editNames[] = {"editR", "editG", "editB", "editH", "editS", "editV"};
+  const int maxima[] = {255, 255, 255, 359, 255, 255};
+  for (int i = 0; i < 6; ++i) {
+    auto *row = new QHBoxLayout;
+    *sliders[i] = Named<QSlider>(pageColor, sliderNames[i]);
+    (*sliders[i])->setOrientation(Qt::Horizontal);
+    (*sliders[i])->setRange(0, maxima[i]);
+    *edits[i] = Named<QLineEdit>(pageColor, editNames[i]);
+    (*edits[i])->setMaximumWidth(48);
+    row->addWidget(*sliders[i]);
+    row->addWidget(*edits[i]);
+    static_cast<QVBoxLayout *>(pageColor->layout())->addLayout(row);
+  }
+  editHex = Named<QLineEdit>(pageColor, "editHex");
+  editHex->setText(QStringLiteral("#000000"));
+  Add(pageColor, editHex);
+  buttonColorMore = Button(pageColor, "buttonColorMore", QStringLiteral("Mehr..."));
+  Add(pageColor, buttonColorMore);
+  buttonColorInsert = Button(pageColor, "buttonColorInsert", QStringLiteral("Einfügen"));
+  Add(pageColor, buttonColorInsert);
+
+  // The component order of the pages; PlaceSidePages puts them in place.
+  for (QWidget *page : {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, pageFunctions, pageClipboard,
+                        pageInspector, pageColor})
+    pageControlHidden->addTab(page, page->windowTitle());
+}
+
+void TformMain::CreateExplorer() {
+  auto *explorer = new QWidget(panelExplorer);
+  explorer->setObjectName(QStringLiteral("panelExplorerMain"));
+  auto *layout = new QHBoxLayout(explorer);
+  layout->setContentsMargins(0, 0, 0, 0);
+  splitterExplorer = Named<QSplitter>(explorer, "splitterExplorer");
+  layout->addWidget(splitterExplorer);
+  panelExplorer->setWidget(explorer);
+
+  const auto toolBar = [](QWidget *parent, const char *name) {
+    auto *bar = Named<QToolBar>(parent, name);
+    bar->setIconSize(QSize(16, 16));
+    parent->layout()->addWidget(bar);
+    return bar;
+  };
+  const auto subMenuItem = [this](QToolBar *bar, const char *name, const QString &caption) {
+    QAction *item = BarItem(bar, name, caption);
+    item->setMenu(new QMenu(bar));
+    return item;
+  };
+
+  panelExplorerLeft = Page("panelExplorerLeft", -1);
+  panelExplorerLeft->setParent(splitterExplorer);
+  splitterExplorer->addWidget(panelExplorerLeft);
+  barExplorerLeftDrives = toolBar(panelExplorerLeft, "barExplorerLeftDrives");
+  barExplorerLeftDrivesComboBox = Named<QComboBox>(barExplorerLeftDrives, "barExplorerLeftDrivesComboBox");
+  barExplorerLeftDrivesComboBox->setEditable(true);
+  barExplorerLeftDrivesComboBox->setInsertPolicy(QComboBox::NoInsert);  // items after the marker are favourites
+  barExplorerLeftDrivesComboBox->setMinimumWidth(160);
+  barExplorerLeftDrives->addWidget(barExplorerLeftDrivesComboBox);
+  barExplorerLeftDrivesUp = BarItem(barExplorerLeftDrives, "barExplorerLeftDrivesUp", QStringLiteral("Nach oben"));
+  barExplorerLeftDrivesPath = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesPath", QStringLiteral("Pfad"));
+  QMenu *pathMenu = barExplorerLeftDrivesPath->menu();
+  barExplorerLeftDrivesPathFiles = MenuItem(pathMenu, "barExplorerLeftDrivesPathFiles", QStringLiteral("Dateien"));
+  barExplorerLeftDrivesPathImages = MenuItem(pathMenu, "barExplorerLeftDrivesPathImages", QStringLiteral("Bilder"));
+  barExplorerLeftDrivesPathCss = MenuItem(pathMenu, "barExplorerLeftDrivesPathCss", QStringLiteral("CSS"));
+  barExplorerLeftDrivesPathIncludes = MenuItem(pathMenu, "barExplorerLeftDrivesPathIncludes", QStringLiteral("Includes"));
+  barExplorerLeftDrivesViewMode = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesViewMode",
+                                              QStringLiteral("Ansicht"));
+  QMenu *leftView = barExplorerLeftDrivesViewMode->menu();
+  barExplorerLeftExplorer = MenuItem(leftView, "barExplorerLeftExplorer", QStringLiteral("&Explorer"));
+  barExplorerLeftOpenedFiles = MenuItem(leftView, "barExplorerLeftOpenedFiles", QStringLiteral("&Geöffnete Dateien"));
+  barExplorerLeftThumbnails = MenuItem(leftView, "barExplorerLeftThumbnails", QStringLiteral("&Miniaturansicht"));
+  for (QAction *item : {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails})
+    item->setCheckable(true);
+  barExplorerLeftSpecials = subMenuItem(barExplorerLeftDrives, "barExplorerLeftSpecials", QStringLiteral("Spezial"));
+  barExplorerLeftSpecialsFilenames = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsFilenames",
+                                              QStringLiteral("Dateinamen kopieren"));
+  barExplorerLeftSpecialsIncludes = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsIncludes",
+                                             QStringLiteral("Include-Marken aktualisieren"));
+  listViewExplorerLeft = ListView(panelExplorerLeft, "listViewExplorerLeft",
+                                  {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
+                                   QStringLiteral("Geändert am")});
+  Add(panelExplorerLeft, listViewExplorerLeft);
+  listViewExplorerOpenedFiles = ListView(panelExplorerLeft, "listViewExplorerOpenedFiles", {QStringLiteral("Datei")});
+  listViewExplorerOpenedFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  Add(panelExplorerLeft, listViewExplorerOpenedFiles);
+  listViewExplorerThumbnails = ListView(panelExplorerLeft, "listViewExplorerThumbnails", {QStringLiteral("Bild")});
+  Add(panelExplorerLeft, listViewExplorerThumbnails);
+  barExplorerLeftBottom = toolBar(panelExplorerLeft, "barExplorerLeftBottom");
+  barExplorerLeftBottomProgressbar = Named<QProgressBar>(barExplorerLeftBottom, "barExplorerLeftBottomProgressbar");
+  barExplorerLeftBottom->addWidget(barExplorerLeftBottomProgressbar);
+
+  auto *middle = Page("panelExplorerMiddle", -1);
+  middle->setParent(splitterExplorer);
+  splitterExplorer->addWidget(middle);
+  barExplorerMiddle = toolBar(middle, "barExplorerMiddle");
+  barExplorerMiddle->setOrientation(Qt::Vertical);
+  barExplorerMiddleDown = BarItem(barExplorerMiddle, "barExplorerMiddleDown", QStringLiteral("Herunterladen"));
+  barExplorerMiddleUp = BarItem(barExplorerMiddle, "barExplorerMiddleUp", QStringLiteral("Hochladen"));
+  barExplorerMiddleAbort = BarItem(barExplorerMiddle, "barExplorerMiddleAbort", QStringLiteral("Abbrechen"));
+  barExplorerMiddleMode = subMenuItem(barExplorerMiddle, "barExplorerMiddleMode", QStringLiteral("Übertragungsmodus"));
+  barExplorerMiddleModeAscii = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAscii", QStringLiteral("ASCII"));
+  barExplorerMiddleModeAuto = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAuto", QStringLiteral("Automatisch"));
+  barExplorerMiddleModeBinary = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeBinary", QStringLiteral("Binär"));
+  barExplorerMiddleView = BarItem(barExplorerMiddle, "barExplorerMiddleView", QStringLiteral("Ansicht"), actionExplorerTile);
+
+  panelExplorerRight = Page("panelExplorerRight", -1);
+  panelExplorerRight->setParent(splitterExplorer);
+  splitterExplorer->addWidget(panelExplorerRight);
+  barExplorerRightDrives = toolBar(panelExplorerRight, "barExplorerRightDrives");
+  barExplorerRightDrivesComboBox = Named<QComboBox>(barExplorerRightDrives, "barExplorerRightDrivesComboBox");
+  barExplorerRightDrivesComboBox->setEditable(true);
+  barExplorerRightDrivesComboBox->setInsertPolicy(QComboBox::NoInsert);
+  barExplorerRightDrivesComboBox->setMinimumWidth(160);
+  barExplorerRightDrives->addWidget(barExplorerRightDrivesComboBox);
+  barExplorerRightDrivesFTPComboBox = Named<QComboBox>(barExplorerRightDrives, "barExplorerRightDrivesFTPComboBox");
+  barExplorerRightDrivesFTPComboBox->setMinimumWidth(160);
+  barExplorerRightDrives->addWidget(barExplorerRightDrivesFTPComboBox);
+  barExplorerRightDrivesButtonConnect = BarItem(barExplorerRightDrives, "barExplorerRightDrivesButtonConnect",
+                                                QStringLiteral("Verbinden"));
+  barExplorerRightDrivesButtonDisconnect = BarItem(barExplorerRightDrives, "barExplorerRightDrivesButtonDisconnect",
+                                                   QStringLiteral("Trennen"));
+  barExplorerRightDrivesUp = BarItem(barExplorerRightDrives, "barExplorerRightDrivesUp", QStringLiteral("Nach oben"));
+  barExplorerRightDrivesPath = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesPath", QStringLiteral("Pfad"));
+  QAction *rightViewMode = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesViewMode", QStringLiteral("Ansicht"));
+  barExplorerRightExplorer = MenuItem(rightViewMode->menu(), "barExplorerRightExplorer", QStringLiteral("&Explorer"));
+  barExplorerRightFTP = MenuItem(rightViewMode->menu(), "barExplorerRightFTP", QStringLiteral("&FTP"));
+  barExplorerRightProtocol = MenuItem(rightViewMode->menu(), "barExplorerRightProtocol", QStringLiteral("&Protokoll"));
+  for (QAction *item : {barExplorerRightExplorer, barExplorerRightFTP, barExplorerRightProtocol})
+    item->setCheckable(true);
+  barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials", QStringLiteral("Spezial"));
+  barExplorerRightSpecialsFilenames = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsFilenames",
+                                               QStringLiteral("Dateinamen kopieren"));
+  listViewExplorerRight = ListView(panelExplorerRight, "listViewExplorerRight",
+                                   {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
+                                    QStringLiteral("Geändert am")});
+  Add(panelExplorerRight, listViewExplorerRight);
+  listViewExplorerFTP = ListView(panelExplorerRight, "listViewExplorerFTP",
+                                 {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
+                                  QStringLiteral("Geändert am"), QStringLiteral("Gruppenname"),
+                                  QStringLiteral("Besitzer"), QStringLiteral("Attribute")});
+  Add(panelExplorerRight, listViewExplorerFTP);
+  listViewExplorerProtocol = ListView(panelExplorerRight, "listViewExplorerProtocol",
+                                      {QStringLiteral("Uhrzeit"), QStringLiteral("Nachricht")});
+  Add(panelExplorerRight, listViewExplorerProtocol);
+  barExplorerRightBottom = toolBar(panelExplorerRight, "barExplorerRightBottom");
+  QLabel **labels[] = {&barExplorerRightBottomLabelStatus, &barExplorerRightBottomLabelFile,
+                       &barExplorerRightBottomLabelFileNumber, &barExplorerRightBottomLabelSpeed,
+                       &barExplorerRightBottomLabelDuration};
+  const char *labelNames[] = {"barExplorerRightBottomLabelStatus", "barExplorerRightBottomLabelFile",
+                              "barExplorerRightBottomLabelFileNumber", "barExplorerRightBottomLabelSpeed",
+                              "barExplorerRightBottomLabelDuration"};
+  for (int i = 0; i < 5; ++i) {
+    *labels[i] = Named<QLabel>(barExplorerRightBottom, labelNames[i]);
+    barExplorerRightBottom->addWidget(*labels[i]);
+  }
+  barExplorerRightBottomProgressbar = Named<QProgressBar>(barExplorerRightBottom, "barExplorerRightBottomProgressbar");
+  barExplorerRightBottom->addWidget(barExplorerRightBottomProgressbar);
+}
+
+void TformMain::CreateStatusBar() {
+  barStatus = statusBar();
+  barStatus->setObjectName(QStringLiteral("barStatus"));
+  barStatus->setSizeGripEnabled(true);
+  const int widths[] = {0, 90, 70, 90, 100, 70, 200};
+  for (int i = 0; i < 7; ++i) {
+    auto *panel = new QLabel(barStatus);
+    panel->setObjectName(QStringLiteral("barStatusPanel%1").arg(i));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->installEventFilter(this);
+    if (i == 0)
+      barStatus->addWidget(panel, 1);
+    else {
+      panel->setMinimumWidth(widths[i]);
+      barStatus->addPermanentWidget(panel);
+    }
+    FStatusPanels << panel;
+  }
+}
+
+QLabel *TformMain::StatusPanel(int index) const {
+  return index >= 0 && index < FStatusPanels.size() ? FStatusPanels[index] : nullptr;
+}
+
+void TformMain::SetStatusText(int index, const QString &text) {
+  if (QLabel *panel = StatusPanel(index))
+    panel->setText(text);
+}
+
+bool TformMain::event(QEvent *event) {
+  // Hints of menus and toolbars arrive as status tips; the first panel shows them.
+  if (event->type() == QEvent::StatusTip) {
+    ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+bool TformMain::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseButtonPress && FStatusPanels.contains(static_cast<QLabel *>(watched))) {
+    auto *panel = static_cast<QLabel *>(watched);
+    barStatusMouseDown(barStatus->mapFromGlobal(panel->mapToGlobal(static_cast<QMouseEvent *>(event)->position().toPoint())));
+    return false;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+TMainDocument *TformMain::ActiveDocument() const {
+  QMdiSubWindow *window = mdiArea ? mdiArea->activeSubWindow() : nullptr;
+  if (!window && mdiArea && !mdiArea->subWindowList().isEmpty())
+    window = mdiArea->currentSubWindow();
+  return window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;
+}
+
+int TformMain::DocumentCount() const { return mdiArea ? int(mdiArea->subWindowList().size()) : 0; }

@@ -1,0 +1,45 @@
+// The shared string lists of the program and the small routines that shape them at start-up.
+#include "app/uMainLists.h"
+
+QStringList OpenedFileList, CodeSnippets, CursorPositions, HtmlTagSnippets, HtmlTagItems, CompletionItemData,
+    HtmlParamTags, HtmlParamLists, HtmlAttributeNames, HtmlAttributeValues, TagHelpTexts, SqlWords,
+    JavascriptEntries, CssProperties, CssAttributeNames, CssAttributeValues, SpecialChars, ExternalPrograms,
+    LocalFolderUrls, PhpReferenceIndex, HtmlReferenceIndex, Replacements, PhpFunctionItems, PhpFunctionNames;
+
+void ClearSharedLists() {
+  for (QStringList *list :
+       {&OpenedFileList, &CodeSnippets, &CursorPositions, &HtmlTagSnippets, &HtmlTagItems, &CompletionItemData,
+        &HtmlParamTags, &HtmlParamLists, &HtmlAttributeNames, &HtmlAttributeValues, &TagHelpTexts, &SqlWords,
+        &JavascriptEntries, &CssProperties, &CssAttributeNames, &CssAttributeValues, &SpecialChars,
+        &ExternalPrograms, &LocalFolderUrls, &PhpReferenceIndex, &HtmlReferenceIndex, &Replacements,
+        &PhpFunctionItems, &PhpFunctionNames})
+    list->clear();
+}
+
+void SplitKeyValueList(QStringList &keys, QStringList &values) {
+  values.clear();
+  values.reserve(keys.size());
+  for (QString &line : keys) {
+    const int tilde = line.indexOf(QLatin1Char('~'));
+    if (tilde < 0) {
+      values << QString();
+      continue;
+    }
+    values << line.mid(tilde + 1);
+    line.truncate(tilde);
+  }
+}
+
+QString HtmlTagItem(const QString &snippet) {
+  const int open = snippet.indexOf(QLatin1Char('<'));
+  QString rest = snippet.mid(open + 1);  // open = -1 takes the whole line
+  int end = rest.indexOf(QLatin1Char(' '));
+  if (end < 0)
+    end = rest.indexOf(QLatin1Char('>'));
+  const QString name = end < 0 ? rest : rest.left(end);
+  QString shown = snippet;
+  const int cursor = shown.indexOf(QStringLiteral("$cursor$"));
+  if (cursor >= 0)
+    shown.replace(cursor, 8, QStringLiteral("\\style{+B}|\\style{-B}"));
+  return QStringLiteral("\\style{+B}") + name + QStringLiteral("\\style{-B}\\column{}") + shown;
+}

@@ -1,0 +1,283 @@
+// The table of every config.dat key the main window reads, with its type and default.
+#include "app/uSettingsTable.h"
+
+#include "platform/ini/MemIniFile.h"
+
+#include <QHash>
+
+const std::vector<TSettingDef> &SettingsTable() {
+  static const std::vector<TSettingDef> table = {
+      {"PageControl", "Page_0", TSettingType::Text, "infos"},
+      {"PageControl", "Page_1", TSettingType::Text, "features"},
+      {"PageControl", "Page_2", TSettingType::Text, "infos"},
+      {"PageControl", "Page_3", TSettingType::Text, "features"},
+      {"PageControl", "Page_4", TSettingType::Text, "features"},
+      {"PageControl", "Page_5", TSettingType::Text, "infos"},
+      {"PageControl", "Page_6", TSettingType::Text, "features"},
+      {"PageControl", "Page_7", TSettingType::Text, "features"},
+      {"PageControl", "Page_8", TSettingType::Text, "features"},
+      {"PageControl", "PageIndex_0", TSettingType::Integer, "0"},
+      {"PageControl", "PageIndex_1", TSettingType::Integer, "0"},
+      {"PageControl", "PageIndex_2", TSettingType::Integer, "0"},
+      {"PageControl", "PageIndex_3", TSettingType::Integer, "0"},
+      {"PageControl", "PageIndex_4", TSettingType::Integer, "0"},
+      {"PageControl", "PageIndex_5", TSettingType::Integer, "0"},
+      {"PageControl", "PageIndex_6", TSettingType::Integer, "0"},
+      {"PageControl", "PageIndex_7", TSettingType::Integer, "0"},
+      {"PageControl", "PageIndex_8", TSettingType::Integer, "0"},
+      {"Other", "Language", TSettingType::Text, "de"},
+      {"Other", "PHPExecutable", TSettingType::Text, ""},
+      {"Other", "PHPConfig", TSettingType::Text, ""},
+      {"Other", "PHPCBExecutable", TSettingType::Text, ""},
+      {"Other", "FireFoxPath", TSettingType::Text, ""},
+      {"Other", "SelfHTMLDir", TSettingType::Text, ""},
+      {"Other", "SelfPHPDir", TSettingType::Text, ""},
+      {"Other", "QuickMenu", TSettingType::Bool, "1"},
+      {"Other", "FilterIndex", TSettingType::Integer, "1"},
+      {"Other", "MinimizeToSysTray", TSettingType::Bool, "0"},
+      {"Search", "AllFiles", TSettingType::Bool, "0"},
+      {"Search", "SubDirs", TSettingType::Bool, "1"},
+      {"Search", "Cursor", TSettingType::Bool, "0"},
+      {"Search", "MatchCase", TSettingType::Bool, "0"},
+      {"Search", "WholeWords", TSettingType::Bool, "0"},
+      {"Search", "RegularExpression", TSettingType::Bool, "0"},
+      {"Search", "SilentReplace", TSettingType::Bool, "0"},
+      {"Search", "SilentSearch", TSettingType::Bool, "0"},
+      {"Search", "DeleteResults", TSettingType::Bool, "0"},
+      {"Search", "SearchAgain", TSettingType::Bool, "0"},
+      {"Explorer", "ViewModeLeft", TSettingType::Text, "Explorer"},
+      {"Explorer", "ViewModeRight", TSettingType::Text, "FTP"},
+      {"Other", "RefreshCheck", TSettingType::Bool, "1"},
+      {"Other", "RefreshCodeBrowser", TSettingType::Bool, "1"},
+      {"Thumbnails", "Height", TSettingType::Integer, "64"},
+      {"Thumbnails", "Width", TSettingType::Integer, "64"},
+      {"Style", "MenuStyle", TSettingType::Integer, "0"},
+      {"Style", "MenuStyleChanged", TSettingType::Bool, "0"},
+      {"Style", "Theme", TSettingType::Text, "Office XP"},
+      {"Style", "RibbonsIndex", TSettingType::Integer, "0"},
+      {"Size", "State", TSettingType::Integer, "1"},
+      {"Size", "Left", TSettingType::Integer, "0"},
+      {"Size", "Top", TSettingType::Integer, "0"},
+      {"Size", "Width", TSettingType::Integer, "640"},
+      {"Size", "Height", TSettingType::Integer, "480"},
+      {"Style", "SplitterExplorer_State", TSettingType::Bool, "0"},
+      {"Style", "SplitterExplorer_Size", TSettingType::Integer, "300"},
+      {"Style", "SplitterExplorer", TSettingType::Integer, "300"},
+      {"Other", "WordWrap", TSettingType::Bool, "0"},
+      {"Other", "Selection", TSettingType::Bool, "0"},
+      {"Other", "SelectionDirect", TSettingType::Bool, "1"},
+      {"Replace", "Umls", TSettingType::Bool, "1"},
+      {"Replace", "UmlsHighlighter", TSettingType::Bool, "1"},
+      {"Replace", "UmlsComments", TSettingType::Bool, "0"},
+      {"Replace", "CommentsStar", TSettingType::Bool, "1"},
+      {"Replace", "Specials0", TSettingType::Bool, "1"},
+      {"Replace", "Specials1", TSettingType::Bool, "1"},
+      {"Replace", "Specials2", TSettingType::Bool, "1"},
+      {"Replace", "Specials3", TSettingType::Bool, "1"},
+      {"Replace", "Specials4", TSettingType::Bool, "1"},
+      {"Replace", "Specials2Everytime", TSettingType::Bool, "1"},
+      {"Replace", "Specials2Linebreak", TSettingType::Bool, "0"},
+      {"Replace", "AutomaticIndent", TSettingType::Bool, "1"},
+      {"Other", "SplitVertical", TSettingType::Bool, "0"},
+      {"Other", "FileListMultiLine", TSettingType::Bool, "0"},
+      {"Other", "FileListStyle", TSettingType::Integer, "0"},
+      {"Browser", "IE", TSettingType::Bool, "1"},
+      {"Browser", "MOZ", TSettingType::Bool, "0"},
+      {"Browser", "SavePreview", TSettingType::Integer, "0"},
+      {"Other", "ActivePage", TSettingType::Integer, "6"},
+      {"Other", "ActivePageInfos", TSettingType::Integer, "1"},
+      {"Other", "ActivePageCodeBrowser", TSettingType::Integer, "0"},
+      {"Other", "ActivePageFunctionsType", TSettingType::Integer, "0"},
+      {"Other", "ActivePageCheck", TSettingType::Integer, "0"},
+      {"Other", "ActivePageCode", TSettingType::Integer, "0"},
+      {"Other", "ActivePageFunctions", TSettingType::Integer, "0"},
+      {"Other", "ActivePageColor", TSettingType::Integer, "1"},
+      {"Other", "FilesCheckList", TSettingType::Bool, "1"},
+      {"Other", "AlertUnknownType", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_0", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_1", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_2", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_3", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_4", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_5", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_6", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_7", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_8", TSettingType::Bool, "1"},
+      {"Codebrowser", "State_9", TSettingType::Bool, "1"},
+      {"TreeCode", "TopItem", TSettingType::Integer, "0"},
+      {"TreeCode", "Selected", TSettingType::Integer, "0"},
+      {"Other", "HighlighterTheme", TSettingType::Text, "standard"},
+      {"Other", "OwnHighlighting", TSettingType::Text, ""},
+      {"Other", "HideInactiveHighlighting", TSettingType::Bool, "0"},
+      {"Other", "HighlightingVersionHtml", TSettingType::Integer, "6"},
+      {"Other", "HighlightingVersionPhp", TSettingType::Integer, "1"},
+      {"Other", "HighlightingVersionCss", TSettingType::Integer, "1"},
+      {"Other", "HighlightingStartEnd", TSettingType::Integer, "2"},
+      {"Other", "HighlightingCompleteTags", TSettingType::Bool, "0"},
+      {"Other", "HighlightingStartEndForeground", TSettingType::Color, "clRed"},
+      {"Other", "HighlightingStartEndBackground", TSettingType::Color, "clAqua"},
+      {"Printer", "HeaderAA", TSettingType::Text, "$pagenum$/$pagecount$"},
+      {"Printer", "HeaderAB", TSettingType::Text, ""},
+      {"Printer", "HeaderAC", TSettingType::Text, "$date$ - $time$"},
+      {"Printer", "HeaderBA", TSettingType::Text, ""},
+      {"Printer", "HeaderBB", TSettingType::Text, "$filepath$"},
+      {"Printer", "HeaderBC", TSettingType::Text, ""},
+      {"Printer", "FooterAA", TSettingType::Text, ""},
+      {"Printer", "FooterAB", TSettingType::Text, ""},
+      {"Printer", "FooterAC", TSettingType::Text, ""},
+      {"Printer", "FooterBA", TSettingType::Text, ""},
+      {"Printer", "FooterBB", TSettingType::Text, ""},
+      {"Printer", "FooterBC", TSettingType::Text, ""},
+      {"Printer", "LineNumbers", TSettingType::Bool, "1"},
+      {"Printer", "Highlight", TSettingType::Bool, "1"},
+      {"Printer", "UseBackground", TSettingType::Bool, "1"},
+      {"Other", "GutterMouseLeft", TSettingType::Integer, "0"},
+      {"Other", "GutterMouseMiddle", TSettingType::Integer, "0"},
+      {"Other", "GutterMouseRight", TSettingType::Integer, "-1"},
+      {"Other", "CompleteEndTags", TSettingType::Bool, "1"},
+      {"Other", "CompleteEndTagsAdd", TSettingType::Bool, "1"},
+      {"Other", "CompleteEndTagsAddWhile", TSettingType::Bool, "1"},
+      {"Other", "CompleteForIncludes", TSettingType::Bool, "1"},
+      {"Other", "AutoEscapeInPhp", TSettingType::Integer, "0"},
+      {"Other", "CompleteHtmlTags", TSettingType::Bool, "1"},
+      {"Other", "CompleteHtmlParams", TSettingType::Bool, "1"},
+      {"Other", "CompleteHtmlParamsQuot", TSettingType::Bool, "1"},
+      {"Other", "CompleteHtmlSpecialChars", TSettingType::Bool, "1"},
+      {"Other", "CompletePhpFunctions", TSettingType::Bool, "1"},
+      {"Other", "CompletePhpFunctionsAuto", TSettingType::Bool, "0"},
+      {"Other", "CompletePhpClasses", TSettingType::Bool, "1"},
+      {"Other", "CompletePhpVariables", TSettingType::Bool, "1"},
+      {"Other", "InsertArray", TSettingType::Integer, "0"},
+      {"Other", "CompleteCss", TSettingType::Bool, "1"},
+      {"Other", "CompleteCssAuto", TSettingType::Bool, "1"},
+      {"Other", "CompleteJavascript", TSettingType::Bool, "1"},
+      {"Other", "CompleteSql", TSettingType::Bool, "1"},
+      {"Other", "AutoCompletion", TSettingType::Bool, "1"},
+      {"Other", "AutoCompletionHints", TSettingType::Bool, "0"},
+      {"Other", "InsertFileLinks", TSettingType::Integer, "0"},
+      {"PHPOptimizeOptions", "Option0", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option1", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option2", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option3", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option4", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option5", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option6", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option7", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option8", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option9", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option10", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option11", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option12", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option13", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option14", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option15", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option16", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option17", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option18", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option19", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option20", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option21", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "Option22", TSettingType::Bool, "0"},
+      {"PHPOptimizeOptions", "AlignPos", TSettingType::Integer, "50"},
+      {"CSSOptimizeOptions", "Option0", TSettingType::Bool, "0"},
+      {"CSSOptimizeOptions", "Option1", TSettingType::Bool, "0"},
+      {"CSSOptimizeOptions", "Option2", TSettingType::Bool, "0"},
+      {"CSSOptimizeOptions", "Option3", TSettingType::Bool, "0"},
+      {"CSSOptimizeOptions", "Option4", TSettingType::Bool, "0"},
+      {"CSSOptimizeOptions", "Option5", TSettingType::Bool, "0"},
+      {"CSSOptimizeOptions", "Option6", TSettingType::Bool, "0"},
+      {"CSSOptimizeOptions", "Compression", TSettingType::Integer, "2"},
+      {"Explorer", "FtpSounds", TSettingType::Bool, "1"},
+      {"Explorer", "FtpOverwrite", TSettingType::Bool, "1"},
+      {"Explorer", "FtpChangeToLocalDir", TSettingType::Bool, "1"},
+      {"Explorer", "FtpNoop", TSettingType::Bool, "1"},
+      {"Explorer", "FtpNoopTimer", TSettingType::Integer, "3"},
+      {"Explorer", "LeftColumnToSort", TSettingType::Integer, "0"},
+      {"Explorer", "LeftSortDir", TSettingType::Integer, "0"},
+      {"Explorer", "RightColumnToSort", TSettingType::Integer, "0"},
+      {"Explorer", "RightSortDir", TSettingType::Integer, "0"},
+      {"Explorer", "FTPColumnToSort", TSettingType::Integer, "0"},
+      {"Explorer", "FTPSortDir", TSettingType::Integer, "0"},
+      {"Explorer", "Style", TSettingType::Integer, "3"},
+      {"Explorer", "TransferType", TSettingType::Text, "ascii"},
+      {"Explorer", "PathLeft", TSettingType::Text, ""},
+      {"Explorer", "PathRight", TSettingType::Text, ""},
+      {"Other", "ReOpenFiles", TSettingType::Bool, "0"},
+      {"Other", "ReOpenActiveFile", TSettingType::Text, ""},
+      {"Other", "Assistent", TSettingType::Bool, "1"},
+      {"Other", "FirstStart", TSettingType::Bool, "0"},
+  };
+  return table;
+}
+
+namespace {
+
+QString LookupKey(const QString &section, const QString &key) {
+  return section.toLower() + QLatin1Char('/') + key.toLower();
+}
+
+const QHash<QString, int> &SettingsIndex() {
+  static const QHash<QString, int> index = [] {
+    QHash<QString, int> result;
+    const auto &table = SettingsTable();
+    for (int i = 0; i < int(table.size()); ++i)
+      result.insert(LookupKey(QLatin1String(table[i].Section), QLatin1String(table[i].Key)), i);
+    return result;
+  }();
+  return index;
+}
+
+const TSettingDef &Checked(const QString &section, const QString &key, TSettingType type) {
+  static const TSettingDef missing{"", "", TSettingType::Text, ""};
+  const TSettingDef *def = FindSetting(section, key);
+  Q_ASSERT_X(def && def->Type == type, "settings table", qPrintable(section + QLatin1Char('/') + key));
+  return def ? *def : missing;
+}
+
+}  // namespace
+
+const TSettingDef *FindSetting(const QString &section, const QString &key) {
+  const auto it = SettingsIndex().constFind(LookupKey(section, key));
+  return it == SettingsIndex().constEnd() ? nullptr : &SettingsTable()[*it];
+}
+
+bool ReadSettingBool(const TMemIniFile &ini, const QString &section, const QString &key) {
+  const TSettingDef &def = Checked(section, key, TSettingType::Bool);
+  return ini.ReadBool(section, key, QLatin1String(def.Default) == QLatin1String("1"));
+}
+
+int ReadSettingInt(const TMemIniFile &ini, const QString &section, const QString &key) {
+  const TSettingDef &def = Checked(section, key, TSettingType::Integer);
+  return ini.ReadInteger(section, key, QString::fromLatin1(def.Default).toInt());
+}
+
+QString ReadSettingText(const TMemIniFile &ini, const QString &section, const QString &key) {
+  const TSettingDef &def = Checked(section, key, TSettingType::Text);
+  return ini.ReadString(section, key, QString::fromUtf8(def.Default));
+}
+
+TColor ReadSettingColor(const TMemIniFile &ini, const QString &section, const QString &key) {
+  const TSettingDef &def = Checked(section, key, TSettingType::Color);
+  const TColor fallback = StringToColorDef(QString::fromLatin1(def.Default), clBlack);
+  return StringToColorDef(ini.ReadString(section, key, QString::fromLatin1(def.Default)), fallback);
+}
+
+void WriteSettingBool(TMemIniFile &ini, const QString &section, const QString &key, bool value) {
+  Checked(section, key, TSettingType::Bool);
+  ini.WriteBool(section, key, value);
+}
+
+void WriteSettingInt(TMemIniFile &ini, const QString &section, const QString &key, int value) {
+  Checked(section, key, TSettingType::Integer);
+  ini.WriteInteger(section, key, value);
+}
+
+void WriteSettingText(TMemIniFile &ini, const QString &section, const QString &key, const QString &value) {
+  Checked(section, key, TSettingType::Text);
+  ini.WriteString(section, key, value);
+}
+
+void WriteSettingColor(TMemIniFile &ini, const QString &section, const QString &key, TColor value) {
+  Checked(section, key, TSettingType::Color);
+  ini.WriteString(section, key, ColorToString(value));
+}

@@ -1,0 +1,191 @@
+// Find-all of the search engines in a 6 MB XML text: 100,000 plain hits ("thing") and 100,000
+// regular-expression hits ("100|200"), over the whole CR LF-joined text (the find command) and
+// line by line (the editor's search and replace); Scintilla's search on the same text as yardstick.
+#include "platform/search/SrcEditRegexSearch.h"
+#include "platform/search/SrcEditSearch.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#ifdef HV_BENCH_QSCINTILLA
+// The tree builds without Qt's keywords; QScintilla's headers use them.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qsciscintilla.h>
+#undef signals
+#undef slots
+#endif
+
+namespace {
+
+constexpr int LineCount = 100000;
+
+// 100,000 entries between a header and the closing tag. Ids are letters only, so "100" and "200" occur once per line, in the code attribute.
+QString LetterId(int n) {
+  QString id;
+  do {
+    id.prepend(QChar(u'a' + n % 26));
+    n /= 26;
+  } while (n > 0);
+  return id;
+}
+
+const QStringList &XmlLines() {
+  static const QStringList lines = [] {
+    QStringList result;
+    result.reserve(LineCount + 2);
+    result << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<catalog>");
+    for (int i = 0; i < LineCount; ++i)
+      result << QStringLiteral("  <entry id=\"%1\" kind=\"thing\" code=\"%2\">Some text here</entry>")
+                    .arg(LetterId(i), i % 2 ? QStringLiteral("200") : QStringLiteral("100"));
+    return result;
+  }();
+  return lines;
+}
+
+const QString &XmlText() {
+  static const QString text = XmlLines().join(QStringLiteral("\r\n"));
+  return text;
+}
+
+void SetCounters(benchmark::State &state, int hits) {
+  state.counters["hits"] = hits;
+  state.counters["MB"] = double(XmlText().size()) / 1e6;
+  state.SetBytesProcessed(int64_t(state.iterations()) * XmlText().size());
+}
+
+void BM_PlainFindAllText(benchmark::State &state) {
+  TSrcEditSearch engine;
+  engine.SetOptions(TSrcSearchOptions(state.range(0)));
+  engine.SetPattern(QStringLiteral("thing"));
+  int hits = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(hits = engine.FindAll(XmlText()));
+  SetCounters(state, hits);
+}
+BENCHMARK(BM_PlainFindAllText)->ArgName("options")->Arg(0)->Arg(ssoMatchCase)->Arg(ssoWholeWord)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFindAllLines(benchmark::State &state) {
+  TSrcEditSearch engine;
+  engine.SetOptions(TSrcSearchOptions(state.range(0)));
+  engine.SetPattern(QStringLiteral("thing"));
+  int hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const QString &line : XmlLines())
+      hits += engine.FindAll(line);
+    benchmark::DoNotOptimize(hits);
+  }
+  SetCounters(state, hits);
+}
+BENCHMARK(BM_PlainFindAllLines)->ArgName("options")->Arg(0)->Arg(ssoMatchCase)->Unit(benchmark::kMillisecond);
+
+void BM_RegexFindAllText(benchmark::State &state) {
+  TSrcEditRegexSearch engine;
+  engine.SetOptions(TSrcSearchOptions(state.range(0)));
+  engine.SetPattern(QStringLiteral("100|200"));
+  int hits = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(hits = engine.FindAll(XmlText()));
+  SetCounters(state, hits);
+}
+BENCHMARK(BM_RegexFindAllText)->ArgName("options")->Arg(0)->Arg(ssoMatchCase)->Unit(benchmark::kMillisecond);
+
+void BM_RegexFindAllLines(benchmark::State &state) {
+  TSrcEditRegexSearch engine;
+  engine.SetPattern(QStringLiteral("100|200"));
+  int hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const QString &line : XmlLines())
+      hits += engine.FindAll(line);
+    benchmark::DoNotOptimize(hits);
+  }
+  SetCounters(state, hits);
+}
+BENCHMARK(BM_RegexFindAllLines)->Unit(benchmark::kMillisecond);
+
+// Filling in groups for every hit, as a replace-all does.
+void BM_RegexReplaceTexts(benchmark::State &state) {
+  TSrcEditRegexSearch engine;
+  engine.SetPattern(QStringLiteral("(1|2)00"));
+  const int hits = engine.FindAll(XmlText());
+  for (auto _ : state) {
+    qsizetype size = 0;
+    for (int i = 0; i < hits; ++i)
+      size += engine.Replace(i, QStringLiteral("<$1>")).size();
+    benchmark::DoNotOptimize(size);
+  }
+  state.counters["hits"] = hits;
+}
+BENCHMARK(BM_RegexReplaceTexts)->Unit(benchmark::kMillisecond);
+
+#ifdef HV_BENCH_QSCINTILLA
+// Scintilla's own find loop over its document: target range, search, move past the hit.
+int ScintillaFindAll(QsciScintilla &editor, const QByteArray &pattern, int flags) {
+  editor.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, flags);
+  const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+  long from = 0;
+  int hits = 0;
+  while (from <= length) {
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, length);
+    const long at = editor.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, pattern.size(), pattern.constData());
+    if (at < 0)
+      break;
+    ++hits;
+    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND);
+    from = end > at ? end : at + 1;
+  }
+  return hits;
+}
+
+QsciScintilla &ScintillaEditor() {
+  static QsciScintilla *editor = [] {
+    auto *e = new QsciScintilla;
+    e->setUtf8(true);
+    e->setText(XmlText());
+    return e;
+  }();
+  return *editor;
+}
+
+void BM_ScintillaFindAllPlain(benchmark::State &state) {
+  QsciScintilla &editor = ScintillaEditor();
+  int hits = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(hits = ScintillaFindAll(editor, "thing", int(state.range(0))));
+  SetCounters(state, hits);
+}
+BENCHMARK(BM_ScintillaFindAllPlain)
+    ->ArgName("flags")
+    ->Arg(0)
+    ->Arg(QsciScintillaBase::SCFIND_MATCHCASE)
+    ->Arg(QsciScintillaBase::SCFIND_WHOLEWORD)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ScintillaFindAllRegex(benchmark::State &state) {
+  QsciScintilla &editor = ScintillaEditor();
+  int hits = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        hits = ScintillaFindAll(editor, "100|200", QsciScintillaBase::SCFIND_REGEXP | QsciScintillaBase::SCFIND_CXX11REGEX));
+  SetCounters(state, hits);
+}
+BENCHMARK(BM_ScintillaFindAllRegex)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,32 @@
+// The plain-text search engine: the search text as it stands, with match case and whole word.
+#pragma once
+
+#include "platform/search/SrcEditSearchCustom.h"
+
+#include <QStringMatcher>
+
+// Finds the pattern literally. Without match case, letters compare by Unicode case folding
+// ("ÜBER" finds "über"). With whole word, a hit must not continue a word on either side: where
+// the pattern begins (ends) with a word character, the character before (after) the hit must not
+// be one. Word characters are letters, digits, combining marks and "_", umlauts included.
+class TSrcEditSearch : public TSrcEditSearchCustom {
+  Q_OBJECT
+public:
+  explicit TSrcEditSearch(QObject *owner = nullptr) : TSrcEditSearchCustom(owner) {}
+
+  void SetPattern(const QString &value) override;
+  void SetOptions(TSrcSearchOptions value) override;
+  int FindAll(const QString &text) override;
+  bool FindFirst(const QString &text) override;
+
+  // Whether the character (a whole surrogate pair) that ends just before `offset` or starts at
+  // `offset` belongs to a word.
+  static bool IsWordCharBefore(QStringView text, int offset);
+  static bool IsWordCharAt(QStringView text, int offset);
+
+private:
+  int Find(const QString &text, bool firstOnly);
+
+  // Built once per pattern and case option: the editor searches line by line.
+  QStringMatcher FMatcher{QString(), Qt::CaseInsensitive};
+};

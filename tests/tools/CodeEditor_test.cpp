@@ -1,0 +1,336 @@
+// Tests of the comparison text view.
+#include "tools/CodeEditor.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QtTest>
+#include <stdexcept>
+
+namespace {
+
+void UseTestFont(TCodeEdit &edit) {
+  QFont f(QStringLiteral("DejaVu Sans Mono"), 10);
+  f.setStyleHint(QFont::TypeWriter);
+  edit.setFont(f);
+}
+
+QPoint CellCenter(const TCodeEdit &edit, int screenCol, int row) {
+  return QPoint(edit.GutterWidth() + TCodeEdit::TextMargin + screenCol * edit.CharWidth() +
+                    edit.CharWidth() / 2,
+                TCodeEdit::TopMargin + row * edit.LineHeight() + edit.LineHeight() / 2);
+}
+
+QColor PixelInRow(TCodeEdit &edit, int row) {
+  const QImage image = edit.viewport()->grab().toImage();
+  return image.pixelColor(image.width() - 3,
+                          TCodeEdit::TopMargin + row * edit.LineHeight() + edit.LineHeight() / 2);
+}
+
+}  // namespace
+
+class CodeEditorTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void linesKeepOffsetsAndGuardTheirObjects();
+  void emptyViewPaintsBackgroundAndGutter();
+  void changedMarksShowModifiedColour();
+  void setColorKeepsSpecialColours();
+  void scaledScrollBarForManyLines();
+  void tabsExpandAndMapClicks();
+  void doubleClickSelectsAsciiWordOnly();
+  void keysMoveAndExtend_data();
+  void keysMoveAndExtend();
+  void editing_data();
+  void editing();
+  void readOnlyOnlyCopies();
+  void journalKeepsTheNewestHundred();
+  void droppedFileGoesToHandler();
+};
+
+void CodeEditorTest::linesKeepOffsetsAndGuardTheirObjects() {
+  TCodeEdit edit;
+  TLines &lines = edit.Lines();
+  lines.Add("abc");
+  lines.Add("de");
+  lines.Insert(1, "x");
+  QCOMPARE(lines.GetLineObj(0).TextOffset, 0);
+  QCOMPARE(lines.GetLineObj(1).TextOffset, 5);
+  QCOMPARE(lines.GetLineObj(2).TextOffset, 8);
+  lines.Put(1, "wxyz");
+  QCOMPARE(lines.GetLineObj(2).TextOffset, 11);
+  lines.Delete(0);
+  QCOMPARE(lines.GetLineObj(0).TextOffset, 0);
+  QCOMPARE(lines.GetLineObj(1).TextOffset, 6);
+  QCOMPARE(edit.OffsetToPos(7), QPoint(1, 1));
+  QCOMPARE(lines.Text(), QString("wxyz\r\nde"));
+  try {
+    lines.GetLineObj(2);
+    QFAIL("no exception");
+  } catch (const std::out_of_range &e) {
+    QCOMPARE(QString(e.what()), QString("TLines.GetLineObj() - index out of bounds."));
+  }
+  QVERIFY_THROWS_EXCEPTION(std::logic_error, lines.AddObject("a", nullptr));
+  QVERIFY_THROWS_EXCEPTION(std::logic_error, lines.InsertObject(0, "a", nullptr));
+}
+
+void CodeEditorTest::emptyViewPaintsBackgroundAndGutter() {
+  TCodeEdit edit;
+  edit.resize(300, 200);
+  edit.Lines().Clear();
+  QCOMPARE(edit.GutterWidth(), 20);
+  QCOMPARE(edit.CaretPos(), QPoint(0, 0));
+  const QImage image = edit.viewport()->grab().toImage();
+  QCOMPARE(image.pixelColor(5, 50), ColorToQColor(clBtnFace));
+  QCOMPARE(image.pixelColor(150, 50), ColorToQColor(clWindow));
+}
+
+void CodeEditorTest::changedMarksShowModifiedColour() {
+  TCodeEdit edit;
+  UseTestFont(edit);
+  edit.resize(300, 200);
+  edit.Lines().Assign(QStringList{"one", "two"});
+  QCOMPARE(PixelInRow(edit, 0), ColorToQColor(clWindow));
+  QCOMPARE(PixelInRow(edit, 1), ColorToQColor(clWindow));
+  edit.SetCaretPos(QPoint(3, 1));
+  QTest::keyClick(&edit, Qt::Key_X);
+  QCOMPARE(edit.Lines().Strings(1), QString("twox"));
+  QCOMPARE(PixelInRow(edit, 0), ColorToQColor(clWindow));
+  QCOMPARE(PixelInRow(edit, 1), ColorToQColor(edit.ModifiedLineColor()));
+}
+
+void CodeEditorTest::setColorKeepsSpecialColours() {
+  TCodeEdit edit;
+  edit.resize(300, 200);
+  edit.Lines().Assign(QStringList{"a", "b"});
+  edit.Lines().GetLineObj(1).LineColor = clYellow;
+  edit.SetColor(clAqua);
+  QCOMPARE(edit.Lines().GetLineObj(0).LineColor, clAqua);
+  QCOMPARE(edit.Lines().GetLineObj(1).LineColor, clYellow);
+  QCOMPARE(PixelInRow(edit, 1), ColorToQColor(clYellow));
+}
+
+void CodeEditorTest::scaledScrollBarForManyLines() {
+  TCodeEdit edit;
+  edit.resize(300, 200);
+  QStringList lines;
+  for (int i = 0; i < 100000; ++i)
+    lines << QString::number(i);
+  edit.Lines().Assign(lines);
+  QCOMPARE(edit.ScrollShift(), 2);
+  QVERIFY(edit.verticalScrollBar()->maximum() <= 32766);
+  edit.SetTopLine(1001);
+  QCOMPARE(edit.TopLine(), 1000);
+  edit.SetTopLine(50003);
+  QCOMPARE(edit.TopLine(), 50000);
+  // A line step of the bar moves one line, not one bar unit.
+  edit.SetTopLine(400);
+  edit.verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCOMPARE(edit.TopLine(), 401);
+}
+
+void CodeEditorTest::tabsExpandAndMapClicks() {
+  TCodeEdit edit;
+  UseTestFont(edit);
+  edit.resize(400, 200);
+  edit.Lines().Assign(QStringList{"\tab"});
+  // The tab covers screen columns 0..3, "a" is at 4, "b" at 5.
+  QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, CellCenter(edit, 5, 0));
+  QCOMPARE(edit.CaretPos(), QPoint(2, 0));
+  QTest::mouseClick(edit.viewport(), Qt::LeftButton, {}, CellCenter(edit, 2, 0));
+  QCOMPARE(edit.CaretPos(), QPoint(0, 0));
+  // The text is drawn four cells in: cells 0..3 stay background.
+  const QImage image = edit.viewport()->grab().toImage();
+  const int y0 = TCodeEdit::TopMargin, x0 = edit.GutterWidth() + TCodeEdit::TextMargin;
+  bool inkInTab = false, inkAfter = false;
+  for (int y = y0; y < y0 + edit.LineHeight(); ++y) {
+    for (int x = x0; x < x0 + 4 * edit.CharWidth(); ++x)
+      inkInTab |= image.pixelColor(x, y) != ColorToQColor(clWindow);
+    for (int x = x0 + 4 * edit.CharWidth(); x < x0 + 6 * edit.CharWidth(); ++x)
+      inkAfter |= image.pixelColor(x, y) != ColorToQColor(clWindow);
+  }
+  QVERIFY(!inkInTab);
+  QVERIFY(inkAfter);
+}
+
+void CodeEditorTest::doubleClickSelectsAsciiWordOnly() {
+  TCodeEdit edit;
+  UseTestFont(edit);
+  edit.resize(400, 200);
+  edit.Lines().Assign(QStringList{"foo_bar baz"});
+  QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, CellCenter(edit, 5, 0));
+  QCOMPARE(edit.GetSelText(), QString("bar"));
+  QCOMPARE(edit.CaretPos(), QPoint(7, 0));
+  QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, CellCenter(edit, 1, 0));
+  QCOMPARE(edit.GetSelText(), QString("foo"));
+}
+
+void CodeEditorTest::keysMoveAndExtend_data() {
+  QTest::addColumn<QPoint>("start");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QPoint>("caret");
+  QTest::addColumn<QString>("selected");
+  const QPoint origin(0, 0);
+  QTest::newRow("right wraps") << QPoint(5, 0) << int(Qt::Key_Right) << 0 << QPoint(0, 1) << "";
+  QTest::newRow("left wraps") << QPoint(0, 1) << int(Qt::Key_Left) << 0 << QPoint(5, 0) << "";
+  QTest::newRow("ctrl right word") << QPoint(0, 0) << int(Qt::Key_Right)
+                                   << int(Qt::ControlModifier) << QPoint(3, 0) << "";
+  QTest::newRow("ctrl right at end") << QPoint(5, 0) << int(Qt::Key_Right)
+                                     << int(Qt::ControlModifier) << QPoint(0, 1) << "";
+  QTest::newRow("ctrl left word") << QPoint(5, 0) << int(Qt::Key_Left)
+                                  << int(Qt::ControlModifier) << QPoint(3, 0) << "";
+  QTest::newRow("ctrl left to previous line") << QPoint(0, 1) << int(Qt::Key_Left)
+                                              << int(Qt::ControlModifier) << QPoint(5, 0) << "";
+  QTest::newRow("shift end selects") << QPoint(1, 0) << int(Qt::Key_End)
+                                     << int(Qt::ShiftModifier) << QPoint(5, 0) << "b cd";
+  QTest::newRow("ctrl end") << origin << int(Qt::Key_End) << int(Qt::ControlModifier)
+                            << QPoint(2, 2) << "";
+  QTest::newRow("shift down") << QPoint(2, 0) << int(Qt::Key_Down) << int(Qt::ShiftModifier)
+                              << QPoint(2, 1) << " cd\r\nef";
+  QTest::newRow("down keeps wanted column")
+      << QPoint(4, 0) << int(Qt::Key_Down) << 0 << QPoint(4, 1) << "";
+}
+
+void CodeEditorTest::keysMoveAndExtend() {
+  QFETCH(QPoint, start);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QPoint, caret);
+  QFETCH(QString, selected);
+  TCodeEdit edit;
+  edit.resize(400, 200);
+  edit.Lines().Assign(QStringList{"ab cd", "efghij", "kl"});
+  edit.SetCaretPos(start);
+  QTest::keyClick(&edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(edit.CaretPos(), caret);
+  QCOMPARE(edit.GetSelText(), selected);
+}
+
+void CodeEditorTest::editing_data() {
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QPoint>("start");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QStringList>("expected");
+  QTest::addColumn<QPoint>("caret");
+  const QStringList two{"abc", "def"};
+  QTest::newRow("type") << two << QPoint(1, 0) << "key:X" << QStringList{"aXbc", "def"}
+                        << QPoint(2, 0);
+  QTest::newRow("type into empty view") << QStringList{} << QPoint(0, 0) << "key:Q"
+                                        << QStringList{"Q"} << QPoint(1, 0);
+  QTest::newRow("enter splits") << two << QPoint(1, 0) << "enter"
+                                << QStringList{"a", "bc", "def"} << QPoint(0, 1);
+  QTest::newRow("enter at start") << two << QPoint(0, 1) << "enter"
+                                  << QStringList{"abc", "", "def"} << QPoint(0, 2);
+  QTest::newRow("enter at end") << two << QPoint(3, 0) << "enter"
+                                << QStringList{"abc", "", "def"} << QPoint(0, 1);
+  QTest::newRow("backspace joins") << two << QPoint(0, 1) << "backspace"
+                                   << QStringList{"abcdef"} << QPoint(3, 0);
+  QTest::newRow("delete joins") << two << QPoint(3, 0) << "delete" << QStringList{"abcdef"}
+                                << QPoint(3, 0);
+  QTest::newRow("delete on last line end") << two << QPoint(3, 1) << "delete" << two
+                                           << QPoint(3, 1);
+  QTest::newRow("insert inside line") << two << QPoint(1, 0) << "insert:X\r\nY\r\nZ"
+                                      << QStringList{"aX", "Y", "Zbc", "def"} << QPoint(1, 2);
+  QTest::newRow("insert line block at start") << two << QPoint(0, 1) << "insert:X\r\nY\r\n"
+                                              << QStringList{"abc", "X", "Y", "def"}
+                                              << QPoint(0, 3);
+  QTest::newRow("insert at start without break") << two << QPoint(0, 1) << "insert:X\nY"
+                                                 << QStringList{"abc", "X", "Ydef"}
+                                                 << QPoint(1, 2);
+  QTest::newRow("select all and type") << two << QPoint(0, 0) << "all:Z" << QStringList{"Z"}
+                                       << QPoint(1, 0);
+  QTest::newRow("delete a selection over lines") << two << QPoint(1, 0) << "select4:delete"
+                                                 << QStringList{"adef"} << QPoint(1, 0);
+}
+
+void CodeEditorTest::editing() {
+  QFETCH(QStringList, lines);
+  QFETCH(QPoint, start);
+  QFETCH(QString, action);
+  QFETCH(QStringList, expected);
+  QFETCH(QPoint, caret);
+  TCodeEdit edit;
+  edit.resize(400, 200);
+  edit.Lines().Assign(lines);
+  edit.SetCaretPos(start);
+  if (action.startsWith("key:")) {
+    QTest::keyClicks(&edit, action.mid(4));
+  } else if (action == "enter") {
+    QTest::keyClick(&edit, Qt::Key_Return);
+  } else if (action == "backspace") {
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+  } else if (action == "delete") {
+    QTest::keyClick(&edit, Qt::Key_Delete);
+  } else if (action.startsWith("insert:")) {
+    edit.InsertText(action.mid(7));
+  } else if (action.startsWith("all:")) {
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&edit, action.mid(4));
+  } else if (action == "select4:delete") {
+    edit.SetSelLength(4);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+  }
+  QCOMPARE(edit.Lines().ToStringList(), expected);
+  QCOMPARE(edit.CaretPos(), caret);
+  for (int i = 1; i < edit.Lines().Count(); ++i) {
+    const TLineObj &prev = edit.Lines().GetLineObj(i - 1);
+    QCOMPARE(edit.Lines().GetLineObj(i).TextOffset, prev.TextOffset + prev.TextLength + 2);
+  }
+}
+
+void CodeEditorTest::readOnlyOnlyCopies() {
+  TCodeEdit edit;
+  edit.resize(400, 200);
+  edit.SetReadOnly(true);
+  edit.Lines().Assign(QStringList{"abc", "def"});
+  edit.SetCaretPos(QPoint(1, 0));
+  QTest::keyClicks(&edit, "xy");
+  QTest::keyClick(&edit, Qt::Key_Return);
+  QTest::keyClick(&edit, Qt::Key_Delete);
+  QTest::keyClick(&edit, Qt::Key_Backspace);
+  QApplication::clipboard()->setText("pasted");
+  QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(edit.Lines().ToStringList(), (QStringList{"abc", "def"}));
+  edit.SetSelLength(4);
+  QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
+  QCOMPARE(QApplication::clipboard()->text(), QString("bc\r\n"));
+  QCOMPARE(edit.Lines().ToStringList(), (QStringList{"abc", "def"}));
+  QCOMPARE(edit.Undo().Count(), 0);
+}
+
+void CodeEditorTest::journalKeepsTheNewestHundred() {
+  TCodeEdit edit;
+  edit.resize(400, 200);
+  for (int i = 0; i < 105; ++i)
+    QTest::keyClick(&edit, Qt::Key_A);
+  QCOMPARE(edit.Undo().Count(), TUndo::Capacity);
+  QCOMPARE(edit.Undo().Index(), TUndo::Capacity - 1);
+  QCOMPARE(edit.Undo().Item(99).CaretAfter, 105);
+  QCOMPARE(edit.Undo().Item(0).CaretAfter, 6);
+  edit.Lines().Assign(QStringList{"x"});
+  QCOMPARE(edit.Undo().Count(), 0);
+}
+
+void CodeEditorTest::droppedFileGoesToHandler() {
+  TCodeEdit edit;
+  edit.resize(400, 200);
+  QString got;
+  edit.OnDropFiles = [&](TCodeEdit *, const QString &file, bool &accepted) {
+    got = file;
+    accepted = true;
+  };
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile("/tmp/one.txt"), QUrl::fromLocalFile("/tmp/two.txt")});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(edit.viewport(), &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(edit.viewport(), &drop);
+  QCOMPARE(got, QString("/tmp/one.txt"));
+  QVERIFY(drop.isAccepted());
+}
+
+QTEST_MAIN(CodeEditorTest)
+#include "CodeEditor_test.moc"
