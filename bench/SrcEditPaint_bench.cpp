@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 #ifdef HV_BENCH_SCINTILLA
 #define slots Q_SLOTS
 #define signals Q_SIGNALS
@@ -21,14 +23,15 @@ namespace {
 constexpr qsizetype k6MB = 6 * 1024 * 1024;
 
 // Indented elements of 20-60 characters, as the web files this editor opens look.
-const QString &XmlText() {
-  static QString text;
+const QString &XmlText(qsizetype size = k6MB) {
+  static std::map<qsizetype, QString> cache;
+  QString &text = cache[size];
   if (!text.isEmpty())
     return text;
   QString out;
-  out.reserve(k6MB + 256);
+  out.reserve(size + 256);
   out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";
-  for (int i = 0; out.size() < k6MB; ++i) {
+  for (int i = 0; out.size() < size; ++i) {
     out += "  <item id=\"" + QString::number(i) + "\" kind=\"book\">\n";
     out += "    <title>Title number " + QString::number(i * 7) + "</title>\n";
     out += (i % 16 == 0) ? QString::fromUtf8("    <author>J\xc3\xbcrgen M\xc3\xbcller</author>\n")
@@ -101,6 +104,7 @@ void BM_RepaintAfterCommentAtTop_Ours(benchmark::State &state) {
 BENCHMARK(BM_RepaintAfterCommentAtTop_Ours)->Unit(benchmark::kMillisecond);
 
 // The same edit at the top with the view at the end: only the lines whose range changed are scanned.
+// A keystroke costs the same in a 6 MB and in a 60 MB file.
 void BM_TypingAtTop_Ours(benchmark::State &state) {
   TSrcXmlHighlighter highlighter;
   TSrcEdit owner, view;
@@ -108,7 +112,7 @@ void BM_TypingAtTop_Ours(benchmark::State &state) {
   view.resize(800, 600);
   owner.SetHighlighter(&highlighter);
   view.SetHighlighter(&highlighter);
-  owner.Lines()->LoadFromText(XmlText());
+  owner.Lines()->LoadFromText(XmlText(state.range(0) * 1024 * 1024));
   view.SetLinesPointer(&owner);
   view.SetTopLine(view.Lines()->Count());
   QImage image(800, 600, QImage::Format_RGB32);
@@ -120,7 +124,7 @@ void BM_TypingAtTop_Ours(benchmark::State &state) {
     Render(view.viewport(), image);
   }
 }
-BENCHMARK(BM_TypingAtTop_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypingAtTop_Ours)->Arg(6)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 #ifdef HV_BENCH_SCINTILLA
 void BM_FirstPaintOfEnd_Scintilla(benchmark::State &state) {

@@ -226,7 +226,7 @@ void TCustomSrcEdit::AfterBufferSwitch() {
 void TCustomSrcEdit::Notification(const void *component) {
   if (!component)
     return;
-  if (component == FSearchEngine)
+  if (component == FSearchEngine.data())
     FSearchEngine = nullptr;
   if (component == FHighlighter)
     SetHighlighter(nullptr);
@@ -719,16 +719,10 @@ bool TCustomSrcEdit::focusNextPrevChild(bool next) {
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
+// Window shortcuts (menus, actions) see keys before the editor, as menu keys do on
+// the desktop the program comes from; the document windows drop the editor bindings
+// that would clash.
 bool TCustomSrcEdit::event(QEvent *event) {
-  if (event->type() == QEvent::ShortcutOverride) {
-    // Keys the keystroke table binds belong to the editor, not to window shortcuts.
-    auto *key = static_cast<QKeyEvent *>(event);
-    const int vk = VirtualKeyFromQtKey(key->key(), key->modifiers());
-    if (FKeystrokes->FindKeycode(vk, ShiftStateFromQt(key->modifiers())) >= 0) {
-      event->accept();
-      return true;
-    }
-  }
   return QAbstractScrollArea::event(event);
 }
 

@@ -138,7 +138,6 @@ enum TSrcStatusChange : uint16_t {
 };
 using TSrcStatusChanges = uint16_t;
 
-// Options of SearchReplace (bit = ordinal).
 
 enum TSrcReplaceAction : uint8_t { raCancel = 0, raSkip = 1, raReplace = 2, raReplaceAll = 3 };
 enum TTransientType : uint8_t { ttBefore = 0, ttAfter = 1 };
@@ -268,7 +267,7 @@ public:
   void SetScrollHintFormat(TScrollHintFormat value) { FScrollHintFormat = value; }
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle value);
-  TSrcEditSearchCustom *SearchEngine() const { return FSearchEngine; }
+  TSrcEditSearchCustom *SearchEngine() const { return FSearchEngine.data(); }
   void SetSearchEngine(TSrcEditSearchCustom *value);
   TSrcSelectedColor *SelectedColor() const { return FSelectedColor.get(); }
   void SetSelectedColor(const TSrcSelectedColor &value);
@@ -706,7 +705,7 @@ private:
   std::unique_ptr<TSrcPaintTokenCache> FTokenCache;
 
   TSrcCustomHighlighter *FHighlighter = nullptr;
-  TSrcEditSearchCustom *FSearchEngine = nullptr;
+  QPointer<TSrcEditSearchCustom> FSearchEngine; // cleared when the engine is freed
 
   // Caret and selection (buffer positions from 1).
   TBufferCoord FBlockBegin;  // the anchor

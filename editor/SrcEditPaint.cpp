@@ -133,6 +133,7 @@ void TCustomSrcEdit::ListCleared() {
   FTopLine = 1;
   FLeftChar = 1;
   FTextOffset = FGutterWidth + 2;
+  UpdateCaret();
   StatusChanged(scAll);
 }
 

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -97,6 +98,8 @@ private Q_SLOTS:
   void rendersGutterNumbersBookmarkSelectionAndEdge();
   void specialCharsAndActiveLine();
   void columnSelectionPaintsRectangle();
+  void specialLineSwapsSelectionColours();
+  void highlighterAttachedLateScansOnce();
   void wrappedLinesPaintInRows();
   void caretAndHiddenSelectionFollowFocus();
   void scrollBarsFollowTheView();
@@ -137,6 +140,14 @@ void SrcEditTest::newControlHasDefaults() {
   QCOMPARE(edit.LeftChar(), 1);
   QVERIFY(edit.Keystrokes()->Count() > 0);
   QVERIFY(QFontInfo(edit.Font()).fixedPitch());
+  // A proportional font becomes a fixed-pitch one of the same size and style.
+  QFont proportional(QStringLiteral("DejaVu Sans"), 12);
+  proportional.setBold(true);
+  edit.SetFont(proportional);
+  QVERIFY(QFontInfo(edit.Font()).fixedPitch());
+  QCOMPARE(edit.Font().pointSize(), 12);
+  QVERIFY(edit.Font().bold());
+  QCOMPARE(edit.CharWidth(), QFontMetrics(edit.Font()).horizontalAdvance(QLatin1Char('M')));
 }
 
 void SrcEditTest::propertiesAreClamped_data() {
@@ -172,7 +183,15 @@ void SrcEditTest::rendersGutterNumbersBookmarkSelectionAndEdge() {
   TSrcEdit *e = w.Edit;
   e->Gutter()->SetShowLineNumbers(true);
   e->Gutter()->SetAutoSize(true);
-  e->Lines()->AddStrings(NumberedLines(10000));
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("ten-thousand.txt"));
+  {
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(NumberedLines(10000).join(QStringLiteral("\r\n")).toUtf8());
+  }
+  QString error;
+  QVERIFY2(e->Lines()->LoadFromFile(file, TSrcTextEncoding::Utf8, &error), qPrintable(error));
   QCOMPARE(e->Lines()->Count(), 10000);
   e->SetBookMark(3, 1, 2);
   e->SetCaretAndSelection(BufferCoord(5, 3), BufferCoord(2, 3), BufferCoord(5, 3));
@@ -367,6 +386,48 @@ void SrcEditTest::scrollBarsFollowTheView() {
   QTRY_VERIFY(!v->isVisible());
   QVERIFY(!e->horizontalScrollBar()->isVisible());
   QCOMPARE(e->LinesInWindow(), e->viewport()->height() / e->LineHeight());
+}
+
+void SrcEditTest::specialLineSwapsSelectionColours() {
+  TEditorWindow w;
+  TSrcEdit *e = w.Edit;
+  e->SetRightEdge(0);
+  e->Lines()->AddStrings({QStringLiteral("abcdef"), QStringLiteral("abcdef")});
+  e->OnSpecialLineColors = [](TCustomSrcEdit *, int line, bool &special, TColor &fg, TColor &bg) {
+    if (line == 2) {
+      special = true;
+      fg = EdgeRed;
+      bg = ActiveGreen;
+    }
+  };
+  e->SetCaretAndSelection(BufferCoord(4, 2), BufferCoord(2, 1), BufferCoord(4, 2));
+  const int cw = e->CharWidth(), lh = e->LineHeight();
+  const int text = e->GutterWidth() + 2;
+  const QImage img = w.Render();
+  // Line 1: ordinary selection colours; line 2: the special colours, exchanged inside the selection.
+  QVERIFY(Share(img, QRect(text + 2 * cw, 0, 3 * cw, lh), SelBlue) > 0.6);
+  QVERIFY(Share(img, QRect(text, lh, 3 * cw, lh), EdgeRed) > 0.6);
+  QVERIFY(Share(img, QRect(text + 4 * cw, lh, 10 * cw, lh), ActiveGreen) > 0.6);
+}
+
+void SrcEditTest::highlighterAttachedLateScansOnce() {
+  TSrcTestHighlighter hl;
+  TSrcEdit e;
+  e.Lines()->AddStrings(NumberedLines(3000));
+  e.Lines()->Put(10, QStringLiteral("/* open"));
+  e.SetHighlighter(&hl);
+  QCOMPARE(int(e.ScannedLineCount()), 3000);
+  QCOMPARE(e.Lines()->Ranges(2999), TSrcRange(1));
+  QString token;
+  TSrcHighlighterAttributes *attr = nullptr;
+  QVERIFY(e.GetHighlighterAttriAtRowCol(BufferCoord(1, 3000), token, attr));
+  QCOMPARE(attr, hl.GetDefaultAttribute(TSrcTestHighlighter::tkComment));
+  // A change of the highlighter's rules rescans; a colour change only repaints.
+  e.ResetScannedLineCount();
+  hl.GetDefaultAttribute(TSrcTestHighlighter::tkComment)->SetForeground(clRed);
+  QCOMPARE(int(e.ScannedLineCount()), 0);
+  e.SetHighlighter(nullptr);
+  QVERIFY(!e.GetHighlighterAttriAtRowCol(BufferCoord(1, 3000), token, attr));
 }
 
 void SrcEditTest::eventsArriveInOrder() {
@@ -572,6 +633,11 @@ void SrcEditTest::twoViewsShowOneBuffer() {
   const QImage afterA = a.Render();
   QVERIFY(afterA != before);
   QCOMPARE(b.Render(), afterA);
+  // The comment runs on in both views: row 5 is drawn in the comment colour now.
+  const int lh = a.Edit->LineHeight();
+  const QRect row5(a.Edit->GutterWidth() + 2, 4 * lh, 10 * a.Edit->CharWidth(), lh);
+  QCOMPARE(Share(before, row5, clGray), 0.0);
+  QVERIFY(Share(b.Render(), row5, clGray) > 0.0);
   b.Edit->SetCaretXY(BufferCoord(1, 3));
   b.Edit->SetSelText(QStringLiteral("*/ closed "));
   a.Edit->SetCaretXY(BufferCoord(1, 3));
