@@ -481,8 +481,11 @@ void TCustomSrcEdit::DoImeStr(const QString &text) {
       ++n;
     to.Char += std::max(0, n);
   }
+  // Overwritten characters are a deletion of their own, so redo overwrites them again.
   const QString removed = ReplaceRangePrimitive(start, to, text);
-  FUndoList->AddChange(urInsert, start, CaretXY(), removed, smNormal);
+  if (!removed.isEmpty())
+    FUndoList->AddChange(urSilentDeleteAfterCursor, start, to, removed, smNormal);
+  FUndoList->AddChange(urInsert, start, CaretXY(), QString(), smNormal);
   if (FCharsInWindow > 0 && DisplayX() >= FLeftChar + FCharsInWindow)
     SetLeftChar(FLeftChar + std::min(25, FCharsInWindow - 1));
   EndUpdate();

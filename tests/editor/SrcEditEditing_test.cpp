@@ -93,6 +93,7 @@ private Q_SLOTS:
   void readOnlyIgnoresEditing();
   void insertedTextKeepsNul();
   void keyEventsReachTheCommands();
+  void imeStringOverwritesAndUndoes();
 };
 
 void SrcEditEditingTest::editingSession_data() {
@@ -273,6 +274,11 @@ void SrcEditEditingTest::groupBreakSplitsTypingRuns() {
   QCOMPARE(edit.Lines()->Text(), QStringLiteral("ab"));
   edit.Redo();
   QCOMPARE(edit.Lines()->Text(), QStringLiteral("abcd"));
+  // A caret move between two runs breaks the group as well.
+  Prepare(edit, "", BaseOptions, 8);
+  RunScript(edit, "ab{Left}{Right}cd");
+  edit.Undo();
+  QCOMPARE(edit.Lines()->Text(), QStringLiteral("ab"));
   // Enter between two runs is a different reason: three undos.
   Prepare(edit, "", BaseOptions, 8);
   RunScript(edit, "ab\ncd");
@@ -443,6 +449,29 @@ void SrcEditEditingTest::keyEventsReachTheCommands() {
   QTest::keyClicks(&edit, QStringLiteral("cd"));
   QTest::keyClick(&edit, Qt::Key_Backspace);
   QCOMPARE(edit.Lines()->Text(), QStringLiteral("ab\r\nc"));
+}
+
+void SrcEditEditingTest::imeStringOverwritesAndUndoes() {
+  TSrcEdit edit;
+  Prepare(edit, "abcdef", BaseOptions, 8);
+  edit.SetCaretXY(BufferCoord(2, 1));
+  edit.SetInsertMode(false);
+  QString ime = QStringLiteral("XY");
+  edit.CommandProcessor(ecImeStr, QChar(), &ime);
+  QCOMPARE(edit.Lines()->Text(), QStringLiteral("aXYdef"));
+  QCOMPARE(Pos(edit.CaretXY()), QStringLiteral("4,1"));
+  edit.Undo();
+  QCOMPARE(edit.Lines()->Text(), QStringLiteral("abcdef"));
+  edit.Redo();
+  QCOMPARE(edit.Lines()->Text(), QStringLiteral("aXYdef"));
+  // Past the line end the gap becomes spaces, and undo takes them back too.
+  edit.SetInsertMode(true);
+  edit.SetCaretXY(BufferCoord(9, 1));
+  edit.UndoList()->AddGroupBreak();
+  edit.CommandProcessor(ecImeStr, QChar(), &ime);
+  QCOMPARE(edit.Lines()->Text(), QStringLiteral("aXYdef  XY"));
+  edit.Undo();
+  QCOMPARE(edit.Lines()->Text(), QStringLiteral("aXYdef"));
 }
 
 QTEST_MAIN(SrcEditEditingTest)
