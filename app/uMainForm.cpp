@@ -113,6 +113,13 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
 }
 
 TformMain::~TformMain() {
+  // The documents' views hold the main window's highlighters, which are members
+  // and go before QWidget deletes the child windows: close the documents first.
+  if (mdiArea) {
+    const auto windows = mdiArea->subWindowList();
+    for (QMdiSubWindow *window : windows)
+      delete window;
+  }
   if (!FDestroyed)
     FormDestroy();
   if (formMain == this)

@@ -613,8 +613,9 @@ void SrcEditTest::stuckHighlighterCannotHangPainting() {
 }
 
 void SrcEditTest::twoViewsShowOneBuffer() {
-  TEditorWindow a(QSize(500, 300)), b(QSize(500, 300));
+  // The highlighter outlives the views that show it.
   TSrcTestHighlighter hl;
+  TEditorWindow a(QSize(500, 300)), b(QSize(500, 300));
   a.Edit->SetHighlighter(&hl);
   b.Edit->SetHighlighter(&hl);
   // Only one window has the focus: keep the caret out of the comparison.
