@@ -192,6 +192,8 @@ public:
   // Document commands: new, save, save as, save all, reload, highlighter,
   // line-break style and encoding of the active document.
   void ConnectDocumentCommands();
+  // The file comparison window, fed with the open documents.
+  void DoOpenFileDiff();
   void NewFile();
   void SaveFile();
   bool SaveDocumentInPlace(TformChild *document);

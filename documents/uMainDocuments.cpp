@@ -3,8 +3,10 @@
 
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
+#include "app/uSettingsIni.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
+#include "tools/uDiff.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,6 +47,7 @@ void TformMain::ConnectDocumentCommands() {
   host.ActivateButtons = [this](bool editorShown, bool notesShown) { ActivateButtons(editorShown, notesShown); };
   host.HasActiveChild = [this] { return ActiveChild(*this) != nullptr; };
   connect(actionNewFile, &QAction::triggered, this, &TformMain::NewFile);
+  connect(actionFileDiff, &QAction::triggered, this, &TformMain::DoOpenFileDiff);
   connect(actionSaveFile, &QAction::triggered, this, &TformMain::SaveFile);
   connect(actionSaveFileUnder, &QAction::triggered, this, [this] { SaveDocumentAs(); });
   connect(actionSaveAll, &QAction::triggered, this, &TformMain::SaveAllFiles);
@@ -62,4 +65,35 @@ void TformMain::ConnectDocumentCommands() {
   for (const auto &[item, type] : types)
     if (item)
       connect(item, &QAction::triggered, this, [this, type = type] { DoFileTypeSet(type); });
+}
+
+void TformMain::DoOpenFileDiff() {
+  if (!SettingsIni)
+    return;
+  TDiffHost host;
+  host.MainWindow = this;
+  host.HasActiveDocument = [this] { return ActiveChild(*this) != nullptr; };
+  host.ActiveDocument = [this](QString &text, QString &fileName) {
+    TformChild *child = ActiveChild(*this);
+    if (!child)
+      return false;
+    CurrentChild = child;
+    text = child->srcEdit->Text();
+    fileName = child->FileName();
+    return true;
+  };
+  host.OpenedFiles = [] { return OpenedFileList; };
+  host.DocumentText = [this](const QString &fileName, QString &text) {
+    TformChild *child = FindChild(*this, fileName);
+    if (!child)
+      return false;
+    CurrentChild = child;
+    text = child->srcEdit->Text();
+    return true;
+  };
+  host.OpenDialogFilter = [this] { return FOpenDialogFilter; };
+  host.OpenDialogFolder = [] { return QString(); };
+  host.FavoriteFolders = [] { return QStringList(); };
+  host.AllFilesFilter = [this] { return FAllFilesFilter; };
+  DoOpenDiff(*SettingsIni, host);
 }

@@ -8,6 +8,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
+#include "tools/uDiff.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@ private Q_SLOTS:
   void init();
   void cleanup();
   void unknownExtensionAsks();
+  void fileDiffCommandOpensComparison();
   void highlighterAndTabsByExtension_data();
   void highlighterAndTabsByExtension();
   void missingFileIsReportedAndForgotten();
@@ -183,6 +185,16 @@ void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {
   QCOMPARE(y, 4);
   QVERIFY(child->srcEditExtra->GetBookMark(3, x, y));
   QCOMPARE(child->GetActiveEditor()->CaretY(), 3);
+}
+
+void ChildOpenTest::fileDiffCommandOpensComparison() {
+  TformMain main;
+  const QString page = WriteFile("page.html", {"<p>a</p>"});
+  QVERIFY(main.CreateMDIChild(page));
+  main.actionFileDiff->trigger();
+  QVERIFY(formDiff);
+  QVERIFY(formDiff->isVisible());
+  delete formDiff;
 }
 
 QTEST_MAIN(ChildOpenTest)
