@@ -80,6 +80,19 @@ public:
   bool FormClose();
   // Writes the settings file and frees what the window owns.
   void FormDestroy();
+  // The first show (later shows do nothing): the command-line files (args
+  // starts with the program path), the documents of the last session, the
+  // start assistant when no file came from the command line, the quick menu
+  // when no document is open.
+  void FormShow(const QStringList &args);
+  // The files the program's arguments name, pieces split at blanks joined again.
+  static QStringList CollectCommandLineFiles(const QStringList &args);
+  void ShowStartAssistant(bool firstStartPages);
+  void ShowQuickMenu();
+  // The program's arguments, handed to FormShow on the first show.
+  QStringList FCommandLine;
+  // How often the start assistant and the quick menu were asked for.
+  int FAssistantShowCount = 0, FQuickMenuShowCount = 0;
 
   // One start-up step: the loading window's text and bar width (none when the
   // text is empty) and the work done.
@@ -599,6 +612,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
