@@ -205,6 +205,17 @@ public:
   // Document commands: new, save, save as, save all, reload, highlighter,
   // line-break style and encoding of the active document.
   void ConnectDocumentCommands();
+  // New untitled documents from templates/<name>.dat with the highlighter of
+  // their kind (an empty document when the template is missing).
+  TformChild *NewTemplateFile(const QString &templateName, int kind);
+  void NewPHPFile();
+  void NewCssFile();
+  void NewJavascriptFile();
+  void NewSmartyFile();
+  void NewSQLFile();
+  void NewXMLFile();
+  void NewIniFile();
+  void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
   void NewFile();

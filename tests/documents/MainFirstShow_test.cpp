@@ -5,10 +5,13 @@
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
 #include "documents/uChildOpen.h"
+#include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -28,6 +31,8 @@ private Q_SLOTS:
   void commandLineFilesComeToTheFront();
   void assistantOnlyWithoutCommandLineFiles_data();
   void assistantOnlyWithoutCommandLineFiles();
+  void newDocumentFromTemplate_data();
+  void newDocumentFromTemplate();
 
 private:
   QString WriteFile(const QString &name, const QStringList &lines) {
@@ -160,6 +165,42 @@ void MainFirstShowTest::assistantOnlyWithoutCommandLineFiles() {
   QCOMPARE(main.FQuickMenuShowCount, quickMenuShows);
   QCOMPARE(ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("FirstStart")), firstStartAfter);
   QCOMPARE(OpenedFileList.size(), withFile ? 1 : 0);
+}
+
+void MainFirstShowTest::newDocumentFromTemplate_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("templateName");
+  QTest::addColumn<int>("kind");
+  QTest::newRow("php") << "menuFileNewPHP" << "PHP" << int(hkHtml);
+  QTest::newRow("css") << "menuFileNewCss" << "CSS" << int(hkCss);
+  QTest::newRow("sql") << "menuFileNewSql" << "SQL" << int(hkSql);
+  QTest::newRow("ini") << "menuFileNewIni" << "INI" << int(hkIni);
+}
+
+void MainFirstShowTest::newDocumentFromTemplate() {
+  QFETCH(QString, command);
+  QFETCH(QString, templateName);
+  QFETCH(int, kind);
+  const QString path = UserDataPath("templates/" + templateName + ".dat");
+  WriteProgramLines(path, {"first " + templateName, "second"});
+  TformMain main;
+  auto *action = main.findChild<QAction *>(command);
+  QVERIFY(action);
+  action->trigger();
+  QCOMPARE(OpenedFileList, QStringList{"Unbenannt [1]"});
+  TformChild *child = CurrentChild;
+  QVERIFY(child->Untitled());
+  QCOMPARE(child->srcEdit->Lines()->Get(0), "first " + templateName);
+  QVERIFY(!child->srcEdit->Modified());
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, kind, false));
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), kind);
+
+  // Without its template the command still makes an empty document of that kind.
+  QVERIFY(QFile::remove(path));
+  action->trigger();
+  QCOMPARE(CurrentChild->FileName(), QString("Unbenannt [2]"));
+  QCOMPARE(CurrentChild->srcEdit->Lines()->Count(), 1);
+  QCOMPARE(CurrentChild->srcEdit->Highlighter(), HighlighterOfKind(main, kind, false));
 }
 
 QTEST_MAIN(MainFirstShowTest)
