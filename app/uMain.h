@@ -215,6 +215,8 @@ public:
   void NewSQLFile();
   void NewXMLFile();
   void NewIniFile();
+  // The template dialog: a new document from any template, or the template opened for editing.
+  void DoNewFileMore();
   void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();

@@ -1,10 +1,14 @@
 // New untitled documents that start with the text of a template.
 #include "app/uMain.h"
+#include "app/uHelpFunctions.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
+#include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
+
+#include "platform/ui/ModalRunner.h"
 
 #include <QFileInfo>
 
@@ -43,4 +47,36 @@ void TformMain::ConnectTemplateCommands() {
   connect(menuFileNewSql, &QAction::triggered, this, &TformMain::NewSQLFile);
   connect(menuFileNewXml, &QAction::triggered, this, &TformMain::NewXMLFile);
   connect(menuFileNewIni, &QAction::triggered, this, &TformMain::NewIniFile);
+  // "Weitere..." lists every template instead of making an empty document.
+  disconnect(menuFileNewMore, &QAction::triggered, nullptr, nullptr);
+  menuFileNewMore->setShortcut(QKeySequence());
+  connect(menuFileNewMore, &QAction::triggered, this, &TformMain::DoNewFileMore);
+}
+
+void TformMain::DoNewFileMore() {
+  TformFilesMore dialog(this);
+  const int answer = ExecModal(&dialog);
+  const QString name = dialog.SelectedName();
+  if (name.isEmpty() || (answer != 1 && answer != 6))
+    return;
+  const QString path = TformFilesMore::TemplateFile(UserDataPath(QStringLiteral("templates")), name);
+  if (answer == 1) {
+    ++FUntitledCount;
+    const QString title = GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +
+                          QStringLiteral(" [") + QString::number(FUntitledCount) + QLatin1Char(']');
+    if (!CreateMDIChild(title))
+      return;
+    if (TformChild *child = FindChild(*this, title))
+      child->srcEdit->LoadFromFile(path);
+    return;
+  }
+  // Edit the template itself.
+  if (!DocumentWindow(path)) {
+    const bool alert = FAlertUnknownType;
+    FAlertUnknownType = false;
+    CreateMDIChild(path);
+    FAlertUnknownType = alert;
+    return;
+  }
+  HandleAlreadyOpenAnswer(*this, path, AskFileAlreadyOpen(path));
 }

@@ -5,6 +5,7 @@
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
 #include "documents/uChildOpen.h"
+#include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -33,6 +35,7 @@ private Q_SLOTS:
   void assistantOnlyWithoutCommandLineFiles();
   void newDocumentFromTemplate_data();
   void newDocumentFromTemplate();
+  void templateDialogListsAndOpens();
 
 private:
   QString WriteFile(const QString &name, const QStringList &lines) {
@@ -201,6 +204,47 @@ void MainFirstShowTest::newDocumentFromTemplate() {
   QCOMPARE(CurrentChild->FileName(), QString("Unbenannt [2]"));
   QCOMPARE(CurrentChild->srcEdit->Lines()->Count(), 1);
   QCOMPARE(CurrentChild->srcEdit->Highlighter(), HighlighterOfKind(main, kind, false));
+}
+
+void MainFirstShowTest::templateDialogListsAndOpens() {
+  const QString folder = UserDataPath("templates");
+  WriteProgramLines(folder + "/aaa.DAT", {"upper"});
+  WriteProgramLines(folder + "/notes.txt", {"no"});
+  QVERIFY(QDir(folder).mkpath("sub.dat"));
+  const QStringList names = TformFilesMore::TemplateNames(folder);
+  QVERIFY(names.contains("aaa"));
+  QVERIFY(names.contains("PHP"));
+  QVERIFY(!names.contains("notes"));
+  QVERIFY(!names.contains("sub"));
+  QStringList sorted = names;
+  sorted.sort(Qt::CaseInsensitive);
+  QCOMPARE(names, sorted);
+
+  QString pick;
+  int answer = 1;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (auto *dialog = qobject_cast<TformFilesMore *>(request.Dialog)) {
+      const auto items = dialog->listView->findItems(pick, Qt::MatchExactly);
+      if (!items.isEmpty())
+        dialog->listView->setCurrentItem(items.first());
+      return TModalReply{answer};
+    }
+    return TModalReply{1};
+  });
+  TformMain main;
+  pick = "aaa";
+  main.menuFileNewMore->trigger();
+  QCOMPARE(OpenedFileList, QStringList{"Unbenannt [1]"});
+  QCOMPARE(CurrentChild->srcEdit->Lines()->Get(0), QString("upper"));
+
+  answer = 6;  // edit the template itself
+  main.menuFileNewMore->trigger();
+  QCOMPARE(OpenedFileList.size(), 2);
+  QCOMPARE(OpenedFileList.last(), folder + "/aaa.DAT");
+
+  answer = 2;
+  main.menuFileNewMore->trigger();
+  QCOMPARE(OpenedFileList.size(), 2);
 }
 
 QTEST_MAIN(MainFirstShowTest)
