@@ -80,6 +80,19 @@ public:
   bool FormClose();
   // Writes the settings file and frees what the window owns.
   void FormDestroy();
+  // The first show (later shows do nothing): the command-line files (args
+  // starts with the program path), the documents of the last session, the
+  // start assistant when no file came from the command line, the quick menu
+  // when no document is open.
+  void FormShow(const QStringList &args);
+  // The files the program's arguments name, pieces split at blanks joined again.
+  static QStringList CollectCommandLineFiles(const QStringList &args);
+  void ShowStartAssistant(bool firstStartPages);
+  void ShowQuickMenu();
+  // The program's arguments, handed to FormShow on the first show.
+  QStringList FCommandLine;
+  // How often the start assistant and the quick menu were asked for.
+  int FAssistantShowCount = 0, FQuickMenuShowCount = 0;
 
   // One start-up step: the loading window's text and bar width (none when the
   // text is empty) and the work done.
@@ -192,6 +205,19 @@ public:
   // Document commands: new, save, save as, save all, reload, highlighter,
   // line-break style and encoding of the active document.
   void ConnectDocumentCommands();
+  // New untitled documents from templates/<name>.dat with the highlighter of
+  // their kind (an empty document when the template is missing).
+  TformChild *NewTemplateFile(const QString &templateName, int kind);
+  void NewPHPFile();
+  void NewCssFile();
+  void NewJavascriptFile();
+  void NewSmartyFile();
+  void NewSQLFile();
+  void NewXMLFile();
+  void NewIniFile();
+  // The template dialog: a new document from any template, or the template opened for editing.
+  void DoNewFileMore();
+  void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
   void NewFile();
@@ -599,6 +625,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -108,6 +108,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FormCreate();
   SetupPanelHandlers();
   ConnectDocumentCommands();
+  ConnectTemplateCommands();
   // No document is open yet: the form starts in the empty state.
   ActivateButtons(false, false);
 }

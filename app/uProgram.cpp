@@ -52,6 +52,7 @@ int ProgramMainBlock(int argc, char **argv) {
     formLoading = nullptr;
     loading.reset();
 
+    main->FCommandLine = QApplication::arguments();
     main->show();
     ForceForeground(main.get());
     instance->OnGetParams = [&main](QObject *sender, const QStringList &args) {

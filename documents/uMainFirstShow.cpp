@@ -1,0 +1,120 @@
+// The main window's first show: command-line files, the documents of the last
+// session, the start assistant and the quick menu.
+#include "app/uMain.h"
+#include "app/uMainLists.h"
+#include "app/uPaths.h"
+#include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/text/ProgramFiles.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShowEvent>
+
+namespace {
+
+const QString kOther = QStringLiteral("Other");
+
+// Makes the document window the current one and brings it to the front.
+void BringToFront(TformMain &main, QMdiSubWindow *window) {
+  if (auto *child = qobject_cast<TformChild *>(window->widget()))
+    CurrentChild = child;
+  main.ActivateDocumentWindow(window);
+  if (CurrentChild && CurrentChild == window->widget() && CurrentChild->GetActiveEditor())
+    CurrentChild->GetActiveEditor()->setFocus();
+}
+
+}  // namespace
+
+QStringList TformMain::CollectCommandLineFiles(const QStringList &args) {
+  // A path with blanks may arrive split into several arguments: join the
+  // pieces until they name an existing file.
+  QStringList names;
+  QString joined;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString &a = args[i];
+    if (QFileInfo(a).isFile()) {
+      names << a;
+      joined.clear();
+      continue;
+    }
+    joined = (joined + QLatin1Char(' ') + a).trimmed();
+    if (QFileInfo(joined).isFile()) {
+      names << joined;
+      joined.clear();
+    }
+  }
+  return names;
+}
+
+void TformMain::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  FormShow(FCommandLine);
+}
+
+void TformMain::FormShow(const QStringList &args) {
+  if (FShowCount > 0)
+    return;
+  ++FShowCount;
+
+  const QStringList names = CollectCommandLineFiles(args);
+  SetPanelUpdateLock(true);
+  for (const QString &name : names)
+    CreateMDIChild(name);
+  const bool fromCommandLine = !names.isEmpty();
+
+  if (SettingsIni && ReadSettingBool(*SettingsIni, kOther, QStringLiteral("ReOpenFiles"))) {
+    QStringList reopen;
+    ReadProgramLines(UserDataPath(QStringLiteral("data/reopen.dat")), reopen);
+    for (const QString &file : reopen) {
+      if (file.isEmpty() || DocumentWindow(file) || !QFileInfo(file).isFile())
+        continue;
+      CreateMDIChild(file);
+    }
+    const QString active = ReadSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile")).trimmed();
+    if (!active.isEmpty() && QFileInfo(active).isFile()) {
+      const QList<QMdiSubWindow *> windows = mdiArea->subWindowList();
+      for (int i = windows.size() - 1; i >= 0; --i) {
+        auto *document = dynamic_cast<TMainDocument *>(windows[i]->widget());
+        if (document && SameFileName(document->DocumentFileName(), active)) {
+          BringToFront(*this, windows[i]);
+          break;
+        }
+      }
+    }
+  }
+
+  if (fromCommandLine) {
+    // The last name of the command line ends up active.
+    for (const QString &name : names)
+      for (QMdiSubWindow *window : mdiArea->subWindowList()) {
+        auto *document = dynamic_cast<TMainDocument *>(window->widget());
+        if (document && SameFileName(document->DocumentFileName(), name))
+          BringToFront(*this, window);
+      }
+  } else if (SettingsIni && ReadSettingBool(*SettingsIni, kOther, QStringLiteral("Assistent"))) {
+    const bool firstStart = ReadSettingBool(*SettingsIni, kOther, QStringLiteral("FirstStart"));
+    if (firstStart)
+      WriteSettingBool(*SettingsIni, kOther, QStringLiteral("FirstStart"), false);
+    ShowStartAssistant(firstStart);
+  }
+
+  if (OpenedFileList.isEmpty())
+    ShowQuickMenu();
+  SetPanelUpdateLock(false);
+}
+
+void TformMain::ShowStartAssistant(bool firstStartPages) {
+  // The start assistant is not built yet.
+  ++FAssistantShowCount;
+  Q_UNUSED(firstStartPages);
+}
+
+void TformMain::ShowQuickMenu() {
+  // The quick menu is not built yet.
+  ++FQuickMenuShowCount;
+}

@@ -1,0 +1,82 @@
+// New untitled documents that start with the text of a template.
+#include "app/uMain.h"
+#include "app/uHelpFunctions.h"
+#include "app/uMainLists.h"
+#include "app/uPaths.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "documents/uFilesMore.h"
+#include "documents/uHighlighterExtensions.h"
+
+#include "platform/ui/ModalRunner.h"
+
+#include <QFileInfo>
+
+TformChild *TformMain::NewTemplateFile(const QString &templateName, int kind) {
+  ++FUntitledCount;
+  const QString name = GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) + QStringLiteral(" [") +
+                       QString::number(FUntitledCount) + QLatin1Char(']');
+  if (!CreateMDIChild(name))
+    return nullptr;
+  TformChild *child = FindChild(*this, name);
+  if (!child)
+    return nullptr;
+  const QString path = UserDataPath(QStringLiteral("templates/") + templateName + QStringLiteral(".dat"));
+  if (QFileInfo(path).isFile())
+    child->srcEdit->LoadFromFile(path);
+  SetDocumentHighlighter(*this, *child, kind);
+  child->srcEdit->SetModified(false);
+  child->srcEditExtra->SetModified(false);
+  child->SetModified(false);
+  return child;
+}
+
+void TformMain::NewPHPFile() { NewTemplateFile(QStringLiteral("PHP"), hkHtml); }
+void TformMain::NewCssFile() { NewTemplateFile(QStringLiteral("CSS"), hkCss); }
+void TformMain::NewJavascriptFile() { NewTemplateFile(QStringLiteral("Javascript"), hkJavascript); }
+void TformMain::NewSmartyFile() { NewTemplateFile(QStringLiteral("Smarty"), hkSmarty); }
+void TformMain::NewSQLFile() { NewTemplateFile(QStringLiteral("SQL"), hkSql); }
+void TformMain::NewXMLFile() { NewTemplateFile(QStringLiteral("XML"), hkXml); }
+void TformMain::NewIniFile() { NewTemplateFile(QStringLiteral("INI"), hkIni); }
+
+void TformMain::ConnectTemplateCommands() {
+  connect(menuFileNewPHP, &QAction::triggered, this, &TformMain::NewPHPFile);
+  connect(menuFileNewCss, &QAction::triggered, this, &TformMain::NewCssFile);
+  connect(menuFileNewJavascript, &QAction::triggered, this, &TformMain::NewJavascriptFile);
+  connect(menuFileNewSmarty, &QAction::triggered, this, &TformMain::NewSmartyFile);
+  connect(menuFileNewSql, &QAction::triggered, this, &TformMain::NewSQLFile);
+  connect(menuFileNewXml, &QAction::triggered, this, &TformMain::NewXMLFile);
+  connect(menuFileNewIni, &QAction::triggered, this, &TformMain::NewIniFile);
+  // "Weitere..." lists every template instead of making an empty document.
+  disconnect(menuFileNewMore, &QAction::triggered, nullptr, nullptr);
+  menuFileNewMore->setShortcut(QKeySequence());
+  connect(menuFileNewMore, &QAction::triggered, this, &TformMain::DoNewFileMore);
+}
+
+void TformMain::DoNewFileMore() {
+  TformFilesMore dialog(this);
+  const int answer = ExecModal(&dialog);
+  const QString name = dialog.SelectedName();
+  if (name.isEmpty() || (answer != 1 && answer != 6))
+    return;
+  const QString path = TformFilesMore::TemplateFile(UserDataPath(QStringLiteral("templates")), name);
+  if (answer == 1) {
+    ++FUntitledCount;
+    const QString title = GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +
+                          QStringLiteral(" [") + QString::number(FUntitledCount) + QLatin1Char(']');
+    if (!CreateMDIChild(title))
+      return;
+    if (TformChild *child = FindChild(*this, title))
+      child->srcEdit->LoadFromFile(path);
+    return;
+  }
+  // Edit the template itself.
+  if (!DocumentWindow(path)) {
+    const bool alert = FAlertUnknownType;
+    FAlertUnknownType = false;
+    CreateMDIChild(path);
+    FAlertUnknownType = alert;
+    return;
+  }
+  HandleAlreadyOpenAnswer(*this, path, AskFileAlreadyOpen(path));
+}

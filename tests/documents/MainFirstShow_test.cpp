@@ -1,0 +1,251 @@
+// Tests of the main window's first show: command-line files, the documents of the last session, the assistant.
+#include "app/uMain.h"
+#include "app/uMainLists.h"
+#include "app/uPaths.h"
+#include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
+#include "documents/uChildOpen.h"
+#include "documents/uFilesMore.h"
+#include "documents/uHighlighterExtensions.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class MainFirstShowTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void restartReopensTheLastDocuments();
+  void commandLineFilesComeToTheFront();
+  void assistantOnlyWithoutCommandLineFiles_data();
+  void assistantOnlyWithoutCommandLineFiles();
+  void newDocumentFromTemplate_data();
+  void newDocumentFromTemplate();
+  void templateDialogListsAndOpens();
+
+private:
+  QString WriteFile(const QString &name, const QStringList &lines) {
+    const QString path = FDir->filePath(name);
+    WriteProgramLines(path, lines);
+    return path;
+  }
+  static QString ActiveName(TformMain &main) {
+    QMdiSubWindow *window = main.mdiArea->activeSubWindow();
+    auto *child = window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
+    return child ? child->FileName() : QString();
+  }
+  // Ends a session as the program does: documents remembered and closed, lists and settings written.
+  static void EndSession(TformMain &main) {
+    QVERIFY(main.FormClose());
+    main.FormDestroy();
+    OpenedFileList.clear();
+    CursorPositions.clear();
+  }
+
+  std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void MainFirstShowTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+}
+
+void MainFirstShowTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+void MainFirstShowTest::restartReopensTheLastDocuments() {
+  const QString first = WriteFile("first.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
+  const QString second = WriteFile("second.css", {"p {", "  color: red;", "}"});
+  const QString gone = WriteFile("gone.sql", {"SELECT 1;"});
+  {
+    TformMain main;
+    WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("ReOpenFiles"), true);
+    QVERIFY(main.CreateMDIChild(first));
+    TformChild *child = CurrentChild;
+    child->srcEdit->SetBookMark(2, 1, 4);
+    child->srcEdit->SetCaretXY(BufferCoord(3, 3));
+    QVERIFY(main.CreateMDIChild(gone));
+    QVERIFY(main.CreateMDIChild(second));
+    // The first document is the active one when the program ends.
+    main.ActivateDocumentWindow(main.DocumentWindow(first));
+    EndSession(main);
+  }
+  QStringList reopen;
+  QVERIFY(ReadProgramLines(UserDataPath("data/reopen.dat"), reopen));
+  QCOMPARE(reopen, (QStringList{first, gone, second}));
+  QVERIFY(QFile::remove(gone));
+
+  TformMain main;
+  main.FCommandLine = {"halvetra"};
+  main.show();
+  main.show();  // later shows do nothing
+  QCOMPARE(OpenedFileList, (QStringList{first, second}));
+  QCOMPARE(ActiveName(main), first);
+  TformChild *child = CurrentChild;
+  QCOMPARE(child->FileName(), first);
+  int x = 0, y = 0;
+  QVERIFY(child->srcEdit->GetBookMark(2, x, y));
+  QCOMPARE(y, 4);
+  QCOMPARE(child->GetActiveEditor()->CaretY(), 3);
+  QCOMPARE(main.FQuickMenuShowCount, 0);
+  QCOMPARE(main.FAssistantShowCount, 1);
+}
+
+void MainFirstShowTest::commandLineFilesComeToTheFront() {
+  QVERIFY(QDir(FDir->path()).mkpath("my site"));
+  const QString blank = WriteFile("my site/index.html", {"<p>a</p>"});
+  const QString plain = WriteFile("style.css", {"p {}"});
+  const QString last = WriteFile("last.ini", {"[x]"});
+  {
+    TformMain main;
+    WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("ReOpenFiles"), true);
+    QVERIFY(main.CreateMDIChild(last));
+    QVERIFY(main.CreateMDIChild(plain));
+    main.ActivateDocumentWindow(main.DocumentWindow(last));
+    EndSession(main);
+  }
+  TformMain main;
+  const int cut = blank.indexOf(QLatin1Char(' '));
+  // The name with the blank arrives as two arguments; style.css is not opened
+  // twice, and the command line wins over the document active at the last end.
+  main.FormShow({"halvetra", blank.left(cut), blank.mid(cut + 1), plain});
+  QCOMPARE(OpenedFileList, (QStringList{blank, plain, last}));
+  QCOMPARE(ActiveName(main), plain);
+  QCOMPARE(main.FAssistantShowCount, 0);
+  QCOMPARE(main.FQuickMenuShowCount, 0);
+}
+
+void MainFirstShowTest::assistantOnlyWithoutCommandLineFiles_data() {
+  QTest::addColumn<bool>("withFile");
+  QTest::addColumn<bool>("assistant");
+  QTest::addColumn<bool>("firstStart");
+  QTest::addColumn<int>("assistantShows");
+  QTest::addColumn<int>("quickMenuShows");
+  QTest::addColumn<bool>("firstStartAfter");
+  QTest::newRow("nothing opened") << false << true << false << 1 << 1 << false;
+  QTest::newRow("first start is used up") << false << true << true << 1 << 1 << false;
+  QTest::newRow("assistant switched off") << false << false << true << 0 << 1 << true;
+  QTest::newRow("command-line file") << true << true << true << 0 << 0 << true;
+}
+
+void MainFirstShowTest::assistantOnlyWithoutCommandLineFiles() {
+  QFETCH(bool, withFile);
+  QFETCH(bool, assistant);
+  QFETCH(bool, firstStart);
+  QFETCH(int, assistantShows);
+  QFETCH(int, quickMenuShows);
+  QFETCH(bool, firstStartAfter);
+  const QString file = WriteFile("page.php", {"<?php echo 1; ?>"});
+  TformMain main;
+  WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Assistent"), assistant);
+  WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("FirstStart"), firstStart);
+  QStringList args{"halvetra"};
+  if (withFile)
+    args << file;
+  main.FormShow(args);
+  main.FormShow(args);
+  QCOMPARE(main.FAssistantShowCount, assistantShows);
+  QCOMPARE(main.FQuickMenuShowCount, quickMenuShows);
+  QCOMPARE(ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("FirstStart")), firstStartAfter);
+  QCOMPARE(OpenedFileList.size(), withFile ? 1 : 0);
+}
+
+void MainFirstShowTest::newDocumentFromTemplate_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("templateName");
+  QTest::addColumn<int>("kind");
+  QTest::newRow("php") << "menuFileNewPHP" << "PHP" << int(hkHtml);
+  QTest::newRow("css") << "menuFileNewCss" << "CSS" << int(hkCss);
+  QTest::newRow("sql") << "menuFileNewSql" << "SQL" << int(hkSql);
+  QTest::newRow("ini") << "menuFileNewIni" << "INI" << int(hkIni);
+}
+
+void MainFirstShowTest::newDocumentFromTemplate() {
+  QFETCH(QString, command);
+  QFETCH(QString, templateName);
+  QFETCH(int, kind);
+  const QString path = UserDataPath("templates/" + templateName + ".dat");
+  WriteProgramLines(path, {"first " + templateName, "second"});
+  TformMain main;
+  auto *action = main.findChild<QAction *>(command);
+  QVERIFY(action);
+  action->trigger();
+  QCOMPARE(OpenedFileList, QStringList{"Unbenannt [1]"});
+  TformChild *child = CurrentChild;
+  QVERIFY(child->Untitled());
+  QCOMPARE(child->srcEdit->Lines()->Get(0), "first " + templateName);
+  QVERIFY(!child->srcEdit->Modified());
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, kind, false));
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), kind);
+
+  // Without its template the command still makes an empty document of that kind.
+  QVERIFY(QFile::remove(path));
+  action->trigger();
+  QCOMPARE(CurrentChild->FileName(), QString("Unbenannt [2]"));
+  QCOMPARE(CurrentChild->srcEdit->Lines()->Count(), 1);
+  QCOMPARE(CurrentChild->srcEdit->Highlighter(), HighlighterOfKind(main, kind, false));
+}
+
+void MainFirstShowTest::templateDialogListsAndOpens() {
+  const QString folder = UserDataPath("templates");
+  WriteProgramLines(folder + "/aaa.DAT", {"upper"});
+  WriteProgramLines(folder + "/notes.txt", {"no"});
+  QVERIFY(QDir(folder).mkpath("sub.dat"));
+  const QStringList names = TformFilesMore::TemplateNames(folder);
+  QVERIFY(names.contains("aaa"));
+  QVERIFY(names.contains("PHP"));
+  QVERIFY(!names.contains("notes"));
+  QVERIFY(!names.contains("sub"));
+  QStringList sorted = names;
+  sorted.sort(Qt::CaseInsensitive);
+  QCOMPARE(names, sorted);
+
+  QString pick;
+  int answer = 1;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (auto *dialog = qobject_cast<TformFilesMore *>(request.Dialog)) {
+      const auto items = dialog->listView->findItems(pick, Qt::MatchExactly);
+      if (!items.isEmpty())
+        dialog->listView->setCurrentItem(items.first());
+      return TModalReply{answer};
+    }
+    return TModalReply{1};
+  });
+  TformMain main;
+  pick = "aaa";
+  main.menuFileNewMore->trigger();
+  QCOMPARE(OpenedFileList, QStringList{"Unbenannt [1]"});
+  QCOMPARE(CurrentChild->srcEdit->Lines()->Get(0), QString("upper"));
+
+  answer = 6;  // edit the template itself
+  main.menuFileNewMore->trigger();
+  QCOMPARE(OpenedFileList.size(), 2);
+  QCOMPARE(OpenedFileList.last(), folder + "/aaa.DAT");
+
+  answer = 2;
+  main.menuFileNewMore->trigger();
+  QCOMPARE(OpenedFileList.size(), 2);
+}
+
+QTEST_MAIN(MainFirstShowTest)
+#include "MainFirstShow_test.moc"
