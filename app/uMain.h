@@ -220,6 +220,8 @@ public:
   void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
+  // The open command: the open dialog with the document filters, several files at once.
+  void OpenFilesWithDialog();
   void NewFile();
   void SaveFile();
   bool SaveDocumentInPlace(TformChild *document);

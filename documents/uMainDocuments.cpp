@@ -6,9 +6,11 @@
 #include "app/uSettingsIni.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/ui/ModalRunner.h"
 #include "tools/uDiff.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QComboBox>
 
 void TMruList::Add(const QString &name) {
@@ -48,6 +50,7 @@ void TformMain::ConnectDocumentCommands() {
   host.HasActiveChild = [this] { return ActiveChild(*this) != nullptr; };
   connect(actionNewFile, &QAction::triggered, this, &TformMain::NewFile);
   connect(actionFileDiff, &QAction::triggered, this, &TformMain::DoOpenFileDiff);
+  connect(actionOpenFile, &QAction::triggered, this, &TformMain::OpenFilesWithDialog);
   connect(actionSaveFile, &QAction::triggered, this, &TformMain::SaveFile);
   connect(actionSaveFileUnder, &QAction::triggered, this, [this] { SaveDocumentAs(); });
   connect(actionSaveAll, &QAction::triggered, this, &TformMain::SaveAllFiles);
@@ -96,4 +99,19 @@ void TformMain::DoOpenFileDiff() {
   host.FavoriteFolders = [] { return QStringList(); };
   host.AllFilesFilter = [this] { return FAllFilesFilter; };
   DoOpenDiff(*SettingsIni, host);
+}
+
+void TformMain::OpenFilesWithDialog() {
+  QString folder;
+  if (TformChild *child = ActiveChild(*this); child && !child->Untitled())
+    folder = QFileInfo(child->FileName()).absolutePath();
+  const QStringList files =
+      AskOpenFileNames(this, GetString(QStringLiteral("OpenFile"), QStringLiteral("Öffnen")), folder,
+                       FOpenDialogFilter, &FFilterIndex);
+  if (files.isEmpty())
+    return;
+  SetPanelUpdateLock(true);
+  for (const QString &file : files)
+    CreateMDIChild(file);
+  SetPanelUpdateLock(false);
 }

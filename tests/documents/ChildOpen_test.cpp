@@ -28,6 +28,7 @@ private Q_SLOTS:
   void cleanup();
   void unknownExtensionAsks();
   void fileDiffCommandOpensComparison();
+  void openCommandOpensChosenFiles();
   void highlighterAndTabsByExtension_data();
   void highlighterAndTabsByExtension();
   void missingFileIsReportedAndForgotten();
@@ -195,6 +196,21 @@ void ChildOpenTest::fileDiffCommandOpensComparison() {
   QVERIFY(formDiff);
   QVERIFY(formDiff->isVisible());
   delete formDiff;
+}
+
+void ChildOpenTest::openCommandOpensChosenFiles() {
+  TformMain main;
+  const QString a = WriteFile("a.php", {"<?php"}), b = WriteFile("b.css", {"p {}"});
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind != TModalRequest::OpenFiles)
+      return std::nullopt;
+    TModalReply reply{1, {a, b}, 3};
+    return reply;
+  });
+  main.actionOpenFile->trigger();
+  QCOMPARE(OpenedFileList, (QStringList{a, b}));
+  QCOMPARE(main.FFilterIndex, 3);
+  QVERIFY(!main.FPanelUpdateLock);
 }
 
 QTEST_MAIN(ChildOpenTest)
