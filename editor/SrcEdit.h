@@ -553,6 +553,7 @@ public:
   void Redo();
   void UndoItem();
   void RedoItem();
+  void ReplayGroup(bool undo);
   bool CanUndo() const;
   bool CanRedo() const;
   void ClearUndo();

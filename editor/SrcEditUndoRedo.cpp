@@ -74,31 +74,26 @@ void TCustomSrcEdit::PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reaso
   list->PushItem(item);
 }
 
-void TCustomSrcEdit::Undo() {
-  if (ReadOnly() || !FUndoList->CanUndo())
-    return;
-  if (FUndoList->PeekItem()->Reason == urGroupBreak)
-    FRedoList->PushItem(FUndoList->PopItem());
-  const TSrcEditUndoItem *top = FUndoList->PeekItem();
-  if (!top) {
-    UpdateModifiedStatus();
-    return;
-  }
+// Undoes (or redoes) the group on top of its list: one marker pair as a whole,
+// else one action and, with eoGroupUndo, the following steps of its reason.
+void TCustomSrcEdit::ReplayGroup(bool undo) {
+  TSrcEditUndoList *list = undo ? FUndoList : FRedoList;
+  const TSrcEditUndoItem *top = list->PeekItem();
   const TSrcUndoReason firstReason = top->Reason;
   const uint32_t firstNumber = top->ChangeNumber;
   const uint32_t savedReplay = FReplayChangeNumber;
   FReplayChangeNumber = firstNumber;
-  BeginUpdate();
+  const auto step = [this, undo] { undo ? UndoItem() : RedoItem(); };
   for (;;) {
     const TSrcUndoReason lastReason = top->Reason;
     const uint32_t lastNumber = top->ChangeNumber;
-    UndoItem();
-    top = FUndoList->PeekItem();
+    step();
+    top = list->PeekItem();
     if (!top)
       break;
-    if (IsEndMarker(firstReason)) {
+    if (undo ? IsEndMarker(firstReason) : IsBeginMarker(firstReason)) {
       if (top->Reason == PartnerOf(firstReason)) {
-        UndoItem();
+        step();
         break;
       }
       continue;
@@ -111,6 +106,20 @@ void TCustomSrcEdit::Undo() {
     break;
   }
   FReplayChangeNumber = savedReplay;
+}
+
+void TCustomSrcEdit::Undo() {
+  if (ReadOnly() || !FUndoList->CanUndo())
+    return;
+  if (FUndoList->PeekItem()->Reason == urGroupBreak)
+    FRedoList->PushItem(FUndoList->PopItem());
+  const TSrcEditUndoItem *top = FUndoList->PeekItem();
+  if (!top) {
+    UpdateModifiedStatus();
+    return;
+  }
+  BeginUpdate();
+  ReplayGroup(true);
   UpdateModifiedStatus();
   EndUpdate();
 }
@@ -128,32 +137,8 @@ void TCustomSrcEdit::Redo() {
       return;
     }
   }
-  const TSrcUndoReason firstReason = top->Reason;
-  const uint32_t firstNumber = top->ChangeNumber;
-  const uint32_t savedReplay = FReplayChangeNumber;
-  FReplayChangeNumber = firstNumber;
   BeginUpdate();
-  for (;;) {
-    const TSrcUndoReason lastReason = top->Reason;
-    const uint32_t lastNumber = top->ChangeNumber;
-    RedoItem();
-    top = FRedoList->PeekItem();
-    if (!top)
-      break;
-    if (IsBeginMarker(firstReason)) {
-      if (top->Reason == PartnerOf(firstReason)) {
-        RedoItem();
-        break;
-      }
-      continue;
-    }
-    if (top->ChangeNumber == firstNumber || top->ChangeNumber == lastNumber)
-      continue;
-    if ((FOptions & eoGroupUndo) && top->Reason == lastReason && lastReason != urIndent && lastReason != urUnindent)
-      continue;
-    break;
-  }
-  FReplayChangeNumber = savedReplay;
+  ReplayGroup(false);
   if (FRedoList->PeekItem() && FRedoList->PeekItem()->Reason == urGroupBreak)
     FUndoList->PushItem(FRedoList->PopItem());
   UpdateModifiedStatus();
