@@ -1,6 +1,7 @@
 // Replace-all through the editor control in a 6 MB XML text: 100,000 plain replacements
 // ("thing" -> "thang") and a regular-expression replace-all ("100|200" -> "EXACT"), each one
 // undo step; Scintilla's replace loop on the same text in the same run as yardstick.
+#include "bench/BenchXml.h"
 #include "editor/SrcEdit.h"
 #include "platform/search/SrcEditRegexSearch.h"
 #include "platform/search/SrcEditSearch.h"
@@ -23,27 +24,8 @@ namespace {
 
 constexpr int LineCount = 100000;
 
-// Letters-only ids, so "100" and "200" occur once per line, in the code attribute.
-QString LetterId(int n) {
-  QString id;
-  do {
-    id.prepend(QChar(u'a' + n % 26));
-    n /= 26;
-  } while (n > 0);
-  return id;
-}
-
 const QString &XmlText() {
-  static const QString text = [] {
-    QStringList lines;
-    lines.reserve(LineCount + 3);
-    lines << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<catalog>");
-    for (int i = 0; i < LineCount; ++i)
-      lines << QStringLiteral("  <entry id=\"%1\" kind=\"thing\" code=\"%2\">Some text here</entry>")
-                   .arg(LetterId(i), i % 2 ? QStringLiteral("200") : QStringLiteral("100"));
-    lines << QStringLiteral("</catalog>");
-    return lines.join(QStringLiteral("\r\n"));
-  }();
+  static const QString text = (BenchXmlEntries(LineCount) << QStringLiteral("</catalog>")).join(QStringLiteral("\r\n"));
   return text;
 }
 

@@ -1,6 +1,7 @@
 // Find-all of the search engines in a 6 MB XML text: 100,000 plain hits ("thing") and 100,000
 // regular-expression hits ("100|200"), over the whole CR LF-joined text (the find command) and
 // line by line (the editor's search and replace); Scintilla's search on the same text as yardstick.
+#include "bench/BenchXml.h"
 #include "platform/search/SrcEditRegexSearch.h"
 #include "platform/search/SrcEditSearch.h"
 
@@ -22,26 +23,8 @@ namespace {
 
 constexpr int LineCount = 100000;
 
-// 100,000 entries between a header and the closing tag. Ids are letters only, so "100" and "200" occur once per line, in the code attribute.
-QString LetterId(int n) {
-  QString id;
-  do {
-    id.prepend(QChar(u'a' + n % 26));
-    n /= 26;
-  } while (n > 0);
-  return id;
-}
-
 const QStringList &XmlLines() {
-  static const QStringList lines = [] {
-    QStringList result;
-    result.reserve(LineCount + 2);
-    result << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QStringLiteral("<catalog>");
-    for (int i = 0; i < LineCount; ++i)
-      result << QStringLiteral("  <entry id=\"%1\" kind=\"thing\" code=\"%2\">Some text here</entry>")
-                    .arg(LetterId(i), i % 2 ? QStringLiteral("200") : QStringLiteral("100"));
-    return result;
-  }();
+  static const QStringList lines = BenchXmlEntries(LineCount);
   return lines;
 }
 
