@@ -83,18 +83,9 @@ bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString *error) {
   return true;
 }
 
-// UTF-8 body decoded strictly. The buffer's own UTF-8 loader decodes line by
-// line and would drop a U+FEFF that starts a line, so a body holding one is
-// decoded here as a whole.
+// UTF-8 body decoded strictly.
 bool LoadUtf8Strict(TSrcEditStringList &lines, QByteArrayView body) {
-  if (body.indexOf(QByteArrayView("\xEF\xBB\xBF")) < 0)
-    return lines.LoadFromBytes(body, TSrcTextEncoding::Utf8);
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-  const QString text = utf8.decode(body);
-  if (utf8.hasError())
-    return false;
-  lines.LoadFromText(text);
-  return true;
+  return lines.LoadFromBytes(body, TSrcTextEncoding::Utf8);
 }
 
 }  // namespace

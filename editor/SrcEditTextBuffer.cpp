@@ -761,7 +761,9 @@ bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding en
   const unsigned char *p = begin;
   uint8_t flags = 0;
   bool needsDecode = false;
-  QStringDecoder utf8Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  // Each line is decoded on its own: a U+FEFF starting a line is text, not a mark to drop.
+  QStringDecoder utf8Decoder(QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   auto emit = [&](const unsigned char *lineEnd) {
     const size_t len = size_t(lineEnd - lineStart);
     if (!needsDecode) {

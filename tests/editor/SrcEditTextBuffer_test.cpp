@@ -11,6 +11,7 @@ Q_DECLARE_METATYPE(TSrcTextEncoding)
 class SrcEditTextBufferTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  void byteOrderMarkInsideTextIsKept();
   void roundTripKeepsBytes_data();
   void roundTripKeepsBytes();
   void loadSplitsLinesAndDetectsFormat_data();
@@ -394,6 +395,13 @@ void SrcEditTextBufferTest::saveToFileIsAtomic() {
   QVERIFY(!error.isEmpty());
   QVERIFY(!back.LoadFromFile(dir.filePath("missing.txt"), TSrcTextEncoding::Ansi, &error));
   QCOMPARE(back.Count(), 3);
+}
+
+void SrcEditTextBufferTest::byteOrderMarkInsideTextIsKept() {
+  TSrcEditStringList lines;
+  const QByteArray bytes("a\r\n\xEF\xBB\xBF" "b\r\n");
+  QVERIFY(lines.LoadFromBytes(bytes, TSrcTextEncoding::Utf8));
+  QCOMPARE(lines.Get(1), QString(QChar(0xFEFF)) + QLatin1Char('b'));
 }
 
 QTEST_GUILESS_MAIN(SrcEditTextBufferTest)
