@@ -210,9 +210,14 @@ void TformMain::ReloadActiveDocument() {
   }
   TCustomSrcEdit *view = child->GetActiveEditor();
   const TBufferCoord caret = view->CaretXY();
-  // One replacement of the whole text: a single step that Undo takes back.
+  // One replacement of the whole text: a single step that Undo takes back,
+  // fenced so that grouped undo never joins it to the edits around it.
+  TSrcEditUndoList *undo = view->UndoList();
+  if (undo->CanUndo())
+    undo->AddGroupBreak();
   view->SelectAll();
   view->SetSelText(text);
+  undo->AddGroupBreak();
   child->LoadColorLines(name);
   child->LoadBookmarks(name);
   child->RestoreCaretPosition(name, CursorPositions);
