@@ -228,6 +228,7 @@ public:
   bool SaveDocumentAs(TformChild *document = nullptr);
   void SaveAllFiles();
   void ReloadActiveDocument();
+  void ApplicationActivate();  // offers open files changed on disk for reload
   void DoChangeHighlighter(int index);
   void DoFileFormatSet(int format);
   void DoFileTypeSet(int type);

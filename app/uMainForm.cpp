@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   SetupPanelHandlers();
   ConnectDocumentCommands();
   ConnectTemplateCommands();
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) { if (state == Qt::ApplicationActive) ApplicationActivate(); });
   // No document is open yet: the form starts in the empty state.
   ActivateButtons(false, false);
 }

@@ -1,0 +1,110 @@
+// The check for open files changed on disk, made whenever the application becomes active.
+#include "app/hvMultiLanguage.h"
+#include "app/uMain.h"
+#include "app/uMainLists.h"
+#include "app/uQuestionWindow.h"
+#include "app/uSettingsIni.h"
+#include "app/VMDetection.h"
+#include "documents/uChild.h"
+#include "documents/uFilesChanged.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+// The question can make the application inactive and active again; that must
+// not start a second check inside the running one.
+bool checkRunning = false;
+
+struct TCheckRunning {
+  TCheckRunning() { checkRunning = true; }
+  ~TCheckRunning() { checkRunning = false; }
+};
+
+// The first document window (in the document area's order) showing the file.
+QMdiSubWindow *FirstDocumentWindow(const TformMain &main, const QString &fileName, TformChild **child) {
+  if (!main.mdiArea)
+    return nullptr;
+  for (QMdiSubWindow *window : main.mdiArea->subWindowList()) {
+    auto *document = qobject_cast<TformChild *>(window->widget());
+    if (document && TformMain::SameFileName(document->FileName(), fileName)) {
+      *child = document;
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+// Later than the stored date plus one second, by more than a millisecond.
+// Both are compared as instants, so a change of the local offset between
+// loading and checking reports nothing. A document without a date (never
+// read from its file) counts as changed.
+bool ChangedOnDisk(const QDateTime &stored, const QDateTime &onDisk) {
+  if (!onDisk.isValid())
+    return false;
+  if (!stored.isValid())
+    return true;
+  return stored.toUTC().msecsTo(onDisk.toUTC()) > 1001;
+}
+
+}  // namespace
+
+void TformMain::ApplicationActivate() {
+  if (FDestroyed || !SettingsIni || checkRunning ||
+      !SettingsIni->ReadBool(QStringLiteral("Other"), QStringLiteral("FileChange"), true))
+    return;
+  const TCheckRunning running;
+  if (!formFilesChanged)
+    new TformFilesChanged(this);
+  bool reloadAll = false;
+  // A copy: a reload or the question's own event loop may change the list.
+  const QStringList names = OpenedFileList;
+  for (const QString &name : names) {
+    if (!QFileInfo(name).isFile())
+      continue;
+    TformChild *found = nullptr;
+    QMdiSubWindow *window = FirstDocumentWindow(*this, name, &found);
+    // An untitled document has no file, even when a file carries its name.
+    if (!window || found->Untitled())
+      continue;
+    const QDateTime onDisk = GetFileModifiedTime(name);
+    if (!ChangedOnDisk(found->FileDate(), onDisk))
+      continue;
+    const QPointer<TformChild> child(found);
+    CurrentChild = found;
+    // Whatever the answer, this change is not reported again.
+    found->SetFileDate(onDisk);
+    ActivateDocumentWindow(window);
+    QCoreApplication::processEvents();
+    if (!child || !formFilesChanged)
+      continue;
+    formFilesChanged->labelConfirm->setText(ToWidgetText(
+        ExpandLineBreaks(GetString(QStringLiteral("FileIsChanged"),
+                                   QStringLiteral("Datei '%s' wurde von einem anderen Programm geändert."
+                                                  "$line_break$Möchten Sie die Datei neu laden?$line_break$"
+                                                  "$line_break$Andernfalls können Sie wie bisher weiterarbeiten!")))
+            .replace(QStringLiteral("%s"), name)));
+    int answer = mrYes;
+    if (!reloadAll) {
+      PrepareWindowParent(formFilesChanged, this, false);
+      CenterOverWindow(formFilesChanged, this);
+      answer = ExecModal(formFilesChanged);
+    }
+    if (answer == mrCancel)
+      return;
+    if (answer == mrYesToAll)
+      reloadAll = true;
+    if ((answer == mrYes || answer == mrYesToAll) && child && QFileInfo(name).isFile()) {
+      CurrentChild = child;
+      ReloadActiveDocument();
+    }
+  }
+}
