@@ -222,30 +222,3 @@ void TformMain::ReloadActiveDocument() {
   RefreshCodeBrowser(dynamic_cast<TMainDocument *>(child));
   RefreshCheckPage(dynamic_cast<TMainDocument *>(child));
 }
-
-void TformMain::DoChangeHighlighter(int index) {
-  TformChild *child = ActiveChild(*this);
-  if (!child)
-    return;
-  CurrentChild = child;
-  TSrcEditUndoList *undo = child->srcEdit->UndoList();
-  undo->AddChange(urHighlighterChange, TBufferCoord(0, 0), TBufferCoord(0, 0),
-                  HighlighterComponentName(HighlighterKindOf(*this, child->srcEdit->Highlighter())),
-                  child->GetActiveEditor()->SelectionMode());
-  undo->AddGroupBreak();
-  SetDocumentHighlighter(*this, *child, index >= hkHtml && index <= hkGeneral ? index : hkNone);
-}
-
-void TformMain::DoFileFormatSet(int format) {
-  if (TformChild *child = ActiveChild(*this)) {
-    CurrentChild = child;
-    child->SetFileFormat(TDocumentFileFormat(format >= 0 && format <= 2 ? format : 0));
-  }
-}
-
-void TformMain::DoFileTypeSet(int type) {
-  if (TformChild *child = ActiveChild(*this)) {
-    CurrentChild = child;
-    child->SetFileType(TDocumentFileType(type >= 1 && type <= 4 ? type : 0));
-  }
-}
