@@ -42,6 +42,7 @@ private Q_SLOTS:
   void utf16BigEndianSavesWithItsMark();
   void untitledSaveProposesANameByHighlighter();
   void saveAsOntoAnotherOpenDocumentAsksFirst();
+  void saveAsCanMoveTheOriginalToTheTrash();
   void reloadReplacesTheTextAsOneStep();
   void highlighterChangeIsAnUndoStep();
   void nextAndPreviousHighlighterWrapAround();
@@ -140,6 +141,35 @@ void ChildSaveTest::saveAsOntoAnotherOpenDocumentAsksFirst() {
   QCOMPARE(child->FileName(), b);
   QCOMPARE(OpenedFileList, QStringList{b});
   QCOMPARE(ReadBytes(a), QByteArray("a {}"));
+}
+
+void ChildSaveTest::saveAsCanMoveTheOriginalToTheTrash() {
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  const QString dataHome = FDir->filePath("xdg");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+  TformMain main;
+  const QString original = FDir->filePath("alt.css"), copy = FDir->filePath("neu.css");
+  QVERIFY(WriteBytes(original, "a {}"));
+  QVERIFY(main.CreateMDIChild(original));
+  // The check box is offered for a document with a file; ticked, the original goes to the trash.
+  TModalReply ticked{1, {copy}, 7};
+  ticked.Checked = true;
+  FReplies = {ticked};
+  QVERIFY(main.SaveDocumentAs());
+  QCOMPARE(FRequests.last().CheckCaption, QStringLiteral("Ursprüngliche Datei löschen?"));
+  QCOMPARE(ReadBytes(copy), QByteArray("a {}"));
+  QVERIFY(!QFileInfo::exists(original));
+  QCOMPARE(ReadBytes(dataHome + "/Trash/files/alt.css"), QByteArray("a {}"));
+  // Ticked while saving under the same name: the file just written stays.
+  FReplies = {ticked};
+  QVERIFY(main.SaveDocumentAs());
+  QCOMPARE(ReadBytes(copy), QByteArray("a {}"));
+  // An untitled document has no original: no check box.
+  main.NewFile();
+  FReplies = {};
+  QVERIFY(!main.SaveDocumentAs());
+  QVERIFY(FRequests.last().CheckCaption.isEmpty());
+  qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
