@@ -36,6 +36,9 @@ class QTreeWidgetItem;
 class QListWidgetItem;
 class QMdiSubWindow;
 class QKeyEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QIcon;
 class TformQuickInformation;
 class TMainPanelEvents;
@@ -222,6 +225,18 @@ public:
   void DoOpenFileDiff();
   // The open command: the open dialog with the document filters, several files at once.
   void OpenFilesWithDialog();
+  // One file: opened, or the already-open question when a document has it.
+  void OpenOrActivateFile(const QString &fileName);
+  // The same for a name chosen in the recent-files menu.
+  void DoOpenLatestFile(const QString &fileName);
+  // Files dropped from the desktop, in order; a missing open file or a
+  // question already showing skips the rest.
+  void WMDropFiles(const QStringList &fileNames);
+  // Items dragged from the explorer lists or the project tree.
+  bool FormDragOver(QObject *source) const;
+  void FormDragDrop(QObject *source);
+  // The file of the project tree's selected node; empty when it is no file.
+  QString SelectedProjectFile() const;
   void NewFile();
   void SaveFile();
   bool SaveDocumentInPlace(TformChild *document);
@@ -648,6 +663,10 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  // Files from the desktop and items from the explorer lists and the project tree.
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
   void showEvent(QShowEvent *event) override;
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -274,6 +274,24 @@ TformChild *FindChild(const TformMain &main, const QString &fileName) {
   return nullptr;
 }
 
+bool OpenOrAskAlreadyOpen(TformMain &main, const QString &fileName, bool checkMissing, bool byOpenedList) {
+  const bool open = byOpenedList ? OpenedFileList.contains(fileName)
+                                 : FindChild(main, fileName) != nullptr;
+  if (!open) {
+    main.CreateMDIChild(fileName);
+    return true;
+  }
+  if (checkMissing && !QFileInfo::exists(fileName)) {
+    Inform(main, QStringLiteral("FileNotFound"), QStringLiteral("Datei '%s' konnte nicht gefunden werden"), fileName);
+    return false;
+  }
+  const int answer = AskFileAlreadyOpen(fileName);
+  if (answer == mrNo)
+    return false;  // the question is already showing elsewhere
+  HandleAlreadyOpenAnswer(main, fileName, answer);
+  return true;
+}
+
 void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answer) {
   if (answer == 1 || answer == 10) {
     const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();

@@ -56,3 +56,9 @@ bool AskSaveLockedFile(TformMain &main, const QString &fileName);
 // file to the front, 10 also reloads it, 6 opens a copy as a new untitled
 // document; anything else does nothing.
 void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answer);
+// Opens a file, or asks the already-open question when a document has it
+// (by document window, or by the open-files list when `byOpenedList`).
+// `checkMissing`: an open document whose file is gone from disk is reported
+// instead. False when the names after this one are to be skipped: a missing
+// file, or the question already showing elsewhere (answer 7).
+bool OpenOrAskAlreadyOpen(TformMain &main, const QString &fileName, bool checkMissing, bool byOpenedList = false);

@@ -103,6 +103,11 @@ void TformMain::OpenFilesWithDialog() {
     return;
   SetPanelUpdateLock(true);
   for (const QString &file : files)
-    CreateMDIChild(file);
+    if (!OpenOrAskAlreadyOpen(*this, file, false))
+      break;
   SetPanelUpdateLock(false);
 }
+
+void TformMain::OpenOrActivateFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
+
+void TformMain::DoOpenLatestFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
