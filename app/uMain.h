@@ -237,6 +237,8 @@ public:
   void FormDragDrop(QObject *source);
   // The file of the project tree's selected node; empty when it is no file.
   QString SelectedProjectFile() const;
+  // The folder of the local explorer list used last (home when it shows none).
+  QString LastExplorerFolder() const;
   void NewFile();
   void SaveFile();
   bool SaveDocumentInPlace(TformChild *document);

@@ -142,7 +142,7 @@ bool TformMain::SaveDocumentAs(TformChild *document) {
   if (exists) {
     proposed = oldName;
   } else {
-    const QString folder = FPathLeft.isEmpty() ? QDir::homePath() : FPathLeft;
+    const QString folder = LastExplorerFolder();
     proposed = QDir(folder).filePath(ProposedSaveName(kind, php));
   }
   ThvSaveDialog dialog;

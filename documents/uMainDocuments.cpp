@@ -10,6 +10,7 @@
 #include "tools/uDiff.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
 
@@ -94,8 +95,10 @@ void TformMain::DoOpenFileDiff() {
 
 void TformMain::OpenFilesWithDialog() {
   QString folder;
-  if (TformChild *child = ActiveChild(*this); child && !child->Untitled())
+  if (TformChild *child = ActiveChild(*this); child && !child->Untitled() && QFileInfo::exists(child->FileName()))
     folder = QFileInfo(child->FileName()).absolutePath();
+  else
+    folder = LastExplorerFolder();
   const QStringList files =
       AskOpenFileNames(this, GetString(QStringLiteral("OpenFile"), QStringLiteral("Öffnen")), folder,
                        FOpenDialogFilter, &FFilterIndex);
@@ -106,6 +109,11 @@ void TformMain::OpenFilesWithDialog() {
     if (!OpenOrAskAlreadyOpen(*this, file, false))
       break;
   SetPanelUpdateLock(false);
+}
+
+QString TformMain::LastExplorerFolder() const {
+  const QString folder = FActiveExplorerList && FActiveExplorerList == listViewExplorerRight ? FPathRight : FPathLeft;
+  return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
 }
 
 void TformMain::OpenOrActivateFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
