@@ -41,15 +41,21 @@ const char *const DoctypeNames[HtmlDoctypeCount] = {
     "HTML 4.01 Strict",   "XHTML 1.0 Frameset", "XHTML 1.0 Transitional", "XHTML 1.0 Strict",
     "XHTML 1.1",          "HTML 5.0"};
 
+// Public and system identifiers as the W3C publishes them; HTML 4.01 Strict has no variant name.
 const char *const DoctypeDeclarations[HtmlDoctypeCount] = {
     R"(<!DOCTYPE HTML PUBLIC "-//IETF//DTD HTML 2.0//EN">)",
     R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 3.2//EN">)",
-    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Frameset//EN" "http://www.w3.org/TR/html4/frameset.dtd">)",
-    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" "http://www.w3.org/TR/html4/loose.dtd">)",
+    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Frameset//EN" )"
+    R"("http://www.w3.org/TR/html4/frameset.dtd">)",
+    R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01 Transitional//EN" )"
+    R"("http://www.w3.org/TR/html4/loose.dtd">)",
     R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN" "http://www.w3.org/TR/html4/strict.dtd">)",
-    R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Frameset//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd">)",
-    R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">)",
-    R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">)",
+    R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Frameset//EN" )"
+    R"("http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd">)",
+    R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" )"
+    R"("http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">)",
+    R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Strict//EN" )"
+    R"("http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd">)",
     R"(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.1//EN" "http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd">)",
     "<!DOCTYPE html>"};
 
@@ -92,34 +98,41 @@ QString HtmlDoctypeDeclaration(int doctype) {
 }
 
 QString HtmlStartTag(int doctype) {
-  return IsXhtmlDoctype(doctype) ? QStringLiteral(R"(<html xmlns="http://www.w3.org/1999/xhtml" xml:lang="de" lang="de">)")
-                                 : QStringLiteral("<html>");
+  return IsXhtmlDoctype(doctype)
+             ? QStringLiteral(R"(<html xmlns="http://www.w3.org/1999/xhtml" xml:lang="de" lang="de">)")
+             : QStringLiteral("<html>");
 }
 
 QString HtmlTemplateFile(int doctype) {
-  return UserDataPath(doctype == hdHtml5 ? QStringLiteral("templates/HTML 5.dat") : QStringLiteral("templates/HTML.dat"));
+  return UserDataPath(doctype == hdHtml5 ? QStringLiteral("templates/HTML 5.dat")
+                                         : QStringLiteral("templates/HTML.dat"));
 }
 
 QString BuildHtmlSkeleton(const QString &templateText, const THtmlSkeletonChoices &choices) {
   const QString indent = Indent(choices);
+  const auto headLine = [&indent](const QString &tag) { return kCrLf + indent + tag; };
+  const QString favicon =
+      choices.Favicon ? headLine(QStringLiteral("<link href=\"%1\" type=\"image/x-icon\" rel=\"shortcut icon\" />")
+                                     .arg(choices.FaviconName))
+                      : QString();
+  const QString css = choices.Css ? headLine(QStringLiteral("<link href=\"%1\" type=\"text/css\" rel=\"stylesheet\" />")
+                                                 .arg(choices.CssName))
+                                  : QString();
+  // Off it still breaks the line, so the template's lines stay apart.
+  const QString generator =
+      choices.Generator
+          ? headLine(QStringLiteral("<meta name=\"generator\" content=\"Halvetra - Morvanti (%1)\" />")
+                         .arg(QLatin1String(ProductWebAddress))) +
+                kCrLf
+          : kCrLf;
   QString text = templateText;
   text.replace(QStringLiteral("$tab$"), indent);
   text.replace(QStringLiteral("$doctype$"), HtmlDoctypeDeclaration(choices.Doctype));
   text.replace(QStringLiteral("$encoding$"), choices.Encoding);
   text.replace(QStringLiteral("$html_tag$"), HtmlStartTag(choices.Doctype));
-  text.replace(QStringLiteral("$favicon$"),
-               choices.Favicon ? kCrLf + indent + QStringLiteral(R"(<link href=")") + choices.FaviconName +
-                                     QStringLiteral(R"(" type="image/x-icon" rel="shortcut icon" />)")
-                               : QString());
-  text.replace(QStringLiteral("$css$"), choices.Css ? kCrLf + indent + QStringLiteral(R"(<link href=")") +
-                                                          choices.CssName +
-                                                          QStringLiteral(R"(" type="text/css" rel="stylesheet" />)")
-                                                    : QString());
-  // Off it still breaks the line, so the template's lines stay apart.
-  text.replace(QStringLiteral("$generator$"),
-               choices.Generator ? kCrLf + indent + QStringLiteral(R"x(<meta name="generator" content="Halvetra - Morvanti ()x") +
-                                       QLatin1String(ProductWebAddress) + QStringLiteral(R"x()" />)x") + kCrLf
-                                 : kCrLf);
+  text.replace(QStringLiteral("$favicon$"), favicon);
+  text.replace(QStringLiteral("$css$"), css);
+  text.replace(QStringLiteral("$generator$"), generator);
   text.replace(QStringLiteral("$title$"), choices.Title);
   if (!IsXhtmlDoctype(choices.Doctype))
     text.replace(QStringLiteral(" />"), QStringLiteral(">"));
@@ -235,7 +248,8 @@ TformHtml::~TformHtml() {
 void TformHtml::FormCreate() {
   comboBoxDoctype->setCurrentIndex(ReadIndex(QStringLiteral("Doctype"), hdXhtml10Transitional, HtmlDoctypeCount));
   // New documents saved in Unicode get a page that says so.
-  const int documentType = SettingsIni ? SettingsIni->ReadInteger(QStringLiteral("Other"), QStringLiteral("Type"), 0) : 0;
+  const int documentType =
+      SettingsIni ? SettingsIni->ReadInteger(QStringLiteral("Other"), QStringLiteral("Type"), 0) : 0;
   int encoding;
   switch (documentType) {
   case dftUtf8:
