@@ -230,9 +230,30 @@ public:
   bool SaveDocumentAs(TformChild *document = nullptr);
   void SaveAllFiles();
   void ReloadActiveDocument();
+  // The selector's highlighter for the active document, as an undo step.
   void DoChangeHighlighter(int index);
+  // Next and previous highlighter: the quick information window's list,
+  // whose own keys then step CurrentChild's highlighter (only while the code
+  // sheet is shown).
+  void DoChangeHighlighterNext();
+  void DoChangeHighlighterPrevious();
+  void ShowNextHighlighterList();
+  void ShowPreviousHighlighterList();
+  void SelectNextHighlighter();
+  void SelectPreviousHighlighter();
+  // Line-break style (0 Windows, 1 Unix, 2 Mac) and encoding (TDocumentFileType)
+  // of the active document: the submenus' check marks, their items, the cycles.
+  void DoFileFormatPopup();
   void DoFileFormatSet(int format);
+  void DoChangeFormat();
+  void DoFileTypePopup();
   void DoFileTypeSet(int type);
+  void DoChangeType();
+  void DoUndo();
+  void DoRedo();
+  void UpdateUndoCommands();
+  void DoSelectionDirect();
+  void ConnectHighlighterCommands();
 
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).

@@ -211,6 +211,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
     SetDocumentHighlighter(*this, *child, HighlighterKindFromName(name));
     child->srcEdit->viewport()->update();
     child->srcEditExtra->viewport()->update();
+    DoPublishOpenedFilesIcons();
   };
   child->srcEditExtra->OnHighlighterChange = child->srcEdit->OnHighlighterChange;
   child->SetUntitled(untitled);

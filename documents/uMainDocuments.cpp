@@ -58,16 +58,7 @@ void TformMain::ConnectDocumentCommands() {
     CurrentChild = ActiveChild(*this);
     ReloadActiveDocument();
   });
-  connect(barOptionsHighlighter, &QComboBox::activated, this, &TformMain::DoChangeHighlighter);
-  const std::pair<QAction *, int> formats[] = {{menuFileFormatWindows, 0}, {menuFileFormatUnix, 1}, {menuFileFormatMac, 2}};
-  for (const auto &[item, format] : formats)
-    if (item)
-      connect(item, &QAction::triggered, this, [this, format = format] { DoFileFormatSet(format); });
-  const std::pair<QAction *, int> types[] = {{menuFileTypeNormal, 0}, {menuFileTypeUtf8, 1}, {menuFileTypeUtf8BOM, 2},
-                                             {menuFileTypeUtf16Le, 3}, {menuFileTypeUtf16Be, 4}};
-  for (const auto &[item, type] : types)
-    if (item)
-      connect(item, &QAction::triggered, this, [this, type = type] { DoFileTypeSet(type); });
+  ConnectHighlighterCommands();
 }
 
 void TformMain::DoOpenFileDiff() {
