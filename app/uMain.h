@@ -220,6 +220,8 @@ public:
   void NewIniFile();
   // The template dialog: a new document from any template, or the template opened for editing.
   void DoNewFileMore();
+  void NewHTMLFile();
+  void InsertText(const QString &text, int cursorPos, bool wrap);
   void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
