@@ -97,6 +97,20 @@ int HighlighterKindOf(TformMain &main, const TSrcCustomHighlighter *highlighter)
   return hkNone;
 }
 
+void SetDocumentTabIndexes(TformMain &main, TformChild &child, int checkTab, int codeBrowserTab) {
+  child.CheckTabIndex = checkTab;
+  child.CodeBrowserTabIndex = codeBrowserTab;
+  // The switch is the document's, not the user's choice of a tab.
+  if (main.advTabSetCheck && main.advTabSetCheck->currentIndex() != checkTab) {
+    const QSignalBlocker quiet(main.advTabSetCheck);
+    main.advTabSetCheck->setCurrentIndex(checkTab);
+  }
+  if (main.advTabSetCodeBrowser && main.advTabSetCodeBrowser->currentIndex() != codeBrowserTab) {
+    const QSignalBlocker quiet(main.advTabSetCodeBrowser);
+    main.advTabSetCodeBrowser->setCurrentIndex(codeBrowserTab);
+  }
+}
+
 void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind) {
   child.srcEdit->SetHighlighter(HighlighterOfKind(main, kind, false));
   child.srcEditExtra->SetHighlighter(HighlighterOfKind(main, kind, true));
@@ -224,15 +238,9 @@ bool TformMain::CreateMDIChild(const QString &name) {
                                                   : 0));
     AddToOpenedFiles(fileName);
   } else {
-    TabIndexesForExtension(HighlighterExtensions, extension, child->CheckTabIndex, child->CodeBrowserTabIndex);
-    if (advTabSetCheck && advTabSetCheck->currentIndex() != child->CheckTabIndex) {
-      const QSignalBlocker quiet(advTabSetCheck);
-      advTabSetCheck->setCurrentIndex(child->CheckTabIndex);
-    }
-    if (advTabSetCodeBrowser && advTabSetCodeBrowser->currentIndex() != child->CodeBrowserTabIndex) {
-      const QSignalBlocker quiet(advTabSetCodeBrowser);
-      advTabSetCodeBrowser->setCurrentIndex(child->CodeBrowserTabIndex);
-    }
+    int checkTab = 0, codeBrowserTab = 0;
+    TabIndexesForExtension(HighlighterExtensions, extension, checkTab, codeBrowserTab);
+    SetDocumentTabIndexes(*this, *child, checkTab, codeBrowserTab);
     SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(extension)));
     AddToOpenedFiles(fileName);
     LatestFiles(fileName);

@@ -43,6 +43,9 @@ extern TformUnknownType *formUnknownType;
 TSrcCustomHighlighter *HighlighterOfKind(TformMain &main, int kind, bool secondView);
 // The kind a view's highlighter is (srcHtmlExtra counts as HTML).
 int HighlighterKindOf(TformMain &main, const TSrcCustomHighlighter *highlighter);
+// The document's remembered check and code-browser tabs, and the main
+// window's tab sets switched to them.
+void SetDocumentTabIndexes(TformMain &main, TformChild &child, int checkTab, int codeBrowserTab);
 // Sets the highlighter of both views and shows it in the selector.
 void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind);
 

@@ -55,8 +55,15 @@ void TformMain::NewHTMLFile() {
   dialog.Execute();
 }
 
-void TformMain::NewPHPFile() { NewTemplateFile(QStringLiteral("PHP"), hkHtml); }
-void TformMain::NewCssFile() { NewTemplateFile(QStringLiteral("CSS"), hkCss); }
+void TformMain::NewPHPFile() {
+  if (TformChild *child = NewTemplateFile(QStringLiteral("PHP"), hkHtml))
+    SetDocumentTabIndexes(*this, *child, 2, 1);
+}
+
+void TformMain::NewCssFile() {
+  if (TformChild *child = NewTemplateFile(QStringLiteral("CSS"), hkCss))
+    SetDocumentTabIndexes(*this, *child, 3, 2);
+}
 void TformMain::NewJavascriptFile() { NewTemplateFile(QStringLiteral("Javascript"), hkJavascript); }
 void TformMain::NewSmartyFile() { NewTemplateFile(QStringLiteral("Smarty"), hkSmarty); }
 void TformMain::NewSQLFile() { NewTemplateFile(QStringLiteral("SQL"), hkSql); }

@@ -342,15 +342,6 @@ void TformHtml::NewHtmlDocument(const QString &text) {
   NewUntitledDocument(main, hkHtml, [&main, &text, type](TformChild &child) {
     child.srcEdit->SetText(text);
     child.SetFileType(type);
-    child.CheckTabIndex = HtmlCheckTab;
-    child.CodeBrowserTabIndex = HtmlCodeBrowserTab;
-    if (main.advTabSetCheck && main.advTabSetCheck->currentIndex() != HtmlCheckTab) {
-      const QSignalBlocker quiet(main.advTabSetCheck);
-      main.advTabSetCheck->setCurrentIndex(HtmlCheckTab);
-    }
-    if (main.advTabSetCodeBrowser && main.advTabSetCodeBrowser->currentIndex() != HtmlCodeBrowserTab) {
-      const QSignalBlocker quiet(main.advTabSetCodeBrowser);
-      main.advTabSetCodeBrowser->setCurrentIndex(HtmlCodeBrowserTab);
-    }
+    SetDocumentTabIndexes(main, child, HtmlCheckTab, HtmlCodeBrowserTab);
   });
 }
