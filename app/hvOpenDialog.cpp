@@ -61,9 +61,11 @@ bool ThvOpenDialog::Execute(QWidget *parent) {
   request.FileName = FileName;
   request.Filter = Filter;
   request.FilterIndex = FilterIndex;
+  request.CheckCaption = CheckBoxCaption();
   if (auto reply = AskModalAnswerer(request)) {
     if (reply->Result != 1 || reply->Files.isEmpty())
       return false;
+    ReadCheckBoxAnswer(reply->Checked);
     Files = reply->Files;
     FileName = Files.first();
     FilterIndex = reply->FilterIndex;

@@ -38,6 +38,10 @@ protected:
   virtual void AddPanelControls(QWidget *panel, QHBoxLayout *layout) {}
   // Reads the panel's controls back after OK.
   virtual void ReadPanelControls(QWidget *panel) {}
+  // The same for a scripted answer: the caption of the check box it is asked
+  // about, and the answer.
+  virtual QString CheckBoxCaption() const { return QString(); }
+  virtual void ReadCheckBoxAnswer(bool checked) {}
 
 private:
   void BuildExtraPanel(QFileDialog &dialog);

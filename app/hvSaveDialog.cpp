@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 
 void ThvSaveDialog::AddPanelControls(QWidget *panel, QHBoxLayout *layout) {
+  if (WordWrapCaption.isEmpty())
+    return;
   auto *wrap = new QCheckBox(WordWrapCaption, panel);
   wrap->setObjectName(QStringLiteral("checkBoxWordWrap"));
   wrap->setChecked(WordWrap);

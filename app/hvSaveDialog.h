@@ -4,7 +4,8 @@
 #include "app/hvOpenDialog.h"
 
 // Like ThvOpenDialog, plus "checkBoxWordWrap" on the panel: its caption is
-// WordWrapCaption, its state WordWrap (read back after OK).
+// WordWrapCaption, its state WordWrap (read back after OK). Without a caption
+// the check box is not offered.
 class ThvSaveDialog : public ThvOpenDialog {
   Q_OBJECT
 public:
@@ -17,4 +18,6 @@ protected:
   bool IsSaveDialog() const override { return true; }
   void AddPanelControls(QWidget *panel, QHBoxLayout *layout) override;
   void ReadPanelControls(QWidget *panel) override;
+  QString CheckBoxCaption() const override { return WordWrapCaption; }
+  void ReadCheckBoxAnswer(bool checked) override { WordWrap = checked && !WordWrapCaption.isEmpty(); }
 };

@@ -38,21 +38,9 @@ void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
 
   const QStringList names = CollectHandedOverFiles(args);
   SetPanelUpdateLock(true);
-  for (const QString &name : names) {
-    if (!OpenedFileList.contains(name)) {
-      CreateMDIChild(name);
-      continue;
-    }
-    if (!QFileInfo::exists(name)) {
-      ShowMessageBox(this, QStringLiteral("Datei '%1' konnte nicht gefunden werden").arg(name),
-                     QStringLiteral("Information"), MB_OK | MB_ICONINFORMATION);
+  for (const QString &name : names)
+    if (!OpenOrAskAlreadyOpen(*this, name, true))
       break;
-    }
-    const int answer = AskFileAlreadyOpen(name);
-    if (answer == mrNo)
-      break;  // the question is already showing: the rest is dropped
-    HandleAlreadyOpenAnswer(*this, name, answer);
-  }
   SetPanelUpdateLock(false);
 }
 

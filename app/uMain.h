@@ -36,6 +36,9 @@ class QTreeWidgetItem;
 class QListWidgetItem;
 class QMdiSubWindow;
 class QKeyEvent;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QIcon;
 class TformQuickInformation;
 class TMainPanelEvents;
@@ -217,11 +220,27 @@ public:
   void NewIniFile();
   // The template dialog: a new document from any template, or the template opened for editing.
   void DoNewFileMore();
+  void NewHTMLFile();
+  void InsertText(const QString &text, int cursorPos, bool wrap);
   void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
   // The open command: the open dialog with the document filters, several files at once.
   void OpenFilesWithDialog();
+  // One file: opened, or the already-open question when a document has it.
+  void OpenOrActivateFile(const QString &fileName);
+  // The same for a name chosen in the recent-files menu.
+  void DoOpenLatestFile(const QString &fileName);
+  // Files dropped from the desktop, in order; a missing open file or a
+  // question already showing skips the rest.
+  void WMDropFiles(const QStringList &fileNames);
+  // Items dragged from the explorer lists or the project tree.
+  bool FormDragOver(QObject *source) const;
+  void FormDragDrop(QObject *source);
+  // The file of the project tree's selected node; empty when it is no file.
+  QString SelectedProjectFile() const;
+  // The folder of the local explorer list used last (home when it shows none).
+  QString LastExplorerFolder() const;
   void NewFile();
   void SaveFile();
   bool SaveDocumentInPlace(TformChild *document);
@@ -229,9 +248,30 @@ public:
   void SaveAllFiles();
   void ReloadActiveDocument();
   void ApplicationActivate();  // offers open files changed on disk for reload
+  // The selector's highlighter for the active document, as an undo step.
   void DoChangeHighlighter(int index);
+  // Next and previous highlighter: the quick information window's list,
+  // whose own keys then step CurrentChild's highlighter (only while the code
+  // sheet is shown).
+  void DoChangeHighlighterNext();
+  void DoChangeHighlighterPrevious();
+  void ShowNextHighlighterList();
+  void ShowPreviousHighlighterList();
+  void SelectNextHighlighter();
+  void SelectPreviousHighlighter();
+  // Line-break style (0 Windows, 1 Unix, 2 Mac) and encoding (TDocumentFileType)
+  // of the active document: the submenus' check marks, their items, the cycles.
+  void DoFileFormatPopup();
   void DoFileFormatSet(int format);
+  void DoChangeFormat();
+  void DoFileTypePopup();
   void DoFileTypeSet(int type);
+  void DoChangeType();
+  void DoUndo();
+  void DoRedo();
+  void UpdateUndoCommands();
+  void DoSelectionDirect();
+  void ConnectHighlighterCommands();
 
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).
@@ -628,6 +668,10 @@ public:
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  // Files from the desktop and items from the explorer lists and the project tree.
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
   void showEvent(QShowEvent *event) override;
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -764,7 +764,7 @@ void TformMain::RebuildRecentMenus() {
   for (const QString &file : tbxMRUList.Items) {
     auto *item = new QAction(file, menuFileLatest);
     item->setProperty("Recent", true);
-    connect(item, &QAction::triggered, this, [this, file] { CreateMDIChild(file); });
+    connect(item, &QAction::triggered, this, [this, file] { DoOpenLatestFile(file); });
     menuFileLatest->insertAction(before, item);
   }
   menuProjectLatest->clear();

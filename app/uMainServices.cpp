@@ -79,6 +79,7 @@ void TformMain::DoGotoPlace(QObject *) {}
 void TformMain::RunFilesCheck(QObject *) {}
 void TformMain::CollectSelectedShellFiles(QTreeWidget *, QStringList &) {}
 void TformMain::DoLoadProject(const QString &) {}
+QString TformMain::SelectedProjectFile() const { return QString(); }
 void TformMain::DoOpenProject() {}
 void TformMain::DoCreateNewProject() {}
 bool TformMain::IsFtpConnected() const { return FFtpTransferRunning; }

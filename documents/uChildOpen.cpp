@@ -97,6 +97,20 @@ int HighlighterKindOf(TformMain &main, const TSrcCustomHighlighter *highlighter)
   return hkNone;
 }
 
+void SetDocumentTabIndexes(TformMain &main, TformChild &child, int checkTab, int codeBrowserTab) {
+  child.CheckTabIndex = checkTab;
+  child.CodeBrowserTabIndex = codeBrowserTab;
+  // The switch is the document's, not the user's choice of a tab.
+  if (main.advTabSetCheck && main.advTabSetCheck->currentIndex() != checkTab) {
+    const QSignalBlocker quiet(main.advTabSetCheck);
+    main.advTabSetCheck->setCurrentIndex(checkTab);
+  }
+  if (main.advTabSetCodeBrowser && main.advTabSetCodeBrowser->currentIndex() != codeBrowserTab) {
+    const QSignalBlocker quiet(main.advTabSetCodeBrowser);
+    main.advTabSetCodeBrowser->setCurrentIndex(codeBrowserTab);
+  }
+}
+
 void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind) {
   child.srcEdit->SetHighlighter(HighlighterOfKind(main, kind, false));
   child.srcEditExtra->SetHighlighter(HighlighterOfKind(main, kind, true));
@@ -211,6 +225,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
     SetDocumentHighlighter(*this, *child, HighlighterKindFromName(name));
     child->srcEdit->viewport()->update();
     child->srcEditExtra->viewport()->update();
+    DoPublishOpenedFilesIcons();
   };
   child->srcEditExtra->OnHighlighterChange = child->srcEdit->OnHighlighterChange;
   child->SetUntitled(untitled);
@@ -223,15 +238,9 @@ bool TformMain::CreateMDIChild(const QString &name) {
                                                   : 0));
     AddToOpenedFiles(fileName);
   } else {
-    TabIndexesForExtension(HighlighterExtensions, extension, child->CheckTabIndex, child->CodeBrowserTabIndex);
-    if (advTabSetCheck && advTabSetCheck->currentIndex() != child->CheckTabIndex) {
-      const QSignalBlocker quiet(advTabSetCheck);
-      advTabSetCheck->setCurrentIndex(child->CheckTabIndex);
-    }
-    if (advTabSetCodeBrowser && advTabSetCodeBrowser->currentIndex() != child->CodeBrowserTabIndex) {
-      const QSignalBlocker quiet(advTabSetCodeBrowser);
-      advTabSetCodeBrowser->setCurrentIndex(child->CodeBrowserTabIndex);
-    }
+    int checkTab = 0, codeBrowserTab = 0;
+    TabIndexesForExtension(HighlighterExtensions, extension, checkTab, codeBrowserTab);
+    SetDocumentTabIndexes(*this, *child, checkTab, codeBrowserTab);
     SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(extension)));
     AddToOpenedFiles(fileName);
     LatestFiles(fileName);
@@ -271,6 +280,24 @@ TformChild *FindChild(const TformMain &main, const QString &fileName) {
     if (auto *child = qobject_cast<TformChild *>(windows[i]->widget()); child && child->FileName() == fileName)
       return child;
   return nullptr;
+}
+
+bool OpenOrAskAlreadyOpen(TformMain &main, const QString &fileName, bool checkMissing, bool byOpenedList) {
+  const bool open = byOpenedList ? OpenedFileList.contains(fileName)
+                                 : FindChild(main, fileName) != nullptr;
+  if (!open) {
+    main.CreateMDIChild(fileName);
+    return true;
+  }
+  if (checkMissing && !QFileInfo::exists(fileName)) {
+    Inform(main, QStringLiteral("FileNotFound"), QStringLiteral("Datei '%s' konnte nicht gefunden werden"), fileName);
+    return false;
+  }
+  const int answer = AskFileAlreadyOpen(fileName);
+  if (answer == mrNo)
+    return false;  // the question is already showing elsewhere
+  HandleAlreadyOpenAnswer(main, fileName, answer);
+  return true;
 }
 
 void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answer) {

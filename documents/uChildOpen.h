@@ -43,6 +43,9 @@ extern TformUnknownType *formUnknownType;
 TSrcCustomHighlighter *HighlighterOfKind(TformMain &main, int kind, bool secondView);
 // The kind a view's highlighter is (srcHtmlExtra counts as HTML).
 int HighlighterKindOf(TformMain &main, const TSrcCustomHighlighter *highlighter);
+// The document's remembered check and code-browser tabs, and the main
+// window's tab sets switched to them.
+void SetDocumentTabIndexes(TformMain &main, TformChild &child, int checkTab, int codeBrowserTab);
 // Sets the highlighter of both views and shows it in the selector.
 void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind);
 
@@ -56,3 +59,9 @@ bool AskSaveLockedFile(TformMain &main, const QString &fileName);
 // file to the front, 10 also reloads it, 6 opens a copy as a new untitled
 // document; anything else does nothing.
 void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answer);
+// Opens a file, or asks the already-open question when a document has it
+// (by document window, or by the open-files list when `byOpenedList`).
+// `checkMissing`: an open document whose file is gone from disk is reported
+// instead. False when the names after this one are to be skipped: a missing
+// file, or the question already showing elsewhere (answer 7).
+bool OpenOrAskAlreadyOpen(TformMain &main, const QString &fileName, bool checkMissing, bool byOpenedList = false);

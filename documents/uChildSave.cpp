@@ -1,10 +1,12 @@
 // Saving, reloading and the highlighter, line-break and encoding commands of the active document.
 #include "app/hvMultiLanguage.h"
+#include "app/hvSaveDialog.h"
 #include "app/uHelpFunctions.h"
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
+#include "platform/shell/Trash.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -140,12 +142,22 @@ bool TformMain::SaveDocumentAs(TformChild *document) {
   if (exists) {
     proposed = oldName;
   } else {
-    const QString folder = FPathLeft.isEmpty() ? QDir::homePath() : FPathLeft;
+    const QString folder = LastExplorerFolder();
     proposed = QDir(folder).filePath(ProposedSaveName(kind, php));
   }
-  const QString name = AskSaveFileName(this, QString(), proposed, FOpenDialogFilter, &filterIndex);
-  if (name.isEmpty())
+  ThvSaveDialog dialog;
+  dialog.InitialDir = QFileInfo(proposed).absolutePath();
+  dialog.FileName = proposed;
+  dialog.Filter = FOpenDialogFilter;
+  dialog.FilterIndex = filterIndex;
+  // Deleting the original is offered only when there is one.
+  if (exists)
+    dialog.WordWrapCaption = FDeleteOriginalCaption.isEmpty()
+                                 ? GetString(QStringLiteral("DeleteOriginal"), QStringLiteral("Ursprüngliche Datei löschen?"))
+                                 : FDeleteOriginalCaption;
+  if (!dialog.Execute(this) || dialog.FileName.isEmpty())
     return false;
+  const QString name = dialog.FileName;
   if (Locked(name))
     return AskSaveLockedFile(*this, name) && SaveDocumentAs(child);
   // Another open document of that name would hold text the file no longer has.
@@ -164,6 +176,17 @@ bool TformMain::SaveDocumentAs(TformChild *document) {
   if (other)
     DiscardDocument(*this, other);
   RenameOpenedFile(oldName, name);
+  // The original goes to the trash, never when it is the file just written.
+  if (exists && dialog.WordWrap && QFileInfo(name).absoluteFilePath() != QFileInfo(oldName).absoluteFilePath()) {
+    QString error;
+    if (!MoveFileToTrash(oldName, &error))
+      ShowMessageBox(this,
+                     Text(*this, "DeleteOriginalFailed",
+                          "Die ursprüngliche Datei '%s' konnte nicht in den Papierkorb verschoben werden "
+                          "und bleibt erhalten.",
+                          oldName),
+                     InformationTitle(*this), MB_OK | MB_ICONWARNING);
+  }
   child->SetUntitled(false);
   child->SetFileName(name);
   MarkSaved(*this, *child, name);
@@ -226,31 +249,4 @@ void TformMain::ReloadActiveDocument() {
   child->SetFileType(type);
   RefreshCodeBrowser(dynamic_cast<TMainDocument *>(child));
   RefreshCheckPage(dynamic_cast<TMainDocument *>(child));
-}
-
-void TformMain::DoChangeHighlighter(int index) {
-  TformChild *child = ActiveChild(*this);
-  if (!child)
-    return;
-  CurrentChild = child;
-  TSrcEditUndoList *undo = child->srcEdit->UndoList();
-  undo->AddChange(urHighlighterChange, TBufferCoord(0, 0), TBufferCoord(0, 0),
-                  HighlighterComponentName(HighlighterKindOf(*this, child->srcEdit->Highlighter())),
-                  child->GetActiveEditor()->SelectionMode());
-  undo->AddGroupBreak();
-  SetDocumentHighlighter(*this, *child, index >= hkHtml && index <= hkGeneral ? index : hkNone);
-}
-
-void TformMain::DoFileFormatSet(int format) {
-  if (TformChild *child = ActiveChild(*this)) {
-    CurrentChild = child;
-    child->SetFileFormat(TDocumentFileFormat(format >= 0 && format <= 2 ? format : 0));
-  }
-}
-
-void TformMain::DoFileTypeSet(int type) {
-  if (TformChild *child = ActiveChild(*this)) {
-    CurrentChild = child;
-    child->SetFileType(TDocumentFileType(type >= 1 && type <= 4 ? type : 0));
-  }
 }

@@ -10,6 +10,7 @@
 #include "tools/uDiff.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
 
@@ -58,16 +59,7 @@ void TformMain::ConnectDocumentCommands() {
     CurrentChild = ActiveChild(*this);
     ReloadActiveDocument();
   });
-  connect(barOptionsHighlighter, &QComboBox::activated, this, &TformMain::DoChangeHighlighter);
-  const std::pair<QAction *, int> formats[] = {{menuFileFormatWindows, 0}, {menuFileFormatUnix, 1}, {menuFileFormatMac, 2}};
-  for (const auto &[item, format] : formats)
-    if (item)
-      connect(item, &QAction::triggered, this, [this, format = format] { DoFileFormatSet(format); });
-  const std::pair<QAction *, int> types[] = {{menuFileTypeNormal, 0}, {menuFileTypeUtf8, 1}, {menuFileTypeUtf8BOM, 2},
-                                             {menuFileTypeUtf16Le, 3}, {menuFileTypeUtf16Be, 4}};
-  for (const auto &[item, type] : types)
-    if (item)
-      connect(item, &QAction::triggered, this, [this, type = type] { DoFileTypeSet(type); });
+  ConnectHighlighterCommands();
 }
 
 void TformMain::DoOpenFileDiff() {
@@ -103,8 +95,10 @@ void TformMain::DoOpenFileDiff() {
 
 void TformMain::OpenFilesWithDialog() {
   QString folder;
-  if (TformChild *child = ActiveChild(*this); child && !child->Untitled())
+  if (TformChild *child = ActiveChild(*this); child && !child->Untitled() && QFileInfo::exists(child->FileName()))
     folder = QFileInfo(child->FileName()).absolutePath();
+  else
+    folder = LastExplorerFolder();
   const QStringList files =
       AskOpenFileNames(this, GetString(QStringLiteral("OpenFile"), QStringLiteral("Öffnen")), folder,
                        FOpenDialogFilter, &FFilterIndex);
@@ -112,6 +106,16 @@ void TformMain::OpenFilesWithDialog() {
     return;
   SetPanelUpdateLock(true);
   for (const QString &file : files)
-    CreateMDIChild(file);
+    if (!OpenOrAskAlreadyOpen(*this, file, false))
+      break;
   SetPanelUpdateLock(false);
 }
+
+QString TformMain::LastExplorerFolder() const {
+  const QString folder = FActiveExplorerList && FActiveExplorerList == listViewExplorerRight ? FPathRight : FPathLeft;
+  return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
+}
+
+void TformMain::OpenOrActivateFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
+
+void TformMain::DoOpenLatestFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }

@@ -7,32 +7,63 @@
 #include "documents/uChildOpen.h"
 #include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
+#include "documents/uMainTemplates.h"
+#include "webtools/uHtml.h"
 
 #include "platform/ui/ModalRunner.h"
 
+#include <QAction>
 #include <QFileInfo>
 
-TformChild *TformMain::NewTemplateFile(const QString &templateName, int kind) {
-  ++FUntitledCount;
-  const QString name = GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) + QStringLiteral(" [") +
-                       QString::number(FUntitledCount) + QLatin1Char(']');
-  if (!CreateMDIChild(name))
+TformChild *NewUntitledDocument(TformMain &main, int kind, const std::function<void(TformChild &)> &fill) {
+  ++main.FUntitledCount;
+  const QString name = main.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +
+                       QStringLiteral(" [") + QString::number(main.FUntitledCount) + QLatin1Char(']');
+  if (!main.CreateMDIChild(name))
     return nullptr;
-  TformChild *child = FindChild(*this, name);
+  TformChild *child = FindChild(main, name);
   if (!child)
     return nullptr;
-  const QString path = UserDataPath(QStringLiteral("templates/") + templateName + QStringLiteral(".dat"));
-  if (QFileInfo(path).isFile())
-    child->srcEdit->LoadFromFile(path);
-  SetDocumentHighlighter(*this, *child, kind);
+  if (fill)
+    fill(*child);
+  SetDocumentHighlighter(main, *child, kind);
   child->srcEdit->SetModified(false);
   child->srcEditExtra->SetModified(false);
   child->SetModified(false);
+  if (main.barToolSave)
+    main.barToolSave->setEnabled(false);
+  if (main.menuFileSave)
+    main.menuFileSave->setEnabled(false);
+  // The window was announced empty; the side pages now see its text.
+  main.RefreshCodeBrowser(child);
+  main.RefreshCheckPage(child);
+  main.RefreshColorList(child);
   return child;
 }
 
-void TformMain::NewPHPFile() { NewTemplateFile(QStringLiteral("PHP"), hkHtml); }
-void TformMain::NewCssFile() { NewTemplateFile(QStringLiteral("CSS"), hkCss); }
+TformChild *TformMain::NewTemplateFile(const QString &templateName, int kind) {
+  const QString path = UserDataPath(QStringLiteral("templates/") + templateName + QStringLiteral(".dat"));
+  return NewUntitledDocument(*this, kind, [&path](TformChild &child) {
+    if (QFileInfo(path).isFile())
+      child.srcEdit->LoadFromFile(path);
+  });
+}
+
+void TformMain::NewHTMLFile() {
+  TformHtml dialog(this);
+  dialog.NewDocument = true;
+  dialog.Execute();
+}
+
+void TformMain::NewPHPFile() {
+  if (TformChild *child = NewTemplateFile(QStringLiteral("PHP"), hkHtml))
+    SetDocumentTabIndexes(*this, *child, 2, 1);
+}
+
+void TformMain::NewCssFile() {
+  if (TformChild *child = NewTemplateFile(QStringLiteral("CSS"), hkCss))
+    SetDocumentTabIndexes(*this, *child, 3, 2);
+}
 void TformMain::NewJavascriptFile() { NewTemplateFile(QStringLiteral("Javascript"), hkJavascript); }
 void TformMain::NewSmartyFile() { NewTemplateFile(QStringLiteral("Smarty"), hkSmarty); }
 void TformMain::NewSQLFile() { NewTemplateFile(QStringLiteral("SQL"), hkSql); }
@@ -47,6 +78,7 @@ void TformMain::ConnectTemplateCommands() {
   connect(menuFileNewSql, &QAction::triggered, this, &TformMain::NewSQLFile);
   connect(menuFileNewXml, &QAction::triggered, this, &TformMain::NewXMLFile);
   connect(menuFileNewIni, &QAction::triggered, this, &TformMain::NewIniFile);
+  connect(menuFileNewHtml, &QAction::triggered, this, &TformMain::NewHTMLFile);
   // "Weitere..." lists every template instead of making an empty document.
   disconnect(menuFileNewMore, &QAction::triggered, nullptr, nullptr);
   menuFileNewMore->setShortcut(QKeySequence());
@@ -60,6 +92,11 @@ void TformMain::DoNewFileMore() {
   if (name.isEmpty() || (answer != 1 && answer != 6))
     return;
   const QString path = TformFilesMore::TemplateFile(UserDataPath(QStringLiteral("templates")), name);
+  if (answer == 1 && name == QLatin1String("HTML")) {
+    // The HTML templates are filled by the skeleton dialog, not loaded as they stand.
+    NewHTMLFile();
+    return;
+  }
   if (answer == 1) {
     ++FUntitledCount;
     const QString title = GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +

@@ -24,6 +24,7 @@ struct TModalRequest {
   QString Filter;       // file dialogs: filter text
   int FilterIndex = 1;  // file dialogs: 1-based filter index
   QString Value;        // input boxes: current value
+  QString CheckCaption; // save dialogs: the caption of the extra check box (none when empty)
 };
 
 struct TModalReply {
@@ -31,6 +32,7 @@ struct TModalReply {
   QStringList Files;    // file dialogs: chosen files; folder dialogs: the folder
   int FilterIndex = 1;
   QString Value;        // input boxes
+  bool Checked = false; // save dialogs: the extra check box
 };
 
 // A test installs an answerer; returning nullopt lets the real dialog run.

@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +32,7 @@ private Q_SLOTS:
   void unknownExtensionAsks();
   void fileDiffCommandOpensComparison();
   void openCommandOpensChosenFiles();
+  void dropsAndRecentFilesAskWhenAlreadyOpen();
   void highlighterAndTabsByExtension_data();
   void highlighterAndTabsByExtension();
   void missingFileIsReportedAndForgotten();
@@ -211,6 +215,85 @@ void ChildOpenTest::openCommandOpensChosenFiles() {
   QCOMPARE(OpenedFileList, (QStringList{a, b}));
   QCOMPARE(main.FFilterIndex, 3);
   QVERIFY(!main.FPanelUpdateLock);
+}
+
+void ChildOpenTest::dropsAndRecentFilesAskWhenAlreadyOpen() {
+  TformMain main;
+  const QString a = WriteFile("a.css", {"a {}"}), b = WriteFile("b.css", {"b {}"}), c = WriteFile("c.css", {"c {}"}),
+                d = WriteFile("d.css", {"d {}"});
+  QList<int> answers;  // of the already-open question, in turn
+  QStringList asked;   // the files it was asked for, and the messages shown
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == QLatin1String("TformIsOpened")) {
+      asked << request.Dialog->findChild<QLabel *>(QStringLiteral("labelFilename"))->text();
+      return TModalReply{answers.isEmpty() ? 2 : answers.takeFirst()};
+    }
+    asked << request.Text;
+    return TModalReply{1};
+  });
+  const auto drop = [&main](const QStringList &files) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &file : files)
+      urls << QUrl::fromLocalFile(file);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &enter);
+    if (!enter.isAccepted())
+      return false;
+    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&main, &dropped);
+    return true;
+  };
+  // Files from the desktop open in order.
+  QVERIFY(drop({a, b}));
+  QCOMPARE(OpenedFileList, (QStringList{a, b}));
+  QVERIFY(!main.FPanelUpdateLock);
+  // An open one asks; "bring to front" and the rest open.
+  answers = {1};
+  QVERIFY(drop({a, c}));
+  QCOMPARE(asked.size(), 1);
+  QVERIFY(asked[0].endsWith(QStringLiteral("a.css")));
+  QCOMPARE(OpenedFileList, (QStringList{a, b, c}));
+  // The question already showing elsewhere (7) skips the rest.
+  answers = {7};
+  QVERIFY(drop({a, d}));
+  QCOMPARE(OpenedFileList, (QStringList{a, b, c}));
+  // An open document whose file is gone is reported, and the rest is skipped.
+  QVERIFY(QFile::remove(b));
+  asked.clear();
+  QVERIFY(drop({b, d}));
+  QCOMPARE(asked.size(), 1);
+  QVERIFY(asked[0].contains(QStringLiteral("konnte nicht gefunden werden")));
+  QCOMPARE(OpenedFileList.size(), 3);
+  // A drag without files is refused.
+  QMimeData text;
+  text.setText(QStringLiteral("a.css"));
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&main, &enter);
+  QVERIFY(!enter.isAccepted());
+  // The recent-files menu asks too: "reload" brings a's text from disk.
+  WriteProgramLines(a, {"a { color: red }"});
+  answers = {10};
+  asked.clear();
+  QAction *recentA = nullptr;
+  for (QAction *item : main.menuFileLatest->actions())
+    if (item->text() == a)
+      recentA = item;
+  QVERIFY(recentA);
+  recentA->trigger();
+  QCOMPARE(asked.size(), 1);
+  QCOMPARE(Active(main)->FileName(), a);
+  QCOMPARE(Active(main)->srcEdit->Lines()->Get(0), QStringLiteral("a { color: red }"));
+  // The open dialog: a file already open asks, 7 stops before the next one.
+  answers = {7};
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind == TModalRequest::OpenFiles)
+      return TModalReply{1, {c, d}, 1};
+    return TModalReply{answers.isEmpty() ? 2 : answers.takeFirst()};
+  });
+  main.actionOpenFile->trigger();
+  QVERIFY(!OpenedFileList.contains(d));
 }
 
 QTEST_MAIN(ChildOpenTest)

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
+#include "app/uQuickInformation.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ui/ModalRunner.h"
@@ -10,6 +11,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QListWidget>
+#include <QMenu>
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,8 +42,11 @@ private Q_SLOTS:
   void utf16BigEndianSavesWithItsMark();
   void untitledSaveProposesANameByHighlighter();
   void saveAsOntoAnotherOpenDocumentAsksFirst();
+  void saveAsCanMoveTheOriginalToTheTrash();
   void reloadReplacesTheTextAsOneStep();
   void highlighterChangeIsAnUndoStep();
+  void nextAndPreviousHighlighterWrapAround();
+  void lineBreakAndEncodingCycles();
   void lineBreakAndEncodingCommands();
   void closingAllAnswersYesNoCancel();
   void alreadyOpenAnswers();
@@ -137,6 +143,35 @@ void ChildSaveTest::saveAsOntoAnotherOpenDocumentAsksFirst() {
   QCOMPARE(ReadBytes(a), QByteArray("a {}"));
 }
 
+void ChildSaveTest::saveAsCanMoveTheOriginalToTheTrash() {
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  const QString dataHome = FDir->filePath("xdg");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+  TformMain main;
+  const QString original = FDir->filePath("alt.css"), copy = FDir->filePath("neu.css");
+  QVERIFY(WriteBytes(original, "a {}"));
+  QVERIFY(main.CreateMDIChild(original));
+  // The check box is offered for a document with a file; ticked, the original goes to the trash.
+  TModalReply ticked{1, {copy}, 7};
+  ticked.Checked = true;
+  FReplies = {ticked};
+  QVERIFY(main.SaveDocumentAs());
+  QCOMPARE(FRequests.last().CheckCaption, QStringLiteral("Ursprüngliche Datei löschen?"));
+  QCOMPARE(ReadBytes(copy), QByteArray("a {}"));
+  QVERIFY(!QFileInfo::exists(original));
+  QCOMPARE(ReadBytes(dataHome + "/Trash/files/alt.css"), QByteArray("a {}"));
+  // Ticked while saving under the same name: the file just written stays.
+  FReplies = {ticked};
+  QVERIFY(main.SaveDocumentAs());
+  QCOMPARE(ReadBytes(copy), QByteArray("a {}"));
+  // An untitled document has no original: no check box.
+  main.NewFile();
+  FReplies = {};
+  QVERIFY(!main.SaveDocumentAs());
+  QVERIFY(FRequests.last().CheckCaption.isEmpty());
+  qputenv("XDG_DATA_HOME", oldDataHome);
+}
+
 void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
   TformMain main;
   const QString path = FDir->filePath("r.sql");
@@ -173,16 +208,52 @@ void ChildSaveTest::highlighterChangeIsAnUndoStep() {
   const TSrcEditUndoItem &step = undo->Items(undo->ItemCount() - 2);
   QCOMPARE(step.Reason, urHighlighterChange);
   QCOMPARE(step.Text, QStringLiteral("nil"));
-  // What undoing the step asks of the document: back to no highlighter, in both views and the selector.
-  child->srcEdit->OnHighlighterChange(child->srcEdit, QStringLiteral("nil"));
+  // Undo goes back to no highlighter in both views and the selector; Redo to CSS again.
+  main.menuEditUndo->trigger();
   QVERIFY(!child->srcEdit->Highlighter());
   QVERIFY(!child->srcEditExtra->Highlighter());
   QCOMPARE(main.barOptionsHighlighter->currentIndex(), 0);
-  // Redo names HTML: the second view takes its own HTML highlighter.
+  main.menuEditRedo->trigger();
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkCss, false));
+  QCOMPARE(child->srcEditExtra->Highlighter(), HighlighterOfKind(main, hkCss, true));
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkCss));
+  // A step naming HTML gives the second view its own HTML highlighter.
   child->srcEdit->OnHighlighterChange(child->srcEdit, QStringLiteral("srcHtml"));
   QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkHtml, false));
   QCOMPARE(child->srcEditExtra->Highlighter(), HighlighterOfKind(main, hkHtml, true));
   QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkHtml));
+}
+
+void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
+  TformMain main;
+  const QString path = FDir->filePath("w.txt");
+  QVERIFY(WriteBytes(path, "x"));
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = ActiveChild(main);
+  // The command shows the list; the list's own keys step.
+  main.actionHighlighterPrevious->trigger();
+  TformQuickInformation *quick = main.QuickInformation();
+  QVERIFY(quick->isVisible());
+  QCOMPARE(quick->Mode(), 1);
+  quick->actionHighlighterPrevious->trigger();
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkGeneral));
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkGeneral, false));
+  QCOMPARE(quick->listView->currentRow(), int(hkGeneral));
+  quick->actionHighlighterNext->trigger();
+  QCOMPARE(main.barOptionsHighlighter->currentIndex(), 0);
+  QVERIFY(!child->srcEdit->Highlighter());
+  quick->actionHighlighterNext->trigger();
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkHtml, false));
+  // Each step is undone on its own.
+  main.DoUndo();
+  QVERIFY(!child->srcEdit->Highlighter());
+  main.DoUndo();
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkGeneral, false));
+  quick->hide();
+  // On the notes sheet the steps do nothing.
+  child->advTabSet->setCurrentIndex(1);
+  main.SelectNextHighlighter();
+  QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkGeneral, false));
 }
 
 void ChildSaveTest::lineBreakAndEncodingCommands() {
@@ -196,6 +267,41 @@ void ChildSaveTest::lineBreakAndEncodingCommands() {
   QVERIFY(child->srcEdit->Modified() || child->ModifiedShown());
   QVERIFY(main.SaveDocumentInPlace(child));
   QCOMPARE(ReadBytes(path), QByteArray("\xFF\xFE[\x00" "a\x00]\x00\n\x00" "b\x00=\x00" "1\x00", 16));
+}
+
+void ChildSaveTest::lineBreakAndEncodingCycles() {
+  TformMain main;
+  const QString path = FDir->filePath("c.txt");
+  QVERIFY(WriteBytes(path, "a\rb"));
+  QVERIFY(main.CreateMDIChild(path));
+  TformChild *child = ActiveChild(main);
+  QCOMPARE(int(child->GetFileFormat()), 2);
+  const auto checkedItem = [](QMenu *menu) {
+    const QList<QAction *> items = menu->actions();
+    int checked = -1;
+    for (int i = 0; i < items.size(); ++i)
+      if (items[i]->isChecked())
+        checked = checked == -1 ? i : -2;  // -2: more than one
+    return checked;
+  };
+  Q_EMIT main.menuFileFormat->aboutToShow();
+  QCOMPARE(checkedItem(main.menuFileFormat), 2);
+  // Mac is followed by Windows, UTF-16 BE by ANSI.
+  main.actionFormat->trigger();
+  QCOMPARE(int(child->GetFileFormat()), 0);
+  QVERIFY(child->srcEdit->Modified());
+  main.DoFileTypeSet(dftUtf16BE);
+  Q_EMIT main.menuFileType->aboutToShow();
+  QCOMPARE(checkedItem(main.menuFileType), int(dftUtf16BE));
+  main.actionType->trigger();
+  QCOMPARE(int(child->FileType()), int(dftAnsi));
+  main.actionType->trigger();
+  QCOMPARE(int(child->FileType()), int(dftUtf8));
+  // Choosing the encoding the document already has still marks it modified.
+  QVERIFY(main.SaveDocumentInPlace(child));
+  QVERIFY(!child->srcEdit->Modified());
+  main.menuFileTypeUtf8->trigger();
+  QVERIFY(child->srcEdit->Modified());
 }
 
 void ChildSaveTest::closingAllAnswersYesNoCancel() {

@@ -174,16 +174,20 @@ void MainFirstShowTest::newDocumentFromTemplate_data() {
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("templateName");
   QTest::addColumn<int>("kind");
-  QTest::newRow("php") << "menuFileNewPHP" << "PHP" << int(hkHtml);
-  QTest::newRow("css") << "menuFileNewCss" << "CSS" << int(hkCss);
-  QTest::newRow("sql") << "menuFileNewSql" << "SQL" << int(hkSql);
-  QTest::newRow("ini") << "menuFileNewIni" << "INI" << int(hkIni);
+  QTest::addColumn<int>("checkTab");  // the check and code-browser tabs the document remembers
+  QTest::addColumn<int>("codeBrowserTab");
+  QTest::newRow("php") << "menuFileNewPHP" << "PHP" << int(hkHtml) << 2 << 1;
+  QTest::newRow("css") << "menuFileNewCss" << "CSS" << int(hkCss) << 3 << 2;
+  QTest::newRow("sql") << "menuFileNewSql" << "SQL" << int(hkSql) << 0 << 0;
+  QTest::newRow("ini") << "menuFileNewIni" << "INI" << int(hkIni) << 0 << 0;
 }
 
 void MainFirstShowTest::newDocumentFromTemplate() {
   QFETCH(QString, command);
   QFETCH(QString, templateName);
   QFETCH(int, kind);
+  QFETCH(int, checkTab);
+  QFETCH(int, codeBrowserTab);
   const QString path = UserDataPath("templates/" + templateName + ".dat");
   WriteProgramLines(path, {"first " + templateName, "second"});
   TformMain main;
@@ -197,6 +201,10 @@ void MainFirstShowTest::newDocumentFromTemplate() {
   QVERIFY(!child->srcEdit->Modified());
   QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, kind, false));
   QCOMPARE(main.barOptionsHighlighter->currentIndex(), kind);
+  QCOMPARE(child->CheckTabIndex, checkTab);
+  QCOMPARE(child->CodeBrowserTabIndex, codeBrowserTab);
+  if (checkTab != 0)
+    QCOMPARE(main.advTabSetCheck->currentIndex(), checkTab);
 
   // Without its template the command still makes an empty document of that kind.
   QVERIFY(QFile::remove(path));

@@ -1,0 +1,84 @@
+// Files dropped onto the main window: from the desktop, or dragged from the explorer lists and the project tree.
+#include "app/uMain.h"
+#include "documents/uChildOpen.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+// The local files a drop from the desktop carries, in order.
+QStringList DroppedFiles(const QMimeData *data) {
+  QStringList files;
+  if (!data)
+    return files;
+  for (const QUrl &url : data->urls())
+    if (url.isLocalFile())
+      files << url.toLocalFile();
+  return files;
+}
+
+}  // namespace
+
+bool TformMain::FormDragOver(QObject *source) const {
+  return source && (source == listViewExplorerLeft || source == listViewExplorerRight || source == treeViewProject);
+}
+
+void TformMain::WMDropFiles(const QStringList &fileNames) {
+  SetPanelUpdateLock(true);
+  for (const QString &fileName : fileNames)
+    if (!OpenOrAskAlreadyOpen(*this, fileName, true))
+      break;
+  SetPanelUpdateLock(false);
+}
+
+void TformMain::FormDragDrop(QObject *source) {
+  QStringList names;
+  if (source == listViewExplorerLeft || source == listViewExplorerRight) {
+    CollectSelectedShellFiles(static_cast<QTreeWidget *>(source), names);
+    names.erase(std::remove_if(names.begin(), names.end(), [](const QString &name) { return QFileInfo(name).isDir(); }),
+                names.end());
+  } else if (source == treeViewProject) {
+    const QString file = SelectedProjectFile();
+    if (!file.isEmpty())
+      names << file;
+  }
+  SetPanelUpdateLock(true);
+  for (const QString &name : names)
+    if (!OpenOrAskAlreadyOpen(*this, name, true, true))
+      break;
+  SetPanelUpdateLock(false);
+}
+
+void TformMain::dragEnterEvent(QDragEnterEvent *event) {
+  if (FormDragOver(event->source()) || !DroppedFiles(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TformMain::dragMoveEvent(QDragMoveEvent *event) {
+  if (FormDragOver(event->source()) || !DroppedFiles(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TformMain::dropEvent(QDropEvent *event) {
+  if (FormDragOver(event->source())) {
+    event->acceptProposedAction();
+    FormDragDrop(event->source());
+    return;
+  }
+  const QStringList files = DroppedFiles(event->mimeData());
+  if (files.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  WMDropFiles(files);
+}
