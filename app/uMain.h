@@ -243,6 +243,8 @@ public:
   QString LastExplorerFolder() const;
   void NewFile();
   void SaveFile();
+  // Saves CurrentChild in place, modified or not (the tab strip's Save, the preview).
+  void SaveCurrentDocument();
   bool SaveDocumentInPlace(TformChild *document);
   bool SaveDocumentAs(TformChild *document = nullptr);
   void SaveAllFiles();

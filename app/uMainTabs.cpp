@@ -1,5 +1,6 @@
 // The open documents three times over: the tab strip, the opened-files list and OpenedFileList; the Window menu.
 #include "app/uMain.h"
+#include "documents/uChild.h"
 
 #include "app/uMainPanels.h"
 #include "app/uSettingsIni.h"
@@ -362,7 +363,10 @@ void TformMain::FilebarNormal() {
 void TformMain::FilebarSave() {
   ForPopupWindows(*this, [this](QMdiSubWindow *window) {
     ActivateDocumentWindow(window);
-    actionSaveFile->trigger();
+    if (auto *child = qobject_cast<TformChild *>(window->widget())) {
+      CurrentChild = child;
+      SaveCurrentDocument();
+    }
   });
 }
 

@@ -107,6 +107,14 @@ void TformMain::SaveFile() {
   SaveDocumentInPlace(child);
 }
 
+void TformMain::SaveCurrentDocument() {
+  if (!ActiveChild(*this))
+    return;
+  if (!CurrentChild)
+    CurrentChild = ActiveChild(*this);
+  SaveDocumentInPlace(CurrentChild);
+}
+
 void TformMain::SaveAllFiles() {
   TformChild *active = ActiveChild(*this);
   if (!active)

@@ -43,6 +43,7 @@ private Q_SLOTS:
   void untitledSaveProposesANameByHighlighter();
   void saveAsOntoAnotherOpenDocumentAsksFirst();
   void saveAsCanMoveTheOriginalToTheTrash();
+  void tabStripSaveWritesAnUnmodifiedDocument();
   void reloadReplacesTheTextAsOneStep();
   void highlighterChangeIsAnUndoStep();
   void nextAndPreviousHighlighterWrapAround();
@@ -170,6 +171,21 @@ void ChildSaveTest::saveAsCanMoveTheOriginalToTheTrash() {
   QVERIFY(!main.SaveDocumentAs());
   QVERIFY(FRequests.last().CheckCaption.isEmpty());
   qputenv("XDG_DATA_HOME", oldDataHome);
+}
+
+void ChildSaveTest::tabStripSaveWritesAnUnmodifiedDocument() {
+  TformMain main;
+  const QString path = FDir->filePath("t.txt");
+  QVERIFY(WriteBytes(path, "mine"));
+  QVERIFY(main.CreateMDIChild(path));
+  QVERIFY(WriteBytes(path, "theirs"));
+  // Save waits for a change; the tab strip's Save writes the document as it is.
+  main.actionSaveFile->trigger();
+  QCOMPARE(ReadBytes(path), QByteArray("theirs"));
+  main.FPopupFileName = path;
+  CurrentChild = nullptr;  // left by an earlier command: the popup's own document is saved
+  main.popupFilesSave->trigger();
+  QCOMPARE(ReadBytes(path), QByteArray("mine"));
 }
 
 void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
