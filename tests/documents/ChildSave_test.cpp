@@ -53,6 +53,11 @@ private Q_SLOTS:
   void alreadyOpenAnswers();
 
 private:
+  // Writes a file and opens it as the active document; none when that failed.
+  TformChild *OpenFile(TformMain &main, const QString &path, const QByteArray &bytes) {
+    return WriteBytes(path, bytes) && main.CreateMDIChild(path) ? ActiveChild(main) : nullptr;
+  }
+
   std::unique_ptr<QTemporaryDir> FDir;
   QList<TModalRequest> FRequests;
   QList<TModalReply> FReplies;  // in turn; none left: cancel
@@ -80,9 +85,8 @@ void ChildSaveTest::cleanup() {
 void ChildSaveTest::utf16BigEndianSavesWithItsMark() {
   TformMain main;
   const QString path = FDir->filePath("be.txt");
-  QVERIFY(WriteBytes(path, QByteArray("\xFE\xFF\x00" "a\x00\r\x00\n\x00" "b", 10)));
-  QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = ActiveChild(main);
+  TformChild *child = OpenFile(main, path, QByteArray("\xFE\xFF\x00" "a\x00\r\x00\n\x00" "b", 10));
+  QVERIFY(child);
   QCOMPARE(int(child->FileType()), int(dftUtf16BE));
   child->srcEdit->SetCaretXY(BufferCoord(1, 1));
   child->srcEdit->SetSelText(QStringLiteral("\u00e4"));
@@ -191,9 +195,8 @@ void ChildSaveTest::tabStripSaveWritesAnUnmodifiedDocument() {
 void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
   TformMain main;
   const QString path = FDir->filePath("r.sql");
-  QVERIFY(WriteBytes(path, "select 1;"));
-  QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = ActiveChild(main);
+  TformChild *child = OpenFile(main, path, "select 1;");
+  QVERIFY(child);
   QVERIFY(WriteBytes(path, "\xEF\xBB\xBFselect 2;\r\nselect 3;"));
   main.actionRefresh->trigger();
   QCOMPARE(child->srcEdit->Lines()->Get(0), QStringLiteral("select 2;"));
@@ -210,9 +213,8 @@ void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
 void ChildSaveTest::highlighterChangeIsAnUndoStep() {
   TformMain main;
   const QString path = FDir->filePath("n.txt");
-  QVERIFY(WriteBytes(path, "x"));
-  QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = ActiveChild(main);
+  TformChild *child = OpenFile(main, path, "x");
+  QVERIFY(child);
   QVERIFY(!child->srcEdit->Highlighter());
   main.barOptionsHighlighter->setCurrentIndex(hkCss);
   Q_EMIT main.barOptionsHighlighter->activated(hkCss);
@@ -243,9 +245,8 @@ void ChildSaveTest::highlighterChangeIsAnUndoStep() {
 void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
   TformMain main;
   const QString path = FDir->filePath("w.txt");
-  QVERIFY(WriteBytes(path, "x"));
-  QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = ActiveChild(main);
+  TformChild *child = OpenFile(main, path, "x");
+  QVERIFY(child);
   // The command shows the list; the list's own keys step.
   main.actionHighlighterPrevious->trigger();
   TformQuickInformation *quick = main.QuickInformation();
@@ -275,9 +276,8 @@ void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
 void ChildSaveTest::lineBreakAndEncodingCommands() {
   TformMain main;
   const QString path = FDir->filePath("l.ini");
-  QVERIFY(WriteBytes(path, "[a]\r\nb=1"));
-  QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = ActiveChild(main);
+  TformChild *child = OpenFile(main, path, "[a]\r\nb=1");
+  QVERIFY(child);
   main.menuFileFormatUnix->trigger();
   main.menuFileTypeUtf16Le->trigger();
   QVERIFY(child->srcEdit->Modified() || child->ModifiedShown());
@@ -288,9 +288,8 @@ void ChildSaveTest::lineBreakAndEncodingCommands() {
 void ChildSaveTest::lineBreakAndEncodingCycles() {
   TformMain main;
   const QString path = FDir->filePath("c.txt");
-  QVERIFY(WriteBytes(path, "a\rb"));
-  QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = ActiveChild(main);
+  TformChild *child = OpenFile(main, path, "a\rb");
+  QVERIFY(child);
   QCOMPARE(int(child->GetFileFormat()), 2);
   const auto checkedItem = [](QMenu *menu) {
     const QList<QAction *> items = menu->actions();
@@ -360,9 +359,8 @@ void ChildSaveTest::closingAllAnswersYesNoCancel() {
 void ChildSaveTest::alreadyOpenAnswers() {
   TformMain main;
   const QString path = FDir->filePath("o.css");
-  QVERIFY(WriteBytes(path, "p {}"));
-  QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = ActiveChild(main);
+  TformChild *child = OpenFile(main, path, "p {}");
+  QVERIFY(child);
   // 6: a copy as a new untitled document, without highlighter.
   HandleAlreadyOpenAnswer(main, path, 6);
   TformChild *copy = ActiveChild(main);
