@@ -8,6 +8,7 @@
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "documents/DocumentSideData.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/ColorCodec.h"
 #include "platform/ui/MessageBox.h"
 
@@ -555,10 +556,50 @@ void TformChild::ShowModifiedState() {
   SetModified(modified);
 }
 
+namespace {
+
+// The HTML and PHP highlighter a view uses; none for any other.
+TSrcWebHighlighter *HtmlHighlighterOf(const TCustomSrcEdit *view) {
+  auto *web = dynamic_cast<TSrcWebHighlighter *>(view->Highlighter());
+  return web && web->Mode() == TSrcWebMode::Html ? web : nullptr;
+}
+
+// Words of PHP take "$" ($name is one word) and stop at "#"; in HTML and CSS
+// it is the other way round (#id, colours); in JavaScript both break.
+TSrcCharSet WordBreaksForLanguage(TSrcCharSet chars, TSrcWebLanguages language) {
+  if (language & wlPhp) {
+    chars.Remove(u'$');
+    chars.Add(u'#');
+  } else if (language & (wlMarkup | wlCss)) {
+    chars.Add(u'$');
+    chars.Remove(u'#');
+  } else {
+    chars.Add(u'$');
+    chars.Add(u'#');
+  }
+  return chars;
+}
+
+}  // namespace
+
+void TformChild::UpdateCaretLanguage() {
+  for (TSrcEdit *view : {srcEdit, srcEditExtra})
+    if (TSrcWebHighlighter *web = HtmlHighlighterOf(view))
+      web->UpdateActiveLanguage(TSrcEditHighlighterLines(*view), view->CaretXY());
+}
+
 void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges changes) {
-  (void)sender;
-  if (changes & (scAll | scCaretX | scCaretY))
+  if (changes & (scAll | scCaretX | scCaretY)) {
     ShowCaretPosition();
+    if (TSrcWebHighlighter *web = sender ? HtmlHighlighterOf(sender) : nullptr) {
+      const TSrcWebLanguages language = web->LanguageAt(TSrcEditHighlighterLines(*sender), sender->CaretXY());
+      if (language != FLastCaretLanguage) {
+        FLastCaretLanguage = language;
+        if (TSrcWebHighlighter *html = HtmlHighlighterOf(srcEdit))
+          html->SetWordBreakChars(WordBreaksForLanguage(html->WordBreakChars(), language));
+      }
+    }
+  }
   if (changes & (scAll | scModified))
     ShowModifiedState();
   if (changes & (scAll | scInsertMode))
@@ -643,6 +684,7 @@ void TformChild::FormActivate() {
   HostSaveEnabled(modified);
   SetModified(modified);
   HostStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
+  UpdateCaretLanguage();
 }
 
 bool TformChild::NotesShown() const { return advTabSet->currentIndex() == 1; }

@@ -122,6 +122,10 @@ public:
 
   // The window became the active document.
   void FormActivate();
+  // The HTML and PHP highlighter of each view takes the sub-language at that view's caret.
+  void UpdateCaretLanguage();
+  // The sub-language at the caret the last status change saw (web highlighter languages).
+  uint8_t LastCaretLanguage() const { return FLastCaretLanguage; }
 
   // The second view shown below (or right of) the first, or hidden.
   bool ExtraViewShown() const;
@@ -171,6 +175,7 @@ private:
   bool FUntitled = false;
   bool FMirroring = false;
   int FExtraRestoreSize = 0;
+  uint8_t FLastCaretLanguage = 0;
 };
 
 // The document the running command works on; set by the commands from the

@@ -223,6 +223,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
   child->srcEdit->OnHighlighterChange = [this, child](TCustomSrcEdit *, const QString &name) {
     CurrentChild = child;
     SetDocumentHighlighter(*this, *child, HighlighterKindFromName(name));
+    child->UpdateCaretLanguage();
     child->srcEdit->viewport()->update();
     child->srcEditExtra->viewport()->update();
     DoPublishOpenedFilesIcons();

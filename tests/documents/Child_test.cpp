@@ -6,6 +6,7 @@
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -115,6 +116,8 @@ private Q_SLOTS:
   void focusedViewIsTheActiveEditor();
   void marksShowInTheMainWindow();
   void secondViewCanBeShownAndHidden();
+  void caretLanguageDecidesTheWordBreaks_data();
+  void caretLanguageDecidesTheWordBreaks();
 
 private:
   QTemporaryDir FDir;
@@ -523,6 +526,45 @@ void ChildTest::marksShowInTheMainWindow() {
   QCOMPARE(main.StatusPanel(5)->text(), QStringLiteral("Geändert"));
   QVERIFY(main.barToolSave->isEnabled());
   QCOMPARE(main.ActiveDocument(), static_cast<TMainDocument *>(child));
+}
+
+void ChildTest::caretLanguageDecidesTheWordBreaks_data() {
+  QTest::addColumn<int>("column");  // the caret, 1-based
+  QTest::addColumn<int>("line");
+  QTest::addColumn<bool>("dollarBreaks");
+  QTest::addColumn<bool>("hashBreaks");
+  QTest::newRow("markup") << 3 << 1 << true << false;
+  QTest::newRow("css") << 3 << 2 << true << false;
+  QTest::newRow("php") << 9 << 3 << false << true;
+  QTest::newRow("javascript") << 12 << 4 << true << true;
+}
+
+// "$name" is one word in PHP, "#id" one word in HTML and CSS.
+void ChildTest::caretLanguageDecidesTheWordBreaks() {
+  QFETCH(int, column);
+  QFETCH(int, line);
+  QFETCH(bool, dollarBreaks);
+  QFETCH(bool, hashBreaks);
+  TSrcWebEngine engine;
+  TSrcWebHighlighter html(TSrcWebMode::Html, &engine, QStringLiteral("srcHtml"));
+  TSrcWebHighlighter extra(TSrcWebMode::Html, &engine, QStringLiteral("srcHtmlExtra"));
+  html.SetActiveHighlighterSwitch(true);
+  TformChild child;
+  child.srcEdit->SetHighlighter(&html);
+  child.srcEditExtra->SetHighlighter(&extra);
+  child.srcEdit->SetText(QStringLiteral("<p id=\"a\">text</p><style>\n"
+                                        "p #a { color: red }</style>\n"
+                                        "<?php $x = 1; ?>\n"
+                                        "<script>var y = 2;</script>"));
+  child.srcEdit->SetCaretXY(BufferCoord(column, line));
+  child.srcEditStatusChange(child.srcEdit, scCaretY);
+  QCOMPARE(html.IsWordBreakChar(u'$'), dollarBreaks);
+  QCOMPARE(html.IsWordBreakChar(u'#'), hashBreaks);
+  // Activation gives the dimming switch the language at the caret.
+  child.UpdateCaretLanguage();
+  QCOMPARE(html.ActiveLanguage(), child.LastCaretLanguage());
+  child.srcEdit->SetHighlighter(nullptr);
+  child.srcEditExtra->SetHighlighter(nullptr);
 }
 
 QTEST_MAIN(ChildTest)
