@@ -604,6 +604,10 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
     ShowModifiedState();
   if (changes & (scAll | scInsertMode))
     ShowInsertMode();
+  if (formMain && (changes & (scAll | scCaretX | scCaretY | scModified)))
+    formMain->UpdateUndoCommands();
+  if (formMain && formMain->barOptionsSelection && (changes & (scAll | scCaretX | scCaretY)))
+    formMain->barOptionsSelection->setChecked(GetActiveEditor()->SelectionMode() == smColumn);
 }
 
 // Insert mode and bookmarks are one state of the document: what one view does, the other does too.
@@ -684,6 +688,8 @@ void TformChild::FormActivate() {
   HostSaveEnabled(modified);
   SetModified(modified);
   HostStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
+  if (formMain && !NotesShown())
+    formMain->UpdateUndoCommands();
   UpdateCaretLanguage();
 }
 

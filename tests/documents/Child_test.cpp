@@ -526,6 +526,16 @@ void ChildTest::marksShowInTheMainWindow() {
   QCOMPARE(main.StatusPanel(5)->text(), QStringLiteral("Geändert"));
   QVERIFY(main.barToolSave->isEnabled());
   QCOMPARE(main.ActiveDocument(), static_cast<TMainDocument *>(child));
+  // The undo and redo commands follow the document's lists.
+  QVERIFY(main.menuEditUndo->isEnabled());
+  QVERIFY(!main.menuEditRedo->isEnabled());
+  main.DoUndo();
+  QVERIFY(!main.menuEditUndo->isEnabled());
+  QVERIFY(main.menuEditRedo->isEnabled());
+  // Column mode shows on the toolbar.
+  child->srcEdit->SetSelectionMode(smColumn);
+  child->srcEdit->SetCaretXY(BufferCoord(2, 1));
+  QVERIFY(main.barOptionsSelection->isChecked());
 }
 
 void ChildTest::caretLanguageDecidesTheWordBreaks_data() {
