@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,6 +50,76 @@ inline bool AnsiByteIsLatin1(unsigned char b) {
   return b < 0x80 || b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
+// Decodes one line of UTF-8 into `out`. False at the first ill-formed sequence
+// (a stray or missing continuation byte, an overlong form, a surrogate, a code
+// point above U+10FFFF): such a line is left to Qt's decoder, whose replacement
+// characters and error state stay the reference.
+bool DecodeUtf8Line(const unsigned char *p, const unsigned char *end, std::u16string &out) {
+  out.resize(size_t(end - p)); // never more units than bytes
+  char16_t *d = out.data();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      *d++ = b;
+      ++p;
+      continue;
+    }
+    int follow = 0;
+    uint32_t cp = 0;
+    unsigned char lo = 0x80; // allowed range of the second byte
+    unsigned char hi = 0xBF;
+    if (b < 0xC2) {
+      return false;
+    } else if (b < 0xE0) {
+      follow = 1;
+      cp = b & 0x1F;
+    } else if (b < 0xF0) {
+      follow = 2;
+      cp = b & 0x0F;
+      lo = b == 0xE0 ? 0xA0 : 0x80;
+      hi = b == 0xED ? 0x9F : 0xBF;
+    } else if (b < 0xF5) {
+      follow = 3;
+      cp = b & 0x07;
+      lo = b == 0xF0 ? 0x90 : 0x80;
+      hi = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      return false;
+    }
+    if (end - p <= follow || p[1] < lo || p[1] > hi)
+      return false;
+    for (int k = 1; k <= follow; ++k) {
+      if ((p[k] & 0xC0) != 0x80)
+        return false;
+      cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    p += follow + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      *d++ = char16_t(0xD800 + (cp >> 10));
+      *d++ = char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      *d++ = char16_t(cp);
+    }
+  }
+  out.resize(size_t(d - out.data()));
+  return true;
+}
+
+// Decodes one line of Windows-1252 into `out` through the program's codec table.
+void DecodeAnsiLine(const unsigned char *p, const unsigned char *end, std::u16string &out) {
+  static const QString high = [] {
+    char bytes[32];
+    for (int i = 0; i < 32; ++i)
+      bytes[i] = char(0x80 + i);
+    return DecodeWindows1252(QByteArrayView(bytes, 32));
+  }();
+  const char16_t *highChars = reinterpret_cast<const char16_t *>(high.utf16());
+  out.resize(size_t(end - p));
+  for (char16_t *d = out.data(); p < end; ++p, ++d)
+    *d = (*p >= 0x80 && *p < 0xA0) ? highChars[*p - 0x80] : char16_t(*p);
+}
+
 void AppendBreak(QByteArray &out, qsizetype &n, TDocumentFileFormat format) {
   if (format == dffUnix) {
     out[n++] = '\n';
@@ -71,15 +142,35 @@ public:
   int Count = 0;
 
   // A line in one byte per character.
-  void AddNarrow(const char *data, size_t length, uint8_t flags) { Add(data, length, flags); }
-
-  // A line that may need two bytes per character.
-  void AddText(QStringView line) {
-    uint8_t flags = 0;
-    FScratch.clear();
-    Encode(line, FScratch, flags);
-    Add(FScratch.data(), FScratch.size(), flags);
+  void AddNarrow(const char *data, size_t length, uint8_t flags) {
+    Append(length, flags, int(length));
+    FCurrent->Text.insert(FCurrent->Text.end(), data, data + length);
+    CloseIfFull();
   }
+
+  // A decoded line: stored in one byte per character when none is above 255.
+  void AddUnits(const char16_t *units, size_t length) {
+    char16_t all = 0;
+    bool tab = false;
+    for (size_t i = 0; i < length; ++i) {
+      all |= units[i];
+      tab |= units[i] == u'\t';
+    }
+    uint8_t flags = tab ? FlagHasTabs : 0;
+    if (all >= 0x80)
+      flags |= FlagNonAscii;
+    if (all > 0xFF)
+      flags |= FlagWide;
+    const size_t bytes = (flags & FlagWide) ? length * 2 : length;
+    Append(bytes, flags, int(length));
+    std::vector<char> &text = FCurrent->Text;
+    const size_t base = text.size();
+    text.resize(base + bytes);
+    StoreLine(QStringView(units, qsizetype(length)), flags, text.data() + base);
+    CloseIfFull();
+  }
+
+  void AddText(QStringView line) { AddUnits(reinterpret_cast<const char16_t *>(line.utf16()), size_t(line.size())); }
 
   void Finish() {
     if (FCurrent && !FCurrent->Lines.empty())
@@ -87,30 +178,31 @@ public:
     FCurrent.reset();
   }
 
-  int TabWidth = 8;
-
 private:
-  void Add(const char *data, size_t length, uint8_t flags) {
+  // Opens a block when needed and adds the line's record; the caller appends
+  // `bytes` bytes of text.
+  void Append(size_t bytes, uint8_t flags, int chars) {
     if (!FCurrent) {
       FCurrent = std::make_unique<TBlock>();
-      FCurrent->Text.reserve(std::max(kLoadBlockBytes + 256, length));
+      FCurrent->Text.reserve(std::max(kLoadBlockBytes + 256, bytes));
       FCurrent->Lines.reserve(kLoadBlockLines);
-    } else if (FCurrent->Text.size() + length > FCurrent->Text.capacity()) {
-      FCurrent->Text.reserve(FCurrent->Text.size() + length);
+    } else if (FCurrent->Text.size() + bytes > FCurrent->Text.capacity()) {
+      FCurrent->Text.reserve(FCurrent->Text.size() + bytes);
     }
     TLineRecord rec;
     rec.Start = uint32_t(FCurrent->Text.size());
-    rec.Flags = flags | ((flags & FlagHasTabs) ? 0 : FlagHasNoTabs);
-    const int chars = int((flags & FlagWide) ? length / 2 : length);
     if (!(flags & FlagHasTabs)) {
+      rec.Flags = flags | FlagHasNoTabs;
       rec.ExpandedLength = chars;
     } else {
+      rec.Flags = flags | FlagLengthUnknown;
       rec.ExpandedLength = -1;
-      rec.Flags = (flags & ~FlagHasNoTabs) | FlagLengthUnknown;
     }
-    FCurrent->Text.insert(FCurrent->Text.end(), data, data + length);
     FCurrent->Lines.push_back(rec);
     ++Count;
+  }
+
+  void CloseIfFull() {
     if (FCurrent->Text.size() >= kLoadBlockBytes || int(FCurrent->Lines.size()) >= kLoadBlockLines) {
       Blocks.push_back(std::move(FCurrent));
       FCurrent.reset();
@@ -118,7 +210,6 @@ private:
   }
 
   std::unique_ptr<TBlock> FCurrent;
-  std::vector<char> FScratch;
 };
 
 // ---------------------------------------------------------------------------
@@ -738,80 +829,113 @@ void TSrcEditStringList::LoadFromText(QStringView text) {
 }
 
 bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
-  if (encoding == TSrcTextEncoding::Utf16LE || encoding == TSrcTextEncoding::Utf16BE) {
-    const qsizetype units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
-    char16_t *dst = reinterpret_cast<char16_t *>(text.data());
-    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
-    const bool le = encoding == TSrcTextEncoding::Utf16LE;
-    for (qsizetype i = 0; i < units; ++i)
-      dst[i] = le ? char16_t(src[2 * i] | (src[2 * i + 1] << 8)) : char16_t((src[2 * i] << 8) | src[2 * i + 1]);
-    LoadFromText(text);
-    return bytes.size() % 2 == 0;
-  }
-  // ANSI and UTF-8: CR and LF are single bytes in both, so the scan runs on the
-  // bytes; a line of ASCII (or, for ANSI, of Latin-1 characters) is copied as is.
-  const bool utf8 = encoding == TSrcTextEncoding::Utf8;
   TLoader loader;
   bool sawCr = false;
   bool sawLf = false;
-  const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
-  const auto *end = begin + bytes.size();
-  const unsigned char *lineStart = begin;
-  const unsigned char *p = begin;
-  uint8_t flags = 0;
-  bool needsDecode = false;
-  // Each line is decoded on its own: a U+FEFF starting a line is text, not a mark to drop.
-  QStringDecoder utf8Decoder(QStringDecoder::Utf8,
-                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-  auto emit = [&](const unsigned char *lineEnd) {
-    const size_t len = size_t(lineEnd - lineStart);
-    if (!needsDecode) {
-      loader.AddNarrow(reinterpret_cast<const char *>(lineStart), len, flags);
-    } else {
-      const QByteArrayView raw(reinterpret_cast<const char *>(lineStart), qsizetype(len));
-      loader.AddText(utf8 ? QString(utf8Decoder(raw)) : DecodeWindows1252(raw));
-    }
-    flags = 0;
-    needsDecode = false;
-  };
-  for (;;) {
-    p = NextSpecial(p, end);
-    if (p == end)
-      break;
-    const unsigned char c = *p;
-    if (c == '\n' || c == '\r') {
-      emit(p);
-      if (c == '\r') {
+  std::u16string line; // a decoded line, reused
+  bool exact = true;
+  if (encoding == TSrcTextEncoding::Utf16LE || encoding == TSrcTextEncoding::Utf16BE) {
+    // The breaks are the code units CR and LF, found in the bytes; each line is
+    // gathered in host order and stored in one byte per character when it can be.
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype units = bytes.size() / 2;
+    const int lowByte = encoding == TSrcTextEncoding::Utf16LE ? 0 : 1;
+    auto unitAt = [&](qsizetype i) {
+      return char16_t(src[2 * i + lowByte] | (src[2 * i + 1 - lowByte] << 8));
+    };
+    auto addLine = [&](qsizetype from, qsizetype to) {
+      line.resize(size_t(to - from));
+      for (qsizetype k = from; k < to; ++k)
+        line[size_t(k - from)] = unitAt(k);
+      loader.AddUnits(line.data(), line.size());
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+      const char16_t c = unitAt(i);
+      if (c != u'\r' && c != u'\n')
+        continue;
+      addLine(start, i);
+      if (c == u'\r') {
         sawCr = true;
-        if (p + 1 < end && p[1] == '\n') {
+        if (i + 1 < units && unitAt(i + 1) == u'\n') {
           sawLf = true;
-          ++p;
+          ++i;
         }
       } else {
         sawLf = true;
       }
-      lineStart = ++p;
-    } else if (c == '\t') {
-      flags |= FlagHasTabs;
-      ++p;
-    } else if (c >= 0x80) {
-      flags |= FlagNonAscii;
-      if (utf8 || !AnsiByteIsLatin1(c))
-        needsDecode = true;
-      ++p;
-    } else {
-      ++p;
+      start = i + 1;
     }
+    if (units > 0)
+      addLine(start, units);
+    exact = bytes.size() % 2 == 0;
+  } else {
+    // ANSI and UTF-8: CR and LF are single bytes in both, so the scan runs on the
+    // bytes; a line of ASCII (or, for ANSI, of Latin-1 characters) is copied as is.
+    const bool utf8 = encoding == TSrcTextEncoding::Utf8;
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = begin + bytes.size();
+    const unsigned char *lineStart = begin;
+    const unsigned char *p = begin;
+    uint8_t flags = 0;
+    bool needsDecode = false;
+    // Each line is decoded on its own: a U+FEFF starting a line is text, not a mark to drop.
+    QStringDecoder utf8Decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    auto emit = [&](const unsigned char *lineEnd) {
+      if (!needsDecode) {
+        loader.AddNarrow(reinterpret_cast<const char *>(lineStart), size_t(lineEnd - lineStart), flags);
+      } else if (!utf8) {
+        DecodeAnsiLine(lineStart, lineEnd, line);
+        loader.AddUnits(line.data(), line.size());
+      } else if (DecodeUtf8Line(lineStart, lineEnd, line)) {
+        loader.AddUnits(line.data(), line.size());
+      } else {
+        const QByteArrayView raw(reinterpret_cast<const char *>(lineStart), lineEnd - lineStart);
+        loader.AddText(QString(utf8Decoder(raw)));
+      }
+      flags = 0;
+      needsDecode = false;
+    };
+    for (;;) {
+      p = NextSpecial(p, end);
+      if (p == end)
+        break;
+      const unsigned char c = *p;
+      if (c == '\n' || c == '\r') {
+        emit(p);
+        if (c == '\r') {
+          sawCr = true;
+          if (p + 1 < end && p[1] == '\n') {
+            sawLf = true;
+            ++p;
+          }
+        } else {
+          sawLf = true;
+        }
+        lineStart = ++p;
+      } else if (c == '\t') {
+        flags |= FlagHasTabs;
+        ++p;
+      } else if (c >= 0x80) {
+        flags |= FlagNonAscii;
+        if (utf8 || !AnsiByteIsLatin1(c))
+          needsDecode = true;
+        ++p;
+      } else {
+        ++p;
+      }
+    }
+    if (begin < end)
+      emit(end);
+    exact = !utf8Decoder.hasError();
   }
-  if (begin < end)
-    emit(end);
   loader.Finish();
   BeginUpdate();
   ReplaceAll(std::move(loader.Blocks), loader.Count);
   EndUpdate();
   FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
-  return !utf8Decoder.hasError();
+  return exact;
 }
 
 bool TSrcEditStringList::LoadFromStream(QIODevice &stream, TSrcTextEncoding encoding, QString *error) {
