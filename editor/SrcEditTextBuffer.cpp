@@ -828,71 +828,58 @@ void TSrcEditStringList::LoadFromText(QStringView text) {
   FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
 }
 
-bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
-  TLoader loader;
-  bool sawCr = false;
-  bool sawLf = false;
-  std::u16string line; // a decoded line, reused
-  bool exact = true;
-  if (encoding == TSrcTextEncoding::Utf16LE || encoding == TSrcTextEncoding::Utf16BE) {
-    // The breaks are the code units CR and LF, found in the bytes; each line is
-    // gathered in host order and stored in one byte per character when it can be.
-    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
-    const qsizetype units = bytes.size() / 2;
-    const int lowByte = encoding == TSrcTextEncoding::Utf16LE ? 0 : 1;
-    auto unitAt = [&](qsizetype i) {
-      return char16_t(src[2 * i + lowByte] | (src[2 * i + 1 - lowByte] << 8));
-    };
-    auto addLine = [&](qsizetype from, qsizetype to) {
-      line.resize(size_t(to - from));
-      for (qsizetype k = from; k < to; ++k)
-        line[size_t(k - from)] = unitAt(k);
-      loader.AddUnits(line.data(), line.size());
-    };
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < units; ++i) {
-      const char16_t c = unitAt(i);
-      if (c != u'\r' && c != u'\n')
-        continue;
-      addLine(start, i);
-      if (c == u'\r') {
-        sawCr = true;
-        if (i + 1 < units && unitAt(i + 1) == u'\n') {
-          sawLf = true;
-          ++i;
-        }
-      } else {
-        sawLf = true;
-      }
-      start = i + 1;
-    }
-    if (units > 0)
-      addLine(start, units);
-    exact = bytes.size() % 2 == 0;
-  } else {
-    // ANSI and UTF-8: CR and LF are single bytes in both, so the scan runs on the
-    // bytes; a line of ASCII (or, for ANSI, of Latin-1 characters) is copied as is.
-    const bool utf8 = encoding == TSrcTextEncoding::Utf8;
+// ---------------------------------------------------------------------------
+// Turning the bytes of one encoding into lines, piece by piece: each piece gives
+// up its complete lines, and the unfinished rest comes again at the front of the
+// next one.
+
+class TSrcEditStringList::TByteLoader : public TLoader {
+public:
+  TByteLoader(TSrcTextEncoding encoding, bool strict)
+      : FEncoding(encoding),
+        FStrict(strict),
+        // Each line is decoded on its own: a U+FEFF starting a line is text, not a mark to drop.
+        FDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom) {}
+
+  // Takes the complete lines at the front of `bytes` and answers how many bytes
+  // they were. With `last` the bytes end the text and all of them are taken.
+  qsizetype Feed(QByteArrayView bytes, bool last) {
+    const bool utf16 = FEncoding == TSrcTextEncoding::Utf16LE || FEncoding == TSrcTextEncoding::Utf16BE;
+    return utf16 ? FeedUtf16(bytes, last) : FeedBytes(bytes, last);
+  }
+
+  // A strict load gave up at bytes that are not text of its encoding.
+  bool GaveUp() const { return FGaveUp; }
+  // Whether the bytes were text of the encoding throughout.
+  bool Exact() const { return !FGaveUp && !FOddLength && !FDecoder.hasError(); }
+  TDocumentFileFormat Format() const {
+    return (FSawCr && !FSawLf) ? dffMac : (FSawLf && !FSawCr) ? dffUnix : dffWindows;
+  }
+
+private:
+  // ANSI and UTF-8: CR and LF are single bytes in both, so the scan runs on the
+  // bytes; a line of ASCII (or, for ANSI, of Latin-1 characters) is copied as is.
+  qsizetype FeedBytes(QByteArrayView bytes, bool last) {
+    const bool utf8 = FEncoding == TSrcTextEncoding::Utf8;
     const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = begin + bytes.size();
     const unsigned char *lineStart = begin;
     const unsigned char *p = begin;
     uint8_t flags = 0;
     bool needsDecode = false;
-    // Each line is decoded on its own: a U+FEFF starting a line is text, not a mark to drop.
-    QStringDecoder utf8Decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    FAny = FAny || begin < end;
     auto emit = [&](const unsigned char *lineEnd) {
       if (!needsDecode) {
-        loader.AddNarrow(reinterpret_cast<const char *>(lineStart), size_t(lineEnd - lineStart), flags);
+        AddNarrow(reinterpret_cast<const char *>(lineStart), size_t(lineEnd - lineStart), flags);
       } else if (!utf8) {
-        DecodeAnsiLine(lineStart, lineEnd, line);
-        loader.AddUnits(line.data(), line.size());
-      } else if (DecodeUtf8Line(lineStart, lineEnd, line)) {
-        loader.AddUnits(line.data(), line.size());
+        DecodeAnsiLine(lineStart, lineEnd, FLine);
+        AddUnits(FLine.data(), FLine.size());
+      } else if (DecodeUtf8Line(lineStart, lineEnd, FLine)) {
+        AddUnits(FLine.data(), FLine.size());
+      } else if (FStrict) {
+        FGaveUp = true;
       } else {
-        const QByteArrayView raw(reinterpret_cast<const char *>(lineStart), lineEnd - lineStart);
-        loader.AddText(QString(utf8Decoder(raw)));
+        AddText(QString(FDecoder(QByteArrayView(lineStart, lineEnd - lineStart))));
       }
       flags = 0;
       needsDecode = false;
@@ -903,15 +890,19 @@ bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding en
         break;
       const unsigned char c = *p;
       if (c == '\n' || c == '\r') {
+        if (c == '\r' && p + 1 == end && !last)
+          break; // its LF may come with the next piece
         emit(p);
+        if (FGaveUp)
+          return bytes.size();
         if (c == '\r') {
-          sawCr = true;
+          FSawCr = true;
           if (p + 1 < end && p[1] == '\n') {
-            sawLf = true;
+            FSawLf = true;
             ++p;
           }
         } else {
-          sawLf = true;
+          FSawLf = true;
         }
         lineStart = ++p;
       } else if (c == '\t') {
@@ -926,16 +917,125 @@ bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding en
         ++p;
       }
     }
-    if (begin < end)
+    if (!last)
+      return lineStart - begin;
+    // A text ending with a break gets an empty last line.
+    if (FAny)
       emit(end);
-    exact = !utf8Decoder.hasError();
+    return bytes.size();
   }
+
+  // UTF-16: the breaks are the code units CR and LF; each line is gathered in
+  // host order and stored in one byte per character when it can be. An odd last
+  // byte is no character.
+  qsizetype FeedUtf16(QByteArrayView bytes, bool last) {
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype units = bytes.size() / 2;
+    const int lowByte = FEncoding == TSrcTextEncoding::Utf16LE ? 0 : 1;
+    auto unitAt = [&](qsizetype i) { return char16_t(src[2 * i + lowByte] | (src[2 * i + 1 - lowByte] << 8)); };
+    auto addLine = [&](qsizetype from, qsizetype to) {
+      FLine.resize(size_t(to - from));
+      for (qsizetype k = from; k < to; ++k)
+        FLine[size_t(k - from)] = unitAt(k);
+      AddUnits(FLine.data(), FLine.size());
+    };
+    FAny = FAny || units > 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < units; ++i) {
+      const char16_t c = unitAt(i);
+      if (c != u'\r' && c != u'\n')
+        continue;
+      if (c == u'\r' && i + 1 == units && !last)
+        break; // its LF may come with the next piece
+      addLine(start, i);
+      if (c == u'\r') {
+        FSawCr = true;
+        if (i + 1 < units && unitAt(i + 1) == u'\n') {
+          FSawLf = true;
+          ++i;
+        }
+      } else {
+        FSawLf = true;
+      }
+      start = i + 1;
+    }
+    if (!last)
+      return start * 2;
+    if (FAny)
+      addLine(start, units);
+    FOddLength = bytes.size() % 2 != 0;
+    FGaveUp = FStrict && FOddLength;
+    return bytes.size();
+  }
+
+  TSrcTextEncoding FEncoding;
+  bool FStrict;
+  QStringDecoder FDecoder;
+  std::u16string FLine; // a decoded line, reused
+  bool FAny = false;    // the text has a byte (UTF-16: a code unit)
+  bool FSawCr = false;
+  bool FSawLf = false;
+  bool FOddLength = false;
+  bool FGaveUp = false;
+};
+
+void TSrcEditStringList::Install(TByteLoader &loader) {
   loader.Finish();
   BeginUpdate();
   ReplaceAll(std::move(loader.Blocks), loader.Count);
   EndUpdate();
-  FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
-  return exact;
+  FFileFormat = loader.Format();
+}
+
+bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
+  TByteLoader loader(encoding, false);
+  loader.Feed(bytes, true);
+  Install(loader);
+  return loader.Exact();
+}
+
+bool TSrcEditStringList::LoadFromDevice(QIODevice &device, TSrcTextEncoding encoding, bool strict, bool *exact,
+                                        QString *error) {
+  constexpr qsizetype kPieceBytes = 1024 * 1024;
+  TByteLoader loader(encoding, strict);
+  QByteArray piece(kPieceBytes, Qt::Uninitialized);
+  qsizetype held = 0; // bytes at the front of `piece` not yet taken
+  qint64 total = 0;
+  const qint64 expected = device.isSequential() ? -1 : device.size() - device.pos();
+  for (;;) {
+    // A line longer than half the piece doubles it, so a long line is scanned a
+    // few times at most.
+    if (held > piece.size() / 2)
+      piece.resize(piece.size() * 2);
+    const qint64 got = device.read(piece.data() + held, piece.size() - held);
+    if (got < 0) {
+      if (error)
+        *error = device.errorString();
+      return false;
+    }
+    total += got;
+    held += qsizetype(got);
+    const bool last = got == 0;
+    const qsizetype taken = loader.Feed(QByteArrayView(piece.data(), held), last);
+    if (last || loader.GaveUp())
+      break;
+    std::memmove(piece.data(), piece.data() + taken, size_t(held - taken));
+    held -= taken;
+  }
+  if (loader.GaveUp()) {
+    if (exact)
+      *exact = false;
+    return true;
+  }
+  if (expected >= 0 && total != expected) {
+    if (error)
+      *error = device.errorString();
+    return false;
+  }
+  Install(loader);
+  if (exact)
+    *exact = loader.Exact();
+  return true;
 }
 
 bool TSrcEditStringList::LoadFromStream(QIODevice &stream, TSrcTextEncoding encoding, QString *error) {
@@ -944,14 +1044,7 @@ bool TSrcEditStringList::LoadFromStream(QIODevice &stream, TSrcTextEncoding enco
       *error = stream.errorString();
     return false;
   }
-  const QByteArray bytes = stream.readAll();
-  if (!stream.isSequential() && bytes.size() != stream.size()) {
-    if (error)
-      *error = stream.errorString();
-    return false;
-  }
-  LoadFromBytes(bytes, encoding);
-  return true;
+  return LoadFromDevice(stream, encoding, false, nullptr, error);
 }
 
 bool TSrcEditStringList::LoadFromFile(const QString &fileName, TSrcTextEncoding encoding, QString *error) {
