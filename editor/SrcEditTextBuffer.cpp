@@ -50,6 +50,43 @@ inline bool AnsiByteIsLatin1(unsigned char b) {
   return b < 0x80 || b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
+// The index of the next CR or LF among UTF-16 units from `i` on, or `units` when
+// none follows; `all` gathers the bits of the units passed and `tab` whether one
+// of them was a tab. Eight units at a time where SSE2 is there.
+qsizetype ScanUtf16Line(const unsigned char *src, qsizetype i, qsizetype units, bool bigEndian, char16_t &all,
+                        bool &tab) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi16(0x0D);
+  const __m128i lf = _mm_set1_epi16(0x0A);
+  const __m128i ht = _mm_set1_epi16(0x09);
+  __m128i bits = _mm_setzero_si128();
+  __m128i tabs = _mm_setzero_si128();
+  for (; units - i >= 8; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * i));
+    if (bigEndian)
+      v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf))))
+      break; // the break is among these eight: found one by one below
+    bits = _mm_or_si128(bits, v);
+    tabs = _mm_or_si128(tabs, _mm_cmpeq_epi16(v, ht));
+  }
+  alignas(16) char16_t lanes[8];
+  _mm_store_si128(reinterpret_cast<__m128i *>(lanes), bits);
+  for (const char16_t lane : lanes)
+    all |= lane;
+  tab = tab || _mm_movemask_epi8(tabs) != 0;
+#endif
+  for (; i < units; ++i) {
+    const char16_t c = bigEndian ? char16_t((src[2 * i] << 8) | src[2 * i + 1])
+                                 : char16_t(src[2 * i] | (src[2 * i + 1] << 8));
+    if (c == u'\r' || c == u'\n')
+      return i;
+    all |= c;
+    tab = tab || c == u'\t';
+  }
+  return units;
+}
+
 // Decodes one line of UTF-8 into `out`. False at the first ill-formed sequence
 // (a stray or missing continuation byte, an overlong form, a surrogate, a code
 // point above U+10FFFF): such a line is left to Qt's decoder, whose replacement
@@ -156,18 +193,31 @@ public:
       all |= units[i];
       tab |= units[i] == u'\t';
     }
+    const uint8_t flags = UnitFlags(all, tab);
+    StoreLine(QStringView(units, qsizetype(length)), flags, AddStored(int(length), flags));
+  }
+
+  // Adds a line of `chars` characters, stored as `flags` say (FlagWide: two bytes
+  // each in host order, else one), and answers where the caller writes them.
+  char *AddStored(int chars, uint8_t flags) {
+    const size_t bytes = (flags & FlagWide) ? size_t(chars) * 2 : size_t(chars);
+    Append(bytes, flags, chars);
+    std::vector<char> &text = FCurrent->Text;
+    const size_t base = text.size();
+    text.resize(base + bytes);
+    char *dst = text.data() + base;
+    CloseIfFull(); // the block moves, its text stays where it is
+    return dst;
+  }
+
+  // The flags of a line from the bits of all its UTF-16 units and whether it has a tab.
+  static uint8_t UnitFlags(char16_t all, bool tab) {
     uint8_t flags = tab ? FlagHasTabs : 0;
     if (all >= 0x80)
       flags |= FlagNonAscii;
     if (all > 0xFF)
       flags |= FlagWide;
-    const size_t bytes = (flags & FlagWide) ? length * 2 : length;
-    Append(bytes, flags, int(length));
-    std::vector<char> &text = FCurrent->Text;
-    const size_t base = text.size();
-    text.resize(base + bytes);
-    StoreLine(QStringView(units, qsizetype(length)), flags, text.data() + base);
-    CloseIfFull();
+    return flags;
   }
 
   void AddText(QStringView line) { AddUnits(reinterpret_cast<const char16_t *>(line.utf16()), size_t(line.size())); }
@@ -931,23 +981,34 @@ private:
   qsizetype FeedUtf16(QByteArrayView bytes, bool last) {
     const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype units = bytes.size() / 2;
-    const int lowByte = FEncoding == TSrcTextEncoding::Utf16LE ? 0 : 1;
+    const bool bigEndian = FEncoding == TSrcTextEncoding::Utf16BE;
+    const int lowByte = bigEndian ? 1 : 0;
     auto unitAt = [&](qsizetype i) { return char16_t(src[2 * i + lowByte] | (src[2 * i + 1 - lowByte] << 8)); };
-    auto addLine = [&](qsizetype from, qsizetype to) {
-      FLine.resize(size_t(to - from));
-      for (qsizetype k = from; k < to; ++k)
-        FLine[size_t(k - from)] = unitAt(k);
-      AddUnits(FLine.data(), FLine.size());
+    auto addLine = [&](qsizetype from, qsizetype to, char16_t all, bool tab) {
+      const uint8_t flags = UnitFlags(all, tab);
+      char *dst = AddStored(int(to - from), flags);
+      if (flags & FlagWide) {
+        for (qsizetype k = from; k < to; ++k, dst += 2) {
+          const char16_t unit = unitAt(k);
+          std::memcpy(dst, &unit, 2);
+        }
+      } else {
+        for (qsizetype k = from; k < to; ++k)
+          *dst++ = char(src[2 * k + lowByte]);
+      }
     };
     FAny = FAny || units > 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < units; ++i) {
+    for (;;) {
+      char16_t all = 0;
+      bool tab = false;
+      qsizetype i = ScanUtf16Line(src, start, units, bigEndian, all, tab);
+      if (i == units)
+        break;
       const char16_t c = unitAt(i);
-      if (c != u'\r' && c != u'\n')
-        continue;
       if (c == u'\r' && i + 1 == units && !last)
         break; // its LF may come with the next piece
-      addLine(start, i);
+      addLine(start, i, all, tab);
       if (c == u'\r') {
         FSawCr = true;
         if (i + 1 < units && unitAt(i + 1) == u'\n') {
@@ -961,8 +1022,12 @@ private:
     }
     if (!last)
       return start * 2;
-    if (FAny)
-      addLine(start, units);
+    if (FAny) {
+      char16_t all = 0;
+      bool tab = false;
+      ScanUtf16Line(src, start, units, bigEndian, all, tab);
+      addLine(start, units, all, tab);
+    }
     FOddLength = bytes.size() % 2 != 0;
     FGaveUp = FStrict && FOddLength;
     return bytes.size();

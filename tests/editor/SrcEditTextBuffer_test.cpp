@@ -113,6 +113,16 @@ void SrcEditTextBufferTest::encodingsRoundTrip_data() {
   QTest::newRow("utf16le") << TSrcTextEncoding::Utf16LE << text;
   QTest::newRow("utf16be") << TSrcTextEncoding::Utf16BE << text;
   QTest::newRow("utf8 cr") << TSrcTextEncoding::Utf8 << QString::fromUtf8("\xc3\xa4\r\xe2\x82\xac\r");
+  // UTF-16 lines are scanned eight units at a time: a tab, a character above 255
+  // or a break at each place of such a run.
+  const QString runs = QString::fromUtf8("01\t3456789abcdef tab in the first run\r\n"
+                                         "0123456789a\tbcdef tab in the second\r\n"
+                                         "\xe2\x82\xac" "123456789abcdef wide first\r\n"
+                                         "0123456789abcdefghijklmn\xe2\x82\xac wide last\r\n"
+                                         "0123456789abcd\xc3\xa4 latin-1 only\r\n"
+                                         "01234567\r\n0123456\r\n\r\n");
+  QTest::newRow("utf16le runs") << TSrcTextEncoding::Utf16LE << runs;
+  QTest::newRow("utf16be runs") << TSrcTextEncoding::Utf16BE << runs;
 }
 
 // Breaks are found in decoded text; lines come back as the same characters and bytes.
@@ -136,6 +146,8 @@ void SrcEditTextBufferTest::encodingsRoundTrip() {
   QCOMPARE(list.SaveToBytes(encoding), bytes);
   const QStringList lines = text.split(QRegularExpression("\r\n|\r|\n"));
   QCOMPARE(list.ToStringList(), lines);
+  for (int i = 0; i < lines.size(); ++i)
+    QCOMPARE(list.ExpandedLineLength(i), TSrcEditStringList::ExpandedColumns(lines[i], list.TabWidth()));
 }
 
 void SrcEditTextBufferTest::ansiSaveReportsLoss() {
