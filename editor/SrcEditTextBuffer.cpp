@@ -362,13 +362,6 @@ void TSrcEditStringList::StoreLine(QStringView s, uint8_t flags, char *dst) {
   }
 }
 
-void TSrcEditStringList::Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags) {
-  flags = ScanFlags(s);
-  const size_t base = bytes.size();
-  bytes.resize(base + size_t(s.size()) * ((flags & FlagWide) ? 2 : 1));
-  StoreLine(s, flags, bytes.data() + base);
-}
-
 uint32_t TSrcEditStringList::LineBytes(const TBlock &block, int local) {
   const uint32_t end = size_t(local) + 1 < block.Lines.size() ? block.Lines[size_t(local) + 1].Start
                                                               : uint32_t(block.Text.size());
@@ -975,9 +968,9 @@ private:
     return bytes.size();
   }
 
-  // UTF-16: the breaks are the code units CR and LF; each line is gathered in
-  // host order and stored in one byte per character when it can be. An odd last
-  // byte is no character.
+  // UTF-16: the breaks are the code units CR and LF; each line goes from the bytes
+  // straight into its block, in one byte per character when it can be. An odd
+  // last byte is no character.
   qsizetype FeedUtf16(QByteArrayView bytes, bool last) {
     const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype units = bytes.size() / 2;
@@ -1066,7 +1059,7 @@ bool TSrcEditStringList::LoadFromDevice(QIODevice &device, TSrcTextEncoding enco
   QByteArray piece(kPieceBytes, Qt::Uninitialized);
   qsizetype held = 0; // bytes at the front of `piece` not yet taken
   qint64 total = 0;
-  const qint64 expected = device.isSequential() ? -1 : device.size() - device.pos();
+  const qint64 startPos = device.isSequential() ? 0 : device.pos();
   for (;;) {
     // A line longer than half the piece doubles it, so a long line is scanned a
     // few times at most.
@@ -1092,7 +1085,7 @@ bool TSrcEditStringList::LoadFromDevice(QIODevice &device, TSrcTextEncoding enco
       *exact = false;
     return true;
   }
-  if (expected >= 0 && total != expected) {
+  if (!device.isSequential() && total != device.size() - startPos) {
     if (error)
       *error = device.errorString();
     return false;

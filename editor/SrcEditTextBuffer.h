@@ -197,7 +197,6 @@ private:
   static QString LineString(const TBlock &block, int local);
   static uint8_t ScanFlags(QStringView s);
   static void StoreLine(QStringView s, uint8_t flags, char *dst);
-  static void Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags);
   void SetLine(TBlock &block, int local, QStringView s);
   void InsertRaw(int index, QStringView s, void *object);
   void RemoveRaw(int index, int count);
