@@ -178,7 +178,7 @@ void SrcEditTextBufferTest::invalidBytesAreReported() {
 void SrcEditTextBufferTest::utf8DecodingMatchesQt_data() {
   QTest::addColumn<QByteArray>("line");
   const QByteArray run16("0123456789abcdef");
-  QTest::newRow("two bytes") << QByteArray("a\xC3\xA4b");
+  QTest::newRow("two bytes") << QByteArray("a\xC3\xA4" "b");
   QTest::newRow("three bytes above 255") << QByteArray("5 \xE2\x82\xAC");
   QTest::newRow("four bytes") << QByteArray("x\xF0\x9F\x98\x80y");
   QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF");
@@ -193,7 +193,7 @@ void SrcEditTextBufferTest::utf8DecodingMatchesQt_data() {
   QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
   QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
   QTest::newRow("F5") << QByteArray("\xF5\x80\x80\x80");
-  QTest::newRow("stray continuation") << QByteArray("a\x80b");
+  QTest::newRow("stray continuation") << QByteArray("a\x80" "b");
   QTest::newRow("cut by the line end") << QByteArray("ab\xE2\x82");
   QTest::newRow("cut by ascii") << QByteArray("\xF0\x9F\x98x");
 }
