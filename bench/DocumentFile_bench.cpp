@@ -1,9 +1,13 @@
-// Opening and saving 100 MB documents (UTF-8 and UTF-16 LE) through the document file path.
+// Opening and saving 100 MB documents (UTF-8, ANSI, UTF-16 LE and BE) through the document file
+// path, beside loading the same bytes straight into the line buffer.
 #include "documents/DocumentEncoding.h"
+#include "platform/text/Windows1252.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +43,25 @@ const QByteArray &Utf16Page() {
   return out;
 }
 
+// The same page in Windows-1252: umlauts are single bytes, the euro sign is 80.
+const QByteArray &AnsiPage() {
+  static QByteArray out;
+  if (out.isEmpty())
+    out = EncodeWindows1252(QString::fromUtf8(Utf8Page()));
+  return out;
+}
+
+// The UTF-16 LE page with every code unit byte-swapped and the mark FE FF.
+const QByteArray &Utf16BEPage() {
+  static QByteArray out;
+  if (!out.isEmpty())
+    return out;
+  out = Utf16Page();
+  for (qsizetype i = 0; i + 1 < out.size(); i += 2)
+    std::swap(out[i], out[i + 1]);
+  return out;
+}
+
 QTemporaryDir &Folder() {
   static QTemporaryDir dir;
   return dir;
@@ -68,6 +91,17 @@ void Open(benchmark::State &state, const char *name, const QByteArray &bytes, TD
   state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 
+// The yardstick: the bytes loaded as they are, no detection and no decoding.
+void RawLoad(benchmark::State &state, const char *name, const QByteArray &bytes) {
+  const QString fileName = WriteSample(name, bytes);
+  for (auto _ : state) {
+    TSrcEditStringList lines;
+    lines.LoadFromFile(fileName);
+    benchmark::DoNotOptimize(lines.Count());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
 void Save(benchmark::State &state, const char *name, const QByteArray &bytes) {
   const QString fileName = WriteSample(name, bytes);
   TSrcEditStringList lines;
@@ -83,16 +117,24 @@ void Save(benchmark::State &state, const char *name, const QByteArray &bytes) {
   QFile::remove(copy);
 }
 
+void BM_RawLoadUtf8_100MB(benchmark::State &state) { RawLoad(state, "utf8.html", Utf8Page()); }
+void BM_RawLoadAnsi_100MB(benchmark::State &state) { RawLoad(state, "ansi.html", AnsiPage()); }
 void BM_OpenUtf8_100MB(benchmark::State &state) { Open(state, "utf8.html", Utf8Page(), dftUtf8); }
+void BM_OpenAnsi_100MB(benchmark::State &state) { Open(state, "ansi.html", AnsiPage(), dftAnsi); }
+void BM_OpenUtf16BE_100MB(benchmark::State &state) { Open(state, "utf16be.html", Utf16BEPage(), dftUtf16BE); }
 void BM_SaveUtf8_100MB(benchmark::State &state) { Save(state, "utf8.html", Utf8Page()); }
 void BM_OpenUtf16_100MB(benchmark::State &state) { Open(state, "utf16.html", Utf16Page(), dftUtf16LE); }
 void BM_SaveUtf16_100MB(benchmark::State &state) { Save(state, "utf16.html", Utf16Page()); }
 
 }  // namespace
 
+BENCHMARK(BM_RawLoadUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawLoadAnsi_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenAnsi_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenUtf16_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveUtf16_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenUtf16BE_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

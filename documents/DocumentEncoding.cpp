@@ -3,9 +3,9 @@
 
 #include "platform/text/ProgramFiles.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -67,25 +67,61 @@ bool FirstSequenceIsUtf8(QByteArrayView window) {
   return false;
 }
 
-bool ReadWholeFile(const QString &fileName, QByteArray &bytes, QString *error) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error)
-      *error = file.errorString();
-    return false;
+TSrcTextEncoding BodyEncoding(TDocumentFileType kind) {
+  switch (kind) {
+  case dftUtf8:
+  case dftUtf8Bom: return TSrcTextEncoding::Utf8;
+  case dftUtf16LE: return TSrcTextEncoding::Utf16LE;
+  case dftUtf16BE: return TSrcTextEncoding::Utf16BE;
+  default: return TSrcTextEncoding::Ansi;
   }
-  bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError || bytes.size() != file.size()) {
-    if (error)
-      *error = file.errorString();
-    return false;
-  }
-  return true;
 }
 
-// UTF-8 body decoded strictly.
-bool LoadUtf8Strict(TSrcEditStringList &lines, QByteArrayView body) {
-  return lines.LoadFromBytes(body, TSrcTextEncoding::Utf8);
+bool Fail(const QIODevice &device, QString *error) {
+  if (error)
+    *error = device.errorString();
+  return false;
+}
+
+// Loads a document from the start of an open device: detection on the first
+// bytes, then the body read in pieces straight into the buffer. A UTF-8 body
+// that is not valid from end to end stops at the first bad line and is read
+// again as ANSI. False (buffer untouched) when the device cannot be read.
+bool LoadDocument(TSrcEditStringList &lines, QIODevice &device, TDocumentFileType &type, QByteArray &oddTail,
+                  QString *error) {
+  const qint64 size = device.size();
+  const qint64 windowSize = std::min<qint64>(EncodingWindowSize, size);
+  const QByteArray window = device.read(windowSize);
+  if (window.size() != windowSize)
+    return Fail(device, error);
+  TDocumentFileType kind = DetectEncodingKind(window, size);
+  const qint64 bodyStart = FileTypeBom(kind).size();
+  QByteArray tail;
+  if ((kind == dftUtf16LE || kind == dftUtf16BE) && (size - bodyStart) % 2 != 0) {
+    if (!device.seek(size - 1) || (tail = device.read(1)).size() != 1)
+      return Fail(device, error);
+  }
+  bool accepted = false;
+  if (kind != dftAnsi) {
+    // UTF-8 must be valid throughout; UTF-16 always is, its odd byte being the tail.
+    const bool utf8 = kind == dftUtf8 || kind == dftUtf8Bom;
+    if (!device.seek(bodyStart))
+      return Fail(device, error);
+    if (!lines.LoadFromDevice(device, BodyEncoding(kind), utf8, &accepted, error))
+      return false;
+    accepted = accepted || !utf8;
+  }
+  if (!accepted) {
+    kind = dftAnsi;
+    tail.clear();
+    if (!device.seek(0))
+      return Fail(device, error);
+    if (!lines.LoadFromDevice(device, TSrcTextEncoding::Ansi, false, nullptr, error))
+      return false;
+  }
+  type = kind;
+  oddTail = tail;
+  return true;
 }
 
 }  // namespace
@@ -143,53 +179,29 @@ QByteArray FileTypeBom(TDocumentFileType type) {
 }
 
 TDocumentFileType LoadDocumentBytes(TSrcEditStringList &lines, QByteArrayView bytes, QByteArray &oddTail) {
-  oddTail.clear();
-  const TDocumentFileType kind =
-      DetectEncodingKind(bytes.first(std::min<qsizetype>(EncodingWindowSize, bytes.size())), bytes.size());
-  switch (kind) {
-  case dftUtf8:
-    if (LoadUtf8Strict(lines, bytes))
-      return kind;
-    break;
-  case dftUtf8Bom:
-    if (LoadUtf8Strict(lines, bytes.sliced(3)))
-      return kind;
-    break;
-  case dftUtf16LE:
-  case dftUtf16BE:
-  {
-    QByteArrayView body = bytes.sliced(2);
-    if (body.size() % 2 != 0) {
-      oddTail = body.last(1).toByteArray();
-      body.chop(1);
-    }
-    lines.LoadFromBytes(body, kind == dftUtf16LE ? TSrcTextEncoding::Utf16LE : TSrcTextEncoding::Utf16BE);
-    return kind;
-  }
-  default:
-    break;
-  }
-  lines.LoadFromBytes(bytes, TSrcTextEncoding::Ansi);
-  return dftAnsi;
+  QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
+  QBuffer device(&raw);
+  device.open(QIODevice::ReadOnly);
+  TDocumentFileType type = dftAnsi;
+  LoadDocument(lines, device, type, oddTail, nullptr);
+  return type;
 }
 
 bool LoadDocumentFile(TSrcEditStringList &lines, const QString &fileName, TDocumentFileType &type,
                       QByteArray &oddTail, QString *error) {
-  QByteArray bytes;
-  if (!ReadWholeFile(fileName, bytes, error))
-    return false;
-  type = LoadDocumentBytes(lines, bytes, oddTail);
-  return true;
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly))
+    return Fail(file, error);
+  return LoadDocument(lines, file, type, oddTail, error);
 }
 
 QString LoadUnicodeFileAsText(const QString &fileName) {
-  QByteArray bytes;
-  QString error;
-  if (!ReadWholeFile(fileName, bytes, &error))
-    throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, error).toStdString());
   TSrcEditStringList lines;
+  TDocumentFileType type = dftAnsi;
   QByteArray oddTail;
-  LoadDocumentBytes(lines, bytes, oddTail);
+  QString error;
+  if (!LoadDocumentFile(lines, fileName, type, oddTail, &error))
+    throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, error).toStdString());
   // A final break left an empty last line; the text ends without it.
   if (lines.Count() > 0 && lines.LineLength(lines.Count() - 1) == 0)
     lines.Delete(lines.Count() - 1);

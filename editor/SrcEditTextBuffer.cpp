@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -49,6 +50,113 @@ inline bool AnsiByteIsLatin1(unsigned char b) {
   return b < 0x80 || b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
+// The index of the next CR or LF among UTF-16 units from `i` on, or `units` when
+// none follows; `all` gathers the bits of the units passed and `tab` whether one
+// of them was a tab. Eight units at a time where SSE2 is there.
+qsizetype ScanUtf16Line(const unsigned char *src, qsizetype i, qsizetype units, bool bigEndian, char16_t &all,
+                        bool &tab) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi16(0x0D);
+  const __m128i lf = _mm_set1_epi16(0x0A);
+  const __m128i ht = _mm_set1_epi16(0x09);
+  __m128i bits = _mm_setzero_si128();
+  __m128i tabs = _mm_setzero_si128();
+  for (; units - i >= 8; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + 2 * i));
+    if (bigEndian)
+      v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf))))
+      break; // the break is among these eight: found one by one below
+    bits = _mm_or_si128(bits, v);
+    tabs = _mm_or_si128(tabs, _mm_cmpeq_epi16(v, ht));
+  }
+  alignas(16) char16_t lanes[8];
+  _mm_store_si128(reinterpret_cast<__m128i *>(lanes), bits);
+  for (const char16_t lane : lanes)
+    all |= lane;
+  tab = tab || _mm_movemask_epi8(tabs) != 0;
+#endif
+  for (; i < units; ++i) {
+    const char16_t c = bigEndian ? char16_t((src[2 * i] << 8) | src[2 * i + 1])
+                                 : char16_t(src[2 * i] | (src[2 * i + 1] << 8));
+    if (c == u'\r' || c == u'\n')
+      return i;
+    all |= c;
+    tab = tab || c == u'\t';
+  }
+  return units;
+}
+
+// Decodes one line of UTF-8 into `out`. False at the first ill-formed sequence
+// (a stray or missing continuation byte, an overlong form, a surrogate, a code
+// point above U+10FFFF): such a line is left to Qt's decoder, whose replacement
+// characters and error state stay the reference.
+bool DecodeUtf8Line(const unsigned char *p, const unsigned char *end, std::u16string &out) {
+  out.resize(size_t(end - p)); // never more units than bytes
+  char16_t *d = out.data();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      *d++ = b;
+      ++p;
+      continue;
+    }
+    int follow = 0;
+    uint32_t cp = 0;
+    unsigned char lo = 0x80; // allowed range of the second byte
+    unsigned char hi = 0xBF;
+    if (b < 0xC2) {
+      return false;
+    } else if (b < 0xE0) {
+      follow = 1;
+      cp = b & 0x1F;
+    } else if (b < 0xF0) {
+      follow = 2;
+      cp = b & 0x0F;
+      lo = b == 0xE0 ? 0xA0 : 0x80;
+      hi = b == 0xED ? 0x9F : 0xBF;
+    } else if (b < 0xF5) {
+      follow = 3;
+      cp = b & 0x07;
+      lo = b == 0xF0 ? 0x90 : 0x80;
+      hi = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      return false;
+    }
+    if (end - p <= follow || p[1] < lo || p[1] > hi)
+      return false;
+    for (int k = 1; k <= follow; ++k) {
+      if ((p[k] & 0xC0) != 0x80)
+        return false;
+      cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    p += follow + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      *d++ = char16_t(0xD800 + (cp >> 10));
+      *d++ = char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      *d++ = char16_t(cp);
+    }
+  }
+  out.resize(size_t(d - out.data()));
+  return true;
+}
+
+// Decodes one line of Windows-1252 into `out` through the program's codec table.
+void DecodeAnsiLine(const unsigned char *p, const unsigned char *end, std::u16string &out) {
+  static const QString high = [] {
+    char bytes[32];
+    for (int i = 0; i < 32; ++i)
+      bytes[i] = char(0x80 + i);
+    return DecodeWindows1252(QByteArrayView(bytes, 32));
+  }();
+  const char16_t *highChars = reinterpret_cast<const char16_t *>(high.utf16());
+  out.resize(size_t(end - p));
+  for (char16_t *d = out.data(); p < end; ++p, ++d)
+    *d = (*p >= 0x80 && *p < 0xA0) ? highChars[*p - 0x80] : char16_t(*p);
+}
+
 void AppendBreak(QByteArray &out, qsizetype &n, TDocumentFileFormat format) {
   if (format == dffUnix) {
     out[n++] = '\n';
@@ -71,15 +179,48 @@ public:
   int Count = 0;
 
   // A line in one byte per character.
-  void AddNarrow(const char *data, size_t length, uint8_t flags) { Add(data, length, flags); }
-
-  // A line that may need two bytes per character.
-  void AddText(QStringView line) {
-    uint8_t flags = 0;
-    FScratch.clear();
-    Encode(line, FScratch, flags);
-    Add(FScratch.data(), FScratch.size(), flags);
+  void AddNarrow(const char *data, size_t length, uint8_t flags) {
+    Append(length, flags, int(length));
+    FCurrent->Text.insert(FCurrent->Text.end(), data, data + length);
+    CloseIfFull();
   }
+
+  // A decoded line: stored in one byte per character when none is above 255.
+  void AddUnits(const char16_t *units, size_t length) {
+    char16_t all = 0;
+    bool tab = false;
+    for (size_t i = 0; i < length; ++i) {
+      all |= units[i];
+      tab |= units[i] == u'\t';
+    }
+    const uint8_t flags = UnitFlags(all, tab);
+    StoreLine(QStringView(units, qsizetype(length)), flags, AddStored(int(length), flags));
+  }
+
+  // Adds a line of `chars` characters, stored as `flags` say (FlagWide: two bytes
+  // each in host order, else one), and answers where the caller writes them.
+  char *AddStored(int chars, uint8_t flags) {
+    const size_t bytes = (flags & FlagWide) ? size_t(chars) * 2 : size_t(chars);
+    Append(bytes, flags, chars);
+    std::vector<char> &text = FCurrent->Text;
+    const size_t base = text.size();
+    text.resize(base + bytes);
+    char *dst = text.data() + base;
+    CloseIfFull(); // the block moves, its text stays where it is
+    return dst;
+  }
+
+  // The flags of a line from the bits of all its UTF-16 units and whether it has a tab.
+  static uint8_t UnitFlags(char16_t all, bool tab) {
+    uint8_t flags = tab ? FlagHasTabs : 0;
+    if (all >= 0x80)
+      flags |= FlagNonAscii;
+    if (all > 0xFF)
+      flags |= FlagWide;
+    return flags;
+  }
+
+  void AddText(QStringView line) { AddUnits(reinterpret_cast<const char16_t *>(line.utf16()), size_t(line.size())); }
 
   void Finish() {
     if (FCurrent && !FCurrent->Lines.empty())
@@ -87,30 +228,31 @@ public:
     FCurrent.reset();
   }
 
-  int TabWidth = 8;
-
 private:
-  void Add(const char *data, size_t length, uint8_t flags) {
+  // Opens a block when needed and adds the line's record; the caller appends
+  // `bytes` bytes of text.
+  void Append(size_t bytes, uint8_t flags, int chars) {
     if (!FCurrent) {
       FCurrent = std::make_unique<TBlock>();
-      FCurrent->Text.reserve(std::max(kLoadBlockBytes + 256, length));
+      FCurrent->Text.reserve(std::max(kLoadBlockBytes + 256, bytes));
       FCurrent->Lines.reserve(kLoadBlockLines);
-    } else if (FCurrent->Text.size() + length > FCurrent->Text.capacity()) {
-      FCurrent->Text.reserve(FCurrent->Text.size() + length);
+    } else if (FCurrent->Text.size() + bytes > FCurrent->Text.capacity()) {
+      FCurrent->Text.reserve(FCurrent->Text.size() + bytes);
     }
     TLineRecord rec;
     rec.Start = uint32_t(FCurrent->Text.size());
-    rec.Flags = flags | ((flags & FlagHasTabs) ? 0 : FlagHasNoTabs);
-    const int chars = int((flags & FlagWide) ? length / 2 : length);
     if (!(flags & FlagHasTabs)) {
+      rec.Flags = flags | FlagHasNoTabs;
       rec.ExpandedLength = chars;
     } else {
+      rec.Flags = flags | FlagLengthUnknown;
       rec.ExpandedLength = -1;
-      rec.Flags = (flags & ~FlagHasNoTabs) | FlagLengthUnknown;
     }
-    FCurrent->Text.insert(FCurrent->Text.end(), data, data + length);
     FCurrent->Lines.push_back(rec);
     ++Count;
+  }
+
+  void CloseIfFull() {
     if (FCurrent->Text.size() >= kLoadBlockBytes || int(FCurrent->Lines.size()) >= kLoadBlockLines) {
       Blocks.push_back(std::move(FCurrent));
       FCurrent.reset();
@@ -118,7 +260,6 @@ private:
   }
 
   std::unique_ptr<TBlock> FCurrent;
-  std::vector<char> FScratch;
 };
 
 // ---------------------------------------------------------------------------
@@ -219,13 +360,6 @@ void TSrcEditStringList::StoreLine(QStringView s, uint8_t flags, char *dst) {
     for (qsizetype i = 0; i < n; ++i)
       dst[i] = char(src[i]);
   }
-}
-
-void TSrcEditStringList::Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags) {
-  flags = ScanFlags(s);
-  const size_t base = bytes.size();
-  bytes.resize(base + size_t(s.size()) * ((flags & FlagWide) ? 2 : 1));
-  StoreLine(s, flags, bytes.data() + base);
 }
 
 uint32_t TSrcEditStringList::LineBytes(const TBlock &block, int local) {
@@ -737,81 +871,229 @@ void TSrcEditStringList::LoadFromText(QStringView text) {
   FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
 }
 
-bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
-  if (encoding == TSrcTextEncoding::Utf16LE || encoding == TSrcTextEncoding::Utf16BE) {
-    const qsizetype units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
-    char16_t *dst = reinterpret_cast<char16_t *>(text.data());
-    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
-    const bool le = encoding == TSrcTextEncoding::Utf16LE;
-    for (qsizetype i = 0; i < units; ++i)
-      dst[i] = le ? char16_t(src[2 * i] | (src[2 * i + 1] << 8)) : char16_t((src[2 * i] << 8) | src[2 * i + 1]);
-    LoadFromText(text);
-    return bytes.size() % 2 == 0;
+// ---------------------------------------------------------------------------
+// Turning the bytes of one encoding into lines, piece by piece: each piece gives
+// up its complete lines, and the unfinished rest comes again at the front of the
+// next one.
+
+class TSrcEditStringList::TByteLoader : public TLoader {
+public:
+  TByteLoader(TSrcTextEncoding encoding, bool strict)
+      : FEncoding(encoding),
+        FStrict(strict),
+        // Each line is decoded on its own: a U+FEFF starting a line is text, not a mark to drop.
+        FDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom) {}
+
+  // Takes the complete lines at the front of `bytes` and answers how many bytes
+  // they were. With `last` the bytes end the text and all of them are taken.
+  qsizetype Feed(QByteArrayView bytes, bool last) {
+    const bool utf16 = FEncoding == TSrcTextEncoding::Utf16LE || FEncoding == TSrcTextEncoding::Utf16BE;
+    return utf16 ? FeedUtf16(bytes, last) : FeedBytes(bytes, last);
   }
+
+  // A strict load gave up at bytes that are not text of its encoding.
+  bool GaveUp() const { return FGaveUp; }
+  // Whether the bytes were text of the encoding throughout.
+  bool Exact() const { return !FGaveUp && !FOddLength && !FDecoder.hasError(); }
+  TDocumentFileFormat Format() const {
+    return (FSawCr && !FSawLf) ? dffMac : (FSawLf && !FSawCr) ? dffUnix : dffWindows;
+  }
+
+private:
   // ANSI and UTF-8: CR and LF are single bytes in both, so the scan runs on the
   // bytes; a line of ASCII (or, for ANSI, of Latin-1 characters) is copied as is.
-  const bool utf8 = encoding == TSrcTextEncoding::Utf8;
-  TLoader loader;
-  bool sawCr = false;
-  bool sawLf = false;
-  const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
-  const auto *end = begin + bytes.size();
-  const unsigned char *lineStart = begin;
-  const unsigned char *p = begin;
-  uint8_t flags = 0;
-  bool needsDecode = false;
-  // Each line is decoded on its own: a U+FEFF starting a line is text, not a mark to drop.
-  QStringDecoder utf8Decoder(QStringDecoder::Utf8,
-                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-  auto emit = [&](const unsigned char *lineEnd) {
-    const size_t len = size_t(lineEnd - lineStart);
-    if (!needsDecode) {
-      loader.AddNarrow(reinterpret_cast<const char *>(lineStart), len, flags);
-    } else {
-      const QByteArrayView raw(reinterpret_cast<const char *>(lineStart), qsizetype(len));
-      loader.AddText(utf8 ? QString(utf8Decoder(raw)) : DecodeWindows1252(raw));
+  qsizetype FeedBytes(QByteArrayView bytes, bool last) {
+    const bool utf8 = FEncoding == TSrcTextEncoding::Utf8;
+    const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = begin + bytes.size();
+    const unsigned char *lineStart = begin;
+    const unsigned char *p = begin;
+    uint8_t flags = 0;
+    bool needsDecode = false;
+    FAny = FAny || begin < end;
+    auto emit = [&](const unsigned char *lineEnd) {
+      if (!needsDecode) {
+        AddNarrow(reinterpret_cast<const char *>(lineStart), size_t(lineEnd - lineStart), flags);
+      } else if (!utf8) {
+        DecodeAnsiLine(lineStart, lineEnd, FLine);
+        AddUnits(FLine.data(), FLine.size());
+      } else if (DecodeUtf8Line(lineStart, lineEnd, FLine)) {
+        AddUnits(FLine.data(), FLine.size());
+      } else if (FStrict) {
+        FGaveUp = true;
+      } else {
+        AddText(QString(FDecoder(QByteArrayView(lineStart, lineEnd - lineStart))));
+      }
+      flags = 0;
+      needsDecode = false;
+    };
+    for (;;) {
+      p = NextSpecial(p, end);
+      if (p == end)
+        break;
+      const unsigned char c = *p;
+      if (c == '\n' || c == '\r') {
+        if (c == '\r' && p + 1 == end && !last)
+          break; // its LF may come with the next piece
+        emit(p);
+        if (FGaveUp)
+          return bytes.size();
+        if (c == '\r') {
+          FSawCr = true;
+          if (p + 1 < end && p[1] == '\n') {
+            FSawLf = true;
+            ++p;
+          }
+        } else {
+          FSawLf = true;
+        }
+        lineStart = ++p;
+      } else if (c == '\t') {
+        flags |= FlagHasTabs;
+        ++p;
+      } else if (c >= 0x80) {
+        flags |= FlagNonAscii;
+        if (utf8 || !AnsiByteIsLatin1(c))
+          needsDecode = true;
+        ++p;
+      } else {
+        ++p;
+      }
     }
-    flags = 0;
-    needsDecode = false;
-  };
-  for (;;) {
-    p = NextSpecial(p, end);
-    if (p == end)
-      break;
-    const unsigned char c = *p;
-    if (c == '\n' || c == '\r') {
-      emit(p);
-      if (c == '\r') {
-        sawCr = true;
-        if (p + 1 < end && p[1] == '\n') {
-          sawLf = true;
-          ++p;
+    if (!last)
+      return lineStart - begin;
+    // A text ending with a break gets an empty last line.
+    if (FAny)
+      emit(end);
+    return bytes.size();
+  }
+
+  // UTF-16: the breaks are the code units CR and LF; each line goes from the bytes
+  // straight into its block, in one byte per character when it can be. An odd
+  // last byte is no character.
+  qsizetype FeedUtf16(QByteArrayView bytes, bool last) {
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+    const qsizetype units = bytes.size() / 2;
+    const bool bigEndian = FEncoding == TSrcTextEncoding::Utf16BE;
+    const int lowByte = bigEndian ? 1 : 0;
+    auto unitAt = [&](qsizetype i) { return char16_t(src[2 * i + lowByte] | (src[2 * i + 1 - lowByte] << 8)); };
+    auto addLine = [&](qsizetype from, qsizetype to, char16_t all, bool tab) {
+      const uint8_t flags = UnitFlags(all, tab);
+      char *dst = AddStored(int(to - from), flags);
+      if (flags & FlagWide) {
+        for (qsizetype k = from; k < to; ++k, dst += 2) {
+          const char16_t unit = unitAt(k);
+          std::memcpy(dst, &unit, 2);
         }
       } else {
-        sawLf = true;
+        for (qsizetype k = from; k < to; ++k)
+          *dst++ = char(src[2 * k + lowByte]);
       }
-      lineStart = ++p;
-    } else if (c == '\t') {
-      flags |= FlagHasTabs;
-      ++p;
-    } else if (c >= 0x80) {
-      flags |= FlagNonAscii;
-      if (utf8 || !AnsiByteIsLatin1(c))
-        needsDecode = true;
-      ++p;
-    } else {
-      ++p;
+    };
+    FAny = FAny || units > 0;
+    qsizetype start = 0;
+    for (;;) {
+      char16_t all = 0;
+      bool tab = false;
+      qsizetype i = ScanUtf16Line(src, start, units, bigEndian, all, tab);
+      if (i == units)
+        break;
+      const char16_t c = unitAt(i);
+      if (c == u'\r' && i + 1 == units && !last)
+        break; // its LF may come with the next piece
+      addLine(start, i, all, tab);
+      if (c == u'\r') {
+        FSawCr = true;
+        if (i + 1 < units && unitAt(i + 1) == u'\n') {
+          FSawLf = true;
+          ++i;
+        }
+      } else {
+        FSawLf = true;
+      }
+      start = i + 1;
     }
+    if (!last)
+      return start * 2;
+    if (FAny) {
+      char16_t all = 0;
+      bool tab = false;
+      ScanUtf16Line(src, start, units, bigEndian, all, tab);
+      addLine(start, units, all, tab);
+    }
+    FOddLength = bytes.size() % 2 != 0;
+    FGaveUp = FStrict && FOddLength;
+    return bytes.size();
   }
-  if (begin < end)
-    emit(end);
+
+  TSrcTextEncoding FEncoding;
+  bool FStrict;
+  QStringDecoder FDecoder;
+  std::u16string FLine; // a decoded line, reused
+  bool FAny = false;    // the text has a byte (UTF-16: a code unit)
+  bool FSawCr = false;
+  bool FSawLf = false;
+  bool FOddLength = false;
+  bool FGaveUp = false;
+};
+
+void TSrcEditStringList::Install(TByteLoader &loader) {
   loader.Finish();
   BeginUpdate();
   ReplaceAll(std::move(loader.Blocks), loader.Count);
   EndUpdate();
-  FFileFormat = (sawCr && !sawLf) ? dffMac : (sawLf && !sawCr) ? dffUnix : dffWindows;
-  return !utf8Decoder.hasError();
+  FFileFormat = loader.Format();
+}
+
+bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
+  TByteLoader loader(encoding, false);
+  loader.Feed(bytes, true);
+  Install(loader);
+  return loader.Exact();
+}
+
+bool TSrcEditStringList::LoadFromDevice(QIODevice &device, TSrcTextEncoding encoding, bool strict, bool *exact,
+                                        QString *error) {
+  constexpr qsizetype kPieceBytes = 1024 * 1024;
+  TByteLoader loader(encoding, strict);
+  QByteArray piece(kPieceBytes, Qt::Uninitialized);
+  qsizetype held = 0; // bytes at the front of `piece` not yet taken
+  qint64 total = 0;
+  const qint64 startPos = device.isSequential() ? 0 : device.pos();
+  for (;;) {
+    // A line longer than half the piece doubles it, so a long line is scanned a
+    // few times at most.
+    if (held > piece.size() / 2)
+      piece.resize(piece.size() * 2);
+    const qint64 got = device.read(piece.data() + held, piece.size() - held);
+    if (got < 0) {
+      if (error)
+        *error = device.errorString();
+      return false;
+    }
+    total += got;
+    held += qsizetype(got);
+    const bool last = got == 0;
+    const qsizetype taken = loader.Feed(QByteArrayView(piece.data(), held), last);
+    if (last || loader.GaveUp())
+      break;
+    std::memmove(piece.data(), piece.data() + taken, size_t(held - taken));
+    held -= taken;
+  }
+  if (loader.GaveUp()) {
+    if (exact)
+      *exact = false;
+    return true;
+  }
+  if (!device.isSequential() && total != device.size() - startPos) {
+    if (error)
+      *error = device.errorString();
+    return false;
+  }
+  Install(loader);
+  if (exact)
+    *exact = loader.Exact();
+  return true;
 }
 
 bool TSrcEditStringList::LoadFromStream(QIODevice &stream, TSrcTextEncoding encoding, QString *error) {
@@ -820,14 +1102,7 @@ bool TSrcEditStringList::LoadFromStream(QIODevice &stream, TSrcTextEncoding enco
       *error = stream.errorString();
     return false;
   }
-  const QByteArray bytes = stream.readAll();
-  if (!stream.isSequential() && bytes.size() != stream.size()) {
-    if (error)
-      *error = stream.errorString();
-    return false;
-  }
-  LoadFromBytes(bytes, encoding);
-  return true;
+  return LoadFromDevice(stream, encoding, false, nullptr, error);
 }
 
 bool TSrcEditStringList::LoadFromFile(const QString &fileName, TSrcTextEncoding encoding, QString *error) {

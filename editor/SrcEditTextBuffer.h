@@ -97,6 +97,14 @@ public:
   // UTF-16 of even length), so saving gives them back; the lines are loaded either
   // way, invalid sequences replaced. ANSI is always exact.
   bool LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi);
+  // Reads the device from its position to its end in pieces, so a large file never
+  // sits in memory whole beside its lines. False (buffer and FileFormat unchanged)
+  // when it cannot be read; `error` says why. `exact` gets what LoadFromBytes
+  // answers. A strict load stops at the first line that is not text of the
+  // encoding (or at an odd UTF-16 length) and leaves the buffer unchanged, with
+  // true and *exact false.
+  bool LoadFromDevice(QIODevice &device, TSrcTextEncoding encoding, bool strict = false, bool *exact = nullptr,
+                      QString *error = nullptr);
   // Reads the whole device from its start. False (buffer and FileFormat unchanged)
   // when it cannot be read; `error` says why.
   bool LoadFromStream(QIODevice &stream, TSrcTextEncoding encoding = TSrcTextEncoding::Ansi,
@@ -181,6 +189,7 @@ private:
     int Local;
   };
   class TLoader;
+  class TByteLoader;
 
   TLineRef Locate(int index) const;
   int BlockIndexOf(int index) const;
@@ -188,7 +197,6 @@ private:
   static QString LineString(const TBlock &block, int local);
   static uint8_t ScanFlags(QStringView s);
   static void StoreLine(QStringView s, uint8_t flags, char *dst);
-  static void Encode(QStringView s, std::vector<char> &bytes, uint8_t &flags);
   void SetLine(TBlock &block, int local, QStringView s);
   void InsertRaw(int index, QStringView s, void *object);
   void RemoveRaw(int index, int count);
@@ -200,6 +208,7 @@ private:
   void Changing();
   void Changed();
   void ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks, int count);
+  void Install(TByteLoader &loader);
 
   std::vector<std::unique_ptr<TBlock>> FBlocks;
   TSrcPartitionStarts FBlockFirst; // first line index of each block

@@ -247,6 +247,16 @@ void DocumentEncodingTest::keepsBytesThatAreNotTextOfTheDetectedEncoding_data() 
                                         << QStringLiteral("x\r\n");
   QTest::newRow("utf-16 be odd length") << QByteArray("\xFE\xFF\0x\0\nz", 7) << 4 << QStringLiteral("x\r\n");
   QTest::newRow("utf-16 le mark and one byte") << QByteArray("\xFF\xFEz", 3) << 3 << QString();
+  // Files are read a megabyte at a time: the bad line comes long after the first pieces.
+  QByteArray longUtf8;
+  while (longUtf8.size() < 3 * 1024 * 1024)
+    longUtf8 += "<p>Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC</p>\r\n";
+  QTest::newRow("utf-8 broken pieces later") << longUtf8 + "\xFC\r\n" + longUtf8.left(100) << 0 << QString();
+  QTest::newRow("long utf-8 mark then broken") << "\xEF\xBB\xBF" + longUtf8 + "\xE2\x82" << 0 << QString();
+  QByteArray longUtf16("\xFF\xFE");
+  while (longUtf16.size() < 3 * 1024 * 1024)
+    longUtf16 += QByteArray("<\0p\0>\0\xAC\x20\r\0\n\0", 12);
+  QTest::newRow("long utf-16 le odd length") << longUtf16 + "\xD8" << 3 << QString();
 }
 
 void DocumentEncodingTest::keepsBytesThatAreNotTextOfTheDetectedEncoding() {

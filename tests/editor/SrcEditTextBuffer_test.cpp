@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +22,11 @@ private Q_SLOTS:
   void encodingsRoundTrip();
   void ansiSaveReportsLoss();
   void invalidBytesAreReported();
+  void utf8DecodingMatchesQt_data();
+  void utf8DecodingMatchesQt();
+  void pieceBoundariesDoNotShowInTheLines_data();
+  void pieceBoundariesDoNotShowInTheLines();
+  void strictLoadLeavesBufferWhenTextIsNotExact();
   void setTextKeepsFormatAndNul();
   void textJoinsWithCrLf();
   void getOutsideGivesEmpty();
@@ -107,6 +113,16 @@ void SrcEditTextBufferTest::encodingsRoundTrip_data() {
   QTest::newRow("utf16le") << TSrcTextEncoding::Utf16LE << text;
   QTest::newRow("utf16be") << TSrcTextEncoding::Utf16BE << text;
   QTest::newRow("utf8 cr") << TSrcTextEncoding::Utf8 << QString::fromUtf8("\xc3\xa4\r\xe2\x82\xac\r");
+  // UTF-16 lines are scanned eight units at a time: a tab, a character above 255
+  // or a break at each place of such a run.
+  const QString runs = QString::fromUtf8("01\t3456789abcdef tab in the first run\r\n"
+                                         "0123456789a\tbcdef tab in the second\r\n"
+                                         "\xe2\x82\xac" "123456789abcdef wide first\r\n"
+                                         "0123456789abcdefghijklmn\xe2\x82\xac wide last\r\n"
+                                         "0123456789abcd\xc3\xa4 latin-1 only\r\n"
+                                         "01234567\r\n0123456\r\n\r\n");
+  QTest::newRow("utf16le runs") << TSrcTextEncoding::Utf16LE << runs;
+  QTest::newRow("utf16be runs") << TSrcTextEncoding::Utf16BE << runs;
 }
 
 // Breaks are found in decoded text; lines come back as the same characters and bytes.
@@ -130,6 +146,8 @@ void SrcEditTextBufferTest::encodingsRoundTrip() {
   QCOMPARE(list.SaveToBytes(encoding), bytes);
   const QStringList lines = text.split(QRegularExpression("\r\n|\r|\n"));
   QCOMPARE(list.ToStringList(), lines);
+  for (int i = 0; i < lines.size(); ++i)
+    QCOMPARE(list.ExpandedLineLength(i), TSrcEditStringList::ExpandedColumns(lines[i], list.TabWidth()));
 }
 
 void SrcEditTextBufferTest::ansiSaveReportsLoss() {
@@ -155,6 +173,117 @@ void SrcEditTextBufferTest::invalidBytesAreReported() {
   bool lossless = true;
   list.SaveToBytes(TSrcTextEncoding::Utf8, &lossless);
   QVERIFY(!lossless);
+}
+
+void SrcEditTextBufferTest::utf8DecodingMatchesQt_data() {
+  QTest::addColumn<QByteArray>("line");
+  const QByteArray run16("0123456789abcdef");
+  QTest::newRow("two bytes") << QByteArray("a\xC3\xA4" "b");
+  QTest::newRow("three bytes above 255") << QByteArray("5 \xE2\x82\xAC");
+  QTest::newRow("four bytes") << QByteArray("x\xF0\x9F\x98\x80y");
+  QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF");
+  QTest::newRow("non-characters") << QByteArray("\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xB7\x90");
+  QTest::newRow("mark at line start") << QByteArray("\xEF\xBB\xBFx");
+  QTest::newRow("latin-1 range only") << QByteArray("Gr\xC3\xBC\xC3\x9F\xC2\x80");
+  QTest::newRow("invalid after 16 ascii") << run16 + QByteArray("\xC3(") + run16;
+  QTest::newRow("valid after 16 ascii") << run16 + QByteArray("\xC3\xA4") + run16;
+  QTest::newRow("overlong two") << QByteArray("\xC0\x80");
+  QTest::newRow("overlong three") << QByteArray("\xE0\x80\x80");
+  QTest::newRow("overlong four") << QByteArray("\xF0\x80\x80\x80");
+  QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+  QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80");
+  QTest::newRow("F5") << QByteArray("\xF5\x80\x80\x80");
+  QTest::newRow("stray continuation") << QByteArray("a\x80" "b");
+  QTest::newRow("cut by the line end") << QByteArray("ab\xE2\x82");
+  QTest::newRow("cut by ascii") << QByteArray("\xF0\x9F\x98x");
+}
+
+// Lines are decoded without Qt's decoder where they are valid: the characters and
+// the verdict stay the ones Qt's strict decoder gives.
+void SrcEditTextBufferTest::utf8DecodingMatchesQt() {
+  QFETCH(QByteArray, line);
+  QStringDecoder reference(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  const QString expected = reference(line);
+  TSrcEditStringList list;
+  const bool exact = list.LoadFromBytes(line + "\n" + line, TSrcTextEncoding::Utf8);
+  QCOMPARE(exact, !reference.hasError());
+  QCOMPARE(list.ToStringList(), (QStringList{expected, expected}));
+}
+
+void SrcEditTextBufferTest::pieceBoundariesDoNotShowInTheLines_data() {
+  QTest::addColumn<TSrcTextEncoding>("encoding");
+  QTest::addColumn<QByteArray>("bytes");
+  // Devices are read a megabyte at a time; `at` puts `tail` across that boundary.
+  constexpr int piece = 1024 * 1024;
+  auto across = [](int at, const QByteArray &tail, const QByteArray &lineBreak = "\r\n") {
+    QByteArray bytes;
+    while (bytes.size() < at - 80)
+      bytes += "<p>some text of a line</p>" + lineBreak;
+    bytes += QByteArray(at - bytes.size(), 'x');
+    return bytes + tail + lineBreak + "last";
+  };
+  QTest::newRow("cr lf across") << TSrcTextEncoding::Ansi << across(piece - 1, "\r\nnext");
+  QTest::newRow("lone cr at the end") << TSrcTextEncoding::Ansi << across(piece - 1, "\rnext", "\r");
+  QTest::newRow("utf-8 sequence across") << TSrcTextEncoding::Utf8 << across(piece - 1, "\xE2\x82\xAC");
+  QTest::newRow("invalid utf-8 across") << TSrcTextEncoding::Utf8 << across(piece - 1, "\xE2\x82(");
+  QTest::newRow("line longer than pieces") << TSrcTextEncoding::Utf8
+                                           << QByteArray(3 * piece, 'a') + "\xC3\xA4\n" + QByteArray(piece, '\t');
+  QByteArray utf16;
+  for (int i = 0; utf16.size() < piece + 64; ++i)
+    utf16 += QByteArray("l\0i\0n\0e\0 \0\xAC\x20", 12) + (i % 3 ? QByteArray("\r\0\n\0", 4) : QByteArray("\n\0", 2));
+  QTest::newRow("utf-16 le over pieces") << TSrcTextEncoding::Utf16LE << utf16;
+  QTest::newRow("utf-16 le odd length") << TSrcTextEncoding::Utf16LE << utf16 + "z";
+  QByteArray crAtEnd = QByteArray(piece - 2, 'a');
+  for (int i = 0; i < piece - 2; i += 2)
+    crAtEnd[i + 1] = 0;
+  QTest::newRow("utf-16 cr lf across") << TSrcTextEncoding::Utf16LE << crAtEnd + QByteArray("\r\0\n\0b\0", 6);
+}
+
+// A device read in pieces gives the lines, style and verdict of the whole bytes.
+void SrcEditTextBufferTest::pieceBoundariesDoNotShowInTheLines() {
+  QFETCH(TSrcTextEncoding, encoding);
+  QFETCH(QByteArray, bytes);
+  TSrcEditStringList whole;
+  const bool wholeExact = whole.LoadFromBytes(bytes, encoding);
+  QBuffer device(&bytes);
+  QVERIFY(device.open(QIODevice::ReadOnly));
+  TSrcEditStringList pieces;
+  bool exact = !wholeExact;
+  QVERIFY(pieces.LoadFromDevice(device, encoding, false, &exact));
+  QCOMPARE(exact, wholeExact);
+  QCOMPARE(int(pieces.FileFormat()), int(whole.FileFormat()));
+  QCOMPARE(pieces.Count(), whole.Count());
+  QVERIFY(pieces.ToStringList() == whole.ToStringList());
+  QCOMPARE(pieces.SaveToBytes(encoding), whole.SaveToBytes(encoding));
+}
+
+// Giving up half-way (a bad line after a megabyte of good ones) keeps the old lines.
+void SrcEditTextBufferTest::strictLoadLeavesBufferWhenTextIsNotExact() {
+  TSrcEditStringList list;
+  list.LoadFromBytes("old\nlines");
+  QByteArray bytes;
+  while (bytes.size() < 2 * 1024 * 1024)
+    bytes += "gr\xC3\xBC\xC3\x9F\r\n";
+  bytes += "bad \xC3(\r\n";
+  QBuffer device(&bytes);
+  QVERIFY(device.open(QIODevice::ReadOnly));
+  bool exact = true;
+  QVERIFY(list.LoadFromDevice(device, TSrcTextEncoding::Utf8, true, &exact));
+  QVERIFY(!exact);
+  QCOMPARE(list.ToStringList(), (QStringList{"old", "lines"}));
+  QCOMPARE(int(list.FileFormat()), 1);
+  QByteArray odd("a\0b");
+  QBuffer oddDevice(&odd);
+  QVERIFY(oddDevice.open(QIODevice::ReadOnly));
+  QVERIFY(list.LoadFromDevice(oddDevice, TSrcTextEncoding::Utf16LE, true, &exact));
+  QVERIFY(!exact);
+  QCOMPARE(list.Count(), 2);
+  bytes.truncate(bytes.indexOf("bad"));
+  QVERIFY(device.seek(0));
+  QVERIFY(list.LoadFromDevice(device, TSrcTextEncoding::Utf8, true, &exact));
+  QVERIFY(exact);
+  QCOMPARE(list.Get(0), QStringLiteral("gr\u00FC\u00DF"));
+  QCOMPARE(int(list.FileFormat()), 0);
 }
 
 void SrcEditTextBufferTest::setTextKeepsFormatAndNul() {
