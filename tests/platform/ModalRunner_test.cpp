@@ -114,6 +114,7 @@ void ModalRunnerTest::realFileDialogs() {
   int answered = 0, ticks = 0;
   QTimer timer;
   connect(&timer, &QTimer::timeout, [&] {
+    // The dialog gets a few ticks to finish setting itself up before it is answered.
     auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
     if (!dialog || ++ticks < 10)
       return;
