@@ -72,6 +72,14 @@ void Prepare(TCustomSrcEdit &edit, const QString &text, TSrcEditorOptions option
   edit.SetModified(false);
 }
 
+// The columns an editing table starts with: the text, and caret and selection on it.
+void AddStartColumns() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("caret");
+  QTest::addColumn<QString>("anchor"); // empty: no selection
+  QTest::addColumn<int>("selMode");
+}
+
 // The caret at `caret`; with an anchor, the selection from it to the caret in that mode.
 void PlaceCaret(TCustomSrcEdit &edit, TSrcSelectionMode mode, const QString &caret, const QString &anchor) {
   edit.SetSelectionMode(mode);
@@ -108,10 +116,7 @@ private Q_SLOTS:
 };
 
 void SrcEditEditingTest::editingSession_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("caret");
-  QTest::addColumn<QString>("anchor"); // empty: no selection
-  QTest::addColumn<int>("selMode");
+  AddStartColumns();
   QTest::addColumn<uint>("options");
   QTest::addColumn<int>("tabWidth");
   QTest::addColumn<QString>("script");
@@ -313,10 +318,7 @@ void SrcEditEditingTest::blockIndentsUndoSeparately() {
 }
 
 void SrcEditEditingTest::undoAndRedoPlaceCaretAndSelection_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("caret");
-  QTest::addColumn<QString>("anchor"); // empty: no selection
-  QTest::addColumn<int>("selMode");
+  AddStartColumns();
   QTest::addColumn<QString>("script");
   QTest::addColumn<QString>("afterUndo"); // caret, selection anchor, selection end
   QTest::addColumn<QString>("afterRedo");
