@@ -688,6 +688,7 @@ private:
   void DoImeStr(const QString &text);
   void PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reason, TBufferCoord start, TBufferCoord end,
                       const QString &text, TSrcSelectionMode mode, uint32_t changeNumber);
+  void ReplayMirroredStep(const TSrcEditUndoItem &item, TSrcEditUndoList *inverseList);
 
   // Buffer and history: the current ones are the own ones unless sharing.
   TSrcEditStringList *FLines = nullptr;

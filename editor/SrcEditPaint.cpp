@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -25,6 +26,24 @@ struct TPaintRun {
   TColor Bg;
   TheStyle Style;
 };
+
+// The strip from x = left, width wide, that shows lines firstLine..lastLine (either order,
+// both -1: all of them), cut to the rows on screen; none when no such row is on screen.
+std::optional<QRect> LineBand(const TCustomSrcEdit &edit, int firstLine, int lastLine, int left, int width) {
+  if (firstLine == -1 && lastLine == -1)
+    return QRect(left, 0, width, edit.viewport()->height());
+  if (firstLine > lastLine)
+    std::swap(firstLine, lastLine);
+  firstLine = std::max(firstLine, 1);
+  lastLine = std::max(lastLine, 1);
+  const int topRow = edit.TopLine();
+  const int firstRow = std::max(edit.LineToRow(firstLine), topRow);
+  const int lastRow = std::min(lastLine >= edit.Lines()->Count() ? INT_MAX : edit.LineToRow(lastLine + 1) - 1,
+                               topRow + edit.LinesInWindow());
+  if (firstRow > lastRow)
+    return std::nullopt;
+  return QRect(left, (firstRow - topRow) * edit.LineHeight(), width, (lastRow - firstRow + 1) * edit.LineHeight());
+}
 
 } // namespace
 
@@ -42,41 +61,13 @@ void TCustomSrcEdit::InvalidateRect(const QRect &rect, bool) {
 }
 
 void TCustomSrcEdit::InvalidateLines(int firstLine, int lastLine) {
-  const int width = viewport()->width();
-  if (firstLine == -1 && lastLine == -1) {
-    InvalidateRect(QRect(FGutterWidth, 0, width - FGutterWidth, viewport()->height()));
-    return;
-  }
-  if (firstLine > lastLine)
-    std::swap(firstLine, lastLine);
-  firstLine = std::max(firstLine, 1);
-  lastLine = std::max(lastLine, 1);
-  int firstRow = LineToRow(firstLine);
-  int lastRow = lastLine >= FLines->Count() ? INT_MAX : LineToRow(lastLine + 1) - 1;
-  firstRow = std::max(firstRow, FTopLine);
-  lastRow = std::min(lastRow, FTopLine + FLinesInWindow);
-  if (firstRow > lastRow)
-    return;
-  InvalidateRect(QRect(FGutterWidth, (firstRow - FTopLine) * FTextHeight, width - FGutterWidth,
-                       (lastRow - firstRow + 1) * FTextHeight));
+  if (const auto band = LineBand(*this, firstLine, lastLine, FGutterWidth, viewport()->width() - FGutterWidth))
+    InvalidateRect(*band);
 }
 
 void TCustomSrcEdit::InvalidateGutterLines(int firstLine, int lastLine) {
-  if (firstLine == -1 && lastLine == -1) {
-    InvalidateGutter();
-    return;
-  }
-  if (firstLine > lastLine)
-    std::swap(firstLine, lastLine);
-  firstLine = std::max(firstLine, 1);
-  lastLine = std::max(lastLine, 1);
-  int firstRow = LineToRow(firstLine);
-  int lastRow = lastLine >= FLines->Count() ? INT_MAX : LineToRow(lastLine + 1) - 1;
-  firstRow = std::max(firstRow, FTopLine);
-  lastRow = std::min(lastRow, FTopLine + FLinesInWindow);
-  if (firstRow > lastRow)
-    return;
-  InvalidateRect(QRect(0, (firstRow - FTopLine) * FTextHeight, FGutterWidth, (lastRow - firstRow + 1) * FTextHeight));
+  if (const auto band = LineBand(*this, firstLine, lastLine, 0, FGutterWidth))
+    InvalidateRect(*band);
 }
 
 void TCustomSrcEdit::InvalidateGutter() { InvalidateRect(QRect(0, 0, FGutterWidth, viewport()->height())); }

@@ -30,6 +30,12 @@ QStringList SplitPieces(const QString &text) {
   return pieces;
 }
 
+// Where a recorded range begins: its top left corner in column mode, else its earlier end.
+TBufferCoord RangeStart(TBufferCoord start, TBufferCoord end, TSrcSelectionMode mode) {
+  return mode == smColumn ? BufferCoord(std::min(start.Char, end.Char), std::min(start.Line, end.Line))
+                          : std::min(start, end);
+}
+
 QString HighlighterName(const TSrcCustomHighlighter *highlighter) {
   return highlighter ? highlighter->Name() : QStringLiteral("nil");
 }
@@ -145,6 +151,43 @@ void TCustomSrcEdit::Redo() {
   EndUpdate();
 }
 
+// Indent, caret, selection and highlighter steps undo and redo alike: the step is
+// applied and its inverse goes on the other list. Steps of other reasons are dropped.
+void TCustomSrcEdit::ReplayMirroredStep(const TSrcEditUndoItem &item, TSrcEditUndoList *inverseList) {
+  const TBufferCoord start = item.StartPos, end = item.EndPos;
+  const TSrcSelectionMode mode = item.SelectionMode;
+  const uint32_t number = item.ChangeNumber;
+  switch (item.Reason) {
+  case urIndent:
+    SetCaretUnclamped(end);
+    SetSelectionRaw(start, end, mode);
+    PushReplayStep(inverseList, urIndent, start, end, item.Text, mode, number);
+    break;
+  case urCaret: {
+    const TBufferCoord caret = CaretXY();
+    SetCaretUnclamped(start);
+    SetSelectionRaw(start, start, mode);
+    PushReplayStep(inverseList, urCaret, caret, caret, QString(), mode, number);
+    break;
+  }
+  case urSelection: {
+    const TBufferCoord a = FBlockBegin, b = FBlockEnd;
+    PushReplayStep(inverseList, urSelection, a, b, QString(), FActiveSelectionMode, number);
+    SetSelectionRaw(start, end, mode);
+    break;
+  }
+  case urHighlighterChange: {
+    const QString current = HighlighterName(FHighlighter);
+    if (OnHighlighterChange)
+      OnHighlighterChange(this, item.Text);
+    PushReplayStep(inverseList, urHighlighterChange, start, end, current, mode, number);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
 void TCustomSrcEdit::UndoItem() {
   std::unique_ptr<TSrcEditUndoItem> item(FUndoList->PopItem());
   if (!item)
@@ -171,8 +214,7 @@ void TCustomSrcEdit::UndoItem() {
   case urSilentDelete:
   case urSilentDeleteAfterCursor:
   case urDeleteAll: {
-    TBufferCoord at = mode == smColumn ? BufferCoord(std::min(start.Char, end.Char), std::min(start.Line, end.Line))
-                                       : std::min(start, end);
+    TBufferCoord at = RangeStart(start, end, mode);
     if ((item->Reason == urDeleteAfterCursor || item->Reason == urSilentDeleteAfterCursor) &&
         at.Line > FLines->Count()) {
       SetCaretUnclamped(BufferCoord(1, FLines->Count()));
@@ -218,11 +260,6 @@ void TCustomSrcEdit::UndoItem() {
     PushReplayStep(FRedoList, urLineBreak, start, end, QString(), mode, number);
     break;
   }
-  case urIndent:
-    SetCaretUnclamped(end);
-    SetSelectionRaw(start, end, mode);
-    PushReplayStep(FRedoList, urIndent, start, end, item->Text, mode, number);
-    break;
   case urUnindent: {
     const int col = mode == smColumn ? std::min(start.Char, end.Char) : 1;
     InsertBlock(BufferCoord(col, start.Line), BufferCoord(col, end.Line), item->Text, false);
@@ -231,27 +268,8 @@ void TCustomSrcEdit::UndoItem() {
     PushReplayStep(FRedoList, urUnindent, start, end, item->Text, mode, number);
     break;
   }
-  case urCaret: {
-    const TBufferCoord caret = CaretXY();
-    SetCaretUnclamped(start);
-    SetSelectionRaw(start, start, mode);
-    PushReplayStep(FRedoList, urCaret, caret, caret, QString(), mode, number);
-    break;
-  }
-  case urSelection: {
-    const TBufferCoord a = FBlockBegin, b = FBlockEnd;
-    PushReplayStep(FRedoList, urSelection, a, b, QString(), FActiveSelectionMode, number);
-    SetSelectionRaw(start, end, mode);
-    break;
-  }
-  case urHighlighterChange: {
-    const QString current = HighlighterName(FHighlighter);
-    if (OnHighlighterChange)
-      OnHighlighterChange(this, item->Text);
-    PushReplayStep(FRedoList, urHighlighterChange, start, end, current, mode, number);
-    break;
-  }
   default:
+    ReplayMirroredStep(*item, FRedoList);
     break;
   }
 }
@@ -288,10 +306,7 @@ void TCustomSrcEdit::RedoItem() {
       SetSelectionRaw(start, end, mode);
       const QString saved = CollectText(mode, start, end);
       SetSelTextPrimitive(mode, item->Text, false);
-      const TBufferCoord caret = mode == smColumn ? BufferCoord(std::min(start.Char, end.Char),
-                                                                std::min(start.Line, end.Line))
-                                                  : std::min(start, end);
-      SetCaretUnclamped(caret);
+      SetCaretUnclamped(RangeStart(start, end, mode));
       SetSelectionRaw(CaretXY(), CaretXY(), mode);
       PushReplayStep(FUndoList, item->Reason, start, end, saved, mode, number);
       break;
@@ -304,11 +319,6 @@ void TCustomSrcEdit::RedoItem() {
       PushReplayStep(FUndoList, urLineBreak, at, at, moved, smNormal, number);
       break;
     }
-    case urIndent:
-      SetCaretUnclamped(end);
-      SetSelectionRaw(start, end, mode);
-      PushReplayStep(FUndoList, urIndent, start, end, item->Text, mode, number);
-      break;
     case urUnindent: {
       const int col = mode == smColumn ? std::min(start.Char, end.Char) : 1;
       const QStringList pieces = SplitPieces(item->Text);
@@ -333,27 +343,8 @@ void TCustomSrcEdit::RedoItem() {
       PushReplayStep(FUndoList, urUnindent, start, end, item->Text, mode, number);
       break;
     }
-    case urCaret: {
-      const TBufferCoord caret = CaretXY();
-      SetCaretUnclamped(start);
-      SetSelectionRaw(start, start, mode);
-      PushReplayStep(FUndoList, urCaret, caret, caret, QString(), mode, number);
-      break;
-    }
-    case urSelection: {
-      const TBufferCoord a = FBlockBegin, b = FBlockEnd;
-      PushReplayStep(FUndoList, urSelection, a, b, QString(), FActiveSelectionMode, number);
-      SetSelectionRaw(start, end, mode);
-      break;
-    }
-    case urHighlighterChange: {
-      const QString current = HighlighterName(FHighlighter);
-      if (OnHighlighterChange)
-        OnHighlighterChange(this, item->Text);
-      PushReplayStep(FUndoList, urHighlighterChange, start, end, current, mode, number);
-      break;
-    }
     default:
+      ReplayMirroredStep(*item, FUndoList);
       break;
     }
   }

@@ -226,11 +226,12 @@ private:
   void HorizontalValueChanged(int Value);
   void RecordUndo(int Kind, int SelStartBefore, int SelEndBefore, int CaretBefore,
                   const QString &Text);
+  void EndEdit(int Kind, int SelStartBefore, int SelEndBefore, int CaretBefore,
+               const QString &Text, bool CaretMoved = true);
   // Editing primitives.
   void TypeChar(QChar c);
   void BreakLine();
-  void DeleteBack();
-  void DeleteForward();
+  void DeleteChar(bool Back);
   void DeleteRange(int From, int To);
   void InsertRaw(const QString &Text);
 

@@ -121,10 +121,10 @@ void TCodeEdit::keyPressEvent(QKeyEvent *event) {
     break;
   case Qt::Key_Delete:
     if (!ctrl)
-      DeleteForward();
+      DeleteChar(false);
     return;
   case Qt::Key_Backspace:
-    DeleteBack();
+    DeleteChar(true);
     return;
   case Qt::Key_Return:
   case Qt::Key_Enter:
@@ -286,14 +286,8 @@ void TCodeEdit::focusOutEvent(QFocusEvent *event) {
 // ---------------------------------------------------------------------------
 // Drops: files from outside, and drags from the program's own lists
 
-void TCodeEdit::dragEnterEvent(QDragEnterEvent *event) {
-  if (OnDropFiles && !FirstDroppedFile(event->mimeData()).isEmpty())
-    event->acceptProposedAction();
-  else if (OnDragOver && OnDragOver(this, event))
-    event->acceptProposedAction();
-  else
-    event->ignore();
-}
+// Entering answers as moving over the view does.
+void TCodeEdit::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(event); }
 
 void TCodeEdit::dragMoveEvent(QDragMoveEvent *event) {
   if (OnDropFiles && !FirstDroppedFile(event->mimeData()).isEmpty())
@@ -341,6 +335,21 @@ void TCodeEdit::RecordUndo(int Kind, int SelStartBefore, int SelEndBefore, int C
   FUndo.Add(item);
 }
 
+// Typing, Enter, Backspace, Delete and inserting end here: the caret settles with the
+// selection collapsed on it and the journal gets the entry. Where the caret moved, the
+// wanted column and the view follow it.
+void TCodeEdit::EndEdit(int Kind, int SelStartBefore, int SelEndBefore, int CaretBefore,
+                        const QString &Text, bool CaretMoved) {
+  UpdateCaret();
+  CollapseSelection();
+  if (CaretMoved)
+    FWantedCol = FCaretX;
+  RecordUndo(Kind, SelStartBefore, SelEndBefore, CaretBefore, Text);
+  if (CaretMoved)
+    ScrollCaretIntoView();
+  DoChangeEvents();
+}
+
 void TCodeEdit::DeleteRange(int From, int To) {
   if (To <= From || !FLines.Count())
     return;
@@ -384,12 +393,7 @@ void TCodeEdit::TypeChar(QChar c) {
   line.insert(FCaretX, c);
   FLines.Put(FCaretY, line);
   ++FCaretX;
-  UpdateCaret();
-  CollapseSelection();
-  FWantedCol = FCaretX;
-  RecordUndo(0, s, e, caret, QString(c));
-  ScrollCaretIntoView();
-  DoChangeEvents();
+  EndEdit(0, s, e, caret, QString(c));
 }
 
 void TCodeEdit::BreakLine() {
@@ -413,15 +417,12 @@ void TCodeEdit::BreakLine() {
   ++FCaretY;
   FCaretX = 0;
   FLines.EndUpdate();
-  UpdateCaret();
-  CollapseSelection();
-  FWantedCol = 0;
-  RecordUndo(3, s, e, caret, QStringLiteral("\r\n"));
-  ScrollCaretIntoView();
-  DoChangeEvents();
+  EndEdit(3, s, e, caret, QStringLiteral("\r\n"));
 }
 
-void TCodeEdit::DeleteBack() {
+// Backspace and Delete: a selection goes whole; else the character or line break after
+// the caret goes, Backspace first stepping the caret back over the one before it.
+void TCodeEdit::DeleteChar(bool Back) {
   if (FReadOnly)
     return;
   if (SelLength() > 0) {
@@ -431,43 +432,16 @@ void TCodeEdit::DeleteBack() {
   if (!FLines.Count())
     return;
   const int caret = FCaretOffset;
-  QString removed;
-  if (FCaretX > 0) {
-    QString line = FLines.Strings(FCaretY);
-    removed = line.mid(FCaretX - 1, 1);
-    line.remove(FCaretX - 1, 1);
-    FLines.Put(FCaretY, line);
-    --FCaretX;
-  } else if (FCaretY > 0) {
-    const int joinAt = int(FLines.Strings(FCaretY - 1).size());
-    FLines.BeginUpdate();
-    FLines.Put(FCaretY - 1, FLines.Strings(FCaretY - 1) + FLines.Strings(FCaretY));
-    FLines.Delete(FCaretY);
-    --FCaretY;
-    FCaretX = joinAt;
-    FLines.EndUpdate();
-    removed = QStringLiteral("\r\n");
-  } else {
-    return;
+  if (Back) {
+    if (FCaretX > 0) {
+      --FCaretX;
+    } else if (FCaretY > 0) {
+      --FCaretY;
+      FCaretX = int(FLines.Strings(FCaretY).size());
+    } else {
+      return;
+    }
   }
-  UpdateCaret();
-  CollapseSelection();
-  FWantedCol = FCaretX;
-  RecordUndo(1, caret, caret, caret, removed);
-  ScrollCaretIntoView();
-  DoChangeEvents();
-}
-
-void TCodeEdit::DeleteForward() {
-  if (FReadOnly)
-    return;
-  if (SelLength() > 0) {
-    DeleteSelection();
-    return;
-  }
-  if (!FLines.Count())
-    return;
-  const int caret = FCaretOffset;
   QString removed;
   const QString line = FLines.Strings(FCaretY);
   if (FCaretX < line.size()) {
@@ -482,10 +456,8 @@ void TCodeEdit::DeleteForward() {
   } else {
     return;
   }
-  UpdateCaret();
-  CollapseSelection();
-  RecordUndo(1, caret, caret, caret, removed);
-  DoChangeEvents();
+  // Delete leaves the caret where it stood, so the wanted column and the view stay.
+  EndEdit(1, caret, caret, caret, removed, Back);
 }
 
 void TCodeEdit::InsertText(const QString &Text) {
@@ -528,10 +500,5 @@ void TCodeEdit::InsertText(const QString &Text) {
     FCaretX = int(pieces.last().size());
   }
   FLines.EndUpdate();
-  UpdateCaret();
-  CollapseSelection();
-  FWantedCol = FCaretX;
-  RecordUndo(3, s, e, caret, Text);
-  ScrollCaretIntoView();
-  DoChangeEvents();
+  EndEdit(3, s, e, caret, Text);
 }

@@ -28,6 +28,25 @@ int IndexOfFilter(const QString &filter, const QString &selected) {
   return i < 0 ? 1 : i + 1;
 }
 
+// The file questions: the answerer's files, else those of the real dialog `show`, which
+// gets the filter to select first and leaves the one chosen. The filter index goes in
+// and comes back through filterIndex when given.
+QStringList AskFiles(TModalRequest request, const QString &filter, int *filterIndex,
+                     const std::function<QStringList(QString &selectedFilter)> &show) {
+  request.Filter = filter;
+  request.FilterIndex = filterIndex ? *filterIndex : 1;
+  if (auto reply = AskModalAnswerer(request)) {
+    if (filterIndex)
+      *filterIndex = reply->FilterIndex;
+    return reply->Result == 1 ? reply->Files : QStringList();
+  }
+  QString selected = FilterAt(filter, request.FilterIndex);
+  const QStringList files = show(selected);
+  if (filterIndex)
+    *filterIndex = IndexOfFilter(filter, selected);
+  return files;
+}
+
 }  // namespace
 
 void SetModalAnswerer(TModalAnswerer answerer) { Answerer() = std::move(answerer); }
@@ -55,22 +74,12 @@ int ExecModal(QDialog *dialog) {
 
 QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                         const QString &filter, int *filterIndex) {
-  const QStringList files = [&] {
-    TModalRequest request{TModalRequest::OpenFile, caption};
-    request.Directory = dir;
-    request.Filter = filter;
-    request.FilterIndex = filterIndex ? *filterIndex : 1;
-    if (auto reply = AskModalAnswerer(request)) {
-      if (filterIndex)
-        *filterIndex = reply->FilterIndex;
-      return reply->Result == 1 ? reply->Files : QStringList();
-    }
-    QString selected = FilterAt(filter, request.FilterIndex);
+  TModalRequest request{TModalRequest::OpenFile, caption};
+  request.Directory = dir;
+  const QStringList files = AskFiles(request, filter, filterIndex, [&](QString &selected) {
     const QString file = QFileDialog::getOpenFileName(parent, caption, dir, filter, &selected);
-    if (filterIndex)
-      *filterIndex = IndexOfFilter(filter, selected);
     return file.isEmpty() ? QStringList() : QStringList{file};
-  }();
+  });
   return files.value(0);
 }
 
@@ -78,36 +87,19 @@ QStringList AskOpenFileNames(QWidget *parent, const QString &caption, const QStr
                              const QString &filter, int *filterIndex) {
   TModalRequest request{TModalRequest::OpenFiles, caption};
   request.Directory = dir;
-  request.Filter = filter;
-  request.FilterIndex = filterIndex ? *filterIndex : 1;
-  if (auto reply = AskModalAnswerer(request)) {
-    if (filterIndex)
-      *filterIndex = reply->FilterIndex;
-    return reply->Result == 1 ? reply->Files : QStringList();
-  }
-  QString selected = FilterAt(filter, request.FilterIndex);
-  const QStringList files = QFileDialog::getOpenFileNames(parent, caption, dir, filter, &selected);
-  if (filterIndex)
-    *filterIndex = IndexOfFilter(filter, selected);
-  return files;
+  return AskFiles(request, filter, filterIndex, [&](QString &selected) {
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, &selected);
+  });
 }
 
 QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &fileName,
                         const QString &filter, int *filterIndex) {
   TModalRequest request{TModalRequest::SaveFile, caption};
   request.FileName = fileName;
-  request.Filter = filter;
-  request.FilterIndex = filterIndex ? *filterIndex : 1;
-  if (auto reply = AskModalAnswerer(request)) {
-    if (filterIndex)
-      *filterIndex = reply->FilterIndex;
-    return reply->Result == 1 ? reply->Files.value(0) : QString();
-  }
-  QString selected = FilterAt(filter, request.FilterIndex);
-  const QString file = QFileDialog::getSaveFileName(parent, caption, fileName, filter, &selected);
-  if (filterIndex)
-    *filterIndex = IndexOfFilter(filter, selected);
-  return file;
+  const QStringList files = AskFiles(request, filter, filterIndex, [&](QString &selected) {
+    return QStringList{QFileDialog::getSaveFileName(parent, caption, fileName, filter, &selected)};
+  });
+  return files.value(0);
 }
 
 QString AskFolder(QWidget *parent, const QString &caption, const QString &dir) {

@@ -72,6 +72,23 @@ void Prepare(TCustomSrcEdit &edit, const QString &text, TSrcEditorOptions option
   edit.SetModified(false);
 }
 
+// The columns an editing table starts with: the text, and caret and selection on it.
+void AddStartColumns() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("caret");
+  QTest::addColumn<QString>("anchor"); // empty: no selection
+  QTest::addColumn<int>("selMode");
+}
+
+// The caret at `caret`; with an anchor, the selection from it to the caret in that mode.
+void PlaceCaret(TCustomSrcEdit &edit, TSrcSelectionMode mode, const QString &caret, const QString &anchor) {
+  edit.SetSelectionMode(mode);
+  if (anchor.isEmpty())
+    edit.SetCaretXY(ParsePos(caret));
+  else
+    edit.SetCaretAndSelection(ParsePos(caret), ParsePos(anchor), ParsePos(caret));
+}
+
 } // namespace
 
 class SrcEditEditingTest : public QObject {
@@ -84,6 +101,8 @@ private Q_SLOTS:
   void typingUngroupedNeedsOneUndoPerCharacter();
   void groupBreakSplitsTypingRuns();
   void blockIndentsUndoSeparately();
+  void undoAndRedoPlaceCaretAndSelection_data();
+  void undoAndRedoPlaceCaretAndSelection();
   void pasteBracketUndoesAsOne();
   void typingOverSelectionUndoesAsOne();
   void modifiedFollowsSavedMark();
@@ -97,10 +116,7 @@ private Q_SLOTS:
 };
 
 void SrcEditEditingTest::editingSession_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("caret");
-  QTest::addColumn<QString>("anchor"); // empty: no selection
-  QTest::addColumn<int>("selMode");
+  AddStartColumns();
   QTest::addColumn<uint>("options");
   QTest::addColumn<int>("tabWidth");
   QTest::addColumn<QString>("script");
@@ -207,11 +223,7 @@ void SrcEditEditingTest::editingSession() {
   TSrcEdit edit;
   Prepare(edit, text, options, tabWidth);
   const QString original = edit.Lines()->Text();
-  edit.SetSelectionMode(TSrcSelectionMode(selMode));
-  if (anchor.isEmpty())
-    edit.SetCaretXY(ParsePos(caret));
-  else
-    edit.SetCaretAndSelection(ParsePos(caret), ParsePos(anchor), ParsePos(caret));
+  PlaceCaret(edit, TSrcSelectionMode(selMode), caret, anchor);
 
   RunScript(edit, script);
   QCOMPARE(edit.Lines()->Text(), expected);
@@ -303,6 +315,56 @@ void SrcEditEditingTest::blockIndentsUndoSeparately() {
   // The old selection is back.
   QCOMPARE(Pos(edit.BlockBegin()), QStringLiteral("1,1"));
   QCOMPARE(Pos(edit.BlockEnd()), QStringLiteral("2,3"));
+}
+
+void SrcEditEditingTest::undoAndRedoPlaceCaretAndSelection_data() {
+  AddStartColumns();
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<QString>("afterUndo"); // caret, selection anchor, selection end
+  QTest::addColumn<QString>("afterRedo");
+  const QString lines = QStringLiteral("abc\r\ndef\r\nghi");
+  QTest::newRow("block indent") << lines << "2,3" << "1,1" << int(smNormal) << "{Indent}" << "2,3 1,1 2,3"
+                                << "4,3 3,1 4,3";
+  QTest::newRow("column block indent") << lines << "3,3" << "2,1" << int(smColumn) << "{Indent}" << "3,3 2,1 3,3"
+                                       << "5,3 4,1 5,3";
+  QTest::newRow("block unindent") << "  abc\r\n  def" << "4,2" << "3,1" << int(smNormal) << "{Unindent}"
+                                  << "3,1 3,1 4,2" << "1,1 1,1 2,2";
+  QTest::newRow("upper case of a selection") << lines << "2,2" << "2,1" << int(smNormal) << "{UpperB}"
+                                             << "2,2 2,1 2,2" << "2,2 2,2 2,2";
+  QTest::newRow("upper case of a backward selection") << lines << "2,1" << "2,2" << int(smNormal) << "{UpperB}"
+                                                      << "2,1 2,2 2,1" << "2,2 2,2 2,2";
+  QTest::newRow("upper case of the word at the caret") << lines << "2,2" << "" << int(smNormal) << "{Upper}"
+                                                       << "2,2 2,2 2,2" << "4,2 4,2 4,2";
+  QTest::newRow("toggle case of a column") << lines << "3,3" << "2,1" << int(smColumn) << "{ToggleB}"
+                                           << "3,3 2,1 3,3" << "3,3 3,3 3,3";
+}
+
+// One undo takes the action back whole, caret and selection included; one redo does it again.
+void SrcEditEditingTest::undoAndRedoPlaceCaretAndSelection() {
+  QFETCH(QString, text);
+  QFETCH(QString, caret);
+  QFETCH(QString, anchor);
+  QFETCH(int, selMode);
+  QFETCH(QString, script);
+  QFETCH(QString, afterUndo);
+  QFETCH(QString, afterRedo);
+  TSrcEdit edit;
+  Prepare(edit, text, BaseOptions | eoTabsToSpaces, 2);
+  PlaceCaret(edit, TSrcSelectionMode(selMode), caret, anchor);
+  RunScript(edit, script);
+  const QString changed = edit.Lines()->Text();
+  QVERIFY(changed != text);
+  const auto placed = [&edit] {
+    return Pos(edit.CaretXY()) + u' ' + Pos(edit.SelectionAnchor()) + u' ' + Pos(edit.SelectionEnd());
+  };
+  edit.Undo();
+  QCOMPARE(edit.Lines()->Text(), text);
+  QVERIFY(!edit.CanUndo());
+  QCOMPARE(placed(), afterUndo);
+  edit.Redo();
+  QCOMPARE(edit.Lines()->Text(), changed);
+  QVERIFY(!edit.CanRedo());
+  QCOMPARE(placed(), afterRedo);
 }
 
 void SrcEditEditingTest::pasteBracketUndoesAsOne() {

@@ -86,6 +86,16 @@ double Share(const QImage &img, const QRect &r, TColor color) {
   return all ? double(hits) / all : 0;
 }
 
+// Records the rectangles handed to InvalidateRect.
+class TRecordingEdit : public TSrcEdit {
+public:
+  QList<QRect> Invalidated;
+  void InvalidateRect(const QRect &rect, bool erase) override {
+    Invalidated << rect;
+    TSrcEdit::InvalidateRect(rect, erase);
+  }
+};
+
 } // namespace
 
 class SrcEditTest : public QObject {
@@ -103,6 +113,8 @@ private Q_SLOTS:
   void wrappedLinesPaintInRows();
   void caretAndHiddenSelectionFollowFocus();
   void scrollBarsFollowTheView();
+  void invalidationCoversLinesOnScreen_data();
+  void invalidationCoversLinesOnScreen();
   void eventsArriveInOrder();
   void statusChangeReportedOncePerLock();
   void paintTransientNests();
@@ -428,6 +440,60 @@ void SrcEditTest::highlighterAttachedLateScansOnce() {
   QCOMPARE(int(e.ScannedLineCount()), 0);
   e.SetHighlighter(nullptr);
   QVERIFY(!e.GetHighlighterAttriAtRowCol(BufferCoord(1, 3000), token, attr));
+}
+
+void SrcEditTest::invalidationCoversLinesOnScreen_data() {
+  QTest::addColumn<bool>("gutter");
+  QTest::addColumn<int>("firstLine");
+  QTest::addColumn<int>("lastLine");
+  QTest::addColumn<int>("firstRow"); // 0: nothing invalidated, -1: the whole height
+  QTest::addColumn<int>("lastRow");  // -1: the last row on screen
+  // The view shows 100 lines from line 11 on.
+  for (const bool gutter : {false, true}) {
+    const QByteArray side = gutter ? "gutter " : "text ";
+    QTest::newRow(side + "one line") << gutter << 12 << 12 << 12 << 12;
+    QTest::newRow(side + "either order") << gutter << 14 << 12 << 12 << 14;
+    QTest::newRow(side + "cut at the top") << gutter << 3 << 12 << 11 << 12;
+    QTest::newRow(side + "cut at the bottom") << gutter << 20 << 60 << 20 << -1;
+    QTest::newRow(side + "through the last line") << gutter << 20 << 500 << 20 << -1;
+    QTest::newRow(side + "above the view") << gutter << 3 << 5 << 0 << 0;
+    QTest::newRow(side + "below the view") << gutter << 80 << 90 << 0 << 0;
+    QTest::newRow(side + "line 0 is line 1") << gutter << 0 << -5 << 0 << 0;
+    QTest::newRow(side + "all lines") << gutter << -1 << -1 << -1 << -1;
+  }
+}
+
+void SrcEditTest::invalidationCoversLinesOnScreen() {
+  QFETCH(bool, gutter);
+  QFETCH(int, firstLine);
+  QFETCH(int, lastLine);
+  QFETCH(int, firstRow);
+  QFETCH(int, lastRow);
+  TRecordingEdit e;
+  e.SetFont(PinnedFont());
+  e.resize(600, 300);
+  e.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&e));
+  e.Lines()->AddStrings(NumberedLines(100));
+  e.SetTopLine(11);
+  QCOMPARE(e.TopLine(), 11);
+  QVERIFY(e.GutterWidth() > 0 && e.LinesInWindow() > 5);
+  e.Invalidated.clear();
+  if (gutter)
+    e.InvalidateGutterLines(firstLine, lastLine);
+  else
+    e.InvalidateLines(firstLine, lastLine);
+  const int left = gutter ? 0 : e.GutterWidth();
+  const int width = gutter ? e.GutterWidth() : e.viewport()->width() - e.GutterWidth();
+  QList<QRect> expected;
+  if (firstRow == -1) {
+    expected << QRect(left, 0, width, e.viewport()->height());
+  } else if (firstRow > 0) {
+    if (lastRow == -1)
+      lastRow = 11 + e.LinesInWindow();
+    expected << QRect(left, (firstRow - 11) * e.LineHeight(), width, (lastRow - firstRow + 1) * e.LineHeight());
+  }
+  QCOMPARE(e.Invalidated, expected);
 }
 
 void SrcEditTest::eventsArriveInOrder() {

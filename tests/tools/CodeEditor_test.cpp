@@ -28,6 +28,13 @@ QColor PixelInRow(TCodeEdit &edit, int row) {
                           TCodeEdit::TopMargin + row * edit.LineHeight() + edit.LineHeight() / 2);
 }
 
+// The view with its drag handlers reachable.
+class TDragProbe : public TCodeEdit {
+public:
+  using TCodeEdit::dragEnterEvent;
+  using TCodeEdit::dragMoveEvent;
+};
+
 }  // namespace
 
 class CodeEditorTest : public QObject {
@@ -44,9 +51,13 @@ private Q_SLOTS:
   void keysMoveAndExtend();
   void editing_data();
   void editing();
+  void editKeysJournalAndFollowCaret_data();
+  void editKeysJournalAndFollowCaret();
   void readOnlyOnlyCopies();
   void journalKeepsTheNewestHundred();
   void droppedFileGoesToHandler();
+  void dragsAreAnsweredByTheirHandlers_data();
+  void dragsAreAnsweredByTheirHandlers();
 };
 
 void CodeEditorTest::linesKeepOffsetsAndGuardTheirObjects() {
@@ -227,6 +238,14 @@ void CodeEditorTest::editing_data() {
                                 << QStringList{"abc", "", "def"} << QPoint(0, 1);
   QTest::newRow("backspace joins") << two << QPoint(0, 1) << "backspace"
                                    << QStringList{"abcdef"} << QPoint(3, 0);
+  QTest::newRow("backspace inside line") << two << QPoint(2, 0) << "backspace"
+                                        << QStringList{"ac", "def"} << QPoint(1, 0);
+  QTest::newRow("backspace at line end") << two << QPoint(3, 0) << "backspace"
+                                         << QStringList{"ab", "def"} << QPoint(2, 0);
+  QTest::newRow("backspace at text start") << two << QPoint(0, 0) << "backspace" << two
+                                           << QPoint(0, 0);
+  QTest::newRow("delete inside line") << two << QPoint(1, 0) << "delete"
+                                      << QStringList{"ac", "def"} << QPoint(1, 0);
   QTest::newRow("delete joins") << two << QPoint(3, 0) << "delete" << QStringList{"abcdef"}
                                 << QPoint(3, 0);
   QTest::newRow("delete on last line end") << two << QPoint(3, 1) << "delete" << two
@@ -280,6 +299,64 @@ void CodeEditorTest::editing() {
   }
 }
 
+void CodeEditorTest::editKeysJournalAndFollowCaret_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QStringList>("expected");  // the first lines afterwards
+  QTest::addColumn<QPoint>("caret");
+  QTest::addColumn<int>("kind");
+  QTest::addColumn<QString>("journalText");
+  QTest::addColumn<bool>("viewFollows");
+  QTest::addColumn<QPoint>("caretAfterDown");
+  // The caret stands at (2, 1), come down from column 5 of the line above.
+  QTest::newRow("typing") << int(Qt::Key_Q) << QStringList{"abcdef", "abq", "xyz", "abcdef"}
+                          << QPoint(3, 1) << 0 << "q" << true << QPoint(3, 2);
+  QTest::newRow("enter") << int(Qt::Key_Return) << QStringList{"abcdef", "ab", "", "xyz"}
+                         << QPoint(0, 2) << 3 << "\r\n" << true << QPoint(0, 3);
+  QTest::newRow("backspace") << int(Qt::Key_Backspace) << QStringList{"abcdef", "a", "xyz", "abcdef"}
+                             << QPoint(1, 1) << 1 << "b" << true << QPoint(1, 2);
+  // Delete leaves the caret where it is: the wanted column and the view stay.
+  QTest::newRow("delete") << int(Qt::Key_Delete) << QStringList{"abcdef", "abxyz", "abcdef", "line"}
+                          << QPoint(2, 1) << 1 << "\r\n" << false << QPoint(5, 2);
+}
+
+void CodeEditorTest::editKeysJournalAndFollowCaret() {
+  QFETCH(int, key);
+  QFETCH(QStringList, expected);
+  QFETCH(QPoint, caret);
+  QFETCH(int, kind);
+  QFETCH(QString, journalText);
+  QFETCH(bool, viewFollows);
+  QFETCH(QPoint, caretAfterDown);
+  TCodeEdit edit;
+  edit.resize(400, 200);
+  QStringList lines{"abcdef", "ab", "xyz", "abcdef"};
+  for (int i = 0; i < 100; ++i)
+    lines << "line";
+  edit.Lines().Assign(lines);
+  edit.SetCaretPos(QPoint(5, 0));
+  QTest::keyClick(&edit, Qt::Key_Down);
+  QCOMPARE(edit.CaretPos(), QPoint(2, 1));
+  const int before = edit.CaretOffset();
+  edit.ScrollToLine(50);
+  QTest::keyClick(&edit, Qt::Key(key));
+  QCOMPARE(edit.Lines().ToStringList().mid(0, 4), expected);
+  QCOMPARE(edit.CaretPos(), caret);
+  QCOMPARE(edit.SelLength(), 0);
+  QCOMPARE(edit.Undo().Count(), 1);
+  const TUndo::TUndoItem &item = edit.Undo().Item(0);
+  QCOMPARE(item.Kind, kind);
+  QCOMPARE(item.Text, journalText);
+  QCOMPARE(item.CaretBefore, before);
+  QCOMPARE(item.SelStartBefore, before);
+  QCOMPARE(item.SelEndBefore, before);
+  QCOMPARE(item.CaretAfter, edit.CaretOffset());
+  QCOMPARE(item.SelStartAfter, edit.CaretOffset());
+  QCOMPARE(item.SelEndAfter, edit.CaretOffset());
+  QCOMPARE(edit.TopLine(), viewFollows ? caret.y() : 50);
+  QTest::keyClick(&edit, Qt::Key_Down);
+  QCOMPARE(edit.CaretPos(), caretAfterDown);
+}
+
 void CodeEditorTest::readOnlyOnlyCopies() {
   TCodeEdit edit;
   edit.resize(400, 200);
@@ -330,6 +407,50 @@ void CodeEditorTest::droppedFileGoesToHandler() {
   QApplication::sendEvent(edit.viewport(), &drop);
   QCOMPARE(got, QString("/tmp/one.txt"));
   QVERIFY(drop.isAccepted());
+}
+
+void CodeEditorTest::dragsAreAnsweredByTheirHandlers_data() {
+  QTest::addColumn<bool>("enter");  // else a move over the view
+  QTest::addColumn<bool>("file");   // else a drag from one of the program's lists
+  QTest::addColumn<bool>("listAccepts");
+  QTest::addColumn<bool>("accepted");
+  for (const bool enter : {true, false}) {
+    const QByteArray name = enter ? "enter: " : "move: ";
+    QTest::newRow(name + "file") << enter << true << false << true;
+    QTest::newRow(name + "list item taken") << enter << false << true << true;
+    QTest::newRow(name + "list item refused") << enter << false << false << false;
+  }
+}
+
+void CodeEditorTest::dragsAreAnsweredByTheirHandlers() {
+  QFETCH(bool, enter);
+  QFETCH(bool, file);
+  QFETCH(bool, listAccepts);
+  QFETCH(bool, accepted);
+  TDragProbe edit;
+  edit.resize(400, 200);
+  edit.OnDropFiles = [](TCodeEdit *, const QString &, bool &) {};
+  int asked = 0;
+  edit.OnDragOver = [&](TCodeEdit *, QDropEvent *) {
+    ++asked;
+    return listAccepts;
+  };
+  QMimeData mime;
+  if (file)
+    mime.setUrls({QUrl::fromLocalFile("/tmp/one.txt")});
+  else
+    mime.setText("item");
+  // Handed to the handlers directly: Qt delivers moves only while a real drag runs.
+  QDragEnterEvent enterEvent(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent moveEvent(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QDragMoveEvent &event = enter ? enterEvent : moveEvent;
+  event.setAccepted(!accepted);
+  if (enter)
+    edit.dragEnterEvent(&enterEvent);
+  else
+    edit.dragMoveEvent(&moveEvent);
+  QCOMPARE(event.isAccepted(), accepted);
+  QCOMPARE(asked, file ? 0 : 1);
 }
 
 QTEST_MAIN(CodeEditorTest)
