@@ -90,8 +90,7 @@ void TformMain::ShowNextHighlighterList() {
   quick->OnHighlighterNext = [this] { SelectNextHighlighter(); };
   quick->OnHighlighterPrevious = [this] { SelectPreviousHighlighter(); };
   quick->ShowPanel(1);
-  // Modal for the keyboard, but not blocking: the window closes itself when the keys are released.
-  quick->setWindowModality(Qt::ApplicationModal);
+  // It takes the keyboard, but does not block: it closes itself when the keys are released.
   quick->show();
   quick->raise();
   quick->activateWindow();
