@@ -823,7 +823,8 @@ private:
   bool CssIdentStartsAt(int p) const {
     if (p >= N) return false;
     if (S[p] == '-') return p + 1 < N && (IsIdStart(S[p + 1]) || S[p + 1] == '-');
-    return IsIdStart(S[p]) || S[p] == '\\';
+    // A backslash escapes the next character; one at the line's end starts nothing.
+    return IsIdStart(S[p]) || (S[p] == '\\' && p + 1 < N);
   }
 
   void ScanCssSelector() {
@@ -948,7 +949,10 @@ private:
   void ScanCssUrl() {
     int b = P++;
     Emit(b, wtkCssSymbol);
-    b = P = SkipWs(P);
+    b = P;
+    P = SkipWs(P);
+    if (P > b) Emit(b, wtkCssWhitespace);
+    b = P;
     if (P < N && S[P] != '"' && S[P] != '\'') {
       while (P < N && S[P] != ')' && !IsBreakAt(P)) ++P;
       if (P > b) Emit(b, wtkCssStringValue);
