@@ -186,6 +186,45 @@ private:
     Emit(b, kind);
   }
 
+  // The runs of comments and strings. Each moves P past its end and answers
+  // true, or stops at the line's end and answers false; with `breaks` also
+  // where PHP, Smarty or the block's end tag starts, though never at `b`, so
+  // that a run takes at least one character.
+
+  // A run up to and including `close` ("*/", "-->").
+  bool RunPast(int b, const char *close, bool breaks) {
+    const char16_t first = char16_t(close[0]);
+    for (int p = P; p < N; ++p) {
+      if (S[p] == first && At(p, close)) {
+        P = p + int(strlen(close));
+        return true;
+      }
+      if (breaks && IsBreakAt(p) && p > b) {
+        P = p;
+        return false;
+      }
+    }
+    P = N;
+    return false;
+  }
+  // A run up to and including `quote`, a backslash taking the next character with it.
+  bool RunPastQuote(int b, char16_t quote, bool breaks) {
+    for (int p = P; p < N; ++p) {
+      const char16_t c = S[p];
+      if (c == '\\' && p + 1 < N) {
+        ++p;
+      } else if (c == quote) {
+        P = p + 1;
+        return true;
+      } else if (breaks && IsBreakAt(p) && p > b) {
+        P = p;
+        return false;
+      }
+    }
+    P = N;
+    return false;
+  }
+
   // --- PHP and Smarty openers ---
 
   bool TryPhpOpen() {
@@ -298,32 +337,27 @@ private:
     }
   }
 
+  // PHP's comments and strings run on through markup: no breaks.
   void ScanPhpBlockComment(int b, int kind) {
-    St.PhpSt = kind == wtkPhpDocComment ? phDoc : phComment;
-    while (P < N) {
-      if (S[P] == '*' && P + 1 < N && S[P + 1] == '/') {
-        P += 2;
-        St.PhpSt = phCode;
-        break;
-      }
-      ++P;
-    }
+    const bool closed = RunPast(b, "*/", false);
+    St.PhpSt = closed ? phCode : kind == wtkPhpDocComment ? phDoc : phComment;
     Emit(b, kind);
   }
 
   void ScanPhpSq(int b) {
-    St.PhpSt = phSq;
-    while (P < N) {
-      if (S[P] == '\\' && P + 1 < N) {
-        P += 2;
-        continue;
-      }
-      if (S[P++] == '\'') {
-        St.PhpSt = phCode;
-        break;
-      }
-    }
+    St.PhpSt = RunPastQuote(b, u'\'', false) ? phCode : phSq;
     Emit(b, wtkPhpString);
+  }
+
+  // Where the plain text of a double-quoted string, backtick command or
+  // heredoc (quote 0) that goes on at `p` stops: at an escape, a variable or its end.
+  int PhpStringTextEnd(int p, char16_t quote) const {
+    while (p < N) {
+      const char16_t d = S[p];
+      if (d == '\\' || d == '$' || d == '{' || (quote && d == quote)) break;
+      ++p;
+    }
+    return p;
   }
 
   // One piece of a double-quoted string, backtick command or heredoc
@@ -378,12 +412,7 @@ private:
       Emit(b, wtkPhpStringSpecial);
       return;
     }
-    ++P;
-    while (P < N) {
-      const char16_t d = S[P];
-      if (d == '\\' || d == '$' || d == '{' || (quote && d == quote)) break;
-      ++P;
-    }
+    P = PhpStringTextEnd(P + 1, quote);
     Emit(b, wtkPhpString);
   }
 
@@ -450,7 +479,7 @@ private:
     if (c == '"' || c == '`') {
       ++P;
       St.PhpSt = c == '"' ? phDq : phBacktick;
-      while (P < N && S[P] != '\\' && S[P] != '$' && S[P] != '{' && S[P] != c) ++P;
+      P = PhpStringTextEnd(P, c);
       if (P < N && S[P] == c) {
         ++P;
         St.PhpSt = phCode;
@@ -546,7 +575,7 @@ private:
 
   void ScanMl() {
     switch (St.Ml) {
-    case mlComment: ScanMlUntil("-->", wtkMlComment, mlComment); return;
+    case mlComment: ScanMlComment(P); return;
     case mlCData:
       if (At(P, "]]>")) {
         const int b = P;
@@ -560,7 +589,7 @@ private:
       }
       return;
     case mlDq:
-    case mlSq: ScanMlQuoted(St.Ml == mlDq ? u'"' : u'\''); return;
+    case mlSq: ScanMlQuoted(St.Ml == mlDq ? u'"' : u'\'', P); return;
     case mlTag:
     case mlAfterEq: ScanMlTag(); return;
     default: break;
@@ -570,8 +599,7 @@ private:
     if (c == '<') {
       if (At(P, "<!--")) {
         P += 4;
-        St.Ml = mlComment;
-        ScanMlUntil("-->", wtkMlComment, mlComment, b);
+        ScanMlComment(b);
         return;
       }
       if (AtCI(P, "<![cdata[")) {
@@ -626,25 +654,13 @@ private:
     Emit(b, wtkMlText);
   }
 
-  // A run up to and including `close`, or to a break or the line's end.
-  void ScanMlUntil(const char *close, int kind, uint32_t state, int b = -1) {
-    if (b < 0) b = P;
-    const int len = int(strlen(close));
-    St.Ml = state;
-    while (P < N) {
-      if (At(P, close)) {
-        P += len;
-        St.Ml = mlText;
-        break;
-      }
-      if (IsBreakAt(P) && P > b) break;
-      ++P;
-    }
-    Emit(b, kind);
+  void ScanMlComment(int b) {
+    St.Ml = RunPast(b, "-->", true) ? mlText : mlComment;
+    Emit(b, wtkMlComment);
   }
 
-  void ScanMlQuoted(char16_t quote) {
-    const int b = P;
+  // A quoted attribute value from `b`; a backslash escapes nothing here.
+  void ScanMlQuoted(char16_t quote, int b) {
     while (P < N) {
       const char16_t c = S[P];
       if (c == quote) {
@@ -689,12 +705,7 @@ private:
     if (c == '"' || c == '\'') {
       ++P;
       St.Ml = c == '"' ? mlDq : mlSq;
-      while (P < N && S[P] != c && !IsBreakAt(P)) ++P;
-      if (P < N && S[P] == c) {
-        ++P;
-        St.Ml = mlTag;
-      }
-      Emit(b, wtkMlQuotedValue);
+      ScanMlQuoted(c, b);
       return;
     }
     if (c == '=') {
@@ -743,35 +754,12 @@ private:
   // --- CSS ---
 
   void ScanCssString(int b) {
-    const char16_t quote = St.CssStr == 1 ? u'"' : u'\'';
-    while (P < N) {
-      const char16_t c = S[P];
-      if (c == '\\' && P + 1 < N) {
-        P += 2;
-        continue;
-      }
-      if (c == quote) {
-        ++P;
-        St.CssStr = 0;
-        break;
-      }
-      if (IsBreakAt(P) && P > b) break;
-      ++P;
-    }
+    if (RunPastQuote(b, St.CssStr == 1 ? u'"' : u'\'', true)) St.CssStr = 0;
     Emit(b, wtkCssStringValue);
   }
 
   void ScanCssComment(int b) {
-    St.CssComment = true;
-    while (P < N) {
-      if (S[P] == '*' && P + 1 < N && S[P + 1] == '/') {
-        P += 2;
-        St.CssComment = false;
-        break;
-      }
-      if (IsBreakAt(P) && P > b) break;
-      ++P;
-    }
+    St.CssComment = !RunPast(b, "*/", true);
     Emit(b, wtkCssComment);
   }
 
@@ -823,7 +811,8 @@ private:
   bool CssIdentStartsAt(int p) const {
     if (p >= N) return false;
     if (S[p] == '-') return p + 1 < N && (IsIdStart(S[p + 1]) || S[p + 1] == '-');
-    return IsIdStart(S[p]) || S[p] == '\\';
+    // A backslash escapes the next character; one at the line's end starts nothing.
+    return IsIdStart(S[p]) || (S[p] == '\\' && p + 1 < N);
   }
 
   void ScanCssSelector() {
@@ -924,12 +913,7 @@ private:
     }
     if (CssIdentStartsAt(P)) {
       P = CssIdentEnd(P);
-      if (P < N && S[P] == '(' && QStringView(S + b, P - b).compare(u"url", Qt::CaseInsensitive) == 0) {
-        Emit(b, wtkCssValue);
-        ScanCssUrl();
-        return;
-      }
-      Emit(b, wtkCssValue);
+      if (!TryCssUrl(b)) Emit(b, wtkCssValue);
       return;
     }
     ++P;
@@ -944,15 +928,21 @@ private:
       while (P < N && IsAlpha(S[P])) ++P;
   }
 
-  // "(" and the unquoted address of url(...).
-  void ScanCssUrl() {
-    int b = P++;
+  // The name from `b` to P, when it is "url" before "(": it, the "(" and an unquoted address.
+  bool TryCssUrl(int b) {
+    if (P >= N || S[P] != '(' || QStringView(S + b, P - b).compare(u"url", Qt::CaseInsensitive) != 0) return false;
+    Emit(b, wtkCssValue);
+    b = P++;
     Emit(b, wtkCssSymbol);
-    b = P = SkipWs(P);
+    b = P;
+    P = SkipWs(P);
+    if (P > b) Emit(b, wtkCssWhitespace);
+    b = P;
     if (P < N && S[P] != '"' && S[P] != '\'') {
       while (P < N && S[P] != ')' && !IsBreakAt(P)) ++P;
       if (P > b) Emit(b, wtkCssStringValue);
     }
+    return true;
   }
 
   void ScanCssBlock() {
@@ -1028,12 +1018,8 @@ private:
     }
     if (CssIdentStartsAt(P)) {
       P = CssIdentEnd(P);
+      if (TryCssUrl(b)) return;
       const QStringView name(S + b, P - b);
-      if (P < N && S[P] == '(' && name.compare(u"url", Qt::CaseInsensitive) == 0) {
-        Emit(b, wtkCssValue);
-        ScanCssUrl();
-        return;
-      }
       int kind = wtkCssValue;
       if (Out && D.CssLoaded && !St.CssFree && !name.startsWith(u'-') && !D.CssValues.Contains(name))
         kind = wtkCssUndefinedValue;
@@ -1103,35 +1089,13 @@ private:
   }
 
   void ScanEsComment(int b) {
-    St.Es = esComment;
-    while (P < N) {
-      if (S[P] == '*' && P + 1 < N && S[P + 1] == '/') {
-        P += 2;
-        St.Es = esCode;
-        break;
-      }
-      if (IsBreakAt(P) && P > b) break;
-      ++P;
-    }
+    St.Es = RunPast(b, "*/", true) ? esCode : esComment;
     Emit(b, wtkEsComment);
   }
 
   void ScanEsString(int b) {
     const char16_t quote = St.Es == esDq ? u'"' : St.Es == esSq ? u'\'' : u'`';
-    while (P < N) {
-      const char16_t c = S[P];
-      if (c == '\\' && P + 1 < N) {
-        P += 2;
-        continue;
-      }
-      if (c == quote) {
-        ++P;
-        St.Es = esCode;
-        break;
-      }
-      if (IsBreakAt(P) && P > b) break;
-      ++P;
-    }
+    if (RunPastQuote(b, quote, true)) St.Es = esCode;
     St.EsRegex = false;
     Emit(b, wtkEsString);
   }

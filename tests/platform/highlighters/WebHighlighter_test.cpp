@@ -43,6 +43,26 @@ QString CheckTokens(QStringView line, const TSrcTokenList &tokens) {
   return pos == line.size() ? QString() : QString("tokens end at %1 of %2").arg(pos).arg(line.size());
 }
 
+// Every line's tokens as "[text]kind", lines parted by " / ".
+QString TokenDump(TSrcWebMode mode, const QString &document) {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter h(mode, &engine);
+  QStringList lines;
+  TSrcRange r = h.InitialRange();
+  for (const QString &line : Lines(document)) {
+    TSrcTokenList tokens;
+    const TSrcRange end = h.ScanLine(line, r, tokens);
+    if (h.ScanLineRange(line, r) != end) return "ranges differ in: " + line;
+    const QString problem = CheckTokens(line, tokens);
+    if (!problem.isEmpty()) return problem + " in: " + line;
+    QStringList dump;
+    for (const TSrcToken &t : tokens) dump << QString("[%1]%2").arg(line.mid(t.Start, t.Length)).arg(t.Kind);
+    lines << dump.join(u' ');
+    r = end;
+  }
+  return lines.join(" / ");
+}
+
 }  // namespace
 
 class WebHighlighterTest : public QObject {
@@ -51,6 +71,8 @@ private Q_SLOTS:
   void initTestCase();
   void tokenAt_data();
   void tokenAt();
+  void scanRuns_data();
+  void scanRuns();
   void cssCheckFindsUnknownNames();
   void versions_data();
   void versions();
@@ -216,6 +238,55 @@ void WebHighlighterTest::tokenAt() {
   QCOMPARE(int(token.Language), language);
   QCOMPARE(int(h.LanguageAt(lines, {column, line})), language);
   QCOMPARE(h.AttributeAt(lines, {column, line})->Name(), style);
+}
+
+// Comments, strings and quoted values: where each run ends, on its own line, on
+// the next line, at an embedded opener or at the block's end tag.
+void WebHighlighterTest::scanRuns_data() {
+  QTest::addColumn<TSrcWebMode>("mode");
+  QTest::addColumn<QString>("document");
+  QTest::addColumn<QString>("tokens");
+  const auto H = TSrcWebMode::Html;
+  const auto C = TSrcWebMode::Css;
+  const auto E = TSrcWebMode::Es;
+  const auto P = TSrcWebMode::Php;
+  QTest::newRow("markup comment") << H << "<!-- a <?php 1 ?> b\nc --> d"
+      << "[<!-- a ]3 [<?php]54 [ ]41 [1]48 [ ]41 [?>]54 [ b]3 / [c -->]3 [ ]0 [d]1";
+  QTest::newRow("markup quoted values") << H << "<a href=\"x<?php echo 1 ?>y\" title='t\nu' b=\"</p>\">"
+      << "[<]5 [a]6 [ ]0 [href]8 [=]10 [\"x]11 [<?php]54 [ ]41 [echo]45 [ ]41 [1]48 [ ]41 [?>]54 [y\"]11 [ ]0 [title]8 [=]10 ['t]11 / [u']11 [ ]0 [b]8 [=]10 [\"]11 [</p>\"]11 [>]5";
+  QTest::newRow("css comments") << H << "<style>/* a */ p\n/* b <?php $x ?> c\nd */ q</style>"
+      << "[<]5 [style]6 [>]5 [/* a */]13 [ ]28 [p]14 / [/* b ]13 [<?php]54 [ ]41 [$]55 [x]47 [ ]41 [?>]54 [ c]13 / [d */]13 [ ]28 [q]14 [</]5 [style]6 [>]5";
+  QTest::newRow("css comment at end tag") << H << "<style>/* a </style><p>"
+      << "[<]5 [style]6 [>]5 [/* a ]13 [</]5 [style]6 [>]5 [<]5 [p]6 [>]5";
+  QTest::newRow("css strings") << H << "<style>p { content: \"a\\\"b\" 'c\nd' \"e<?php 1 ?>f\" }"
+      << "[<]5 [style]6 [>]5 [p]14 [ ]28 [{]26 [ ]28 [content]20 [:]26 [ ]28 [\"a\\\"b\"]25 [ ]28 ['c]25 / [d']25 [ ]28 [\"e]25 [<?php]54 [ ]41 [1]48 [ ]41 [?>]54 [f\"]25 [ ]28 [}]26";
+  QTest::newRow("css string at end tag") << H << "<style>p { content: \"a</style>b"
+      << "[<]5 [style]6 [>]5 [p]14 [ ]28 [{]26 [ ]28 [content]20 [:]26 [ ]28 [\"a]25 [</]5 [style]6 [>]5 [b]1";
+  QTest::newRow("css url") << H << "<style>@import url( a.css );\np { background: url(b.png) URL(\"c\") }"
+      << "[<]5 [style]6 [>]5 [@import]19 [ ]28 [url]22 [(]26 [ ]28 [a.css ]25 [)]26 [;]26 / [p]14 [ ]28 [{]26 [ ]28 [background]20 [:]26 [ ]28 [url]22 [(]26 [b.png]25 [)]26 [ ]28 [URL]22 [(]26 [\"c\"]25 [)]26 [ ]28 [}]26";
+  QTest::newRow("css line ending in a backslash") << C << "p\\\n#\\\np { a\\\np { a: b\\\n@x \\"
+      << "[p]14 [\\]27 / [#]27 [\\]27 / [p]14 [ ]28 [{]26 [ ]28 [a]21 [\\]27 / [p]21 [ ]28 [{]27 [ ]28 [a]21 [:]26 [ ]28 [b]23 [\\]27 / [@]27 [x]23 [ ]28 [\\]27";
+  QTest::newRow("js comments") << H << "<script>/* a <?php 1 ?> b\nc */ x /* y */</script>"
+      << "[<]5 [script]6 [>]5 [/* a ]30 [<?php]54 [ ]41 [1]48 [ ]41 [?>]54 [ b]30 / [c */]30 [ ]29 [x]31 [ ]29 [/* y */]30 [</]5 [script]6 [>]5";
+  QTest::newRow("js comment at end tag") << H << "<script>/* a </script><p>"
+      << "[<]5 [script]6 [>]5 [/* a ]30 [</]5 [script]6 [>]5 [<]5 [p]6 [>]5";
+  QTest::newRow("js strings") << E << "x = \"a\\\"b\" + 'c' + `t\nu` + \"open\nnext \"on\\\nx\""
+      << "[x]31 [ ]29 [=]33 [ ]29 [\"a\\\"b\"]34 [ ]29 [+]33 [ ]29 ['c']34 [ ]29 [+]33 [ ]29 [`t]34 / [u`]34 [ ]29 [+]33 [ ]29 [\"open]34 / [next]31 [ ]29 [\"on\\]34 / [x\"]34";
+  QTest::newRow("js string at php") << H << "<script>'c<?php 1 ?>d'</script>"
+      << "[<]5 [script]6 [>]5 ['c]34 [<?php]54 [ ]41 [1]48 [ ]41 [?>]54 [d']34 [</]5 [script]6 [>]5";
+  QTest::newRow("php block comments") << P << "/* </style> <b>\n */ /** d\n*/ $x /**/"
+      << "[/* </style> <b>]42 / [ */]42 [ ]41 [/** d]43 / [*/]43 [ ]41 [$]55 [x]47 [ ]41 [/**/]42";
+  QTest::newRow("php single quoted") << P << "'a\\'b' 'c\n d' ?>"
+      << "['a\\'b']50 [ ]41 ['c]50 / [ d']50 [ ]41 [?>]54";
+  QTest::newRow("php double quoted") << P << "\"a$b c\" `ls {$d}` \"e\n f\" \"g\\n\""
+      << "[\"a]50 [$b]51 [ c]50 [\"]50 [ ]41 [`ls ]50 [{$d}]51 [`]50 [ ]41 [\"e]50 / [ f]50 [\"]50 [ ]41 [\"g]50 [\\n]51 [\"]50";
+}
+
+void WebHighlighterTest::scanRuns() {
+  QFETCH(TSrcWebMode, mode);
+  QFETCH(QString, document);
+  QFETCH(QString, tokens);
+  QCOMPARE(TokenDump(mode, document), tokens);
 }
 
 // What the CSS check does: the cursor interface over every line.
