@@ -1,4 +1,5 @@
 // Benchmark: comparing two 100,000-line files with 1% changed lines.
+#include "bench/BenchMain.h"
 #include "tools/DiffUnit.h"
 #include "tools/HashUnit.h"
 #include "tools/uFileView.h"
@@ -94,12 +95,4 @@ BENCHMARK(BM_DiffFilesInWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

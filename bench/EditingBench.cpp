@@ -1,5 +1,6 @@
 // Typing through the editor control's command pipeline at the top and in the middle of a
 // large buffer: the cost per keystroke must not depend on the number of lines.
+#include "bench/BenchMain.h"
 #include "editor/SrcEdit.h"
 
 #include <QApplication>
@@ -63,11 +64,4 @@ void BM_TypeMiddle(benchmark::State &state) { RunTyping(state, true); }
 BENCHMARK(BM_TypeTop)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TypeMiddle)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

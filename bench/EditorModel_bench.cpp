@@ -1,4 +1,5 @@
 // Speed and memory of the editor's line buffer and word wrap, beside Scintilla on the same text.
+#include "bench/BenchMain.h"
 #include "editor/SrcEditTextBuffer.h"
 #include "editor/SrcEditWordWrap.h"
 
@@ -267,11 +268,4 @@ BENCHMARK(BM_BreakLineTop_Scintilla)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_Wrap100kLines_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WrapEditMiddle_Ours)->Arg(1000)->Arg(1000000);
 
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

@@ -1,4 +1,5 @@
 // Highlighting a 6 MB HTML/PHP page from the first line to the last, beside Scintilla's HTML lexer.
+#include "bench/BenchMain.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/highlighters/SrcXmlHighlighter.h"
 
@@ -209,15 +210,11 @@ BENCHMARK(BM_ScintillaXml)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QDir dir(QCoreApplication::applicationDirPath());
-  TSrcWebEngine::SetDataFolder(dir.absoluteFilePath("../bin/originals/data/"));
-  if (!TSrcWebEngine::Data().TagsLoaded || !TSrcWebEngine::Data().PhpLoaded)
-    qWarning("The name lists were not found in %s: build the target hv_program_data first",
-             qPrintable(TSrcWebEngine::DataFolder()));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, [] {
+    QDir dir(QCoreApplication::applicationDirPath());
+    TSrcWebEngine::SetDataFolder(dir.absoluteFilePath("../bin/originals/data/"));
+    if (!TSrcWebEngine::Data().TagsLoaded || !TSrcWebEngine::Data().PhpLoaded)
+      qWarning("The name lists were not found in %s: build the target hv_program_data first",
+               qPrintable(TSrcWebEngine::DataFolder()));
+  });
 }

@@ -1,4 +1,5 @@
 // The editor control on a 6 MB XML file: first paint of its end, and the repaint after "<!--" at the top.
+#include "bench/BenchMain.h"
 #include "editor/SrcEdit.h"
 #include "platform/highlighters/SrcXmlHighlighter.h"
 
@@ -172,11 +173,4 @@ BENCHMARK(BM_RepaintAfterCommentAtTop_Scintilla)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

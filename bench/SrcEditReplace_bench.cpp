@@ -1,6 +1,7 @@
 // Replace-all through the editor control in a 6 MB XML text: 100,000 plain replacements
 // ("thing" -> "thang") and a regular-expression replace-all ("100|200" -> "EXACT"), each one
 // undo step; Scintilla's replace loop on the same text in the same run as yardstick.
+#include "bench/BenchMain.h"
 #include "bench/BenchXml.h"
 #include "editor/SrcEdit.h"
 #include "platform/search/SrcEditRegexSearch.h"
@@ -120,14 +121,4 @@ BENCHMARK(BM_ScintillaReplaceAllRegex)->Unit(benchmark::kMillisecond)->Iteration
 
 } // namespace
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

@@ -1,6 +1,7 @@
 // Find-all of the search engines in a 6 MB XML text: 100,000 plain hits ("thing") and 100,000
 // regular-expression hits ("100|200"), over the whole CR LF-joined text (the find command) and
 // line by line (the editor's search and replace); Scintilla's search on the same text as yardstick.
+#include "bench/BenchMain.h"
 #include "bench/BenchXml.h"
 #include "platform/search/SrcEditRegexSearch.h"
 #include "platform/search/SrcEditSearch.h"
@@ -161,14 +162,4 @@ BENCHMARK(BM_ScintillaFindAllRegex)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }
