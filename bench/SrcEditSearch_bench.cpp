@@ -40,14 +40,33 @@ void SetCounters(benchmark::State &state, int hits) {
   state.SetBytesProcessed(int64_t(state.iterations()) * XmlText().size());
 }
 
-void BM_PlainFindAllText(benchmark::State &state) {
-  TSrcEditSearch engine;
-  engine.SetOptions(TSrcSearchOptions(state.range(0)));
-  engine.SetPattern(QStringLiteral("thing"));
+// One engine over the whole catalogue as one text, or line by line as the
+// search over a document runs.
+template <typename TEngine>
+void FindAllText(benchmark::State &state, TEngine &engine) {
   int hits = 0;
   for (auto _ : state)
     benchmark::DoNotOptimize(hits = engine.FindAll(XmlText()));
   SetCounters(state, hits);
+}
+
+template <typename TEngine>
+void FindAllLines(benchmark::State &state, TEngine &engine) {
+  int hits = 0;
+  for (auto _ : state) {
+    hits = 0;
+    for (const QString &line : XmlLines())
+      hits += engine.FindAll(line);
+    benchmark::DoNotOptimize(hits);
+  }
+  SetCounters(state, hits);
+}
+
+void BM_PlainFindAllText(benchmark::State &state) {
+  TSrcEditSearch engine;
+  engine.SetOptions(TSrcSearchOptions(state.range(0)));
+  engine.SetPattern(QStringLiteral("thing"));
+  FindAllText(state, engine);
 }
 BENCHMARK(BM_PlainFindAllText)->ArgName("options")->Arg(0)->Arg(ssoMatchCase)->Arg(ssoWholeWord)->Unit(benchmark::kMillisecond);
 
@@ -55,14 +74,7 @@ void BM_PlainFindAllLines(benchmark::State &state) {
   TSrcEditSearch engine;
   engine.SetOptions(TSrcSearchOptions(state.range(0)));
   engine.SetPattern(QStringLiteral("thing"));
-  int hits = 0;
-  for (auto _ : state) {
-    hits = 0;
-    for (const QString &line : XmlLines())
-      hits += engine.FindAll(line);
-    benchmark::DoNotOptimize(hits);
-  }
-  SetCounters(state, hits);
+  FindAllLines(state, engine);
 }
 BENCHMARK(BM_PlainFindAllLines)->ArgName("options")->Arg(0)->Arg(ssoMatchCase)->Unit(benchmark::kMillisecond);
 
@@ -70,24 +82,14 @@ void BM_RegexFindAllText(benchmark::State &state) {
   TSrcEditRegexSearch engine;
   engine.SetOptions(TSrcSearchOptions(state.range(0)));
   engine.SetPattern(QStringLiteral("100|200"));
-  int hits = 0;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(hits = engine.FindAll(XmlText()));
-  SetCounters(state, hits);
+  FindAllText(state, engine);
 }
 BENCHMARK(BM_RegexFindAllText)->ArgName("options")->Arg(0)->Arg(ssoMatchCase)->Unit(benchmark::kMillisecond);
 
 void BM_RegexFindAllLines(benchmark::State &state) {
   TSrcEditRegexSearch engine;
   engine.SetPattern(QStringLiteral("100|200"));
-  int hits = 0;
-  for (auto _ : state) {
-    hits = 0;
-    for (const QString &line : XmlLines())
-      hits += engine.FindAll(line);
-    benchmark::DoNotOptimize(hits);
-  }
-  SetCounters(state, hits);
+  FindAllLines(state, engine);
 }
 BENCHMARK(BM_RegexFindAllLines)->Unit(benchmark::kMillisecond);
 

@@ -1,28 +1,14 @@
 // Files dropped onto the main window: from the desktop, or dragged from the explorer lists and the project tree.
 #include "app/uMain.h"
 #include "documents/uChildOpen.h"
+#include "platform/shell/DroppedFiles.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QTreeWidget>
-#include <QUrl>
 
-namespace {
-
-// The local files a drop from the desktop carries, in order.
-QStringList DroppedFiles(const QMimeData *data) {
-  QStringList files;
-  if (!data)
-    return files;
-  for (const QUrl &url : data->urls())
-    if (url.isLocalFile())
-      files << url.toLocalFile();
-  return files;
-}
-
-}  // namespace
+#include <algorithm>
 
 bool TformMain::FormDragOver(QObject *source) const {
   return source && (source == listViewExplorerLeft || source == listViewExplorerRight || source == treeViewProject);
@@ -54,12 +40,7 @@ void TformMain::FormDragDrop(QObject *source) {
   SetPanelUpdateLock(false);
 }
 
-void TformMain::dragEnterEvent(QDragEnterEvent *event) {
-  if (FormDragOver(event->source()) || !DroppedFiles(event->mimeData()).isEmpty())
-    event->acceptProposedAction();
-  else
-    event->ignore();
-}
+void TformMain::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(event); }
 
 void TformMain::dragMoveEvent(QDragMoveEvent *event) {
   if (FormDragOver(event->source()) || !DroppedFiles(event->mimeData()).isEmpty())

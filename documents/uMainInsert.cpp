@@ -15,7 +15,7 @@ void TformMain::InsertText(const QString &text, int cursorPos, bool wrap) {
     return;
   CurrentChild = child;
   // The notes sheet is showing: there is no caret to insert at.
-  if (child->panelCode && child->panelCode->isHidden())
+  if (child->NotesShown())
     return;
   TCustomSrcEdit *view = child->GetActiveEditor();
   if (!view)

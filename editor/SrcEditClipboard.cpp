@@ -1,5 +1,6 @@
 // Clipboard (plain text and the private block format) and drag and drop of text and files.
 #include "editor/SrcEdit.h"
+#include "platform/shell/DroppedFiles.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -302,16 +303,6 @@ static TCustomSrcEdit *SourceEditor(const QDropEvent *event) {
 }
 
 // Qt's drag events in the control's terms: a text drag of one of our editors, or files.
-static QStringList DroppedFiles(const QMimeData *data) {
-  QStringList files;
-  if (!data || !data->hasUrls())
-    return files;
-  for (const QUrl &url : data->urls())
-    if (url.isLocalFile())
-      files << url.toLocalFile();
-  return files;
-}
-
 void TCustomSrcEdit::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(event); }
 
 void TCustomSrcEdit::dragMoveEvent(QDragMoveEvent *event) {
