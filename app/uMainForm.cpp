@@ -110,7 +110,10 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   SetupPanelHandlers();
   ConnectDocumentCommands();
   ConnectTemplateCommands();
-  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) { if (state == Qt::ApplicationActive) ApplicationActivate(); });
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+      ApplicationActivate();
+  });
   // No document is open yet: the form starts in the empty state.
   ActivateButtons(false, false);
 }

@@ -48,6 +48,7 @@ private Q_SLOTS:
   void highlighterChangeIsAnUndoStep();
   void nextAndPreviousHighlighterWrapAround();
   void lineBreakAndEncodingCycles();
+  void directTypingTogglesOnlyInColumnMode();
   void lineBreakAndEncodingCommands();
   void closingAllAnswersYesNoCancel();
   void alreadyOpenAnswers();
@@ -317,6 +318,26 @@ void ChildSaveTest::lineBreakAndEncodingCycles() {
   QVERIFY(!child->srcEdit->Modified());
   main.menuFileTypeUtf8->trigger();
   QVERIFY(child->srcEdit->Modified());
+}
+
+void ChildSaveTest::directTypingTogglesOnlyInColumnMode() {
+  TformMain main;
+  TformChild *child = OpenFile(main, FDir->filePath("d.txt"), "abc");
+  QVERIFY(child);
+  // Outside column mode the command changes nothing, on the action or the toolbar.
+  const bool before = main.actionSelectionDirect->isChecked();
+  main.barOptionsSelectionDirect->setChecked(before);
+  main.actionSelectionDirect->trigger();
+  QCOMPARE(main.actionSelectionDirect->isChecked(), before);
+  QCOMPARE(main.barOptionsSelectionDirect->isChecked(), before);
+  // In column mode the menu command and the toolbar button each toggle both.
+  child->srcEdit->SetSelectionMode(smColumn);
+  main.actionSelectionDirect->trigger();
+  QCOMPARE(main.actionSelectionDirect->isChecked(), !before);
+  QCOMPARE(main.barOptionsSelectionDirect->isChecked(), !before);
+  main.barOptionsSelectionDirect->trigger();
+  QCOMPARE(main.actionSelectionDirect->isChecked(), before);
+  QCOMPARE(main.barOptionsSelectionDirect->isChecked(), before);
 }
 
 void ChildSaveTest::closingAllAnswersYesNoCancel() {
