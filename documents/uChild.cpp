@@ -471,6 +471,40 @@ bool TformChild::SaveToFile(const QString &fileName) {
   return true;
 }
 
+bool TformChild::ReloadFromFile(const QString &fileName, QString *error) {
+  TSrcEditStringList lines;
+  TDocumentFileType type = dftAnsi;
+  QByteArray oddTail;
+  if (!LoadDocumentFile(lines, fileName, type, oddTail, error))
+    return false;
+  TCustomSrcEdit *view = GetActiveEditor();
+  const TBufferCoord caret = view->CaretXY();
+  // One replacement of the whole text: a single step that Undo takes back,
+  // fenced so that grouped undo never joins it to the edits around it.
+  TSrcEditUndoList *undo = view->UndoList();
+  if (undo->CanUndo())
+    undo->AddGroupBreak();
+  view->SelectAll();
+  view->SetSelText(lines.Text());
+  undo->AddGroupBreak();
+  LoadColorLines(fileName);
+  LoadBookmarks(fileName);
+  RestoreCaretPosition(fileName, CursorPositions);
+  view->SetCaretXY(caret);
+  view->EnsureCursorPosVisibleEx(true);
+  FOddTail = oddTail;
+  SetFileType(type);
+  // The text is now the file's: unmodified, and an Undo of the reload modifies it again.
+  MarkUnmodified();
+  return true;
+}
+
+void TformChild::MarkUnmodified() {
+  srcEdit->SetModified(false);
+  srcEditExtra->SetModified(false);
+  ShowModifiedState();
+}
+
 // ---- side data ----
 
 void TformChild::LoadBookmarks(const QString &fileName) {

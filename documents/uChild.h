@@ -102,6 +102,13 @@ public:
   // encoding cannot hold is asked for first. False when cancelled or failed;
   // a failure is reported to the user and leaves the old file as it was.
   bool SaveToFile(const QString &fileName);
+  // Replaces the text by the file's, as one undo step, takes the file's
+  // encoding (the line-break style stays) and its side data. The document then
+  // holds what the file holds and is not modified. False (text unchanged,
+  // `error` says why) when the file cannot be read.
+  bool ReloadFromFile(const QString &fileName, QString *error = nullptr);
+  // Both views, the " *" marks, Save and the status bar show an unmodified document.
+  void MarkUnmodified();
 
   // Side data, keyed by the file name (data/bookmarks.dat, data/colorlines.dat,
   // CursorPositions); an untitled document stores none.

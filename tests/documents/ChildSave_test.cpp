@@ -45,6 +45,8 @@ private Q_SLOTS:
   void saveAsCanMoveTheOriginalToTheTrash();
   void tabStripSaveWritesAnUnmodifiedDocument();
   void reloadReplacesTheTextAsOneStep();
+  void reloadOfAnUnchangedFileLeavesItUnmodified_data();
+  void reloadOfAnUnchangedFileLeavesItUnmodified();
   void highlighterChangeIsAnUndoStep();
   void nextAndPreviousHighlighterWrapAround();
   void lineBreakAndEncodingCycles();
@@ -209,6 +211,49 @@ void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
   QCOMPARE(FRequests.size(), 1);
   QVERIFY(FRequests[0].Text.contains(QStringLiteral("konnte nicht gefunden werden")));
   QCOMPARE(child->srcEdit->Lines()->Get(1), QStringLiteral("select 3;"));
+}
+
+void ChildSaveTest::reloadOfAnUnchangedFileLeavesItUnmodified_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("type");
+  QTest::newRow("ansi") << QByteArray("a\r\nb") << int(dftAnsi);
+  QTest::newRow("final break") << QByteArray("a\nb\n") << int(dftAnsi);
+  QTest::newRow("utf-8 with mark and final break") << QByteArray("\xEF\xBB\xBF\xC3\xA4\r\n") << int(dftUtf8Bom);
+  QTest::newRow("utf-16 of odd length") << QByteArray("\xFF\xFE" "a\0\r\0\n\0" "b\0" "c", 11) << int(dftUtf16LE);
+}
+
+void ChildSaveTest::reloadOfAnUnchangedFileLeavesItUnmodified() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, type);
+  TformMain main;
+  const QString path = FDir->filePath("u.txt");
+  TformChild *child = OpenFile(main, path, bytes);
+  QVERIFY(child);
+  QVERIFY(!child->srcEdit->Modified());
+  main.actionRefresh->trigger();
+  QVERIFY(FRequests.isEmpty());
+  QCOMPARE(int(child->FileType()), type);
+  QVERIFY(!child->srcEdit->Modified());
+  QVERIFY(!child->srcEditExtra->Modified());
+  QVERIFY(!child->ModifiedShown());
+  QVERIFY(!child->windowTitle().endsWith(QStringLiteral(" *")));
+  QVERIFY(!main.tabControlFiles->tabText(0).endsWith(QStringLiteral(" *")));
+  QVERIFY(!main.barToolSave->isEnabled());
+  // The document holds the file as it is: saving would give back its bytes.
+  QCOMPARE(DocumentFileBytes(*child->srcEdit->Lines(), child->FileType(), nullptr, child->OddTail()), bytes);
+  // After an edit the reload is still one step, and Undo brings back the
+  // edited text as a modified document, so closing would ask.
+  child->srcEdit->SetCaretXY(BufferCoord(1, 1));
+  child->srcEdit->SetSelText(QStringLiteral("X"));
+  const QString edited = child->srcEdit->Text();
+  QVERIFY(child->ModifiedShown());
+  main.actionRefresh->trigger();
+  QVERIFY(!child->srcEdit->Modified());
+  QVERIFY(!child->ModifiedShown());
+  child->srcEdit->Undo();
+  QCOMPARE(child->srcEdit->Text(), edited);
+  QVERIFY(child->srcEdit->Modified());
+  QVERIFY(child->ModifiedShown());
 }
 
 void ChildSaveTest::highlighterChangeIsAnUndoStep() {
