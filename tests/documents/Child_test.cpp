@@ -1,4 +1,6 @@
 // Tests of the document window: shared views, file name and marks, loading and saving, side data.
+#include "DocumentTestSupport.h"
+
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
 
@@ -27,16 +29,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray ReadBytes(const QString &fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
-  QFile f(fileName);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // The main window's side of the document windows, as the tests see it.
 struct TFakeHost : TDocumentHost {
@@ -491,9 +483,7 @@ void ChildTest::secondViewCanBeShownAndHidden() {
 void ChildTest::marksShowInTheMainWindow() {
   delete SettingsIni;
   SettingsIni = nullptr;
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir.filePath("maindata"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(PrepareUserData(FDir.filePath("maindata")));
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
   struct TRestore {
     QString Dir;

@@ -1,4 +1,6 @@
 // Tests of document file encodings: detection, strict loading, saving back byte for byte.
+#include "DocumentTestSupport.h"
+
 #include "documents/DocumentEncoding.h"
 
 #include "platform/text/ProgramFiles.h"
@@ -9,16 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadBytes(const QString &fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
-  QFile f(fileName);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QByteArray Utf16Bytes(const QString &text, bool littleEndian) {
   QByteArray out;

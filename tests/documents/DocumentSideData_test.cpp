@@ -1,4 +1,6 @@
 // Tests of the per-file side data: line colours, bookmarks and caret positions.
+#include "DocumentTestSupport.h"
+
 #include "documents/DocumentSideData.h"
 #include "documents/uLineTypes.h"
 
@@ -7,16 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadBytes(const QString &fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
-  QFile f(fileName);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 void FillLines(TSrcEditStringList &lines, int count) {
   for (int i = 0; i < count; ++i)
