@@ -3,6 +3,7 @@
 
 #include "app/uMainDocument.h"
 #include "app/uMainLists.h"
+#include "documents/DocumentHost.h"
 #include "documents/uHighlighterExtensions.h"
 
 #include <QMainWindow>
@@ -70,7 +71,7 @@ struct TMruList {
 // shortcuts file key on, as members and as object names. The bodies are spread
 // over uMain*.cpp by role: form (controls), actions (commands, menus,
 // toolbars), create (start-up), close (shut-down), command state, services.
-class TformMain : public QMainWindow {
+class TformMain : public QMainWindow, public TDocumentHost {
   Q_OBJECT
 public:
   explicit TformMain(QWidget *parent = nullptr);
@@ -126,10 +127,10 @@ public:
 
   // Command state: the editor state (true, false), the notes state (false,
   // true) and the empty state (false, false).
-  void ActivateButtons(bool editorShown, bool fileCommandsOn);
+  void ActivateButtons(bool editorShown, bool fileCommandsOn) override;
   // The status bar's panels 0 to 6 and what happens on a click into them.
   QLabel *StatusPanel(int index) const;
-  void SetStatusText(int index, const QString &text);
+  void SetStatusText(int index, const QString &text) override;
   void ShowHint(const QString &hint);
   void barStatusMouseDown(const QPoint &point);
 
@@ -208,6 +209,17 @@ public:
   // Document commands: new, save, save as, save all, reload, highlighter,
   // line-break style and encoding of the active document.
   void ConnectDocumentCommands();
+  // The rest of the document windows' host.
+  void SetOpenedFileMark(int index, const QString &tabCaption, const QString &rowCaption, bool modified) override;
+  void SelectOpenedFile(int index) override;
+  void SetSaveEnabled(bool enabled) override;
+  bool EditorCommandsEnabled() const override { return FEditorCommandsEnabled; }
+  bool HasActiveDocument() const override;
+  QString LastActivatedFile() const override { return FLastActivatedFile; }
+  void SetLastActivatedFile(const QString &fileName) override { FLastActivatedFile = fileName; }
+  void RefreshDocumentPanels(TformChild *child) override;
+  void ShowColumnMode(bool columnMode) override;
+  bool CloseDocumentWindow(TformChild &child) override;
   // New untitled documents from templates/<name>.dat with the highlighter of
   // their kind (an empty document when the template is missing).
   TformChild *NewTemplateFile(const QString &templateName, int kind);
@@ -271,7 +283,7 @@ public:
   void DoChangeType();
   void DoUndo();
   void DoRedo();
-  void UpdateUndoCommands();
+  void UpdateUndoCommands() override;
   void DoSelectionDirect();
   void ConnectHighlighterCommands();
 

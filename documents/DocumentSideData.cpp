@@ -6,6 +6,9 @@
 
 namespace {
 
+// Sections are file names, and file names differ by case.
+TMemIniFile SideFile(const QString &iniFile) { return TMemIniFile(iniFile, TIniSectionNames::Exact); }
+
 // A stored number, or nothing for text that is none.
 bool ReadNumber(const TMemIniFile &ini, const QString &section, const QString &key, int &value) {
   bool ok = false;
@@ -27,7 +30,7 @@ int FindPosition(const QStringList &positions, const QString &fileName) {
 
 TDocumentBookmarks ReadDocumentBookmarks(const QString &iniFile, const QString &fileName) {
   TDocumentBookmarks bookmarks;
-  const TMemIniFile ini(iniFile);
+  const TMemIniFile ini = SideFile(iniFile);
   if (!ini.SectionExists(fileName))
     return bookmarks;
   for (const QString &key : ini.ReadSection(fileName)) {
@@ -48,7 +51,7 @@ TDocumentBookmarks ReadDocumentBookmarks(const QString &iniFile, const QString &
 
 bool WriteDocumentBookmarks(const QString &iniFile, const QString &fileName, const TDocumentBookmarks &bookmarks,
                             QString *error) {
-  TMemIniFile ini(iniFile);
+  TMemIniFile ini = SideFile(iniFile);
   ini.EraseSection(fileName);
   for (int n = 0; n < 10; ++n) {
     const TBookmarkPos &b = bookmarks[size_t(n)];
@@ -61,7 +64,7 @@ bool WriteDocumentBookmarks(const QString &iniFile, const QString &fileName, con
 }
 
 void ReadDocumentColorLines(const QString &iniFile, const QString &fileName, TSrcEditStringList &lines) {
-  const TMemIniFile ini(iniFile);
+  const TMemIniFile ini = SideFile(iniFile);
   if (!ini.SectionExists(fileName))
     return;
   const int runs = int(ini.ReadSection(fileName).size()) / 3;
@@ -83,7 +86,7 @@ void ReadDocumentColorLines(const QString &iniFile, const QString &fileName, TSr
 
 bool WriteDocumentColorLines(const QString &iniFile, const QString &fileName, const TSrcEditStringList &lines,
                              QString *error) {
-  TMemIniFile ini(iniFile);
+  TMemIniFile ini = SideFile(iniFile);
   ini.EraseSection(fileName);
   int k = 0;
   const int count = lines.Count();

@@ -16,6 +16,9 @@ struct TBookmarkPos {
 };
 using TDocumentBookmarks = std::array<TBookmarkPos, 10>;
 
+// The two INI side files compare their section names exactly, as file names
+// compare: /a/Page.php and /a/page.php have sections of their own.
+//
 // data/bookmarks.dat: one INI section per file name, Bookmark_<n>_X and
 // Bookmark_<n>_Y for every set bookmark. Keys that name no bookmark 0 to 9 and
 // values that are no numbers are skipped.

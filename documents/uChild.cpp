@@ -3,7 +3,6 @@
 
 #include "app/VMDetection.h"
 #include "app/hvMultiLanguage.h"
-#include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
@@ -13,22 +12,14 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QEvent>
-#include <QAction>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMdiArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 TformChild *CurrentChild = nullptr;
-
-TDocumentHost &DocumentHost() {
-  static TDocumentHost host;
-  return host;
-}
 
 namespace {
 
@@ -225,10 +216,8 @@ void TformChild::FormCreate() {
   SetFileFormat(TDocumentFileFormat(format));
   SetFileType(TDocumentFileType(type));
 
-  const bool hasActive = DocumentHost().HasActiveChild ? DocumentHost().HasActiveChild()
-                                                      : (formMain && formMain->ActiveDocument());
-  if (!hasActive)
-    HostActivateButtons(true, false);
+  if (TDocumentHost *host = DocumentHost(); host && !host->HasActiveDocument())
+    host->ActivateButtons(true, false);
 }
 
 void TformChild::ApplySettings() {
@@ -316,28 +305,13 @@ void TformChild::SetFileName(const QString &name) {
 int TformChild::OpenedFileIndex() const { return int(OpenedFileList.lastIndexOf(FFileName)); }
 
 void TformChild::HostStatusText(int panel, const QString &text) {
-  if (DocumentHost().SetStatusText)
-    DocumentHost().SetStatusText(panel, text);
-  else if (formMain)
-    formMain->SetStatusText(panel, text);
+  if (TDocumentHost *host = DocumentHost())
+    host->SetStatusText(panel, text);
 }
 
 void TformChild::HostSaveEnabled(bool enabled) {
-  if (DocumentHost().SetSaveEnabled) {
-    DocumentHost().SetSaveEnabled(enabled);
-  } else if (formMain) {
-    if (formMain->barToolSave)
-      formMain->barToolSave->setEnabled(enabled);
-    if (formMain->menuFileSave)
-      formMain->menuFileSave->setEnabled(enabled);
-  }
-}
-
-void TformChild::HostActivateButtons(bool editorShown, bool notesShown) {
-  if (DocumentHost().ActivateButtons)
-    DocumentHost().ActivateButtons(editorShown, notesShown);
-  else if (formMain)
-    formMain->ActivateButtons(editorShown, notesShown);
+  if (TDocumentHost *host = DocumentHost())
+    host->SetSaveEnabled(enabled);
 }
 
 void TformChild::SetModified(bool flag) {
@@ -347,15 +321,8 @@ void TformChild::SetModified(bool flag) {
       const QString path = OpenedFileList.at(index);
       const QString name = QFileInfo(path).fileName();
       const QString mark = flag ? QStringLiteral(" *") : QString();
-      if (DocumentHost().SetOpenedFileMark) {
-        DocumentHost().SetOpenedFileMark(index, name + mark, path + mark, flag);
-      } else if (formMain) {
-        if (formMain->tabControlFiles && index < formMain->tabControlFiles->count())
-          formMain->tabControlFiles->setTabText(index, name + mark);
-        if (formMain->listViewExplorerOpenedFiles)
-          if (QTreeWidgetItem *row = formMain->listViewExplorerOpenedFiles->topLevelItem(index))
-            row->setText(0, path + mark);
-      }
+      if (TDocumentHost *host = DocumentHost())
+        host->SetOpenedFileMark(index, name + mark, path + mark, flag);
       FModifiedShown = flag;
     }
   }
@@ -469,6 +436,40 @@ bool TformChild::SaveToFile(const QString &fileName) {
   if (type != FFileType)
     SetFileType(type);
   return true;
+}
+
+bool TformChild::ReloadFromFile(const QString &fileName, QString *error) {
+  TSrcEditStringList lines;
+  TDocumentFileType type = dftAnsi;
+  QByteArray oddTail;
+  if (!LoadDocumentFile(lines, fileName, type, oddTail, error))
+    return false;
+  TCustomSrcEdit *view = GetActiveEditor();
+  const TBufferCoord caret = view->CaretXY();
+  // One replacement of the whole text: a single step that Undo takes back,
+  // fenced so that grouped undo never joins it to the edits around it.
+  TSrcEditUndoList *undo = view->UndoList();
+  if (undo->CanUndo())
+    undo->AddGroupBreak();
+  view->SelectAll();
+  view->SetSelText(lines.Text());
+  undo->AddGroupBreak();
+  LoadColorLines(fileName);
+  LoadBookmarks(fileName);
+  RestoreCaretPosition(fileName, CursorPositions);
+  view->SetCaretXY(caret);
+  view->EnsureCursorPosVisibleEx(true);
+  FOddTail = oddTail;
+  SetFileType(type);
+  // The text is now the file's: unmodified, and an Undo of the reload modifies it again.
+  MarkUnmodified();
+  return true;
+}
+
+void TformChild::MarkUnmodified() {
+  srcEdit->SetModified(false);
+  srcEditExtra->SetModified(false);
+  ShowModifiedState();
 }
 
 // ---- side data ----
@@ -604,10 +605,11 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
     ShowModifiedState();
   if (changes & (scAll | scInsertMode))
     ShowInsertMode();
-  if (formMain && (changes & (scAll | scCaretX | scCaretY | scModified)))
-    formMain->UpdateUndoCommands();
-  if (formMain && formMain->barOptionsSelection && (changes & (scAll | scCaretX | scCaretY)))
-    formMain->barOptionsSelection->setChecked(GetActiveEditor()->SelectionMode() == smColumn);
+  TDocumentHost *host = DocumentHost();
+  if (host && (changes & (scAll | scCaretX | scCaretY | scModified)))
+    host->UpdateUndoCommands();
+  if (host && (changes & (scAll | scCaretX | scCaretY)))
+    host->ShowColumnMode(GetActiveEditor()->SelectionMode() == smColumn);
 }
 
 // Insert mode and bookmarks are one state of the document: what one view does, the other does too.
@@ -650,36 +652,22 @@ bool TformChild::eventFilter(QObject *watched, QEvent *event) {
 void TformChild::FormActivate() {
   if (FFileName.isEmpty())
     return;
-  auto &host = DocumentHost();
+  TDocumentHost *host = DocumentHost();
   // The side panels follow the document only when another one was active before.
-  static QString lastActivatedWithoutMain;
-  QString &lastActivated = formMain ? formMain->FLastActivatedFile : lastActivatedWithoutMain;
-  if (FFileName != lastActivated) {
-    lastActivated = FFileName;
-    if (host.RefreshDocumentPanels) {
-      host.RefreshDocumentPanels(this);
-    } else if (formMain) {
-      formMain->RefreshCodeBrowser(this);
-      formMain->RefreshCheckPage(this);
-      formMain->RefreshColorList(this);
-    }
+  if (host && FFileName != host->LastActivatedFile()) {
+    host->SetLastActivatedFile(FFileName);
+    host->RefreshDocumentPanels(this);
   }
   if (OpenedFileList.isEmpty())
     return;
   const int index = OpenedFileIndex();
   if (index < 0)
     return;
-  if (host.SelectOpenedFile) {
-    host.SelectOpenedFile(index);
-  } else if (formMain) {
-    if (formMain->tabControlFiles && index < formMain->tabControlFiles->count())
-      formMain->tabControlFiles->setCurrentIndex(index);
-    if (formMain->listViewExplorerOpenedFiles)
-      if (QTreeWidgetItem *row = formMain->listViewExplorerOpenedFiles->topLevelItem(index))
-        formMain->listViewExplorerOpenedFiles->setCurrentItem(row);
+  if (host) {
+    host->SelectOpenedFile(index);
+    if (host->EditorCommandsEnabled() != !NotesShown())
+      host->ActivateButtons(!NotesShown(), NotesShown());
   }
-  if (!formMain || formMain->FEditorCommandsEnabled != !NotesShown())
-    HostActivateButtons(!NotesShown(), NotesShown());
   ShowCaretPosition();
   HostStatusText(3, FileTypeText(FFileType));
   HostStatusText(2, FileFormatText(GetFileFormat()));
@@ -688,8 +676,8 @@ void TformChild::FormActivate() {
   HostSaveEnabled(modified);
   SetModified(modified);
   HostStatusText(5, modified ? Translate(QStringLiteral("Change"), QStringLiteral("Geändert")) : QString());
-  if (formMain && !NotesShown())
-    formMain->UpdateUndoCommands();
+  if (host && !NotesShown())
+    host->UpdateUndoCommands();
   UpdateCaretLanguage();
 }
 

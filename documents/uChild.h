@@ -3,6 +3,7 @@
 
 #include "app/uMainDocument.h"
 #include "documents/DocumentEncoding.h"
+#include "documents/DocumentHost.h"
 #include "editor/SrcEdit.h"
 
 #include <QDateTime>
@@ -10,39 +11,10 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <functional>
-
 class QSplitter;
 class QTabBar;
 class QToolButton;
 class ThvMultiLanguage;
-class TformChild;
-
-// What a document window asks of the main window. Each hook left empty goes
-// to formMain's own members (status bar, Save commands, tab strip, open-files
-// list, side panels) when there is a main window; a set hook replaces that.
-// SetOpenedFileMark is also where the modified mark of an OpenedFileList entry
-// goes once the list carries one.
-struct TDocumentHost {
-  // Entry `index` of the open-files list shows its modified mark or loses it:
-  // tab caption, open-files row and the entry's mark.
-  std::function<void(int index, const QString &tabCaption, const QString &rowCaption, bool modified)>
-      SetOpenedFileMark;
-  // Tab and open-files row `index` become the selected ones.
-  std::function<void(int index)> SelectOpenedFile;
-  // Status bar panel 1 (caret), 2 (line breaks), 3 (encoding), 4 (mode), 5 (modified).
-  std::function<void(int panel, const QString &text)> SetStatusText;
-  // barToolSave and menuFileSave.
-  std::function<void(bool enabled)> SetSaveEnabled;
-  // TformMain::ActivateButtons.
-  std::function<void(bool editorShown, bool notesShown)> ActivateButtons;
-  // Whether the main window has an active document window.
-  std::function<bool()> HasActiveChild;
-  // The code browser, check page and colour list show this document.
-  std::function<void(TformChild *child)> RefreshDocumentPanels;
-};
-TDocumentHost &DocumentHost();
-
 // The document window every command reaches the text through (GetActiveEditor);
 // an MDI child of the main window.
 class TformChild : public QWidget, public TMainDocument {
@@ -102,6 +74,13 @@ public:
   // encoding cannot hold is asked for first. False when cancelled or failed;
   // a failure is reported to the user and leaves the old file as it was.
   bool SaveToFile(const QString &fileName);
+  // Replaces the text by the file's, as one undo step, takes the file's
+  // encoding (the line-break style stays) and its side data. The document then
+  // holds what the file holds and is not modified. False (text unchanged,
+  // `error` says why) when the file cannot be read.
+  bool ReloadFromFile(const QString &fileName, QString *error = nullptr);
+  // Both views, the " *" marks, Save and the status bar show an unmodified document.
+  void MarkUnmodified();
 
   // Side data, keyed by the file name (data/bookmarks.dat, data/colorlines.dat,
   // CursorPositions); an untitled document stores none.
@@ -160,7 +139,6 @@ private:
   int OpenedFileIndex() const;
   void HostStatusText(int panel, const QString &text);
   void HostSaveEnabled(bool enabled);
-  void HostActivateButtons(bool editorShown, bool notesShown);
   TCustomSrcEdit *OtherView(TCustomSrcEdit *view) const;
   void MirrorBookmarks(TCustomSrcEdit *from, TCustomSrcEdit *to);
   QString Translate(const QString &key, const QString &defaultText) const;

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -251,14 +252,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
     child->RestoreCaretPosition(fileName, CursorPositions);
   }
 
-  child->srcEdit->SetModified(false);
-  child->srcEditExtra->SetModified(false);
-  child->SetModified(false);
-  if (barToolSave)
-    barToolSave->setEnabled(false);
-  if (menuFileSave)
-    menuFileSave->setEnabled(false);
-  SetStatusText(5, QString());
+  child->MarkUnmodified();
   RefreshCodeBrowser(child);
   RefreshCheckPage(child);
   RefreshColorList(child);
@@ -268,6 +262,15 @@ bool TformMain::CreateMDIChild(const QString &name) {
   if (mdiArea->subWindowList().size() == 1)
     window->showMaximized();
   return true;
+}
+
+void TDocumentWindow::closeEvent(QCloseEvent *event) {
+  TDocumentHost *host = DocumentHost();
+  if (host && !host->CloseDocumentWindow(*this)) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 TformChild *ActiveChild(const TformMain &main) {

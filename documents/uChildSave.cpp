@@ -45,16 +45,9 @@ namespace {
 bool Locked(const QString &fileName) { return IsFileLockedForReading(fileName) || IsFileLockedForWriting(fileName); }
 
 // After a successful write: the document is not modified and Save waits for the next change.
-void MarkSaved(TformMain &main, TformChild &child, const QString &fileName) {
+void MarkSaved(TformChild &child, const QString &fileName) {
   child.SetFileDate(GetFileModifiedTime(fileName));
-  child.srcEdit->SetModified(false);
-  child.srcEditExtra->SetModified(false);
-  child.SetModified(false);
-  if (main.barToolSave)
-    main.barToolSave->setEnabled(false);
-  if (main.menuFileSave)
-    main.menuFileSave->setEnabled(false);
-  main.SetStatusText(5, QString());
+  child.MarkUnmodified();
 }
 
 bool TextHasPhp(const TformChild &child) {
@@ -95,7 +88,7 @@ bool TformMain::SaveDocumentInPlace(TformChild *document) {
     return AskSaveLockedFile(*this, name) && SaveDocumentAs(document);
   if (!document->SaveToFile(name))
     return false;
-  MarkSaved(*this, *document, name);
+  MarkSaved(*document, name);
   return true;
 }
 
@@ -197,7 +190,7 @@ bool TformMain::SaveDocumentAs(TformChild *document) {
   }
   child->SetUntitled(false);
   child->SetFileName(name);
-  MarkSaved(*this, *child, name);
+  MarkSaved(*child, name);
   if (!child->srcEdit->Highlighter())
     SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(FileExtension(name))));
   LatestFiles(name);
@@ -230,31 +223,11 @@ void TformMain::ReloadActiveDocument() {
     if (exclusive)
       return;
   }
-  QString text;
-  TDocumentFileType type = dftAnsi;
-  try {
-    type = GetFileEncodingKind(name);
-    text = LoadUnicodeFileAsText(name);
-  } catch (const EDocumentFileError &error) {
-    ShowMessageBox(this, QString::fromUtf8(error.what()), InformationTitle(*this), MB_OK | MB_ICONWARNING);
+  QString error;
+  if (!child->ReloadFromFile(name, &error)) {
+    ShowMessageBox(this, QStringLiteral("%1: %2").arg(name, error), InformationTitle(*this), MB_OK | MB_ICONWARNING);
     return;
   }
-  TCustomSrcEdit *view = child->GetActiveEditor();
-  const TBufferCoord caret = view->CaretXY();
-  // One replacement of the whole text: a single step that Undo takes back,
-  // fenced so that grouped undo never joins it to the edits around it.
-  TSrcEditUndoList *undo = view->UndoList();
-  if (undo->CanUndo())
-    undo->AddGroupBreak();
-  view->SelectAll();
-  view->SetSelText(text);
-  undo->AddGroupBreak();
-  child->LoadColorLines(name);
-  child->LoadBookmarks(name);
-  child->RestoreCaretPosition(name, CursorPositions);
-  view->SetCaretXY(caret);
-  view->EnsureCursorPosVisibleEx(true);
-  child->SetFileType(type);
   RefreshCodeBrowser(dynamic_cast<TMainDocument *>(child));
   RefreshCheckPage(dynamic_cast<TMainDocument *>(child));
 }

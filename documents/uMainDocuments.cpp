@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTreeWidget>
 
 void TMruList::Add(const QString &name) {
   Items.removeAll(name);
@@ -37,18 +39,7 @@ void TformMain::LatestFiles(const QString &fileName) {
 }
 
 void TformMain::ConnectDocumentCommands() {
-  TDocumentHost &host = DocumentHost();
-  host.SetOpenedFileMark = [this](int index, const QString &, const QString &, bool modified) {
-    if (index >= 0 && index < OpenedFileList.size())
-      SetOpenedFileModified(OpenedFileList[index], modified);
-  };
-  host.SetStatusText = [this](int panel, const QString &text) { SetStatusText(panel, text); };
-  host.SetSaveEnabled = [this](bool enabled) {
-    barToolSave->setEnabled(enabled);
-    menuFileSave->setEnabled(enabled);
-  };
-  host.ActivateButtons = [this](bool editorShown, bool notesShown) { ActivateButtons(editorShown, notesShown); };
-  host.HasActiveChild = [this] { return ActiveChild(*this) != nullptr; };
+  SetDocumentHost(this);
   connect(actionNewFile, &QAction::triggered, this, &TformMain::NewFile);
   connect(actionFileDiff, &QAction::triggered, this, &TformMain::DoOpenFileDiff);
   connect(actionOpenFile, &QAction::triggered, this, &TformMain::OpenFilesWithDialog);
@@ -60,6 +51,38 @@ void TformMain::ConnectDocumentCommands() {
     ReloadActiveDocument();
   });
   ConnectHighlighterCommands();
+}
+
+// The open-files list carries the mark; tab and row captions follow from it.
+void TformMain::SetOpenedFileMark(int index, const QString &, const QString &, bool modified) {
+  if (index >= 0 && index < OpenedFileList.size())
+    SetOpenedFileModified(OpenedFileList[index], modified);
+}
+
+void TformMain::SelectOpenedFile(int index) {
+  if (tabControlFiles && index < tabControlFiles->count())
+    tabControlFiles->setCurrentIndex(index);
+  if (listViewExplorerOpenedFiles)
+    if (QTreeWidgetItem *row = listViewExplorerOpenedFiles->topLevelItem(index))
+      listViewExplorerOpenedFiles->setCurrentItem(row);
+}
+
+void TformMain::SetSaveEnabled(bool enabled) {
+  barToolSave->setEnabled(enabled);
+  menuFileSave->setEnabled(enabled);
+}
+
+bool TformMain::HasActiveDocument() const { return ActiveChild(*this) != nullptr; }
+
+void TformMain::RefreshDocumentPanels(TformChild *child) {
+  RefreshCodeBrowser(child);
+  RefreshCheckPage(child);
+  RefreshColorList(child);
+}
+
+void TformMain::ShowColumnMode(bool columnMode) {
+  if (barOptionsSelection)
+    barOptionsSelection->setChecked(columnMode);
 }
 
 void TformMain::DoOpenFileDiff() {

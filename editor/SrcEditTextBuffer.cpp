@@ -50,6 +50,17 @@ inline bool AnsiByteIsLatin1(unsigned char b) {
   return b < 0x80 || b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
 }
 
+// A surrogate without its partner has no UTF-8 form; everything else has one.
+bool HasLoneSurrogate(const QString &line) {
+  for (qsizetype i = 0, n = line.size(); i < n; ++i) {
+    if (line[i].isHighSurrogate() && i + 1 < n && line[i + 1].isLowSurrogate())
+      ++i;
+    else if (line[i].isSurrogate())
+      return true;
+  }
+  return false;
+}
+
 // The index of the next CR or LF among UTF-16 units from `i` on, or `units` when
 // none follows; `all` gathers the bits of the units passed and `tab` whether one
 // of them was a tab. Eight units at a time where SSE2 is there.
@@ -1179,7 +1190,7 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
       const QString line = LineString(*block, int(i));
       const QByteArray enc = utf8 ? line.toUtf8() : EncodeWindows1252(line, &ok);
       if (utf8 && (fl & FlagWide))
-        ok = QString::fromUtf8(enc) == line; // a lone surrogate has no UTF-8 form
+        ok = !HasLoneSurrogate(line);
       all = all && ok;
       const qsizetype needed = n + enc.size() + (total - n - len);
       if (needed > out.size())

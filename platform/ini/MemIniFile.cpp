@@ -7,6 +7,13 @@
 
 TMemIniFile::TMemIniFile(const QString &fileName) : FFileName(fileName) { LoadFromFile(); }
 
+TMemIniFile::TMemIniFile(const QString &fileName, TIniSectionNames names)
+    : FFileName(fileName), FExactSections(names == TIniSectionNames::Exact) {
+  LoadFromFile();
+}
+
+QString TMemIniFile::SectionKey(const QString &section) const { return FExactSections ? section : section.toLower(); }
+
 void TMemIniFile::Rename(const QString &fileName, bool reload) {
   FFileName = fileName;
   if (reload)
@@ -42,7 +49,7 @@ void TMemIniFile::SetStrings(const QStringList &lines) {
       const QString name = line.mid(1, line.size() - 2).trimmed();
       current = FindSection(name);
       if (!current) {
-        FSectionIndex.insert(name.toLower(), int(FSections.size()));
+        FSectionIndex.insert(SectionKey(name), int(FSections.size()));
         FSections.push_back(TSection{name, {}, {}});
         current = &FSections.back();
       }
@@ -82,12 +89,12 @@ void TMemIniFile::Clear() {
 }
 
 const TMemIniFile::TSection *TMemIniFile::FindSection(const QString &section) const {
-  const auto it = FSectionIndex.constFind(section.toLower());
+  const auto it = FSectionIndex.constFind(SectionKey(section));
   return it == FSectionIndex.constEnd() ? nullptr : &FSections[*it];
 }
 
 TMemIniFile::TSection *TMemIniFile::FindSection(const QString &section) {
-  const auto it = FSectionIndex.constFind(section.toLower());
+  const auto it = FSectionIndex.constFind(SectionKey(section));
   return it == FSectionIndex.constEnd() ? nullptr : &FSections[*it];
 }
 
@@ -136,7 +143,7 @@ double TMemIniFile::ReadFloat(const QString &section, const QString &key, double
 void TMemIniFile::WriteString(const QString &section, const QString &key, const QString &value) {
   TSection *s = FindSection(section);
   if (!s) {
-    FSectionIndex.insert(section.toLower(), int(FSections.size()));
+    FSectionIndex.insert(SectionKey(section), int(FSections.size()));
     FSections.push_back(TSection{section, {}, {}});
     s = &FSections.back();
   }
@@ -168,13 +175,13 @@ bool TMemIniFile::ValueExists(const QString &section, const QString &key) const 
 }
 
 void TMemIniFile::EraseSection(const QString &section) {
-  const auto it = FSectionIndex.constFind(section.toLower());
+  const auto it = FSectionIndex.constFind(SectionKey(section));
   if (it == FSectionIndex.constEnd())
     return;
   FSections.erase(FSections.begin() + *it);
   FSectionIndex.clear();
   for (int i = 0; i < int(FSections.size()); ++i)
-    FSectionIndex.insert(FSections[i].Name.toLower(), i);
+    FSectionIndex.insert(SectionKey(FSections[i].Name), i);
 }
 
 void TMemIniFile::DeleteKey(const QString &section, const QString &key) {

@@ -6,14 +6,20 @@
 #include <QStringList>
 #include <vector>
 
+// How section names compare: the program's INI files ignore case; a file whose
+// sections are named by file names compares them exactly, as file names compare.
+enum class TIniSectionNames { IgnoreCase, Exact };
+
 // Holds a whole INI file in memory. Sections and entries keep their file order;
-// section and key names compare without regard to case; values are stored as
+// key names, and section names unless made Exact, compare without regard to
+// case; values are stored as
 // written (no quoting, no escaping). The file is read when the object is made
 // and written as a whole only by UpdateFile().
 class TMemIniFile {
 public:
   TMemIniFile() = default;
   explicit TMemIniFile(const QString &fileName);
+  TMemIniFile(const QString &fileName, TIniSectionNames names);
 
   const QString &FileName() const { return FFileName; }
   void Rename(const QString &fileName, bool reload);
@@ -65,8 +71,10 @@ private:
   TSection *FindSection(const QString &section);
   const TEntry *FindEntry(const QString &section, const QString &key) const;
   void LoadFromFile();
+  QString SectionKey(const QString &section) const;
 
   QString FFileName;
+  bool FExactSections = false;
   std::vector<TSection> FSections;
   QHash<QString, int> FSectionIndex;  // lower-case name -> index in FSections
 };

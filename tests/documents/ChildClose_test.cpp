@@ -1,4 +1,6 @@
 // Tests of closing documents: the save question's answers, the answers for all and the stopped shut-down.
+#include "DocumentTestSupport.h"
+
 #include "documents/uChildClose.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -13,11 +15,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray ReadBytes(const QString &fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // One open document over a real file: its text, written by Save.
 class TTestDocument : public TClosingDocument {

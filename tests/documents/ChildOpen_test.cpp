@@ -1,4 +1,6 @@
 // Tests of opening documents in the main window: checks, the unknown-type question, highlighters and side data.
+#include "DocumentTestSupport.h"
+
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
@@ -40,16 +42,6 @@ private Q_SLOTS:
   void reopenedDocumentGetsItsBookmarksAndCaretBack();
 
 private:
-  QString WriteFile(const QString &name, const QStringList &lines) {
-    const QString path = FDir->filePath(name);
-    WriteProgramLines(path, lines);
-    return path;
-  }
-  TformChild *Active(TformMain &main) {
-    QMdiSubWindow *window = main.mdiArea->activeSubWindow();
-    return window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
-  }
-
   std::unique_ptr<QTemporaryDir> FDir;
   QStringList FAsked;            // dialog classes and message texts, in order
   QList<int> FUnknownAnswers;    // answers of the unknown-type question
@@ -58,9 +50,7 @@ private:
 
 void ChildOpenTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   FAsked.clear();
   FUnknownAnswers.clear();
   FTickDontShow = false;
@@ -76,15 +66,13 @@ void ChildOpenTest::init() {
 }
 
 void ChildOpenTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  ForgetDocuments();
 }
 
 void ChildOpenTest::unknownExtensionAsks() {
   TformMain main;
-  const QString notes = WriteFile("notes.xyz", {"a"});
-  const QString text = WriteFile("readme.txt", {"a"});
+  const QString notes = WriteLinesIn(*FDir, "notes.xyz", {"a"});
+  const QString text = WriteLinesIn(*FDir, "readme.txt", {"a"});
   QVERIFY(main.FAlertUnknownType);
   // Cancel: nothing is opened.
   QVERIFY(!main.CreateMDIChild(notes));
@@ -100,10 +88,10 @@ void ChildOpenTest::unknownExtensionAsks() {
   FTickDontShow = true;
   QVERIFY(main.CreateMDIChild(QStringLiteral("  ") + notes + QStringLiteral("\"")));
   QCOMPARE(main.DocumentCount(), 2);
-  QCOMPARE(Active(main)->FileName(), notes);
+  QCOMPARE(ActiveChild(main)->FileName(), notes);
   QVERIFY(!main.FAlertUnknownType);
   QCOMPARE(SettingsIni->ReadString("Other", "AlertUnknownType", ""), QStringLiteral("0"));
-  QVERIFY(main.CreateMDIChild(WriteFile("other.qqq", {"b"})));
+  QVERIFY(main.CreateMDIChild(WriteLinesIn(*FDir, "other.qqq", {"b"})));
   QCOMPARE(FAsked.size(), 2);
   QVERIFY(!formUnknownType);
 }
@@ -126,9 +114,9 @@ void ChildOpenTest::highlighterAndTabsByExtension() {
   QFETCH(int, checkTab);
   QFETCH(int, codeBrowserTab);
   TformMain main;
-  const QString path = WriteFile(name, {"x", "y"});
+  const QString path = WriteLinesIn(*FDir, name, {"x", "y"});
   QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = Active(main);
+  TformChild *child = ActiveChild(main);
   QVERIFY(child);
   QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, kind, false));
   QCOMPARE(child->srcEditExtra->Highlighter(), HighlighterOfKind(main, kind, true));
@@ -160,7 +148,7 @@ void ChildOpenTest::untitledDocumentTakesTheNewDocumentHighlighter() {
   TformMain main;
   SettingsIni->WriteInteger("Other", "HighlighterNew", 4);
   QVERIFY(main.CreateMDIChild(QStringLiteral("Unbenannt [7]")));
-  TformChild *child = Active(main);
+  TformChild *child = ActiveChild(main);
   QVERIFY(child->Untitled());
   QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkSql, false));
   QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkSql));
@@ -170,11 +158,11 @@ void ChildOpenTest::untitledDocumentTakesTheNewDocumentHighlighter() {
 }
 
 void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {
-  const QString path = WriteFile("list.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
+  const QString path = WriteLinesIn(*FDir, "list.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
   {
     TformMain main;
     QVERIFY(main.CreateMDIChild(path));
-    TformChild *child = Active(main);
+    TformChild *child = ActiveChild(main);
     child->srcEdit->SetBookMark(3, 1, 4);
     child->srcEdit->SetCaretXY(BufferCoord(2, 3));
     QVERIFY(child->SaveBookmarks(path));
@@ -184,7 +172,7 @@ void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {
   OpenedFileList.clear();
   TformMain main;
   QVERIFY(main.CreateMDIChild(path));
-  TformChild *child = Active(main);
+  TformChild *child = ActiveChild(main);
   int x = 0, y = 0;
   QVERIFY(child->srcEdit->GetBookMark(3, x, y));
   QCOMPARE(y, 4);
@@ -194,7 +182,7 @@ void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {
 
 void ChildOpenTest::fileDiffCommandOpensComparison() {
   TformMain main;
-  const QString page = WriteFile("page.html", {"<p>a</p>"});
+  const QString page = WriteLinesIn(*FDir, "page.html", {"<p>a</p>"});
   QVERIFY(main.CreateMDIChild(page));
   main.actionFileDiff->trigger();
   QVERIFY(formDiff);
@@ -204,7 +192,7 @@ void ChildOpenTest::fileDiffCommandOpensComparison() {
 
 void ChildOpenTest::openCommandOpensChosenFiles() {
   TformMain main;
-  const QString a = WriteFile("a.php", {"<?php"}), b = WriteFile("b.css", {"p {}"});
+  const QString a = WriteLinesIn(*FDir, "a.php", {"<?php"}), b = WriteLinesIn(*FDir, "b.css", {"p {}"});
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.Kind != TModalRequest::OpenFiles)
       return std::nullopt;
@@ -219,8 +207,8 @@ void ChildOpenTest::openCommandOpensChosenFiles() {
 
 void ChildOpenTest::dropsAndRecentFilesAskWhenAlreadyOpen() {
   TformMain main;
-  const QString a = WriteFile("a.css", {"a {}"}), b = WriteFile("b.css", {"b {}"}), c = WriteFile("c.css", {"c {}"}),
-                d = WriteFile("d.css", {"d {}"});
+  const QString a = WriteLinesIn(*FDir, "a.css", {"a {}"}), b = WriteLinesIn(*FDir, "b.css", {"b {}"}), c = WriteLinesIn(*FDir, "c.css", {"c {}"}),
+                d = WriteLinesIn(*FDir, "d.css", {"d {}"});
   QList<int> answers;  // of the already-open question, in turn
   QStringList asked;   // the files it was asked for, and the messages shown
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -283,8 +271,8 @@ void ChildOpenTest::dropsAndRecentFilesAskWhenAlreadyOpen() {
   QVERIFY(recentA);
   recentA->trigger();
   QCOMPARE(asked.size(), 1);
-  QCOMPARE(Active(main)->FileName(), a);
-  QCOMPARE(Active(main)->srcEdit->Lines()->Get(0), QStringLiteral("a { color: red }"));
+  QCOMPARE(ActiveChild(main)->FileName(), a);
+  QCOMPARE(ActiveChild(main)->srcEdit->Lines()->Get(0), QStringLiteral("a { color: red }"));
   // The open dialog: a file already open asks, 7 stops before the next one.
   answers = {7};
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {

@@ -1,4 +1,6 @@
 // Tests of saving, Save As, reloading and the highlighter, line-break and encoding commands.
+#include "DocumentTestSupport.h"
+
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
@@ -19,20 +21,6 @@
 
 #include <memory>
 
-namespace {
-
-QByteArray ReadBytes(const QString &fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
-  QFile f(fileName);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-}  // namespace
-
 class ChildSaveTest : public QObject {
   Q_OBJECT
 
@@ -45,6 +33,8 @@ private Q_SLOTS:
   void saveAsCanMoveTheOriginalToTheTrash();
   void tabStripSaveWritesAnUnmodifiedDocument();
   void reloadReplacesTheTextAsOneStep();
+  void reloadOfAnUnchangedFileLeavesItUnmodified_data();
+  void reloadOfAnUnchangedFileLeavesItUnmodified();
   void highlighterChangeIsAnUndoStep();
   void nextAndPreviousHighlighterWrapAround();
   void lineBreakAndEncodingCycles();
@@ -54,11 +44,6 @@ private Q_SLOTS:
   void alreadyOpenAnswers();
 
 private:
-  // Writes a file and opens it as the active document; none when that failed.
-  TformChild *OpenFile(TformMain &main, const QString &path, const QByteArray &bytes) {
-    return WriteBytes(path, bytes) && main.CreateMDIChild(path) ? ActiveChild(main) : nullptr;
-  }
-
   std::unique_ptr<QTemporaryDir> FDir;
   QList<TModalRequest> FRequests;
   QList<TModalReply> FReplies;  // in turn; none left: cancel
@@ -66,9 +51,7 @@ private:
 
 void ChildSaveTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   FRequests.clear();
   FReplies.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -78,15 +61,13 @@ void ChildSaveTest::init() {
 }
 
 void ChildSaveTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  ForgetDocuments();
 }
 
 void ChildSaveTest::utf16BigEndianSavesWithItsMark() {
   TformMain main;
   const QString path = FDir->filePath("be.txt");
-  TformChild *child = OpenFile(main, path, QByteArray("\xFE\xFF\x00" "a\x00\r\x00\n\x00" "b", 10));
+  TformChild *child = OpenWrittenFile(main, path, QByteArray("\xFE\xFF\x00" "a\x00\r\x00\n\x00" "b", 10));
   QVERIFY(child);
   QCOMPARE(int(child->FileType()), int(dftUtf16BE));
   child->srcEdit->SetCaretXY(BufferCoord(1, 1));
@@ -196,7 +177,7 @@ void ChildSaveTest::tabStripSaveWritesAnUnmodifiedDocument() {
 void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
   TformMain main;
   const QString path = FDir->filePath("r.sql");
-  TformChild *child = OpenFile(main, path, "select 1;");
+  TformChild *child = OpenWrittenFile(main, path, "select 1;");
   QVERIFY(child);
   QVERIFY(WriteBytes(path, "\xEF\xBB\xBFselect 2;\r\nselect 3;"));
   main.actionRefresh->trigger();
@@ -211,10 +192,53 @@ void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
   QCOMPARE(child->srcEdit->Lines()->Get(1), QStringLiteral("select 3;"));
 }
 
+void ChildSaveTest::reloadOfAnUnchangedFileLeavesItUnmodified_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("type");
+  QTest::newRow("ansi") << QByteArray("a\r\nb") << int(dftAnsi);
+  QTest::newRow("final break") << QByteArray("a\nb\n") << int(dftAnsi);
+  QTest::newRow("utf-8 with mark and final break") << QByteArray("\xEF\xBB\xBF\xC3\xA4\r\n") << int(dftUtf8Bom);
+  QTest::newRow("utf-16 of odd length") << QByteArray("\xFF\xFE" "a\0\r\0\n\0" "b\0" "c", 11) << int(dftUtf16LE);
+}
+
+void ChildSaveTest::reloadOfAnUnchangedFileLeavesItUnmodified() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, type);
+  TformMain main;
+  const QString path = FDir->filePath("u.txt");
+  TformChild *child = OpenWrittenFile(main, path, bytes);
+  QVERIFY(child);
+  QVERIFY(!child->srcEdit->Modified());
+  main.actionRefresh->trigger();
+  QVERIFY(FRequests.isEmpty());
+  QCOMPARE(int(child->FileType()), type);
+  QVERIFY(!child->srcEdit->Modified());
+  QVERIFY(!child->srcEditExtra->Modified());
+  QVERIFY(!child->ModifiedShown());
+  QVERIFY(!child->windowTitle().endsWith(QStringLiteral(" *")));
+  QVERIFY(!main.tabControlFiles->tabText(0).endsWith(QStringLiteral(" *")));
+  QVERIFY(!main.barToolSave->isEnabled());
+  // The document holds the file as it is: saving would give back its bytes.
+  QCOMPARE(DocumentFileBytes(*child->srcEdit->Lines(), child->FileType(), nullptr, child->OddTail()), bytes);
+  // After an edit the reload is still one step, and Undo brings back the
+  // edited text as a modified document, so closing would ask.
+  child->srcEdit->SetCaretXY(BufferCoord(1, 1));
+  child->srcEdit->SetSelText(QStringLiteral("X"));
+  const QString edited = child->srcEdit->Text();
+  QVERIFY(child->ModifiedShown());
+  main.actionRefresh->trigger();
+  QVERIFY(!child->srcEdit->Modified());
+  QVERIFY(!child->ModifiedShown());
+  child->srcEdit->Undo();
+  QCOMPARE(child->srcEdit->Text(), edited);
+  QVERIFY(child->srcEdit->Modified());
+  QVERIFY(child->ModifiedShown());
+}
+
 void ChildSaveTest::highlighterChangeIsAnUndoStep() {
   TformMain main;
   const QString path = FDir->filePath("n.txt");
-  TformChild *child = OpenFile(main, path, "x");
+  TformChild *child = OpenWrittenFile(main, path, "x");
   QVERIFY(child);
   QVERIFY(!child->srcEdit->Highlighter());
   main.barOptionsHighlighter->setCurrentIndex(hkCss);
@@ -246,7 +270,7 @@ void ChildSaveTest::highlighterChangeIsAnUndoStep() {
 void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
   TformMain main;
   const QString path = FDir->filePath("w.txt");
-  TformChild *child = OpenFile(main, path, "x");
+  TformChild *child = OpenWrittenFile(main, path, "x");
   QVERIFY(child);
   // The command shows the list; the list's own keys step.
   main.actionHighlighterPrevious->trigger();
@@ -277,7 +301,7 @@ void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
 void ChildSaveTest::lineBreakAndEncodingCommands() {
   TformMain main;
   const QString path = FDir->filePath("l.ini");
-  TformChild *child = OpenFile(main, path, "[a]\r\nb=1");
+  TformChild *child = OpenWrittenFile(main, path, "[a]\r\nb=1");
   QVERIFY(child);
   main.menuFileFormatUnix->trigger();
   main.menuFileTypeUtf16Le->trigger();
@@ -289,7 +313,7 @@ void ChildSaveTest::lineBreakAndEncodingCommands() {
 void ChildSaveTest::lineBreakAndEncodingCycles() {
   TformMain main;
   const QString path = FDir->filePath("c.txt");
-  TformChild *child = OpenFile(main, path, "a\rb");
+  TformChild *child = OpenWrittenFile(main, path, "a\rb");
   QVERIFY(child);
   QCOMPARE(int(child->GetFileFormat()), 2);
   const auto checkedItem = [](QMenu *menu) {
@@ -322,7 +346,7 @@ void ChildSaveTest::lineBreakAndEncodingCycles() {
 
 void ChildSaveTest::directTypingTogglesOnlyInColumnMode() {
   TformMain main;
-  TformChild *child = OpenFile(main, FDir->filePath("d.txt"), "abc");
+  TformChild *child = OpenWrittenFile(main, FDir->filePath("d.txt"), "abc");
   QVERIFY(child);
   // Outside column mode the command changes nothing, on the action or the toolbar.
   const bool before = main.actionSelectionDirect->isChecked();
@@ -380,7 +404,7 @@ void ChildSaveTest::closingAllAnswersYesNoCancel() {
 void ChildSaveTest::alreadyOpenAnswers() {
   TformMain main;
   const QString path = FDir->filePath("o.css");
-  TformChild *child = OpenFile(main, path, "p {}");
+  TformChild *child = OpenWrittenFile(main, path, "p {}");
   QVERIFY(child);
   // 6: a copy as a new untitled document, without highlighter.
   HandleAlreadyOpenAnswer(main, path, 6);

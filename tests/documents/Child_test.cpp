@@ -1,4 +1,6 @@
 // Tests of the document window: shared views, file name and marks, loading and saving, side data.
+#include "DocumentTestSupport.h"
+
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
 
@@ -28,54 +30,49 @@
 
 namespace {
 
-QByteArray ReadBytes(const QString &fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
-  QFile f(fileName);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 // The main window's side of the document windows, as the tests see it.
-struct TFakeHost {
+struct TFakeHost : TDocumentHost {
   QMap<int, QString> Tabs;
   QMap<int, QString> Rows;
   QMap<int, QString> Status;
   bool SaveEnabled = false;
+  QString LastActivated;
   int Refreshes = 0;
   int HostCalls = 0;
 
-  void Install() {
-    TDocumentHost &host = DocumentHost();
-    host.SetOpenedFileMark = [this](int index, const QString &tab, const QString &row, bool) {
-      ++HostCalls;
-      Tabs[index] = tab;
-      Rows[index] = row;
-    };
-    host.SetStatusText = [this](int panel, const QString &text) {
-      ++HostCalls;
-      Status[panel] = text;
-    };
-    host.SetSaveEnabled = [this](bool enabled) {
-      ++HostCalls;
-      SaveEnabled = enabled;
-    };
-    host.RefreshDocumentPanels = [this](TformChild *) {
-      ++HostCalls;
-      ++Refreshes;
-    };
-    host.SelectOpenedFile = [this](int) { ++HostCalls; };
+  void SetOpenedFileMark(int index, const QString &tab, const QString &row, bool) override {
+    ++HostCalls;
+    Tabs[index] = tab;
+    Rows[index] = row;
   }
+  void SelectOpenedFile(int) override { ++HostCalls; }
+  void SetStatusText(int panel, const QString &text) override {
+    ++HostCalls;
+    Status[panel] = text;
+  }
+  void SetSaveEnabled(bool enabled) override {
+    ++HostCalls;
+    SaveEnabled = enabled;
+  }
+  void ActivateButtons(bool, bool) override {}
+  bool EditorCommandsEnabled() const override { return true; }
+  bool HasActiveDocument() const override { return true; }
+  QString LastActivatedFile() const override { return LastActivated; }
+  void SetLastActivatedFile(const QString &fileName) override { LastActivated = fileName; }
+  void RefreshDocumentPanels(TformChild *) override {
+    ++HostCalls;
+    ++Refreshes;
+  }
+  void UpdateUndoCommands() override {}
+  void ShowColumnMode(bool) override {}
+  bool CloseDocumentWindow(TformChild &) override { return true; }
 };
 
 // An opened document as the opener leaves it: named, loaded, registered, unmodified.
-std::unique_ptr<TformChild> OpenDocument(TFakeHost &host, const QString &fileName) {
+std::unique_ptr<TformChild> OpenDocument(const QString &fileName) {
   auto child = std::make_unique<TformChild>();
   child->SetFileName(fileName);
   child->srcEdit->LoadFromFile(fileName);
-  (void)host;
   OpenedFileList << fileName;
   child->srcEdit->SetModified(false);
   child->srcEditExtra->SetModified(false);
@@ -121,7 +118,7 @@ private Q_SLOTS:
 
 private:
   QTemporaryDir FDir;
-  TFakeHost FHost;
+  std::unique_ptr<TFakeHost> FHost;
 };
 
 void ChildTest::initTestCase() {
@@ -133,9 +130,8 @@ void ChildTest::initTestCase() {
 void ChildTest::init() {
   OpenedFileList.clear();
   CursorPositions.clear();
-  FHost = TFakeHost();
-  DocumentHost() = TDocumentHost();
-  FHost.Install();
+  FHost = std::make_unique<TFakeHost>();
+  SetDocumentHost(FHost.get());
   SettingsIni = new TMemIniFile();
   SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
@@ -146,7 +142,7 @@ void ChildTest::cleanup() {
   SettingsIni = nullptr;
   SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
-  DocumentHost() = TDocumentHost();
+  SetDocumentHost(nullptr);
 }
 
 void ChildTest::viewsShareOneBufferAndUndoList() {
@@ -163,7 +159,7 @@ void ChildTest::viewsShareOneBufferAndUndoList() {
 void ChildTest::editInOneViewShowsInTheOtherAndMarksTheDocument() {
   const QString name = FDir.filePath("index.php");
   QVERIFY(WriteBytes(name, "<?php\n?>\n"));
-  auto child = OpenDocument(FHost, name);
+  auto child = OpenDocument(name);
   QCOMPARE(child->windowTitle(), name);
   QVERIFY(!child->ModifiedShown());
 
@@ -172,15 +168,15 @@ void ChildTest::editInOneViewShowsInTheOtherAndMarksTheDocument() {
   QCOMPARE(child->srcEdit->Lines()->Get(0), QStringLiteral("<?php echo 1;"));
   QVERIFY(child->srcEdit->Modified());
   QCOMPARE(child->windowTitle(), name + " *");
-  QCOMPARE(FHost.Tabs.value(0), QStringLiteral("index.php *"));
-  QCOMPARE(FHost.Rows.value(0), name + " *");
-  QCOMPARE(FHost.Status.value(5), QStringLiteral("Geändert"));
-  QVERIFY(FHost.SaveEnabled);
+  QCOMPARE(FHost->Tabs.value(0), QStringLiteral("index.php *"));
+  QCOMPARE(FHost->Rows.value(0), name + " *");
+  QCOMPARE(FHost->Status.value(5), QStringLiteral("Geändert"));
+  QVERIFY(FHost->SaveEnabled);
 
   child->srcEdit->SetModified(false);
   QCOMPARE(child->windowTitle(), name);
-  QCOMPARE(FHost.Tabs.value(0), QStringLiteral("index.php"));
-  QVERIFY(!FHost.SaveEnabled);
+  QCOMPARE(FHost->Tabs.value(0), QStringLiteral("index.php"));
+  QVERIFY(!FHost->SaveEnabled);
 }
 
 void ChildTest::documentNotInOpenFilesRefreshesOnlyTheCaption() {
@@ -189,7 +185,7 @@ void ChildTest::documentNotInOpenFilesRefreshesOnlyTheCaption() {
   child.SetModified(true);
   QVERIFY(!child.ModifiedShown());
   QCOMPARE(child.windowTitle(), QStringLiteral("/elsewhere/a.php"));
-  QVERIFY(FHost.Tabs.isEmpty());
+  QVERIFY(FHost->Tabs.isEmpty());
 }
 
 void ChildTest::loadsAndSavesInTheFileEncodingAndStyle_data() {
@@ -216,10 +212,10 @@ void ChildTest::loadsAndSavesInTheFileEncodingAndStyle() {
   QFETCH(QString, firstLine);
   const QString name = FDir.filePath("enc.txt");
   QVERIFY(WriteBytes(name, bytes));
-  auto child = OpenDocument(FHost, name);
+  auto child = OpenDocument(name);
   QCOMPARE(int(child->FileType()), type);
-  QCOMPARE(FHost.Status.value(3), typeText);
-  QCOMPARE(FHost.Status.value(2), formatText);
+  QCOMPARE(FHost->Status.value(3), typeText);
+  QCOMPARE(FHost->Status.value(2), formatText);
   QCOMPARE(child->srcEdit->Lines()->Get(0), firstLine);
   QVERIFY(qAbs(child->FileDate().secsTo(QFileInfo(name).lastModified())) <= 1);
 
@@ -231,7 +227,7 @@ void ChildTest::loadsAndSavesInTheFileEncodingAndStyle() {
 void ChildTest::failedSaveKeepsFileAndModifiedState() {
   const QString name = FDir.filePath("keep.html");
   QVERIFY(WriteBytes(name, "<p>old</p>\r\n"));
-  auto child = OpenDocument(FHost, name);
+  auto child = OpenDocument(name);
   Edit(child->srcEdit, QStringLiteral("new "));
   QVERIFY(child->ModifiedShown());
 
@@ -261,7 +257,7 @@ void ChildTest::failedSaveKeepsFileAndModifiedState() {
 void ChildTest::ansiSaveAsksBeforeLosingCharacters() {
   const QString name = FDir.filePath("ansi.txt");
   QVERIFY(WriteBytes(name, "caf\xE9"));
-  auto child = OpenDocument(FHost, name);
+  auto child = OpenDocument(name);
   QCOMPARE(int(child->FileType()), int(dftAnsi));
   child->srcEdit->SetCaretXY(BufferCoord(5, 1));
   Edit(child->srcEdit, QStringLiteral(" \u4E2D"));
@@ -282,7 +278,7 @@ void ChildTest::ansiSaveAsksBeforeLosingCharacters() {
   QCOMPARE(asked, 2);
   QCOMPARE(ReadBytes(name), QByteArray("caf\xC3\xA9 \xE4\xB8\xAD"));
   QCOMPARE(int(child->FileType()), int(dftUtf8));
-  QCOMPARE(FHost.Status.value(3), QStringLiteral("UTF-8"));
+  QCOMPARE(FHost->Status.value(3), QStringLiteral("UTF-8"));
 }
 
 void ChildTest::settingsOfNewDocuments_data() {
@@ -376,7 +372,7 @@ void ChildTest::sideDataSurvivesReopening() {
   QVERIFY(WriteBytes(name, text));
   QStringList positions;
   {
-    auto child = OpenDocument(FHost, name);
+    auto child = OpenDocument(name);
     child->srcEdit->SetBookMark(7, 5, 120);
     child->srcEditExtra->SetBookMark(7, 5, 120);
     SetLineColor(*child->srcEdit->Lines(), 3, 2);
@@ -394,7 +390,7 @@ void ChildTest::sideDataSurvivesReopening() {
   QVERIFY(ReadBytes(UserDataPath("data/colorlines.dat")).contains("LineBegin_0=3\r\nColor_0=2\r\nLineEnd_0=4\r\n"));
   QCOMPARE(positions, QStringList({name + "=4~88"}));
 
-  auto child = OpenDocument(FHost, name);
+  auto child = OpenDocument(name);
   child->LoadBookmarks(name);
   child->LoadColorLines(name);
   child->RestoreCaretPosition(name, positions);
@@ -422,18 +418,18 @@ void ChildTest::sideDataSurvivesReopening() {
 
 void ChildTest::activatingAnUnnamedWindowDoesNothing() {
   TformChild child;
-  FHost.HostCalls = 0;
+  FHost->HostCalls = 0;
   child.FormActivate();
-  QCOMPARE(FHost.HostCalls, 0);
+  QCOMPARE(FHost->HostCalls, 0);
 
   const QString name = FDir.filePath("act.txt");
   QVERIFY(WriteBytes(name, "x"));
-  auto opened = OpenDocument(FHost, name);
+  auto opened = OpenDocument(name);
   opened->FormActivate();
   opened->FormActivate();
-  QCOMPARE(FHost.Refreshes, 1);
-  QCOMPARE(FHost.Status.value(3), QStringLiteral("ANSI/ASCII"));
-  QCOMPARE(FHost.Status.value(4), QStringLiteral("Einfügen"));
+  QCOMPARE(FHost->Refreshes, 1);
+  QCOMPARE(FHost->Status.value(3), QStringLiteral("ANSI/ASCII"));
+  QCOMPARE(FHost->Status.value(4), QStringLiteral("Einfügen"));
 }
 
 void ChildTest::bulkUpdateDetachesAndRestoresHandlers() {
@@ -485,22 +481,15 @@ void ChildTest::secondViewCanBeShownAndHidden() {
 }
 
 void ChildTest::marksShowInTheMainWindow() {
-  DocumentHost() = TDocumentHost();
   delete SettingsIni;
   SettingsIni = nullptr;
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir.filePath("maindata"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(PrepareUserData(FDir.filePath("maindata")));
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
   struct TRestore {
     QString Dir;
-    ~TRestore() {
-      formMain = nullptr;
-      SetUserDataDir(Dir);
-    }
+    ~TRestore() { SetUserDataDir(Dir); }
   } restore{FDir.filePath("userdata")};
   TformMain main;
-  formMain = &main;
   const QString name = FDir.filePath("main.php");
   QVERIFY(WriteBytes(name, "<?php\r\n"));
   main.tabControlFiles->addTab(QStringLiteral("main.php"));

@@ -1,4 +1,6 @@
 // Tests of document file encodings: detection, strict loading, saving back byte for byte.
+#include "DocumentTestSupport.h"
+
 #include "documents/DocumentEncoding.h"
 
 #include "platform/text/ProgramFiles.h"
@@ -9,16 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadBytes(const QString &fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
-  QFile f(fileName);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QByteArray Utf16Bytes(const QString &text, bool littleEndian) {
   QByteArray out;
@@ -77,6 +69,7 @@ private Q_SLOTS:
   void roundTripsAllAnsiBytes();
   void keepsBytesThatAreNotTextOfTheDetectedEncoding_data();
   void keepsBytesThatAreNotTextOfTheDetectedEncoding();
+  void keepsByteOrderMarkInsideUtf8Text_data();
   void keepsByteOrderMarkInsideUtf8Text();
   void textTheEncodingCannotHoldIsAskedFor_data();
   void textTheEncodingCannotHoldIsAskedFor();
@@ -276,13 +269,43 @@ void DocumentEncodingTest::keepsBytesThatAreNotTextOfTheDetectedEncoding() {
   QCOMPARE(ReadBytes(dir.filePath("f")), bytes);
 }
 
+void DocumentEncodingTest::keepsByteOrderMarkInsideUtf8Text_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("type");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("with mark, every line") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFone\n\xEF\xBB\xBFtwo \xC3\xA4\n")
+                                         << int(dftUtf8Bom) << 1 << QStringLiteral("\uFEFFtwo \u00E4");
+  QTest::newRow("without mark, second line") << QByteArray("one\r\n\xEF\xBB\xBFtwo") << int(dftUtf8) << 1
+                                             << QStringLiteral("\uFEFFtwo");
+  QTest::newRow("a line of only the character") << QByteArray("\xC3\xA4\n\xEF\xBB\xBF") << int(dftUtf8) << 1
+                                                << QStringLiteral("\uFEFF");
+}
+
+// U+FEFF inside the text is a character like any other: it loads, and saves
+// back without a question about characters the encoding cannot hold.
 void DocumentEncodingTest::keepsByteOrderMarkInsideUtf8Text() {
-  const QByteArray bytes("\xEF\xBB\xBF\xEF\xBB\xBFone\n\xEF\xBB\xBFtwo \xC3\xA4\n");
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, type);
+  QFETCH(int, line);
+  QFETCH(QString, text);
   TSrcEditStringList lines;
   QByteArray tail;
-  QCOMPARE(int(LoadDocumentBytes(lines, bytes, tail)), int(dftUtf8Bom));
-  QCOMPARE(lines.Get(1), QStringLiteral("\uFEFFtwo \u00E4"));
-  QCOMPARE(DocumentFileBytes(lines, dftUtf8Bom), bytes);
+  QCOMPARE(int(LoadDocumentBytes(lines, bytes, tail)), type);
+  QCOMPARE(lines.Get(line), text);
+  QCOMPARE(DocumentFileBytes(lines, TDocumentFileType(type)), bytes);
+  QTemporaryDir dir;
+  const QString name = dir.filePath("bom.txt");
+  TDocumentFileType saved = TDocumentFileType(type);
+  int asked = 0;
+  const auto ask = [&](const QString &, TDocumentFileType) {
+    ++asked;
+    return TEncodingLossAnswer::Cancel;
+  };
+  QCOMPARE(SaveDocumentFile(lines, name, saved, ask), TDocumentSaveResult::Saved);
+  QCOMPARE(asked, 0);
+  QCOMPARE(ReadBytes(name), bytes);
+  QCOMPARE(int(saved), type);
 }
 
 void DocumentEncodingTest::textTheEncodingCannotHoldIsAskedFor_data() {

@@ -1,4 +1,6 @@
 // Tests of the per-file side data: line colours, bookmarks and caret positions.
+#include "DocumentTestSupport.h"
+
 #include "documents/DocumentSideData.h"
 #include "documents/uLineTypes.h"
 
@@ -7,16 +9,6 @@
 #include <QtTest>
 
 namespace {
-
-QByteArray ReadBytes(const QString &fileName) {
-  QFile f(fileName);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
-  QFile f(fileName);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 void FillLines(TSrcEditStringList &lines, int count) {
   for (int i = 0; i < count; ++i)
@@ -38,6 +30,8 @@ private Q_SLOTS:
   void bookmarksAreStoredAndComeBack();
   void documentWithoutBookmarksLeavesNoSection();
   void damagedBookmarkEntriesAreSkipped();
+  void namesDifferingInCaseKeepTheirOwnSections();
+  void sectionsOfOlderFilesLoadForTheirNames();
   void caretPositionIsRememberedByFileName();
   void damagedCaretEntryIsNotFound();
 };
@@ -155,6 +149,54 @@ void DocumentSideDataTest::damagedBookmarkEntriesAreSkipped() {
     QCOMPARE(back[size_t(n)].IsSet(), n == 5);
   QCOMPARE(back[5].X, 6);
   QCOMPARE(back[5].Y, 7);
+}
+
+void DocumentSideDataTest::namesDifferingInCaseKeepTheirOwnSections() {
+  QTemporaryDir dir;
+  const QString bookmarksIni = dir.filePath("bookmarks.dat");
+  const QString coloursIni = dir.filePath("colorlines.dat");
+  const QString upper = QStringLiteral("/a/Page.php");
+  const QString lower = QStringLiteral("/a/page.php");
+  TDocumentBookmarks first;
+  first[1] = {2, 3};
+  TDocumentBookmarks second;
+  second[7] = {5, 9};
+  QVERIFY(WriteDocumentBookmarks(bookmarksIni, upper, first));
+  QVERIFY(WriteDocumentBookmarks(bookmarksIni, lower, second));
+  TSrcEditStringList upperLines;
+  FillLines(upperLines, 6);
+  SetLineColor(upperLines, 1, 3);
+  TSrcEditStringList lowerLines;
+  FillLines(lowerLines, 6);
+  SetLineColor(lowerLines, 4, 2);
+  QVERIFY(WriteDocumentColorLines(coloursIni, upper, upperLines));
+  QVERIFY(WriteDocumentColorLines(coloursIni, lower, lowerLines));
+
+  const TDocumentBookmarks upperBack = ReadDocumentBookmarks(bookmarksIni, upper);
+  const TDocumentBookmarks lowerBack = ReadDocumentBookmarks(bookmarksIni, lower);
+  QCOMPARE(upperBack[1].Y, 3);
+  QVERIFY(!upperBack[7].IsSet());
+  QCOMPARE(lowerBack[7].Y, 9);
+  QVERIFY(!lowerBack[1].IsSet());
+  QVERIFY(!ReadDocumentBookmarks(bookmarksIni, QStringLiteral("/a/PAGE.php"))[1].IsSet());
+  TSrcEditStringList reopened;
+  FillLines(reopened, 6);
+  ReadDocumentColorLines(coloursIni, upper, reopened);
+  QCOMPARE(GetLineColor(reopened, 1), uint8_t(3));
+  QCOMPARE(GetLineColor(reopened, 4), uint8_t(0));
+}
+
+void DocumentSideDataTest::sectionsOfOlderFilesLoadForTheirNames() {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("bookmarks.dat");
+  QVERIFY(WriteBytes(ini, "[/a/Page.php]\r\nBookmark_2_X=1\r\nBookmark_2_Y=4\r\n\r\n"));
+  QCOMPARE(ReadDocumentBookmarks(ini, QStringLiteral("/a/Page.php"))[2].Y, 4);
+  QVERIFY(!ReadDocumentBookmarks(ini, QStringLiteral("/a/page.php"))[2].IsSet());
+  // Saving the other name leaves the older section alone.
+  TDocumentBookmarks other;
+  other[0] = {1, 1};
+  QVERIFY(WriteDocumentBookmarks(ini, QStringLiteral("/a/page.php"), other));
+  QCOMPARE(ReadDocumentBookmarks(ini, QStringLiteral("/a/Page.php"))[2].Y, 4);
 }
 
 void DocumentSideDataTest::caretPositionIsRememberedByFileName() {

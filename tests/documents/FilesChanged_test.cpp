@@ -1,4 +1,6 @@
 // Tests of the check for open files changed on disk when the application becomes active.
+#include "DocumentTestSupport.h"
+
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
@@ -20,11 +22,6 @@
 #include <utility>
 
 namespace {
-
-bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
-  QFile f(fileName);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // Stands for another program writing the file at a given time.
 bool SetWriteTime(const QString &fileName, const QDateTime &time) {
@@ -72,9 +69,7 @@ private:
 
 void FilesChangedTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   FLabels.clear();
   FReplies.clear();
   FDuringQuestion = nullptr;
@@ -91,9 +86,7 @@ void FilesChangedTest::init() {
 }
 
 void FilesChangedTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  ForgetDocuments();
 }
 
 TformChild *FilesChangedTest::Open(TformMain &main, const char *name, const QByteArray &text) {

@@ -1,4 +1,6 @@
 // Tests of the main window's first show: command-line files, the documents of the last session, the assistant.
+#include "DocumentTestSupport.h"
+
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
@@ -38,14 +40,8 @@ private Q_SLOTS:
   void templateDialogListsAndOpens();
 
 private:
-  QString WriteFile(const QString &name, const QStringList &lines) {
-    const QString path = FDir->filePath(name);
-    WriteProgramLines(path, lines);
-    return path;
-  }
   static QString ActiveName(TformMain &main) {
-    QMdiSubWindow *window = main.mdiArea->activeSubWindow();
-    auto *child = window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
+    TformChild *child = ActiveChild(main);
     return child ? child->FileName() : QString();
   }
   // Ends a session as the program does: documents remembered and closed, lists and settings written.
@@ -61,22 +57,18 @@ private:
 
 void MainFirstShowTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
 }
 
 void MainFirstShowTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  ForgetDocuments();
 }
 
 void MainFirstShowTest::restartReopensTheLastDocuments() {
-  const QString first = WriteFile("first.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
-  const QString second = WriteFile("second.css", {"p {", "  color: red;", "}"});
-  const QString gone = WriteFile("gone.sql", {"SELECT 1;"});
+  const QString first = WriteLinesIn(*FDir, "first.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
+  const QString second = WriteLinesIn(*FDir, "second.css", {"p {", "  color: red;", "}"});
+  const QString gone = WriteLinesIn(*FDir, "gone.sql", {"SELECT 1;"});
   {
     TformMain main;
     WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("ReOpenFiles"), true);
@@ -113,9 +105,9 @@ void MainFirstShowTest::restartReopensTheLastDocuments() {
 
 void MainFirstShowTest::commandLineFilesComeToTheFront() {
   QVERIFY(QDir(FDir->path()).mkpath("my site"));
-  const QString blank = WriteFile("my site/index.html", {"<p>a</p>"});
-  const QString plain = WriteFile("style.css", {"p {}"});
-  const QString last = WriteFile("last.ini", {"[x]"});
+  const QString blank = WriteLinesIn(*FDir, "my site/index.html", {"<p>a</p>"});
+  const QString plain = WriteLinesIn(*FDir, "style.css", {"p {}"});
+  const QString last = WriteLinesIn(*FDir, "last.ini", {"[x]"});
   {
     TformMain main;
     WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("ReOpenFiles"), true);
@@ -155,7 +147,7 @@ void MainFirstShowTest::assistantOnlyWithoutCommandLineFiles() {
   QFETCH(int, assistantShows);
   QFETCH(int, quickMenuShows);
   QFETCH(bool, firstStartAfter);
-  const QString file = WriteFile("page.php", {"<?php echo 1; ?>"});
+  const QString file = WriteLinesIn(*FDir, "page.php", {"<?php echo 1; ?>"});
   TformMain main;
   WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Assistent"), assistant);
   WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("FirstStart"), firstStart);

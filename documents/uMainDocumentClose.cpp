@@ -1,11 +1,10 @@
-// A document window closing inside the main window: the save question, side data and the answers for all.
+// The main window closing one of its document windows: the save question, side data and the answers for all.
 #include "app/uHelpFunctions.h"
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "documents/uChildClose.h"
 #include "documents/uChildOpen.h"
 
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -57,45 +56,41 @@ QMdiSubWindow *SubWindowOf(QWidget *widget) {
 
 }  // namespace
 
-void TDocumentWindow::closeEvent(QCloseEvent *event) {
-  auto *main = qobject_cast<TformMain *>(window());
-  if (!main) {
-    QWidget::closeEvent(event);
-    return;
-  }
-  if (advTabSet && advTabSet->currentIndex() != 0)
-    advTabSet->setCurrentIndex(0);
-  CurrentChild = this;
-  TChildClosing document(*main, *this);
-  TCloseRun run = RunOf(*main);
+bool TformMain::CloseDocumentWindow(TformChild &child) {
+  // A document window outside this main window closes without its questions.
+  if (child.window() != this)
+    return true;
+  if (child.advTabSet && child.advTabSet->currentIndex() != 0)
+    child.advTabSet->setCurrentIndex(0);
+  CurrentChild = &child;
+  TChildClosing document(*this, child);
+  TCloseRun run = RunOf(*this);
   const TCloseResult result = CloseDocument(
       document, run,
-      [main](const QString &name) {
-        return AskSaveDocument(main, name, main->GetString(QStringLiteral("SaveFile"), QStringLiteral("Datei '%s' speichern?")));
+      [this](const QString &name) {
+        return AskSaveDocument(this, name, GetString(QStringLiteral("SaveFile"), QStringLiteral("Datei '%s' speichern?")));
       },
-      [main](const QString &name) { return AskSaveLockedFile(*main, name); },
-      [main, &run] {
+      [this](const QString &name) { return AskSaveLockedFile(*this, name); },
+      [this, &run] {
         // Every other document, last tab first, through its own close handling.
-        Store(*main, run);
-        for (int i = int(OpenedFileList.size()) - 1; i >= 0 && !main->FCloseStop; --i) {
+        Store(*this, run);
+        for (int i = int(OpenedFileList.size()) - 1; i >= 0 && !FCloseStop; --i) {
           if (i >= OpenedFileList.size())
             continue;
-          TformChild *other = FindChild(*main, OpenedFileList[i]);
+          TformChild *other = FindChild(*this, OpenedFileList[i]);
           QMdiSubWindow *window = other ? SubWindowOf(other) : nullptr;
           if (!window)
             continue;
           CurrentChild = other;
-          main->mdiArea->setActiveSubWindow(window);
+          mdiArea->setActiveSubWindow(window);
           window->close();
         }
-        run = RunOf(*main);
+        run = RunOf(*this);
       });
-  Store(*main, run);
-  if (result == TCloseResult::Stay) {
-    event->ignore();
-    return;
-  }
-  if (CurrentChild == this)
+  Store(*this, run);
+  if (result == TCloseResult::Stay)
+    return false;
+  if (CurrentChild == &child)
     CurrentChild = nullptr;
-  event->accept();
+  return true;
 }

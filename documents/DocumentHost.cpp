@@ -1,0 +1,17 @@
+// What a document window asks of the main window it lives in.
+#include "documents/DocumentHost.h"
+
+namespace {
+
+TDocumentHost *RegisteredHost = nullptr;
+
+}  // namespace
+
+TDocumentHost::~TDocumentHost() {
+  if (RegisteredHost == this)
+    RegisteredHost = nullptr;
+}
+
+TDocumentHost *DocumentHost() { return RegisteredHost; }
+
+void SetDocumentHost(TDocumentHost *host) { RegisteredHost = host; }

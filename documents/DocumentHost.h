@@ -1,0 +1,50 @@
+// What a document window asks of the main window it lives in.
+#pragma once
+
+#include <QString>
+
+class TformChild;
+
+// The main window's side of the document windows: its status bar, Save
+// commands, tab strip, open-files list and side panels. TformMain implements
+// it and registers itself; without a registered host (a document window on its
+// own) a document window shows its state nowhere else.
+class TDocumentHost {
+public:
+  // A host that goes is no longer the registered one.
+  virtual ~TDocumentHost();
+
+  // Entry `index` of the open-files list shows its modified mark or loses it:
+  // tab caption, open-files row and the entry's mark.
+  virtual void SetOpenedFileMark(int index, const QString &tabCaption, const QString &rowCaption,
+                                 bool modified) = 0;
+  // Tab and open-files row `index` become the selected ones.
+  virtual void SelectOpenedFile(int index) = 0;
+  // Status bar panel 1 (caret), 2 (line breaks), 3 (encoding), 4 (mode), 5 (modified).
+  virtual void SetStatusText(int panel, const QString &text) = 0;
+  // barToolSave and menuFileSave.
+  virtual void SetSaveEnabled(bool enabled) = 0;
+  // The editor state (true, false), the notes state (false, true) or the empty state.
+  virtual void ActivateButtons(bool editorShown, bool notesShown) = 0;
+  // Which of those the commands are in: true for the editor state.
+  virtual bool EditorCommandsEnabled() const = 0;
+  // Whether the main window has an active document window.
+  virtual bool HasActiveDocument() const = 0;
+  // The file the side panels last followed; they follow a document only when it changes.
+  virtual QString LastActivatedFile() const = 0;
+  virtual void SetLastActivatedFile(const QString &fileName) = 0;
+  // The code browser, check page and colour list show this document.
+  virtual void RefreshDocumentPanels(TformChild *child) = 0;
+  // Undo and Redo follow the active view.
+  virtual void UpdateUndoCommands() = 0;
+  // barOptionsSelection is checked while the active view selects columns.
+  virtual void ShowColumnMode(bool columnMode) = 0;
+  // A document window of this host is closing: the save question, side data
+  // and the answers that carry over to the other documents. False when the
+  // window is to stay open.
+  virtual bool CloseDocumentWindow(TformChild &child) = 0;
+};
+
+// The registered host, none while there is no main window.
+TDocumentHost *DocumentHost();
+void SetDocumentHost(TDocumentHost *host);

@@ -1,0 +1,44 @@
+// What the document tests share: file bytes, the program's data folder, documents opened in a main window.
+#include "DocumentTestSupport.h"
+
+#include "app/uMain.h"
+#include "app/uMainLists.h"
+#include "app/uPaths.h"
+#include "documents/uChildOpen.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+QByteArray ReadBytes(const QString &fileName) {
+  QFile f(fileName);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString &fileName, const QByteArray &bytes) {
+  QFile f(fileName);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString WriteLinesIn(const QTemporaryDir &dir, const QString &name, const QStringList &lines) {
+  const QString path = dir.filePath(name);
+  WriteProgramLines(path, lines);
+  return path;
+}
+
+bool PrepareUserData(const QString &folder) {
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(folder);
+  return CopyOriginalsToDataFolder();
+}
+
+void ForgetDocuments() {
+  SetModalAnswerer(nullptr);
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+TformChild *OpenWrittenFile(TformMain &main, const QString &path, const QByteArray &bytes) {
+  return WriteBytes(path, bytes) && main.CreateMDIChild(path) ? ActiveChild(main) : nullptr;
+}
