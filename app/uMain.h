@@ -275,6 +275,31 @@ public:
   void DoSelectionDirect();
   void ConnectHighlighterCommands();
 
+  // Edit commands on the active document's active view, its selection and
+  // clipboard state, the editor popup and the word-wrap switch
+  // (uMainEditCommands.cpp); each does nothing without an active document.
+  void ConnectEditCommands();
+  void DoCopy();
+  void DoCut();
+  void DoPaste();
+  void DoSelectAll();
+  void DoDelete();
+  // The line in barEditLine, when it is a number, centred in the active view.
+  void DoGotoLine();
+  // The key handler of barEditLine: Enter (13) goes to the line.
+  void EnterGotoLine(int key);
+  void DoDuplicateLine();
+  void DoChangeWordWrap();
+  // A document window became the active one.
+  void DocumentActivated(QMdiSubWindow *window);
+  // Cut, copy, indent, the selected-text and row-insert items follow the
+  // active view's selection; paste follows the clipboard.
+  void UpdateSelectionCommands();
+  void UpdatePasteCommands();
+  void popupSrcEditPopup();
+  // The panel items of the Optionen menu carry a check mark while their panel shows.
+  void menuOptionsBarsPopup();
+
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).
   QStringList *SearchFolderHistory() { return nullptr; }
@@ -494,6 +519,7 @@ public:
   QAction *menuFilePrintPreview = nullptr, *menuFilePrintSetup = nullptr, *menuFileExit = nullptr, *menuEditUndo = nullptr;
   QAction *menuEditRedo = nullptr, *menuEditUndoList = nullptr, *menuEditRedoList = nullptr, *menuEditPaste = nullptr;
   QAction *menuEditSelectAll = nullptr, *menuEditRowInsert = nullptr, *menuProjectFileAdd = nullptr, *menuProjectBackup = nullptr;
+  QAction *menuEditCut = nullptr, *menuEditCopy = nullptr;
   QAction *menuProjectBrowser = nullptr, *menuProjectClose = nullptr, *menuProjectColor = nullptr, *menuProjectDelete = nullptr;
   QAction *menuProjectIncludes = nullptr, *menuProjectNotice = nullptr, *menuProjectOptions = nullptr, *menuProjectTodo = nullptr;
   QAction *menuExtrasHtml = nullptr, *menuExtrasTable = nullptr, *menuExtrasFrame = nullptr, *menuExtrasImageMap = nullptr;

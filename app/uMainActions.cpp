@@ -339,6 +339,22 @@ void TformMain::CreateActions() {
   });
 }
 
+namespace {
+
+// An item runs its command and, when the command is a switch, shows the
+// command's check mark (clicking the item toggles it too, so the two would
+// otherwise drift apart).
+void FollowCommand(QAction *item, QAction *runs) {
+  item->setCheckable(runs->isCheckable());
+  if (runs->isCheckable()) {
+    item->setChecked(runs->isChecked());
+    QObject::connect(runs, &QAction::toggled, item, &QAction::setChecked);
+  }
+  QObject::connect(item, &QAction::triggered, runs, &QAction::trigger);
+}
+
+}  // namespace
+
 QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {
   auto *item = new QAction(caption, menu);
   item->setObjectName(QLatin1String(name));
@@ -346,8 +362,7 @@ QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &capti
   if (runs) {
     item->setShortcut(runs->shortcut());
     item->setShortcutContext(Qt::WidgetShortcut);  // the action owns the key
-    item->setCheckable(runs->isCheckable());
-    connect(item, &QAction::triggered, runs, &QAction::trigger);
+    FollowCommand(item, runs);
   }
   menu->addAction(item);
   return item;
@@ -359,8 +374,7 @@ QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &capt
   item->setStatusTip(HintOf(caption));
   item->setToolTip(item->statusTip());
   if (runs) {
-    item->setCheckable(runs->isCheckable());
-    connect(item, &QAction::triggered, runs, &QAction::trigger);
+    FollowCommand(item, runs);
   }
   bar->addAction(item);
   return item;
@@ -453,6 +467,8 @@ void TformMain::CreateMenus() {
   menuEditUndoList = MenuItem(menuEdit, "menuEditUndoList", QStringLiteral("Rückgängig-&Liste"));
   menuEditRedoList = MenuItem(menuEdit, "menuEditRedoList", QStringLiteral("Wiederherstellen-L&iste"));
   menuEdit->addSeparator();
+  menuEditCut = MenuItem(menuEdit, "menuEditCut", QStringLiteral("&Ausschneiden"));
+  menuEditCopy = MenuItem(menuEdit, "menuEditCopy", QStringLiteral("&Kopieren"));
   menuEditPaste = MenuItem(menuEdit, "menuEditPaste", QStringLiteral("&Einfügen"));
   menuEditSelectAll = MenuItem(menuEdit, "menuEditSelectAll", QStringLiteral("&Alles markieren"));
   menuEditDelete = SubMenu(menuEdit, "menuEditDelete", QStringLiteral("&Löschen"));
@@ -606,7 +622,7 @@ void TformMain::CreateToolbars() {
   barEditIndent = BarItem(barEdit, "barEditIndent", QStringLiteral("Einrücken"), actionIndent);
   barEditUnindent = BarItem(barEdit, "barEditUnindent", QStringLiteral("Ausrücken"), actionUnindent);
   barEdit->addSeparator();
-  barEditGotoLine = BarItem(barEdit, "barEditGotoLine", QStringLiteral("Gehe zu Zeile"), actionGotoLine);
+  barEditGotoLine = BarItem(barEdit, "barEditGotoLine", QStringLiteral("Gehe zu"));
   barEditLine = new QLineEdit(QStringLiteral("1"), barEdit);
   barEditLine->setObjectName(QStringLiteral("barEditLine"));
   barEditLine->setMaximumWidth(60);

@@ -110,6 +110,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   SetupPanelHandlers();
   ConnectDocumentCommands();
   ConnectTemplateCommands();
+  ConnectEditCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

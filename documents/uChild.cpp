@@ -198,6 +198,8 @@ void TformChild::FormCreate() {
     RemoveMainWindowKeys(view);
     BindViewEvents(view);
     view->installEventFilter(this);
+    if (formMain)
+      view->SetPopupMenu(formMain->popupSrcEdit);
   }
 
   QFont font(ReadString(QStringLiteral("Font"), QStringLiteral("Name"), DefaultFixedFontName()));
@@ -608,12 +610,27 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
     formMain->UpdateUndoCommands();
   if (formMain && formMain->barOptionsSelection && (changes & (scAll | scCaretX | scCaretY)))
     formMain->barOptionsSelection->setChecked(GetActiveEditor()->SelectionMode() == smColumn);
+  if (formMain && (changes & (scAll | scSelection)))
+    formMain->UpdateSelectionCommands();
+  if (formMain)
+    formMain->UpdatePasteCommands();
 }
 
 // Insert mode and bookmarks are one state of the document: what one view does, the other does too.
 void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data) {
   if (FMirroring)
     return;
+  if (command == ecChar || command == ecLineBreak) {
+    // Hidden while typing; the character Ctrl+V makes pastes instead.
+    sender->viewport()->setCursor(Qt::BlankCursor);
+    if (aChar == QChar(22) && formMain) {
+      command = ecNone;
+      formMain->DoPaste();
+      return;
+    }
+  } else if (sender->viewport()->cursor().shape() == Qt::BlankCursor) {
+    sender->viewport()->setCursor(Qt::IBeamCursor);
+  }
   if (command == ecToggleMode || (command >= ecSetMarker0 && command <= ecSetMarker9)) {
     FMirroring = true;
     OtherView(sender)->CommandProcessor(command, aChar, data);
@@ -723,8 +740,5 @@ void TformChild::SetExtraViewShown(bool shown) {
 
 void TformChild::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  if (!panelCode->isVisibleTo(this))
-    return;
-  const bool vertical = splitterExtra->orientation() == Qt::Horizontal;
-  FExtraRestoreSize = std::max(1, (vertical ? width() : height()) / 2);
+  FormResize();
 }
