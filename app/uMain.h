@@ -708,9 +708,28 @@ private:
   // Building the form (uMainForm.cpp, uMainActions.cpp).
   void CreateActions();
   void CreateMenus();
+  // One per menu of the menu bar, in its order (uMainActions.cpp).
+  void CreateMenuFile();
+  void CreateMenuEdit();
+  void CreateMenuProject();
+  void CreateMenuExtras();
+  void CreateMenuOptions();
+  void CreateMenuWindow();
+  void CreateMenuHelp();
   void CreateToolbars();
   void CreatePopups();
   void CreatePanels();
+  // The ribbon pages and the side pages, one each (uMainForm.cpp).
+  void CreateRibbonPages();
+  void CreatePageCheck();
+  void CreatePageClipboard();
+  void CreatePageCodeBrowser();
+  void CreatePageFunctions();
+  void CreatePageInspector();
+  void CreatePageProject();
+  void CreatePageSearch();
+  void CreatePageCode();
+  void CreatePageColor();
   void CreateExplorer();
   void CreateStatusBar();
   void CreateHighlighters();

@@ -394,7 +394,17 @@ QMenu *SubMenu(QWidget *parent, const char *name, const QString &caption) {
 void TformMain::CreateMenus() {
   menuMain = menuBar();
   menuMain->setObjectName(QStringLiteral("menuMain"));
+  CreateMenuFile();
+  CreateMenuEdit();
+  CreateMenuProject();
+  CreateMenuExtras();
+  CreateMenuOptions();
+  CreateMenuWindow();
+  CreateMenuHelp();
+}
 
+// The File menu.
+void TformMain::CreateMenuFile() {
   menuFile = SubMenu(this, "menuFile", QStringLiteral("&Datei"));
   menuFileNew = SubMenu(menuFile, "menuFileNew", QStringLiteral("&Neu"));
   menuFile->addMenu(menuFileNew);
@@ -458,7 +468,10 @@ void TformMain::CreateMenus() {
   menuFile->addSeparator();
   menuFileExit = MenuItem(menuFile, "menuFileExit", QStringLiteral("&Beenden"), actionCloseApp);
   menuMain->addMenu(menuFile);
+}
 
+// The Edit menu.
+void TformMain::CreateMenuEdit() {
   menuEdit = SubMenu(this, "menuEdit", QStringLiteral("&Bearbeiten"));
   menuEditUndo = MenuItem(menuEdit, "menuEditUndo", QStringLiteral("&Rückgängig"));
   menuEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -497,7 +510,10 @@ void TformMain::CreateMenus() {
   menuEdit->addSeparator();
   menuEdit->addActions({actionSearch, actionReplace, actionSearchNext, actionSearchPrevious});
   menuMain->addMenu(menuEdit);
+}
 
+// The Project menu.
+void TformMain::CreateMenuProject() {
   menuProject = SubMenu(this, "menuProject", QStringLiteral("&Projekt"));
   menuProject->addActions({actionProjectNew, actionProjectOpen});
   menuProjectLatest = SubMenu(menuProject, "menuProjectLatest", QStringLiteral("&Zuletzt geöffnet"));
@@ -515,8 +531,10 @@ void TformMain::CreateMenus() {
   menuProjectIncludes = MenuItem(menuProject, "menuProjectIncludes", QStringLiteral("&Include-Marken aktualisieren"),
                                  actionProjectIncludes);
   menuMain->addMenu(menuProject);
+}
 
-  // Ten fixed items, the plug-in items, then four fixed items at the end.
+// The Extras menu: ten fixed items, the plug-in items, then four fixed items at the end.
+void TformMain::CreateMenuExtras() {
   menuExtras = SubMenu(this, "menuExtras", QStringLiteral("E&xtras"));
   menuExtrasHtml = MenuItem(menuExtras, "menuExtrasHtml", QStringLiteral("&HTML-Grundgerüst..."), actionExtrasHtml);
   menuExtrasTable = MenuItem(menuExtras, "menuExtrasTable", QStringLiteral("&Tabelle..."), actionExtrasTable);
@@ -536,7 +554,10 @@ void TformMain::CreateMenus() {
   menuExtras->addMenu(menuExtrasScripts);
   menuExtras->addAction(actionOptionsPlugins);
   menuMain->addMenu(menuExtras);
+}
 
+// The Options menu.
+void TformMain::CreateMenuOptions() {
   menuOptions = SubMenu(this, "menuOptions", QStringLiteral("&Optionen"));
   menuOptions->addActions({actionOptions, actionOptionsCode, actionOptionsShortcuts, actionOptionsSearch,
                            actionOptionsPrograms, actionOptionsFavorites, actionOptionsBars, actionOptionsFtp});
@@ -551,7 +572,10 @@ void TformMain::CreateMenus() {
   menuOptions->addSeparator();
   menuOptions->addActions({actionWordWrap, actionSelection, actionSelectionDirect, actionQuickMenu});
   menuMain->addMenu(menuOptions);
+}
 
+// The Window menu.
+void TformMain::CreateMenuWindow() {
   menuWindow = SubMenu(this, "menuWindow", QStringLiteral("&Fenster"));
   menuWindowCascade = MenuItem(menuWindow, "menuWindowCascade", QStringLiteral("Ü&berlappend"), actionWindowCascade);
   menuWindowTileA = MenuItem(menuWindow, "menuWindowTileA", QStringLiteral("Über&einander"), actionWindowTileA);
@@ -568,7 +592,10 @@ void TformMain::CreateMenus() {
   menuWindowsMDI = menuWindow->addSeparator();
   menuWindowsMDI->setObjectName(QStringLiteral("menuWindowsMDI"));
   menuMain->addMenu(menuWindow);
+}
 
+// The Help menu.
+void TformMain::CreateMenuHelp() {
   menuHelp = SubMenu(this, "menuHelp", QStringLiteral("&Hilfe"));
   menuHelpFile = MenuItem(menuHelp, "menuHelpFile", QStringLiteral("&Hilfe"), actionHelp);
   menuHelpHelps = MenuItem(menuHelp, "menuHelpHelps", QStringLiteral("Hil&fen"));
