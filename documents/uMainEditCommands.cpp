@@ -108,6 +108,10 @@ void TformMain::popupSrcEditPopup() {
                         popupCSSProperty, popupFileOpen, popupFileExecute, popupFileOpenPrograms->menuAction(),
                         popupFileOpenProgramsTopStyle})
     item->setVisible(false);
+  // A submenu whose entries are not built yet is left out.
+  for (QMenu *submenu : {popupInsert, popupSelText, popupBookmarks})
+    if (submenu->isEmpty())
+      submenu->menuAction()->setVisible(false);
   UpdateUndoCommands();
   UpdateSelectionCommands();
   UpdatePasteCommands();

@@ -337,6 +337,8 @@ void MainEditCommandsTest::editorPopupOpensOnceWithExistingItems() {
     QVERIFY2(Find<QAction>(main, name)->isVisible(), name);
   for (const char *name : {"popupFunction", "popupDeclaration", "popupTag", "popupCSSProperty", "popupFileOpen"})
     QVERIFY2(!Find<QAction>(main, name)->isVisible(), name);
+  for (QMenu *submenu : {main.popupInsert, main.popupSelText, main.popupBookmarks})
+    QCOMPARE(submenu->menuAction()->isVisible(), !submenu->isEmpty());
   main.popupSrcEdit->hide();
 }
 
