@@ -8,59 +8,44 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QComboBox>
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMimeData>
-#include <QPushButton>
 #include <QSplitter>
 
 #include <algorithm>
 
-namespace {
-
-// The active document as CurrentChild; none without one.
-TformChild *CommandTarget(TformMain &main) {
-  TformChild *child = ActiveChild(main);
-  if (child)
-    CurrentChild = child;
-  return child;
-}
-
-}  // namespace
-
 void TformMain::DoCopy() {
-  if (TformChild *child = CommandTarget(*this))
+  if (TformChild *child = TakeActiveChild(*this))
     child->GetActiveEditor()->CopyToClipboard();
 }
 
 void TformMain::DoCut() {
-  if (TformChild *child = CommandTarget(*this))
+  if (TformChild *child = TakeActiveChild(*this))
     child->GetActiveEditor()->CutToClipboard();
 }
 
 // The view pastes only the editor's own block or plain text.
 void TformMain::DoPaste() {
-  if (TformChild *child = CommandTarget(*this))
+  if (TformChild *child = TakeActiveChild(*this))
     child->GetActiveEditor()->PasteFromClipboard();
 }
 
 void TformMain::DoSelectAll() {
-  if (TformChild *child = CommandTarget(*this))
+  if (TformChild *child = TakeActiveChild(*this))
     child->GetActiveEditor()->SelectAll();
 }
 
 void TformMain::DoDelete() {
-  if (TformChild *child = CommandTarget(*this))
+  if (TformChild *child = TakeActiveChild(*this))
     child->GetActiveEditor()->SetSelText(QString());
 }
 
 void TformMain::DoGotoLine() {
-  TformChild *child = CommandTarget(*this);
+  TformChild *child = TakeActiveChild(*this);
   if (!child)
     return;
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -77,7 +62,7 @@ void TformMain::EnterGotoLine(int key) {
 }
 
 void TformMain::DoDuplicateLine() {
-  if (TformChild *child = CommandTarget(*this))
+  if (TformChild *child = TakeActiveChild(*this))
     child->DuplicateLine();
 }
 
@@ -99,7 +84,7 @@ void TformMain::DoChangeWordWrap() {
 // Only the items whose commands exist here are offered; the lookup, tag and
 // file items stay hidden.
 void TformMain::popupSrcEditPopup() {
-  TformChild *child = CommandTarget(*this);
+  TformChild *child = TakeActiveChild(*this);
   if (!child)
     return;
   for (QAction *item : {popupUndo, popupRedo, popupBookmarks->menuAction()})
