@@ -35,6 +35,7 @@ private Q_SLOTS:
   void clipboardItemsActOnActiveView();
   void clipboardKeysActOnView();
   void ctrlVCharacterPastes();
+  void typingHidesMousePointer();
   void gotoLineMovesCaret_data();
   void gotoLineMovesCaret();
   void selectionEnablesItsCommands();
@@ -151,6 +152,19 @@ void MainEditCommandsTest::ctrlVCharacterPastes() {
   child->srcEdit->SetCaretXY(BufferCoord(2, 1));
   child->srcEdit->CommandProcessor(ecChar, QChar(22), nullptr);
   QCOMPARE(child->srcEdit->LineText(), QStringLiteral("aXb"));
+}
+
+void MainEditCommandsTest::typingHidesMousePointer() {
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "ab\r\n");
+  QVERIFY(child);
+  QWidget *viewport = child->srcEdit->viewport();
+  child->srcEdit->CommandProcessor(ecChar, QLatin1Char('x'), nullptr);
+  QCOMPARE(viewport->cursor().shape(), Qt::BlankCursor);
+  child->srcEdit->CommandProcessor(ecRight, QChar(), nullptr);
+  QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
+  child->srcEdit->CommandProcessor(ecLineBreak, QChar(), nullptr);
+  QCOMPARE(viewport->cursor().shape(), Qt::BlankCursor);
 }
 
 void MainEditCommandsTest::gotoLineMovesCaret_data() {
