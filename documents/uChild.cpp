@@ -621,7 +621,7 @@ void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand
   if (FMirroring)
     return;
   if (command == ecChar || command == ecLineBreak) {
-    // Hidden while typing; the character Ctrl+V makes pastes instead.
+    // The pointer hides while typing; the character Ctrl+V gives (22) pastes instead of being typed.
     sender->viewport()->setCursor(Qt::BlankCursor);
     if (aChar == QChar(22) && formMain) {
       command = ecNone;

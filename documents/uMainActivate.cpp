@@ -106,7 +106,6 @@ void TformMain::UpdatePasteCommands() {
   EnableAll({menuEditPaste, barEditPaste, popupPaste}, on);
 }
 
-
 void TformMain::ApplicationActivate() {
   if (FDestroyed || !SettingsIni || checkRunning ||
       !SettingsIni->ReadBool(QStringLiteral("Other"), QStringLiteral("FileChange"), true))
