@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QSplitter>
 #include <QTabBar>
@@ -610,6 +611,8 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
     formMain->UpdateUndoCommands();
   if (formMain && formMain->barOptionsSelection && (changes & (scAll | scCaretX | scCaretY)))
     formMain->barOptionsSelection->setChecked(GetActiveEditor()->SelectionMode() == smColumn);
+  if (formMain && formMain->barEditLine && (changes & (scAll | scCaretY)))
+    formMain->barEditLine->setText(QString::number(GetActiveEditor()->CaretY()));
   if (formMain && (changes & (scAll | scSelection)))
     formMain->UpdateSelectionCommands();
   if (formMain)

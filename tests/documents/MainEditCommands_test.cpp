@@ -202,6 +202,9 @@ void MainEditCommandsTest::gotoLineMovesCaret() {
     QVERIFY(!child->srcEdit->SelAvail());
   }
   QTRY_VERIFY(child->srcEdit->hasFocus());
+  // The field follows the caret line.
+  child->srcEdit->SetCaretXY(BufferCoord(1, 7));
+  QCOMPARE(field->text(), QStringLiteral("7"));
 }
 
 void MainEditCommandsTest::selectionEnablesItsCommands() {
