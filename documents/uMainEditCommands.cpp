@@ -39,8 +39,10 @@ void TformMain::DoSelectAll() {
     child->GetActiveEditor()->SelectAll();
 }
 
+// Setting the selected text bypasses the view's read-only guard, so it is checked here.
 void TformMain::DoDelete() {
-  if (TformChild *child = TakeActiveChild(*this))
+  TformChild *child = TakeActiveChild(*this);
+  if (child && !child->GetActiveEditor()->ReadOnly())
     child->GetActiveEditor()->SetSelText(QString());
 }
 
@@ -133,6 +135,8 @@ void TformMain::ConnectEditCommands() {
 
 void TformChild::DuplicateLine() {
   TCustomSrcEdit *view = GetActiveEditor();
+  if (view->ReadOnly())
+    return;
   const TSrcSelectionMode mode = view->SelectionMode();
   view->SetSelectionMode(smNormal);
   const QString text = view->LineText();

@@ -44,6 +44,7 @@ private Q_SLOTS:
   void wordWrapSwitchWrapsEveryView();
   void duplicateLineCopiesAbove_data();
   void duplicateLineCopiesAbove();
+  void readOnlyViewStaysUnchanged();
   void editorPopupOpensOnceWithExistingItems();
 
 private:
@@ -337,6 +338,18 @@ void MainEditCommandsTest::duplicateLineCopiesAbove() {
   QCOMPARE(view->Lines()->Get(2), QStringLiteral("    body();"));
   QCOMPARE(view->Lines()->Get(3), QStringLiteral("last"));
   QCOMPARE(view->CaretXY(), BufferCoord(column, 3));
+}
+
+void MainEditCommandsTest::readOnlyViewStaysUnchanged() {
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "one two\r\nthree\r\n");
+  QVERIFY(child);
+  const QString text = child->srcEdit->Text();
+  child->srcEdit->SetReadOnly(true);
+  child->srcEdit->SetCaretAndSelection(BufferCoord(4, 1), BufferCoord(1, 1), BufferCoord(4, 1));
+  main.actionDuplicate->trigger();
+  Find<QAction>(main, "popupDelete")->trigger();
+  QCOMPARE(child->srcEdit->Text(), text);
 }
 
 void MainEditCommandsTest::editorPopupOpensOnceWithExistingItems() {
