@@ -219,6 +219,8 @@ public:
   void SetLastActivatedFile(const QString &fileName) override { FLastActivatedFile = fileName; }
   void RefreshDocumentPanels(TformChild *child) override;
   void ShowColumnMode(bool columnMode) override;
+  void ShowCaretLine(int line) override;
+  QMenu *EditorPopupMenu() const override;
   bool CloseDocumentWindow(TformChild &child) override;
   // New untitled documents from templates/<name>.dat with the highlighter of
   // their kind (an empty document when the template is missing).
@@ -286,6 +288,31 @@ public:
   void UpdateUndoCommands() override;
   void DoSelectionDirect();
   void ConnectHighlighterCommands();
+
+  // Edit commands on the active document's active view, its selection and
+  // clipboard state, the editor popup and the word-wrap switch
+  // (uMainEditCommands.cpp); each does nothing without an active document.
+  void ConnectEditCommands();
+  void DoCopy();
+  void DoCut();
+  void DoPaste() override;
+  void DoSelectAll();
+  void DoDelete();
+  // The line in barEditLine, when it is a number, centred in the active view.
+  void DoGotoLine();
+  // The key handler of barEditLine: Enter (13) goes to the line.
+  void EnterGotoLine(int key);
+  void DoDuplicateLine();
+  void DoChangeWordWrap();
+  // A document window became the active one.
+  void DocumentActivated(QMdiSubWindow *window);
+  // Cut, copy, indent, the selected-text and row-insert items follow the
+  // active view's selection; paste follows the clipboard.
+  void UpdateSelectionCommands() override;
+  void UpdatePasteCommands() override;
+  void popupSrcEditPopup();
+  // The panel items of the Optionen menu carry a check mark while their panel shows.
+  void menuOptionsBarsPopup();
 
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).
@@ -506,6 +533,7 @@ public:
   QAction *menuFilePrintPreview = nullptr, *menuFilePrintSetup = nullptr, *menuFileExit = nullptr, *menuEditUndo = nullptr;
   QAction *menuEditRedo = nullptr, *menuEditUndoList = nullptr, *menuEditRedoList = nullptr, *menuEditPaste = nullptr;
   QAction *menuEditSelectAll = nullptr, *menuEditRowInsert = nullptr, *menuProjectFileAdd = nullptr, *menuProjectBackup = nullptr;
+  QAction *menuEditCut = nullptr, *menuEditCopy = nullptr;
   QAction *menuProjectBrowser = nullptr, *menuProjectClose = nullptr, *menuProjectColor = nullptr, *menuProjectDelete = nullptr;
   QAction *menuProjectIncludes = nullptr, *menuProjectNotice = nullptr, *menuProjectOptions = nullptr, *menuProjectTodo = nullptr;
   QAction *menuExtrasHtml = nullptr, *menuExtrasTable = nullptr, *menuExtrasFrame = nullptr, *menuExtrasImageMap = nullptr;
@@ -694,9 +722,28 @@ private:
   // Building the form (uMainForm.cpp, uMainActions.cpp).
   void CreateActions();
   void CreateMenus();
+  // One per menu of the menu bar, in its order (uMainActions.cpp).
+  void CreateMenuFile();
+  void CreateMenuEdit();
+  void CreateMenuProject();
+  void CreateMenuExtras();
+  void CreateMenuOptions();
+  void CreateMenuWindow();
+  void CreateMenuHelp();
   void CreateToolbars();
   void CreatePopups();
   void CreatePanels();
+  // The ribbon pages and the side pages, one each (uMainForm.cpp).
+  void CreateRibbonPages();
+  void CreatePageCheck();
+  void CreatePageClipboard();
+  void CreatePageCodeBrowser();
+  void CreatePageFunctions();
+  void CreatePageInspector();
+  void CreatePageProject();
+  void CreatePageSearch();
+  void CreatePageCode();
+  void CreatePageColor();
   void CreateExplorer();
   void CreateStatusBar();
   void CreateHighlighters();

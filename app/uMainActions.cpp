@@ -339,6 +339,22 @@ void TformMain::CreateActions() {
   });
 }
 
+namespace {
+
+// An item runs its command and, when the command is a switch, shows the
+// command's check mark (clicking the item toggles it too, so the two would
+// otherwise drift apart).
+void FollowCommand(QAction *item, QAction *runs) {
+  item->setCheckable(runs->isCheckable());
+  if (runs->isCheckable()) {
+    item->setChecked(runs->isChecked());
+    QObject::connect(runs, &QAction::toggled, item, &QAction::setChecked);
+  }
+  QObject::connect(item, &QAction::triggered, runs, &QAction::trigger);
+}
+
+}  // namespace
+
 QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {
   auto *item = new QAction(caption, menu);
   item->setObjectName(QLatin1String(name));
@@ -346,8 +362,7 @@ QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &capti
   if (runs) {
     item->setShortcut(runs->shortcut());
     item->setShortcutContext(Qt::WidgetShortcut);  // the action owns the key
-    item->setCheckable(runs->isCheckable());
-    connect(item, &QAction::triggered, runs, &QAction::trigger);
+    FollowCommand(item, runs);
   }
   menu->addAction(item);
   return item;
@@ -359,8 +374,7 @@ QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &capt
   item->setStatusTip(HintOf(caption));
   item->setToolTip(item->statusTip());
   if (runs) {
-    item->setCheckable(runs->isCheckable());
-    connect(item, &QAction::triggered, runs, &QAction::trigger);
+    FollowCommand(item, runs);
   }
   bar->addAction(item);
   return item;
@@ -380,7 +394,17 @@ QMenu *SubMenu(QWidget *parent, const char *name, const QString &caption) {
 void TformMain::CreateMenus() {
   menuMain = menuBar();
   menuMain->setObjectName(QStringLiteral("menuMain"));
+  CreateMenuFile();
+  CreateMenuEdit();
+  CreateMenuProject();
+  CreateMenuExtras();
+  CreateMenuOptions();
+  CreateMenuWindow();
+  CreateMenuHelp();
+}
 
+// The File menu.
+void TformMain::CreateMenuFile() {
   menuFile = SubMenu(this, "menuFile", QStringLiteral("&Datei"));
   menuFileNew = SubMenu(menuFile, "menuFileNew", QStringLiteral("&Neu"));
   menuFile->addMenu(menuFileNew);
@@ -444,7 +468,10 @@ void TformMain::CreateMenus() {
   menuFile->addSeparator();
   menuFileExit = MenuItem(menuFile, "menuFileExit", QStringLiteral("&Beenden"), actionCloseApp);
   menuMain->addMenu(menuFile);
+}
 
+// The Edit menu.
+void TformMain::CreateMenuEdit() {
   menuEdit = SubMenu(this, "menuEdit", QStringLiteral("&Bearbeiten"));
   menuEditUndo = MenuItem(menuEdit, "menuEditUndo", QStringLiteral("&Rückgängig"));
   menuEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -453,6 +480,8 @@ void TformMain::CreateMenus() {
   menuEditUndoList = MenuItem(menuEdit, "menuEditUndoList", QStringLiteral("Rückgängig-&Liste"));
   menuEditRedoList = MenuItem(menuEdit, "menuEditRedoList", QStringLiteral("Wiederherstellen-L&iste"));
   menuEdit->addSeparator();
+  menuEditCut = MenuItem(menuEdit, "menuEditCut", QStringLiteral("&Ausschneiden"));
+  menuEditCopy = MenuItem(menuEdit, "menuEditCopy", QStringLiteral("&Kopieren"));
   menuEditPaste = MenuItem(menuEdit, "menuEditPaste", QStringLiteral("&Einfügen"));
   menuEditSelectAll = MenuItem(menuEdit, "menuEditSelectAll", QStringLiteral("&Alles markieren"));
   menuEditDelete = SubMenu(menuEdit, "menuEditDelete", QStringLiteral("&Löschen"));
@@ -481,7 +510,10 @@ void TformMain::CreateMenus() {
   menuEdit->addSeparator();
   menuEdit->addActions({actionSearch, actionReplace, actionSearchNext, actionSearchPrevious});
   menuMain->addMenu(menuEdit);
+}
 
+// The Project menu.
+void TformMain::CreateMenuProject() {
   menuProject = SubMenu(this, "menuProject", QStringLiteral("&Projekt"));
   menuProject->addActions({actionProjectNew, actionProjectOpen});
   menuProjectLatest = SubMenu(menuProject, "menuProjectLatest", QStringLiteral("&Zuletzt geöffnet"));
@@ -499,8 +531,10 @@ void TformMain::CreateMenus() {
   menuProjectIncludes = MenuItem(menuProject, "menuProjectIncludes", QStringLiteral("&Include-Marken aktualisieren"),
                                  actionProjectIncludes);
   menuMain->addMenu(menuProject);
+}
 
-  // Ten fixed items, the plug-in items, then four fixed items at the end.
+// The Extras menu: ten fixed items, the plug-in items, then four fixed items at the end.
+void TformMain::CreateMenuExtras() {
   menuExtras = SubMenu(this, "menuExtras", QStringLiteral("E&xtras"));
   menuExtrasHtml = MenuItem(menuExtras, "menuExtrasHtml", QStringLiteral("&HTML-Grundgerüst..."), actionExtrasHtml);
   menuExtrasTable = MenuItem(menuExtras, "menuExtrasTable", QStringLiteral("&Tabelle..."), actionExtrasTable);
@@ -520,7 +554,10 @@ void TformMain::CreateMenus() {
   menuExtras->addMenu(menuExtrasScripts);
   menuExtras->addAction(actionOptionsPlugins);
   menuMain->addMenu(menuExtras);
+}
 
+// The Options menu.
+void TformMain::CreateMenuOptions() {
   menuOptions = SubMenu(this, "menuOptions", QStringLiteral("&Optionen"));
   menuOptions->addActions({actionOptions, actionOptionsCode, actionOptionsShortcuts, actionOptionsSearch,
                            actionOptionsPrograms, actionOptionsFavorites, actionOptionsBars, actionOptionsFtp});
@@ -535,7 +572,10 @@ void TformMain::CreateMenus() {
   menuOptions->addSeparator();
   menuOptions->addActions({actionWordWrap, actionSelection, actionSelectionDirect, actionQuickMenu});
   menuMain->addMenu(menuOptions);
+}
 
+// The Window menu.
+void TformMain::CreateMenuWindow() {
   menuWindow = SubMenu(this, "menuWindow", QStringLiteral("&Fenster"));
   menuWindowCascade = MenuItem(menuWindow, "menuWindowCascade", QStringLiteral("Ü&berlappend"), actionWindowCascade);
   menuWindowTileA = MenuItem(menuWindow, "menuWindowTileA", QStringLiteral("Über&einander"), actionWindowTileA);
@@ -552,7 +592,10 @@ void TformMain::CreateMenus() {
   menuWindowsMDI = menuWindow->addSeparator();
   menuWindowsMDI->setObjectName(QStringLiteral("menuWindowsMDI"));
   menuMain->addMenu(menuWindow);
+}
 
+// The Help menu.
+void TformMain::CreateMenuHelp() {
   menuHelp = SubMenu(this, "menuHelp", QStringLiteral("&Hilfe"));
   menuHelpFile = MenuItem(menuHelp, "menuHelpFile", QStringLiteral("&Hilfe"), actionHelp);
   menuHelpHelps = MenuItem(menuHelp, "menuHelpHelps", QStringLiteral("Hil&fen"));
@@ -606,7 +649,7 @@ void TformMain::CreateToolbars() {
   barEditIndent = BarItem(barEdit, "barEditIndent", QStringLiteral("Einrücken"), actionIndent);
   barEditUnindent = BarItem(barEdit, "barEditUnindent", QStringLiteral("Ausrücken"), actionUnindent);
   barEdit->addSeparator();
-  barEditGotoLine = BarItem(barEdit, "barEditGotoLine", QStringLiteral("Gehe zu Zeile"), actionGotoLine);
+  barEditGotoLine = BarItem(barEdit, "barEditGotoLine", QStringLiteral("Gehe zu"));
   barEditLine = new QLineEdit(QStringLiteral("1"), barEdit);
   barEditLine->setObjectName(QStringLiteral("barEditLine"));
   barEditLine->setMaximumWidth(60);

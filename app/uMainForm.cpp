@@ -110,6 +110,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   SetupPanelHandlers();
   ConnectDocumentCommands();
   ConnectTemplateCommands();
+  ConnectEditCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
@@ -195,7 +196,25 @@ void TformMain::CreatePanels() {
   panelFeature->setWidget(pageControlFeature);
   pageControlHidden = Named<QTabWidget>(this, "pageControlHidden");
   pageControlHidden->hide();
-  // The ribbon view hosts the ribbon pages in a bar of its own; hidden in the classic style.
+  CreateRibbonPages();
+  CreatePageCheck();
+  CreatePageClipboard();
+  CreatePageCodeBrowser();
+  CreatePageFunctions();
+  CreatePageInspector();
+  CreatePageProject();
+  CreatePageSearch();
+  CreatePageCode();
+  CreatePageColor();
+
+  // The component order of the pages; PlaceSidePages puts them in place.
+  for (QWidget *page : {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, pageFunctions, pageClipboard,
+                        pageInspector, pageColor})
+    pageControlHidden->addTab(page, page->windowTitle());
+}
+
+// The ribbon view hosts the ribbon pages in a bar of its own; hidden in the classic style.
+void TformMain::CreateRibbonPages() {
   barRibbons = new QToolBar(QStringLiteral("Ribbons"), this);
   barRibbons->setObjectName(QStringLiteral("barRibbons"));
   barRibbons->setMovable(false);
@@ -214,8 +233,10 @@ void TformMain::CreatePanels() {
     *ribbons[i] = Page(name.constData(), -1);
     pageControlRibbons->addTab(*ribbons[i], QString());
   }
+}
 
-  // Check page (tag 0).
+// Check page (tag 0).
+void TformMain::CreatePageCheck() {
   pageCheck = Page("pageCheck", 0);
   pageCheck->setWindowTitle(QStringLiteral("Check"));
   advTabSetCheck = TabSet(pageCheck, "advTabSetCheck", {QStringLiteral("Dateien"), QStringLiteral("HTML"),
@@ -269,8 +290,10 @@ void TformMain::CreatePanels() {
   };
   connect(advTabSetCheck, &QTabBar::currentChanged, this, showCheckPanel);
   showCheckPanel(0);
+}
 
-  // Clipboard page (tag 1).
+// Clipboard page (tag 1).
+void TformMain::CreatePageClipboard() {
   pageClipboard = Page("pageClipboard", 1);
   pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
   listBoxClipboard = Named<QListWidget>(pageClipboard, "listBoxClipboard");
@@ -285,8 +308,10 @@ void TformMain::CreatePanels() {
     clipboardButtons->addWidget(button);
   static_cast<QVBoxLayout *>(pageClipboard->layout())->addLayout(clipboardButtons);
   Add(pageClipboard, listBoxClipboard);
+}
 
-  // Code browser page (tag 2).
+// Code browser page (tag 2).
+void TformMain::CreatePageCodeBrowser() {
   pageCodeBrowser = Page("pageCodeBrowser", 2);
   pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
   advTabSetCodeBrowser = TabSet(pageCodeBrowser, "advTabSetCodeBrowser",
@@ -305,8 +330,10 @@ void TformMain::CreatePanels() {
   Add(pageCodeBrowser, panelCodeBrowser);
   treeViewCodeBrowser = TreeView(pageCodeBrowser, "treeViewCodeBrowser");
   Add(pageCodeBrowser, treeViewCodeBrowser);
+}
 
-  // Functions page (tag 3).
+// Functions page (tag 3).
+void TformMain::CreatePageFunctions() {
   pageFunctions = Page("pageFunctions", 3);
   pageFunctions->setWindowTitle(QStringLiteral("Funktionen"));
   advTabSetFunctionsType = TabSet(pageFunctions, "advTabSetFunctionsType",
@@ -328,8 +355,10 @@ void TformMain::CreatePanels() {
     treeViewFunctions->setVisible(index == 0);
     listBoxFunctions->setVisible(index == 1);
   });
+}
 
-  // Inspector page (tag 4).
+// Inspector page (tag 4).
+void TformMain::CreatePageInspector() {
   pageInspector = Page("pageInspector", 4);
   pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
   labelInspector = Named<QLabel>(pageInspector, "labelInspector");
@@ -338,8 +367,10 @@ void TformMain::CreatePanels() {
   Add(pageInspector, inspectorBar);
   buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
   Add(pageInspector, buttonCheckTag);
+}
 
-  // Project page (tag 5).
+// Project page (tag 5).
+void TformMain::CreatePageProject() {
   pageProject = Page("pageProject", 5);
   pageProject->setWindowTitle(QStringLiteral("Projekt"));
   listViewProjects = ListView(pageProject, "listViewProjects", {QStringLiteral("Name"), QStringLiteral("Pfad")});
@@ -349,8 +380,10 @@ void TformMain::CreatePanels() {
   panelProjectBottom = Page("panelProjectBottom", 5);
   panelProjectBottom->setParent(pageProject);
   Add(pageProject, panelProjectBottom);
+}
 
-  // Search page (tag 6).
+// Search page (tag 6).
+void TformMain::CreatePageSearch() {
   pageSearch = Page("pageSearch", 6);
   pageSearch->setWindowTitle(QStringLiteral("Suchen"));
   comboBoxSearch = Named<QComboBox>(pageSearch, "comboBoxSearch");
@@ -372,8 +405,10 @@ void TformMain::CreatePanels() {
   radioButtonAct->setChecked(true);
   treeViewSearchResults = TreeView(pageSearch, "treeViewSearchResults");
   Add(pageSearch, treeViewSearchResults);
+}
 
-  // Code page (tag 7).
+// Code page (tag 7).
+void TformMain::CreatePageCode() {
   pageCode = Page("pageCode", 7);
   pageCode->setWindowTitle(QStringLiteral("Code"));
   advTabSetCode = TabSet(pageCode, "advTabSetCode", {QStringLiteral("Code"), QStringLiteral("Sonderzeichen")});
@@ -406,8 +441,10 @@ void TformMain::CreatePanels() {
     treeViewCode->setVisible(index == 0);
     listViewSpecialChars->setVisible(index == 1);
   });
+}
 
-  // Colour page (tag 8).
+// Colour page (tag 8).
+void TformMain::CreatePageColor() {
   pageColor = Page("pageColor", 8);
   pageColor->setWindowTitle(QStringLiteral("Farbe"));
   advTabSetColor = TabSet(pageColor, "advTabSetColor",
@@ -441,11 +478,6 @@ void TformMain::CreatePanels() {
   Add(pageColor, buttonColorMore);
   buttonColorInsert = Button(pageColor, "buttonColorInsert", QStringLiteral("Einfügen"));
   Add(pageColor, buttonColorInsert);
-
-  // The component order of the pages; PlaceSidePages puts them in place.
-  for (QWidget *page : {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, pageFunctions, pageClipboard,
-                        pageInspector, pageColor})
-    pageControlHidden->addTab(page, page->windowTitle());
 }
 
 void TformMain::CreateExplorer() {

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QMenu;
 class TformChild;
 
 // The main window's side of the document windows: its status bar, Save
@@ -39,6 +40,16 @@ public:
   virtual void UpdateUndoCommands() = 0;
   // barOptionsSelection is checked while the active view selects columns.
   virtual void ShowColumnMode(bool columnMode) = 0;
+  // barEditLine shows the active view's caret line.
+  virtual void ShowCaretLine(int line) = 0;
+  // Cut, Copy and the selected-text commands follow the active view's selection;
+  // Paste follows the clipboard.
+  virtual void UpdateSelectionCommands() = 0;
+  virtual void UpdatePasteCommands() = 0;
+  // Pastes into the active view (the character Ctrl+V types runs this).
+  virtual void DoPaste() = 0;
+  // The popup menu every editor view shows.
+  virtual QMenu *EditorPopupMenu() const = 0;
   // A document window of this host is closing: the save question, side data
   // and the answers that carry over to the other documents. False when the
   // window is to stay open.

@@ -189,6 +189,8 @@ void TformChild::FormCreate() {
     RemoveMainWindowKeys(view);
     BindViewEvents(view);
     view->installEventFilter(this);
+    if (DocumentHost())
+      view->SetPopupMenu(DocumentHost()->EditorPopupMenu());
   }
 
   QFont font(ReadString(QStringLiteral("Font"), QStringLiteral("Name"), DefaultFixedFontName()));
@@ -606,16 +608,34 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
   if (changes & (scAll | scInsertMode))
     ShowInsertMode();
   TDocumentHost *host = DocumentHost();
-  if (host && (changes & (scAll | scCaretX | scCaretY | scModified)))
+  if (!host)
+    return;
+  if (changes & (scAll | scCaretX | scCaretY | scModified))
     host->UpdateUndoCommands();
-  if (host && (changes & (scAll | scCaretX | scCaretY)))
+  if (changes & (scAll | scCaretX | scCaretY))
     host->ShowColumnMode(GetActiveEditor()->SelectionMode() == smColumn);
+  if (changes & (scAll | scCaretY))
+    host->ShowCaretLine(GetActiveEditor()->CaretY());
+  if (changes & (scAll | scSelection))
+    host->UpdateSelectionCommands();
+  host->UpdatePasteCommands();
 }
 
 // Insert mode and bookmarks are one state of the document: what one view does, the other does too.
 void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data) {
   if (FMirroring)
     return;
+  if (command == ecChar || command == ecLineBreak) {
+    // The pointer hides while typing; the character Ctrl+V gives (22) pastes instead of being typed.
+    sender->viewport()->setCursor(Qt::BlankCursor);
+    if (aChar == QChar(22) && DocumentHost()) {
+      command = ecNone;
+      DocumentHost()->DoPaste();
+      return;
+    }
+  } else if (sender->viewport()->cursor().shape() == Qt::BlankCursor) {
+    sender->viewport()->setCursor(Qt::IBeamCursor);
+  }
   if (command == ecToggleMode || (command >= ecSetMarker0 && command <= ecSetMarker9)) {
     FMirroring = true;
     OtherView(sender)->CommandProcessor(command, aChar, data);
@@ -711,8 +731,5 @@ void TformChild::SetExtraViewShown(bool shown) {
 
 void TformChild::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
-  if (!panelCode->isVisibleTo(this))
-    return;
-  const bool vertical = splitterExtra->orientation() == Qt::Horizontal;
-  FExtraRestoreSize = std::max(1, (vertical ? width() : height()) / 2);
+  FormResize();
 }

@@ -106,6 +106,11 @@ public:
   // The sub-language at the caret the last status change saw (web highlighter languages).
   uint8_t LastCaretLanguage() const { return FLastCaretLanguage; }
 
+  // The caret line copied above itself; the caret stays in the lower copy at its column.
+  void DuplicateLine();
+  // The splitter's restore size follows the window (only while the code sheet shows).
+  void FormResize();
+
   // The second view shown below (or right of) the first, or hidden.
   bool ExtraViewShown() const;
   void SetExtraViewShown(bool shown);

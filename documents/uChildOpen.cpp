@@ -278,6 +278,13 @@ TformChild *ActiveChild(const TformMain &main) {
   return window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
 }
 
+TformChild *TakeActiveChild(TformMain &main) {
+  TformChild *child = ActiveChild(main);
+  if (child)
+    CurrentChild = child;
+  return child;
+}
+
 TformChild *FindChild(const TformMain &main, const QString &fileName) {
   const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
   for (int i = int(windows.size()) - 1; i >= 0; --i)

@@ -51,6 +51,8 @@ void SetDocumentHighlighter(TformMain &main, TformChild &child, int kind);
 
 // The active document window of the main window; none without one.
 TformChild *ActiveChild(const TformMain &main);
+// The same, which also becomes CurrentChild for the command that asked.
+TformChild *TakeActiveChild(TformMain &main);
 // The open document window of a file name; none when it is not open.
 TformChild *FindChild(const TformMain &main, const QString &fileName);
 // "FileInUseSave": true for OK (save under another name).

@@ -1,4 +1,4 @@
-// The check for open files changed on disk, made whenever the application becomes active.
+// Activation: the main window following the active document, and the check for open files changed on disk.
 #include "app/hvMultiLanguage.h"
 #include "app/uMain.h"
 #include "app/uMainLists.h"
@@ -6,17 +6,25 @@
 #include "app/uSettingsIni.h"
 #include "app/VMDetection.h"
 #include "documents/uChild.h"
+#include "documents/uChildOpen.h"
 #include "documents/uFilesChanged.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -55,7 +63,48 @@ bool ChangedOnDisk(const QDateTime &stored, const QDateTime &onDisk) {
   return stored.toUTC().msecsTo(onDisk.toUTC()) > 1001;
 }
 
+void EnableAll(std::initializer_list<QAction *> items, bool on) {
+  for (QAction *item : items)
+    if (item)
+      item->setEnabled(on);
+}
+
 }  // namespace
+
+void TformMain::DocumentActivated(QMdiSubWindow *window) {
+  auto *child = window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
+  if (!child || child->FileName().isEmpty())
+    return;
+  child->FormActivate();
+  // Qt may hand the focus to the collapsed second view; typing goes to the view the user sees.
+  if (!child->NotesShown()) {
+    TCustomSrcEdit *view = child->GetActiveEditor();
+    if (view == child->srcEditExtra && !child->ExtraViewShown())
+      view = child->srcEdit;
+    view->setFocus();
+  }
+  // The selector's order is that of the highlighter kinds.
+  barOptionsHighlighter->setCurrentIndex(HighlighterKindOf(*this, child->srcEdit->Highlighter()));
+  UpdateSelectionCommands();
+  UpdatePasteCommands();
+}
+
+void TformMain::UpdateSelectionCommands() {
+  TformChild *child = ActiveChild(*this);
+  const bool selected = child && child->GetActiveEditor()->SelAvail();
+  EnableAll({barEditCut, barEditCopy, menuEditCut, menuEditCopy, popupCut, popupCopy, barEditIndent, barEditUnindent,
+             menuEditSelText->menuAction(), barInsertSelText, popupSelText->menuAction(), popupRowInsert,
+             menuEditRowInsert},
+            selected);
+  buttonSelText->setEnabled(selected);
+}
+
+void TformMain::UpdatePasteCommands() {
+  TformChild *child = ActiveChild(*this);
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  const bool on = child && !child->NotesShown() && data && !data->formats().isEmpty();
+  EnableAll({menuEditPaste, barEditPaste, popupPaste}, on);
+}
 
 void TformMain::ApplicationActivate() {
   if (FDestroyed || !SettingsIni || checkRunning ||

@@ -12,14 +12,6 @@
 
 namespace {
 
-// The active document as CurrentChild; none without one.
-TformChild *TakeActiveChild(TformMain &main) {
-  TformChild *child = ActiveChild(main);
-  if (child)
-    CurrentChild = child;
-  return child;
-}
-
 // Records the highlighter in use so that Undo goes back to it.
 void PushHighlighterStep(TformMain &main, TformChild &child) {
   TSrcEditUndoList *undo = child.srcEdit->UndoList();

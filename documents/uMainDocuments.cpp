@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QTabBar>
@@ -84,6 +85,13 @@ void TformMain::ShowColumnMode(bool columnMode) {
   if (barOptionsSelection)
     barOptionsSelection->setChecked(columnMode);
 }
+
+void TformMain::ShowCaretLine(int line) {
+  if (barEditLine)
+    barEditLine->setText(QString::number(line));
+}
+
+QMenu *TformMain::EditorPopupMenu() const { return popupSrcEdit; }
 
 void TformMain::DoOpenFileDiff() {
   if (!SettingsIni)

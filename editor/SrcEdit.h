@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+class QMenu;
 class QMimeData;
 class QPainter;
 class QTimer;
@@ -450,6 +451,9 @@ public:
   virtual void InternalSetCaretXY(const TBufferCoord &value);
   virtual void SetCaretXYEx(bool ensureVisible, TBufferCoord value);
   int DisplayX() const;
+  // The menu a right-button release in the text opens; none by default.
+  QMenu *PopupMenu() const;
+  void SetPopupMenu(QMenu *menu);
   int DisplayY() const;
   TDisplayCoord DisplayXY() const;
   void EnsureCursorPosVisible();
@@ -609,6 +613,7 @@ protected:
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
   void wheelEvent(QWheelEvent *event) override;
   void focusInEvent(QFocusEvent *event) override;
   void focusOutEvent(QFocusEvent *event) override;
@@ -626,7 +631,9 @@ protected:
   // Mouse handling in the control's terms (client pixels).
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y, bool doubleClick);
   void MouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
-  void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+  // `held`: the buttons still down after the release.
+  void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y,
+               Qt::MouseButtons held = Qt::NoButton);
   void DblClick(int x, int y);
   bool DoMouseWheel(Qt::KeyboardModifiers modifiers, int wheelDelta);
 
@@ -762,6 +769,9 @@ private:
   int FImeCount = 0;
   bool FIsScrolling = false;
   bool FMouseCaptured = false;
+  QPointer<QMenu> FPopupMenu;
+  // Set while the release hands its context-menu request to the view.
+  bool FPopupOnRelease = false;
   bool FDragging = false;
   bool FCaretBlinkOn = true;
   QRect FCaretRect;          // where the caret was last painted

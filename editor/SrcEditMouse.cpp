@@ -2,10 +2,12 @@
 #include "editor/SrcEdit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -372,8 +374,15 @@ void TCustomSrcEdit::StartTextDrag() {
   WMCaptureChanged();
 }
 
-void TCustomSrcEdit::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+QMenu *TCustomSrcEdit::PopupMenu() const { return FPopupMenu; }
+
+void TCustomSrcEdit::SetPopupMenu(QMenu *menu) { FPopupMenu = menu; }
+
+void TCustomSrcEdit::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y,
+                             Qt::MouseButtons held) {
   FScrollTimer->stop();
+  if (button == Qt::RightButton && held == Qt::RightButton && modifiers == Qt::NoModifier && FPopupMenu)
+    return;
   FMouseCaptured = false;
   const bool inGutter = x < FGutterWidth;
   if ((FStateFlags & sfPossibleGutterClick) && inGutter) {
@@ -387,8 +396,27 @@ void TCustomSrcEdit::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modif
       SetBlockEnd(CaretXY());
     else
       SetBlockBegin(CaretXY());
+  } else if (button == Qt::RightButton && FPopupMenu) {
+    FPopupOnRelease = true;
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(x, y), viewport()->mapToGlobal(QPoint(x, y)),
+                              modifiers);
+    QCoreApplication::sendEvent(viewport(), &request);
+    FPopupOnRelease = false;
   }
   FStateFlags &= ~(sfDblClicked | sfPossibleGutterClick | sfWaitForDragging);
+}
+
+// The menu opens on the release (MouseUp); the request Qt makes by itself on
+// the press (on some platforms on the release) is swallowed, so it opens once.
+void TCustomSrcEdit::contextMenuEvent(QContextMenuEvent *event) {
+  if (!FPopupMenu) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (event->reason() == QContextMenuEvent::Mouse && !FPopupOnRelease)
+    return;
+  FPopupMenu->popup(event->globalPos());
 }
 
 void TCustomSrcEdit::DblClick(int x, int y) {
@@ -429,7 +457,7 @@ void TCustomSrcEdit::mouseMoveEvent(QMouseEvent *event) {
 
 void TCustomSrcEdit::mouseReleaseEvent(QMouseEvent *event) {
   const QPoint p = event->position().toPoint();
-  MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+  MouseUp(event->button(), event->modifiers(), p.x(), p.y(), event->buttons());
 }
 
 void TCustomSrcEdit::mouseDoubleClickEvent(QMouseEvent *event) {

@@ -65,6 +65,11 @@ struct TFakeHost : TDocumentHost {
   }
   void UpdateUndoCommands() override {}
   void ShowColumnMode(bool) override {}
+  void ShowCaretLine(int) override {}
+  void UpdateSelectionCommands() override {}
+  void UpdatePasteCommands() override {}
+  void DoPaste() override {}
+  QMenu *EditorPopupMenu() const override { return nullptr; }
   bool CloseDocumentWindow(TformChild &) override { return true; }
 };
 

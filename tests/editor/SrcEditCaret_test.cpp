@@ -1,6 +1,7 @@
 // Tests of caret placement, moves and the selected text in its three modes, through keys and the mouse.
 #include "SrcEditWidgetFixture.h"
 
+#include <QMenu>
 #include <QScrollBar>
 
 namespace {
@@ -30,6 +31,7 @@ private Q_SLOTS:
   void doubleClickSelectsWord();
   void clickInsideSelectionCollapses();
   void gutterClickReportsLine();
+  void rightReleaseOpensPopupOnce();
   void dragBelowWindowScrolls();
   void wrappedRowEndsAndStarts();
 };
@@ -290,6 +292,28 @@ void SrcEditCaretTest::gutterClickReportsLine() {
   // Near the gutter's right edge a release does nothing.
   QTest::mouseClick(f->viewport(), Qt::LeftButton, {}, QPoint(f->GutterWidth() - 3, y));
   QCOMPARE(clicks, 1);
+}
+
+void SrcEditCaretTest::rightReleaseOpensPopupOnce() {
+  TSrcEditWidgetFixture f("abc def\nsecond");
+  QMenu menu;
+  menu.addAction(QStringLiteral("item"));
+  int opened = 0;
+  QObject::connect(&menu, &QMenu::aboutToShow, [&] { ++opened; });
+  f->SetPopupMenu(&menu);
+  QTest::mousePress(f->viewport(), Qt::RightButton, {}, f.PixelOf(3, 2));
+  QCOMPARE(opened, 0);
+  QTest::mouseRelease(f->viewport(), Qt::RightButton, {}, f.PixelOf(3, 2));
+  QCOMPARE(opened, 1);
+  QVERIFY(menu.isVisible());
+  menu.hide();
+  // A release in the gutter is a gutter click, not a menu.
+  QTest::mouseClick(f->viewport(), Qt::RightButton, {}, QPoint(2, f.PixelOf(1, 1).y()));
+  QCOMPARE(opened, 1);
+  // Without a menu nothing opens.
+  f->SetPopupMenu(nullptr);
+  QTest::mouseClick(f->viewport(), Qt::RightButton, {}, f.PixelOf(2, 1));
+  QCOMPARE(opened, 1);
 }
 
 void SrcEditCaretTest::dragBelowWindowScrolls() {
