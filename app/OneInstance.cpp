@@ -1,13 +1,15 @@
 // The single-instance guard: one running program per user; later starts hand over their arguments.
 #include "app/OneInstance.h"
 
+#include "app/uHelpFunctions.h"
+
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QWidget>
 #include <QtEndian>
 
@@ -21,6 +23,10 @@ constexpr int kAnswerYes = 2;
 constexpr int kTimeoutMs = 5000;
 // Far more than any command line; a larger block is refused unread.
 constexpr uint32_t kMaxBlock = 4u << 20;
+// Whatever the instance identifier, every instance of every product using
+// this guard is found under this name, so the identifier decides. Short,
+// because a socket path may not pass 107 bytes.
+const QString kGuardName = QStringLiteral("D1F49D0F");
 
 QByteArray Message(uint32_t kind, const QByteArray &data) {
   QByteArray out(8, '\0');
@@ -47,7 +53,7 @@ int Ask(QLocalSocket &socket, uint32_t kind, const QByteArray &data) {
   return int(qFromLittleEndian<uint32_t>(answer.constData()));
 }
 
-// The peer of a local connection must be the same user.
+// The other end of a local connection must be the same user, whichever side asks.
 bool PeerIsSameUser(QLocalSocket *socket) {
   struct ucred cred {};
   socklen_t len = sizeof(cred);
@@ -55,6 +61,9 @@ bool PeerIsSameUser(QLocalSocket *socket) {
     return false;
   return cred.uid == getuid();
 }
+
+// The socket names of all instances of this user begin with this.
+QString SocketPrefix() { return QStringLiteral("halvetra-morvanti-%1-%2-").arg(kGuardName).arg(getuid()); }
 
 }  // namespace
 
@@ -76,15 +85,13 @@ QString TOneInstance::RuntimeFolder() {
   return QDir(dir).absolutePath();
 }
 
-QString TOneInstance::ServerName() const {
-  const QByteArray hash = QCryptographicHash::hash(FId.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-  return RuntimeFolder() + QStringLiteral("/halvetra-morvanti-%1-%2.sock").arg(QString::fromLatin1(hash)).arg(getuid());
+QString TOneInstance::ServerName() {
+  return RuntimeFolder() + QLatin1Char('/') + SocketPrefix() + QString::number(QCoreApplication::applicationPid()) +
+         QStringLiteral(".sock");
 }
 
-QString TOneInstance::LockFileName() const {
-  QString name = ServerName();
-  name.chop(5);
-  return name + QStringLiteral(".lock");
+QString TOneInstance::LockFileName() {
+  return RuntimeFolder() + QStringLiteral("/halvetra-morvanti-%1-%2.lock").arg(kGuardName).arg(getuid());
 }
 
 QByteArray TOneInstance::BuildArgumentBlock(const QString &programPath, const QStringList &arguments) {
@@ -110,10 +117,10 @@ QStringList TOneInstance::ParseArgumentBlock(const QByteArray &block) {
     qsizetype end = block.indexOf('\0', pos);
     if (end < 0)
       end = block.size();  // an unterminated last text ends with the block
-    out << QString::fromUtf8(block.constData() + pos, end - pos);
+    // A fresh decoder per text, told to keep a leading U+FEFF: it belongs to the name.
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    out << QString(decode(QByteArrayView(block.constData() + pos, end - pos)));
     pos = end + 1;
-    if (pos >= block.size() || block[pos] == '\0')
-      break;
   }
   return out;
 }
@@ -132,23 +139,38 @@ bool TOneInstance::IsFirstInstance(const QStringList &arguments) {
 }
 
 bool TOneInstance::NoRunningInstance(const QStringList &arguments) {
-  QLocalSocket socket;
-  socket.connectToServer(ServerName());
-  if (socket.waitForConnected(kTimeoutMs) && HandOver(socket, arguments))
-    return false;
-  socket.abort();
+  const QDir folder(RuntimeFolder());
+  const QString own = ServerName();
+  const QStringList sockets =
+      folder.entryList({SocketPrefix() + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::Hidden, QDir::Name);
+  for (const QString &entry : sockets) {
+    const QString name = folder.filePath(entry);
+    if (name != own && HandOver(name, arguments))
+      return false;
+  }
 
-  // Nobody answered: become the instance later starts talk to. A socket left
-  // behind by a crashed run is removed first.
-  QLocalServer::removeServer(ServerName());
+  // Nobody answered: become an instance later starts talk to. A socket of
+  // this process id left behind by a crashed run is removed first.
+  QLocalServer::removeServer(own);
   FServer = std::make_unique<QLocalServer>();
   FServer->setSocketOptions(QLocalServer::UserAccessOption);
   connect(FServer.get(), &QLocalServer::newConnection, this, &TOneInstance::NewConnection);
-  FServer->listen(ServerName());
+  if (!FServer->listen(own))
+    qWarning("Later starts cannot reach this instance: %s", qPrintable(FServer->errorString()));
   return true;
 }
 
-bool TOneInstance::HandOver(QLocalSocket &socket, const QStringList &arguments) {
+bool TOneInstance::HandOver(const QString &serverName, const QStringList &arguments) {
+  QLocalSocket socket;
+  socket.connectToServer(serverName);
+  if (!socket.waitForConnected(kTimeoutMs)) {
+    // Nobody listens there any more: the run that made it ended without closing it.
+    if (socket.error() == QLocalSocket::ConnectionRefusedError)
+      QLocalServer::removeServer(serverName);
+    return false;
+  }
+  if (!PeerIsSameUser(&socket))
+    return false;
   QByteArray pid(4, '\0');
   qToLittleEndian<uint32_t>(uint32_t(getpid()), pid.data());
   if (Ask(socket, kProcessCheck, pid) != kAnswerYes)
@@ -214,7 +236,7 @@ int TOneInstance::Answer(uint32_t kind, const QByteArray &data) {
     return id == FId && !DoAllow() ? kAnswerYes : 0;
   }
   case kArguments:
-    FReceived = ParseArgumentBlock(data);
+    FReceived << ParseArgumentBlock(data);
     QMetaObject::invokeMethod(this, &TOneInstance::DoGetParams, Qt::QueuedConnection);
     return 0;
   default:
@@ -230,12 +252,18 @@ bool TOneInstance::DoAllow() {
 }
 
 void TOneInstance::DoGetParams() {
-  const QStringList args = FReceived;
-  FReceived.clear();
-  if (FAutoActivateApp)
-    ActivateApplication();
-  if (OnGetParams)
+  while (OnGetParams && !FReceived.isEmpty()) {
+    const QStringList args = FReceived.takeFirst();
+    if (FAutoActivateApp)
+      ActivateApplication();
     OnGetParams(this, args);
+  }
+}
+
+void TOneInstance::RestoreWindow(QWidget *window) {
+  // Only the minimised flag goes: a maximised window comes back maximised.
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
 }
 
 void TOneInstance::ActivateApplication() {
@@ -250,8 +278,6 @@ void TOneInstance::ActivateApplication() {
   }
   if (!window)
     return;
-  if (window->isMinimized())
-    window->showNormal();
-  window->raise();
-  window->activateWindow();
+  RestoreWindow(window);
+  ForceForeground(window);
 }

@@ -12,15 +12,17 @@
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
+class QWidget;
 
 // The identifier the program registers under.
 inline const QString kInstanceId =
     QStringLiteral("Halvetra - Morvanti {7C2E9A41-5B8D-4F36-B1E0-3A6D94C8F215}");
 
-// The hand-over runs over a local socket in the user's runtime folder; a lock
-// file there serialises starts. A later start sends, like the window messages
-// of old, a process check (0), the identifier (1) and the argument block (2);
-// each message is answered with a number, 2 meaning "yes, I am that instance".
+// Every instance listens on a local socket of its own in the user's runtime
+// folder; a lock file there serialises starts. A later start goes through the
+// sockets and sends each a process check (0), the identifier (1) and, to the
+// first that says yes to both, the argument block (2); each message is
+// answered with a number, 2 meaning "yes, I am that instance".
 class TOneInstance : public QObject {
   Q_OBJECT
 public:
@@ -44,26 +46,30 @@ public:
   bool IsFirstInstance(const QStringList &arguments);
 
   virtual bool DoAllow();
+  // Delivers the received arrays in order, once OnGetParams is set.
   virtual void DoGetParams();
   virtual void ActivateApplication();
+  // Shows a hidden or minimised window again in the state it had before.
+  static void RestoreWindow(QWidget *window);
 
-  // The folder the lock file and the socket live in (absolute).
+  // The folder the lock file and the sockets live in (absolute).
   static QString RuntimeFolder();
-  QString ServerName() const;
-  QString LockFileName() const;
+  // This process's socket; the sockets of all instances share its prefix.
+  static QString ServerName();
+  static QString LockFileName();
 
   // The argument block: 32-bit count (arguments + 1), the program path and each
   // argument, each followed by NUL, and a final NUL.
   static QByteArray BuildArgumentBlock(const QString &programPath, const QStringList &arguments);
-  // Reads a block strictly within its length; stops at the count, at a double
-  // NUL or at the end of the data.
+  // Reads a block strictly within its length: as many texts as the count
+  // says (an empty text is an argument too), fewer when the data ends.
   static QStringList ParseArgumentBlock(const QByteArray &block);
 
   int WaitForLockMs = 5000;
 
 private:
   bool NoRunningInstance(const QStringList &arguments);
-  bool HandOver(QLocalSocket &socket, const QStringList &arguments);
+  bool HandOver(const QString &serverName, const QStringList &arguments);
   void NewConnection();
   void ReadClient(QLocalSocket *socket);
   int Answer(uint32_t kind, const QByteArray &data);
@@ -71,6 +77,8 @@ private:
   bool FActive = true;
   bool FAutoActivateApp = true;
   QString FId;
-  QStringList FReceived;
+  // Argument arrays received and not yet delivered: a later start may come
+  // before the program has set OnGetParams.
+  QList<QStringList> FReceived;
   std::unique_ptr<QLocalServer> FServer;
 };

@@ -3,40 +3,29 @@
 
 #include "app/OneInstance.h"
 #include "app/uHelpFunctions.h"
-#include "app/uPaths.h"
 #include "documents/uChildOpen.h"
-#include "platform/ui/MessageBox.h"
 
-#include <QFileInfo>
-
-QStringList TformMain::CollectHandedOverFiles(const QStringList &args) {
-  QStringList names;
-  QString joined;
-  for (int i = 1; i < args.size(); ++i) {
-    const QString &a = args[i];
-    if (QFileInfo(a).isFile()) {
-      names << a;
-      joined.clear();
-      continue;
-    }
-    joined = TrimQuotesAndBlanks((joined + QLatin1Char(' ') + a).trimmed());
-    if (QFileInfo(joined).isFile()) {
-      names << joined;
-      joined.clear();
-    }
-  }
-  return names;
-}
+#include <QSystemTrayIcon>
 
 void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
-  if (isMinimized())
-    showNormal();
-  if (auto *instance = qobject_cast<TOneInstance *>(sender))
-    instance->ActivateApplication();
-  else
+  if (FMinimizeToSysTray && coolTrayIcon && coolTrayIcon->isVisible()) {
+    // Back from the tray: window and task-bar entry show again, the icon goes.
+    TOneInstance::RestoreWindow(this);
     ForceForeground(this);
+    coolTrayIcon->hide();
+  } else {
+    // Off while the window comes back, so that restoring it cannot send it to the tray.
+    const bool toTray = FMinimizeToSysTray;
+    FMinimizeToSysTray = false;
+    TOneInstance::RestoreWindow(this);
+    if (auto *instance = qobject_cast<TOneInstance *>(sender))
+      instance->ActivateApplication();
+    else
+      ForceForeground(this);
+    FMinimizeToSysTray = toTray;
+  }
 
-  const QStringList names = CollectHandedOverFiles(args);
+  const QStringList names = CollectCommandLineFiles(args);
   SetPanelUpdateLock(true);
   for (const QString &name : names)
     if (!OpenOrAskAlreadyOpen(*this, name, true))
@@ -45,8 +34,7 @@ void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
 }
 
 void TformMain::DoOpenAbout() {
-  ShowMessageBox(this, QStringLiteral("Halvetra - Morvanti\r\nVersion %1").arg(ProgramVersion()),
-                 QStringLiteral("Über"), MB_OK | MB_ICONINFORMATION);
+  // The About box is not built yet; its command stays disabled until it is.
 }
 
 void TformMain::CloseApp() {

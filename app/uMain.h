@@ -29,6 +29,7 @@ class QRadioButton;
 class QSlider;
 class QSplitter;
 class QStatusBar;
+class QSystemTrayIcon;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
@@ -89,7 +90,11 @@ public:
   // start assistant when no file came from the command line, the quick menu
   // when no document is open.
   void FormShow(const QStringList &args);
-  // The files the program's arguments name, pieces split at blanks joined again.
+  // The file names a command line gives (args starts with the program path),
+  // made full against the current folder. Pieces of a path that the shell
+  // split at blanks are joined, quotes and blanks trimmed, until they name an
+  // existing file; pieces that never do are kept as names of their own, each
+  // naming no file. Serves the first start and the hand-over of later ones.
   static QStringList CollectCommandLineFiles(const QStringList &args);
   void ShowStartAssistant(bool firstStartPages);
   void ShowQuickMenu();
@@ -110,11 +115,10 @@ public:
   // Every text of the main window's code passes here (key, German default).
   QString GetString(const QString &key, const QString &defaultText) const;
 
-  // A later start's command line (the first argument is that start's program path).
+  // A later start's command line (the first argument is that start's program
+  // path): the window comes back, from the tray too, and the names open; a
+  // name that names no file is reported.
   void HandleSecondInstance(QObject *sender, const QStringList &args);
-  // The file names a later start's arguments name: pieces of a path that the
-  // shell split at blanks are joined again until they name an existing file.
-  static QStringList CollectHandedOverFiles(const QStringList &args);
 
   // Opens a file as a document; the document windows fill this in.
   bool CreateMDIChild(const QString &fileName);
@@ -339,6 +343,8 @@ public:
   bool FShowQuickMenu = true;
   int FFilterIndex = 1;
   bool FMinimizeToSysTray = false;
+  // The tray icon the window can be minimised into; hidden while the window shows.
+  QSystemTrayIcon *coolTrayIcon = nullptr;
   bool FSearchAllFiles = false, FSearchSubDirs = true, FSearchCursor = false, FSearchMatchCase = false,
        FSearchWholeWords = false, FSearchRegularExpression = false, FSearchSilentReplace = false,
        FSearchSilentSearch = false, FSearchDeleteResults = false, FSearchAgain = false;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
 #include <QToolBar>
 
 namespace {
@@ -610,6 +611,7 @@ void TformMain::CreateMenuHelp() {
   menuHelpDonation = MenuItem(menuHelp, "menuHelpDonation", QStringLiteral("&Spenden"));
   menuHelp->addSeparator();
   menuHelpAbout = MenuItem(menuHelp, "menuHelpAbout", QStringLiteral("&Über"));
+  menuHelpAbout->setEnabled(false);  // the About box is not built yet
   connect(menuHelpAbout, &QAction::triggered, this, &TformMain::DoOpenAbout);
   connect(menuHelpUpdate, &QAction::triggered, this, &TformMain::DoUpdateCheck);
   menuMain->addMenu(menuHelp);
@@ -739,6 +741,10 @@ void TformMain::CreatePopups() {
   popupSysTray = popup("popupSysTray");
   popupSysTrayShow = MenuItem(popupSysTray, "popupSysTrayShow", QStringLiteral("&Anzeigen"));
   popupSysTray->addAction(actionCloseApp);
+  coolTrayIcon = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("accessories-text-editor")), this);
+  coolTrayIcon->setObjectName(QStringLiteral("coolTrayIcon"));
+  coolTrayIcon->setToolTip(QStringLiteral("Halvetra - Morvanti"));
+  coolTrayIcon->setContextMenu(popupSysTray);
   popupNewFile = popup("popupNewFile");
   popupOpenFile = popup("popupOpenFile");
   popupOpenProject = popup("popupOpenProject");

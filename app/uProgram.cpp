@@ -11,20 +11,42 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <memory>
 
+namespace {
+
+// The arguments as given: QCoreApplication::arguments() drops a leading U+FEFF
+// of each, which belongs to a file name like any other character.
+QStringList ProgramArguments(int argc, char **argv) {
+  QStringList out;
+  for (int i = 0; i < argc; ++i) {
+    QStringDecoder decode(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
+    out << QString(decode(argv[i]));
+  }
+  return out;
+}
+
+}  // namespace
+
 int ProgramMainBlock(int argc, char **argv) {
+  // The application object takes its own options out of argc and argv.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Halvetra - Morvanti"));
   QApplication::setApplicationVersion(ProgramVersion());
+  return RunProgramBlock(QApplication::applicationDirPath(), ProgramArguments(argc, argv));
+}
 
+int RunProgramBlock(const QString &programDir, const QStringList &arguments) {
   auto instance = std::make_unique<TOneInstance>();
   instance->SetId(kInstanceId);
   instance->SetAutoActivateApp(false);
-  if (!instance->IsFirstInstance(QApplication::arguments().mid(1)))
+  // The running instance may have another current folder: hand over full
+  // names, the pieces of split paths joined as this start sees them.
+  if (!instance->IsFirstInstance(TformMain::CollectCommandLineFiles(arguments)))
     return 0;
 
-  SetProgramDir(QApplication::applicationDirPath());
+  SetProgramDir(programDir);
   SetUserDataDir(DefaultUserDataDir());
   if (!QFileInfo(UserDataDir()).isDir()) {
     QString error;
@@ -47,18 +69,22 @@ int ProgramMainBlock(int argc, char **argv) {
     auto main = std::make_unique<TformMain>();
     formMain = main.get();
     LoadingStep(QStringLiteral("Create forms..."), 418);
+    // The resident windows live from here to the end of the run.
+    main->QuickInformation();
     LoadingStep(QStringLiteral("Nearly finished..."), 440);
     loading->hide();
     formLoading = nullptr;
     loading.reset();
 
-    main->FCommandLine = QApplication::arguments();
+    main->FCommandLine = arguments;
     main->show();
     ForceForeground(main.get());
     instance->OnGetParams = [&main](QObject *sender, const QStringList &args) {
       main->HandleSecondInstance(sender, args);
     };
-    result = app.exec();
+    // Later starts that came while this one was starting have waited for the handler.
+    QMetaObject::invokeMethod(instance.get(), &TOneInstance::DoGetParams, Qt::QueuedConnection);
+    result = QApplication::exec();
     instance->OnGetParams = nullptr;
     main->FormClose();
     main->FormDestroy();

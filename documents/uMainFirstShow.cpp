@@ -1,5 +1,6 @@
 // The main window's first show: command-line files, the documents of the last
 // session, the start assistant and the quick menu.
+#include "app/uHelpFunctions.h"
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
@@ -31,23 +32,32 @@ void BringToFront(TformMain &main, QMdiSubWindow *window) {
 }  // namespace
 
 QStringList TformMain::CollectCommandLineFiles(const QStringList &args) {
-  // A path with blanks may arrive split into several arguments: join the
-  // pieces until they name an existing file.
   QStringList names;
   QString joined;
+  QStringList pieces;  // the arguments joined so far, none of them a file yet
+  const auto keepPieces = [&] {
+    for (const QString &piece : std::as_const(pieces))
+      if (const QString name = TrimQuotesAndBlanks(piece.trimmed()); !name.isEmpty())
+        names << QFileInfo(name).absoluteFilePath();
+    pieces.clear();
+    joined.clear();
+  };
   for (int i = 1; i < args.size(); ++i) {
     const QString &a = args[i];
     if (QFileInfo(a).isFile()) {
-      names << a;
-      joined.clear();
+      keepPieces();
+      names << QFileInfo(a).absoluteFilePath();
       continue;
     }
-    joined = (joined + QLatin1Char(' ') + a).trimmed();
+    joined = TrimQuotesAndBlanks((joined + QLatin1Char(' ') + a).trimmed());
+    pieces << a;
     if (QFileInfo(joined).isFile()) {
-      names << joined;
+      names << QFileInfo(joined).absoluteFilePath();
+      pieces.clear();
       joined.clear();
     }
   }
+  keepPieces();
   return names;
 }
 
@@ -61,7 +71,9 @@ void TformMain::FormShow(const QStringList &args) {
     return;
   ++FShowCount;
 
-  const QStringList names = CollectCommandLineFiles(args);
+  // A first start opens what exists and passes over the rest in silence.
+  QStringList names = CollectCommandLineFiles(args);
+  names.removeIf([](const QString &name) { return !QFileInfo(name).isFile(); });
   SetPanelUpdateLock(true);
   for (const QString &name : names)
     CreateMDIChild(name);

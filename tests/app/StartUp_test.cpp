@@ -1,11 +1,16 @@
-// Tests of the program start: the data folder, the settings store and the main window's geometry.
+// Tests of the program start: the data folder, the settings store, the main window's geometry and later starts.
 #include "app/uMain.h"
+#include "app/uMainLists.h"
 #include "app/uPaths.h"
+#include "app/uProgram.h"
 #include "app/uSettingsIni.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QAction>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,8 +25,19 @@ private Q_SLOTS:
   void unwritableSettingsAreReported();
   void missingSizeSectionOpensMaximised();
   void programStartsAndMakesDataFolder();
+  void secondStartWhileStartingOpensItsFile();
+  void handedOverNamesOpenOrAreReported();
+  void handOverBringsWindowBack_data();
+  void handOverBringsWindowBack();
+  void aboutWaitsForItsWindow();
 
 private:
+  QString WriteFile(const QString &name) {
+    const QString path = FDir->filePath(name);
+    WriteProgramLines(path, {"<?php echo 1; ?>"});
+    return path;
+  }
+
   std::unique_ptr<QTemporaryDir> FDir;
   QStringList FMessages;
 };
@@ -40,6 +56,7 @@ void StartUpTest::init() {
 void StartUpTest::cleanup() {
   SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
+  OpenedFileList.clear();
 }
 
 void StartUpTest::firstRunCopiesOriginalsOnce() {
@@ -121,6 +138,101 @@ void StartUpTest::programStartsAndMakesDataFolder() {
   QVERIFY(!program.waitForFinished(500));
   program.terminate();
   program.waitForFinished(5000);
+}
+
+void StartUpTest::secondStartWhileStartingOpensItsFile() {
+  QDir(FDir->path()).mkpath("xdg-data");
+  QDir(FDir->path()).mkpath("run");
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_DATA_HOME", FDir->filePath("xdg-data").toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", FDir->filePath("run").toLocal8Bit());
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const QString file = WriteFile("page.php");
+
+  for (int run = 0; run < 3; ++run) {
+    QProcess second;
+    second.setProcessEnvironment(env);
+    bool handedOverWhileStarting = false, opened = false;
+    // The first event the starting program handles starts the later one and
+    // waits until it has handed over and ended: no delay at all between them.
+    QTimer::singleShot(0, [&] {
+      second.start(HV_TEST_PROGRAM_DIR "halvetra_morvanti", {file});
+      handedOverWhileStarting = second.waitForStarted() &&
+                                QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 10000) &&
+                                second.exitCode() == 0 && !(formMain && formMain->isVisible());
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      opened = OpenedFileList.contains(file);
+      if (formMain && formMain->isVisible() && (opened || elapsed.elapsed() > 10000))
+        QCoreApplication::quit();
+    });
+    watch.start(20);
+    RunProgramBlock(HV_TEST_PROGRAM_DIR, {"halvetra_morvanti"});
+    watch.stop();
+    QVERIFY2(handedOverWhileStarting, qPrintable(QString("run %1").arg(run)));
+    QVERIFY2(opened, qPrintable(QString("run %1").arg(run)));
+    OpenedFileList.clear();
+  }
+  for (const auto &[name, value] : {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"XDG_RUNTIME_DIR", oldRuntime}})
+    value.isNull() ? qunsetenv(name) : qputenv(name, value);
+}
+
+void StartUpTest::handedOverNamesOpenOrAreReported() {
+  QVERIFY(CopyOriginalsToDataFolder());
+  const QString page = WriteFile("page.php");
+  const QString gone = FDir->filePath("gone.php");
+  TformMain main;
+  main.HandleSecondInstance(nullptr, {"/other/halvetra_morvanti", gone, page});
+  QCOMPARE(OpenedFileList, QStringList{page});
+  QCOMPARE(FMessages, QStringList{"Datei '" + gone + "' konnte nicht gefunden werden"});
+}
+
+void StartUpTest::handOverBringsWindowBack_data() {
+  QTest::addColumn<bool>("inTray");
+  QTest::addColumn<bool>("minimizeToTray");
+  QTest::addColumn<bool>("maximised");
+  QTest::newRow("from the tray") << true << true << false;
+  QTest::newRow("minimised, tray setting on") << false << true << false;
+  QTest::newRow("minimised") << false << false << false;
+  QTest::newRow("minimised from maximised") << false << false << true;
+  QTest::newRow("from the tray to maximised") << true << true << true;
+}
+
+void StartUpTest::handOverBringsWindowBack() {
+  QFETCH(bool, inTray);
+  QFETCH(bool, minimizeToTray);
+  QFETCH(bool, maximised);
+  QVERIFY(CopyOriginalsToDataFolder());
+  TformMain main;
+  auto *tray = main.findChild<QSystemTrayIcon *>("coolTrayIcon");
+  QVERIFY(tray);
+  QCOMPARE(tray->toolTip(), QString("Halvetra - Morvanti"));
+  main.FMinimizeToSysTray = minimizeToTray;
+  main.setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
+  main.showMinimized();
+  if (inTray) {
+    main.hide();
+    tray->show();
+  }
+  main.HandleSecondInstance(nullptr, {"/other/halvetra_morvanti"});
+  QVERIFY(main.isVisible());
+  QVERIFY(!main.isMinimized());
+  QCOMPARE(main.isMaximized(), maximised);
+  QVERIFY(!tray->isVisible());
+  QCOMPARE(main.FMinimizeToSysTray, minimizeToTray);
+  QVERIFY(OpenedFileList.isEmpty());
+}
+
+void StartUpTest::aboutWaitsForItsWindow() {
+  QVERIFY(CopyOriginalsToDataFolder());
+  TformMain main;
+  auto *about = main.findChild<QAction *>("menuHelpAbout");
+  QVERIFY(about);
+  QVERIFY(!about->isEnabled());
 }
 
 QTEST_MAIN(StartUpTest)
