@@ -633,6 +633,7 @@ protected:
 private:
   friend class TSrcCharIndexMap;
   friend class TSrcPaintTokenCache;
+  friend class TSrcTextPainter;
 
   // Shared-buffer relays: the saved handlers of the other view's buffer and lists.
   struct TSavedBufferEvents {
