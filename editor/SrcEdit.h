@@ -680,6 +680,7 @@ private:
   void SetCaretUnclamped(TBufferCoord value);
   TBufferCoord LineBreakPrimitive(bool moveCaret, QString &movedText);
   void DoLineBreak(bool moveCaret);
+  void KeepColumnAfterTrim(QStringView before);
   void DoDeleteLastChar();
   void DoDeleteChar();
   void DoDeleteWordOrEol(TSrcEditorCommand command);
