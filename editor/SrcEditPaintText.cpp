@@ -24,6 +24,8 @@ struct TPaintRun {
   TColor Fg;
   TColor Bg;
   TheStyle Style;
+  bool Blank;     // only spaces and tabs
+  bool Mergeable; // a highlighter token (the line's rest after them is not one)
 };
 
 // The colours a line is painted in.
@@ -57,6 +59,7 @@ struct TPaintRow {
   int SelTo = 0;
 
   int DisplayOf(int expandedIndex) const { return expandedIndex - Start + 1; }
+  bool WhollySelected() const { return SelFrom == INT_MIN && SelTo == INT_MAX; }
 };
 
 } // namespace
@@ -76,15 +79,16 @@ private:
   void ComputeSelection();
   TLineColors LineColors(int line) const;
   void LoadLine(int line, TPaintLine &text) const;
-  bool BuildRuns(const TPaintLine &text, const TLineColors &colors);
+  bool BuildTokenRuns(const TPaintLine &text, const TLineColors &colors);
+  void MergeRowRuns(const TLineColors &colors, const TPaintRow &row);
   void RowSelection(int line, int row, TPaintRow &paintRow) const;
   void PaintLineRows(const TPaintLine &text, const TLineColors &colors, int firstRow, int lastRow);
-  int PaintRow(const TPaintLine &text, const TLineColors &colors, const TPaintRow &row);
+  int64_t PaintRow(const TPaintLine &text, const TLineColors &colors, const TPaintRow &row);
   QString CellText(const TPaintLine &text, const TPaintRow &row, int from, int to) const;
   void DrawPiece(const TPaintLine &text, const TLineColors &colors, const TPaintRow &row, int from, int to,
-                 TColor fg, TColor bg, TheStyle style);
+                 const TPaintRun &run, int overhang);
   int DrawPilcrow(const TPaintLine &text, const TLineColors &colors, const TPaintRow &row);
-  void FillRowRest(const TLineColors &colors, const TPaintRow &row, int fillFrom);
+  void FillRowRest(const TLineColors &colors, const TPaintRow &row, int64_t fillLeft);
   int XOf(int displayCol) const { return (displayCol - 1) * FCharWidth + FEdit.FTextOffset; }
 
   TCustomSrcEdit &FEdit;
@@ -97,7 +101,8 @@ private:
   bool FShowSelection = false;
   TDisplayCoord FSelBegin, FSelEnd;
   int FSelBeginLine = 0, FSelEndLine = 0;
-  std::vector<TPaintRun> FRuns;
+  std::vector<TPaintRun> FTokenRuns; // the line's tokens
+  std::vector<TPaintRun> FRuns;      // the row's drawing runs
   int FPaintedBottom = 0;
 };
 
@@ -128,7 +133,7 @@ void TSrcTextPainter::Paint(int firstRow, int lastRow) {
     LoadLine(line, text);
     const TLineColors colors = LineColors(line);
     // A highlighter that does not advance stops the painting; the rows below are filled.
-    if (!BuildRuns(text, colors))
+    if (!BuildTokenRuns(text, colors))
       break;
     PaintLineRows(text, colors, firstRow, lastRow);
   }
@@ -188,13 +193,13 @@ void TSrcTextPainter::LoadLine(int line, TPaintLine &text) const {
   text.ColOf[size_t(text.Raw.size())] = col;
 }
 
-// The runs of the whole line; false when the highlighter gave two empty tokens in a row.
-bool TSrcTextPainter::BuildRuns(const TPaintLine &text, const TLineColors &colors) {
-  FRuns.clear();
+// The tokens of the whole line in their colours; false when the highlighter gave two empty tokens in a row.
+bool TSrcTextPainter::BuildTokenRuns(const TPaintLine &text, const TLineColors &colors) {
+  FTokenRuns.clear();
   const int rawSize = int(text.Raw.size());
   if (!(FEdit.FHighlighter && FEdit.FHighlighter->Enabled())) {
     if (!text.Expanded.isEmpty())
-      FRuns.push_back({0, int(text.Expanded.size()), colors.Fg, colors.Bg, 0});
+      FTokenRuns.push_back({0, int(text.Expanded.size()), colors.Fg, colors.Bg, 0, false, false});
     return true;
   }
   const int index = text.Line - 1;
@@ -225,17 +230,46 @@ bool TSrcTextPainter::BuildRuns(const TPaintLine &text, const TLineColors &color
         tbg = a->Background();
       style = a->Style();
     }
-    const int first = text.ExpandedCol(t.Start), last = text.ExpandedCol(end);
-    if (!FRuns.empty() && FRuns.back().Last == first && FRuns.back().Fg == tfg && FRuns.back().Bg == tbg &&
-        FRuns.back().Style == style)
-      FRuns.back().Last = last;
-    else
-      FRuns.push_back({first, last, tfg, tbg, style});
+    bool blank = true;
+    for (int i = t.Start; i < end && blank; ++i)
+      blank = text.Raw[i] == u' ' || text.Raw[i] == u'\t';
+    FTokenRuns.push_back({text.ExpandedCol(t.Start), text.ExpandedCol(end), tfg, tbg, style, blank, true});
     pos = end;
   }
   if (pos < rawSize)
-    FRuns.push_back({text.ExpandedCol(pos), int(text.Expanded.size()), colors.Fg, colors.Bg, 0});
+    FTokenRuns.push_back(
+        {text.ExpandedCol(pos), int(text.Expanded.size()), colors.Fg, colors.Bg, 0, false, false});
   return true;
+}
+
+// The row's part of the tokens, neighbours joined into one run where joining cannot change what
+// is seen: a run drawn whole keeps an italic glyph's overhang that the next token's background
+// would cover.
+void TSrcTextPainter::MergeRowRuns(const TLineColors &colors, const TPaintRow &row) {
+  FRuns.clear();
+  const bool anyColours =
+      (colors.Special && !(FEdit.FOptions & eoSpecialLineDefaultFg)) || row.WhollySelected();
+  for (const TPaintRun &token : FTokenRuns) {
+    TPaintRun run = token;
+    run.First = std::max(token.First, row.Start);
+    run.Last = std::min(token.Last, row.End);
+    if (run.First >= run.Last)
+      continue;
+    if (!FRuns.empty()) {
+      const TPaintRun &prev = FRuns.back();
+      // Blanks show no glyph, so their colour and any style but underline are invisible.
+      const bool styleFits =
+          prev.Style == run.Style || (run.Blank && ((prev.Style ^ run.Style) & fsUnderline) == 0);
+      const bool colourFits =
+          anyColours || (prev.Bg == run.Bg && (prev.Fg == run.Fg || (run.Blank && !FShowSpecial)));
+      if (prev.Mergeable && run.Mergeable && prev.Last == run.First && styleFits && colourFits) {
+        FRuns.back().Last = run.Last;
+        FRuns.back().Blank = prev.Blank && run.Blank;
+        continue;
+      }
+    }
+    FRuns.push_back(run);
+  }
 }
 
 void TSrcTextPainter::RowSelection(int line, int row, TPaintRow &paintRow) const {
@@ -273,29 +307,35 @@ void TSrcTextPainter::PaintLineRows(const TPaintLine &text, const TLineColors &c
       paintRow.End = paintRow.LastOfLine ? INT_MAX : paintRow.Start + FEdit.FWordWrap->GetRowLength(row);
     }
     RowSelection(text.Line, row, paintRow);
+    MergeRowRuns(colors, paintRow);
     FillRowRest(colors, paintRow, PaintRow(text, colors, paintRow));
     FPaintedBottom = paintRow.Top + FLineHeight;
   }
 }
 
-// Draws the row's runs and pilcrow; answers the display column where the row's fill starts.
-int TSrcTextPainter::PaintRow(const TPaintLine &text, const TLineColors &colors, const TPaintRow &row) {
+// Draws the row's runs and pilcrow; answers the x where the row's fill starts.
+int64_t TSrcTextPainter::PaintRow(const TPaintLine &text, const TLineColors &colors, const TPaintRow &row) {
   int textEnd = 1;
-  for (const TPaintRun &run : FRuns) {
-    const int a = std::max(run.First, row.Start), b = std::min(run.Last, row.End);
-    if (a >= b)
-      continue;
-    DrawPiece(text, colors, row, row.DisplayOf(a), row.DisplayOf(b), run.Fg, run.Bg, run.Style);
-    textEnd = std::max(textEnd, row.DisplayOf(b));
+  int overhang = 0;
+  for (size_t i = 0; i < FRuns.size(); ++i) {
+    const TPaintRun &run = FRuns[i];
+    // The last run's styled glyph may reach past its cell; the fill starts behind it.
+    overhang = 0;
+    if (i + 1 == FRuns.size() && run.Style != 0) {
+      FDrawer.SetStyle(run.Style);
+      overhang = FDrawer.CharOverhang(text.Expanded[run.Last - 1]);
+    }
+    DrawPiece(text, colors, row, row.DisplayOf(run.First), row.DisplayOf(run.Last), run, overhang);
+    textEnd = row.DisplayOf(run.Last);
   }
   if (FRuns.empty())
     textEnd = row.DisplayOf(std::max(row.Start, std::min(int(text.Expanded.size()), row.End)));
   if (FShowSpecial && row.LastOfLine) {
     const int afterPilcrow = DrawPilcrow(text, colors, row);
     if (afterPilcrow > 0)
-      return afterPilcrow;
+      return XOf(afterPilcrow);
   }
-  return textEnd;
+  return int64_t(XOf(textEnd)) + overhang;
 }
 
 // The characters of display columns [from, to) of the row, with visible blanks when they are shown.
@@ -329,9 +369,12 @@ QString TSrcTextPainter::CellText(const TPaintLine &text, const TPaintRow &row, 
   return cells;
 }
 
-// Display columns [from, to), cut to the painted ones, in three parts around the row's selection.
+// Display columns [from, to), cut to the painted ones, in three parts around the row's selection;
+// the part that ends the run reaches overhang pixels further, so its last glyph is not cut.
 void TSrcTextPainter::DrawPiece(const TPaintLine &text, const TLineColors &colors, const TPaintRow &row, int from,
-                                int to, TColor fg, TColor bg, TheStyle style) {
+                                int to, const TPaintRun &run, int overhang) {
+  if (to > FColTo)
+    overhang = 0;
   from = std::max(from, FColFrom);
   to = std::min(to, FColTo);
   if (from >= to)
@@ -342,10 +385,11 @@ void TSrcTextPainter::DrawPiece(const TPaintLine &text, const TLineColors &color
     if (a >= b)
       continue;
     const bool selected = part == 1 && row.SelFrom < row.SelTo;
-    FDrawer.SetStyle(style);
-    FDrawer.SetForeColor(selected ? colors.SelFg : fg);
-    FDrawer.SetBackColor(selected ? colors.SelBg : bg);
-    const QRect rect(XOf(a), row.Top, (b - a) * FCharWidth, FLineHeight);
+    FDrawer.SetStyle(run.Style);
+    FDrawer.SetForeColor(selected ? colors.SelFg : run.Fg);
+    FDrawer.SetBackColor(selected ? colors.SelBg : run.Bg);
+    const int width = (b - a) * FCharWidth + (b == to ? overhang : 0);
+    const QRect rect(XOf(a), row.Top, width, FLineHeight);
     FDrawer.ExtTextOut(rect.x(), row.Top, TheTextDrawer::ETO_OPAQUE | TheTextDrawer::ETO_CLIPPED, rect,
                        CellText(text, row, a, b));
   }
@@ -367,8 +411,8 @@ int TSrcTextPainter::DrawPilcrow(const TPaintLine &text, const TLineColors &colo
   return col + 1;
 }
 
-// The rest of the row from display column fillFrom, selected parts in the selection's colours.
-void TSrcTextPainter::FillRowRest(const TLineColors &colors, const TPaintRow &row, int fillFrom) {
+// The rest of the row from x = fillLeft, selected parts in the selection's colours.
+void TSrcTextPainter::FillRowRest(const TLineColors &colors, const TPaintRow &row, int64_t fillLeft) {
   auto xAt = [&](int64_t col) -> int64_t {
     if (col <= INT_MIN)
       return INT64_MIN;
@@ -377,7 +421,7 @@ void TSrcTextPainter::FillRowRest(const TLineColors &colors, const TPaintRow &ro
     return int64_t(col - 1) * FCharWidth + FEdit.FTextOffset;
   };
   const int64_t clipRight = FClip.x() + FClip.width();
-  const int64_t left = std::max<int64_t>(xAt(fillFrom), FClip.x());
+  const int64_t left = std::max<int64_t>(fillLeft, FClip.x());
   auto fill = [&](int64_t fromCol, int64_t toCol, bool selected) {
     const int64_t x1 = std::max(left, xAt(fromCol));
     const int64_t x2 = std::min(clipRight, xAt(toCol));

@@ -103,6 +103,8 @@ class SrcEditPaintTest : public QObject {
 private Q_SLOTS:
   void scenesPaintAsStored_data();
   void scenesPaintAsStored();
+  void styledGlyphKeepsItsOverhang_data();
+  void styledGlyphKeepsItsOverhang();
 };
 
 void SrcEditPaintTest::scenesPaintAsStored_data() {
@@ -131,6 +133,66 @@ void SrcEditPaintTest::scenesPaintAsStored() {
     for (int x = 0; x < img.width(); ++x)
       differing += img.pixel(x, y) != stored.pixel(x, y);
   QCOMPARE(differing, 0);
+}
+
+void SrcEditPaintTest::styledGlyphKeepsItsOverhang_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<uint>("options");
+  QTest::addColumn<int>("blankStyle");
+  QTest::addColumn<int>("blankFg");
+  QTest::addColumn<int>("rowKind"); // 0 plain, 1 wholly selected, 2 special line
+  QTest::addColumn<bool>("overhangShown");
+
+  // An italic W reaches about 3 pixels into the next cell at 24 points.
+  QTest::newRow("at the line end") << "W" << 0u << 0 << int(clNone) << 0 << true;
+  QTest::newRow("blank token joins the italic run") << "W x" << 0u << 0 << int(clNone) << 0 << true;
+  QTest::newRow("blank token in another colour joins") << "W x" << 0u << 0 << int(EdgeRed) << 0 << true;
+  QTest::newRow("bold blank token joins") << "W x" << 0u << int(fsBold) << int(clNone) << 0 << true;
+  QTest::newRow("underlined blank token stays apart")
+      << "W x" << 0u << int(fsUnderline) << int(clNone) << 0 << false;
+  QTest::newRow("shown blanks in another colour stay apart")
+      << "W x" << uint(eoShowSpecialChars) << 0 << int(EdgeRed) << 0 << false;
+  // An italic string after the W: another colour, so joined only where colours do not show.
+  QTest::newRow("italic token in another colour stays apart") << "W\"s" << 0u << 0 << int(clNone) << 0 << false;
+  QTest::newRow("wholly selected row joins colours") << "W\"s" << 0u << 0 << int(clNone) << 1 << true;
+  QTest::newRow("special line joins colours") << "W\"s" << 0u << 0 << int(clNone) << 2 << true;
+}
+
+void SrcEditPaintTest::styledGlyphKeepsItsOverhang() {
+  QFETCH(QString, text);
+  QFETCH(uint, options);
+  QFETCH(int, blankStyle);
+  QFETCH(int, blankFg);
+  QFETCH(int, rowKind);
+  QFETCH(bool, overhangShown);
+
+  TPaintScene s(text, options);
+  s.W->SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 24));
+  s.Highlighter.GetDefaultAttribute(TSrcTestHighlighter::tkIdentifier)->SetStyle(fsItalic);
+  s.Highlighter.GetDefaultAttribute(TSrcTestHighlighter::tkSpace)->SetStyle(blankStyle);
+  s.Highlighter.GetDefaultAttribute(TSrcTestHighlighter::tkSpace)->SetForeground(TColor(blankFg));
+  s.Highlighter.GetDefaultAttribute(TSrcTestHighlighter::tkString)->SetStyle(fsItalic);
+  s.W->SetHighlighter(&s.Highlighter);
+  s.W->SetRightEdge(0);
+  if (rowKind == 1) {
+    s.W->SetSelectionMode(smLine);
+    s.W->SetCaretAndSelection(BufferCoord(1, 1), BufferCoord(1, 1), BufferCoord(2, 1));
+  } else if (rowKind == 2) {
+    s.W->OnSpecialLineColors = [](TCustomSrcEdit *, int, bool &special, TColor &fg, TColor &bg) {
+      special = true;
+      fg = EdgeRed;
+      bg = SpecialCyan;
+    };
+  }
+  const QImage img = s.Render();
+  const QRgb background = img.pixel(img.width() - 3, 1) | 0xFF000000u;
+  // The left pixels of the cell after the W, above the underline.
+  const QRect beside(s.TextLeft() + s.W->CharWidth(), 0, 2, s.W->LineHeight() / 2);
+  bool ink = false;
+  for (int y = beside.top(); y <= beside.bottom(); ++y)
+    for (int x = beside.left(); x <= beside.right(); ++x)
+      ink = ink || (img.pixel(x, y) | 0xFF000000u) != background;
+  QCOMPARE(ink, overhangShown);
 }
 
 QTEST_MAIN(SrcEditPaintTest)
