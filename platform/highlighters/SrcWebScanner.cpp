@@ -751,7 +751,7 @@ private:
       return;
     }
     const QStringView name(S + b, P - b);
-    St.StyleNext = name.compare(u"style", Qt::CaseInsensitive) == 0;
+    St.StyleNext = name.size() == 5 && AtCI(b, "style");
     Emit(b, Out && St.AttrCheck ? AttributeNameKind(name) : wtkMlAttributeName);
   }
 
