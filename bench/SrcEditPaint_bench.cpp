@@ -127,6 +127,21 @@ void BM_TypingAtTop_Ours(benchmark::State &state) {
 }
 BENCHMARK(BM_TypingAtTop_Ours)->Arg(6)->Arg(60)->Unit(benchmark::kMicrosecond);
 
+// Repainting a window of highlighted text whose tokens are cached: the cost of drawing alone.
+void BM_RepaintWindow_Ours(benchmark::State &state) {
+  TSrcXmlHighlighter highlighter;
+  TSrcEdit edit;
+  edit.resize(800, 600);
+  edit.SetHighlighter(&highlighter);
+  edit.Lines()->LoadFromText(XmlText(256 * 1024));
+  edit.SetCaretAndSelection(BufferCoord(5, 12), BufferCoord(9, 3), BufferCoord(5, 12));
+  QImage image(800, 600, QImage::Format_RGB32);
+  Render(edit.viewport(), image);
+  for (auto _ : state)
+    Render(edit.viewport(), image);
+}
+BENCHMARK(BM_RepaintWindow_Ours)->Unit(benchmark::kMicrosecond);
+
 #ifdef HV_BENCH_SCINTILLA
 void BM_FirstPaintOfEnd_Scintilla(benchmark::State &state) {
   const QByteArray bytes = XmlText().toUtf8();

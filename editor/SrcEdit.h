@@ -640,6 +640,7 @@ protected:
 private:
   friend class TSrcCharIndexMap;
   friend class TSrcPaintTokenCache;
+  friend class TSrcTextPainter;
 
   // Shared-buffer relays: the saved handlers of the other view's buffer and lists.
   struct TSavedBufferEvents {
@@ -686,6 +687,7 @@ private:
   void SetCaretUnclamped(TBufferCoord value);
   TBufferCoord LineBreakPrimitive(bool moveCaret, QString &movedText);
   void DoLineBreak(bool moveCaret);
+  void KeepColumnAfterTrim(QStringView before);
   void DoDeleteLastChar();
   void DoDeleteChar();
   void DoDeleteWordOrEol(TSrcEditorCommand command);

@@ -494,6 +494,16 @@ void TCustomSrcEdit::DoImeStr(const QString &text) {
 
 // ---- deleting ----
 
+// Trimming took the blanks at the end of `before` (the caret line's text before the caret): the
+// caret stays in the column where `before` ended, now in virtual space, whatever tabs were lost.
+void TCustomSrcEdit::KeepColumnAfterTrim(QStringView before) {
+  const QString now = LineText();
+  const int column = TSrcEditStringList::ExpandedColumns(before, FTabWidth);
+  const int nowColumns = TSrcEditStringList::ExpandedColumns(now, FTabWidth);
+  SetCaretUnclamped(BufferCoord(int(now.size()) + column - nowColumns + 1, FCaretY));
+  FBlockBegin = FBlockEnd = CaretXY();
+}
+
 void TCustomSrcEdit::DoDeleteLastChar() {
   DoOnPaintTransient(ttBefore);
   BeginUpdate();
@@ -559,8 +569,16 @@ void TCustomSrcEdit::DoDeleteLastChar() {
       } else if (x >= 3 && line[x - 2].isLowSurrogate() && line[x - 3].isHighSurrogate()) {
         newX = x - 2;
       }
-      const TBufferCoord from = BufferCoord(newX, y), to = BufferCoord(x, y);
-      const QString removed = ReplaceRangePrimitive(from, to, QString());
+      TBufferCoord from = BufferCoord(newX, y);
+      const TBufferCoord to = BufferCoord(x, y);
+      QString removed = ReplaceRangePrimitive(from, to, QString());
+      // Trimming took blanks before the caret with it: they belong to the step, so undo gives them back.
+      const int kept = int(LineText().size());
+      if (kept < newX - 1) {
+        removed = line.mid(kept, x - 1 - kept);
+        from = BufferCoord(kept + 1, y);
+        KeepColumnAfterTrim(QStringView(line).left(newX - 1));
+      }
       FUndoList->AddChange(urSilentDelete, from, to, removed, smNormal);
     }
   }

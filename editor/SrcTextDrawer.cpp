@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------
 
@@ -297,6 +298,17 @@ void TheTextDrawer::ExtTextOut(int x, int y, int options, const QRect &rect, con
   }
   if (options & ETO_CLIPPED)
     FPainter->restore();
+}
+
+int TheTextDrawer::CharOverhang(QChar c) const {
+  const QRawFont &raw = FFontStock.RawFont();
+  if (!raw.isValid() || c.isSurrogate() || c == u' ' || c == u'\t')
+    return 0;
+  const QList<quint32> glyphs = raw.glyphIndexesForString(QString(c));
+  if (glyphs.isEmpty() || glyphs.first() == 0)
+    return 0;
+  const QRectF ink = raw.boundingRect(glyphs.first());
+  return std::max(0, int(std::ceil(ink.right())) - CharWidth());
 }
 
 void TheTextDrawer::ReleaseTemporaryResources() {

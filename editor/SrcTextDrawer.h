@@ -116,6 +116,8 @@ public:
   int CharHeight() const { return FCharHeight; }
   void TextOut(int x, int y, const QString &text);
   void ExtTextOut(int x, int y, int options, const QRect &rect, const QString &text);
+  // Pixels the glyph of c reaches past the right end of its cell in the current style (0 for none).
+  int CharOverhang(QChar c) const;
   void ReleaseTemporaryResources();
   int DistanceArrayLength() const { return int(FETODist.size()); }
   TheFontStock &FontStock() { return FFontStock; }

@@ -48,11 +48,21 @@ TSrcWebData LoadData() {
   TSrcWebData d;
   const QString folder = TSrcWebEngine::DataFolder();
   bool ok = false;
+  bool attributes = false;
   for (const QString &line : DataLines(folder + "highlighter_tags.dat", ok)) {
+    if (line.startsWith(u'[')) {
+      attributes = line == u"[Attributes]";
+      continue;
+    }
+    if (attributes) {
+      d.Attributes.AddWords(line);
+      continue;
+    }
     const auto parts = QStringView(line).split(u' ', Qt::SkipEmptyParts);
     if (parts.size() >= 2) d.Tags.Add(parts[0], TagVersionBits(parts[1]));
   }
   d.TagsLoaded = ok && !d.Tags.IsEmpty();
+  d.AttributesLoaded = ok && !d.Attributes.IsEmpty();
 
   enum { None, Props, Values } section = None;
   for (const QString &line : DataLines(folder + "highlighter_css.dat", ok)) {

@@ -100,10 +100,12 @@ enum : int { wsaPhpVariablePrefix = 0, wsaPhpMarker = 1, wsaInactive = 2, wsaCou
 // Names the engine checks tokens against, read once from the shipped data files.
 struct TSrcWebData {
   TSrcWordTable Tags;          // flags: version bits (see the .cpp)
+  TSrcWordTable Attributes;    // attribute names of any version
   TSrcWordTable CssProperties; // flags: 1 CSS 1, 2 CSS 2.1
   TSrcWordTable CssValues;
   TSrcWordTable PhpFunctions;
   bool TagsLoaded = false;
+  bool AttributesLoaded = false;
   bool CssLoaded = false;
   bool PhpLoaded = false;
 };

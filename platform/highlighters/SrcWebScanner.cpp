@@ -21,12 +21,14 @@ enum : uint32_t { phCode = 0, phComment = 1, phDoc = 2, phDq = 3, phSq = 4, phHe
 //  11 CSS comment, 12-13 CSS string quote, 14-15 CSS rule nesting, 16 CSS free values,
 //  17-19 JavaScript state, 20 regular expression allowed, 21 PHP, 22-24 PHP state,
 //  25 Smarty tag, 26 Smarty comment, 27 no markup host, 28 inside {literal},
-//  32-55 heredoc name number.
+//  29 the tag's attribute names are checked, 30 the last attribute name was "style",
+//  31 inside a style attribute's quoted value (CSS declarations), 32-55 heredoc name number.
 struct TState {
   uint32_t Ml = 0, Block = 0, Pending = 0, Css = 0, CssStr = 0, CssDepth = 0, Es = 0, PhpSt = 0,
            Heredoc = 0;
   bool CssComment = false, CssFree = false, EsRegex = true, Php = false, Smarty = false,
-       SmartyComment = false, NoHost = false, SmartyLiteral = false;
+       SmartyComment = false, NoHost = false, SmartyLiteral = false, AttrCheck = false, StyleNext = false,
+       StyleValue = false;
 
   static TState Unpack(TSrcRange r) {
     TState s;
@@ -46,6 +48,9 @@ struct TState {
     s.SmartyComment = (r >> 26) & 1;
     s.NoHost = (r >> 27) & 1;
     s.SmartyLiteral = (r >> 28) & 1;
+    s.AttrCheck = (r >> 29) & 1;
+    s.StyleNext = (r >> 30) & 1;
+    s.StyleValue = (r >> 31) & 1;
     s.Heredoc = uint32_t((r >> 32) & 0xFFFFFF);
     return s;
   }
@@ -55,7 +60,8 @@ struct TState {
            TSrcRange(CssFree) << 16 | TSrcRange(Es) << 17 | TSrcRange(!EsRegex) << 20 |
            TSrcRange(Php) << 21 | TSrcRange(PhpSt) << 22 | TSrcRange(Smarty) << 25 |
            TSrcRange(SmartyComment) << 26 | TSrcRange(NoHost) << 27 |
-           TSrcRange(SmartyLiteral) << 28 | TSrcRange(Heredoc) << 32;
+           TSrcRange(SmartyLiteral) << 28 | TSrcRange(AttrCheck) << 29 | TSrcRange(StyleNext) << 30 |
+           TSrcRange(StyleValue) << 31 | TSrcRange(Heredoc) << 32;
   }
 };
 
@@ -589,7 +595,10 @@ private:
       }
       return;
     case mlDq:
-    case mlSq: ScanMlQuoted(St.Ml == mlDq ? u'"' : u'\'', P); return;
+    case mlSq:
+      if (St.StyleValue) ScanStyleValue(St.Ml == mlDq ? u'"' : u'\'');
+      else ScanMlQuoted(St.Ml == mlDq ? u'"' : u'\'', P);
+      return;
     case mlTag:
     case mlAfterEq: ScanMlTag(); return;
     default: break;
@@ -617,6 +626,9 @@ private:
         const int e = ScanName(P);
         const QStringView name(S + P, e - P);
         St.Pending = blMarkup;
+        // Declarations, end tags and custom elements have no fixed attribute names.
+        St.AttrCheck = !end && !decl && !name.contains(u'-');
+        St.StyleNext = St.StyleValue = false;
         if (!end && !decl) {
           if (name.compare(u"style", Qt::CaseInsensitive) == 0) St.Pending = blCss;
           else if (name.compare(u"script", Qt::CaseInsensitive) == 0) St.Pending = blEs;
@@ -686,6 +698,7 @@ private:
       St.Block = c == '>' ? St.Pending : blMarkup;
       St.Pending = blMarkup;
       St.Ml = mlText;
+      St.AttrCheck = St.StyleNext = false;
       if (St.Block == blCss) {
         St.Css = cssSelector;
         St.CssDepth = 0;
@@ -704,7 +717,16 @@ private:
     }
     if (c == '"' || c == '\'') {
       ++P;
+      const bool style = St.Ml == mlAfterEq && St.StyleNext;
       St.Ml = c == '"' ? mlDq : mlSq;
+      St.StyleNext = false;
+      if (style) {
+        // The declarations inside are highlighted as CSS; the quotes stay the attribute's.
+        St.StyleValue = true;
+        St.Css = cssBlock;
+        Emit(b, wtkMlQuotedValue);
+        return;
+      }
       ScanMlQuoted(c, b);
       return;
     }
@@ -723,7 +745,84 @@ private:
       ++P;
     }
     St.Ml = mlTag;
-    Emit(b, value ? wtkMlValue : wtkMlAttributeName);
+    if (value) {
+      St.StyleNext = false;
+      Emit(b, wtkMlValue);
+      return;
+    }
+    const QStringView name(S + b, P - b);
+    St.StyleNext = name.size() == 5 && AtCI(b, "style");
+    Emit(b, Out && St.AttrCheck ? AttributeNameKind(name) : wtkMlAttributeName);
+  }
+
+  int AttributeNameKind(QStringView name) const {
+    if (!D.AttributesLoaded) return wtkMlAttributeName;
+    if (LowerOnly)
+      for (QChar ch : name)
+        if (ch.unicode() >= 'A' && ch.unicode() <= 'Z') return wtkMlUndefinedAttributeName;
+    if (D.Attributes.Contains(name)) return wtkMlAttributeName;
+    // Families of names: data-*, aria-*, namespaced names (xmlns:x, xml:lang).
+    for (const char16_t *prefix : {u"data-", u"aria-", u"xmlns:", u"xml:"})
+      if (name.size() > qsizetype(std::char_traits<char16_t>::length(prefix)) &&
+          name.startsWith(QStringView(prefix), Qt::CaseInsensitive))
+        return wtkMlAttributeName;
+    return wtkMlUndefinedAttributeName;
+  }
+
+  // Inside style="...": CSS declarations up to the attribute's closing quote.
+  void ScanStyleValue(char16_t quote) {
+    const int b = P;
+    const char16_t c = S[P];
+    StyleQuote = quote;
+    // The attribute's quote ends the value, also inside an unfinished CSS string or comment.
+    if (c == quote) {
+      ++P;
+      St.Ml = mlTag;
+      St.StyleValue = false;
+      St.Css = cssSelector;
+      St.CssFree = St.CssComment = false;
+      St.CssStr = 0;
+      Emit(b, wtkMlQuotedValue);
+      return;
+    }
+    if (St.CssComment || (c == '/' && P + 1 < N && S[P + 1] == '*')) {
+      if (!St.CssComment) P += 2;
+      St.CssComment = !RunInStyleValue(b, u'*', quote);
+      Emit(b, wtkCssComment);
+      return;
+    }
+    if (St.CssStr) {
+      St.CssStr = RunInStyleValue(b, St.CssStr == 1 ? u'"' : u'\'', quote) ? 0 : St.CssStr;
+      Emit(b, wtkCssStringValue);
+      return;
+    }
+    if (IsWs(c)) {
+      EmitWs(wtkCssWhitespace);
+      return;
+    }
+    if (c == '"' || c == '\'') {
+      ++P;
+      St.CssStr = c == '"' ? 1 : 2;
+      if (RunInStyleValue(b, c, quote)) St.CssStr = 0;
+      Emit(b, wtkCssStringValue);
+      return;
+    }
+    if (St.Css == cssValue) ScanCssValue();
+    else ScanCssBlock();
+  }
+
+  // A comment (close '*': up to "*/") or string (close: its quote) inside a style value: true
+  // when it closed; it stops before the attribute's quote and where PHP or Smarty starts.
+  bool RunInStyleValue(int b, char16_t close, char16_t quote) {
+    for (; P < N; ++P) {
+      const char16_t c = S[P];
+      if (c == quote || (IsBreakAt(P) && P > b)) return false;
+      if (c == close && (close != '*' || (P + 1 < N && S[P + 1] == '/'))) {
+        P += close == '*' ? 2 : 1;
+        return true;
+      }
+    }
+    return false;
   }
 
   // "</style" or "</script" closes the block, whatever state it is in.
@@ -939,7 +1038,7 @@ private:
     if (P > b) Emit(b, wtkCssWhitespace);
     b = P;
     if (P < N && S[P] != '"' && S[P] != '\'') {
-      while (P < N && S[P] != ')' && !IsBreakAt(P)) ++P;
+      while (P < N && S[P] != ')' && S[P] != StyleQuote && !IsBreakAt(P)) ++P;
       if (P > b) Emit(b, wtkCssStringValue);
     }
     return true;
@@ -1139,6 +1238,7 @@ private:
   bool Php5 = true;
   bool Css1 = false;
   bool PhpArrow = false;
+  char16_t StyleQuote = 0; // the quote a style attribute's value ends at, while scanning one
 };
 
 TSrcRange TSrcWebEngine::ScanLine(const TSrcWebScanOptions &options, QStringView line, TSrcRange start,

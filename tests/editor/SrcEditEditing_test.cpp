@@ -150,6 +150,16 @@ void SrcEditEditingTest::editingSession_data() {
   QTest::newRow("backspace to previous tab stop") << "  a\r\n        b" << "9,2" << "" << 0 << ai << 4 << "\b"
                                                   << "  a\r\n    b" << "5,2" << "";
   QTest::newRow("backspace one char") << "abc" << "3,1" << "" << 0 << ai << 4 << "\b\b" << "c" << "1,1" << "";
+  // A trimmed line loses the tabs before the caret; the caret keeps the column the removed character had.
+  const uint trim = BaseOptions | eoTrimTrailingSpaces;
+  QTest::newRow("backspace after tab trims, caret stays") << "\ta" << "3,1" << "" << 0 << trim << 4 << "\b" << ""
+                                                          << "5,1" << "";
+  QTest::newRow("backspace after two tabs trims") << "x\t\ty" << "5,1" << "" << 0 << trim << 4 << "\b" << "x"
+                                                  << "9,1" << "";
+  QTest::newRow("backspace after partial tab trims") << "ab\tc" << "5,1" << "" << 0 << trim << 4 << "\b" << "ab"
+                                                     << "5,1" << "";
+  QTest::newRow("backspace with tabs, nothing trimmed") << "\tab" << "4,1" << "" << 0 << trim << 4 << "\b"
+                                                        << "\ta" << "3,1" << "";
   QTest::newRow("backspace joins lines") << "ab\r\ncd" << "1,2" << "" << 0 << uint(BaseOptions) << 8 << "\b"
                                          << "abcd" << "3,1" << "";
   QTest::newRow("backspace deletes selection") << "abcdef" << "5,1" << "2,1" << 0 << uint(BaseOptions) << 8 << "\b"

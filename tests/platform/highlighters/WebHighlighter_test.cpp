@@ -143,6 +143,9 @@ void WebHighlighterTest::tokenAt_data() {
   QTest::newRow("js bracket") << H << page << 8 << 11 << "(" << "Es: Symbol" << 33 << es;
   QTest::newRow("js division") << H << page << 8 << 32 << "/" << "Es: Symbol" << 33 << es;
   QTest::newRow("ml comment continues") << H << page << 11 << 1 << "b -->" << "ML: Comment" << 3 << ml;
+  // Inside a style attribute the tokens are CSS, but the caret is still in the tag's markup.
+  QTest::newRow("css in style attribute") << H << QString("<p style=\"color:red\">") << 1 << 11 << "color"
+                                          << "Css: Property" << 20 << ml;
   QTest::newRow("xml declaration is markup") << H << page << 11 << 6 << "<?" << "ML: Tag" << 5 << ml;
 
   const QString php1 =
@@ -253,7 +256,23 @@ void WebHighlighterTest::scanRuns_data() {
   QTest::newRow("markup comment") << H << "<!-- a <?php 1 ?> b\nc --> d"
       << "[<!-- a ]3 [<?php]54 [ ]41 [1]48 [ ]41 [?>]54 [ b]3 / [c -->]3 [ ]0 [d]1";
   QTest::newRow("markup quoted values") << H << "<a href=\"x<?php echo 1 ?>y\" title='t\nu' b=\"</p>\">"
-      << "[<]5 [a]6 [ ]0 [href]8 [=]10 [\"x]11 [<?php]54 [ ]41 [echo]45 [ ]41 [1]48 [ ]41 [?>]54 [y\"]11 [ ]0 [title]8 [=]10 ['t]11 / [u']11 [ ]0 [b]8 [=]10 [\"]11 [</p>\"]11 [>]5";
+      << "[<]5 [a]6 [ ]0 [href]8 [=]10 [\"x]11 [<?php]54 [ ]41 [echo]45 [ ]41 [1]48 [ ]41 [?>]54 [y\"]11 [ ]0 [title]8 [=]10 ['t]11 / [u']11 [ ]0 [b]9 [=]10 [\"]11 [</p>\"]11 [>]5";
+  // Attribute names of known tags are checked; declarations, end tags and custom elements are not.
+  QTest::newRow("attribute names") << H << "<p class=\"a\" klass=b DATA-x=1 data-x aria-label=y onclick=z>"
+      << "[<]5 [p]6 [ ]0 [class]8 [=]10 [\"a\"]11 [ ]0 [klass]9 [=]10 [b]12 [ ]0 [DATA-x]9 [=]10 [1]12 [ ]0 [data-x]8 [ ]0 [aria-label]8 [=]10 [y]12 [ ]0 [onclick]8 [=]10 [z]12 [>]5";
+  QTest::newRow("attribute names unchecked") << H << "<!DOCTYPE html PUBLIC \"x\"><my-el foo=1></p bar>"
+      << "[<!]5 [DOCTYPE]6 [ ]0 [html]8 [ ]0 [PUBLIC]8 [ ]0 [\"x\"]11 [>]5 [<]5 [my-el]7 [ ]0 [foo]8 [=]10 [1]12 [>]5 [</]5 [p]6 [ ]0 [bar]8 [>]5";
+  QTest::newRow("attribute names over lines") << H << "<img\nsrc=x\nfoo=y><b\nfoo>"
+      << "[<]5 [img]6 / [src]8 [=]10 [x]12 / [foo]9 [=]10 [y]12 [>]5 [<]5 [b]6 / [foo]9 [>]5";
+  // A style attribute's value holds CSS declarations; the quotes around them stay markup.
+  QTest::newRow("style attribute") << H << "<p style=\"color: red; margin:0 /* c */\" id=x>"
+      << "[<]5 [p]6 [ ]0 [style]8 [=]10 [\"]11 [color]20 [:]26 [ ]28 [red]22 [;]26 [ ]28 [margin]20 [:]26 [0]24 [ ]28 [/* c */]13 [\"]11 [ ]0 [id]8 [=]10 [x]12 [>]5";
+  QTest::newRow("style attribute over lines") << H << "<div STYLE='font-family: \"A B\";\n background:url(a.png); colr:bleu'>"
+      << "[<]5 [div]6 [ ]0 [STYLE]9 [=]10 [']11 [font-family]20 [:]26 [ ]28 [\"A B\"]25 [;]26 / [ ]28 [background]20 [:]26 [url]22 [(]26 [a.png]25 [)]26 [;]26 [ ]28 [colr]21 [:]26 [bleu]23 [']11 [>]5";
+  QTest::newRow("style value ends at its quote") << H << "<p style=\"content: 'a\" title=t><q style=\"background:url(b\" id=x><i style=\"/* c\">"
+      << "[<]5 [p]6 [ ]0 [style]8 [=]10 [\"]11 [content]20 [:]26 [ ]28 ['a]25 [\"]11 [ ]0 [title]8 [=]10 [t]12 [>]5 [<]5 [q]6 [ ]0 [style]8 [=]10 [\"]11 [background]20 [:]26 [url]22 [(]26 [b]25 [\"]11 [ ]0 [id]8 [=]10 [x]12 [>]5 [<]5 [i]6 [ ]0 [style]8 [=]10 [\"]11 [/* c]13 [\"]11 [>]5";
+  QTest::newRow("style value with php") << H << "<p style=\"width:<?php echo $w ?>px\">"
+      << "[<]5 [p]6 [ ]0 [style]8 [=]10 [\"]11 [width]20 [:]26 [<?php]54 [ ]41 [echo]45 [ ]41 [$]55 [w]47 [ ]41 [?>]54 [px]23 [\"]11 [>]5";
   QTest::newRow("css comments") << H << "<style>/* a */ p\n/* b <?php $x ?> c\nd */ q</style>"
       << "[<]5 [style]6 [>]5 [/* a */]13 [ ]28 [p]14 / [/* b ]13 [<?php]54 [ ]41 [$]55 [x]47 [ ]41 [?>]54 [ c]13 / [d */]13 [ ]28 [q]14 [</]5 [style]6 [>]5";
   QTest::newRow("css comment at end tag") << H << "<style>/* a </style><p>"
