@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+
 QString DecodeProgramText(const QByteArray &bytes) {
   QByteArrayView view(bytes);
   if (view.startsWith("\xEF\xBB\xBF"))
@@ -78,8 +81,16 @@ bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *
     return fail(file.errorString());
   if (permissions && !file.setPermissions(permissions))
     return fail(file.errorString());
-  if (file.write(bytes) != bytes.size())
-    return fail(file.errorString());
+  // A full disk makes a write return short without an error; writing the rest
+  // then fails with the system's reason.
+  for (qsizetype done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written < 0)
+      return fail(file.errorString());
+    if (written == 0)
+      return fail(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)));
+    done += written;
+  }
   if (AtomicWriteFault() && AtomicWriteFault()(fileName))
     return fail(QStringLiteral("No space left on device"));
   if (!file.commit())
