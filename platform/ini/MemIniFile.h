@@ -7,8 +7,9 @@
 #include <vector>
 
 // Holds a whole INI file in memory. Sections and entries keep their file order;
-// section and key names compare without regard to case; values are stored as
-// written (no quoting, no escaping). The file is read when the object is made
+// section and key names compare without regard to case; values and section
+// names are stored as written, blanks at their ends included (no quoting, no
+// escaping). The file is read when the object is made
 // and written as a whole only by UpdateFile().
 class TMemIniFile {
 public:
@@ -25,10 +26,15 @@ public:
   bool ReadBool(const QString &section, const QString &key, bool def) const;
   double ReadFloat(const QString &section, const QString &key, double def) const;
 
-  void WriteString(const QString &section, const QString &key, const QString &value);
-  void WriteInteger(const QString &section, const QString &key, int value);
-  void WriteBool(const QString &section, const QString &key, bool value);
-  void WriteFloat(const QString &section, const QString &key, double value);
+  // A write is refused (false, nothing changes) when the file could not give
+  // back what was written: CR, LF or NUL anywhere, a key that holds "=",
+  // starts with "[" or has blanks at its ends. So no stored text can add a
+  // section or a key.
+  bool WriteString(const QString &section, const QString &key, const QString &value);
+  bool WriteInteger(const QString &section, const QString &key, int value);
+  bool WriteBool(const QString &section, const QString &key, bool value);
+  bool WriteFloat(const QString &section, const QString &key, double value);
+  static bool CanStore(const QString &section, const QString &key, const QString &value);
 
   bool SectionExists(const QString &section) const;
   bool ValueExists(const QString &section, const QString &key) const;

@@ -50,6 +50,13 @@ QStringList SplitTextLines(const QString &text) {
   return lines;
 }
 
+bool FitsOneLine(const QString &text) {
+  for (const QChar c : text)
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isNull())
+      return false;
+  return true;
+}
+
 bool ReadProgramLines(const QString &fileName, QStringList &lines) {
   QString text;
   const bool ok = ReadProgramText(fileName, text);
