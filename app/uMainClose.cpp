@@ -162,7 +162,7 @@ void TformMain::WriteSettings() {
   for (int i = 0; i < treeViewCode->topLevelItemCount(); ++i) {
     QTreeWidgetItem *top = treeViewCode->topLevelItem(i);
     written << QStringLiteral("Node_%1").arg(i);
-    ini.WriteBool(treeCode, written.last(), top->isExpanded());
+    WriteSettingBool(ini, treeCode, written.last(), top->isExpanded());
     nodes << top;
     for (int j = 0; j < top->childCount(); ++j)
       nodes << top->child(j);

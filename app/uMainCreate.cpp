@@ -454,7 +454,7 @@ void TformMain::StepCodeBrowser() {
   const QString section = QStringLiteral("TreeCode");
   if (SettingsIni->SectionExists(section)) {
     for (int i = 0; i < count; ++i)
-      treeViewCode->topLevelItem(i)->setExpanded(SettingsIni->ReadBool(section, QStringLiteral("Node_%1").arg(i), true));
+      treeViewCode->topLevelItem(i)->setExpanded(ReadSettingBool(*SettingsIni, section, QStringLiteral("Node_%1").arg(i)));
     const int top = ReadSettingInt(*SettingsIni, section, QStringLiteral("TopItem"));
     if (top >= 0 && top < nodes.size())
       treeViewCode->scrollToItem(nodes[top], QAbstractItemView::PositionAtTop);

@@ -7,6 +7,7 @@
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
 #include "documents/DocumentSideData.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/ColorCodec.h"
@@ -56,16 +57,12 @@ std::vector<TRemovedKey> MainWindowKeys() {
   return keys;
 }
 
-bool ReadBool(const QString &section, const QString &key, bool def) {
-  return SettingsIni ? SettingsIni->ReadBool(section, key, def) : def;
+bool ReadBool(const QString &section, const QString &key) {
+  return ReadSettingBool(CurrentSettings(), section, key);
 }
 
-int ReadInteger(const QString &section, const QString &key, int def) {
-  return SettingsIni ? SettingsIni->ReadInteger(section, key, def) : def;
-}
-
-QString ReadString(const QString &section, const QString &key, const QString &def) {
-  return SettingsIni ? SettingsIni->ReadString(section, key, def) : def;
+int ReadInteger(const QString &section, const QString &key) {
+  return ReadSettingInt(CurrentSettings(), section, key);
 }
 
 QWidget *MakePanel(const char *name, QWidget *parent) {
@@ -200,8 +197,8 @@ void TformChild::FormCreate() {
     view->installEventFilter(this);
   }
 
-  QFont font(ReadString(QStringLiteral("Font"), QStringLiteral("Name"), DefaultFixedFontName()));
-  font.setPointSize(ReadInteger(QStringLiteral("Font"), QStringLiteral("Size"), 10));
+  QFont font(ReadSettingText(CurrentSettings(), QStringLiteral("Font"), QStringLiteral("Name")));
+  font.setPointSize(ReadInteger(QStringLiteral("Font"), QStringLiteral("Size")));
   srcEdit->SetFont(font);
 
   advTabSet->setTabText(0, Translate(QStringLiteral("TabCode"), QStringLiteral("Code")));
@@ -212,14 +209,14 @@ void TformChild::FormCreate() {
   CopyViewSettings();
 
   // The second view starts hidden; its restore size is half the window.
-  if (ReadBool(QStringLiteral("Other"), QStringLiteral("SplitVertical"), false))
+  if (ReadBool(QStringLiteral("Other"), QStringLiteral("SplitVertical")))
     splitterExtra->setOrientation(Qt::Horizontal);
   SetExtraViewShown(false);
 
-  int format = ReadInteger(QStringLiteral("Other"), QStringLiteral("Format"), DefaultFileFormat());
+  int format = ReadInteger(QStringLiteral("Other"), QStringLiteral("Format"));
   if (format < 0 || format > 2)
     format = DefaultFileFormat();
-  int type = ReadInteger(QStringLiteral("Other"), QStringLiteral("Type"), 0);
+  int type = ReadInteger(QStringLiteral("Other"), QStringLiteral("Type"));
   if (type < 0 || type > 4)
     type = 0;
   SetFileFormat(TDocumentFileFormat(format));
@@ -237,33 +234,31 @@ void TformChild::ApplySettings() {
   auto setOption = [&options](TSrcEditorOption option, bool on) {
     options = on ? (options | option) : (options & ~TSrcEditorOptions(option));
   };
-  const bool columnMode = ReadBool(other, QStringLiteral("Selection"), false);
+  const bool columnMode = ReadBool(other, QStringLiteral("Selection"));
   srcEdit->SetSelectionMode(columnMode ? smColumn : smNormal);
   setOption(eoAltSetsColumnMode, !columnMode);
-  if (ReadBool(other, QStringLiteral("ActiveLine"), true))
-    srcEdit->SetActiveLineColor(
-        StringToColorDef(ReadString(other, QStringLiteral("ActiveLineColor"), QStringLiteral("$00DFDFDF")),
-                         TColor(0x00DFDFDF)));
+  if (ReadBool(other, QStringLiteral("ActiveLine")))
+    srcEdit->SetActiveLineColor(ReadSettingColor(CurrentSettings(), other, QStringLiteral("ActiveLineColor")));
   else
     srcEdit->SetActiveLineColor(clNone);
-  srcEdit->Gutter()->SetVisible(ReadBool(other, QStringLiteral("Gutter"), true));
-  srcEdit->SetWordWrap(ReadBool(other, QStringLiteral("WordWrap"), false));
-  srcEdit->SetRightEdge(ReadBool(other, QStringLiteral("RightEdge"), true)
-                            ? ReadInteger(other, QStringLiteral("RightEdgePos"), 70)
+  srcEdit->Gutter()->SetVisible(ReadBool(other, QStringLiteral("Gutter")));
+  srcEdit->SetWordWrap(ReadBool(other, QStringLiteral("WordWrap")));
+  srcEdit->SetRightEdge(ReadBool(other, QStringLiteral("RightEdge"))
+                            ? ReadInteger(other, QStringLiteral("RightEdgePos"))
                             : 0);
-  srcEdit->SetLineJump(ReadInteger(other, QStringLiteral("LineJump"), 2));
-  const bool parameters = ReadBool(other, QStringLiteral("Parameters"), true);
-  const bool completion = ReadBool(other, QStringLiteral("Completion"), true);
+  srcEdit->SetLineJump(ReadInteger(other, QStringLiteral("LineJump")));
+  const bool parameters = ReadBool(other, QStringLiteral("Parameters"));
+  const bool completion = ReadBool(other, QStringLiteral("Completion"));
   buttonParameters->setChecked(parameters);
   buttonCompletion->setChecked(completion);
-  setOption(eoTabsToSpaces, !ReadBool(QStringLiteral("Tabs"), QStringLiteral("Use"), true));
-  setOption(eoShowSpecialChars, ReadBool(other, QStringLiteral("SpecialChars"), false));
-  setOption(eoScrollBySelectAll, ReadBool(other, QStringLiteral("ScrollBySelectAll"), false));
-  setOption(eoScrollPastEol, ReadBool(other, QStringLiteral("ScrollPastEOL"), true));
-  setOption(eoTrimTrailingSpaces, ReadBool(other, QStringLiteral("TrimTrailingSpaces"), false));
-  setOption(eoGroupUndo, ReadBool(other, QStringLiteral("GroupUndo"), true));
+  setOption(eoTabsToSpaces, !ReadBool(QStringLiteral("Tabs"), QStringLiteral("Use")));
+  setOption(eoShowSpecialChars, ReadBool(other, QStringLiteral("SpecialChars")));
+  setOption(eoScrollBySelectAll, ReadBool(other, QStringLiteral("ScrollBySelectAll")));
+  setOption(eoScrollPastEol, ReadBool(other, QStringLiteral("ScrollPastEOL")));
+  setOption(eoTrimTrailingSpaces, ReadBool(other, QStringLiteral("TrimTrailingSpaces")));
+  setOption(eoGroupUndo, ReadBool(other, QStringLiteral("GroupUndo")));
   srcEdit->SetOptions(options);
-  srcEdit->SetTabWidth(ReadInteger(QStringLiteral("Tabs"), QStringLiteral("Size"), 4));
+  srcEdit->SetTabWidth(ReadInteger(QStringLiteral("Tabs"), QStringLiteral("Size")));
 }
 
 void TformChild::CopyViewSettings() {

@@ -4,6 +4,7 @@
 #include "app/uMainLists.h"
 #include "app/uQuestionWindow.h"
 #include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
 #include "app/VMDetection.h"
 #include "documents/uChild.h"
 #include "documents/uFilesChanged.h"
@@ -59,7 +60,7 @@ bool ChangedOnDisk(const QDateTime &stored, const QDateTime &onDisk) {
 
 void TformMain::ApplicationActivate() {
   if (FDestroyed || !SettingsIni || checkRunning ||
-      !SettingsIni->ReadBool(QStringLiteral("Other"), QStringLiteral("FileChange"), true))
+      !ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("FileChange")))
     return;
   const TCheckRunning running;
   if (!formFilesChanged)
