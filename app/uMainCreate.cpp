@@ -743,11 +743,13 @@ void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
   }
 }
 
-// Rewrites the section in place, so a settings file keeps its order.
+// Rewrites the section in place, so a settings file keeps its order. A name
+// the settings file cannot hold is left out and the numbers stay gapless.
 void TMruList::SaveToIni(TMemIniFile &ini, const QString &section) const {
-  const int count = int(std::min<qsizetype>(Items.size(), MaxItems));
-  for (int i = 0; i < count; ++i)
-    ini.WriteString(section, QStringLiteral("MRU%1").arg(i + 1), Items[i]);
+  int count = 0;
+  for (const QString &item : Items)
+    if (count < MaxItems && ini.WriteString(section, QStringLiteral("MRU%1").arg(count + 1), item))
+      ++count;
   for (const QString &key : ini.ReadSection(section)) {
     bool ok = false;
     const int number = key.mid(3).toInt(&ok);

@@ -7,6 +7,7 @@
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
 
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QComboBox>
 
 void TMruList::Add(const QString &name) {
+  if (!FitsOneLine(name))
+    return;
   Items.removeAll(name);
   Items.prepend(name);
   while (Items.size() > MaxItems)
