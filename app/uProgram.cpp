@@ -32,6 +32,7 @@ int ProgramMainBlock(int argc, char **argv) {
       qWarning("The data folder could not be created: %s", qPrintable(error));
   }
   QDir().mkpath(UserDataPath(QStringLiteral("data")));
+  RemoveStaleWriteTemporaries();
 
   VirtualMachineKind5 = IsVirtualMachineKind5();
 
