@@ -194,6 +194,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Explorer", "FtpChangeToLocalDir", TSettingType::Bool, "1"},
       {"Explorer", "FtpNoop", TSettingType::Bool, "1"},
       {"Explorer", "FtpNoopTimer", TSettingType::Integer, "3"},
+      {"Explorer", "Server", TSettingType::Integer, "0"},
       {"Explorer", "LeftColumnToSort", TSettingType::Integer, "0"},
       {"Explorer", "LeftSortDir", TSettingType::Integer, "0"},
       {"Explorer", "RightColumnToSort", TSettingType::Integer, "0"},

@@ -57,14 +57,6 @@ std::vector<TRemovedKey> MainWindowKeys() {
   return keys;
 }
 
-bool ReadBool(const QString &section, const QString &key) {
-  return ReadSettingBool(CurrentSettings(), section, key);
-}
-
-int ReadInteger(const QString &section, const QString &key) {
-  return ReadSettingInt(CurrentSettings(), section, key);
-}
-
 QWidget *MakePanel(const char *name, QWidget *parent) {
   auto *panel = new QWidget(parent);
   panel->setObjectName(QString::fromLatin1(name));
@@ -197,8 +189,9 @@ void TformChild::FormCreate() {
     view->installEventFilter(this);
   }
 
-  QFont font(ReadSettingText(CurrentSettings(), QStringLiteral("Font"), QStringLiteral("Name")));
-  font.setPointSize(ReadInteger(QStringLiteral("Font"), QStringLiteral("Size")));
+  const TMemIniFile &settings = CurrentSettings();
+  QFont font(ReadSettingText(settings, QStringLiteral("Font"), QStringLiteral("Name")));
+  font.setPointSize(ReadSettingInt(settings, QStringLiteral("Font"), QStringLiteral("Size")));
   srcEdit->SetFont(font);
 
   advTabSet->setTabText(0, Translate(QStringLiteral("TabCode"), QStringLiteral("Code")));
@@ -209,14 +202,14 @@ void TformChild::FormCreate() {
   CopyViewSettings();
 
   // The second view starts hidden; its restore size is half the window.
-  if (ReadBool(QStringLiteral("Other"), QStringLiteral("SplitVertical")))
+  if (ReadSettingBool(settings, QStringLiteral("Other"), QStringLiteral("SplitVertical")))
     splitterExtra->setOrientation(Qt::Horizontal);
   SetExtraViewShown(false);
 
-  int format = ReadInteger(QStringLiteral("Other"), QStringLiteral("Format"));
+  int format = ReadSettingInt(settings, QStringLiteral("Other"), QStringLiteral("Format"));
   if (format < 0 || format > 2)
     format = DefaultFileFormat();
-  int type = ReadInteger(QStringLiteral("Other"), QStringLiteral("Type"));
+  int type = ReadSettingInt(settings, QStringLiteral("Other"), QStringLiteral("Type"));
   if (type < 0 || type > 4)
     type = 0;
   SetFileFormat(TDocumentFileFormat(format));
@@ -229,36 +222,37 @@ void TformChild::FormCreate() {
 }
 
 void TformChild::ApplySettings() {
+  const TMemIniFile &settings = CurrentSettings();
   const QString other = QStringLiteral("Other");
   TSrcEditorOptions options = srcEdit->Options();
   auto setOption = [&options](TSrcEditorOption option, bool on) {
     options = on ? (options | option) : (options & ~TSrcEditorOptions(option));
   };
-  const bool columnMode = ReadBool(other, QStringLiteral("Selection"));
+  const bool columnMode = ReadSettingBool(settings, other, QStringLiteral("Selection"));
   srcEdit->SetSelectionMode(columnMode ? smColumn : smNormal);
   setOption(eoAltSetsColumnMode, !columnMode);
-  if (ReadBool(other, QStringLiteral("ActiveLine")))
-    srcEdit->SetActiveLineColor(ReadSettingColor(CurrentSettings(), other, QStringLiteral("ActiveLineColor")));
+  if (ReadSettingBool(settings, other, QStringLiteral("ActiveLine")))
+    srcEdit->SetActiveLineColor(ReadSettingColor(settings, other, QStringLiteral("ActiveLineColor")));
   else
     srcEdit->SetActiveLineColor(clNone);
-  srcEdit->Gutter()->SetVisible(ReadBool(other, QStringLiteral("Gutter")));
-  srcEdit->SetWordWrap(ReadBool(other, QStringLiteral("WordWrap")));
-  srcEdit->SetRightEdge(ReadBool(other, QStringLiteral("RightEdge"))
-                            ? ReadInteger(other, QStringLiteral("RightEdgePos"))
+  srcEdit->Gutter()->SetVisible(ReadSettingBool(settings, other, QStringLiteral("Gutter")));
+  srcEdit->SetWordWrap(ReadSettingBool(settings, other, QStringLiteral("WordWrap")));
+  srcEdit->SetRightEdge(ReadSettingBool(settings, other, QStringLiteral("RightEdge"))
+                            ? ReadSettingInt(settings, other, QStringLiteral("RightEdgePos"))
                             : 0);
-  srcEdit->SetLineJump(ReadInteger(other, QStringLiteral("LineJump")));
-  const bool parameters = ReadBool(other, QStringLiteral("Parameters"));
-  const bool completion = ReadBool(other, QStringLiteral("Completion"));
+  srcEdit->SetLineJump(ReadSettingInt(settings, other, QStringLiteral("LineJump")));
+  const bool parameters = ReadSettingBool(settings, other, QStringLiteral("Parameters"));
+  const bool completion = ReadSettingBool(settings, other, QStringLiteral("Completion"));
   buttonParameters->setChecked(parameters);
   buttonCompletion->setChecked(completion);
-  setOption(eoTabsToSpaces, !ReadBool(QStringLiteral("Tabs"), QStringLiteral("Use")));
-  setOption(eoShowSpecialChars, ReadBool(other, QStringLiteral("SpecialChars")));
-  setOption(eoScrollBySelectAll, ReadBool(other, QStringLiteral("ScrollBySelectAll")));
-  setOption(eoScrollPastEol, ReadBool(other, QStringLiteral("ScrollPastEOL")));
-  setOption(eoTrimTrailingSpaces, ReadBool(other, QStringLiteral("TrimTrailingSpaces")));
-  setOption(eoGroupUndo, ReadBool(other, QStringLiteral("GroupUndo")));
+  setOption(eoTabsToSpaces, !ReadSettingBool(settings, QStringLiteral("Tabs"), QStringLiteral("Use")));
+  setOption(eoShowSpecialChars, ReadSettingBool(settings, other, QStringLiteral("SpecialChars")));
+  setOption(eoScrollBySelectAll, ReadSettingBool(settings, other, QStringLiteral("ScrollBySelectAll")));
+  setOption(eoScrollPastEol, ReadSettingBool(settings, other, QStringLiteral("ScrollPastEOL")));
+  setOption(eoTrimTrailingSpaces, ReadSettingBool(settings, other, QStringLiteral("TrimTrailingSpaces")));
+  setOption(eoGroupUndo, ReadSettingBool(settings, other, QStringLiteral("GroupUndo")));
   srcEdit->SetOptions(options);
-  srcEdit->SetTabWidth(ReadInteger(QStringLiteral("Tabs"), QStringLiteral("Size")));
+  srcEdit->SetTabWidth(ReadSettingInt(settings, QStringLiteral("Tabs"), QStringLiteral("Size")));
 }
 
 void TformChild::CopyViewSettings() {

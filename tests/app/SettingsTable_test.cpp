@@ -13,7 +13,8 @@ private Q_SLOTS:
 
 namespace {
 
-// Names bound to one literal in a file ("const QString other = QStringLiteral("Other")").
+// Names bound to one literal ("const QString other = QStringLiteral("Other")"),
+// in a file or, for headers, in the whole tree.
 QHash<QString, QString> LiteralNames(const QString &source) {
   static const QRegularExpression binding(QStringLiteral(R"re(\b(\w+)\s*=\s*QStringLiteral\("([^"]*)"\))re"));
   QHash<QString, QString> names;
@@ -50,8 +51,8 @@ void SettingsTableTest::everySettingInTheSourceIsInTheTable() {
                                               {"Int", TSettingType::Integer},
                                               {"Text", TSettingType::Text},
                                               {"Color", TSettingType::Color}};
-  QStringList problems;
-  int checked = 0;
+  QMap<QString, QString> sources;
+  QString headers;
   for (const char *folder : {"app", "codeassist", "documents", "settings", "tools", "webtools", "workspace"}) {
     QDirIterator it(QStringLiteral(HV_TEST_SOURCE_DIR "/") + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
@@ -59,22 +60,45 @@ void SettingsTableTest::everySettingInTheSourceIsInTheTable() {
       QFile file(it.next());
       QVERIFY(file.open(QIODevice::ReadOnly));
       const QString source = QString::fromUtf8(file.readAll());
-      const QString where = QDir(HV_TEST_SOURCE_DIR).relativeFilePath(file.fileName());
-      for (auto m = bypass.globalMatch(source); m.hasNext();)
-        problems << where + ": reads or writes past the table: " + m.next().captured(0);
-      const QHash<QString, QString> names = LiteralNames(source);
-      for (auto m = call.globalMatch(source); m.hasNext();) {
-        const auto match = m.next();
-        const QString section = Literal(match.captured(3), names), key = Literal(match.captured(4), names);
-        if (section.isEmpty() || key.isEmpty())
-          continue;
-        ++checked;
-        const TSettingDef *def = FindSetting(section, key);
-        if (!def)
-          problems << where + ": [" + section + "] " + key + " is not in the table";
-        else if (def->Type != types.value(match.captured(2)))
-          problems << where + ": [" + section + "] " + key + " is used with another type than the table's";
-      }
+      sources.insert(QDir(HV_TEST_SOURCE_DIR).relativeFilePath(file.fileName()), source);
+      if (file.fileName().endsWith(".h"))
+        headers += source;
+    }
+  }
+  const QHash<QString, QString> shared = LiteralNames(headers);
+  // Raw reads and writes of a section the table holds go past its defaults.
+  static const QRegularExpression raw(
+      QStringLiteral(R"re(\b(?:Read|Write)(?:String|Integer|Bool|Float)\(\s*((?:Q\w+\("[^"]*"\))|\w+)\s*,)re"));
+  QSet<QString> tableSections;
+  for (const TSettingDef &def : SettingsTable())
+    tableSections.insert(QString::fromLatin1(def.Section).toLower());
+  QStringList problems;
+  int checked = 0;
+  for (auto file = sources.cbegin(); file != sources.cend(); ++file) {
+    const QString &where = file.key(), &source = file.value();
+    for (auto m = bypass.globalMatch(source); m.hasNext();)
+      problems << where + ": reads or writes past the table: " + m.next().captured(0);
+    QHash<QString, QString> names = shared;
+    names.insert(LiteralNames(source));
+    for (auto m = raw.globalMatch(source); m.hasNext();) {
+      // Locals such as "section" name different sections in one file; only
+      // literals and constants are sure.
+      const auto match = m.next();
+      const QString section = match.captured(1);
+      if ((section.startsWith('Q') || section.startsWith('k')) && tableSections.contains(Literal(section, names).toLower()))
+        problems << where + ": reads or writes a settings section past the table: " + match.captured(0);
+    }
+    for (auto m = call.globalMatch(source); m.hasNext();) {
+      const auto match = m.next();
+      const QString section = Literal(match.captured(3), names), key = Literal(match.captured(4), names);
+      if (section.isEmpty() || key.isEmpty())
+        continue;
+      ++checked;
+      const TSettingDef *def = FindSetting(section, key);
+      if (!def)
+        problems << where + ": [" + section + "] " + key + " is not in the table";
+      else if (def->Type != types.value(match.captured(2)))
+        problems << where + ": [" + section + "] " + key + " is used with another type than the table's";
     }
   }
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
