@@ -84,7 +84,9 @@ bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *
     file.cancelWriting();
     return false;
   };
-  if (!file.open(QIODevice::WriteOnly))
+  // Unbuffered: a buffered write that the disk cuts short is flushed only by
+  // commit(), which then keeps the truncated file and reports success.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return fail(file.errorString());
   if (permissions && !file.setPermissions(permissions))
     return fail(file.errorString());

@@ -160,47 +160,57 @@ void TextCodecsTest::atomicWriteFaultKeepsOldFile() {
 
 void TextCodecsTest::failedWriteGivesSystemReason_data() {
   QTest::addColumn<bool>("fullDisk");
-  QTest::newRow("file size limit") << false;
-  QTest::newRow("full filesystem") << true;
+  QTest::addColumn<int>("diskKb");
+  QTest::addColumn<int>("oldSize");
+  QTest::addColumn<int>("newSize");
+  QTest::newRow("file size limit") << false << 0 << 3 << (1 << 20);
+  QTest::newRow("full filesystem") << true << 64 << 3 << (1 << 20);
+  // The new text would nearly fit: a buffered write lost its tail silently.
+  QTest::newRow("old file takes the room") << true << 128 << 70000 << 70010;
 }
 
 // A write that stops part-way reports why the system stopped it, and the old
 // file stays as it was.
 void TextCodecsTest::failedWriteGivesSystemReason() {
   QFETCH(bool, fullDisk);
+  QFETCH(int, diskKb);
+  QFETCH(int, oldSize);
+  QFETCH(int, newSize);
   QTemporaryDir dir;
   const QString folder = dir.filePath("mnt");
   QVERIFY(QDir().mkpath(folder));
-  if (fullDisk && QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", folder}) != 0)
+  if (fullDisk &&
+      QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1k").arg(diskKb), "tmpfs", folder}) != 0)
     QSKIP("no tmpfs can be mounted here; the file size limit row covers the same path");
   const auto unmount = qScopeGuard([&] {
     if (fullDisk)
       QProcess::execute("umount", {folder});
   });
   const QString file = folder + "/config.dat";
-  QVERIFY(WriteProgramLines(file, {"old"}));
-  const QByteArray big(1 << 20, 'x');
+  const QByteArray old(oldSize, 'o');
+  QVERIFY(WriteFileAtomic(file, old));
+  const QByteArray big(newSize, 'x');
   QString error;
   bool written = false;
   if (fullDisk) {
     written = WriteFileAtomic(file, big, &error);
   } else {
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 64 * 1024;
-    setrlimit(RLIMIT_FSIZE, &small);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
     written = WriteFileAtomic(file, big, &error);
-    setrlimit(RLIMIT_FSIZE, &old);
+    setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
   }
   QVERIFY(!written);
   const QString reason = QString::fromLocal8Bit(std::strerror(fullDisk ? ENOSPC : EFBIG));
   QVERIFY2(error.endsWith(": " + reason), qPrintable(error));
-  QStringList lines;
-  QVERIFY(ReadProgramLines(file, lines));
-  QCOMPARE(lines, QStringList{"old"});
+  QFile kept(file);
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(kept.readAll(), old);
 }
 
 QTEST_GUILESS_MAIN(TextCodecsTest)
