@@ -7,9 +7,8 @@
 #include <vector>
 
 // Holds a whole INI file in memory. Sections and entries keep their file order;
-// section and key names compare without regard to case; values and section
-// names are stored as written, blanks at their ends included (no quoting, no
-// escaping). The file is read when the object is made
+// section and key names compare without regard to case; values are stored as
+// written (no quoting, no escaping). The file is read when the object is made
 // and written as a whole only by UpdateFile().
 class TMemIniFile {
 public:
@@ -45,7 +44,8 @@ public:
   QStringList ReadSection(const QString &section) const;        // the keys
   QStringList ReadSectionValues(const QString &section) const;  // "key=value" lines
 
-  // The file's text as lines / replacing everything from lines.
+  // The file's text as lines / replacing everything from lines. Values and
+  // section names keep the blanks at their ends.
   QStringList GetStrings() const;
   void SetStrings(const QStringList &lines);
   void Clear();
