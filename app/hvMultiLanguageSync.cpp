@@ -3,6 +3,7 @@
 
 #include "app/hvMultiLanguage.h"
 #include "app/uPaths.h"
+#include "app/uSettingsTable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -71,8 +72,7 @@ void ThvMultiLanguageSync::SetLanguage(const QString &value) {
 
 void SelectLanguageAtStart(ThvMultiLanguageSync &sync, const TMemIniFile &settings) {
   sync.SetIniFilesPath(ProgramPath(QStringLiteral("languages/")));
-  const QString language =
-      settings.ReadString(QStringLiteral("Other"), QStringLiteral("Language"), QStringLiteral("de"));
+  const QString language = ReadSettingText(settings, QStringLiteral("Other"), QStringLiteral("Language"));
   if (language != QLatin1String("de"))
     sync.SetLanguage(language);
 }

@@ -5,6 +5,7 @@
 #include "app/hvMultiLanguage.h"
 #include "app/uQuestionWindow.h"
 #include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -63,7 +64,7 @@ void TformDeleteEntry::reject() { done(mrCancel); }
 
 bool AskDeleteEntry(TMemIniFile &settings) {
   const QString other = QStringLiteral("Other"), key = QStringLiteral("DeleteEntry");
-  if (!settings.ReadBool(other, key, true))
+  if (!ReadSettingBool(settings, other, key))
     return true;
   if (!formDeleteEntry)
     new TformDeleteEntry;
@@ -72,7 +73,7 @@ bool AskDeleteEntry(TMemIniFile &settings) {
   CenterOverWindow(form, DialogMainWindow());
   const int answer = ExecModal(form);
   if (form->checkBoxShow->isChecked())
-    settings.WriteBool(other, key, false);
+    WriteSettingBool(settings, other, key, false);
   delete form;
   return answer == mrYes;
 }

@@ -64,6 +64,7 @@ struct TMruList {
   void LoadFromIni(const TMemIniFile &ini, const QString &section);
   void SaveToIni(TMemIniFile &ini, const QString &section) const;
   // Puts a name at the top (once; the oldest beyond MaxItems drop out), or removes it.
+  // A name with a line break or NUL cannot be stored and is not taken.
   void Add(const QString &name);
   void Remove(const QString &name);
 };

@@ -31,9 +31,15 @@ void AddFailure(QString &failures, const QString &relative) {
   failures += QStringLiteral("\r\n") + QDir::toNativeSeparators(UserDataPath(relative));
 }
 
+// An entry with a line break or NUL would become several records, so it is left out.
 void WriteList(QString &failures, const QString &relative, const QStringList &lines,
                QFileDevice::Permissions permissions = {}) {
-  if (!WriteProgramLines(UserDataPath(relative), lines, nullptr, permissions))
+  QStringList storable;
+  storable.reserve(lines.size());
+  for (const QString &line : lines)
+    if (FitsOneLine(line))
+      storable << line;
+  if (!WriteProgramLines(UserDataPath(relative), storable, nullptr, permissions))
     AddFailure(failures, relative);
 }
 
@@ -106,7 +112,8 @@ void TformMain::WriteReopenList(QString &failures) {
   if (!ReadSettingBool(*SettingsIni, kOther, QStringLiteral("ReOpenFiles")))
     return;
   if (TMainDocument *document = ActiveDocument())
-    WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), document->DocumentFileName());
+    if (!WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), document->DocumentFileName()))
+      WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), QString());
   QStringList files;
   for (const QString &file : OpenedFileList)
     if (QFileInfo(file).isFile())
@@ -162,7 +169,7 @@ void TformMain::WriteSettings() {
   for (int i = 0; i < treeViewCode->topLevelItemCount(); ++i) {
     QTreeWidgetItem *top = treeViewCode->topLevelItem(i);
     written << QStringLiteral("Node_%1").arg(i);
-    ini.WriteBool(treeCode, written.last(), top->isExpanded());
+    WriteSettingBool(ini, treeCode, written.last(), top->isExpanded());
     nodes << top;
     for (int j = 0; j < top->childCount(); ++j)
       nodes << top->child(j);

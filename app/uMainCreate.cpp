@@ -454,7 +454,7 @@ void TformMain::StepCodeBrowser() {
   const QString section = QStringLiteral("TreeCode");
   if (SettingsIni->SectionExists(section)) {
     for (int i = 0; i < count; ++i)
-      treeViewCode->topLevelItem(i)->setExpanded(SettingsIni->ReadBool(section, QStringLiteral("Node_%1").arg(i), true));
+      treeViewCode->topLevelItem(i)->setExpanded(ReadSettingBool(*SettingsIni, section, QStringLiteral("Node_%1").arg(i)));
     const int top = ReadSettingInt(*SettingsIni, section, QStringLiteral("TopItem"));
     if (top >= 0 && top < nodes.size())
       treeViewCode->scrollToItem(nodes[top], QAbstractItemView::PositionAtTop);
@@ -743,11 +743,13 @@ void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
   }
 }
 
-// Rewrites the section in place, so a settings file keeps its order.
+// Rewrites the section in place, so a settings file keeps its order. A name
+// the settings file cannot hold is left out and the numbers stay gapless.
 void TMruList::SaveToIni(TMemIniFile &ini, const QString &section) const {
-  const int count = int(std::min<qsizetype>(Items.size(), MaxItems));
-  for (int i = 0; i < count; ++i)
-    ini.WriteString(section, QStringLiteral("MRU%1").arg(i + 1), Items[i]);
+  int count = 0;
+  for (const QString &item : Items)
+    if (count < MaxItems && ini.WriteString(section, QStringLiteral("MRU%1").arg(count + 1), item))
+      ++count;
   for (const QString &key : ini.ReadSection(section)) {
     bool ok = false;
     const int number = key.mid(3).toInt(&ok);

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -114,4 +115,19 @@ bool CopyOriginalsToDataFolder(QString *error) {
     return false;
   }
   return true;
+}
+
+void RemoveStaleWriteTemporaries() {
+  // An all-lower-case tail is more likely a user's word ("backup") than a
+  // random one, so such files are kept.
+  static const QRegularExpression temporary(QStringLiteral("^.+\\.dat\\.(?![a-z]{6}$)[A-Za-z0-9]{6}$"));
+  for (const char *folder : {"data", "highlighters", "templates"}) {
+    QDirIterator it(UserDataPath(QLatin1String(folder)), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      it.next();
+      if (temporary.match(it.fileName()).hasMatch())
+        QFile::remove(it.filePath());
+    }
+  }
 }

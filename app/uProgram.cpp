@@ -54,6 +54,7 @@ int RunProgramBlock(const QString &programDir, const QStringList &arguments) {
       qWarning("The data folder could not be created: %s", qPrintable(error));
   }
   QDir().mkpath(UserDataPath(QStringLiteral("data")));
+  RemoveStaleWriteTemporaries();
 
   VirtualMachineKind5 = IsVirtualMachineKind5();
 

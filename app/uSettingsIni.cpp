@@ -7,6 +7,11 @@
 
 TMemIniFile *SettingsIni = nullptr;
 
+const TMemIniFile &CurrentSettings() {
+  static const TMemIniFile empty;
+  return SettingsIni ? *SettingsIni : empty;
+}
+
 void RestoreWindowGeometry(TMemIniFile &ini, QWidget *window, const QString &section, int defaultWidth,
                            int defaultHeight, QWidget *centreOn) {
   const int width = ini.ReadInteger(section, QStringLiteral("Width"), defaultWidth);

@@ -7,6 +7,8 @@ class QWidget;
 
 // Created by the main window when it is built, written and freed when it goes.
 extern TMemIniFile *SettingsIni;
+// The settings store, or an empty one while none exists, so reads give their defaults.
+const TMemIniFile &CurrentSettings();
 
 // Restores a tool window from its section (Width, Height, SetPos, Left, Top,
 // State): size always; position and state only when a position was stored. A

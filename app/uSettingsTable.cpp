@@ -1,6 +1,7 @@
-// The table of every config.dat key the main window reads, with its type and default.
+// The table of every config.dat key the program reads, with its type and default.
 #include "app/uSettingsTable.h"
 
+#include "app/VMDetection.h"
 #include "platform/ini/MemIniFile.h"
 
 #include <QHash>
@@ -104,6 +105,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Codebrowser", "State_7", TSettingType::Bool, "1"},
       {"Codebrowser", "State_8", TSettingType::Bool, "1"},
       {"Codebrowser", "State_9", TSettingType::Bool, "1"},
+      {"TreeCode", "Node_*", TSettingType::Bool, "1"},
       {"TreeCode", "TopItem", TSettingType::Integer, "0"},
       {"TreeCode", "Selected", TSettingType::Integer, "0"},
       {"Other", "HighlighterTheme", TSettingType::Text, "standard"},
@@ -192,6 +194,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Explorer", "FtpChangeToLocalDir", TSettingType::Bool, "1"},
       {"Explorer", "FtpNoop", TSettingType::Bool, "1"},
       {"Explorer", "FtpNoopTimer", TSettingType::Integer, "3"},
+      {"Explorer", "Server", TSettingType::Integer, "0"},
       {"Explorer", "LeftColumnToSort", TSettingType::Integer, "0"},
       {"Explorer", "LeftSortDir", TSettingType::Integer, "0"},
       {"Explorer", "RightColumnToSort", TSettingType::Integer, "0"},
@@ -206,6 +209,38 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Other", "ReOpenActiveFile", TSettingType::Text, ""},
       {"Other", "Assistent", TSettingType::Bool, "1"},
       {"Other", "FirstStart", TSettingType::Bool, "0"},
+      {"Other", "DeleteEntry", TSettingType::Bool, "1"},
+      {"Other", "FileChange", TSettingType::Bool, "1"},
+      {"Other", "HighlighterNew", TSettingType::Integer, "0"},
+      // The document window's editor keys.
+      {"Font", "Name", TSettingType::Text, "Courier New", "Courier"},
+      {"Font", "Size", TSettingType::Integer, "10"},
+      {"Other", "ActiveLine", TSettingType::Bool, "1"},
+      {"Other", "ActiveLineColor", TSettingType::Color, "$00DFDFDF"},
+      {"Other", "Gutter", TSettingType::Bool, "1"},
+      {"Other", "CloseCodeCompletionWhenEmpty", TSettingType::Bool, "1"},
+      {"Other", "RightEdge", TSettingType::Bool, "1"},
+      {"Other", "RightEdgePos", TSettingType::Integer, "70"},
+      {"Other", "LineJump", TSettingType::Integer, "2"},
+      {"Other", "Parameters", TSettingType::Bool, "1"},
+      {"Other", "Completion", TSettingType::Bool, "1"},
+      {"Tabs", "Use", TSettingType::Bool, "1"},
+      {"Tabs", "Size", TSettingType::Integer, "4"},
+      {"Other", "SpecialChars", TSettingType::Bool, "0"},
+      {"Other", "ScrollBySelectAll", TSettingType::Bool, "0"},
+      {"Other", "ScrollPastEOL", TSettingType::Bool, "1"},
+      {"Other", "TrimTrailingSpaces", TSettingType::Bool, "0"},
+      {"Other", "GroupUndo", TSettingType::Bool, "1"},
+      {"Other", "Format", TSettingType::Integer, "0", "1"},
+      {"Other", "Type", TSettingType::Integer, "0"},
+      // The HTML skeleton dialog.
+      {"HtmlAssistent", "Doctype", TSettingType::Integer, "6"},
+      {"HtmlAssistent", "Encoding", TSettingType::Integer, "1"},
+      {"HtmlAssistent", "Css", TSettingType::Text, "style.css"},
+      {"HtmlAssistent", "Favicon", TSettingType::Text, "favicon.ico"},
+      {"HtmlAssistent", "CssEnabled", TSettingType::Bool, "1"},
+      {"HtmlAssistent", "FaviconEnabled", TSettingType::Bool, "0"},
+      {"HtmlAssistent", "Generator", TSettingType::Bool, "1"},
   };
   return table;
 }
@@ -236,48 +271,60 @@ const TSettingDef &Checked(const QString &section, const QString &key, TSettingT
 
 }  // namespace
 
+QString SettingDefault(const TSettingDef &def) {
+  return QString::fromUtf8(VirtualMachineKind5 && def.VmDefault ? def.VmDefault : def.Default);
+}
+
 const TSettingDef *FindSetting(const QString &section, const QString &key) {
-  const auto it = SettingsIndex().constFind(LookupKey(section, key));
+  auto it = SettingsIndex().constFind(LookupKey(section, key));
+  if (it == SettingsIndex().constEnd()) {
+    qsizetype stem = key.size();
+    while (stem > 0 && key[stem - 1].isDigit())
+      --stem;
+    if (stem == key.size())
+      return nullptr;
+    it = SettingsIndex().constFind(LookupKey(section, key.left(stem) + QLatin1Char('*')));
+  }
   return it == SettingsIndex().constEnd() ? nullptr : &SettingsTable()[*it];
 }
 
 bool ReadSettingBool(const TMemIniFile &ini, const QString &section, const QString &key) {
   const TSettingDef &def = Checked(section, key, TSettingType::Bool);
-  return ini.ReadBool(section, key, QLatin1String(def.Default) == QLatin1String("1"));
+  return ini.ReadBool(section, key, SettingDefault(def) == QLatin1String("1"));
 }
 
 int ReadSettingInt(const TMemIniFile &ini, const QString &section, const QString &key) {
   const TSettingDef &def = Checked(section, key, TSettingType::Integer);
-  return ini.ReadInteger(section, key, QString::fromLatin1(def.Default).toInt());
+  return ini.ReadInteger(section, key, SettingDefault(def).toInt());
 }
 
 QString ReadSettingText(const TMemIniFile &ini, const QString &section, const QString &key) {
   const TSettingDef &def = Checked(section, key, TSettingType::Text);
-  return ini.ReadString(section, key, QString::fromUtf8(def.Default));
+  return ini.ReadString(section, key, SettingDefault(def));
 }
 
 TColor ReadSettingColor(const TMemIniFile &ini, const QString &section, const QString &key) {
   const TSettingDef &def = Checked(section, key, TSettingType::Color);
-  const TColor fallback = StringToColorDef(QString::fromLatin1(def.Default), clBlack);
-  return StringToColorDef(ini.ReadString(section, key, QString::fromLatin1(def.Default)), fallback);
+  const TColor fallback = StringToColorDef(SettingDefault(def), clBlack);
+  return StringToColorDef(ini.ReadString(section, key, SettingDefault(def)), fallback);
 }
 
-void WriteSettingBool(TMemIniFile &ini, const QString &section, const QString &key, bool value) {
+bool WriteSettingBool(TMemIniFile &ini, const QString &section, const QString &key, bool value) {
   Checked(section, key, TSettingType::Bool);
-  ini.WriteBool(section, key, value);
+  return ini.WriteBool(section, key, value);
 }
 
-void WriteSettingInt(TMemIniFile &ini, const QString &section, const QString &key, int value) {
+bool WriteSettingInt(TMemIniFile &ini, const QString &section, const QString &key, int value) {
   Checked(section, key, TSettingType::Integer);
-  ini.WriteInteger(section, key, value);
+  return ini.WriteInteger(section, key, value);
 }
 
-void WriteSettingText(TMemIniFile &ini, const QString &section, const QString &key, const QString &value) {
+bool WriteSettingText(TMemIniFile &ini, const QString &section, const QString &key, const QString &value) {
   Checked(section, key, TSettingType::Text);
-  ini.WriteString(section, key, value);
+  return ini.WriteString(section, key, value);
 }
 
-void WriteSettingColor(TMemIniFile &ini, const QString &section, const QString &key, TColor value) {
+bool WriteSettingColor(TMemIniFile &ini, const QString &section, const QString &key, TColor value) {
   Checked(section, key, TSettingType::Color);
-  ini.WriteString(section, key, ColorToString(value));
+  return ini.WriteString(section, key, ColorToString(value));
 }

@@ -1,4 +1,4 @@
-// The table of every config.dat key the main window reads, with its type and default.
+// The table of every config.dat key the program reads, with its type and default.
 #pragma once
 
 #include "platform/ui/ColorCodec.h"
@@ -11,29 +11,36 @@ class TMemIniFile;
 enum class TSettingType { Bool, Integer, Text, Color };
 
 // One key of the settings file. Booleans default to "1" or "0", colours to
-// their stored form ("clRed", "$00DFDFDF").
+// their stored form ("clRed", "$00DFDFDF"). VmDefault, when set, replaces the
+// default on the virtual machines that lack Windows fonts and line breaks.
 struct TSettingDef {
   const char *Section;
   const char *Key;
   TSettingType Type;
   const char *Default;
+  const char *VmDefault = nullptr;
 };
+
+// The default that holds on this machine, as stored text.
+QString SettingDefault(const TSettingDef &def);
 
 // The whole table, in the order the start-up reads the keys. Numbered keys
 // (State_0 ... State_9, Option0 ... Option22, Page_0 ... Page_8) are listed
-// one by one.
+// one by one; a family whose count is open (one Node_<n> per node of the code
+// tree) is listed once with "*" in place of the number.
 const std::vector<TSettingDef> &SettingsTable();
 // The entry of a key (sections and keys compare without regard to case);
 // null when the table has no such key.
 const TSettingDef *FindSetting(const QString &section, const QString &key);
 
 // Reads and writes through the table: a key the table lacks is a programming
-// error (asserted) and reads as empty / 0 / false.
+// error (asserted) and reads as empty / 0 / false. A write the settings file
+// refuses (text with a line break or NUL) returns false and changes nothing.
 bool ReadSettingBool(const TMemIniFile &ini, const QString &section, const QString &key);
 int ReadSettingInt(const TMemIniFile &ini, const QString &section, const QString &key);
 QString ReadSettingText(const TMemIniFile &ini, const QString &section, const QString &key);
 TColor ReadSettingColor(const TMemIniFile &ini, const QString &section, const QString &key);
-void WriteSettingBool(TMemIniFile &ini, const QString &section, const QString &key, bool value);
-void WriteSettingInt(TMemIniFile &ini, const QString &section, const QString &key, int value);
-void WriteSettingText(TMemIniFile &ini, const QString &section, const QString &key, const QString &value);
-void WriteSettingColor(TMemIniFile &ini, const QString &section, const QString &key, TColor value);
+bool WriteSettingBool(TMemIniFile &ini, const QString &section, const QString &key, bool value);
+bool WriteSettingInt(TMemIniFile &ini, const QString &section, const QString &key, int value);
+bool WriteSettingText(TMemIniFile &ini, const QString &section, const QString &key, const QString &value);
+bool WriteSettingColor(TMemIniFile &ini, const QString &section, const QString &key, TColor value);

@@ -3,6 +3,7 @@
 
 #include "documents/uLineTypes.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/text/ProgramFiles.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ bool WriteDocumentColorLines(const QString &iniFile, const QString &fileName, co
 }
 
 void RememberCaretPosition(QStringList &positions, const QString &fileName, int column, int line) {
+  if (!FitsOneLine(fileName))
+    return;
   const QString entry = QStringLiteral("%1=%2~%3").arg(fileName).arg(column).arg(line);
   const int index = FindPosition(positions, fileName);
   if (index >= 0)

@@ -36,7 +36,8 @@ bool WriteDocumentColorLines(const QString &iniFile, const QString &fileName, co
 
 // data/cursorpos.dat, held as the main window's CursorPositions: lines
 // "<file name>=<column>~<line>". The name is everything before the last "=",
-// so names holding "=" are found too.
+// so names holding "=" are found too. A name with a line break or NUL is not
+// stored: it would add lines of its own.
 void RememberCaretPosition(QStringList &positions, const QString &fileName, int column, int line);
 // The stored line (1-based); false when there is none or it is damaged.
 bool FindCaretLine(const QStringList &positions, const QString &fileName, int &line);

@@ -6,6 +6,7 @@
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
 #include "documents/DocumentSideData.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/ColorCodec.h"
@@ -45,18 +46,6 @@ std::vector<TRemovedKey> MainWindowKeys() {
     keys.push_back({digit, TShiftState(ssCtrl | ssShift)});
   }
   return keys;
-}
-
-bool ReadBool(const QString &section, const QString &key, bool def) {
-  return SettingsIni ? SettingsIni->ReadBool(section, key, def) : def;
-}
-
-int ReadInteger(const QString &section, const QString &key, int def) {
-  return SettingsIni ? SettingsIni->ReadInteger(section, key, def) : def;
-}
-
-QString ReadString(const QString &section, const QString &key, const QString &def) {
-  return SettingsIni ? SettingsIni->ReadString(section, key, def) : def;
 }
 
 QWidget *MakePanel(const char *name, QWidget *parent) {
@@ -193,8 +182,9 @@ void TformChild::FormCreate() {
       view->SetPopupMenu(DocumentHost()->EditorPopupMenu());
   }
 
-  QFont font(ReadString(QStringLiteral("Font"), QStringLiteral("Name"), DefaultFixedFontName()));
-  font.setPointSize(ReadInteger(QStringLiteral("Font"), QStringLiteral("Size"), 10));
+  const TMemIniFile &settings = CurrentSettings();
+  QFont font(ReadSettingText(settings, QStringLiteral("Font"), QStringLiteral("Name")));
+  font.setPointSize(ReadSettingInt(settings, QStringLiteral("Font"), QStringLiteral("Size")));
   srcEdit->SetFont(font);
 
   advTabSet->setTabText(0, Translate(QStringLiteral("TabCode"), QStringLiteral("Code")));
@@ -205,14 +195,14 @@ void TformChild::FormCreate() {
   CopyViewSettings();
 
   // The second view starts hidden; its restore size is half the window.
-  if (ReadBool(QStringLiteral("Other"), QStringLiteral("SplitVertical"), false))
+  if (ReadSettingBool(settings, QStringLiteral("Other"), QStringLiteral("SplitVertical")))
     splitterExtra->setOrientation(Qt::Horizontal);
   SetExtraViewShown(false);
 
-  int format = ReadInteger(QStringLiteral("Other"), QStringLiteral("Format"), DefaultFileFormat());
+  int format = ReadSettingInt(settings, QStringLiteral("Other"), QStringLiteral("Format"));
   if (format < 0 || format > 2)
     format = DefaultFileFormat();
-  int type = ReadInteger(QStringLiteral("Other"), QStringLiteral("Type"), 0);
+  int type = ReadSettingInt(settings, QStringLiteral("Other"), QStringLiteral("Type"));
   if (type < 0 || type > 4)
     type = 0;
   SetFileFormat(TDocumentFileFormat(format));
@@ -223,38 +213,37 @@ void TformChild::FormCreate() {
 }
 
 void TformChild::ApplySettings() {
+  const TMemIniFile &settings = CurrentSettings();
   const QString other = QStringLiteral("Other");
   TSrcEditorOptions options = srcEdit->Options();
   auto setOption = [&options](TSrcEditorOption option, bool on) {
     options = on ? (options | option) : (options & ~TSrcEditorOptions(option));
   };
-  const bool columnMode = ReadBool(other, QStringLiteral("Selection"), false);
+  const bool columnMode = ReadSettingBool(settings, other, QStringLiteral("Selection"));
   srcEdit->SetSelectionMode(columnMode ? smColumn : smNormal);
   setOption(eoAltSetsColumnMode, !columnMode);
-  if (ReadBool(other, QStringLiteral("ActiveLine"), true))
-    srcEdit->SetActiveLineColor(
-        StringToColorDef(ReadString(other, QStringLiteral("ActiveLineColor"), QStringLiteral("$00DFDFDF")),
-                         TColor(0x00DFDFDF)));
+  if (ReadSettingBool(settings, other, QStringLiteral("ActiveLine")))
+    srcEdit->SetActiveLineColor(ReadSettingColor(settings, other, QStringLiteral("ActiveLineColor")));
   else
     srcEdit->SetActiveLineColor(clNone);
-  srcEdit->Gutter()->SetVisible(ReadBool(other, QStringLiteral("Gutter"), true));
-  srcEdit->SetWordWrap(ReadBool(other, QStringLiteral("WordWrap"), false));
-  srcEdit->SetRightEdge(ReadBool(other, QStringLiteral("RightEdge"), true)
-                            ? ReadInteger(other, QStringLiteral("RightEdgePos"), 70)
+  srcEdit->Gutter()->SetVisible(ReadSettingBool(settings, other, QStringLiteral("Gutter")));
+  srcEdit->SetWordWrap(ReadSettingBool(settings, other, QStringLiteral("WordWrap")));
+  srcEdit->SetRightEdge(ReadSettingBool(settings, other, QStringLiteral("RightEdge"))
+                            ? ReadSettingInt(settings, other, QStringLiteral("RightEdgePos"))
                             : 0);
-  srcEdit->SetLineJump(ReadInteger(other, QStringLiteral("LineJump"), 2));
-  const bool parameters = ReadBool(other, QStringLiteral("Parameters"), true);
-  const bool completion = ReadBool(other, QStringLiteral("Completion"), true);
+  srcEdit->SetLineJump(ReadSettingInt(settings, other, QStringLiteral("LineJump")));
+  const bool parameters = ReadSettingBool(settings, other, QStringLiteral("Parameters"));
+  const bool completion = ReadSettingBool(settings, other, QStringLiteral("Completion"));
   buttonParameters->setChecked(parameters);
   buttonCompletion->setChecked(completion);
-  setOption(eoTabsToSpaces, !ReadBool(QStringLiteral("Tabs"), QStringLiteral("Use"), true));
-  setOption(eoShowSpecialChars, ReadBool(other, QStringLiteral("SpecialChars"), false));
-  setOption(eoScrollBySelectAll, ReadBool(other, QStringLiteral("ScrollBySelectAll"), false));
-  setOption(eoScrollPastEol, ReadBool(other, QStringLiteral("ScrollPastEOL"), true));
-  setOption(eoTrimTrailingSpaces, ReadBool(other, QStringLiteral("TrimTrailingSpaces"), false));
-  setOption(eoGroupUndo, ReadBool(other, QStringLiteral("GroupUndo"), true));
+  setOption(eoTabsToSpaces, !ReadSettingBool(settings, QStringLiteral("Tabs"), QStringLiteral("Use")));
+  setOption(eoShowSpecialChars, ReadSettingBool(settings, other, QStringLiteral("SpecialChars")));
+  setOption(eoScrollBySelectAll, ReadSettingBool(settings, other, QStringLiteral("ScrollBySelectAll")));
+  setOption(eoScrollPastEol, ReadSettingBool(settings, other, QStringLiteral("ScrollPastEOL")));
+  setOption(eoTrimTrailingSpaces, ReadSettingBool(settings, other, QStringLiteral("TrimTrailingSpaces")));
+  setOption(eoGroupUndo, ReadSettingBool(settings, other, QStringLiteral("GroupUndo")));
   srcEdit->SetOptions(options);
-  srcEdit->SetTabWidth(ReadInteger(QStringLiteral("Tabs"), QStringLiteral("Size"), 4));
+  srcEdit->SetTabWidth(ReadSettingInt(settings, QStringLiteral("Tabs"), QStringLiteral("Size")));
 }
 
 void TformChild::CopyViewSettings() {

@@ -235,9 +235,8 @@ bool TformMain::CreateMDIChild(const QString &name) {
   if (untitled) {
     SetDocumentHighlighter(
         *this, *child,
-        HighlighterKindForNewDocument(SettingsIni ? SettingsIni->ReadInteger(QStringLiteral("Other"),
-                                                                              QStringLiteral("HighlighterNew"), 0)
-                                                  : 0));
+        HighlighterKindForNewDocument(
+            ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("HighlighterNew"))));
     AddToOpenedFiles(fileName);
   } else {
     int checkTab = 0, codeBrowserTab = 0;

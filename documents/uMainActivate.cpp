@@ -4,6 +4,7 @@
 #include "app/uMainLists.h"
 #include "app/uQuestionWindow.h"
 #include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
 #include "app/VMDetection.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
@@ -108,7 +109,7 @@ void TformMain::UpdatePasteCommands() {
 
 void TformMain::ApplicationActivate() {
   if (FDestroyed || !SettingsIni || checkRunning ||
-      !SettingsIni->ReadBool(QStringLiteral("Other"), QStringLiteral("FileChange"), true))
+      !ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("FileChange")))
     return;
   const TCheckRunning running;
   if (!formFilesChanged)

@@ -7,6 +7,7 @@
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QTreeWidget>
 
 void TMruList::Add(const QString &name) {
+  if (!FitsOneLine(name))
+    return;
   Items.removeAll(name);
   Items.prepend(name);
   while (Items.size() > MaxItems)

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
@@ -72,8 +73,8 @@ void TformMain::DoChangeWordWrap() {
   if (!SettingsIni)
     return;
   const QString other = QStringLiteral("Other"), key = QStringLiteral("WordWrap");
-  const bool wrap = !SettingsIni->ReadBool(other, key, false);
-  SettingsIni->WriteBool(other, key, wrap);
+  const bool wrap = !ReadSettingBool(*SettingsIni, other, key);
+  WriteSettingBool(*SettingsIni, other, key, wrap);
   actionWordWrap->setChecked(wrap);
   barOptionsWordWrap->setChecked(wrap);
   for (QMdiSubWindow *window : mdiArea->subWindowList())

@@ -5,6 +5,7 @@
 #include "app/uMain.h"
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
+#include "app/uSettingsTable.h"
 #include "documents/DocumentEncoding.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
@@ -63,9 +64,10 @@ QString Indent(const THtmlSkeletonChoices &choices) {
   return choices.IndentWithTab ? QStringLiteral("\t") : QString(std::max(0, choices.TabSize), QLatin1Char(' '));
 }
 
-int ReadIndex(const QString &key, int defaultValue, int count) {
-  const int value = SettingsIni ? SettingsIni->ReadInteger(kSection, key, defaultValue) : defaultValue;
-  return value >= 0 && value < count ? value : defaultValue;
+// A stored index outside the list gives the key's default.
+int ReadIndex(const QString &key, int count) {
+  const int value = ReadSettingInt(CurrentSettings(), kSection, key);
+  return value >= 0 && value < count ? value : ReadSettingInt(TMemIniFile(), kSection, key);
 }
 
 }  // namespace
@@ -246,10 +248,9 @@ TformHtml::~TformHtml() {
 }
 
 void TformHtml::FormCreate() {
-  comboBoxDoctype->setCurrentIndex(ReadIndex(QStringLiteral("Doctype"), hdXhtml10Transitional, HtmlDoctypeCount));
+  comboBoxDoctype->setCurrentIndex(ReadIndex(QStringLiteral("Doctype"), HtmlDoctypeCount));
   // New documents saved in Unicode get a page that says so.
-  const int documentType =
-      SettingsIni ? SettingsIni->ReadInteger(QStringLiteral("Other"), QStringLiteral("Type"), 0) : 0;
+  const int documentType = ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("Type"));
   int encoding;
   switch (documentType) {
   case dftUtf8:
@@ -263,20 +264,15 @@ void TformHtml::FormCreate() {
     encoding = heUtf16BE;
     break;
   default:
-    encoding = ReadIndex(QStringLiteral("Encoding"), 1, HtmlEncodingCount);
+    encoding = ReadIndex(QStringLiteral("Encoding"), HtmlEncodingCount);
   }
   comboBoxEncoding->setCurrentIndex(encoding);
-  const auto readText = [](const char *key, const QString &defaultText) {
-    return SettingsIni ? SettingsIni->ReadString(kSection, QLatin1String(key), defaultText) : defaultText;
-  };
-  const auto readBool = [](const char *key, bool defaultValue) {
-    return SettingsIni ? SettingsIni->ReadBool(kSection, QLatin1String(key), defaultValue) : defaultValue;
-  };
-  editCss->setText(readText("Css", QStringLiteral("style.css")));
-  editFavicon->setText(readText("Favicon", QStringLiteral("favicon.ico")));
-  checkBoxCss->setChecked(readBool("CssEnabled", true));
-  checkBoxFavicon->setChecked(readBool("FaviconEnabled", false));
-  checkBoxGenerator->setChecked(readBool("Generator", true));
+  const TMemIniFile &settings = CurrentSettings();
+  editCss->setText(ReadSettingText(settings, kSection, QStringLiteral("Css")));
+  editFavicon->setText(ReadSettingText(settings, kSection, QStringLiteral("Favicon")));
+  checkBoxCss->setChecked(ReadSettingBool(settings, kSection, QStringLiteral("CssEnabled")));
+  checkBoxFavicon->setChecked(ReadSettingBool(settings, kSection, QStringLiteral("FaviconEnabled")));
+  checkBoxGenerator->setChecked(ReadSettingBool(settings, kSection, QStringLiteral("Generator")));
   DoChangeCss();
   DoChangeFavicon();
 }
@@ -284,16 +280,17 @@ void TformHtml::FormCreate() {
 void TformHtml::FormDestroy() {
   if (!SettingsIni)
     return;
-  SettingsIni->WriteInteger(kSection, QStringLiteral("Doctype"), comboBoxDoctype->currentIndex());
+  TMemIniFile &settings = *SettingsIni;
+  WriteSettingInt(settings, kSection, QStringLiteral("Doctype"), comboBoxDoctype->currentIndex());
   // A Unicode choice follows the document type; the stored ANSI encoding stays for the next page.
   const int encoding = comboBoxEncoding->currentIndex();
   if (encoding != heUtf8 && encoding != heUtf16LE && encoding != heUtf16BE)
-    SettingsIni->WriteInteger(kSection, QStringLiteral("Encoding"), encoding);
-  SettingsIni->WriteString(kSection, QStringLiteral("Css"), editCss->text());
-  SettingsIni->WriteString(kSection, QStringLiteral("Favicon"), editFavicon->text());
-  SettingsIni->WriteBool(kSection, QStringLiteral("CssEnabled"), checkBoxCss->isChecked());
-  SettingsIni->WriteBool(kSection, QStringLiteral("FaviconEnabled"), checkBoxFavicon->isChecked());
-  SettingsIni->WriteBool(kSection, QStringLiteral("Generator"), checkBoxGenerator->isChecked());
+    WriteSettingInt(settings, kSection, QStringLiteral("Encoding"), encoding);
+  WriteSettingText(settings, kSection, QStringLiteral("Css"), editCss->text());
+  WriteSettingText(settings, kSection, QStringLiteral("Favicon"), editFavicon->text());
+  WriteSettingBool(settings, kSection, QStringLiteral("CssEnabled"), checkBoxCss->isChecked());
+  WriteSettingBool(settings, kSection, QStringLiteral("FaviconEnabled"), checkBoxFavicon->isChecked());
+  WriteSettingBool(settings, kSection, QStringLiteral("Generator"), checkBoxGenerator->isChecked());
 }
 
 void TformHtml::DoChangeCss() { editCss->setEnabled(checkBoxCss->isChecked()); }
@@ -319,10 +316,8 @@ THtmlSkeletonChoices TformHtml::Choices() const {
   choices.Favicon = checkBoxFavicon->isChecked();
   choices.FaviconName = editFavicon->text();
   choices.Generator = checkBoxGenerator->isChecked();
-  if (SettingsIni) {
-    choices.IndentWithTab = SettingsIni->ReadBool(QStringLiteral("Tabs"), QStringLiteral("Use"), true);
-    choices.TabSize = SettingsIni->ReadInteger(QStringLiteral("Tabs"), QStringLiteral("Size"), 4);
-  }
+  choices.IndentWithTab = ReadSettingBool(CurrentSettings(), QStringLiteral("Tabs"), QStringLiteral("Use"));
+  choices.TabSize = ReadSettingInt(CurrentSettings(), QStringLiteral("Tabs"), QStringLiteral("Size"));
   return choices;
 }
 

@@ -3,6 +3,7 @@
 
 #include "app/uHelpFunctions.h"
 #include "app/uPaths.h"
+#include "app/uSettingsTable.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
@@ -85,20 +86,20 @@ bool SaveFtpAccountLines(const QString &fileName, const QStringList &lines, QStr
 
 TFtpOptions ReadFtpOptions(const TMemIniFile &ini) {
   TFtpOptions options;
-  options.Sounds = ini.ReadBool(kFtpSection, QStringLiteral("FtpSounds"), true);
-  options.Overwrite = ini.ReadBool(kFtpSection, QStringLiteral("FtpOverwrite"), true);
-  options.ChangeToLocalDir = ini.ReadBool(kFtpSection, QStringLiteral("FtpChangeToLocalDir"), true);
-  options.Noop = ini.ReadBool(kFtpSection, QStringLiteral("FtpNoop"), true);
-  options.NoopMinutes = ini.ReadInteger(kFtpSection, QStringLiteral("FtpNoopTimer"), 3);
+  options.Sounds = ReadSettingBool(ini, kFtpSection, QStringLiteral("FtpSounds"));
+  options.Overwrite = ReadSettingBool(ini, kFtpSection, QStringLiteral("FtpOverwrite"));
+  options.ChangeToLocalDir = ReadSettingBool(ini, kFtpSection, QStringLiteral("FtpChangeToLocalDir"));
+  options.Noop = ReadSettingBool(ini, kFtpSection, QStringLiteral("FtpNoop"));
+  options.NoopMinutes = ReadSettingInt(ini, kFtpSection, QStringLiteral("FtpNoopTimer"));
   return options;
 }
 
 void WriteFtpOptions(TMemIniFile &ini, const TFtpOptions &options) {
-  ini.WriteBool(kFtpSection, QStringLiteral("FtpSounds"), options.Sounds);
-  ini.WriteBool(kFtpSection, QStringLiteral("FtpOverwrite"), options.Overwrite);
-  ini.WriteBool(kFtpSection, QStringLiteral("FtpChangeToLocalDir"), options.ChangeToLocalDir);
-  ini.WriteBool(kFtpSection, QStringLiteral("FtpNoop"), options.Noop);
-  ini.WriteInteger(kFtpSection, QStringLiteral("FtpNoopTimer"), options.NoopMinutes);
+  WriteSettingBool(ini, kFtpSection, QStringLiteral("FtpSounds"), options.Sounds);
+  WriteSettingBool(ini, kFtpSection, QStringLiteral("FtpOverwrite"), options.Overwrite);
+  WriteSettingBool(ini, kFtpSection, QStringLiteral("FtpChangeToLocalDir"), options.ChangeToLocalDir);
+  WriteSettingBool(ini, kFtpSection, QStringLiteral("FtpNoop"), options.Noop);
+  WriteSettingInt(ini, kFtpSection, QStringLiteral("FtpNoopTimer"), options.NoopMinutes);
 }
 
 void LoadFtpAccounts(const TMemIniFile &ini, TFtpOptions &options) {

@@ -1,6 +1,7 @@
 // The FTP account dialog: edits the account list and serves as the connect dialog.
 #include "workspace/uFtpData.h"
 
+#include "app/uSettingsTable.h"
 #include "platform/crypto/SavedPassword.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/LineRecord.h"
@@ -199,7 +200,8 @@ void TformFtpData::FormCreate() {
 }
 
 void TformFtpData::FormShow() {
-  const int index = FSettings ? FSettings->ReadInteger(kFtpSection, QStringLiteral("Server"), 0) : 0;
+  const TMemIniFile none;
+  const int index = ReadSettingInt(FSettings ? *FSettings : none, kFtpSection, QStringLiteral("Server"));
   // A negative index (nothing was selected) selects nothing either.
   if (index >= 0 && index < listViewServers->topLevelItemCount())
     SelectRow(index);
@@ -440,7 +442,7 @@ bool ShowFtpDataDialog(QWidget *owner, TMemIniFile *settings, TFtpOptions &optio
     return false;
   options = dialog.Options();
   if (settings)
-    settings->WriteInteger(kFtpSection, QStringLiteral("Server"), dialog.SelectedIndex());
+    WriteSettingInt(*settings, kFtpSection, QStringLiteral("Server"), dialog.SelectedIndex());
   if (account)
     *account = dialog.FieldsAccount();
   if (password)

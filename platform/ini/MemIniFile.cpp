@@ -46,7 +46,7 @@ void TMemIniFile::SetStrings(const QStringList &lines) {
     if (line.isEmpty())
       continue;
     if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-      const QString name = line.mid(1, line.size() - 2).trimmed();
+      const QString name = line.mid(1, line.size() - 2);
       current = FindSection(name);
       if (!current) {
         FSectionIndex.insert(SectionKey(name), int(FSections.size()));
@@ -64,7 +64,8 @@ void TMemIniFile::SetStrings(const QStringList &lines) {
       entry.HasValue = false;
     } else {
       entry.Key = line.left(eq).trimmed();
-      entry.Value = line.mid(eq + 1);
+      // Leading blanks hold no "=", so the first one in the raw line is the same.
+      entry.Value = raw.mid(raw.indexOf(QLatin1Char('=')) + 1);
     }
     current->Entries.push_back(entry);
   }
@@ -140,7 +141,14 @@ double TMemIniFile::ReadFloat(const QString &section, const QString &key, double
   return ok ? value : def;
 }
 
-void TMemIniFile::WriteString(const QString &section, const QString &key, const QString &value) {
+bool TMemIniFile::CanStore(const QString &section, const QString &key, const QString &value) {
+  return FitsOneLine(section) && FitsOneLine(key) && FitsOneLine(value) && !key.contains(QLatin1Char('=')) &&
+         !key.startsWith(QLatin1Char('[')) && key == key.trimmed();
+}
+
+bool TMemIniFile::WriteString(const QString &section, const QString &key, const QString &value) {
+  if (!CanStore(section, key, value))
+    return false;
   TSection *s = FindSection(section);
   if (!s) {
     FSectionIndex.insert(SectionKey(section), int(FSections.size()));
@@ -150,22 +158,23 @@ void TMemIniFile::WriteString(const QString &section, const QString &key, const 
   const auto it = s->Index.constFind(key.toLower());
   if (it != s->Index.constEnd()) {
     s->Entries[*it].Value = value;
-    return;
+    return true;
   }
   s->Index.insert(key.toLower(), int(s->Entries.size()));
   s->Entries.push_back(TEntry{key, value, true});
+  return true;
 }
 
-void TMemIniFile::WriteInteger(const QString &section, const QString &key, int value) {
-  WriteString(section, key, QString::number(value));
+bool TMemIniFile::WriteInteger(const QString &section, const QString &key, int value) {
+  return WriteString(section, key, QString::number(value));
 }
 
-void TMemIniFile::WriteBool(const QString &section, const QString &key, bool value) {
-  WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+bool TMemIniFile::WriteBool(const QString &section, const QString &key, bool value) {
+  return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TMemIniFile::WriteFloat(const QString &section, const QString &key, double value) {
-  WriteString(section, key, QLocale::c().toString(value, 'g', 15));
+bool TMemIniFile::WriteFloat(const QString &section, const QString &key, double value) {
+  return WriteString(section, key, QLocale::c().toString(value, 'g', 15));
 }
 
 bool TMemIniFile::SectionExists(const QString &section) const { return FindSection(section) != nullptr; }

@@ -31,10 +31,15 @@ public:
   bool ReadBool(const QString &section, const QString &key, bool def) const;
   double ReadFloat(const QString &section, const QString &key, double def) const;
 
-  void WriteString(const QString &section, const QString &key, const QString &value);
-  void WriteInteger(const QString &section, const QString &key, int value);
-  void WriteBool(const QString &section, const QString &key, bool value);
-  void WriteFloat(const QString &section, const QString &key, double value);
+  // A write is refused (false, nothing changes) when the file could not give
+  // back what was written: CR, LF or NUL anywhere, a key that holds "=",
+  // starts with "[" or has blanks at its ends. So no stored text can add a
+  // section or a key.
+  bool WriteString(const QString &section, const QString &key, const QString &value);
+  bool WriteInteger(const QString &section, const QString &key, int value);
+  bool WriteBool(const QString &section, const QString &key, bool value);
+  bool WriteFloat(const QString &section, const QString &key, double value);
+  static bool CanStore(const QString &section, const QString &key, const QString &value);
 
   bool SectionExists(const QString &section) const;
   bool ValueExists(const QString &section, const QString &key) const;
@@ -45,7 +50,8 @@ public:
   QStringList ReadSection(const QString &section) const;        // the keys
   QStringList ReadSectionValues(const QString &section) const;  // "key=value" lines
 
-  // The file's text as lines / replacing everything from lines.
+  // The file's text as lines / replacing everything from lines. Values and
+  // section names keep the blanks at their ends.
   QStringList GetStrings() const;
   void SetStrings(const QStringList &lines);
   void Clear();

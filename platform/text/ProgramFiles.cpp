@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+
 QString DecodeProgramText(const QByteArray &bytes) {
   QByteArrayView view(bytes);
   if (view.startsWith("\xEF\xBB\xBF"))
@@ -47,6 +50,13 @@ QStringList SplitTextLines(const QString &text) {
   return lines;
 }
 
+bool FitsOneLine(const QString &text) {
+  for (const QChar c : text)
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.isNull())
+      return false;
+  return true;
+}
+
 bool ReadProgramLines(const QString &fileName, QStringList &lines) {
   QString text;
   const bool ok = ReadProgramText(fileName, text);
@@ -74,12 +84,22 @@ bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *
     file.cancelWriting();
     return false;
   };
-  if (!file.open(QIODevice::WriteOnly))
+  // Unbuffered: a buffered write that the disk cuts short is flushed only by
+  // commit(), which then keeps the truncated file and reports success.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     return fail(file.errorString());
   if (permissions && !file.setPermissions(permissions))
     return fail(file.errorString());
-  if (file.write(bytes) != bytes.size())
-    return fail(file.errorString());
+  // A full disk makes a write return short without an error; writing the rest
+  // then fails with the system's reason.
+  for (qsizetype done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written < 0)
+      return fail(file.errorString());
+    if (written == 0)
+      return fail(QString::fromLocal8Bit(std::strerror(errno ? errno : EIO)));
+    done += written;
+  }
   if (AtomicWriteFault() && AtomicWriteFault()(fileName))
     return fail(QStringLiteral("No space left on device"));
   if (!file.commit())

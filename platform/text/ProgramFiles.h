@@ -35,3 +35,7 @@ void SetAtomicWriteFault(std::function<bool(const QString &fileName)> fault);
 
 // Splits text at CR LF, LF or CR; a final break does not add an empty line.
 QStringList SplitTextLines(const QString &text);
+
+// True when text holds no CR, LF or NUL, so it can stand in one line of a
+// stored file without adding lines, sections or records of its own.
+bool FitsOneLine(const QString &text);

@@ -360,7 +360,13 @@ void MainWindowTest::settingsTableDefaults_data() {
       {"CSSOptimizeOptions", "Compression", "2"}, {"Other", "HighlightingVersionHtml", "6"},
       {"Other", "HighlighterTheme", "standard"}, {"Explorer", "FtpNoopTimer", "3"},
       {"Explorer", "TransferType", "ascii"}, {"PageControl", "Page_0", "infos"},
-      {"PageControl", "Page_6", "features"}};
+      {"PageControl", "Page_6", "features"}, {"Font", "Name", "Courier New"},
+      {"Font", "Size", "10"},                {"Tabs", "Use", "1"},
+      {"Tabs", "Size", "4"},                 {"Other", "RightEdgePos", "70"},
+      {"Other", "ActiveLineColor", "$00DFDFDF"}, {"Other", "GroupUndo", "1"},
+      {"Other", "Format", "0"},              {"Other", "FileChange", "1"},
+      {"Other", "HighlighterNew", "0"},      {"HtmlAssistent", "Doctype", "6"},
+      {"HtmlAssistent", "Css", "style.css"}, {"TreeCode", "Node_12", "1"}};
   for (const auto &row : rows)
     QTest::addRow("%s/%s", row[0], row[1]) << row[0] << row[1] << QString::fromUtf8(row[2]);
 }
@@ -386,17 +392,6 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(main.FCSSCompression, 2);
   QVERIFY(main.checkBoxCheck->isChecked());
   QVERIFY(main.actionSelectionDirect->isChecked());
-  // Every key of the table reads its default from an empty file.
-  TMemIniFile empty;
-  for (const TSettingDef &def : SettingsTable()) {
-    const QString s = QLatin1String(def.Section), k = QLatin1String(def.Key);
-    switch (def.Type) {
-    case TSettingType::Bool: QCOMPARE(ReadSettingBool(empty, s, k), QLatin1String(def.Default) == QLatin1String("1")); break;
-    case TSettingType::Integer: QCOMPARE(ReadSettingInt(empty, s, k), QString(def.Default).toInt()); break;
-    case TSettingType::Text: QCOMPARE(ReadSettingText(empty, s, k), QString::fromUtf8(def.Default)); break;
-    case TSettingType::Color: QCOMPARE(ColorToString(ReadSettingColor(empty, s, k)), QString(def.Default)); break;
-    }
-  }
   // A stored value wins; InsertFileLinks outside 0-3 gives "include".
   QVERIFY(QDir().mkpath(UserDataPath("data")));
   QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"),

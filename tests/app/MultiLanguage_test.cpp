@@ -167,7 +167,7 @@ void MultiLanguageTest::getString_data() {
   QTest::newRow("general only") << "GeneralOnly" << "from general";
   QTest::newRow("missing everywhere") << "Missing" << "Vorgabe";
   QTest::newRow("blank everywhere") << "BlankBoth" << "Vorgabe";
-  QTest::newRow("leading blanks kept") << "Padded" << "  x";
+  QTest::newRow("blanks at the ends kept") << "Padded" << "  x ";
   QTest::newRow("line break") << "Break" << "one\r\ntwo";
   QTest::newRow("line break in default") << "Missing2" << "a\r\nb";
   QTest::newRow("key case ignored") << "both" << "from special";

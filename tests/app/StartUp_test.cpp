@@ -30,6 +30,8 @@ private Q_SLOTS:
   void handOverBringsWindowBack_data();
   void handOverBringsWindowBack();
   void aboutWaitsForItsWindow();
+  void staleWriteTemporariesAreRemoved_data();
+  void staleWriteTemporariesAreRemoved();
 
 private:
   QString WriteFile(const QString &name) {
@@ -233,6 +235,33 @@ void StartUpTest::aboutWaitsForItsWindow() {
   auto *about = main.findChild<QAction *>("menuHelpAbout");
   QVERIFY(about);
   QVERIFY(!about->isEnabled());
+}
+
+void StartUpTest::staleWriteTemporariesAreRemoved_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("removed");
+  QTest::newRow("settings temporary") << "data/config.dat.AbCd12" << true;
+  QTest::newRow("list temporary") << "data/reopen.dat.qWeRtY" << true;
+  QTest::newRow("colour set temporary") << "highlighters/standard/html.dat.XyZ9ab" << true;
+  QTest::newRow("template temporary") << "templates/PHP.dat.K3m9Qz" << true;
+  QTest::newRow("the settings file") << "data/config.dat" << false;
+  QTest::newRow("a user's backup") << "data/config.dat.backup" << false;
+  QTest::newRow("another extension") << "data/notes.txt.AbCd12" << false;
+  QTest::newRow("seven characters") << "data/config.dat.AbCd123" << false;
+  QTest::newRow("outside our folders") << "plugins/tool.dat.AbCd12" << false;
+  QTest::newRow("the data folder itself") << "config.dat.AbCd12" << false;
+}
+
+// A kill during the close-time writes leaves the atomic write's temporaries;
+// the next start removes those and nothing else.
+void StartUpTest::staleWriteTemporariesAreRemoved() {
+  QFETCH(QString, file);
+  QFETCH(bool, removed);
+  const QString path = UserDataPath(file);
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QVERIFY(WriteProgramLines(path, {"x"}));
+  RemoveStaleWriteTemporaries();
+  QCOMPARE(QFileInfo::exists(path), !removed);
 }
 
 QTEST_MAIN(StartUpTest)

@@ -4,6 +4,7 @@
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
 
+#include "app/VMDetection.h"
 #include "app/uMain.h"
 #include "app/uMainLists.h"
 #include "app/uPaths.h"
@@ -21,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QMap>
 #include <QTemporaryDir>
@@ -110,6 +112,8 @@ private Q_SLOTS:
   void ansiSaveAsksBeforeLosingCharacters();
   void settingsOfNewDocuments_data();
   void settingsOfNewDocuments();
+  void missingKeysGiveTheTableDefaults_data();
+  void missingKeysGiveTheTableDefaults();
   void bookmarksAreCopiedToTheOtherView();
   void insertModeAndBookmarkCommandsReachTheOtherView();
   void sideDataSurvivesReopening();
@@ -323,6 +327,53 @@ void ChildTest::settingsOfNewDocuments() {
   // Keys the main window's shortcuts own are not the views' any more.
   QCOMPARE(child.srcEdit->Keystrokes()->FindKeycode('Y', ssCtrl), -1);
   QCOMPARE(child.srcEditExtra->Keystrokes()->FindKeycode('3', TShiftState(ssCtrl | ssShift)), -1);
+}
+
+void ChildTest::missingKeysGiveTheTableDefaults_data() {
+  QTest::addColumn<bool>("store");
+  QTest::addColumn<bool>("virtualMachine");
+  QTest::addColumn<QString>("fontName");
+  QTest::addColumn<int>("format");
+  QTest::newRow("no settings store") << false << false << "Courier New" << 0;
+  QTest::newRow("store without the keys") << true << false << "Courier New" << 0;
+  QTest::newRow("virtual machine") << true << true << "Courier" << 1;
+}
+
+void ChildTest::missingKeysGiveTheTableDefaults() {
+  QFETCH(bool, store);
+  QFETCH(bool, virtualMachine);
+  QFETCH(QString, fontName);
+  QFETCH(int, format);
+  if (store) {
+    SettingsIni->SetStrings({"[Other]", "Language=de", "[Font]", "Unrelated=1"});
+  } else {
+    delete SettingsIni;
+    SettingsIni = nullptr;
+  }
+  VirtualMachineKind5 = virtualMachine;
+  const auto restore = qScopeGuard([] { VirtualMachineKind5 = false; });
+  TformChild child;
+  QCOMPARE(child.srcEdit->Font().family(), fontName);
+  QCOMPARE(child.srcEdit->Font().pointSize(), 10);
+  QCOMPARE(int(child.GetFileFormat()), format);
+  QCOMPARE(int(child.FileType()), 0);
+  for (TSrcEdit *view : {child.srcEdit, child.srcEditExtra}) {
+    QCOMPARE(view->TabWidth(), 4);
+    QCOMPARE(view->RightEdge(), 70);
+    QCOMPARE(view->LineJump(), 2);
+    QCOMPARE(int(view->ActiveLineColor()), 0xDFDFDF);
+    QVERIFY(view->Gutter()->Visible());
+    QVERIFY(!view->WordWrap());
+    QCOMPARE(int(view->SelectionMode()), int(smNormal));
+    const TSrcEditorOptions options = view->Options();
+    QVERIFY(!(options & eoTabsToSpaces));
+    QVERIFY(options & eoGroupUndo);
+    QVERIFY(options & eoScrollPastEol);
+    QVERIFY(!(options & eoTrimTrailingSpaces));
+    QVERIFY(!(options & eoShowSpecialChars));
+  }
+  QVERIFY(child.buttonParameters->isChecked());
+  QVERIFY(child.buttonCompletion->isChecked());
 }
 
 void ChildTest::bookmarksAreCopiedToTheOtherView() {

@@ -4,7 +4,14 @@
 #include "platform/text/Windows1252.h"
 
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 class TextCodecsTest : public QObject {
   Q_OBJECT
@@ -22,6 +29,8 @@ private Q_SLOTS:
   void recordBool_data();
   void recordBool();
   void atomicWriteFaultKeepsOldFile();
+  void failedWriteGivesSystemReason_data();
+  void failedWriteGivesSystemReason();
 };
 
 void TextCodecsTest::everyByteRoundTrips() {
@@ -147,6 +156,61 @@ void TextCodecsTest::atomicWriteFaultKeepsOldFile() {
   QVERIFY(ReadProgramLines(file, lines));
   QCOMPARE(lines, QStringList{"old"});
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.dat"});
+}
+
+void TextCodecsTest::failedWriteGivesSystemReason_data() {
+  QTest::addColumn<bool>("fullDisk");
+  QTest::addColumn<int>("diskKb");
+  QTest::addColumn<int>("oldSize");
+  QTest::addColumn<int>("newSize");
+  QTest::newRow("file size limit") << false << 0 << 3 << (1 << 20);
+  QTest::newRow("full filesystem") << true << 64 << 3 << (1 << 20);
+  // The new text would nearly fit: a buffered write lost its tail silently.
+  QTest::newRow("old file takes the room") << true << 128 << 70000 << 70010;
+}
+
+// A write that stops part-way reports why the system stopped it, and the old
+// file stays as it was.
+void TextCodecsTest::failedWriteGivesSystemReason() {
+  QFETCH(bool, fullDisk);
+  QFETCH(int, diskKb);
+  QFETCH(int, oldSize);
+  QFETCH(int, newSize);
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("mnt");
+  QVERIFY(QDir().mkpath(folder));
+  if (fullDisk &&
+      QProcess::execute("mount", {"-t", "tmpfs", "-o", QString("size=%1k").arg(diskKb), "tmpfs", folder}) != 0)
+    QSKIP("no tmpfs can be mounted here; the file size limit row covers the same path");
+  const auto unmount = qScopeGuard([&] {
+    if (fullDisk)
+      QProcess::execute("umount", {folder});
+  });
+  const QString file = folder + "/config.dat";
+  const QByteArray old(oldSize, 'o');
+  QVERIFY(WriteFileAtomic(file, old));
+  const QByteArray big(newSize, 'x');
+  QString error;
+  bool written = false;
+  if (fullDisk) {
+    written = WriteFileAtomic(file, big, &error);
+  } else {
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit saved = limit;
+    limit.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    written = WriteFileAtomic(file, big, &error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  QVERIFY(!written);
+  const QString reason = QString::fromLocal8Bit(std::strerror(fullDisk ? ENOSPC : EFBIG));
+  QVERIFY2(error.endsWith(": " + reason), qPrintable(error));
+  QFile kept(file);
+  QVERIFY(kept.open(QIODevice::ReadOnly));
+  QCOMPARE(kept.readAll(), old);
 }
 
 QTEST_GUILESS_MAIN(TextCodecsTest)
