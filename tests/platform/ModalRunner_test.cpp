@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Filter = QStringLiteral("HTML (*.html);;Text (*.txt);;Alle Dateien (*)");
+const QString Filter = QStringLiteral("HTML|*.html|Text|*.txt|Alle Dateien|*.*");
 
 // One of the three file questions by its kind, its answer as a list (empty: cancelled).
 QStringList AskByKind(int kind, const QString &dir, int *filterIndex) {
@@ -138,7 +138,8 @@ void ModalRunnerTest::realFileDialogs() {
   int index = 2;
   const QStringList files = AskByKind(kind, dir.path(), &index);
   QCOMPARE(answered, 1);
-  QCOMPARE(shownFilter, QStringLiteral("Text (*.txt)"));
+  // The dialog shows the descriptions alone.
+  QCOMPARE(shownFilter, QStringLiteral("Text"));
   QCOMPARE(files, accept ? QStringList{chosen} : QStringList());
   QCOMPARE(index, accept ? 3 : 2);
 }
