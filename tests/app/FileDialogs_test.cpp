@@ -83,10 +83,10 @@ void FileDialogsTest::answeredByTest_data() {
   QTest::addColumn<int>("result");
   QTest::addColumn<int>("kind");
   QTest::addColumn<bool>("chosen");
-  QTest::newRow("open") << false << false << 1 << int(TModalRequest::OpenFile) << true;
-  QTest::newRow("open several") << false << true << 1 << int(TModalRequest::OpenFiles) << true;
-  QTest::newRow("open cancelled") << false << false << 2 << int(TModalRequest::OpenFile) << false;
-  QTest::newRow("save") << true << false << 1 << int(TModalRequest::SaveFile) << true;
+  QTest::newRow("open") << false << false << int(mrOk) << int(TModalRequest::OpenFile) << true;
+  QTest::newRow("open several") << false << true << int(mrOk) << int(TModalRequest::OpenFiles) << true;
+  QTest::newRow("open cancelled") << false << false << int(mrCancel) << int(TModalRequest::OpenFile) << false;
+  QTest::newRow("save") << true << false << int(mrOk) << int(TModalRequest::SaveFile) << true;
 }
 
 void FileDialogsTest::answeredByTest() {
@@ -137,7 +137,7 @@ void FileDialogsTest::folderListChangesFolder() {
     Q_EMIT folders->activated(1);
     after = dialog->directory().absolutePath();
     dialog->selectFile(two + QStringLiteral("/page.html"));
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
   ThvOpenDialog dialog;
   dialog.InitialDir = one;
@@ -164,7 +164,7 @@ void FileDialogsTest::saveDialogWordWrapBox() {
     tickedBefore = wrap->isChecked();
     wrap->setChecked(true);
     dialog->selectFile(FDir.filePath(QStringLiteral("one/new.html")));
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
   ThvSaveDialog dialog;
   dialog.InitialDir = FDir.filePath(QStringLiteral("one"));

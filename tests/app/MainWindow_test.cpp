@@ -8,6 +8,7 @@
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -102,7 +103,7 @@ void MainWindowTest::init() {
   FMessages.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FMessages << request.Text;
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
 }
 

@@ -3,6 +3,7 @@
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QProcess>
@@ -33,7 +34,7 @@ void StartUpTest::init() {
   FMessages.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FMessages << request.Text;
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
 }
 

@@ -491,7 +491,7 @@ void ChildTest::marksShowInTheMainWindow() {
   SetProgramDir(HV_TEST_PROGRAM_DIR);
   SetUserDataDir(FDir.filePath("maindata"));
   QVERIFY(CopyOriginalsToDataFolder());
-  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   struct TRestore {
     QString Dir;
     ~TRestore() {

@@ -1,4 +1,5 @@
 // Tests of the file questions: answered by a test, or shown as the real dialog.
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QApplication>
@@ -58,8 +59,8 @@ void ModalRunnerTest::answeredFileQuestions_data() {
   for (const int kind : FileKinds) {
     const QByteArray name = KindName(kind);
     const QStringList chosen = kind == TModalRequest::OpenFiles ? both : one;
-    QTest::newRow(name + "chosen") << kind << true << 1 << chosen;
-    QTest::newRow(name + "cancelled") << kind << true << 2 << QStringList();
+    QTest::newRow(name + "chosen") << kind << true << int(mrOk) << chosen;
+    QTest::newRow(name + "cancelled") << kind << true << int(mrCancel) << QStringList();
     QTest::newRow(name + "without filter index") << kind << false << 1 << chosen;
   }
 }
