@@ -5,9 +5,12 @@
 #include "app/uPaths.h"
 #include "app/uSettingsTable.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QPointer>
+#include <QTranslator>
 #include <utility>
 #include <vector>
 
@@ -42,12 +45,33 @@ std::vector<TLanguageInfo> ReadLanguageInfos(const QString &folder) {
   return infos;
 }
 
+// Qt's own texts (file dialogs, standard buttons) in the program's language.
+// Like a language file, a language Qt has no translation for keeps the texts
+// loaded before.
+void LoadQtTranslation(const QString &language) {
+  static QPointer<QTranslator> installed;
+  auto *translator = new QTranslator(QCoreApplication::instance());
+  if (language.isEmpty() ||
+      !translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return;
+  }
+  if (installed) {
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+  }
+  QCoreApplication::installTranslator(translator);
+  installed = translator;
+}
+
 }  // namespace
 
 ThvMultiLanguageSync::ThvMultiLanguageSync(QObject *owner) : QObject(owner) {
   setObjectName(QStringLiteral("multiLanguageSync"));
-  if (!TheInstance())
+  if (!TheInstance()) {
     TheInstance() = this;
+    LoadQtTranslation(FLanguage);
+  }
 }
 
 ThvMultiLanguageSync::~ThvMultiLanguageSync() = default;
@@ -62,6 +86,8 @@ void ThvMultiLanguageSync::SetLanguage(const QString &value) {
   const QString fileName = path + value + QStringLiteral(".lng");
   if (!value.isEmpty() && QFileInfo(fileName).isFile())
     FLanguageFile = TMemIniFile(fileName);
+  if (TheInstance() == this)
+    LoadQtTranslation(value);
   if (QObject *owner = parent()) {
     const auto translators =
         owner->findChildren<ThvMultiLanguage *>(QString(), Qt::FindDirectChildrenOnly);

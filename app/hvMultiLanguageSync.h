@@ -16,13 +16,14 @@ public:
   explicit ThvMultiLanguageSync(QObject *owner = nullptr);
   ~ThvMultiLanguageSync() override;
 
-  // The program's instance: the first one made registers itself; windows built
-  // later find it here.
+  // The program's instance: the first one made registers itself and loads Qt's
+  // own texts in its language; windows built later find it here.
   static ThvMultiLanguageSync *Instance();
 
   const QString &Language() const { return FLanguage; }
   // Loads IniFilesPath + Value + ".lng" when it exists (else the loaded texts
-  // stay) and translates every translator owned by this object's owner.
+  // stay) and translates every translator owned by this object's owner. The
+  // program's instance also switches Qt's own texts (qtbase_<Value>).
   void SetLanguage(const QString &value);
 
   const QString &DefaultLanguage() const { return FDefaultLanguage; }

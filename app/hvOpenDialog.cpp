@@ -1,6 +1,7 @@
 // ThvOpenDialog: the open dialog with an extra panel holding a drop-down list of folders.
 #include "app/hvOpenDialog.h"
 
+#include "platform/ui/FileFilters.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QApplication>
@@ -10,19 +11,6 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QToolTip>
-
-namespace {
-
-QString FilterAt(const QString &filter, int index) {
-  return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts).value(index - 1);
-}
-
-int IndexOfFilter(const QString &filter, const QString &selected) {
-  const int i = int(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts).indexOf(selected));
-  return i < 0 ? 1 : i + 1;
-}
-
-}  // namespace
 
 ThvOpenDialog::ThvOpenDialog(QObject *parent) : QObject(parent) {}
 
@@ -72,14 +60,16 @@ bool ThvOpenDialog::Execute(QWidget *parent) {
     return true;
   }
 
-  QFileDialog dialog(parent, Title, InitialDir, Filter);
+  QFileDialog dialog(parent, Title, InitialDir);
   dialog.setObjectName(save ? QStringLiteral("ThvSaveDialog") : QStringLiteral("ThvOpenDialog"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setNameFilters(QtNameFilters(Filter));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile
                           : (AllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
-  if (!FilterAt(Filter, FilterIndex).isEmpty())
-    dialog.selectNameFilter(FilterAt(Filter, FilterIndex));
+  if (!QtNameFilterAt(Filter, FilterIndex).isEmpty())
+    dialog.selectNameFilter(QtNameFilterAt(Filter, FilterIndex));
   if (!FileName.isEmpty())
     dialog.selectFile(FileName);
   BuildExtraPanel(dialog);
@@ -91,7 +81,7 @@ bool ThvOpenDialog::Execute(QWidget *parent) {
   if (Files.isEmpty())
     return false;
   FileName = Files.first();
-  FilterIndex = IndexOfFilter(Filter, dialog.selectedNameFilter());
+  FilterIndex = FilterIndexOf(Filter, dialog.selectedNameFilter());
   ReadPanelControls(dialog.findChild<QWidget *>(QStringLiteral("ExtraPanel")));
   return true;
 }

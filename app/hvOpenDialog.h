@@ -11,8 +11,8 @@ class QWidget;
 
 // Set the fields, Execute(), read Files / FileName / FilterIndex. Choosing a
 // folder of the extra panel's list ("ExtraPanel", list "comboBoxFolders")
-// changes the dialog to that folder. Filters are Qt filters joined by ";;";
-// FilterIndex counts from 1.
+// changes the dialog to that folder. Filter is written "Description|*.a;*.b|...";
+// FilterIndex counts its pairs from 1.
 class ThvOpenDialog : public QObject {
   Q_OBJECT
 public:

@@ -245,6 +245,22 @@ QString EscapeAmpersands(const QString &text, bool unescape) {
   return out;
 }
 
+QString HintOfCaption(const QString &caption) {
+  QString hint;
+  hint.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&')) {
+      if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&'))
+        hint += caption[++i];
+      continue;
+    }
+    hint += caption[i];
+  }
+  while (hint.endsWith(QLatin1Char('.')))
+    hint.chop(1);
+  return hint.trimmed();
+}
+
 void CharIndexToColLine(const QStringList &lines, int offset, int &column, int &line) {
   int before = 0;
   for (int i = 0; i < lines.size(); ++i) {

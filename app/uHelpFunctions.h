@@ -51,6 +51,9 @@ bool TextMatches(const QString &pattern, const QString &text, bool regularExpres
 QString TrimQuotesAndBlanks(const QString &text);
 bool RectOnAnyMonitor(const QRect &rect);
 QString EscapeAmpersands(const QString &text, bool unescape);
+// The hint a caption gives in tool tips and the status bar: accelerators
+// dropped, "&&" read as "&", trailing dots cut.
+QString HintOfCaption(const QString &caption);
 
 // Column and line (1-based) of a 0-based character offset; each line break counts 2.
 void CharIndexToColLine(const QStringList &lines, int offset, int &column, int &line);

@@ -1,6 +1,8 @@
 // The main window's commands: the action list, the menus, the toolbars and the popup menus.
 #include "app/uMain.h"
 
+#include "app/uHelpFunctions.h"
+
 #include "platform/ui/VirtualKeys.h"
 
 #include <QAction>
@@ -12,15 +14,6 @@
 #include <QToolBar>
 
 namespace {
-
-// The hint of a command: its caption without accelerators and dots.
-QString HintOf(const QString &caption) {
-  QString hint = caption;
-  hint.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  while (hint.endsWith(QLatin1Char('.')))
-    hint.chop(1);
-  return hint.trimmed();
-}
 
 struct TActionDef {
   QAction *TformMain::*Member;
@@ -300,7 +293,7 @@ void TformMain::CreateActions() {
     action->setProperty("Category", QLatin1String(def.Category));
     action->setProperty("Tag", 0);
     action->setShortcutContext(Qt::ApplicationShortcut);
-    action->setStatusTip(HintOf(action->text()));
+    action->setStatusTip(HintOfCaption(action->text()));
     action->setToolTip(action->statusTip());
     SetActionShortCut(action, def.ShortCut);
     this->*def.Member = action;
@@ -359,7 +352,7 @@ void FollowCommand(QAction *item, QAction *runs) {
 QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {
   auto *item = new QAction(caption, menu);
   item->setObjectName(QLatin1String(name));
-  item->setStatusTip(HintOf(caption));
+  item->setStatusTip(HintOfCaption(caption));
   if (runs) {
     item->setShortcut(runs->shortcut());
     item->setShortcutContext(Qt::WidgetShortcut);  // the action owns the key
@@ -372,7 +365,7 @@ QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &capti
 QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs) {
   auto *item = new QAction(caption, bar);
   item->setObjectName(QLatin1String(name));
-  item->setStatusTip(HintOf(caption));
+  item->setStatusTip(HintOfCaption(caption));
   item->setToolTip(item->statusTip());
   if (runs) {
     FollowCommand(item, runs);

@@ -163,7 +163,9 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
 }
 
 void TformMain::ShowHint(const QString &hint) {
-  QString text = EscapeAmpersands(hint, false);
+  // The panel is a plain label, which shows "&" as written: nothing is doubled.
+  QString text = hint;
+  text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
   if (!text.trimmed().isEmpty() && text.endsWith(QLatin1Char(':')))
     text.chop(1);
   SetStatusText(0, text);

@@ -168,6 +168,7 @@ void TformMain::CreatePanels() {
   centralLayout->addWidget(barFiles);
   mdiArea = new QMdiArea(central);
   mdiArea->setObjectName(QStringLiteral("mdiArea"));
+  mdiArea->viewport()->installEventFilter(this);
   centralLayout->addWidget(mdiArea, 1);
   setCentralWidget(central);
 
@@ -655,6 +656,12 @@ bool TformMain::eventFilter(QObject *watched, QEvent *event) {
     barStatusMouseDown(barStatus->mapFromGlobal(panel->mapToGlobal(static_cast<QMouseEvent *>(event)->position().toPoint())));
     return false;
   }
+  // A document window's own menu binds Ctrl+W and Ctrl+F4 to closing it, which
+  // would make the program's close command ambiguous: the commands own the keys.
+  if (event->type() == QEvent::ChildPolished && mdiArea && watched == mdiArea->viewport())
+    if (auto *window = qobject_cast<QMdiSubWindow *>(static_cast<QChildEvent *>(event)->child()))
+      for (QAction *action : window->actions() + (window->systemMenu() ? window->systemMenu()->actions() : QList<QAction *>()))
+        action->setShortcuts({});
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 // The main window's docking panels and side pages: placement toggles, page drag, relayout and shared list handlers.
 #include "app/uMain.h"
 
+#include "app/uHelpFunctions.h"
 #include "app/uMainPanels.h"
 
 #include <QAction>
@@ -287,7 +288,7 @@ void TformMain::menuOptionsInfosPopup() {
       menu = menuOptionsFeaturePages, control = hidden ? pageControlHidden : pageControlFeature;
     const QString caption = control->tabText(control->indexOf(page));
     QAction *item = menu->addAction(caption);
-    item->setStatusTip(caption);
+    item->setStatusTip(HintOfCaption(caption));
     item->setCheckable(true);
     item->setChecked(!hidden);
     item->setData(tag);

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-
 int DecimalDigits(int n) {
   int digits = 1;
   while (n >= 10) {
@@ -20,8 +18,6 @@ int DecimalDigits(int n) {
   }
   return digits;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // TLines

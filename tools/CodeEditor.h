@@ -15,6 +15,9 @@ class QMenu;
 class QPainter;
 class TCodeEdit;
 
+// The number of decimal digits of n (at least 1): the line-number gutters size by it.
+int DecimalDigits(int n);
+
 // What a line carries besides its text.
 struct TLineObj {
   int32_t TextLength = 0;

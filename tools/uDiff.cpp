@@ -137,7 +137,7 @@ void TformDiff::OpenFile(bool IntoB) {
   dlgOpen->Title = (IntoB ? barDiffOpenB : barDiffOpenA)->toolTip();
   dlgOpen->InitialDir = folder;
   dlgOpen->Filter =
-      FHost.OpenDialogFilter ? FHost.OpenDialogFilter() : QStringLiteral("Alle Dateien (*)");
+      FHost.OpenDialogFilter ? FHost.OpenDialogFilter() : QStringLiteral("Alle Dateien|*.*");
   dlgOpen->Folders = FHost.FavoriteFolders ? FHost.FavoriteFolders() : QStringList();
   dlgOpen->FileName.clear();
   if (!dlgOpen->Execute(this))

@@ -27,7 +27,7 @@ struct TDiffHost {
   // The text of the open document with this file name, searched from the last
   // window to the first; it becomes CurrentChild. False when none matches.
   std::function<bool(const QString &FileName, QString &Text)> DocumentText;
-  // The open dialog's filter (Qt form, ";;" between entries) and start folder:
+  // The open dialog's filter ("Description|*.a;*.b|...") and start folder:
   // the project's files folder when a project is open, else the explorer's.
   std::function<QString()> OpenDialogFilter;
   std::function<QString()> OpenDialogFolder;

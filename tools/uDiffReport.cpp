@@ -84,7 +84,7 @@ void TformDiffReport::buttonCopyClick() {
 void TformDiffReport::buttonSaveClick() {
   dlgSave->Title = buttonSave->toolTip();
   dlgSave->FileName = QStringLiteral("error.txt");
-  dlgSave->Filter = QStringLiteral("Text (*.txt);;") + AllFilesFilter;
+  dlgSave->Filter = QStringLiteral("Text|*.txt|") + AllFilesFilter;
   dlgSave->Folders = FavoriteFolders;
   if (!dlgSave->Execute(this))
     return;

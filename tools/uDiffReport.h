@@ -17,7 +17,7 @@ public:
   ~TformDiffReport() override;
 
   // The main window's all-files filter, appended after "Text" in the save dialog.
-  QString AllFilesFilter = QStringLiteral("Alle Dateien (*)");
+  QString AllFilesFilter = QStringLiteral("Alle Dateien|*.*");
   // The favourite folders the save dialog lists.
   QStringList FavoriteFolders;
 

@@ -28,15 +28,6 @@
 
 namespace {
 
-int DecimalDigits(int n) {
-  int digits = 1;
-  while (n >= 10) {
-    n /= 10;
-    ++digits;
-  }
-  return digits;
-}
-
 // A path label: shows its text shortened in the middle to the width it gets,
 // and never asks for more room than a few pixels.
 class TPathLabel : public QLabel {

@@ -1,6 +1,8 @@
 // The one routine every modal question and dialog goes through, so tests can answer them.
 #include "platform/ui/ModalRunner.h"
 
+#include "platform/ui/FileFilters.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -8,31 +10,19 @@
 
 namespace {
 
+// The filters show their descriptions only, as the program's filters are written to be read.
+constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterDetails;
+
 TModalAnswerer &Answerer() {
   static TModalAnswerer answerer;
   return answerer;
 }
 
-// "HTML (*.html *.htm)|..." style filters are not used here: callers pass Qt
-// filters separated by ";;". The index is 1-based like the dialogs it replaces.
-QString FilterAt(const QString &filter, int index) {
-  const QStringList parts = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-  if (index < 1 || index > parts.size())
-    return QString();
-  return parts[index - 1];
-}
-
-int IndexOfFilter(const QString &filter, const QString &selected) {
-  const QStringList parts = filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-  const int i = int(parts.indexOf(selected));
-  return i < 0 ? 1 : i + 1;
-}
-
 // The file questions: the answerer's files, else those of the real dialog `show`, which
-// gets the filter to select first and leaves the one chosen. The filter index goes in
-// and comes back through filterIndex when given.
+// gets Qt's name filters and the one to select first and leaves the one chosen. The
+// filter index goes in and comes back through filterIndex when given.
 QStringList AskFiles(TModalRequest request, const QString &filter, int *filterIndex,
-                     const std::function<QStringList(QString &selectedFilter)> &show) {
+                     const std::function<QStringList(const QString &nameFilters, QString &selectedFilter)> &show) {
   request.Filter = filter;
   request.FilterIndex = filterIndex ? *filterIndex : 1;
   if (auto reply = AskModalAnswerer(request)) {
@@ -40,10 +30,10 @@ QStringList AskFiles(TModalRequest request, const QString &filter, int *filterIn
       *filterIndex = reply->FilterIndex;
     return reply->Result == 1 ? reply->Files : QStringList();
   }
-  QString selected = FilterAt(filter, request.FilterIndex);
-  const QStringList files = show(selected);
+  QString selected = QtNameFilterAt(filter, request.FilterIndex);
+  const QStringList files = show(QtNameFilters(filter).join(QStringLiteral(";;")), selected);
   if (filterIndex)
-    *filterIndex = IndexOfFilter(filter, selected);
+    *filterIndex = FilterIndexOf(filter, selected);
   return files;
 }
 
@@ -76,8 +66,8 @@ QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &
                         const QString &filter, int *filterIndex) {
   TModalRequest request{TModalRequest::OpenFile, caption};
   request.Directory = dir;
-  const QStringList files = AskFiles(request, filter, filterIndex, [&](QString &selected) {
-    const QString file = QFileDialog::getOpenFileName(parent, caption, dir, filter, &selected);
+  const QStringList files = AskFiles(request, filter, filterIndex, [&](const QString &nameFilters, QString &selected) {
+    const QString file = QFileDialog::getOpenFileName(parent, caption, dir, nameFilters, &selected, kFileDialogOptions);
     return file.isEmpty() ? QStringList() : QStringList{file};
   });
   return files.value(0);
@@ -87,8 +77,8 @@ QStringList AskOpenFileNames(QWidget *parent, const QString &caption, const QStr
                              const QString &filter, int *filterIndex) {
   TModalRequest request{TModalRequest::OpenFiles, caption};
   request.Directory = dir;
-  return AskFiles(request, filter, filterIndex, [&](QString &selected) {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, &selected);
+  return AskFiles(request, filter, filterIndex, [&](const QString &nameFilters, QString &selected) {
+    return QFileDialog::getOpenFileNames(parent, caption, dir, nameFilters, &selected, kFileDialogOptions);
   });
 }
 
@@ -96,8 +86,9 @@ QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &
                         const QString &filter, int *filterIndex) {
   TModalRequest request{TModalRequest::SaveFile, caption};
   request.FileName = fileName;
-  const QStringList files = AskFiles(request, filter, filterIndex, [&](QString &selected) {
-    return QStringList{QFileDialog::getSaveFileName(parent, caption, fileName, filter, &selected)};
+  const QStringList files = AskFiles(request, filter, filterIndex, [&](const QString &nameFilters, QString &selected) {
+    const QString file = QFileDialog::getSaveFileName(parent, caption, fileName, nameFilters, &selected, kFileDialogOptions);
+    return file.isEmpty() ? QStringList() : QStringList{file};
   });
   return files.value(0);
 }

@@ -21,7 +21,7 @@ struct TModalRequest {
   QString DialogClass;  // the window's class name (its objectName for forms)
   QString Directory;    // file and folder dialogs: start folder
   QString FileName;     // file dialogs: proposed name
-  QString Filter;       // file dialogs: filter text
+  QString Filter;       // file dialogs: "Description|*.a;*.b|..." as the caller wrote it
   int FilterIndex = 1;  // file dialogs: 1-based filter index
   QString Value;        // input boxes: current value
   QString CheckCaption; // save dialogs: the caption of the extra check box (none when empty)
@@ -46,7 +46,8 @@ std::optional<TModalReply> AskModalAnswerer(const TModalRequest &request);
 // Shows a dialog modally and returns its modal result.
 int ExecModal(QDialog *dialog);
 
-// File and folder questions; an empty result means cancelled.
+// File and folder questions; an empty result means cancelled. Filters are written
+// "Description|*.a;*.b|..."; the filter index counts their pairs from 1.
 QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
                         const QString &filter, int *filterIndex = nullptr);
 QStringList AskOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,

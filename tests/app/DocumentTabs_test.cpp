@@ -5,6 +5,7 @@
 #include "app/uQuickInformation.h"
 #include "app/uSettingsIni.h"
 #include "app/uSettingsTable.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -93,7 +94,7 @@ void DocumentTabsTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
   SetProgramDir(HV_TEST_PROGRAM_DIR);
   SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
 void DocumentTabsTest::cleanup() { SetModalAnswerer(nullptr); }

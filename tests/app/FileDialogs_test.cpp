@@ -1,13 +1,21 @@
 // Tests of the open and save dialogs with the extra folder panel.
 #include "app/hvOpenDialog.h"
 #include "app/hvSaveDialog.h"
+#include "app/uMain.h"
+#include "app/uPaths.h"
+#include "documents/uHighlighterExtensions.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "tools/uDiffReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +28,8 @@ private Q_SLOTS:
   void answeredByTest();
   void folderListChangesFolder();
   void saveDialogWordWrapBox();
+  void programFiltersListFolderFiles_data();
+  void programFiltersListFolderFiles();
 
 private:
   QTemporaryDir FDir;
@@ -31,7 +41,39 @@ void FileDialogsTest::initTestCase() {
   QVERIFY(QDir().mkpath(FDir.filePath(QStringLiteral("two"))));
   QFile file(FDir.filePath(QStringLiteral("two/page.html")));
   QVERIFY(file.open(QIODevice::WriteOnly));
+  QVERIFY(QDir().mkpath(FDir.filePath(QStringLiteral("list/sub"))));
+  for (const char *name : {"a.html", "b.php", "c.css", "d.png", "e.txt", "f.xyz", "g.smt", "Makefile"}) {
+    QFile listed(FDir.filePath(QStringLiteral("list/") + QLatin1String(name)));
+    QVERIFY(listed.open(QIODevice::WriteOnly));
+  }
 }
+
+namespace {
+
+// The files (not folders) the dialog's list shows for its folder, sorted; waits
+// until the list has loaded them or `expected` shows up.
+QStringList ListedFiles(QFileDialog *dialog, const QStringList &expected) {
+  auto *model = dialog->findChild<QFileSystemModel *>();
+  if (!model)
+    return {QStringLiteral("no file list")};
+  QStringList names;
+  QElapsedTimer timer;
+  timer.start();
+  do {
+    QTest::qWait(20);
+    names.clear();
+    const QModelIndex root = model->index(dialog->directory().absolutePath());
+    for (int row = 0; row < model->rowCount(root); ++row) {
+      const QModelIndex item = model->index(row, 0, root);
+      if (!model->isDir(item))
+        names << model->fileName(item);
+    }
+    names.sort();
+  } while (names != expected && timer.elapsed() < 5000);
+  return names;
+}
+
+}  // namespace
 
 void FileDialogsTest::cleanup() { SetModalAnswerer(nullptr); }
 
@@ -41,10 +83,10 @@ void FileDialogsTest::answeredByTest_data() {
   QTest::addColumn<int>("result");
   QTest::addColumn<int>("kind");
   QTest::addColumn<bool>("chosen");
-  QTest::newRow("open") << false << false << 1 << int(TModalRequest::OpenFile) << true;
-  QTest::newRow("open several") << false << true << 1 << int(TModalRequest::OpenFiles) << true;
-  QTest::newRow("open cancelled") << false << false << 2 << int(TModalRequest::OpenFile) << false;
-  QTest::newRow("save") << true << false << 1 << int(TModalRequest::SaveFile) << true;
+  QTest::newRow("open") << false << false << int(mrOk) << int(TModalRequest::OpenFile) << true;
+  QTest::newRow("open several") << false << true << int(mrOk) << int(TModalRequest::OpenFiles) << true;
+  QTest::newRow("open cancelled") << false << false << int(mrCancel) << int(TModalRequest::OpenFile) << false;
+  QTest::newRow("save") << true << false << int(mrOk) << int(TModalRequest::SaveFile) << true;
 }
 
 void FileDialogsTest::answeredByTest() {
@@ -64,7 +106,7 @@ void FileDialogsTest::answeredByTest() {
   ThvOpenDialog &dialog = save ? saveDialog : openDialog;
   dialog.Title = QStringLiteral("Öffnen");
   dialog.InitialDir = FDir.path();
-  dialog.Filter = QStringLiteral("HTML (*.html *.htm);;Alle Dateien (*)");
+  dialog.Filter = QStringLiteral("HTML|*.html;*.htm|Alle Dateien|*.*");
   dialog.AllowMultiSelect = multi;
   QCOMPARE(dialog.Execute(), chosen);
   QCOMPARE(int(asked.Kind), kind);
@@ -95,11 +137,11 @@ void FileDialogsTest::folderListChangesFolder() {
     Q_EMIT folders->activated(1);
     after = dialog->directory().absolutePath();
     dialog->selectFile(two + QStringLiteral("/page.html"));
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
   ThvOpenDialog dialog;
   dialog.InitialDir = one;
-  dialog.Filter = QStringLiteral("HTML (*.html);;Alle Dateien (*)");
+  dialog.Filter = QStringLiteral("HTML|*.html|Alle Dateien|*.*");
   dialog.FilterIndex = 2;
   dialog.Folders = {one, two};
   QVERIFY(dialog.Execute());
@@ -122,7 +164,7 @@ void FileDialogsTest::saveDialogWordWrapBox() {
     tickedBefore = wrap->isChecked();
     wrap->setChecked(true);
     dialog->selectFile(FDir.filePath(QStringLiteral("one/new.html")));
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
   ThvSaveDialog dialog;
   dialog.InitialDir = FDir.filePath(QStringLiteral("one"));
@@ -132,6 +174,73 @@ void FileDialogsTest::saveDialogWordWrapBox() {
   QVERIFY(!tickedBefore);
   QVERIFY(dialog.WordWrap);
   QCOMPARE(dialog.FileName, FDir.filePath(QStringLiteral("one/new.html")));
+}
+
+// Every filter the program builds for its file dialogs, each entry chosen by
+// its 1-based index, shows the files of a folder that it names.
+void FileDialogsTest::programFiltersListFolderFiles_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<int>("index");
+  QTest::addColumn<QStringList>("files");
+  TMemIniFile map;
+  map.SetStrings({"[Extensions]", "srchtml=html;htm", "srcphp=php", "srccss=css", "srcsmarty=tpl;smt"});
+  const THighlighterExtensions filters =
+      ReadHighlighterExtensions(map, [](const QString &, const QString &text) { return text; });
+  const QStringList all{"Makefile", "a.html", "b.php", "c.css", "d.png", "e.txt", "f.xyz", "g.smt"};
+  QTest::newRow("documents: compatible") << filters.FilterDocuments << 1
+                                         << QStringList{"a.html", "b.php", "c.css", "e.txt", "g.smt"};
+  QTest::newRow("documents: all") << filters.FilterDocuments << 2 << all;
+  QTest::newRow("documents: text") << filters.FilterDocuments << 4 << QStringList{"e.txt"};
+  QTest::newRow("documents: html") << filters.FilterDocuments << 5 << QStringList{"a.html"};
+  QTest::newRow("documents: smarty with extra mask") << filters.FilterDocuments << 9 << QStringList{"g.smt"};
+  QTest::newRow("documents: images") << filters.FilterDocuments << 13 << QStringList{"d.png"};
+  QTest::newRow("images") << filters.FilterImages << 1 << QStringList{"d.png"};
+  QTest::newRow("images: png") << filters.FilterImages << 6 << QStringList{"d.png"};
+  QTest::newRow("applications: all") << filters.FilterApplications << 2 << all;
+  QTest::newRow("html") << filters.FilterHtml << 1 << QStringList{"a.html"};
+  QTest::newRow("all") << filters.FilterAll << 1 << all;
+
+  // The main window and the comparison report; every question they ask is answered.
+  QString reportFilter;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind == TModalRequest::SaveFile)
+      reportFilter = request.Filter;
+    return TModalReply{request.Kind == TModalRequest::SaveFile ? int(mrCancel) : int(mrOk)};
+  });
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir.filePath(QStringLiteral("data")));
+  {
+    TformMain main;
+    QTest::newRow("main: documents") << main.FOpenDialogFilter << 1
+                                     << QStringList{"a.html", "b.php", "c.css", "e.txt"};
+    QTest::newRow("main: all files") << main.FAllFilesFilter << 1 << all;
+    QTest::newRow("main: applications") << main.FApplicationsFilter << 2 << all;
+    QTest::newRow("main: images") << main.FImageDialogFilter << 1 << QStringList{"d.png"};
+    TformDiffReport report;
+    report.buttonSaveClick();
+  }
+  SetModalAnswerer(nullptr);
+  QTest::newRow("comparison report: text") << reportFilter << 1 << QStringList{"e.txt"};
+  QTest::newRow("comparison report: all") << reportFilter << 2 << all;
+}
+
+void FileDialogsTest::programFiltersListFolderFiles() {
+  QFETCH(QString, filter);
+  QFETCH(int, index);
+  QFETCH(QStringList, files);
+  QStringList listed;
+  ThvOpenDialog dialog;
+  dialog.InitialDir = FDir.filePath(QStringLiteral("list"));
+  dialog.Filter = filter;
+  dialog.FilterIndex = index;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind != TModalRequest::ModalDialog)
+      return std::nullopt;
+    listed = ListedFiles(qobject_cast<QFileDialog *>(request.Dialog), files);
+    return TModalReply{mrCancel};
+  });
+  QVERIFY(!dialog.Execute());
+  QCOMPARE(listed, files);
 }
 
 QTEST_MAIN(FileDialogsTest)

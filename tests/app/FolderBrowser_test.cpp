@@ -1,5 +1,6 @@
 // Tests of the folder-selection dialog: answers, required files, initial folder, placement.
 #include "app/uBrowseForFolder.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QDir>
@@ -46,11 +47,11 @@ void FolderBrowserTest::answeredByTest_data() {
   QTest::addColumn<QString>("folder");
   QTest::addColumn<QStringList>("required");
   QTest::addColumn<bool>("chosen");
-  QTest::newRow("OK") << 1 << "site" << QStringList() << true;
-  QTest::newRow("cancel") << 2 << "site" << QStringList() << false;
-  QTest::newRow("OK without a folder") << 1 << "" << QStringList() << false;
-  QTest::newRow("folder holds a required file") << 1 << "site" << QStringList{"x.htm", "index.php"} << true;
-  QTest::newRow("folder lacks the required files") << 1 << "empty" << QStringList{"index.php"} << false;
+  QTest::newRow("OK") << int(mrOk) << "site" << QStringList() << true;
+  QTest::newRow("cancel") << int(mrCancel) << "site" << QStringList() << false;
+  QTest::newRow("OK without a folder") << int(mrOk) << "" << QStringList() << false;
+  QTest::newRow("folder holds a required file") << int(mrOk) << "site" << QStringList{"x.htm", "index.php"} << true;
+  QTest::newRow("folder lacks the required files") << int(mrOk) << "empty" << QStringList{"index.php"} << false;
 }
 
 void FolderBrowserTest::answeredByTest() {
@@ -109,7 +110,7 @@ void FolderBrowserTest::realDialogCentredOverOwner() {
     size = dialog->size();
     initial = dialog->SelectedPath();
     dialog->SelectFolder(FWithout);
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
   TFolderBrowser browser(nullptr, QStringLiteral("Wählen"), FWithFile, false, true);
   browser.OwnerRect = QRect(101, 51, 801, 601);

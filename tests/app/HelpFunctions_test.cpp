@@ -22,6 +22,8 @@ private Q_SLOTS:
   void stripDelimited_data();
   void stripDelimited();
   void escapeAmpersands();
+  void hintOfCaption_data();
+  void hintOfCaption();
   void charIndexToColLine_data();
   void charIndexToColLine();
   void findBackward_data();
@@ -153,6 +155,23 @@ void HelpFunctionsTest::stripDelimited() {
   QFETCH(QString, text);
   QFETCH(QString, expected);
   QCOMPARE(StripDelimited(text, '<', '>'), expected);
+}
+
+void HelpFunctionsTest::hintOfCaption_data() {
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("hint");
+  QTest::newRow("accelerator dropped") << "Ö&ffnen" << "Öffnen";
+  QTest::newRow("doubled ampersand read as one") << "Suchen && Ersetzen" << "Suchen & Ersetzen";
+  QTest::newRow("both") << "&& in &&amp; &umwandeln" << "& in &amp; umwandeln";
+  QTest::newRow("dots cut") << "Speichern &unter..." << "Speichern unter";
+  QTest::newRow("trailing lone ampersand") << "A&" << "A";
+  QTest::newRow("plain") << "Zeile duplizieren" << "Zeile duplizieren";
+}
+
+void HelpFunctionsTest::hintOfCaption() {
+  QFETCH(QString, caption);
+  QFETCH(QString, hint);
+  QCOMPARE(HintOfCaption(caption), hint);
 }
 
 void HelpFunctionsTest::escapeAmpersands() {

@@ -8,6 +8,7 @@
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -76,6 +77,7 @@ private Q_SLOTS:
   void searchScopeIsRemembered();
   void hintPanel_data();
   void hintPanel();
+  void commandHintsReadAsCaptions();
   void insertPanelClickTogglesMode();
   void shortcutsFile_data();
   void shortcutsFile();
@@ -101,7 +103,7 @@ void MainWindowTest::init() {
   FMessages.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FMessages << request.Text;
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
 }
 
@@ -535,7 +537,9 @@ void MainWindowTest::hintPanel_data() {
   QTest::addColumn<QString>("hint");
   QTest::addColumn<QString>("shown");
   QTest::addRow("colour at the end") << "Datei öffnen:" << "Datei öffnen";
-  QTest::addRow("ampersand doubled") << "Suchen & Ersetzen" << "Suchen && Ersetzen";
+  // The panel is a Qt label, which shows "&" as written.
+  QTest::addRow("ampersand as written") << "Suchen & Ersetzen" << "Suchen & Ersetzen";
+  QTest::addRow("line breaks dropped") << "Zeile eins\r\nZeile zwei" << "Zeile einsZeile zwei";
   QTest::addRow("empty") << "" << "";
   QTest::addRow("only a colon") << ":" << "";
 }
@@ -547,6 +551,17 @@ void MainWindowTest::hintPanel() {
   main.SetStatusText(0, "alt");
   main.ShowHint(hint);
   QCOMPARE(main.StatusPanel(0)->text(), shown);
+}
+
+// A command whose caption holds "&&" hints with one "&", in its tool tip and in the status bar.
+void MainWindowTest::commandHintsReadAsCaptions() {
+  TformMain main;
+  QAction *amp = main.actionSelTextReplaceAmp;
+  QCOMPARE(amp->text(), QString("&& in &&amp; umwandeln"));
+  QCOMPARE(amp->toolTip(), QString("& in &amp; umwandeln"));
+  QStatusTipEvent tip(amp->statusTip());
+  QCoreApplication::sendEvent(&main, &tip);
+  QCOMPARE(main.StatusPanel(0)->text(), QString("& in &amp; umwandeln"));
 }
 
 void MainWindowTest::insertPanelClickTogglesMode() {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,16 +334,18 @@ void MultiLanguageTest::languageChosenAtStart_data() {
   QTest::addColumn<QString>("stored");  // Other/Language; empty: not stored
   QTest::addColumn<QString>("language");
   QTest::addColumn<QString>("loadedId");
-  QTest::newRow("nothing stored") << "" << "de" << "";
-  QTest::newRow("German") << "de" << "de" << "";
-  QTest::newRow("English") << "en" << "en" << "en";
-  QTest::newRow("no such file") << "xx" << "xx" << "";
+  QTest::addColumn<QString>("qtCancel");  // Qt's own cancel button
+  QTest::newRow("nothing stored") << "" << "de" << "" << "Abbrechen";
+  QTest::newRow("German") << "de" << "de" << "" << "Abbrechen";
+  QTest::newRow("English") << "en" << "en" << "en" << "Cancel";
+  QTest::newRow("no such file") << "xx" << "xx" << "" << "Abbrechen";
 }
 
 void MultiLanguageTest::languageChosenAtStart() {
   QFETCH(QString, stored);
   QFETCH(QString, language);
   QFETCH(QString, loadedId);
+  QFETCH(QString, qtCancel);
   SetProgramDir(QStringLiteral(HV_TEST_SOURCE_DIR "/"));
   TMemIniFile settings;
   if (!stored.isEmpty())
@@ -353,6 +356,12 @@ void MultiLanguageTest::languageChosenAtStart() {
   QCOMPARE(main.multiLanguageSync->Language(), language);
   QCOMPARE(main.multiLanguageSync->LanguageFile().ReadString(QStringLiteral("Infos"), QStringLiteral("ID"), QString()),
            loadedId);
+  QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+  QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), qtCancel);
+  // Switching back follows too.
+  main.multiLanguageSync->SetLanguage(QStringLiteral("de"));
+  QDialogButtonBox german(QDialogButtonBox::Cancel);
+  QCOMPARE(german.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
 }
 
 QTEST_MAIN(MultiLanguageTest)

@@ -6,6 +6,7 @@
 #include "app/uIsOpened.h"
 #include "app/uSettingsIni.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QCheckBox>
@@ -46,12 +47,12 @@ void QuestionWindowsTest::deleteEntry_data() {
   QTest::addColumn<bool>("asked");
   QTest::addColumn<bool>("deleted");
   QTest::addColumn<bool>("askLater");
-  QTest::newRow("default asks, OK deletes") << "" << 6 << false << true << true << true;
-  QTest::newRow("cancel keeps") << "1" << 2 << false << true << false << true;
-  QTest::newRow("cancel ticked: keep, ask no more") << "1" << 2 << true << true << false << false;
-  QTest::newRow("OK ticked: delete, ask no more") << "" << 6 << true << true << true << false;
-  QTest::newRow("switched off: delete at once") << "0" << 2 << false << false << true << false;
-  QTest::newRow("window closed otherwise keeps") << "1" << 0 << false << true << false << true;
+  QTest::newRow("default asks, OK deletes") << "" << int(mrYes) << false << true << true << true;
+  QTest::newRow("cancel keeps") << "1" << int(mrCancel) << false << true << false << true;
+  QTest::newRow("cancel ticked: keep, ask no more") << "1" << int(mrCancel) << true << true << false << false;
+  QTest::newRow("OK ticked: delete, ask no more") << "" << int(mrYes) << true << true << true << false;
+  QTest::newRow("switched off: delete at once") << "0" << int(mrCancel) << false << false << true << false;
+  QTest::newRow("window closed otherwise keeps") << "1" << int(mrNone) << false << true << false << true;
 }
 
 void QuestionWindowsTest::deleteEntry() {
@@ -84,7 +85,7 @@ void QuestionWindowsTest::deleteEntryUsesProgramSettings() {
   SettingsIni = &settings;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     request.Dialog->findChild<QCheckBox *>(QStringLiteral("checkBoxShow"))->setChecked(true);
-    return TModalReply{2};
+    return TModalReply{mrCancel};
   });
   QVERIFY(!AskDeleteEntry());
   QCOMPARE(settings.ReadString(QStringLiteral("Other"), QStringLiteral("DeleteEntry"), QString()),
@@ -111,10 +112,10 @@ void QuestionWindowsTest::deleteEntryWindowTexts() {
 void QuestionWindowsTest::isOpenedButtons_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<int>("result");
-  QTest::newRow("to front") << "buttonForeground" << 1;
-  QTest::newRow("untitled") << "buttonUnnamed" << 6;
-  QTest::newRow("reload") << "buttonRefresh" << 10;
-  QTest::newRow("cancel") << "buttonCancel" << 2;
+  QTest::newRow("to front") << "buttonForeground" << int(mrOk);
+  QTest::newRow("untitled") << "buttonUnnamed" << int(mrYes);
+  QTest::newRow("reload") << "buttonRefresh" << int(mrYesToAll);
+  QTest::newRow("cancel") << "buttonCancel" << int(mrCancel);
 }
 
 void QuestionWindowsTest::isOpenedButtons() {
@@ -131,10 +132,10 @@ void QuestionWindowsTest::isOpenedButtons() {
 
 void QuestionWindowsTest::askFileAlreadyOpen_data() {
   QTest::addColumn<int>("answer");
-  QTest::newRow("to front") << 1;
-  QTest::newRow("untitled") << 6;
-  QTest::newRow("reload") << 10;
-  QTest::newRow("cancel") << 2;
+  QTest::newRow("to front") << int(mrOk);
+  QTest::newRow("untitled") << int(mrYes);
+  QTest::newRow("reload") << int(mrYesToAll);
+  QTest::newRow("cancel") << int(mrCancel);
 }
 
 void QuestionWindowsTest::askFileAlreadyOpen() {
@@ -170,7 +171,7 @@ void QuestionWindowsTest::askFileAlreadyOpenWhileShowing() {
       nested = AskFileAlreadyOpen(QStringLiteral("/tmp/other.txt"));
     else
       ShowErrorWithHelp(QStringLiteral("second"), QStringLiteral("x"));
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
   QCOMPARE(AskFileAlreadyOpen(QStringLiteral("/tmp/a.txt")), 1);
   QCOMPARE(nested, 7);
@@ -185,9 +186,9 @@ void QuestionWindowsTest::showErrorWithHelp_data() {
   QTest::addColumn<int>("answer");
   QTest::addColumn<QString>("keyword");
   QTest::addColumn<QStringList>("opened");
-  QTest::newRow("help opens the topic") << 7 << "ftp_error" << QStringList{"ftp_error"};
-  QTest::newRow("OK opens nothing") << 1 << "ftp_error" << QStringList();
-  QTest::newRow("closed opens nothing") << 2 << "ftp_error" << QStringList();
+  QTest::newRow("help opens the topic") << int(mrNo) << "ftp_error" << QStringList{"ftp_error"};
+  QTest::newRow("OK opens nothing") << int(mrOk) << "ftp_error" << QStringList();
+  QTest::newRow("closed opens nothing") << int(mrCancel) << "ftp_error" << QStringList();
 }
 
 void QuestionWindowsTest::showErrorWithHelp() {
@@ -224,7 +225,7 @@ void QuestionWindowsTest::windowsParentedUnderFlag() {
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.Kind == TModalRequest::ModalDialog)
       parents << request.Dialog->parentWidget();
-    return TModalReply{2};
+    return TModalReply{mrCancel};
   });
   TMemIniFile settings;
   AskDeleteEntry(settings);

@@ -3,6 +3,7 @@
 #include "app/uPaths.h"
 #include "app/uSettingsIni.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ void SidePanelsTest::init() {
   SetProgramDir(HV_TEST_PROGRAM_DIR);
   SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
   QDir().mkpath(UserDataPath(QStringLiteral("data")));
-  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
 void SidePanelsTest::cleanup() { SetModalAnswerer(nullptr); }

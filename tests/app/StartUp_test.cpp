@@ -5,6 +5,7 @@
 #include "app/uProgram.h"
 #include "app/uSettingsIni.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@ void StartUpTest::init() {
   FMessages.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FMessages << request.Text;
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
 }
 

@@ -7,6 +7,7 @@
 #include "documents/DocumentSideData.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QRandomGenerator>
@@ -44,7 +45,7 @@ void StoredNamesTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
   SetProgramDir(HV_TEST_PROGRAM_DIR);
   SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
 void StoredNamesTest::cleanup() {

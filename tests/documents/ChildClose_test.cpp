@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "documents/uChildClose.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QCheckBox>
@@ -84,7 +85,7 @@ struct TSession {
         d, Run,
         [this](const QString &name) {
           Asked << name;
-          return Answers.isEmpty() ? 2 : Answers.takeFirst();
+          return Answers.isEmpty() ? int(mrCancel) : Answers.takeFirst();
         },
         [this](const QString &) { return LockedAnswer; }, [this] { CloseAll(); });
   }
@@ -141,14 +142,14 @@ void ChildCloseTest::shutDownAnswers_data() {
   QTest::addColumn<bool>("goesOn");
   QTest::addColumn<QStringList>("stillOpen");
   QTest::addColumn<QStringList>("written");
-  QTest::newRow("yes to each") << QList<int>{6, 6, 6} << true << QStringList{} << QStringList{"a.html", "b.css", "c.php"};
-  QTest::newRow("no to each") << QList<int>{7, 7, 7} << true << QStringList{} << QStringList{};
+  QTest::newRow("yes to each") << QList<int>{mrYes, mrYes, mrYes} << true << QStringList{} << QStringList{"a.html", "b.css", "c.php"};
+  QTest::newRow("no to each") << QList<int>{mrNo, mrNo, mrNo} << true << QStringList{} << QStringList{};
   // Cancel on the second of three: the third was closed, the second and the first stay.
-  QTest::newRow("cancel on the second") << QList<int>{7, 2} << false << QStringList{"a.html", "b.css"}
+  QTest::newRow("cancel on the second") << QList<int>{mrNo, mrCancel} << false << QStringList{"a.html", "b.css"}
                                         << QStringList{};
-  QTest::newRow("yes, then yes to all") << QList<int>{6, 10} << true << QStringList{}
+  QTest::newRow("yes, then yes to all") << QList<int>{mrYes, mrYesToAll} << true << QStringList{}
                                         << QStringList{"a.html", "b.css", "c.php"};
-  QTest::newRow("no to all at once") << QList<int>{9} << true << QStringList{} << QStringList{};
+  QTest::newRow("no to all at once") << QList<int>{mrNoToAll} << true << QStringList{} << QStringList{};
 }
 
 void ChildCloseTest::shutDownAnswers() {
@@ -174,7 +175,7 @@ void ChildCloseTest::shutDownAnswers() {
   }
   // A second shut-down after a cancel asks again for what is left.
   if (!goesOn) {
-    session.Answers = {6, 6};
+    session.Answers = {mrYes, mrYes};
     QVERIFY(session.ShutDown());
     QVERIFY(session.Opened.isEmpty());
   }
@@ -187,7 +188,7 @@ void ChildCloseTest::yesToAllWritesOnlyModifiedAndAsksForUntitled() {
   TTestDocument &untitled = session.Add(QStringLiteral("Unbenannt [1]"), "draft", true, true);
   untitled.SaveAsName = Path(QStringLiteral("draft.txt"));
   TTestDocument &c = session.Add(Path(QStringLiteral("c.php")), "new", true);
-  session.Answers = {10};
+  session.Answers = {mrYesToAll};
   QVERIFY(session.ShutDown());
   QCOMPARE(session.Asked.size(), 1);
   QVERIFY(session.Opened.isEmpty());
@@ -207,7 +208,7 @@ void ChildCloseTest::cancelledSaveAsInYesToAllKeepsTheDocument() {
   session.Add(Path(QStringLiteral("a.html")), "new", true);
   TTestDocument &untitled = session.Add(QStringLiteral("Unbenannt [2]"), "draft", true, true);
   session.Add(Path(QStringLiteral("c.php")), "new", true);
-  session.Answers = {10};
+  session.Answers = {mrYesToAll};
   QVERIFY(!session.ShutDown());
   QCOMPARE(untitled.SaveAsCount, 1);
   // c was written and closed, the untitled one stays, and the first was never reached.
@@ -224,7 +225,7 @@ void ChildCloseTest::noToAllStoresSideDataOfExistingFilesOnly() {
   session.Add(QStringLiteral("Unbenannt [3]"), "draft", true, true);
   session.Add(Path(QStringLiteral("gone.txt")), "text", true);  // deleted since it was opened
   session.Add(Path(QStringLiteral("c.php")), "new", true);
-  session.Answers = {9};
+  session.Answers = {mrNoToAll};
   QVERIFY(session.ShutDown());
   QVERIFY(session.Opened.isEmpty());
   QCOMPARE(session.SideData, QStringList({Path(QStringLiteral("c.php")), Path(QStringLiteral("a.html"))}));
@@ -239,7 +240,7 @@ void ChildCloseTest::failedSaveKeepsTheDocumentAndStopsTheShutDown() {
   QVERIFY(QFile::remove(b.Name()));
   QVERIFY(QDir().mkdir(b.Name()));
   b.SaveAsName = b.Name();  // Save As onto the same place fails as well
-  session.Answers = {6, 6};
+  session.Answers = {mrYes, mrYes};
   QVERIFY(!session.ShutDown());
   QCOMPARE(session.Opened, QStringList({Path(QStringLiteral("a.html")), b.Name()}));
   QVERIFY(b.Modified());
@@ -249,7 +250,7 @@ void ChildCloseTest::lockedFileIsNeverOverwritten() {
   TSession session;
   TTestDocument &a = session.Add(Path(QStringLiteral("a.html")), "new", true);
   a.Locked = true;
-  session.Answers = {6};
+  session.Answers = {mrYes};
   // "FileInUseSave" cancelled: the document stays open with its changes and
   // the shut-down stops, where the window would otherwise only be minimised.
   session.LockedAnswer = false;
@@ -257,7 +258,7 @@ void ChildCloseTest::lockedFileIsNeverOverwritten() {
   QCOMPARE(session.Opened, QStringList{a.Name()});
   QCOMPARE(ReadBytes(a.Name()), QByteArray("old"));
   // OK leads to Save As.
-  session.Answers = {6};
+  session.Answers = {mrYes};
   session.LockedAnswer = true;
   a.SaveAsName = Path(QStringLiteral("copy.html"));
   QVERIFY(session.ShutDown());
@@ -300,7 +301,7 @@ void ChildCloseTest::saveQuestionGoesThroughTheAnswerer() {
       return std::nullopt;
     confirm = dialog->labelConfirm->text();
     file = dialog->labelFilename->text();
-    return TModalReply{10};
+    return TModalReply{mrYesToAll};
   });
   QCOMPARE(AskSaveDocument(nullptr, QStringLiteral("/w/site/index.php"), QStringLiteral("Datei '%s' speichern?")), 10);
   SetModalAnswerer({});

@@ -9,6 +9,7 @@
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "tools/uDiff.h"
 
@@ -58,10 +59,10 @@ void ChildOpenTest::init() {
     if (auto *question = qobject_cast<TformUnknownType *>(request.Dialog)) {
       FAsked << request.DialogClass + QLatin1Char(':') + question->labelFilename->text();
       question->checkBoxShow->setChecked(FTickDontShow);
-      return TModalReply{FUnknownAnswers.isEmpty() ? 2 : FUnknownAnswers.takeFirst()};
+      return TModalReply{FUnknownAnswers.isEmpty() ? int(mrCancel) : FUnknownAnswers.takeFirst()};
     }
     FAsked << (request.Dialog ? request.DialogClass : request.Text);
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
 }
 
@@ -84,7 +85,7 @@ void ChildOpenTest::unknownExtensionAsks() {
   QVERIFY(main.CreateMDIChild(text));
   QCOMPARE(FAsked.size(), 1);
   // OK with the question switched off opens it, and later files do not ask.
-  FUnknownAnswers = {1};
+  FUnknownAnswers = {mrOk};
   FTickDontShow = true;
   QVERIFY(main.CreateMDIChild(QStringLiteral("  ") + notes + QStringLiteral("\"")));
   QCOMPARE(main.DocumentCount(), 2);
@@ -196,7 +197,7 @@ void ChildOpenTest::openCommandOpensChosenFiles() {
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.Kind != TModalRequest::OpenFiles)
       return std::nullopt;
-    TModalReply reply{1, {a, b}, 3};
+    TModalReply reply{mrOk, {a, b}, 3};
     return reply;
   });
   main.actionOpenFile->trigger();
@@ -214,10 +215,10 @@ void ChildOpenTest::dropsAndRecentFilesAskWhenAlreadyOpen() {
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.DialogClass == QLatin1String("TformIsOpened")) {
       asked << request.Dialog->findChild<QLabel *>(QStringLiteral("labelFilename"))->text();
-      return TModalReply{answers.isEmpty() ? 2 : answers.takeFirst()};
+      return TModalReply{answers.isEmpty() ? int(mrCancel) : answers.takeFirst()};
     }
     asked << request.Text;
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
   const auto drop = [&main](const QStringList &files) {
     QMimeData data;
@@ -238,13 +239,13 @@ void ChildOpenTest::dropsAndRecentFilesAskWhenAlreadyOpen() {
   QCOMPARE(OpenedFileList, (QStringList{a, b}));
   QVERIFY(!main.FPanelUpdateLock);
   // An open one asks; "bring to front" and the rest open.
-  answers = {1};
+  answers = {mrOk};
   QVERIFY(drop({a, c}));
   QCOMPARE(asked.size(), 1);
   QVERIFY(asked[0].endsWith(QStringLiteral("a.css")));
   QCOMPARE(OpenedFileList, (QStringList{a, b, c}));
   // The question already showing elsewhere (7) skips the rest.
-  answers = {7};
+  answers = {mrNo};
   QVERIFY(drop({a, d}));
   QCOMPARE(OpenedFileList, (QStringList{a, b, c}));
   // An open document whose file is gone is reported, and the rest is skipped.
@@ -262,7 +263,7 @@ void ChildOpenTest::dropsAndRecentFilesAskWhenAlreadyOpen() {
   QVERIFY(!enter.isAccepted());
   // The recent-files menu asks too: "reload" brings a's text from disk.
   WriteProgramLines(a, {"a { color: red }"});
-  answers = {10};
+  answers = {mrYesToAll};
   asked.clear();
   QAction *recentA = nullptr;
   for (QAction *item : main.menuFileLatest->actions())
@@ -274,11 +275,11 @@ void ChildOpenTest::dropsAndRecentFilesAskWhenAlreadyOpen() {
   QCOMPARE(ActiveChild(main)->FileName(), a);
   QCOMPARE(ActiveChild(main)->srcEdit->Lines()->Get(0), QStringLiteral("a { color: red }"));
   // The open dialog: a file already open asks, 7 stops before the next one.
-  answers = {7};
+  answers = {mrNo};
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.Kind == TModalRequest::OpenFiles)
-      return TModalReply{1, {c, d}, 1};
-    return TModalReply{answers.isEmpty() ? 2 : answers.takeFirst()};
+      return TModalReply{mrOk, {c, d}, 1};
+    return TModalReply{answers.isEmpty() ? int(mrCancel) : answers.takeFirst()};
   });
   main.actionOpenFile->trigger();
   QVERIFY(!OpenedFileList.contains(d));

@@ -7,6 +7,7 @@
 #include "app/uQuickInformation.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -56,7 +57,7 @@ void ChildSaveTest::init() {
   FReplies.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FRequests << request;
-    return FReplies.isEmpty() ? TModalReply{2} : FReplies.takeFirst();
+    return FReplies.isEmpty() ? TModalReply{mrCancel} : FReplies.takeFirst();
   });
 }
 
@@ -91,7 +92,7 @@ void ChildSaveTest::untitledSaveProposesANameByHighlighter() {
   main.DoChangeHighlighter(hkHtml);
   child->srcEdit->SetSelText(QStringLiteral("<?php echo 1; ?>"));
   const QString target = FDir->filePath("seite.php");
-  FReplies = {TModalReply{1, {target}, 6}};
+  FReplies = {TModalReply{mrOk, {target}, 6}};
   QVERIFY(main.SaveDocumentInPlace(child));
   QCOMPARE(FRequests.size(), 1);
   QCOMPARE(FRequests[0].Kind, TModalRequest::SaveFile);
@@ -116,12 +117,12 @@ void ChildSaveTest::saveAsOntoAnotherOpenDocumentAsksFirst() {
   QVERIFY(main.CreateMDIChild(a));
   TformChild *child = ActiveChild(main);
   // "No" to the question: nothing is written.
-  FReplies = {TModalReply{1, {b}, 7}, TModalReply{7}};
+  FReplies = {TModalReply{mrOk, {b}, 7}, TModalReply{mrNo}};
   QVERIFY(!main.SaveDocumentAs());
   QCOMPARE(ReadBytes(b), QByteArray("b {}"));
   QCOMPARE(main.DocumentCount(), 2);
   // "Yes": a's text goes to b, and b's window goes without writing its own text.
-  FReplies = {TModalReply{1, {b}, 7}, TModalReply{6}};
+  FReplies = {TModalReply{mrOk, {b}, 7}, TModalReply{mrYes}};
   QVERIFY(main.SaveDocumentAs());
   QCOMPARE(ReadBytes(b), QByteArray("a {}"));
   QCOMPARE(main.DocumentCount(), 1);
@@ -139,7 +140,7 @@ void ChildSaveTest::saveAsCanMoveTheOriginalToTheTrash() {
   QVERIFY(WriteBytes(original, "a {}"));
   QVERIFY(main.CreateMDIChild(original));
   // The check box is offered for a document with a file; ticked, the original goes to the trash.
-  TModalReply ticked{1, {copy}, 7};
+  TModalReply ticked{mrOk, {copy}, 7};
   ticked.Checked = true;
   FReplies = {ticked};
   QVERIFY(main.SaveDocumentAs());
@@ -378,7 +379,7 @@ void ChildSaveTest::closingAllAnswersYesNoCancel() {
     paths << path;
   }
   // Last tab first: "no" for c, cancel for b. The shut-down stops with a and b open and unsaved.
-  FReplies = {TModalReply{7}, TModalReply{2}};
+  FReplies = {TModalReply{mrNo}, TModalReply{mrCancel}};
   QVERIFY(!main.FormClose());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(FRequests.size(), 2);
@@ -391,7 +392,7 @@ void ChildSaveTest::closingAllAnswersYesNoCancel() {
   QVERIFY(FindChild(main, paths[1])->srcEdit->Modified());
   // "Yes" with "Für alle Dateien": both are written without another question.
   FRequests.clear();
-  FReplies = {TModalReply{10}};
+  FReplies = {TModalReply{mrYesToAll}};
   QVERIFY(main.FormClose());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(FRequests.size(), 1);

@@ -540,7 +540,7 @@ void ChildTest::marksShowInTheMainWindow() {
   delete SettingsIni;
   SettingsIni = nullptr;
   QVERIFY(PrepareUserData(FDir.filePath("maindata")));
-  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   struct TRestore {
     QString Dir;
     ~TRestore() { SetUserDataDir(Dir); }

@@ -8,6 +8,7 @@
 #include "documents/uChildOpen.h"
 #include "documents/uFilesChanged.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QFile>
@@ -76,12 +77,12 @@ void FilesChangedTest::init() {
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.DialogClass != QStringLiteral("TformFilesChanged")) {
       FLabels << QStringLiteral("unexpected: ") + request.DialogClass + request.Text;
-      return TModalReply{2};
+      return TModalReply{mrCancel};
     }
     FLabels << static_cast<TformFilesChanged *>(request.Dialog)->labelConfirm->text();
     if (FDuringQuestion)
       std::exchange(FDuringQuestion, nullptr)();
-    return FReplies.isEmpty() ? TModalReply{2} : FReplies.takeFirst();
+    return FReplies.isEmpty() ? TModalReply{mrCancel} : FReplies.takeFirst();
   });
 }
 
@@ -107,7 +108,7 @@ void FilesChangedTest::theQuestion() {
   QVERIFY(child);
   QCOMPARE(child->FileDate().toUTC(), kOpened);
   Change(child->FileName(), "r", 5000);
-  FReplies = {TModalReply{7}};
+  FReplies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QCOMPARE(FLabels[0], QStringLiteral("Datei '%1' wurde von einem anderen Programm geändert.\n"
@@ -148,7 +149,7 @@ void FilesChangedTest::theQuestionInEnglish() {
   TformChild *child = Open(main, "q.txt", "q");
   QVERIFY(child);
   Change(child->FileName(), "r", 5000);
-  FReplies = {TModalReply{7}};
+  FReplies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QCOMPARE(FLabels[0], QStringLiteral("File '%1' was changed by another program.\nDo you want to reload it?\n\n"
@@ -178,7 +179,7 @@ void FilesChangedTest::nearTheStoredDateIsNotReported() {
   TformChild *child = Open(main, "t.css", "a {}");
   QVERIFY(child);
   Change(child->FileName(), "b {}", milliseconds);
-  FReplies = {TModalReply{7}};
+  FReplies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), reported ? 1 : 0);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("a {}"));
@@ -206,7 +207,7 @@ void FilesChangedTest::yesReloadsAsOneUndoStep() {
   a->srcEdit->SetSelText(typed ? QStringLiteral("X") : QString());
   QCOMPARE(a->srcEdit->Text(), before);
   Change(a->FileName(), "alpha\r\nnew", 10000);
-  FReplies = {TModalReply{6}};
+  FReplies = {TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QVERIFY(FLabels[0].contains(a->FileName()));
@@ -244,7 +245,7 @@ void FilesChangedTest::yesToAllReloadsTheRestWithoutAsking() {
   QVERIFY(!children.contains(nullptr));
   for (int i : {0, 1, 3})
     Change(children[i]->FileName(), "new", 2000);
-  FReplies = {TModalReply{10}};
+  FReplies = {TModalReply{mrYesToAll}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QVERIFY(FLabels[0].contains(children[0]->FileName()));
@@ -256,7 +257,7 @@ void FilesChangedTest::yesToAllReloadsTheRestWithoutAsking() {
   QCOMPARE(ActiveChild(main), children[3]);
   // "Alle" lasts for one check only.
   Change(children[2]->FileName(), "newer", 4000);
-  FReplies = {TModalReply{7}};
+  FReplies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 2);
   QCOMPARE(children[2]->srcEdit->Text(), QStringLiteral("old"));
@@ -269,7 +270,7 @@ void FilesChangedTest::cancelLeavesTheRestForTheNextActivation() {
   QVERIFY(a && b);
   Change(a->FileName(), "var a2;", 3000);
   Change(b->FileName(), "var b2;", 3000);
-  FReplies = {TModalReply{2}};
+  FReplies = {TModalReply{mrCancel}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QVERIFY(FLabels[0].contains(a->FileName()));
@@ -277,7 +278,7 @@ void FilesChangedTest::cancelLeavesTheRestForTheNextActivation() {
   QCOMPARE(b->srcEdit->Text(), QStringLiteral("var b;"));
   QCOMPARE(b->FileDate().toUTC(), kOpened);
   // The next activation asks for b only: a's change was already reported.
-  FReplies = {TModalReply{6}};
+  FReplies = {TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 2);
   QVERIFY(FLabels[1].contains(b->FileName()));
@@ -290,7 +291,7 @@ void FilesChangedTest::noKeepsTheDocumentAndTheChangeIsNotReportedAgain() {
   TformChild *child = Open(main, "n.sql", "select 1;");
   QVERIFY(child);
   Change(child->FileName(), "select 2;", 5000);
-  FReplies = {TModalReply{7}};
+  FReplies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("select 1;"));
@@ -300,7 +301,7 @@ void FilesChangedTest::noKeepsTheDocumentAndTheChangeIsNotReportedAgain() {
   QCOMPARE(FLabels.size(), 1);
   // A later change is news again.
   Change(child->FileName(), "select 3;", 9000);
-  FReplies = {TModalReply{6}};
+  FReplies = {TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 2);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("select 3;"));
@@ -313,7 +314,7 @@ void FilesChangedTest::reloadFromTheAlreadyOpenQuestionStillReports() {
   Change(child->FileName(), "<b/>", 5000);
   HandleAlreadyOpenAnswer(main, child->FileName(), 10);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<b/>"));
-  FReplies = {TModalReply{7}};
+  FReplies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
 }
@@ -329,7 +330,7 @@ void FilesChangedTest::switchedOffChecksNothing() {
   QCOMPARE(child->FileDate().toUTC(), kOpened);
   // Switched on again, the change is still there to report.
   SettingsIni->WriteBool(QStringLiteral("Other"), QStringLiteral("FileChange"), true);
-  FReplies = {TModalReply{7}};
+  FReplies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
 }
@@ -345,7 +346,7 @@ void FilesChangedTest::filesGoneFromDiskAreSkipped() {
   Change(c->FileName(), "<?php 33;", 5000);
   // b goes while its question is shown: "Ja" then reloads nothing and reports nothing.
   FDuringQuestion = [b] { QFile::remove(b->FileName()); };
-  FReplies = {TModalReply{6}, TModalReply{6}};
+  FReplies = {TModalReply{mrYes}, TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 2);
   QVERIFY(FLabels[0].contains(b->FileName()));
@@ -369,7 +370,7 @@ void FilesChangedTest::activationDuringTheQuestionStartsNoSecondCheck() {
     main.ApplicationActivate();
     nested = int(FLabels.size() - asked);
   };
-  FReplies = {TModalReply{7}, TModalReply{6}};
+  FReplies = {TModalReply{mrNo}, TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(nested, 0);
   QCOMPARE(FLabels.size(), 2);
@@ -377,7 +378,7 @@ void FilesChangedTest::activationDuringTheQuestionStartsNoSecondCheck() {
   QCOMPARE(b->srcEdit->Text(), QStringLiteral("b2"));
   // Once the check is over, the next activation checks again.
   Change(a->FileName(), "a3", 9000);
-  FReplies = {TModalReply{6}};
+  FReplies = {TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 3);
   QCOMPARE(a->srcEdit->Text(), QStringLiteral("a3"));
@@ -388,7 +389,7 @@ void FilesChangedTest::becomingActiveStartsTheCheck() {
   TformChild *child = Open(main, "e.txt", "e");
   QVERIFY(child);
   Change(child->FileName(), "f", 5000);
-  FReplies = {TModalReply{6}};
+  FReplies = {TModalReply{mrYes}};
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
   QVERIFY(FLabels.isEmpty());
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);

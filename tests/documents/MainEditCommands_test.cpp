@@ -7,6 +7,7 @@
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -82,7 +83,7 @@ void MainEditCommandsTest::init() {
   SetProgramDir(HV_TEST_PROGRAM_DIR);
   SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
   QVERIFY(CopyOriginalsToDataFolder());
-  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   QGuiApplication::clipboard()->clear();
 }
 

@@ -11,6 +11,7 @@
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QAction>
@@ -58,7 +59,7 @@ private:
 void MainFirstShowTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
 void MainFirstShowTest::cleanup() {
@@ -221,7 +222,7 @@ void MainFirstShowTest::templateDialogListsAndOpens() {
   QCOMPARE(names, sorted);
 
   QString pick;
-  int answer = 1;
+  int answer = mrOk;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (auto *dialog = qobject_cast<TformFilesMore *>(request.Dialog)) {
       const auto items = dialog->listView->findItems(pick, Qt::MatchExactly);
@@ -229,7 +230,7 @@ void MainFirstShowTest::templateDialogListsAndOpens() {
         dialog->listView->setCurrentItem(items.first());
       return TModalReply{answer};
     }
-    return TModalReply{1};
+    return TModalReply{mrOk};
   });
   TformMain main;
   pick = "aaa";
@@ -237,12 +238,12 @@ void MainFirstShowTest::templateDialogListsAndOpens() {
   QCOMPARE(OpenedFileList, QStringList{"Unbenannt [1]"});
   QCOMPARE(CurrentChild->srcEdit->Lines()->Get(0), QString("upper"));
 
-  answer = 6;  // edit the template itself
+  answer = mrYes;  // edit the template itself
   main.menuFileNewMore->trigger();
   QCOMPARE(OpenedFileList.size(), 2);
   QCOMPARE(OpenedFileList.last(), folder + "/aaa.DAT");
 
-  answer = 2;
+  answer = mrCancel;
   main.menuFileNewMore->trigger();
   QCOMPARE(OpenedFileList.size(), 2);
 }

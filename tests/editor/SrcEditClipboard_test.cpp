@@ -29,31 +29,6 @@ void SetClipboard(const QString *text, const QByteArray *block) {
 
 QByteArray ClipboardBlock() { return QGuiApplication::clipboard()->mimeData()->data(SrcEditClipboardFormat()); }
 
-// Whether the control records and replays its edits yet; undo checks need it.
-bool UndoReplays() {
-  TSrcEdit probe;
-  probe.SetText(QStringLiteral("abc"));
-  probe.SetCaretXY(BufferCoord(2, 1));
-  probe.SetBlockEnd(BufferCoord(3, 1));
-  probe.SetSelText(QStringLiteral("XY"));
-  probe.Undo();
-  return probe.Lines()->Get(0) == QStringLiteral("abc");
-}
-
-// Whether column selections give and take rows yet.
-bool ColumnsWork() {
-  TSrcEdit probe;
-  probe.SetText(QStringLiteral("abc\r\ndef"));
-  probe.SetSelectionMode(smColumn);
-  probe.SetCaretXY(BufferCoord(2, 1));
-  probe.SetBlockEnd(BufferCoord(3, 2));
-  if (probe.SelText() != QStringLiteral("b\r\ne"))
-    return false;
-  probe.SetCaretXY(BufferCoord(1, 1));
-  probe.SetSelTextPrimitive(smColumn, QStringLiteral("X\r\nY"), false);
-  return probe.Text() == QStringLiteral("Xabc\r\nYdef");
-}
-
 // The pixel inside the text cell of buffer position (char, line).
 QPoint CellPoint(TCustomSrcEdit &edit, int ch, int line) {
   return edit.RowColumnToPixels(edit.BufferToDisplayPos(BufferCoord(ch, line))) + QPoint(1, 1);
@@ -207,8 +182,6 @@ void SrcEditClipboardTest::pasteRefusesForeignMode() {
 }
 
 void SrcEditClipboardTest::pasteReplacingSelectionIsOneUndo() {
-  if (!UndoReplays())
-    QSKIP("the control does not replay undo steps yet");
   TSrcEdit source;
   source.SetText(QStringLiteral("one\r\ntwo"));
   source.SelectAll();
@@ -234,8 +207,6 @@ void SrcEditClipboardTest::columnBlockComesBackAsColumn() {
   source.SetBlockEnd(BufferCoord(4, 3));
   source.CopyToClipboard();
   QCOMPARE(ClipboardBlock().left(1), QByteArray("\2", 1));
-  if (!ColumnsWork())
-    QSKIP("the control does not take and insert column selections yet");
   // The short middle row keeps its filling space; plain text holds the rows by CR LF.
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("bc\r\nf \r\njk"));
 

@@ -11,17 +11,6 @@ namespace {
 
 QString Joined(const QStringList &lines) { return lines.join(QStringLiteral("\r\n")); }
 
-// Whether the control records and replays its edits yet; undo checks need it.
-bool UndoReplays() {
-  TSrcEdit probe;
-  probe.SetText(QStringLiteral("abc"));
-  probe.SetCaretXY(BufferCoord(2, 1));
-  probe.SetBlockEnd(BufferCoord(3, 1));
-  probe.SetSelText(QStringLiteral("XY"));
-  probe.Undo();
-  return probe.Lines()->Get(0) == QStringLiteral("abc");
-}
-
 constexpr TSrcSearchOptions PromptAll = ssoReplace | ssoReplaceAll | ssoPrompt | ssoEntireScope;
 constexpr TSrcSearchOptions ReplaceAll = ssoReplace | ssoReplaceAll | ssoEntireScope;
 
@@ -101,8 +90,6 @@ void SrcEditSearchReplaceTest::promptAnswers() {
   QCOMPARE(asked, prompts);
   QCOMPARE(where.first(), QPoint(1, 1));
 
-  if (!UndoReplays())
-    QSKIP("the control does not replay undo steps yet");
   for (const QString &step : undoTexts) {
     edit.Undo();
     QCOMPARE(edit.Text(), step);
@@ -127,8 +114,6 @@ void SrcEditSearchReplaceTest::unpromptedReplaceAllIsOneUndoStep() {
   QCOMPARE(edit.Text().count(QStringLiteral("thang")), 100000);
   QCOMPARE(edit.Lines()->Count(), 10000);
 
-  if (!UndoReplays())
-    QSKIP("the control does not replay undo steps yet");
   // One block, although it holds far more steps than the undo limit.
   QVERIFY(edit.MaxUndo() < 100000);
   QCOMPARE(changes, 1);

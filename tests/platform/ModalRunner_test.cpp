@@ -1,4 +1,5 @@
 // Tests of the file questions: answered by a test, or shown as the real dialog.
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QApplication>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString Filter = QStringLiteral("HTML (*.html);;Text (*.txt);;Alle Dateien (*)");
+const QString Filter = QStringLiteral("HTML|*.html|Text|*.txt|Alle Dateien|*.*");
 
 // One of the three file questions by its kind, its answer as a list (empty: cancelled).
 QStringList AskByKind(int kind, const QString &dir, int *filterIndex) {
@@ -58,8 +59,8 @@ void ModalRunnerTest::answeredFileQuestions_data() {
   for (const int kind : FileKinds) {
     const QByteArray name = KindName(kind);
     const QStringList chosen = kind == TModalRequest::OpenFiles ? both : one;
-    QTest::newRow(name + "chosen") << kind << true << 1 << chosen;
-    QTest::newRow(name + "cancelled") << kind << true << 2 << QStringList();
+    QTest::newRow(name + "chosen") << kind << true << int(mrOk) << chosen;
+    QTest::newRow(name + "cancelled") << kind << true << int(mrCancel) << QStringList();
     QTest::newRow(name + "without filter index") << kind << false << 1 << chosen;
   }
 }
@@ -138,7 +139,8 @@ void ModalRunnerTest::realFileDialogs() {
   int index = 2;
   const QStringList files = AskByKind(kind, dir.path(), &index);
   QCOMPARE(answered, 1);
-  QCOMPARE(shownFilter, QStringLiteral("Text (*.txt)"));
+  // The dialog shows the descriptions alone.
+  QCOMPARE(shownFilter, QStringLiteral("Text"));
   QCOMPARE(files, accept ? QStringList{chosen} : QStringList());
   QCOMPARE(index, accept ? 3 : 2);
 }

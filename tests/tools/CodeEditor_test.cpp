@@ -40,6 +40,8 @@ public:
 class CodeEditorTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  void decimalDigits_data();
+  void decimalDigits();
   void linesKeepOffsetsAndGuardTheirObjects();
   void emptyViewPaintsBackgroundAndGutter();
   void changedMarksShowModifiedColour();
@@ -59,6 +61,24 @@ private Q_SLOTS:
   void dragsAreAnsweredByTheirHandlers_data();
   void dragsAreAnsweredByTheirHandlers();
 };
+
+// The gutters of both comparison panes size by this count.
+void CodeEditorTest::decimalDigits_data() {
+  QTest::addColumn<int>("n");
+  QTest::addColumn<int>("digits");
+  QTest::newRow("no lines") << 0 << 1;
+  QTest::newRow("9") << 9 << 1;
+  QTest::newRow("10") << 10 << 2;
+  QTest::newRow("999") << 999 << 3;
+  QTest::newRow("1000") << 1000 << 4;
+  QTest::newRow("largest int") << 2147483647 << 10;
+}
+
+void CodeEditorTest::decimalDigits() {
+  QFETCH(int, n);
+  QFETCH(int, digits);
+  QCOMPARE(DecimalDigits(n), digits);
+}
 
 void CodeEditorTest::linesKeepOffsetsAndGuardTheirObjects() {
   TCodeEdit edit;

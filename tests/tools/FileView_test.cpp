@@ -2,6 +2,7 @@
 #include "app/hvMultiLanguageSync.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "tools/CodeEditor.h"
 #include "tools/uDiff.h"
@@ -463,7 +464,7 @@ void FileViewTest::openButtonLoadsAndCompares() {
       return std::nullopt;
     asked << QString::number(request.FilterIndex);
     TModalReply reply;
-    reply.Result = 1;
+    reply.Result = mrOk;
     reply.FilterIndex = request.FilterIndex;
     reply.Files = {kFixtures + (asked.size() == 1 ? "a.txt" : "b.txt")};
     return reply;
@@ -526,7 +527,7 @@ void FileViewTest::reportWindowCopiesAndSaves() {
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     TModalReply reply;
     if (request.Kind == TModalRequest::SaveFile) {
-      reply.Result = 1;
+      reply.Result = mrOk;
       reply.Files = {dir.filePath("report")};
       return reply;
     }
@@ -536,7 +537,7 @@ void FileViewTest::reportWindowCopiesAndSaves() {
     shown = dialog->richEditReport->toPlainText();
     dialog->buttonCopy->click();
     dialog->buttonSave->click();
-    reply.Result = 1;
+    reply.Result = mrOk;
     return reply;
   });
   window.barDiffReport->trigger();
@@ -558,7 +559,7 @@ void FileViewTest::failedReportSaveIsReported() {
   QStringList messages;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     TModalReply reply;
-    reply.Result = 1;
+    reply.Result = mrOk;
     if (request.Kind == TModalRequest::SaveFile)
       reply.Files = {path};
     else if (request.Kind == TModalRequest::MessageBox)

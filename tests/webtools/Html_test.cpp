@@ -1,4 +1,5 @@
 // Tests of the HTML skeleton: filling the page templates and the dialog in both of its modes.
+#include "platform/ui/MessageBox.h"
 #include "webtools/uHtml.h"
 
 #include "app/uMain.h"
@@ -70,7 +71,7 @@ void HtmlTest::init() {
   SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
   QVERIFY(CopyOriginalsToDataFolder());
   FAsked.clear();
-  FHtmlAnswer = [](TformHtml &) { return 1; };
+  FHtmlAnswer = [](TformHtml &) { return mrOk; };
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FAsked << request.DialogClass;
     if (auto *html = qobject_cast<TformHtml *>(request.Dialog))
@@ -78,11 +79,11 @@ void HtmlTest::init() {
     if (auto *more = qobject_cast<TformFilesMore *>(request.Dialog)) {
       const QList<QListWidgetItem *> items = more->listView->findItems(QStringLiteral("HTML"), Qt::MatchExactly);
       if (items.size() != 1)
-        return TModalReply{2};
+        return TModalReply{mrCancel};
       more->listView->setCurrentItem(items[0]);
-      return TModalReply{1};
+      return TModalReply{mrOk};
     }
-    return TModalReply{2};
+    return TModalReply{mrCancel};
   });
 }
 
@@ -206,7 +207,7 @@ void HtmlTest::newDocumentModeMakesAnUntitledHtmlDocument() {
     newDocument = dialog.NewDocument;
     dialog.comboBoxEncoding->setCurrentIndex(encoding);
     expected = LoadHtmlSkeleton(dialog.Choices());
-    return 1;
+    return mrOk;
   };
   main.menuFileNewHtml->trigger();
   QCOMPARE(FAsked, QStringList{QStringLiteral("formHtml")});
@@ -244,7 +245,7 @@ void HtmlTest::insertModeReplacesTheSelectionAsOneStep() {
   FHtmlAnswer = [&](TformHtml &dialog) {
     dialog.comboBoxDoctype->setCurrentIndex(hdHtml5);
     skeleton = LoadHtmlSkeleton(dialog.Choices());
-    return 1;
+    return mrOk;
   };
   TformHtml dialog(&main);
   QCOMPARE(dialog.Execute(), 1);
@@ -257,7 +258,7 @@ void HtmlTest::insertModeReplacesTheSelectionAsOneStep() {
   child->srcEdit->Undo();
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<p>ab</p>"));
   // Cancel leaves the document alone.
-  FHtmlAnswer = [](TformHtml &) { return 2; };
+  FHtmlAnswer = [](TformHtml &) { return mrCancel; };
   TformHtml cancelled(&main);
   QCOMPARE(cancelled.Execute(), 2);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<p>ab</p>"));
@@ -314,7 +315,7 @@ void HtmlTest::choicesAreStoredForTheNextDialog() {
     dialog.editCss->setText(QStringLiteral("layout.css"));
     dialog.editFavicon->setText(QStringLiteral("img/icon.ico"));
     dialog.checkBoxGenerator->setChecked(false);
-    return 2;
+    return mrCancel;
   };
   main.NewHTMLFile();
   QCOMPARE(main.DocumentCount(), 0);
