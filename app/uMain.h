@@ -197,6 +197,8 @@ public:
   void DoOpenProject();
   void DoCreateNewProject();
   bool IsFtpConnected() const;
+  // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
+  void DoOpenFtpData();
   void DoOpenNotice();
   bool FFtpTransferRunning = false;
   // Whether a project is open (the project subsystem answers).

@@ -411,8 +411,8 @@ bool TformFtpData::RefuseFields(QWidget *field, const QString &message) {
   if (fields == FRefusedFields)
     return false;
   FRefusedFields = fields;
-  ShowMessageBox(this, message, multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
-                 MB_OK | MB_ICONWARNING);
+  const QString title = multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
+  ShowMessageBox(this, message, title, MB_OK | MB_ICONWARNING);
   return false;
 }
 
