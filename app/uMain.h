@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+struct TFtpOptions;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -199,6 +200,9 @@ public:
   bool IsFtpConnected() const;
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
+  // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
+  TFtpOptions FtpOptions() const;
+  void SetFtpOptions(const TFtpOptions &options);
   void DoOpenNotice();
   bool FFtpTransferRunning = false;
   // Whether a project is open (the project subsystem answers).

@@ -4,19 +4,27 @@
 #include "workspace/FtpAccounts.h"
 #include "workspace/uFtpData.h"
 
-void TformMain::DoOpenFtpData() {
+TFtpOptions TformMain::FtpOptions() const {
   TFtpOptions options;
   options.Sounds = FFtpSounds;
   options.Overwrite = FFtpOverwrite;
   options.ChangeToLocalDir = FFtpChangeToLocalDir;
   options.Noop = FFtpNoop;
   options.NoopMinutes = FFtpNoopMinutes;
-  // The dialog hands the list back and stores the selected row itself; the options come back here.
-  if (!ShowFtpDataDialog(this, SettingsIni, options))
-    return;
+  return options;
+}
+
+void TformMain::SetFtpOptions(const TFtpOptions &options) {
   FFtpSounds = options.Sounds;
   FFtpOverwrite = options.Overwrite;
   FFtpChangeToLocalDir = options.ChangeToLocalDir;
   FFtpNoop = options.Noop;
   FFtpNoopMinutes = options.NoopMinutes;
+}
+
+void TformMain::DoOpenFtpData() {
+  TFtpOptions options = FtpOptions();
+  // The dialog hands the list back and stores the selected row itself; the options come back here.
+  if (ShowFtpDataDialog(this, SettingsIni, options))
+    SetFtpOptions(options);
 }
