@@ -234,10 +234,12 @@ bool TformFtpData::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::FocusOut && watched != listViewServers &&
       FAccountFields.contains(qobject_cast<QWidget *>(watched))) {
     // A field is left when the focus moves to another control of the dialog, not when another
-    // window comes to the front; Cancel drops the working copy, so leaving for it stores nothing.
+    // window comes to the front. OK accepts the fields itself and Cancel drops the working copy,
+    // so leaving for either of them waits for the button (one refusal, one message).
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-        QApplication::focusWidget() != buttonCancel)
+    const QWidget *next = QApplication::focusWidget();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != buttonOk &&
+        next != buttonCancel)
       DoAcceptChanges();
   }
   else if (event->type() == QEvent::KeyPress && watched == listViewServers) {
@@ -388,7 +390,6 @@ bool TformFtpData::DoAcceptChanges() {
                              "Bitte ändern Sie das Passwort oder entfernen Sie das Häkchen bei "
                              "\"Passwort speichern\".")));
   }
-  FRefusedFields.clear();
   FRefusedField = nullptr;
   const QString line = BuildFtpAccountLine(account);
   // Exact comparison: a change of letter case only (a user name) is a change.
@@ -406,11 +407,6 @@ bool TformFtpData::DoAcceptChanges() {
 
 bool TformFtpData::RefuseFields(QWidget *field, const QString &message) {
   FRefusedField = field;
-  // Leaving the field and then pressing OK refuse the same text; one message is enough.
-  const QString fields = BuildFtpAccountLine(FieldsAccount()) + kRecordSeparator + editPassword->text();
-  if (fields == FRefusedFields)
-    return false;
-  FRefusedFields = fields;
   const QString title = multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
   ShowMessageBox(this, message, title, MB_OK | MB_ICONWARNING);
   return false;

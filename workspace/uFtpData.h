@@ -40,8 +40,8 @@ public:
   void FormDestroy();
   void DoChooseServer();
   void DoSelectServer();
-  // Stores the fields in the selected row. False, after telling the user once, when a field holds
-  // text the account file cannot keep or a password that cannot be saved: the row stays as it was.
+  // Stores the fields in the selected row. False, after telling the user, when a field holds text
+  // the account file cannot keep or a password that cannot be saved: the row stays as it was.
   bool DoAcceptChanges();
   void AddServer();
   void DeleteServer();
@@ -108,8 +108,7 @@ private:
   QList<QWidget *> FAccountFields;
   bool FShown = false;
   bool FFilling = false;
-  // The fields (and password) last refused with a message, and the field that was at fault.
-  QString FRefusedFields;
+  // The field at fault when the fields were last refused.
   QWidget *FRefusedField = nullptr;
 };
 

@@ -382,6 +382,8 @@ void FtpDataTest::unstorableTextKeepsDialogOpen() {
   QVERIFY(FtpAccountList != original);
 }
 
+// Each refusal is told once: leaving the field for another field tells, leaving it for OK waits for
+// OK's own check, leaving it for Cancel says nothing.
 void FtpDataTest::leavingUnstorableFieldTellsOnce() {
   QStringList messages;
   CollectMessages(messages);
@@ -389,16 +391,17 @@ void FtpDataTest::leavingUnstorableFieldTellsOnce() {
   const QStringList before = dialog->FAccounts;
   dialog->editUser->setFocus();
   dialog->editUser->setText("anna$line_break$");
-  dialog->editTitle->setFocus();
-  QCOMPARE(messages.size(), 1);
-  QCOMPARE(dialog->FAccounts, before);
-  // OK refuses the same text without a second message; leaving for Cancel says nothing.
+  dialog->buttonOk->setFocus();
+  QCOMPARE(messages.size(), 0);
   dialog->buttonOkClick();
   QCOMPARE(messages.size(), 1);
   QCOMPARE(dialog->result(), 0);
   QCOMPARE(QApplication::focusWidget(), dialog->editUser);
+  dialog->editTitle->setFocus();
+  QCOMPARE(messages.size(), 2);
+  QCOMPARE(dialog->FAccounts, before);
   dialog->buttonCancel->setFocus();
-  QCOMPARE(messages.size(), 1);
+  QCOMPARE(messages.size(), 2);
 }
 
 QTEST_MAIN(FtpDataTest)
