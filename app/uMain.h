@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+struct TFtpOptions;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -203,6 +204,11 @@ public:
   void DoOpenProject();
   void DoCreateNewProject();
   bool IsFtpConnected() const;
+  // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
+  void DoOpenFtpData();
+  // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
+  TFtpOptions FtpOptions() const;
+  void SetFtpOptions(const TFtpOptions &options);
   void DoOpenNotice();
   bool FFtpTransferRunning = false;
   // Whether a project is open (the project subsystem answers).

@@ -234,13 +234,7 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FSavePreview);
 
   const QString explorer = QStringLiteral("Explorer");
-  TFtpOptions ftpOptions;
-  ftpOptions.Sounds = FFtpSounds;
-  ftpOptions.Overwrite = FFtpOverwrite;
-  ftpOptions.ChangeToLocalDir = FFtpChangeToLocalDir;
-  ftpOptions.Noop = FFtpNoop;
-  ftpOptions.NoopMinutes = FFtpNoopMinutes;
-  WriteFtpOptions(ini, ftpOptions);
+  WriteFtpOptions(ini, FtpOptions());
   WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), FLeftSortColumn);
   WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), FLeftSortDescending);
   WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), FRightSortColumn);

@@ -379,11 +379,7 @@ void TformMain::DoCreateProgramsList() {
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;
   ::LoadFtpAccounts(*SettingsIni, options);
-  FFtpSounds = options.Sounds;
-  FFtpOverwrite = options.Overwrite;
-  FFtpChangeToLocalDir = options.ChangeToLocalDir;
-  FFtpNoop = options.Noop;
-  FFtpNoopMinutes = options.NoopMinutes;
+  SetFtpOptions(options);
 }
 
 void TformMain::LoadDatabaseAccounts() { DatabaseAccounts = DataLines(QStringLiteral("database.dat")); }

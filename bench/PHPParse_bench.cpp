@@ -1,4 +1,4 @@
-// Parsing a 2 MB PHP page with the PHP source model (MB/s).
+// Parsing a 2 MB PHP page with the PHP source model (MB/s), and scanning comments that never close.
 #include "codeassist/uPHPInspector.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +53,19 @@ void BM_ParsePhpPage(benchmark::State &state) {
   state.counters["classes"] = classes;
 }
 BENCHMARK(BM_ParsePhpPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// 20,000 block comments opened and never closed: each opening once sent the search to the end.
+void BM_ScanUnclosedComments(benchmark::State &state) {
+  const QString text = QStringLiteral("/* x\n").repeated(20000);
+  for (auto _ : state) {
+    TPHPComments comments;
+    comments.SetText(text);
+    comments.ScanAll();
+    benchmark::DoNotOptimize(comments.GetCount());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ScanUnclosedComments)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

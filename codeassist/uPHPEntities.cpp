@@ -264,33 +264,102 @@ void TPHPComments::SetText(const QString &text) {
   FText = text;
   Items.clear();
   FScannedTo = 0;
-  FPending = TRegexMatch();
+  FPending = TFound();
   FPendingFrom = -1;
-  FPendingNone = false;
+  FCloseSearchFrom = -1;
+  FCloseAt = -1;
+  FUnclosedFrom[0] = FUnclosedFrom[1] = -1;
+  FUnclosedTo[0] = FUnclosedTo[1] = -1;
 }
 
 void TPHPComments::ScanTo(int position) {
   if (position < FScannedTo)
     return;
-  const TRegex &pattern = PhpPattern(ppCommentsAndStrings);
   int from = FScannedTo;
   for (;;) {
     if (FPendingFrom != from) {
-      FPending = pattern.Match(FText, from);
+      FPending = FindNext(from);
       FPendingFrom = from;
-      FPendingNone = !FPending.Matched();
     }
-    if (FPendingNone || FPending.Start() > position)
+    if (FPending.Start < 0 || FPending.Start > position)
       return;
     TPHPComment item;
-    item.Start = FPending.Start();
-    const QStringView marker = FPending.View(3);
-    item.IsLineComment = marker == QLatin1String("//") || marker == QLatin1String("#");
-    item.Length = item.IsLineComment ? FPending.Length() : FPending.Length() + 1;
+    item.Start = FPending.Start;
+    item.IsLineComment = FPending.IsLineComment;
+    item.Length = item.IsLineComment ? FPending.Length : FPending.Length + 1;
     Items.append(item);
-    FScannedTo = FPending.Start() + FPending.Length();
+    FScannedTo = FPending.Start + FPending.Length;
     from = FScannedTo + 1;
   }
+}
+
+// The pattern's alternatives start with different characters, so at most one of them can match at
+// a position; the first position where one does gives the match. "." of the pattern stops at a
+// line feed only.
+TPHPComments::TFound TPHPComments::FindNext(int from) {
+  const int size = int(FText.size());
+  const QChar *text = FText.constData();
+  for (int p = qMax(from, 0); p < size; ++p) {
+    switch (text[p].unicode()) {
+    case u'"':
+    case u'\'':
+      if (const int end = StringEnd(p); end >= 0)
+        return {p, end - p, false};
+      break;
+    case u'/':
+      if (p + 1 < size && text[p + 1] == u'*') {
+        if (const int close = BlockCommentClose(p + 2); close >= 0)
+          return {p, close + 2 - p, false};
+      } else if (p + 1 < size && text[p + 1] == u'/') {
+        const qsizetype lineFeed = FText.indexOf(u'\n', p + 2);
+        return {p, int(lineFeed < 0 ? size : lineFeed) - p, true};
+      }
+      break;
+    case u'#': {
+      const qsizetype lineFeed = FText.indexOf(u'\n', p + 1);
+      return {p, int(lineFeed < 0 ? size : lineFeed) - p, true};
+    }
+    default:
+      break;
+    }
+  }
+  return {};
+}
+
+// The end (one past the closing quote) of the string opened at `quote`, or -1 when it has none: the
+// text ends first, or a backslash stands before a line feed or at the end.
+int TPHPComments::StringEnd(int quote) {
+  const QChar mark = FText[quote];
+  const int kind = mark == u'"' ? 0 : 1;
+  if (quote >= FUnclosedFrom[kind] && quote < FUnclosedTo[kind])
+    return -1;
+  const int size = int(FText.size());
+  const QChar *text = FText.constData();
+  int p = quote + 1;
+  while (p < size) {
+    if (text[p] == mark)
+      return p + 1;
+    if (text[p] == u'\\') {
+      if (p + 1 >= size || text[p + 1] == u'\n')
+        break;
+      p += 2;
+    } else {
+      ++p;
+    }
+  }
+  FUnclosedFrom[kind] = quote;
+  FUnclosedTo[kind] = qMin(p, size);
+  return -1;
+}
+
+// The first "*/" at or after `from`, or -1.
+int TPHPComments::BlockCommentClose(int from) {
+  const bool known = FCloseSearchFrom >= 0 && from >= FCloseSearchFrom && (FCloseAt < 0 || from <= FCloseAt);
+  if (!known) {
+    FCloseSearchFrom = from;
+    FCloseAt = int(FText.indexOf(QLatin1String("*/"), from));
+  }
+  return FCloseAt;
 }
 
 void TPHPComments::ScanAll() { ScanTo(int(FText.size())); }

@@ -207,15 +207,33 @@ public:
   QList<TPHPComment> Items;
 
 private:
+  // A match of the comment-and-string pattern; Start is -1 when there is none.
+  struct TFound {
+    int Start = -1;
+    int Length = 0;
+    bool IsLineComment = false;
+  };
   template <class TAnswers> bool AnyItemAnswers(int position, TAnswers answers);
+  // Finds what the comment-and-string pattern finds from `from` on, in time linear in the text
+  // over all calls: a pattern search looks for the end of every unclosed opening again.
+  TFound FindNext(int from);
+  int StringEnd(int quote);
+  int BlockCommentClose(int from);
 
   QString FText;
   int FScannedTo = 0;
   // The first match beyond the last scan, kept so that the next scan need not search for it again;
   // the text is fixed, so searching again would find the same match.
-  TRegexMatch FPending;
+  TFound FPending;
   int FPendingFrom = -1;
-  bool FPendingNone = false;
+  // The last search for "*/": the first one at or after FCloseSearchFrom is at FCloseAt (-1: none).
+  int FCloseSearchFrom = -1;
+  int FCloseAt = -1;
+  // Per quote kind (double, single): a string opened at FUnclosedFrom found no end before
+  // FUnclosedTo. Every quote of that kind in between was escaped, so a string opened there goes on
+  // exactly as that one did and finds no end either.
+  int FUnclosedFrom[2] = {-1, -1};
+  int FUnclosedTo[2] = {-1, -1};
 };
 
 // The common base of classes, interfaces and the document model.

@@ -24,7 +24,8 @@ enum TPHPPattern {
   ppInterfaceMethodHeader,  // groups: 2 visibility, 4 "&", 5 name, 7 parameters
   ppClassProperty,          // groups: 1 visibility or "var", 4 "static", 5 name, 8 value
   ppClassConstant,          // groups: 2 name, 6 quoted value, 7 digits
-  ppCommentsAndStrings,     // group 1 set for comments, group 3 "//" or "#" for a line comment
+  ppCommentsAndStrings,     // group 1 set for comments, group 3 "//" or "#" for a line comment; the
+                            // comment scanner finds what it finds without its backtracking
   ppCount
 };
 

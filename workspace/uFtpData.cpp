@@ -8,8 +8,10 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +36,19 @@ const QString kPlaceholderLine = QStringLiteral("Server") + kRecordSeparator +
                                  QStringLiteral("User") + kRecordSeparator + QStringLiteral("0") +
                                  kRecordSeparator + QStringLiteral("-1") + kRecordSeparator +
                                  kRecordSeparator + kRecordSeparator + kRecordSeparator;
+
+// Puts the arguments into the "%s" places of a language text, in order.
+QString FillPercentS(QString text, const QStringList &arguments) {
+  qsizetype from = 0;
+  for (const QString &argument : arguments) {
+    const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+    if (at < 0)
+      break;
+    text.replace(at, 2, argument);
+    from = at + argument.size();
+  }
+  return text;
+}
 
 template <class T> T *Named(T *widget, const char *name) {
   widget->setObjectName(QLatin1String(name));
@@ -219,8 +234,16 @@ void TformFtpData::showEvent(QShowEvent *event) {
 
 bool TformFtpData::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::FocusOut && watched != listViewServers &&
-      FAccountFields.contains(qobject_cast<QWidget *>(watched)))
-    DoAcceptChanges();
+      FAccountFields.contains(qobject_cast<QWidget *>(watched))) {
+    // A field is left when the focus moves to another control of the dialog, not when another
+    // window comes to the front. OK accepts the fields itself and Cancel drops the working copy,
+    // so leaving for either of them waits for the button (one refusal, one message).
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    const QWidget *next = QApplication::focusWidget();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != buttonOk &&
+        next != buttonCancel)
+      DoAcceptChanges();
+  }
   else if (event->type() == QEvent::KeyPress && watched == listViewServers) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete) {
@@ -334,21 +357,46 @@ void TformFtpData::DoChooseServer() {
   editPassword->setEnabled(checkBoxSave->isChecked());
 }
 
-void TformFtpData::DoAcceptChanges() {
+bool TformFtpData::DoAcceptChanges() {
   const int index = SelectedIndex();
   if (index < 0 || editHost->text().trimmed().isEmpty() || editUser->text().trimmed().isEmpty())
-    return;
+    return true;
   if (editTitle->text().trimmed().isEmpty())
     editTitle->setText(editHost->text());
   TFtpAccount account = FieldsAccount();
+  for (QLineEdit *edit : {editTitle, editHost, editUser, editFolder, editLocalDir, editDomain}) {
+    if (IsStorableFtpField(edit->text()))
+      continue;
+    // The edit's label names the field as the user sees it.
+    QString field;
+    for (QLabel *label : groupData->findChildren<QLabel *>())
+      if (label->buddy() == edit)
+        field = label->text().remove(u'&');
+    if (field.endsWith(u':'))
+      field.chop(1);
+    const QString message = multiLanguage->GetString(
+        QStringLiteral("FtpFieldNotStorable"),
+        QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$Zeilenumbrüche und die "
+                       "Zeichenfolgen %s und %s sind in den FTP-Daten nicht erlaubt."));
+    return RefuseFields(edit, FillPercentS(message, {field, kRecordSeparator, kRecordLineBreak}));
+  }
   if (account.SavePassword) {
     bool encodable = true;
     account.PasswordField = EncodeSavedPassword(editPassword->text(), &encodable);
+    if (!encodable)
+      return RefuseFields(
+          editPassword,
+          multiLanguage->GetString(
+              QStringLiteral("FtpPasswordNotStorable"),
+              QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können.$line_break$"
+                             "Bitte ändern Sie das Passwort oder entfernen Sie das Häkchen bei "
+                             "\"Passwort speichern\".")));
   }
+  FRefusedField = nullptr;
   const QString line = BuildFtpAccountLine(account);
   // Exact comparison: a change of letter case only (a user name) is a change.
   if (FAccounts.contains(line, Qt::CaseSensitive))
-    return;
+    return true;
   FFilling = true;
   FAccounts.removeAt(index);
   delete listViewServers->takeTopLevelItem(index);
@@ -356,6 +404,14 @@ void TformFtpData::DoAcceptChanges() {
   InsertRow(newIndex, editTitle->text(), editHost->text());
   FFilling = false;
   SelectRow(newIndex);
+  return true;
+}
+
+bool TformFtpData::RefuseFields(QWidget *field, const QString &message) {
+  FRefusedField = field;
+  const QString title = multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
+  ShowMessageBox(this, message, title, MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 void TformFtpData::AddServer() {
@@ -429,7 +485,13 @@ void TformFtpData::DoSelectServer() {
 }
 
 void TformFtpData::buttonOkClick() {
-  DoAcceptChanges();
+  // What the file cannot hold keeps the dialog open with the field at fault, so nothing typed is
+  // lost without a word.
+  if (!DoAcceptChanges()) {
+    if (FRefusedField)
+      FRefusedField->setFocus();
+    return;
+  }
   FtpAccountList = FAccounts;
   done(mrOk);
 }

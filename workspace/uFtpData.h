@@ -40,7 +40,9 @@ public:
   void FormDestroy();
   void DoChooseServer();
   void DoSelectServer();
-  void DoAcceptChanges();
+  // Stores the fields in the selected row. False, after telling the user, when a field holds text
+  // the account file cannot keep or a password that cannot be saved: the row stays as it was.
+  bool DoAcceptChanges();
   void AddServer();
   void DeleteServer();
   void buttonLocalDirClick();
@@ -100,11 +102,14 @@ private:
   int AddSortedAccount(const QString &line);
   void InsertRow(int index, const QString &caption, const QString &host);
   void SelectRow(int index);
+  bool RefuseFields(QWidget *field, const QString &message);
 
   TMemIniFile *FSettings;
   QList<QWidget *> FAccountFields;
   bool FShown = false;
   bool FFilling = false;
+  // The field at fault when the fields were last refused.
+  QWidget *FRefusedField = nullptr;
 };
 
 // Both callers (the account editor of the options menu and the connect

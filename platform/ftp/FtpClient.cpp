@@ -12,7 +12,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -29,6 +31,12 @@ QString StatusText(TFtpStatus status, const QString &argument) {
   case TFtpStatus::Disconnected: return QStringLiteral("Disconnected.");
   }
   return QString();
+}
+
+// Names go into command lines, where a line break would start another command.
+void RequireSafeName(const QString &name) {
+  if (!IsSafeFtpArgument(name))
+    throw EFtpError(EFtpError::InvalidArgument, QStringLiteral("A name must not hold CR, LF or NUL."));
 }
 
 bool Contains(std::initializer_list<int> codes, int code) {
@@ -202,8 +210,7 @@ TFtpReply TFtpClient::ReadReply(int timeout) {
       return true;
     if (soft)
       return false;
-    CloseConnection(true);
-    throw EFtpError(EFtpError::Timeout, QStringLiteral("Read timed out."));
+    ThrowTimedOut(QStringLiteral("Read timed out."));
   };
   if (!nextLine())
     return reply;
@@ -251,10 +258,8 @@ void TFtpClient::SendLine(const QString &line) {
     if (!FControl->waitForBytesWritten(kSlice)) {
       if (FControl->state() != QAbstractSocket::ConnectedState)
         ThrowConnectionLost();
-      if (timer.elapsed() >= ReadTimeout) {
-        CloseConnection(true);
-        throw EFtpError(EFtpError::Timeout, QStringLiteral("Write timed out."));
-      }
+      if (timer.elapsed() >= ReadTimeout)
+        ThrowTimedOut(QStringLiteral("Write timed out."));
       Idle();
     }
   }
@@ -283,9 +288,7 @@ TFtpReply TFtpClient::Command(const QString &line, std::initializer_list<int> ok
 
 TFtpReply TFtpClient::CheckedCommand(const QString &verb, const QString &argument,
                                      std::initializer_list<int> okCodes) {
-  if (!IsSafeFtpArgument(argument))
-    throw EFtpError(EFtpError::InvalidArgument,
-                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  RequireSafeName(argument);
   return Command(argument.isEmpty() ? verb : verb + u' ' + argument, okCodes);
 }
 
@@ -443,9 +446,7 @@ void TFtpClient::Delete(const QString &fileName) {
 
 void TFtpClient::Rename(const QString &from, const QString &to) {
   TBusyGuard guard(*this);
-  if (!IsSafeFtpArgument(to))
-    throw EFtpError(EFtpError::InvalidArgument,
-                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  RequireSafeName(to);
   CheckedCommand(QStringLiteral("RNFR"), from, {350});
   CheckedCommand(QStringLiteral("RNTO"), to, {250});
 }
@@ -552,10 +553,8 @@ QTcpSocket *TFtpClient::OpenDataConnection(const QString &command, TFtpReply &st
         data.reset();
         continue;
       }
-      if (quiet.elapsed() >= ReadTimeout) {
-        CloseConnection(true);
-        throw EFtpError(EFtpError::Timeout, QStringLiteral("The server did not connect."));
-      }
+      if (quiet.elapsed() >= ReadTimeout)
+        ThrowTimedOut(QStringLiteral("The server did not connect."));
       if (FDisconnectRequested)
         throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
       Idle();
@@ -564,6 +563,11 @@ QTcpSocket *TFtpClient::OpenDataConnection(const QString &command, TFtpReply &st
   }
   *listener = server.release();
   return data.release();
+}
+
+void TFtpClient::ThrowTimedOut(const QString &text) {
+  CloseConnection(true);
+  throw EFtpError(EFtpError::Timeout, text);
 }
 
 void TFtpClient::FinishAbort(QTcpSocket *data) {
@@ -582,146 +586,131 @@ void TFtpClient::FinishAbort(QTcpSocket *data) {
   }
 }
 
-void TFtpClient::ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toCrLf) {
+void TFtpClient::ThrowIfAborted(QTcpSocket &data) {
+  if (!FAbortRequested)
+    return;
+  FinishAbort(&data);
+  throw EFtpError(EFtpError::Aborted, QStringLiteral("Transfer aborted."));
+}
+
+void TFtpClient::ThrowIfInterrupted(QTcpSocket &data) {
+  ThrowIfAborted(data);
+  if (FDisconnectRequested)
+    throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
+}
+
+void TFtpClient::RunTransfer(const QString &command, TFtpWorkMode mode, bool countWork,
+                             std::optional<qint64> total, const std::function<void(QTcpSocket &)> &move) {
   EnsureConnected();
   ApplyTransferType();
   TFtpReply started;
   QTcpServer *listener = nullptr;
   std::unique_ptr<QTcpSocket> data(OpenDataConnection(command, started, &listener));
   std::unique_ptr<QTcpServer> server(listener);
+  // The end is reported however the transfer ends, once its beginning was.
   struct TWorkScope {
     TFtpClient *Client;
+    TFtpWorkMode Mode;
     bool Active;
     ~TWorkScope() {
       if (Active && Client->OnWorkEnd)
-        Client->OnWorkEnd(TFtpWorkMode::Read);
+        Client->OnWorkEnd(Mode);
     }
-  } scope{this, countWork};
+  } scope{this, mode, countWork};
   if (countWork && OnWorkBegin)
-    OnWorkBegin(TFtpWorkMode::Read, AnnouncedSize(started));
-  TCrLfWriter crlf;
-  qint64 count = 0;
-  QElapsedTimer quiet;
-  quiet.start();
-  for (;;) {
-    if (FAbortRequested) {
-      FinishAbort(data.get());
-      throw EFtpError(EFtpError::Aborted, QStringLiteral("Transfer aborted."));
-    }
-    if (FDisconnectRequested)
-      throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
-    if (data->bytesAvailable() == 0) {
-      if (data->state() != QAbstractSocket::ConnectedState)
-        break;
-      if (!data->waitForReadyRead(kSlice)) {
-        if (data->bytesAvailable() == 0 && data->state() != QAbstractSocket::ConnectedState)
-          break;
-        if (quiet.elapsed() >= ReadTimeout) {
-          CloseConnection(true);
-          throw EFtpError(EFtpError::Timeout, QStringLiteral("Read timed out."));
-        }
-        Idle();
-        continue;
-      }
-    }
-    const QByteArray chunk = data->read(kChunk);
-    quiet.restart();
-    const QByteArray out = toCrLf ? crlf.Convert(chunk) : chunk;
-    if (sink.write(out) != out.size()) {
-      FinishAbort(data.get());
-      throw EFtpError(EFtpError::LocalFile, sink.errorString());
-    }
-    count += chunk.size();
-    if (countWork && OnWork)
-      OnWork(TFtpWorkMode::Read, count);
-    Idle();
-  }
+    OnWorkBegin(mode, total ? *total : AnnouncedSize(started));
+  move(*data);
   const TFtpReply done = ReadReply();
   if (done.Code != 226 && done.Code != 250)
     throw EFtpError(EFtpError::Reply, done.Text(), done.Code);
 }
 
-void TFtpClient::SendData(const QString &command, QIODevice &source, qint64 total) {
-  EnsureConnected();
-  ApplyTransferType();
-  const bool toCrLf = FTransferType == TFtpTransferType::Ascii;
-  TFtpReply started;
-  QTcpServer *listener = nullptr;
-  std::unique_ptr<QTcpSocket> data(OpenDataConnection(command, started, &listener));
-  std::unique_ptr<QTcpServer> server(listener);
-  struct TWorkScope {
-    TFtpClient *Client;
-    ~TWorkScope() {
-      if (Client->OnWorkEnd)
-        Client->OnWorkEnd(TFtpWorkMode::Write);
-    }
-  } scope{this};
-  if (OnWorkBegin)
-    OnWorkBegin(TFtpWorkMode::Write, total);
-  TCrLfWriter crlf;
-  qint64 count = 0;
-  for (;;) {
-    const QByteArray chunk = source.read(kChunk);
-    if (chunk.isEmpty()) {
-      if (!source.atEnd()) {
-        FinishAbort(data.get());
-        throw EFtpError(EFtpError::LocalFile, source.errorString());
-      }
-      break;
-    }
-    data->write(toCrLf ? crlf.Convert(chunk) : chunk);
+void TFtpClient::ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toCrLf) {
+  RunTransfer(command, TFtpWorkMode::Read, countWork, std::nullopt, [&](QTcpSocket &data) {
+    TCrLfWriter crlf;
+    qint64 count = 0;
     QElapsedTimer quiet;
     quiet.start();
-    while (data->bytesToWrite() > 0) {
-      if (FAbortRequested) {
-        FinishAbort(data.get());
-        throw EFtpError(EFtpError::Aborted, QStringLiteral("Transfer aborted."));
+    for (;;) {
+      ThrowIfInterrupted(data);
+      if (data.bytesAvailable() == 0) {
+        if (data.state() != QAbstractSocket::ConnectedState)
+          break;
+        if (!data.waitForReadyRead(kSlice)) {
+          if (data.bytesAvailable() == 0 && data.state() != QAbstractSocket::ConnectedState)
+            break;
+          if (quiet.elapsed() >= ReadTimeout)
+            ThrowTimedOut(QStringLiteral("Read timed out."));
+          Idle();
+          continue;
+        }
       }
-      if (FDisconnectRequested)
-        throw EFtpError(EFtpError::ClosedByPeer, QStringLiteral("The connection was closed."));
-      if (data->waitForBytesWritten(kSlice)) {
-        quiet.restart();
-        continue;
+      const QByteArray chunk = data.read(kChunk);
+      quiet.restart();
+      const QByteArray out = toCrLf ? crlf.Convert(chunk) : chunk;
+      if (sink.write(out) != out.size()) {
+        FinishAbort(&data);
+        throw EFtpError(EFtpError::LocalFile, sink.errorString());
       }
-      if (data->state() != QAbstractSocket::ConnectedState)
-        throw EFtpError(EFtpError::Socket, QStringLiteral("The data connection was closed."));
-      if (quiet.elapsed() >= ReadTimeout) {
-        CloseConnection(true);
-        throw EFtpError(EFtpError::Timeout, QStringLiteral("Write timed out."));
-      }
+      count += chunk.size();
+      if (countWork && OnWork)
+        OnWork(TFtpWorkMode::Read, count);
       Idle();
     }
-    count += chunk.size();
-    if (OnWork)
-      OnWork(TFtpWorkMode::Write, count);
-    Idle();
-    if (FAbortRequested) {
-      FinishAbort(data.get());
-      throw EFtpError(EFtpError::Aborted, QStringLiteral("Transfer aborted."));
+  });
+}
+
+void TFtpClient::SendData(const QString &command, QIODevice &source, qint64 total) {
+  RunTransfer(command, TFtpWorkMode::Write, true, total, [&](QTcpSocket &data) {
+    const bool toCrLf = FTransferType == TFtpTransferType::Ascii;
+    TCrLfWriter crlf;
+    qint64 count = 0;
+    for (;;) {
+      const QByteArray chunk = source.read(kChunk);
+      if (chunk.isEmpty()) {
+        if (!source.atEnd()) {
+          FinishAbort(&data);
+          throw EFtpError(EFtpError::LocalFile, source.errorString());
+        }
+        break;
+      }
+      data.write(toCrLf ? crlf.Convert(chunk) : chunk);
+      QElapsedTimer quiet;
+      quiet.start();
+      while (data.bytesToWrite() > 0) {
+        ThrowIfInterrupted(data);
+        if (data.waitForBytesWritten(kSlice)) {
+          quiet.restart();
+          continue;
+        }
+        if (data.state() != QAbstractSocket::ConnectedState)
+          throw EFtpError(EFtpError::Socket, QStringLiteral("The data connection was closed."));
+        if (quiet.elapsed() >= ReadTimeout)
+          ThrowTimedOut(QStringLiteral("Write timed out."));
+        Idle();
+      }
+      count += chunk.size();
+      if (OnWork)
+        OnWork(TFtpWorkMode::Write, count);
+      Idle();
+      ThrowIfAborted(data);
     }
-  }
-  data->disconnectFromHost();
-  QElapsedTimer quiet;
-  quiet.start();
-  while (data->state() != QAbstractSocket::UnconnectedState) {
-    if (data->waitForDisconnected(kSlice))
-      break;
-    if (quiet.elapsed() >= ReadTimeout) {
-      CloseConnection(true);
-      throw EFtpError(EFtpError::Timeout, QStringLiteral("Write timed out."));
+    data.disconnectFromHost();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (data.state() != QAbstractSocket::UnconnectedState) {
+      if (data.waitForDisconnected(kSlice))
+        break;
+      if (quiet.elapsed() >= ReadTimeout)
+        ThrowTimedOut(QStringLiteral("Write timed out."));
+      Idle();
     }
-    Idle();
-  }
-  const TFtpReply done = ReadReply();
-  if (done.Code != 226 && done.Code != 250)
-    throw EFtpError(EFtpError::Reply, done.Text(), done.Code);
+  });
 }
 
 QStringList TFtpClient::List(const QString &specifier) {
   TBusyGuard guard(*this);
-  if (!IsSafeFtpArgument(specifier))
-    throw EFtpError(EFtpError::InvalidArgument,
-                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  RequireSafeName(specifier);
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   ReceiveData(specifier.isEmpty() ? QStringLiteral("LIST") : QStringLiteral("LIST ") + specifier,
@@ -749,9 +738,7 @@ QList<TFtpListItem> TFtpClient::ListItems(const QString &specifier) {
 void TFtpClient::Get(const QString &remoteName, const QString &localFile, bool overwrite) {
   TBusyGuard guard(*this);
   EnsureConnected();
-  if (!IsSafeFtpArgument(remoteName))
-    throw EFtpError(EFtpError::InvalidArgument,
-                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  RequireSafeName(remoteName);
   if (!overwrite && QFile::exists(localFile))
     throw EFtpError(EFtpError::LocalFile, QStringLiteral("The file exists: ") + localFile);
   QSaveFile file(localFile);
@@ -766,9 +753,7 @@ void TFtpClient::Get(const QString &remoteName, const QString &localFile, bool o
 void TFtpClient::Put(const QString &localFile, const QString &remoteName, bool append) {
   TBusyGuard guard(*this);
   EnsureConnected();
-  if (!IsSafeFtpArgument(remoteName))
-    throw EFtpError(EFtpError::InvalidArgument,
-                    QStringLiteral("A name must not hold CR, LF or NUL."));
+  RequireSafeName(remoteName);
   QFile file(localFile);
   if (!file.open(QIODevice::ReadOnly))
     throw EFtpError(EFtpError::LocalFile, file.errorString());

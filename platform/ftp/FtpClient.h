@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 class QTcpSocket;
@@ -145,6 +146,18 @@ private:
 
   QTcpSocket *OpenDataConnection(const QString &command, TFtpReply &started, class QTcpServer **server);
   void FinishAbort(QTcpSocket *data);
+  // Closes the session and throws Timeout.
+  [[noreturn]] void ThrowTimedOut(const QString &text);
+  // An Abort() sends ABOR and throws Aborted; ThrowIfInterrupted also throws when the session
+  // was closed meanwhile.
+  void ThrowIfAborted(QTcpSocket &data);
+  void ThrowIfInterrupted(QTcpSocket &data);
+  // One transfer on a data connection, for both directions: the connection opened by `command`,
+  // the work events of `mode` around `move` when `countWork` (the total is the size the server
+  // announced when `total` is empty), and the reply that ends the transfer checked. `move` moves
+  // the bytes.
+  void RunTransfer(const QString &command, TFtpWorkMode mode, bool countWork, std::optional<qint64> total,
+                   const std::function<void(QTcpSocket &)> &move);
   void ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toCrLf);
   void SendData(const QString &command, QIODevice &source, qint64 total);
 

@@ -92,8 +92,9 @@ bool ParseUnixLine(const QString &line, TFtpListItem &item, const QDateTime &now
   } else if (sizeIndex == 2) {
     item.OwnerName = tokens[1].Text;
   }
+  // Some servers list "-1" for a size they cannot tell; a size is never negative, so it is unknown.
   if (item.ItemType == TFtpListItem::File)
-    item.Size = tokens[sizeIndex].Text.toLongLong();
+    item.Size = qMax(tokens[sizeIndex].Text.toLongLong(), qint64(0));
 
   const int monthNo = MonthNumber(tokens[month].Text);
   const int day = tokens[month + 1].Text.toInt();

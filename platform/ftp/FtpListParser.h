@@ -11,7 +11,7 @@ struct TFtpListItem {
   enum TItemType { File, Folder, Link, Other };
   QString Name;           // exactly as listed: blanks inside and at the end are kept
   TItemType ItemType = File;
-  qint64 Size = 0;
+  qint64 Size = 0;         // 0 for folders and when the listing gives no size
   QDateTime ModifiedDate; // the wall-clock time the listing shows
   bool IsUnixEntry = false;
   QString OwnerName;

@@ -1,7 +1,9 @@
 // Tests of the PHP source model: patterns, member entities, comment scanner, classes and documents.
 #include "codeassist/uPHPInspector.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <thread>
@@ -26,6 +28,20 @@ QStringList Names(const QList<std::shared_ptr<TPHPMethod>> &methods) {
   for (const auto &m : methods)
     out << m->Name;
   return out;
+}
+
+// "start+length" per item, with "L" for line comments, joined by ";".
+QString CommentItem(int start, int length, bool isLine) {
+  return QStringLiteral("%1+%2%3").arg(start).arg(length).arg(isLine ? "L" : "");
+}
+
+QString DescribeComments(const TPHPComments &comments) {
+  QStringList out;
+  for (int i = 0; i < comments.GetCount(); ++i) {
+    const TPHPComment &c = comments.GetItem(i);
+    out << CommentItem(c.Start, c.Length, c.IsLineComment);
+  }
+  return out.join(';');
 }
 
 // A document model as the main window holds it: a final open block counts as PHP.
@@ -57,6 +73,9 @@ private Q_SLOTS:
   void commentsAndStrings_data();
   void commentsAndStrings();
   void lineCommentEndsBeforeLineFeed();
+  void scannerFindsWhatThePatternFinds();
+  void unterminatedOpeningsScanInLinearTime_data();
+  void unterminatedOpeningsScanInLinearTime();
   void noPhpTagGivesNothing();
   void closeTagRequirement_data();
   void closeTagRequirement();
@@ -305,12 +324,7 @@ void PHPInspectorTest::commentsAndStrings() {
   TPHPComments comments;
   comments.SetText(text);
   comments.ScanAll();
-  QStringList got;
-  for (int i = 0; i < comments.GetCount(); ++i) {
-    const TPHPComment &c = comments.GetItem(i);
-    got << QStringLiteral("%1+%2%3").arg(c.Start).arg(c.Length).arg(c.IsLineComment ? "L" : "");
-  }
-  QCOMPARE(got.join(';'), items);
+  QCOMPARE(DescribeComments(comments), items);
 }
 
 void PHPInspectorTest::lineCommentEndsBeforeLineFeed() {
@@ -331,6 +345,58 @@ void PHPInspectorTest::lineCommentEndsBeforeLineFeed() {
   QVERIFY(comments.IsPositionInside(str + 5));  // the string's item reaches one past its quote
   QVERIFY(!comments.IsPositionInside(str + 7));
   QVERIFY(!comments.IsRangeInside(0, 1));
+}
+
+// The scanner must find exactly the items that the comment-and-string pattern finds when it is
+// matched again from each item's end, on texts dense in quotes, escapes and comment markers.
+void PHPInspectorTest::scannerFindsWhatThePatternFinds() {
+  const QString alphabet = QStringLiteral("\"'\\/*#\n\rab");
+  QRandomGenerator random(20261217);
+  const TRegex &pattern = PhpPattern(ppCommentsAndStrings);
+  for (int round = 0; round < 4000; ++round) {
+    QString text;
+    const int size = int(random.bounded(60));
+    for (int i = 0; i < size; ++i)
+      text += alphabet[int(random.bounded(alphabet.size()))];
+    QStringList expected;
+    for (TRegexMatch m = pattern.Match(text, 0); m.Matched();
+         m = pattern.Match(text, m.Start() + m.Length() + 1)) {
+      const bool isLine = m.Text(3) == "//" || m.Text(3) == "#";
+      expected << CommentItem(m.Start(), isLine ? m.Length() : m.Length() + 1, isLine);
+    }
+    TPHPComments comments;
+    comments.SetText(text);
+    comments.ScanAll();
+    const QString got = DescribeComments(comments);
+    QVERIFY2(got == expected.join(';'), qPrintable(QString::fromLatin1(text.toUtf8().toPercentEncoding()) +
+                                                   ": " + got + " instead of " + expected.join(';')));
+  }
+}
+
+void PHPInspectorTest::unterminatedOpeningsScanInLinearTime_data() {
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<QString>("repeated");
+  QTest::newRow("block comments") << "" << "/* x\n";
+  // Each escaped quote opens a string of its own for a search that starts there.
+  QTest::newRow("double-quoted string of escaped quotes") << "\"" << "\\\"";
+  QTest::newRow("single-quoted string of escaped quotes") << "'" << "\\'";
+}
+
+// 200,000 openings that never close: a scan that looks for the end again from every opening takes
+// minutes here, a linear one milliseconds.
+void PHPInspectorTest::unterminatedOpeningsScanInLinearTime() {
+  QFETCH(QString, start);
+  QFETCH(QString, repeated);
+  const QString text = start + repeated.repeated(200000);
+  QElapsedTimer timer;
+  timer.start();
+  TPHPComments comments;
+  comments.SetText(text);
+  for (int position = 0; position < text.size(); position += 997)
+    QVERIFY(!comments.IsPositionInside(position));
+  comments.ScanAll();
+  QCOMPARE(comments.GetCount(), 0);
+  QVERIFY2(timer.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
 }
 
 void PHPInspectorTest::noPhpTagGivesNothing() {

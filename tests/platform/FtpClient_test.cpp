@@ -205,12 +205,21 @@ void FtpClientTest::binaryTransferIsByteExact() {
 
   qint64 begun = -1, last = 0;
   int ends = 0;
-  FClient->OnWorkBegin = [&](TFtpWorkMode, qint64 max) { begun = max; };
-  FClient->OnWork = [&](TFtpWorkMode, qint64 count) {
+  QList<TFtpWorkMode> modes;  // of every begin, work and end event, the repeats of work left out
+  FClient->OnWorkBegin = [&](TFtpWorkMode mode, qint64 max) {
+    begun = max;
+    modes << mode;
+  };
+  FClient->OnWork = [&](TFtpWorkMode mode, qint64 count) {
     QVERIFY(count >= last);
     last = count;
+    if (modes.size() % 3 == 1)
+      modes << mode;
   };
-  FClient->OnWorkEnd = [&](TFtpWorkMode) { ++ends; };
+  FClient->OnWorkEnd = [&](TFtpWorkMode mode) {
+    ++ends;
+    modes << mode;
+  };
   FClient->Passive = passive;
   FClient->Connect();
   FClient->SetTransferType(TFtpTransferType::Binary);
@@ -226,6 +235,11 @@ void FtpClientTest::binaryTransferIsByteExact() {
   QCOMPARE(last, qint64(bytes.size()));
   QCOMPARE(ends, 2);
   QCOMPARE(ReadBytes(back), bytes);
+  // A listing is no transfer the progress display hears of.
+  FClient->List();
+  QCOMPARE(ends, 2);
+  using M = TFtpWorkMode;
+  QCOMPARE(modes, (QList<TFtpWorkMode>{M::Write, M::Write, M::Write, M::Read, M::Read, M::Read}));
   QCOMPARE(FClient->Size("copy.bin"), qint64(bytes.size()));
 }
 

@@ -61,6 +61,10 @@ void FtpListParserTest::parsesLine_data() {
       << "-rw-r--r--  1 1001  42 Jan 10  2020 data.bin"
       << "data.bin" << T::File << qint64(42) << QDateTime(QDate(2020, 1, 10), QTime(0, 0))
       << true << "1001" << "" << "rw-|r--|r--";
+  QTest::newRow("size -1 means unknown")
+      << "-rw-r--r--   1 u g  -1 Mar  1 10:00 proc.txt"
+      << "proc.txt" << T::File << qint64(0) << QDateTime(QDate(2024, 3, 1), QTime(10, 0))
+      << true << "u" << "g" << "rw-|r--|r--";
   QTest::newRow("device with major, minor")
       << "crw-rw-rw-   1 root     root       1,   3 Jan  1  2020 null"
       << "null" << T::Other << qint64(0) << QDateTime(QDate(2020, 1, 1), QTime(0, 0))

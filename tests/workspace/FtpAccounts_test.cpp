@@ -17,6 +17,8 @@ private Q_SLOTS:
   void parsesLine();
   void buildsLine_data();
   void buildsLine();
+  void storableFields_data();
+  void storableFields();
   void upgradesOldLines_data();
   void upgradesOldLines();
   void loadMissingFileGivesEmptyList();
@@ -94,6 +96,23 @@ void FtpAccountsTest::buildsLine() {
   account.PasswordField = EncodeSavedPassword("secret");
   QCOMPARE(BuildFtpAccountLine(account), line);
   QCOMPARE(line.count(kRecordSeparator), 8);
+}
+
+void FtpAccountsTest::storableFields_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("storable");
+  QTest::newRow("plain") << "ftp.example.com" << true;
+  QTest::newRow("dollars and tildes") << "$~sepa~$ $line$" << true;
+  QTest::newRow("separator") << "a$~separator~$b" << false;
+  QTest::newRow("line-break marker") << "a$line_break$b" << false;
+  QTest::newRow("line feed") << "a\nb" << false;
+  QTest::newRow("carriage return") << "a\rb" << false;
+}
+
+void FtpAccountsTest::storableFields() {
+  QFETCH(QString, text);
+  QFETCH(bool, storable);
+  QCOMPARE(IsStorableFtpField(text), storable);
 }
 
 void FtpAccountsTest::upgradesOldLines_data() {

@@ -36,9 +36,14 @@ private Q_SLOTS:
   void okHandsListBackAndCancelDoesNot();
   void doubleClickSelectsServer();
   void localFolderChooserAddsSeparator();
+  void unstorableTextKeepsDialogOpen_data();
+  void unstorableTextKeepsDialogOpen();
+  void leavingUnstorableFieldTellsOnce();
 
 private:
   std::unique_ptr<TformFtpData> Open();
+  // Answers every message box with OK and keeps its texts.
+  void CollectMessages(QStringList &texts);
   static QString Line(const QStringList &fields) { return fields.join(kRecordSeparator); }
   TMemIniFile FSettings;
 };
@@ -60,6 +65,15 @@ std::unique_ptr<TformFtpData> FtpDataTest::Open() {
   dialog->show();
   QApplication::setActiveWindow(dialog.get());
   return dialog;
+}
+
+void FtpDataTest::CollectMessages(QStringList &texts) {
+  SetModalAnswerer([&texts](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind != TModalRequest::MessageBox)
+      return std::nullopt;
+    texts << request.Text;
+    return TModalReply{mrOk};
+  });
 }
 
 void FtpDataTest::listShowsAccountsInLineOrder() {
@@ -323,6 +337,71 @@ void FtpDataTest::localFolderChooserAddsSeparator() {
   QTest::mouseClick(dialog->buttonLocalDir, Qt::LeftButton);
   QCOMPARE(askedFrom, QString("/home/a/site/"));
   QCOMPARE(dialog->editLocalDir->text(), QString("/srv/web/site/"));
+}
+
+void FtpDataTest::unstorableTextKeepsDialogOpen_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("told");  // a part of the message
+  QTest::newRow("separator in the user") << "editUser" << "an$~separator~$na" << "'Benutzer'";
+  QTest::newRow("line-break marker in the title") << "editTitle" << "A$line_break$B" << "'Titel'";
+  QTest::newRow("line feed in the start folder") << "editFolder" << "/www\n/x" << "'Start-Ordner (optional)'";
+  QTest::newRow("password beyond Windows-1252") << "editPassword" << QString::fromUtf8("пароль")
+                                               << "Passwort speichern";
+}
+
+// The account file has no room for these texts: OK tells the user, keeps the dialog open and the
+// row as it was, and closes once the text is corrected.
+void FtpDataTest::unstorableTextKeepsDialogOpen() {
+  QFETCH(QString, edit);
+  QFETCH(QString, text);
+  QFETCH(QString, told);
+  QStringList messages;
+  CollectMessages(messages);
+  const QStringList original = FtpAccountList;
+  auto dialog = Open();
+  const QStringList before = dialog->FAccounts;
+  auto *field = dialog->findChild<QLineEdit *>(edit);
+  QVERIFY(field);
+  const QString good = field->text();
+  field->setText(text);
+  dialog->buttonOkClick();
+  QCOMPARE(messages.size(), 1);
+  QVERIFY2(messages[0].contains(told), qPrintable(messages[0]));
+  QCOMPARE(dialog->result(), 0);
+  QVERIFY(dialog->isVisible());
+  QCOMPARE(dialog->FAccounts, before);
+  QCOMPARE(FtpAccountList, original);
+  QCOMPARE(QApplication::focusWidget(), field);
+
+  field->setText(good + "2");
+  dialog->buttonOkClick();
+  QCOMPARE(dialog->result(), int(mrOk));
+  QCOMPARE(messages.size(), 1);
+  QCOMPARE(FtpAccountList.size(), 3);
+  QVERIFY(FtpAccountList != original);
+}
+
+// Each refusal is told once: leaving the field for another field tells, leaving it for OK waits for
+// OK's own check, leaving it for Cancel says nothing.
+void FtpDataTest::leavingUnstorableFieldTellsOnce() {
+  QStringList messages;
+  CollectMessages(messages);
+  auto dialog = Open();
+  const QStringList before = dialog->FAccounts;
+  dialog->editUser->setFocus();
+  dialog->editUser->setText("anna$line_break$");
+  dialog->buttonOk->setFocus();
+  QCOMPARE(messages.size(), 0);
+  dialog->buttonOkClick();
+  QCOMPARE(messages.size(), 1);
+  QCOMPARE(dialog->result(), 0);
+  QCOMPARE(QApplication::focusWidget(), dialog->editUser);
+  dialog->editTitle->setFocus();
+  QCOMPARE(messages.size(), 2);
+  QCOMPARE(dialog->FAccounts, before);
+  dialog->buttonCancel->setFocus();
+  QCOMPARE(messages.size(), 2);
 }
 
 QTEST_MAIN(FtpDataTest)
