@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 class FtpClientTest : public QObject {
   Q_OBJECT
@@ -42,6 +44,7 @@ private Q_SLOTS:
   void multiLineReplyIsReadWhole();
   void silentServerTimesOut();
   void refusedConnectIsSocketError();
+  void downloadCutShortLeavesLocalFileUntouched();
 
 private:
   void Configure(TFtpClient &client, const TFtpServerFixture &server);
@@ -427,6 +430,33 @@ void FtpClientTest::abortedUploadKeepsSession() {
   QCOMPARE(FClient->Pwd(), QString("/"));
   FClient->Put(source, "big.bin");
   QCOMPARE(QFileInfo(FServer->RootPath("big.bin")).size(), qint64(4 * 1024 * 1024));
+}
+
+// A download the disk cannot take (here: a file-size limit) fails and leaves
+// the old local file as it was, never a cut-off copy in its place.
+void FtpClientTest::downloadCutShortLeavesLocalFileUntouched() {
+  QVERIFY(WriteBytes(FServer->RootPath("large.bin"), QByteArray(1024 * 1024, 'l')));
+  const QString local = FLocal->filePath("large.bin");
+  QVERIFY(WriteBytes(local, "mine"));
+  FClient->Connect();
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit saved = limit;
+  limit.rlim_cur = 1024 * 1024 - 100;  // only the last bytes find no room
+  setrlimit(RLIMIT_FSIZE, &limit);
+  bool failed = false;
+  try {
+    FClient->Get("large.bin", local);
+  } catch (const EFtpError &e) {
+    failed = e.Kind() == EFtpError::LocalFile;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  QVERIFY(failed);
+  QCOMPARE(ReadBytes(local), QByteArray("mine"));
+  QCOMPARE(QDir(FLocal->path()).entryList(QDir::Files), QStringList{"large.bin"});
+  QCOMPARE(FClient->Pwd(), QString("/"));
 }
 
 void FtpClientTest::failedDownloadLeavesLocalFileUntouched() {
