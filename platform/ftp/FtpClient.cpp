@@ -742,7 +742,9 @@ void TFtpClient::Get(const QString &remoteName, const QString &localFile, bool o
   if (!overwrite && QFile::exists(localFile))
     throw EFtpError(EFtpError::LocalFile, QStringLiteral("The file exists: ") + localFile);
   QSaveFile file(localFile);
-  if (!file.open(QIODevice::WriteOnly))
+  // Unbuffered: a buffered write that the disk cuts short is flushed only by
+  // commit(), which then keeps the cut-off file and reports success.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
     throw EFtpError(EFtpError::LocalFile, file.errorString());
   ReceiveData(QStringLiteral("RETR ") + remoteName, file, true,
               FTransferType == TFtpTransferType::Ascii);
