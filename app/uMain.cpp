@@ -2,8 +2,8 @@
 #include "app/uMain.h"
 
 #include "app/OneInstance.h"
-#include "app/uHelpFunctions.h"
 #include "documents/uChildOpen.h"
+#include "services/uHelpFunctions.h"
 
 #include <QSystemTrayIcon>
 

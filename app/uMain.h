@@ -1,10 +1,10 @@
 // The main window: owner of the settings store, the shared lists and every command.
 #pragma once
 
-#include "app/uMainDocument.h"
-#include "app/uMainLists.h"
 #include "documents/DocumentHost.h"
 #include "documents/uHighlighterExtensions.h"
+#include "services/uMainDocument.h"
+#include "services/uMainLists.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -14,6 +14,7 @@
 #include <vector>
 
 struct TFtpOptions;
+struct THtmlSkeletonTarget;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -246,6 +247,8 @@ public:
   // The template dialog: a new document from any template, or the template opened for editing.
   void DoNewFileMore();
   void NewHTMLFile();
+  // Where the HTML skeleton dialog puts its page.
+  THtmlSkeletonTarget HtmlSkeletonTarget();
   void InsertText(const QString &text, int cursorPos, bool wrap);
   void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.

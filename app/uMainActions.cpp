@@ -1,7 +1,7 @@
 // The main window's commands: the action list, the menus, the toolbars and the popup menus.
 #include "app/uMain.h"
 
-#include "app/uHelpFunctions.h"
+#include "services/uHelpFunctions.h"
 
 #include "platform/ui/VirtualKeys.h"
 

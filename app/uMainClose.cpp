@@ -1,14 +1,14 @@
 // The main window's shut-down: every list and setting written back, failures reported together.
 #include "app/uMain.h"
 
-#include "app/uHelpFunctions.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/text/ProgramFiles.h"
-#include "workspace/FtpAccounts.h"
 #include "platform/ui/MessageBox.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "workspace/FtpAccounts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The main window's command state (editor, notes and empty state) and its status bar.
 #include "app/uMain.h"
 
-#include "app/uHelpFunctions.h"
+#include "services/uHelpFunctions.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,13 +1,7 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/hvMultiLanguageSync.h"
-#include "app/uHelpFunctions.h"
 #include "app/uLoading.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
@@ -16,6 +10,12 @@
 #include "platform/highlighters/SrcXmlHighlighter.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
+#include "services/hvMultiLanguage.h"
+#include "services/hvMultiLanguageSync.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,17 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/hvMultiLanguageSync.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/highlighters/SrcXmlHighlighter.h"
+#include "services/hvMultiLanguage.h"
+#include "services/hvMultiLanguageSync.h"
+#include "services/uErrorHelp.h"
+#include "services/VMDetection.h"
+#include "services/hvNamed.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -25,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,13 +44,6 @@
 TformMain *formMain = nullptr;
 
 namespace {
-
-template <typename T>
-T *Named(QWidget *parent, const char *name) {
-  auto *widget = new T(parent);
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 QTreeWidget *ListView(QWidget *parent, const char *name, const QStringList &columns) {
   auto *view = Named<QTreeWidget>(parent, name);
@@ -98,6 +95,12 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   multiLanguageSync = new ThvMultiLanguageSync(this);
   multiLanguage = new ThvMultiLanguage(this, multiLanguageSync);
   multiLanguage->setObjectName(QStringLiteral("multiLanguage"));
+  // The services below the main window reach it only through these two hooks.
+  SetDialogMainWindow(this);
+  SetHelpTopicOpener([window = QPointer<TformMain>(this)](const QString &topic) {
+    if (window)
+      window->ShowHelpTopic(topic);
+  });
   CreateActions();
   CreateMenus();
   CreateToolbars();

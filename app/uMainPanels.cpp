@@ -1,8 +1,8 @@
 // The main window's docking panels and side pages: placement toggles, page drag, relayout and shared list handlers.
 #include "app/uMain.h"
 
-#include "app/uHelpFunctions.h"
 #include "app/uMainPanels.h"
+#include "services/uHelpFunctions.h"
 
 #include <QAction>
 #include <QApplication>

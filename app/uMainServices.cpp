@@ -3,14 +3,14 @@
 // (lines read at start are written back at shut-down) and does nothing else.
 #include "app/uMain.h"
 
-#include "app/uHelpFunctions.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
-#include "workspace/FtpAccounts.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "workspace/FtpAccounts.h"
 
 #include <QAction>
 #include <QCoreApplication>

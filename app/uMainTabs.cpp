@@ -3,10 +3,10 @@
 #include "documents/uChild.h"
 
 #include "app/uMainPanels.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QAction>
 #include <QApplication>

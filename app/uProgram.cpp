@@ -2,11 +2,11 @@
 #include "app/uProgram.h"
 
 #include "app/OneInstance.h"
-#include "app/VMDetection.h"
-#include "app/uHelpFunctions.h"
 #include "app/uLoading.h"
 #include "app/uMain.h"
-#include "app/uPaths.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "services/VMDetection.h"
 
 #include <QApplication>
 #include <QDir>

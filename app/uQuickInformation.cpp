@@ -1,9 +1,10 @@
 // The quick information window: template hint, highlighter switcher and document switcher.
 #include "app/uQuickInformation.h"
 
-#include "app/hvMultiLanguage.h"
 #include "app/uMain.h"
 #include "app/uMainPanels.h"
+#include "services/hvMultiLanguage.h"
+#include "services/hvNamed.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -21,13 +22,6 @@
 TformQuickInformation *formQuickInformation = nullptr;
 
 namespace {
-
-template <typename T>
-T *Named(QWidget *parent, const char *name) {
-  auto *widget = new T(parent);
-  widget->setObjectName(QLatin1String(name));
-  return widget;
-}
 
 QLabel *Label(QWidget *parent, const char *name, const QString &caption = QString()) {
   QLabel *label = Named<QLabel>(parent, name);

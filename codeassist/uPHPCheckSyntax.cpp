@@ -1,9 +1,9 @@
 // The PHP interpreter run of a document model: syntax check or page run, output kept in the model.
-#include "app/uHelpFunctions.h"
-#include "app/uPaths.h"
+#include "services/uHelpFunctions.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/text/Windows1252.h"
+#include "services/uPaths.h"
 
 #include <QDir>
 #include <QFile>

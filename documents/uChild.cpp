@@ -1,16 +1,16 @@
 // The window of one open document: two synchronised views of one text, its file, encoding and side data.
 #include "documents/uChild.h"
 
-#include "app/VMDetection.h"
-#include "app/hvMultiLanguage.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "documents/DocumentSideData.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/ColorCodec.h"
 #include "platform/ui/MessageBox.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "services/VMDetection.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // The window of one open document: two synchronised views of one text, its file, encoding and side data.
 #pragma once
 
-#include "app/uMainDocument.h"
 #include "documents/DocumentEncoding.h"
 #include "documents/DocumentHost.h"
 #include "editor/SrcEdit.h"
+#include "services/uMainDocument.h"
 
 #include <QDateTime>
 #include <QString>

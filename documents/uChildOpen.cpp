@@ -1,11 +1,7 @@
 // Opening documents: every way of opening a file ends in TformMain::CreateMDIChild.
 #include "documents/uChildOpen.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/uHelpFunctions.h"
 #include "app/uMain.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
@@ -14,6 +10,10 @@
 #include "platform/highlighters/SrcXmlHighlighter.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uHelpFunctions.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QAction>
 #include <QCheckBox>

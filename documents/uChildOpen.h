@@ -1,8 +1,8 @@
 // Opening documents: the document window as the main window holds it, the unknown-type question, highlighters by kind.
 #pragma once
 
-#include "app/uMainDocument.h"
 #include "documents/uChild.h"
+#include "services/uMainDocument.h"
 
 #include <QDialog>
 

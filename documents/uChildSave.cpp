@@ -1,14 +1,14 @@
 // Saving, reloading and the highlighter, line-break and encoding commands of the active document.
-#include "app/hvMultiLanguage.h"
-#include "app/hvSaveDialog.h"
-#include "app/uHelpFunctions.h"
+#include "services/hvMultiLanguage.h"
 #include "app/uMain.h"
-#include "app/uMainLists.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/shell/Trash.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvSaveDialog.h"
+#include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 // The question when an open file was changed on disk by another program.
 #include "documents/uFilesChanged.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/uQuestionWindow.h"
 #include "platform/ui/MessageBox.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uQuestionWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The template dialog.
 #include "documents/uFilesMore.h"
 
-#include "app/uPaths.h"
+#include "services/uPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

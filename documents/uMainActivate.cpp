@@ -1,16 +1,16 @@
 // Activation: the main window following the active document, and the check for open files changed on disk.
-#include "app/hvMultiLanguage.h"
+#include "services/hvMultiLanguage.h"
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uQuestionWindow.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
-#include "app/VMDetection.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uFilesChanged.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uQuestionWindow.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "services/VMDetection.h"
 
 #include <QAction>
 #include <QClipboard>

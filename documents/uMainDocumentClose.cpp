@@ -1,9 +1,9 @@
 // The main window closing one of its document windows: the save question, side data and the answers for all.
-#include "app/uHelpFunctions.h"
+#include "services/uHelpFunctions.h"
 #include "app/uMain.h"
-#include "app/uMainLists.h"
 #include "documents/uChildClose.h"
 #include "documents/uChildOpen.h"
+#include "services/uMainLists.h"
 
 #include <QFileInfo>
 #include <QMdiArea>

@@ -1,13 +1,13 @@
 // The main window's document bookkeeping: the extension map and its filters, the recent-files list.
 #include "app/uMain.h"
 
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/ui/ModalRunner.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
 #include "tools/uDiff.h"
 
 #include <QAction>

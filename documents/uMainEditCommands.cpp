@@ -1,11 +1,11 @@
 // The main window's edit commands on the active document: clipboard, select all, go to line, duplicate line, word wrap, editor popup.
 #include "app/uMain.h"
 
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QAction>
 #include <QClipboard>

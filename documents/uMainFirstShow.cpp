@@ -1,15 +1,15 @@
 // The main window's first show: command-line files, the documents of the last
 // session, the start assistant and the quick menu.
-#include "app/uHelpFunctions.h"
+#include "services/uHelpFunctions.h"
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QFileInfo>
 #include <QMdiArea>

@@ -1,13 +1,13 @@
 // New untitled documents that start with the text of a template.
 #include "app/uMain.h"
-#include "app/uHelpFunctions.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
 #include "documents/uMainTemplates.h"
+#include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
 #include "webtools/uHtml.h"
 
 #include "platform/ui/ModalRunner.h"
@@ -49,8 +49,23 @@ TformChild *TformMain::NewTemplateFile(const QString &templateName, int kind) {
   });
 }
 
+THtmlSkeletonTarget TformMain::HtmlSkeletonTarget() {
+  // The check and code-browser pages a new HTML document starts on.
+  constexpr int htmlCheckTab = 1, htmlCodeBrowserTab = 0;
+  THtmlSkeletonTarget target;
+  target.InsertText = [this](const QString &text) { InsertText(text, 0, false); };
+  target.NewDocument = [this](const QString &text, int fileType) {
+    NewUntitledDocument(*this, hkHtml, [this, &text, fileType](TformChild &child) {
+      child.srcEdit->SetText(text);
+      child.SetFileType(TDocumentFileType(fileType));
+      SetDocumentTabIndexes(*this, child, htmlCheckTab, htmlCodeBrowserTab);
+    });
+  };
+  return target;
+}
+
 void TformMain::NewHTMLFile() {
-  TformHtml dialog(this);
+  TformHtml dialog(this, HtmlSkeletonTarget());
   dialog.NewDocument = true;
   dialog.Execute();
 }

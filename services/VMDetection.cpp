@@ -1,7 +1,5 @@
 // Environment probe: classifies the machine by its processors' descriptor-table registers.
-#include "app/VMDetection.h"
-
-#include "app/uMain.h"
+#include "services/VMDetection.h"
 
 #include <QPointer>
 #include <QThread>
@@ -18,11 +16,7 @@ QPointer<QWidget> &TheDialogMainWindow() {
 
 void SetDialogMainWindow(QWidget *mainWindow) { TheDialogMainWindow() = mainWindow; }
 
-QWidget *DialogMainWindow() {
-  if (TheDialogMainWindow())
-    return TheDialogMainWindow().data();
-  return formMain;
-}
+QWidget *DialogMainWindow() { return TheDialogMainWindow().data(); }
 
 bool IsWindows9x() { return false; }
 

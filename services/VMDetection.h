@@ -38,8 +38,8 @@ extern bool VirtualMachineKind5;
 QString DefaultFixedFontName();
 // The default line-break style of new documents: 1 (LF) under the flag, else 0 (CR LF).
 int DefaultFileFormat();
-// The window dialogs are parented to: formMain, unless another was set here
-// (tests); null while there is none.
+// The window dialogs are parented to: the main window registers itself when it
+// is made (tests may set another); null while there is none.
 void SetDialogMainWindow(QWidget *mainWindow);
 QWidget *DialogMainWindow();
 // Dialogs and tool windows become children of the main window under the flag

@@ -1,5 +1,5 @@
 // TStringDivider: splits a text at a delimiter of one or more characters.
-#include "app/csExplode.h"
+#include "services/csExplode.h"
 
 void TStringDivider::Prepare(const QString &delimiter) {
   if (FPrepared && delimiter == FDelimiter)

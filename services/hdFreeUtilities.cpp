@@ -1,5 +1,5 @@
 // FreeLater: frees an object once the event being handled (often its own) is done.
-#include "app/hdFreeUtilities.h"
+#include "services/hdFreeUtilities.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // ThvColorListBox: a list of colour texts, each drawn with a swatch of its colour.
-#include "app/hvColorListBox.h"
+#include "services/hvColorListBox.h"
 
-#include "app/uHelpFunctions.h"
+#include "services/uHelpFunctions.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

@@ -1,7 +1,7 @@
 // ThvImageListView: thumbnails of the pictures of one folder.
-#include "app/hvImageListView.h"
+#include "services/hvImageListView.h"
 
-#include "app/uHelpFunctions.h"
+#include "services/uHelpFunctions.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The translator every window owns: translates its controls by name and answers text requests.
-#include "app/hvMultiLanguage.h"
+#include "services/hvMultiLanguage.h"
 
-#include "app/hvMultiLanguageSync.h"
+#include "services/hvMultiLanguageSync.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
 // The translator every window owns: translates its controls by name and answers text requests.
 #pragma once
 
-#include "app/hvMultiLanguageSync.h"
+#include "services/hvMultiLanguageSync.h"
 
 #include <QObject>
 #include <QPointer>

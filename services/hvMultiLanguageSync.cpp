@@ -1,9 +1,9 @@
 // The one holder of the loaded language file; every window's translator reads from it.
-#include "app/hvMultiLanguageSync.h"
+#include "services/hvMultiLanguageSync.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/uPaths.h"
-#include "app/uSettingsTable.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uPaths.h"
+#include "services/uSettingsTable.h"
 
 #include <QCoreApplication>
 #include <QDir>

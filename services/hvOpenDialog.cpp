@@ -1,5 +1,5 @@
 // ThvOpenDialog: the open dialog with an extra panel holding a drop-down list of folders.
-#include "app/hvOpenDialog.h"
+#include "services/hvOpenDialog.h"
 
 #include "platform/ui/FileFilters.h"
 #include "platform/ui/ModalRunner.h"

@@ -1,5 +1,5 @@
 // ThvRightEdit: an edit whose text is right-aligned (numbers, sizes).
-#include "app/hvRightEdit.h"
+#include "services/hvRightEdit.h"
 
 ThvRightEdit::ThvRightEdit(QWidget *parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);

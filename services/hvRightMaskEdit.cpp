@@ -1,5 +1,5 @@
 // ThvRightMaskEdit: an edit with an input mask whose text is right-aligned.
-#include "app/hvRightMaskEdit.h"
+#include "services/hvRightMaskEdit.h"
 
 ThvRightMaskEdit::ThvRightMaskEdit(QWidget *parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -1,5 +1,5 @@
 // ThvScrollBox: a scroll box that tells its owner when it scrolls.
-#include "app/hvScrollBox.h"
+#include "services/hvScrollBox.h"
 
 #include <QScrollBar>
 

@@ -1,5 +1,5 @@
 // ThvTabControl: a tab strip whose tab images can be applied again after the images changed.
-#include "app/hvTabControl.h"
+#include "services/hvTabControl.h"
 
 ThvTabControl::ThvTabControl(QWidget *parent) : QTabBar(parent) {}
 

@@ -1,9 +1,9 @@
 // TFolderBrowser: the folder-selection dialog with an optional root, required files and centring.
-#include "app/uBrowseForFolder.h"
+#include "services/uBrowseForFolder.h"
 
-#include "app/hvMultiLanguage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvMultiLanguage.h"
 
 #include <QDir>
 #include <QFileInfo>

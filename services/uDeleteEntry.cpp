@@ -1,14 +1,14 @@
 // The question before a list entry is deleted, and the protocol every list's delete command follows.
-#include "app/uDeleteEntry.h"
+#include "services/uDeleteEntry.h"
 
-#include "app/VMDetection.h"
-#include "app/hvMultiLanguage.h"
-#include "app/uQuestionWindow.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uQuestionWindow.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "services/VMDetection.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

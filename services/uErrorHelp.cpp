@@ -1,10 +1,9 @@
 // A message with a help button that opens the matching help topic.
-#include "app/uErrorHelp.h"
+#include "services/uErrorHelp.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/uMain.h"
-#include "app/uQuestionWindow.h"
 #include "platform/ui/MessageBox.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uQuestionWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,8 +26,6 @@ void SetHelpTopicOpener(std::function<void(const QString &topic)> opener) {
 void OpenHelpTopic(const QString &topic) {
   if (HelpTopicOpener())
     HelpTopicOpener()(topic);
-  else if (formMain)
-    formMain->ShowHelpTopic(topic);
 }
 
 TformErrorHelp::TformErrorHelp(QWidget *parent) : QDialog(parent) {

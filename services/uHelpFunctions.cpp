@@ -1,15 +1,15 @@
 // Free routines many windows share: questions, text and sort helpers, colours, files, processes.
-#include "app/uHelpFunctions.h"
+#include "services/uHelpFunctions.h"
 
-#include "app/VMDetection.h"
-#include "app/uErrorHelp.h"
-#include "app/uIsOpened.h"
-#include "app/uPaths.h"
-#include "app/uQuestionWindow.h"
 #include "platform/regex/Regex.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uErrorHelp.h"
+#include "services/uIsOpened.h"
+#include "services/uPaths.h"
+#include "services/uQuestionWindow.h"
+#include "services/VMDetection.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The question when a file that is already open is opened again.
-#include "app/uIsOpened.h"
+#include "services/uIsOpened.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/uHelpFunctions.h"
-#include "app/uQuestionWindow.h"
 #include "platform/ui/MessageBox.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uHelpFunctions.h"
+#include "services/uQuestionWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // The shared string lists of the program and the small routines that shape them at start-up.
-#include "app/uMainLists.h"
+#include "services/uMainLists.h"
 
 QStringList OpenedFileList, CodeSnippets, CursorPositions, HtmlTagSnippets, HtmlTagItems, CompletionItemData,
     HtmlParamTags, HtmlParamLists, HtmlAttributeNames, HtmlAttributeValues, TagHelpTexts, SqlWords,

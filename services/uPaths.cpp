@@ -1,5 +1,5 @@
 // The program's global paths: ProgramDir, UserDataDir, ProgramVersion, and the first-run copy.
-#include "app/uPaths.h"
+#include "services/uPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // What the small question windows share: layout with the question icon, placement, texts.
-#include "app/uQuestionWindow.h"
+#include "services/uQuestionWindow.h"
 
 #include <QApplication>
 #include <QBoxLayout>

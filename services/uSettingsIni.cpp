@@ -1,7 +1,7 @@
 // The one settings store (data/config.dat) and the window-geometry convention of tool windows.
-#include "app/uSettingsIni.h"
+#include "services/uSettingsIni.h"
 
-#include "app/uHelpFunctions.h"
+#include "services/uHelpFunctions.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // The table of every config.dat key the program reads, with its type and default.
-#include "app/uSettingsTable.h"
+#include "services/uSettingsTable.h"
 
-#include "app/VMDetection.h"
 #include "platform/ini/MemIniFile.h"
+#include "services/VMDetection.h"
 
 #include <QHash>
 

@@ -1,12 +1,12 @@
 // The file comparison window: toolbar, open menus, settings and the frame with the two panes.
 #include "tools/uDiff.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/hvOpenDialog.h"
-#include "app/uHelpFunctions.h"
-#include "app/uSettingsIni.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvMultiLanguage.h"
+#include "services/hvOpenDialog.h"
+#include "services/uHelpFunctions.h"
+#include "services/uSettingsIni.h"
 #include "tools/CodeEditor.h"
 #include "tools/uDiffReport.h"
 #include "tools/uDiffTexts.h"

@@ -1,11 +1,11 @@
 // The comparison report window: shows the report text, saves it and copies it.
 #include "tools/uDiffReport.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/hvSaveDialog.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/MessageBox.h"
+#include "services/hvMultiLanguage.h"
+#include "services/hvSaveDialog.h"
 #include "tools/uDiffTexts.h"
 
 #include <QApplication>

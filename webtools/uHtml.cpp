@@ -1,18 +1,13 @@
 // The HTML skeleton dialog and the filling of its page templates.
 #include "webtools/uHtml.h"
 
-#include "app/hvMultiLanguage.h"
-#include "app/uMain.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "documents/DocumentEncoding.h"
-#include "documents/uChild.h"
-#include "documents/uChildOpen.h"
-#include "documents/uHighlighterExtensions.h"
-#include "documents/uMainTemplates.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,10 +27,6 @@ namespace {
 
 const QString kSection = QStringLiteral("HtmlAssistent");
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The check and code-browser tabs of an HTML document.
-constexpr int HtmlCheckTab = 1;
-constexpr int HtmlCodeBrowserTab = 0;
 
 const char *const DoctypeNames[HtmlDoctypeCount] = {
     "HTML 2.0",           "HTML 3.2",           "HTML 4.01 Frameset",     "HTML 4.01 Transitional",
@@ -167,7 +158,7 @@ int HtmlEncodingFileType(int encoding) {
   }
 }
 
-TformHtml::TformHtml(TformMain *main) : QDialog(main), FMain(main) {
+TformHtml::TformHtml(QWidget *parent, THtmlSkeletonTarget target) : QDialog(parent), FTarget(std::move(target)) {
   setObjectName(QStringLiteral("formHtml"));
   setWindowTitle(QStringLiteral("HTML-Grundgerüst"));
   setProperty("HelpKeyword", QStringLiteral("templates"));
@@ -323,20 +314,10 @@ THtmlSkeletonChoices TformHtml::Choices() const {
 
 void TformHtml::DoInsertHtml() {
   const QString text = LoadHtmlSkeleton(Choices());
-  if (!FMain)
-    return;
-  if (NewDocument)
-    NewHtmlDocument(text);
-  else
-    FMain->InsertText(text, 0, false);
-}
-
-void TformHtml::NewHtmlDocument(const QString &text) {
-  TformMain &main = *FMain;
-  const auto type = TDocumentFileType(HtmlEncodingFileType(comboBoxEncoding->currentIndex()));
-  NewUntitledDocument(main, hkHtml, [&main, &text, type](TformChild &child) {
-    child.srcEdit->SetText(text);
-    child.SetFileType(type);
-    SetDocumentTabIndexes(main, child, HtmlCheckTab, HtmlCodeBrowserTab);
-  });
+  if (NewDocument) {
+    if (FTarget.NewDocument)
+      FTarget.NewDocument(text, HtmlEncodingFileType(comboBoxEncoding->currentIndex()));
+  } else if (FTarget.InsertText) {
+    FTarget.InsertText(text);
+  }
 }

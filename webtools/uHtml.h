@@ -4,11 +4,12 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class TformMain;
 class ThvMultiLanguage;
 
 // The product's web address, named in the generator meta tag.
@@ -66,6 +67,13 @@ QString LoadHtmlSkeleton(const THtmlSkeletonChoices &choices);
 // The encoding a new document with the skeleton is saved in (TDocumentFileType).
 int HtmlEncodingFileType(int encoding);
 
+// Where the finished skeleton goes: inserted at the active document's caret,
+// or into a new untitled HTML document saved in `fileType` (TDocumentFileType).
+struct THtmlSkeletonTarget {
+  std::function<void(const QString &text)> InsertText;
+  std::function<void(const QString &text, int fileType)> NewDocument;
+};
+
 // "HTML-Grundgerüst". Made for each use and shown modally through Execute;
 // OK (result 1) makes the skeleton a new untitled HTML document
 // (NewDocument) or inserts it into the active document. The choices go back
@@ -73,7 +81,7 @@ int HtmlEncodingFileType(int encoding);
 class TformHtml : public QDialog {
   Q_OBJECT
 public:
-  explicit TformHtml(TformMain *main);
+  TformHtml(QWidget *parent, THtmlSkeletonTarget target);
   ~TformHtml() override;
 
   // True: OK opens a new document; false: OK inserts at the caret.
@@ -106,9 +114,7 @@ public:
   QPushButton *buttonCancel = nullptr;
 
 private:
-  void NewHtmlDocument(const QString &text);
-
-  TformMain *FMain;
+  THtmlSkeletonTarget FTarget;
 };
 
 // The dialog while it exists.

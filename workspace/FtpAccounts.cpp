@@ -1,12 +1,12 @@
 // The FTP account list (data/ftp.dat), its line format and the FTP options of section Explorer.
 #include "workspace/FtpAccounts.h"
 
-#include "app/uHelpFunctions.h"
-#include "app/uPaths.h"
-#include "app/uSettingsTable.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "services/uSettingsTable.h"
 
 #include <QFile>
 

@@ -1,12 +1,17 @@
 // The FTP account dialog: edits the account list and serves as the connect dialog.
 #include "workspace/uFtpData.h"
 
-#include "app/uSettingsTable.h"
 #include "platform/crypto/SavedPassword.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/LineRecord.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvMultiLanguage.h"
+#include "services/hvNamed.h"
+#include "services/uBrowseForFolder.h"
+#include "services/uDeleteEntry.h"
+#include "services/uSettingsTable.h"
+#include "services/VMDetection.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,11 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include "app/VMDetection.h"
-#include "app/hvMultiLanguage.h"
-#include "app/uBrowseForFolder.h"
-#include "app/uDeleteEntry.h"
-
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -48,11 +48,6 @@ QString FillPercentS(QString text, const QStringList &arguments) {
     from = at + argument.size();
   }
   return text;
-}
-
-template <class T> T *Named(T *widget, const char *name) {
-  widget->setObjectName(QLatin1String(name));
-  return widget;
 }
 
 } // namespace

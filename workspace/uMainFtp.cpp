@@ -1,6 +1,6 @@
 // The main window's FTP account command: the account dialog as an editor of the list.
 #include "app/uMain.h"
-#include "app/uSettingsIni.h"
+#include "services/uSettingsIni.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/uFtpData.h"
 

@@ -1,12 +1,12 @@
 // Tests of the open-document views (tab strip, opened-files list, OpenedFileList), the close commands and document switching.
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
 #include "app/uQuickInformation.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,9 +1,9 @@
 // Tests that every key of the main window's commands reaches exactly one command.
 #include "app/uMain.h"
-#include "app/uPaths.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uPaths.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -1,15 +1,15 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QAction>
 #include <QCheckBox>

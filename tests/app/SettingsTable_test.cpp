@@ -1,5 +1,5 @@
 // Tests that the program reads and writes its settings file only through the settings table.
-#include "app/uSettingsTable.h"
+#include "services/uSettingsTable.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -53,7 +53,7 @@ void SettingsTableTest::everySettingInTheSourceIsInTheTable() {
                                               {"Color", TSettingType::Color}};
   QMap<QString, QString> sources;
   QString headers;
-  for (const char *folder : {"app", "codeassist", "documents", "settings", "tools", "webtools", "workspace"}) {
+  for (const char *folder : {"app", "codeassist", "documents", "services", "settings", "tools", "webtools", "workspace"}) {
     QDirIterator it(QStringLiteral(HV_TEST_SOURCE_DIR "/") + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -1,10 +1,10 @@
 // Tests of the main window's side pages: placement across a restart, hiding, page drag, panels and shared list handlers.
 #include "app/uMain.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // Tests of the program start: the data folder, the settings store, the main window's geometry and later starts.
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
 #include "app/uProgram.h"
-#include "app/uSettingsIni.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
 
 #include <QAction>
 #include <QElapsedTimer>

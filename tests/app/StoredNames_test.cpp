@@ -1,14 +1,14 @@
 // Tests that names from outside (file names, typed text) cannot change the structure of the files they are stored in.
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "documents/DocumentSideData.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

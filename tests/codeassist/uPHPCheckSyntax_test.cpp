@@ -1,7 +1,7 @@
 // Tests of the PHP interpreter run against the real interpreter.
-#include "app/uHelpFunctions.h"
-#include "app/uPaths.h"
+#include "services/uHelpFunctions.h"
 #include "codeassist/uPHPInspector.h"
+#include "services/uPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,13 +2,13 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
 #include "app/uQuickInformation.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -4,15 +4,15 @@
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
 
-#include "app/VMDetection.h"
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/VMDetection.h"
 
 #include <QAction>
 #include <QDir>

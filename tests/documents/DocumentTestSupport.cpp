@@ -2,11 +2,11 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
 #include "documents/uChildOpen.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,14 +2,14 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
 #include "documents/uChildOpen.h"
 #include "documents/uFilesChanged.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
 
 #include <QFile>
 #include <QGuiApplication>

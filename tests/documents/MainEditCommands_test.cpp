@@ -1,14 +1,14 @@
 // Tests of the main window's edit commands on the active document, its command state and the editor popup.
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
 #include "documents/uChild.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
 
 #include <QAction>
 #include <QClipboard>

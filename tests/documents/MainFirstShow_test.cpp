@@ -2,10 +2,6 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
-#include "app/uSettingsTable.h"
 #include "documents/uChildOpen.h"
 #include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
@@ -13,6 +9,10 @@
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QAction>
 #include <QComboBox>

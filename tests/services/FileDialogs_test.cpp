@@ -1,12 +1,12 @@
 // Tests of the open and save dialogs with the extra folder panel.
-#include "app/hvOpenDialog.h"
-#include "app/hvSaveDialog.h"
+#include "services/hvOpenDialog.h"
 #include "app/uMain.h"
-#include "app/uPaths.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvSaveDialog.h"
+#include "services/uPaths.h"
 #include "tools/uDiffReport.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // Tests of the folder-selection dialog: answers, required files, initial folder, placement.
-#include "app/uBrowseForFolder.h"
+#include "services/uBrowseForFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 

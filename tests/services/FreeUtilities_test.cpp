@@ -1,5 +1,5 @@
 // Tests of FreeLater: freeing after the current event, once, and never twice.
-#include "app/hdFreeUtilities.h"
+#include "services/hdFreeUtilities.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // Tests of the shared helper routines that compute something.
-#include "app/uHelpFunctions.h"
-#include "app/uPaths.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Tests of the thumbnail view: which pictures appear, their captions, and the work events.
-#include "app/hvImageListView.h"
+#include "services/hvImageListView.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Tests of the translation components and the language-file routines.
-#include "app/hvMultiLanguage.h"
-#include "app/hvMultiLanguageSync.h"
-#include "app/uDeleteEntry.h"
-#include "app/uPaths.h"
+#include "services/hvMultiLanguage.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
+#include "services/hvMultiLanguageSync.h"
+#include "services/uDeleteEntry.h"
+#include "services/uPaths.h"
 
 #include <QAction>
 #include <QCheckBox>

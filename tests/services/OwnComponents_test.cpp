@@ -1,12 +1,12 @@
 // Tests of the program's own small controls: colour list, scroll box, viewer, edits, tabs, tree, fonts.
-#include "app/hvColorListBox.h"
-#include "app/hvFontComboBox.h"
-#include "app/hvRichEdit.h"
-#include "app/hvRightEdit.h"
-#include "app/hvRightMaskEdit.h"
-#include "app/hvScrollBox.h"
-#include "app/hvTabControl.h"
-#include "app/hvVirtualStringTree.h"
+#include "services/hvColorListBox.h"
+#include "services/hvFontComboBox.h"
+#include "services/hvRichEdit.h"
+#include "services/hvRightEdit.h"
+#include "services/hvRightMaskEdit.h"
+#include "services/hvScrollBox.h"
+#include "services/hvTabControl.h"
+#include "services/hvVirtualStringTree.h"
 
 #include <QFontDatabase>
 #include <QPainter>

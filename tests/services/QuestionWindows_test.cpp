@@ -1,13 +1,13 @@
 // Tests of the question windows and the delete protocol, answered the way a user would.
-#include "app/VMDetection.h"
-#include "app/uDeleteEntry.h"
-#include "app/uErrorHelp.h"
-#include "app/uHelpFunctions.h"
-#include "app/uIsOpened.h"
-#include "app/uSettingsIni.h"
+#include "services/VMDetection.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uDeleteEntry.h"
+#include "services/uErrorHelp.h"
+#include "services/uHelpFunctions.h"
+#include "services/uIsOpened.h"
+#include "services/uSettingsIni.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

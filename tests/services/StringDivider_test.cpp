@@ -1,5 +1,5 @@
 // Tests of TStringDivider, the splitter at one- and many-character delimiters.
-#include "app/csExplode.h"
+#include "services/csExplode.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Tests of the environment probe: the register signatures and the flag's defaults.
-#include "app/VMDetection.h"
+#include "services/VMDetection.h"
 
 #include <QDialog>
 #include <QtTest>

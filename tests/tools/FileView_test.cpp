@@ -1,5 +1,5 @@
 // Tests of the comparison frame, the comparison window and the report.
-#include "app/hvMultiLanguageSync.h"
+#include "services/hvMultiLanguageSync.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"

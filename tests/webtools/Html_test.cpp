@@ -3,14 +3,14 @@
 #include "webtools/uHtml.h"
 
 #include "app/uMain.h"
-#include "app/uMainLists.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
 #include "documents/uChildOpen.h"
 #include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -247,7 +247,7 @@ void HtmlTest::insertModeReplacesTheSelectionAsOneStep() {
     skeleton = LoadHtmlSkeleton(dialog.Choices());
     return mrOk;
   };
-  TformHtml dialog(&main);
+  TformHtml dialog(&main, main.HtmlSkeletonTarget());
   QCOMPARE(dialog.Execute(), 1);
   QVERIFY(skeleton.startsWith(QStringLiteral("<!DOCTYPE html>\r\n")));
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<p>") + skeleton + QStringLiteral("</p>"));
@@ -259,7 +259,7 @@ void HtmlTest::insertModeReplacesTheSelectionAsOneStep() {
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<p>ab</p>"));
   // Cancel leaves the document alone.
   FHtmlAnswer = [](TformHtml &) { return mrCancel; };
-  TformHtml cancelled(&main);
+  TformHtml cancelled(&main, main.HtmlSkeletonTarget());
   QCOMPARE(cancelled.Execute(), 2);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<p>ab</p>"));
   QCOMPARE(main.DocumentCount(), 1);
@@ -282,7 +282,7 @@ void HtmlTest::encodingFollowsTheNewDocumentType() {
   TformMain main;
   SettingsIni->WriteInteger(QStringLiteral("Other"), QStringLiteral("Type"), documentType);
   SettingsIni->WriteInteger(QStringLiteral("HtmlAssistent"), QStringLiteral("Encoding"), 3);
-  TformHtml dialog(&main);
+  TformHtml dialog(&main, main.HtmlSkeletonTarget());
   QCOMPARE(dialog.comboBoxEncoding->currentIndex(), encoding);
 }
 
@@ -291,7 +291,7 @@ void HtmlTest::choicesAreStoredForTheNextDialog() {
   const QString section = QStringLiteral("HtmlAssistent");
   {
     // Defaults on an empty section.
-    TformHtml dialog(&main);
+    TformHtml dialog(&main, main.HtmlSkeletonTarget());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("HTML-Grundgerüst"));
     QCOMPARE(dialog.comboBoxDoctype->currentText(), QStringLiteral("XHTML 1.0 Transitional"));
     QCOMPARE(dialog.comboBoxEncoding->currentText(), QStringLiteral("ISO-8859-1"));
@@ -322,7 +322,7 @@ void HtmlTest::choicesAreStoredForTheNextDialog() {
   QCOMPARE(SettingsIni->ReadInteger(section, QStringLiteral("Doctype"), -1), int(hdHtml401Strict));
   QCOMPARE(SettingsIni->ReadInteger(section, QStringLiteral("Encoding"), -1), 5);
   QCOMPARE(SettingsIni->ReadString(section, QStringLiteral("Css"), QString()), QStringLiteral("layout.css"));
-  TformHtml next(&main);
+  TformHtml next(&main, main.HtmlSkeletonTarget());
   QCOMPARE(next.comboBoxDoctype->currentIndex(), int(hdHtml401Strict));
   QCOMPARE(next.comboBoxEncoding->currentText(), QStringLiteral("ISO-8859-5"));
   QVERIFY(next.checkBoxCss->isChecked() && next.checkBoxFavicon->isChecked() && next.editFavicon->isEnabled());

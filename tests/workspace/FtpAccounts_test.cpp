@@ -1,5 +1,5 @@
 // Tests of the FTP account list: line format, old lines, the file and the options.
-#include "app/uPaths.h"
+#include "services/uPaths.h"
 #include "platform/crypto/SavedPassword.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/LineRecord.h"

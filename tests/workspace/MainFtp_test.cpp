@@ -1,11 +1,11 @@
 // Tests of the main window's FTP account command, from the options menu to the file and back.
 #include "app/uMain.h"
-#include "app/uPaths.h"
-#include "app/uSettingsIni.h"
 #include "platform/crypto/SavedPassword.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/uFtpData.h"
 
