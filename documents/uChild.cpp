@@ -289,7 +289,8 @@ void TformChild::BindViewEvents(TSrcEdit *view) {
   view->OnStatusChange = [this](TCustomSrcEdit *sender, TSrcStatusChanges changes) {
     srcEditStatusChange(sender, changes);
   };
-  view->OnProcessCommand = [this](TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data) {
+  view->OnProcessCommand = [this](TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar,
+                                  TSrcCommandData *data) {
     srcEditProcessCommand(sender, command, aChar, data);
   };
 }
@@ -611,7 +612,8 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
 }
 
 // Insert mode and bookmarks are one state of the document: what one view does, the other does too.
-void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data) {
+void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar,
+                                       TSrcCommandData *data) {
   if (FMirroring)
     return;
   if (command == ecToggleMode || (command >= ecSetMarker0 && command <= ecSetMarker9)) {
