@@ -374,7 +374,7 @@ void TCustomSrcEdit::DoHomeKey(bool selection) {
     else
       target = firstNonBlank;
   }
-  TBufferCoord to(target, FCaretY);
+  TBufferCoord to = BufferCoord(target, FCaretY);
   if (FWordWrap) {
     const int column = BufferToDisplayPos(to).Column;
     to = DisplayToBufferPos(DisplayCoord(column, here.Row));
@@ -403,7 +403,7 @@ void TCustomSrcEdit::DoEndKey(bool selection) {
     }
     target = caret.Char == afterNonBlank ? length + 1 : afterNonBlank;
   }
-  TBufferCoord to(target, FCaretY);
+  TBufferCoord to = BufferCoord(target, FCaretY);
   bool atRowEnd = false;
   if (FWordWrap) {
     int column = enhanced ? BufferToDisplayPos(to).Column : FWordWrap->GetRowLength(here.Row) + 1;
