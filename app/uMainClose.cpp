@@ -7,6 +7,7 @@
 #include "app/uSettingsTable.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/text/ProgramFiles.h"
+#include "tools/uDiff.h"
 #include "workspace/FtpAccounts.h"
 #include "platform/ui/MessageBox.h"
 
@@ -274,6 +275,9 @@ void TformMain::StoreMainWindowGeometry() {
 void TformMain::FormDestroy() {
   if (FDestroyed)
     return;
+  // The comparison window keeps its place in these settings and asks this window
+  // for documents: it closes first, so its place is written with them.
+  delete formDiff;
   if (SettingsIni) {
     QString error;
     if (!SettingsIni->UpdateFile(&error))

@@ -9,6 +9,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
+#include "tools/uDiff.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -86,6 +88,8 @@ private Q_SLOTS:
   void highlighterSettingsApplied();
   void storedLanguageTranslatesBeforeShow_data();
   void storedLanguageTranslatesBeforeShow();
+  void destructionFreesViewsBeforeHighlighters_data();
+  void destructionFreesViewsBeforeHighlighters();
 
 private:
   TDocumentStandIn *AddDocument(TformMain &main);
@@ -108,6 +112,7 @@ void MainWindowTest::init() {
 void MainWindowTest::cleanup() {
   SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
+  OpenedFileList.clear();
 }
 
 TDocumentStandIn *MainWindowTest::AddDocument(TformMain &main) {
@@ -702,6 +707,51 @@ void MainWindowTest::highlighterSettingsApplied() {
   QVERIFY(main.srcPhp->IsWordBreakChar(QLatin1Char('#')));
   QVERIFY(!main.srcCss->IsWordBreakChar(QLatin1Char('#')));
   QVERIFY(main.srcSql->IsWordBreakChar(QLatin1Char('[')));
+}
+
+// Documents with highlighters, a focused side-panel field and the comparison
+// window, then the window is deleted with no event loop in between: either after
+// the program's own shut-down (the closed documents still wait for their deferred
+// deletion) or at once. Under the sanitizers a hook that reaches the
+// half-destroyed window, or a view that outlives its highlighter, is reported.
+void MainWindowTest::destructionFreesViewsBeforeHighlighters_data() {
+  QTest::addColumn<bool>("shutDownFirst");
+  QTest::newRow("after the shut-down") << true;
+  QTest::newRow("with documents open") << false;
+}
+
+void MainWindowTest::destructionFreesViewsBeforeHighlighters() {
+  QFETCH(bool, shutDownFirst);
+  QVERIFY(CopyOriginalsToDataFolder());
+  QStringList files;
+  for (const char *name : {"page.html", "code.php", "style.css", "query.sql", "data.xml"}) {
+    files << FDir->filePath(QLatin1String(name));
+    QVERIFY(WriteProgramLines(files.last(), {QStringLiteral("a")}));
+  }
+  auto *main = new TformMain;
+  formMain = main;
+  main->show();
+  for (const QString &file : std::as_const(files))
+    QVERIFY(main->CreateMDIChild(file));
+  QCOMPARE(main->DocumentCount(), files.size());
+  main->actionFileDiff->trigger();
+  const QPointer<TformDiff> diff(formDiff);
+  QVERIFY(diff);
+  main->activateWindow();
+  main->editCodeBrowser->setFocus();
+  QCoreApplication::processEvents();
+
+  if (shutDownFirst) {
+    QVERIFY(main->FormClose());
+    QCOMPARE(main->DocumentCount(), 0);
+    main->FormDestroy();
+    // Its place is kept in the settings written here, so it closes with them.
+    QVERIFY(!diff);
+  }
+  delete main;
+  QVERIFY(!formMain);
+  QVERIFY(!diff);
+  QVERIFY(!formDiff);
 }
 
 QTEST_MAIN(MainWindowTest)
