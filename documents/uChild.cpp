@@ -153,6 +153,14 @@ TformChild::TformChild(QWidget *parent) : QWidget(parent) {
 TformChild::~TformChild() {
   if (CurrentChild == this)
     CurrentChild = nullptr;
+  // The views outlive this body (QWidget deletes them later) and still see
+  // focus changes then: nothing of theirs may call back into the form.
+  for (TSrcEdit *view : {srcEdit, srcEditExtra}) {
+    view->removeEventFilter(this);
+    DetachViewEvents(view);
+    view->OnLinesChanged = nullptr;
+  }
+  srcEdit->OnLoadFromFile = nullptr;
   FMirroring = true; // no bookmark copies while the views go
   for (int n = 0; n < 10; ++n) {
     srcEdit->ClearBookMark(n);
