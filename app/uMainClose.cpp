@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -61,10 +62,14 @@ void WriteColumnWidths(TMemIniFile &ini, const QString &section, const QTreeWidg
 }  // namespace
 
 void TformMain::closeEvent(QCloseEvent *event) {
-  if (FormClose())
+  if (FormClose()) {
     event->accept();
-  else
+    // The program ends with its main window, also while other windows (the
+    // comparison) are still open; outside the program's loop this does nothing.
+    QCoreApplication::quit();
+  } else {
     event->ignore();
+  }
 }
 
 bool TformMain::FormClose() {

@@ -28,6 +28,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -90,6 +91,7 @@ private Q_SLOTS:
   void storedLanguageTranslatesBeforeShow();
   void destructionFreesViewsBeforeHighlighters_data();
   void destructionFreesViewsBeforeHighlighters();
+  void closingTheWindowEndsTheProgram();
 
 private:
   TDocumentStandIn *AddDocument(TformMain &main);
@@ -752,6 +754,25 @@ void MainWindowTest::destructionFreesViewsBeforeHighlighters() {
   QVERIFY(!formMain);
   QVERIFY(!diff);
   QVERIFY(!formDiff);
+}
+
+// The program's loop ends with the main window, even while the comparison
+// window is still open; the comparison closes with it, before the settings go.
+void MainWindowTest::closingTheWindowEndsTheProgram() {
+  QVERIFY(CopyOriginalsToDataFolder());
+  TformMain main;
+  main.show();
+  main.actionFileDiff->trigger();
+  const QPointer<TformDiff> diff(formDiff);
+  QVERIFY(diff && diff->isVisible());
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  stuck.start(20000);
+  QTimer::singleShot(0, &main, [&main] { main.close(); });
+  QCOMPARE(QCoreApplication::exec(), 0);
+  QVERIFY(!main.isVisible());
+  QVERIFY(!diff);
 }
 
 QTEST_MAIN(MainWindowTest)
