@@ -3,6 +3,7 @@
 
 #include "codeassist/uPHPInspector.h"
 #include "platform/text/ProgramFiles.h"
+#include "tools/uDiff.h"
 #include "platform/ui/MessageBox.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -66,10 +68,14 @@ void WriteColumnWidths(TMemIniFile &ini, const QString &section, const QTreeWidg
 }  // namespace
 
 void TformMain::closeEvent(QCloseEvent *event) {
-  if (FormClose())
+  if (FormClose()) {
     event->accept();
-  else
+    // The program ends with its main window, also while other windows (the
+    // comparison) are still open; outside the program's loop this does nothing.
+    QCoreApplication::quit();
+  } else {
     event->ignore();
+  }
 }
 
 bool TformMain::FormClose() {
@@ -275,6 +281,9 @@ void TformMain::StoreMainWindowGeometry() {
 void TformMain::FormDestroy() {
   if (FDestroyed)
     return;
+  // The comparison window keeps its place in these settings and asks this window
+  // for documents: it closes first, so its place is written with them.
+  delete formDiff;
   if (SettingsIni) {
     QString error;
     if (!SettingsIni->UpdateFile(&error))

@@ -1,6 +1,7 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
 
+#include "app/uMainPanels.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
@@ -122,16 +123,29 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ActivateButtons(false, false);
 }
 
+// Members (the highlighters above all) go before QWidget deletes the children,
+// and the event hooks would see that half-destroyed window: everything that
+// calls back into it goes first, in this order, while it is still whole.
 TformMain::~TformMain() {
-  // The documents' views hold the main window's highlighters, which are members
-  // and go before QWidget deletes the child windows: close the documents first.
+  if (FApplicationEvents)
+    qApp->removeEventFilter(FApplicationEvents);
+  delete FApplicationEvents;
+  FApplicationEvents = nullptr;
+  delete FPanelEvents;
+  FPanelEvents = nullptr;
+  for (QLabel *panel : std::as_const(FStatusPanels))
+    panel->removeEventFilter(this);
+  // Closed documents wait for their deferred deletion; they hold highlighters too.
   if (mdiArea) {
-    const auto windows = mdiArea->subWindowList();
-    for (QMdiSubWindow *window : windows)
+    const auto windows = mdiArea->findChildren<QMdiSubWindow *>();
+    for (const QPointer<QMdiSubWindow> &window : QList<QPointer<QMdiSubWindow>>(windows.begin(), windows.end()))
       delete window;
   }
   if (!FDestroyed)
     FormDestroy();
+  const auto children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+  for (const QPointer<QWidget> &child : QList<QPointer<QWidget>>(children.begin(), children.end()))
+    delete child;
   if (formMain == this)
     formMain = nullptr;
 }

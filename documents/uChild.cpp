@@ -133,6 +133,14 @@ TformChild::TformChild(QWidget *parent) : QWidget(parent) {
 TformChild::~TformChild() {
   if (CurrentChild == this)
     CurrentChild = nullptr;
+  // The views outlive this body (QWidget deletes them later) and still see
+  // focus changes then: nothing of theirs may call back into the form.
+  for (TSrcEdit *view : {srcEdit, srcEditExtra}) {
+    view->removeEventFilter(this);
+    DetachViewEvents(view);
+    view->OnLinesChanged = nullptr;
+  }
+  srcEdit->OnLoadFromFile = nullptr;
   FMirroring = true; // no bookmark copies while the views go
   for (int n = 0; n < 10; ++n) {
     srcEdit->ClearBookMark(n);
@@ -269,7 +277,8 @@ void TformChild::BindViewEvents(TSrcEdit *view) {
   view->OnStatusChange = [this](TCustomSrcEdit *sender, TSrcStatusChanges changes) {
     srcEditStatusChange(sender, changes);
   };
-  view->OnProcessCommand = [this](TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data) {
+  view->OnProcessCommand = [this](TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar,
+                                  TSrcCommandData *data) {
     srcEditProcessCommand(sender, command, aChar, data);
   };
 }
@@ -611,7 +620,8 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
 }
 
 // Insert mode and bookmarks are one state of the document: what one view does, the other does too.
-void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data) {
+void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar,
+                                       TSrcCommandData *data) {
   if (FMirroring)
     return;
   if (command == ecChar || command == ecLineBreak) {

@@ -95,7 +95,8 @@ public:
 
   // Handlers bound to both views.
   void srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges changes);
-  void srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar, void *data);
+  void srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar,
+                             TSrcCommandData *data);
   void srcLinesChanged(TCustomSrcEdit *sender);
   void srcEditEnter(TCustomSrcEdit *view);
 

@@ -15,7 +15,7 @@ namespace {
 // Records the highlighter in use so that Undo goes back to it.
 void PushHighlighterStep(TformMain &main, TformChild &child) {
   TSrcEditUndoList *undo = child.srcEdit->UndoList();
-  undo->AddChange(urHighlighterChange, TBufferCoord(0, 0), TBufferCoord(0, 0),
+  undo->AddChange(urHighlighterChange, TBufferCoord{0, 0}, TBufferCoord{0, 0},
                   HighlighterComponentName(HighlighterKindOf(main, child.srcEdit->Highlighter())),
                   child.GetActiveEditor()->SelectionMode());
   undo->AddGroupBreak();

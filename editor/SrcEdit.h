@@ -24,6 +24,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class QMenu;
@@ -176,7 +177,11 @@ using TSrcStateFlags = uint16_t;
 
 using TSrcNotify = TSrcEvent<TCustomSrcEdit *>;
 using TPlaceMarkEvent = TSrcEvent<TCustomSrcEdit *, TSrcEditMark *&>;
-using TProcessCommandEvent = TSrcEvent<TCustomSrcEdit *, TSrcEditorCommand &, QChar &, void *>;
+// What a command carries besides its character: a buffer position (ecGotoXY,
+// ecSelGotoXY, ecSetMarker0..9) or a text (ecImeStr). Each command takes only its
+// own kind, so a command changed by a handler never misreads the data of another.
+using TSrcCommandData = std::variant<std::monostate, TBufferCoord, QString>;
+using TProcessCommandEvent = TSrcEvent<TCustomSrcEdit *, TSrcEditorCommand &, QChar &, TSrcCommandData *>;
 using TContextHelpEvent = TSrcEvent<TCustomSrcEdit *, const QString &>;
 using TDropFilesEvent = TSrcEvent<TCustomSrcEdit *, int, int, const QStringList &>;
 using TGutterClickEvent = TSrcEvent<TCustomSrcEdit *, Qt::MouseButton, int, int, int, TSrcEditMark *>;
@@ -199,7 +204,7 @@ using THighlighterChangeEvent = TSrcEvent<TCustomSrcEdit *, const QString &>;
 // A hooked command handler: sees every command before (AfterProcessing false) and
 // after it runs; Handled set by any of them cancels the command.
 using THookedCommandEvent = std::function<void(TCustomSrcEdit *sender, bool afterProcessing, bool &handled,
-                                               TSrcEditorCommand &command, QChar &aChar, void *data,
+                                               TSrcEditorCommand &command, QChar &aChar, TSrcCommandData *data,
                                                void *handlerData)>;
 struct THookedCommandHandlerEntry {
   const void *HandlerId = nullptr; // the registering object: one entry per id
@@ -375,7 +380,7 @@ public:
   void RegisterCommandHandler(const void *handlerId, THookedCommandEvent handler, void *handlerData = nullptr);
   void UnregisterCommandHandler(const void *handlerId);
   virtual void NotifyHookedCommandHandlers(bool afterProcessing, TSrcEditorCommand &command, QChar &aChar,
-                                           void *data);
+                                           TSrcCommandData *data);
   void AddFocusControl(QWidget *control);
   void RemoveFocusControl(QWidget *control);
   // The last registered focus control takes the focus instead of the editor.
@@ -387,13 +392,13 @@ public:
 
   virtual void DoChange();
   virtual void DoOnClearBookmark(TSrcEditMark *&mark);
-  virtual void DoOnCommandProcessed(TSrcEditorCommand command, QChar aChar, void *data);
+  virtual void DoOnCommandProcessed(TSrcEditorCommand command, QChar aChar, TSrcCommandData *data);
   virtual void DoOnGutterClick(Qt::MouseButton button, int x, int y);
   virtual void DoOnPaint(QPainter *painter);
   virtual void DoOnPaintTransientEx(TTransientType transientType, bool lock);
   virtual void DoOnPaintTransient(TTransientType transientType);
   virtual void DoOnPlaceBookmark(TSrcEditMark *&mark);
-  virtual void DoOnProcessCommand(TSrcEditorCommand &command, QChar &aChar, void *data);
+  virtual void DoOnProcessCommand(TSrcEditorCommand &command, QChar &aChar, TSrcCommandData *data);
   virtual TSrcReplaceAction DoOnReplaceText(const QString &aSearch, const QString &aReplace, int line, int column);
   virtual bool DoOnSpecialLineColors(int line, TColor &foreground, TColor &background);
   virtual void DoOnStatusChange(TSrcStatusChanges changes);
@@ -513,8 +518,8 @@ public:
   void ScrollTimerHandler();
 
   // ---- command processor (SrcEditCommands.cpp) ----
-  virtual void CommandProcessor(TSrcEditorCommand command, QChar aChar, void *data);
-  virtual void ExecuteCommand(TSrcEditorCommand command, QChar aChar, void *data);
+  virtual void CommandProcessor(TSrcEditorCommand command, QChar aChar, TSrcCommandData *data);
+  virtual void ExecuteCommand(TSrcEditorCommand command, QChar aChar, TSrcCommandData *data);
   TSrcEditorCommand TranslateKeyCode(int code, TShiftState shift);
   virtual TBufferCoord NextWordPos();
   virtual TBufferCoord NextWordPosEx(const TBufferCoord &xy);
@@ -581,7 +586,7 @@ public:
   void DoTabKey();
   void DoShiftTabKey();
   void DoCaseChange(TSrcEditorCommand command);
-  void ExecuteEditCommand(TSrcEditorCommand command, QChar aChar, void *data);
+  void ExecuteEditCommand(TSrcEditorCommand command, QChar aChar, TSrcCommandData *data);
 
   // The line buffer's six change notifications (bound to the current buffer).
   virtual void LinesChanged();

@@ -269,7 +269,8 @@ void TCustomSrcEdit::DragDrop(TCustomSrcEdit *source, int x, int y, Qt::Keyboard
         FUndoList->AddChange(sameEditor ? urDragDropInsert : urInsert, newPos, BlockEnd(), SelText(),
                              FActiveSelectionMode);
         SetBlockEnd(CaretXY());
-        CommandProcessor(ecSelGotoXY, QChar(), &newPos);
+        TSrcCommandData target = newPos;
+        CommandProcessor(ecSelGotoXY, QChar(), &target);
       } catch (...) {
         EndUndoBlock();
         throw;

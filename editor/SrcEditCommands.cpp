@@ -55,7 +55,7 @@ void TakeEarlier(int &current, int candidate) {
 
 // ---- the pipeline ----
 
-void TCustomSrcEdit::CommandProcessor(TSrcEditorCommand command, QChar aChar, void *data) {
+void TCustomSrcEdit::CommandProcessor(TSrcEditorCommand command, QChar aChar, TSrcCommandData *data) {
   DoOnProcessCommand(command, aChar, data);
   if (command != ecNone) {
     NotifyHookedCommandHandlers(false, command, aChar, data);
@@ -67,8 +67,9 @@ void TCustomSrcEdit::CommandProcessor(TSrcEditorCommand command, QChar aChar, vo
   DoOnCommandProcessed(command, aChar, data);
 }
 
-void TCustomSrcEdit::ExecuteCommand(TSrcEditorCommand command, QChar aChar, void *data) {
+void TCustomSrcEdit::ExecuteCommand(TSrcEditorCommand command, QChar aChar, TSrcCommandData *data) {
   BeginUpdate();
+  const TBufferCoord *position = data ? std::get_if<TBufferCoord>(data) : nullptr;
   const bool sel = command >= ecSelLeft && command <= ecSelGotoXY;
   switch (command) {
   case ecLeft:
@@ -150,8 +151,8 @@ void TCustomSrcEdit::ExecuteCommand(TSrcEditorCommand command, QChar aChar, void
   }
   case ecGotoXY:
   case ecSelGotoXY:
-    if (data) {
-      MoveCaretAndSelection(CaretXY(), *static_cast<const TBufferCoord *>(data), sel);
+    if (position) {
+      MoveCaretAndSelection(CaretXY(), *position, sel);
       viewport()->update();
     }
     break;
@@ -221,7 +222,7 @@ void TCustomSrcEdit::ExecuteCommand(TSrcEditorCommand command, QChar aChar, void
         GotoBookMark(command - ecGotoMarker0);
     } else if (command >= ecSetMarker0 && command <= ecSetMarker9) {
       if (FBookMarkOpt->EnableKeys())
-        ToggleBookMarkAt(command - ecSetMarker0, data ? *static_cast<const TBufferCoord *>(data) : CaretXY());
+        ToggleBookMarkAt(command - ecSetMarker0, position ? *position : CaretXY());
     } else if ((command >= ecDeleteLastChar && command <= ecImeStr) ||
                (command >= ecBlockIndent && command <= ecToggleCaseBlock)) {
       ExecuteEditCommand(command, aChar, data);
@@ -373,7 +374,7 @@ void TCustomSrcEdit::DoHomeKey(bool selection) {
     else
       target = firstNonBlank;
   }
-  TBufferCoord to(target, FCaretY);
+  TBufferCoord to = BufferCoord(target, FCaretY);
   if (FWordWrap) {
     const int column = BufferToDisplayPos(to).Column;
     to = DisplayToBufferPos(DisplayCoord(column, here.Row));
@@ -402,7 +403,7 @@ void TCustomSrcEdit::DoEndKey(bool selection) {
     }
     target = caret.Char == afterNonBlank ? length + 1 : afterNonBlank;
   }
-  TBufferCoord to(target, FCaretY);
+  TBufferCoord to = BufferCoord(target, FCaretY);
   bool atRowEnd = false;
   if (FWordWrap) {
     int column = enhanced ? BufferToDisplayPos(to).Column : FWordWrap->GetRowLength(here.Row) + 1;

@@ -989,14 +989,14 @@ void TCustomSrcEdit::DoCaseChange(TSrcEditorCommand command) {
 
 // ---- dispatch ----
 
-void TCustomSrcEdit::ExecuteEditCommand(TSrcEditorCommand command, QChar aChar, void *data) {
+void TCustomSrcEdit::ExecuteEditCommand(TSrcEditorCommand command, QChar aChar, TSrcCommandData *data) {
   if (ReadOnly())
     return;
   switch (command) {
   case ecChar: DoTypeChar(aChar); break;
   case ecImeStr:
-    if (data)
-      DoImeStr(*static_cast<const QString *>(data));
+    if (const QString *text = data ? std::get_if<QString>(data) : nullptr)
+      DoImeStr(*text);
     break;
   case ecLineBreak: DoLineBreak(true); break;
   case ecInsertLine: DoLineBreak(false); break;

@@ -33,7 +33,7 @@ void TCustomSrcEdit::UnregisterCommandHandler(const void *handlerId) {
 
 // One Handled flag for all: once a hook handles the command it is gone for the rest.
 void TCustomSrcEdit::NotifyHookedCommandHandlers(bool afterProcessing, TSrcEditorCommand &command, QChar &aChar,
-                                                 void *data) {
+                                                 TSrcCommandData *data) {
   if (!FHookedCommandHandlers || FHookedCommandHandlers->empty())
     return;
   bool handled = false;
@@ -107,7 +107,7 @@ void TCustomSrcEdit::DoChange() { OnChange(this); }
 
 void TCustomSrcEdit::DoOnClearBookmark(TSrcEditMark *&mark) { OnClearBookmark(this, mark); }
 
-void TCustomSrcEdit::DoOnCommandProcessed(TSrcEditorCommand command, QChar aChar, void *data) {
+void TCustomSrcEdit::DoOnCommandProcessed(TSrcEditorCommand command, QChar aChar, TSrcCommandData *data) {
   OnCommandProcessed(this, command, aChar, data);
 }
 
@@ -148,7 +148,7 @@ void TCustomSrcEdit::DoOnPaintTransient(TTransientType transientType) { DoOnPain
 
 void TCustomSrcEdit::DoOnPlaceBookmark(TSrcEditMark *&mark) { OnPlaceBookmark(this, mark); }
 
-void TCustomSrcEdit::DoOnProcessCommand(TSrcEditorCommand &command, QChar &aChar, void *data) {
+void TCustomSrcEdit::DoOnProcessCommand(TSrcEditorCommand &command, QChar &aChar, TSrcCommandData *data) {
   if (command > 1000) {
     if (OnProcessUserCommand)
       OnProcessUserCommand(this, command, aChar, data);

@@ -244,7 +244,7 @@ void TCustomSrcEdit::WMCaptureChanged() {
 // Qt hands a finished composition over once; no key presses follow it, so
 // nothing is counted down.
 void TCustomSrcEdit::WMImeComposition(const QString &text) {
-  QString s = text;
+  TSrcCommandData s = text;
   CommandProcessor(ecImeStr, QChar(), &s);
 }
 

@@ -1182,7 +1182,9 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
           direct = AnsiByteIsLatin1(uchar(src[k]));
       }
       if (direct) {
-        std::memcpy(out.data() + n, src, len);
+        // A block of empty lines may hold no text at all, and so no pointer to copy from.
+        if (len > 0)
+          std::memcpy(out.data() + n, src, len);
         n += len;
         continue;
       }

@@ -281,6 +281,10 @@ public:
   uint32_t NextChangeNumber() const { return FNextChangeNumber; }
   bool InsideRedo() const { return FInsideRedo; }
   void SetInsideRedo(bool value) { FInsideRedo = value; }
+  // While undo or redo moves a group onto this list, the limit spares that group
+  // so it arrives whole; 0 when nothing is moving in.
+  uint32_t IncomingChangeNumber() const { return FIncomingChangeNumber; }
+  void SetIncomingChangeNumber(uint32_t value) { FIncomingChangeNumber = value; }
 
   TNotify OnAddedUndo;
 
@@ -297,4 +301,5 @@ private:
   bool FFullUndoImpossible = false;
   int64_t FInitialChangeNumber = 0; // the saved-state mark: 0 empty list, -1 none
   bool FInsideRedo = false;
+  uint32_t FIncomingChangeNumber = 0;
 };

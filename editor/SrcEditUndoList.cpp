@@ -64,20 +64,25 @@ void TSrcEditUndoList::AddGroupBreak() {
 void TSrcEditUndoList::PushItem(TSrcEditUndoItem *item) {
   if (!item)
     return;
+  // The limit may free the item itself (a limit of 0), so nothing reads it afterwards.
+  const bool groupBreak = item->Reason == urGroupBreak;
   FItems.push_back(item);
   EnsureMaxEntries();
-  if (item->Reason != urGroupBreak && OnAddedUndo)
+  if (!groupBreak && OnAddedUndo)
     OnAddedUndo(this);
 }
 
 // Drops the oldest actions beyond the limit, each one whole: a half-dropped action
 // could not be undone correctly. The block still open is never dropped, so a
-// replace-all with more hits than the limit stays undoable as a whole. Once the
-// state at the saved mark can no longer be reached, no state is the saved one.
+// replace-all with more hits than the limit stays undoable as a whole; so is a
+// group that undo or redo is moving in. Once the state at the saved mark can no
+// longer be reached, no state is the saved one.
 void TSrcEditUndoList::EnsureMaxEntries() {
   while (int(FItems.size()) > FMaxUndoActions && !FItems.empty()) {
     const uint32_t oldest = FItems.front()->ChangeNumber;
     if (FBlockCount > 0 && oldest == FBlockChangeNumber)
+      break;
+    if (FIncomingChangeNumber != 0 && oldest == FIncomingChangeNumber)
       break;
     size_t n = 0;
     while (n < FItems.size() && FItems[n]->ChangeNumber == oldest)

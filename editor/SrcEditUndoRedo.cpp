@@ -84,11 +84,14 @@ void TCustomSrcEdit::PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reaso
 // else one action and, with eoGroupUndo, the following steps of its reason.
 void TCustomSrcEdit::ReplayGroup(bool undo) {
   TSrcEditUndoList *list = undo ? FUndoList : FRedoList;
+  TSrcEditUndoList *target = undo ? FRedoList : FUndoList;
   const TSrcEditUndoItem *top = list->PeekItem();
   const TSrcUndoReason firstReason = top->Reason;
   const uint32_t firstNumber = top->ChangeNumber;
   const uint32_t savedReplay = FReplayChangeNumber;
+  const uint32_t savedIncoming = target->IncomingChangeNumber();
   FReplayChangeNumber = firstNumber;
+  target->SetIncomingChangeNumber(firstNumber);
   const auto step = [this, undo] { undo ? UndoItem() : RedoItem(); };
   for (;;) {
     const TSrcUndoReason lastReason = top->Reason;
@@ -111,6 +114,7 @@ void TCustomSrcEdit::ReplayGroup(bool undo) {
       continue;
     break;
   }
+  target->SetIncomingChangeNumber(savedIncoming);
   FReplayChangeNumber = savedReplay;
 }
 

@@ -9,7 +9,8 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 hv_build() {
   "$root/scripts/deps"
   if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    # HV_CMAKE_ARGS: extra settings for a build folder of its own (scripts/test --sanitize).
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release ${HV_CMAKE_ARGS:-}
   fi
   cmake --build "$build" --parallel "${HV_JOBS:-$(nproc)}"
 }

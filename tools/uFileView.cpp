@@ -109,6 +109,9 @@ TFilesFrame::TFilesFrame(QWidget *parent) : QWidget(parent) {
 TFilesFrame::~TFilesFrame() {
   if (FJob)
     FJob->Abandoned = true;
+  // The panes and the marker bar call back into the frame (focus, changes,
+  // painting): they go while it is whole, not after its members.
+  delete findChild<QWidget *>(QStringLiteral("pnlMain"), Qt::FindDirectChildrenOnly);
 }
 
 void TFilesFrame::Init() {

@@ -101,6 +101,9 @@ void TRipemd256::Compress(const unsigned char *block) {
 }
 
 void TRipemd256::Update(QByteArrayView data) {
+  // An empty view may have no data pointer at all, and memcpy must never see one.
+  if (data.isEmpty())
+    return;
   const auto *p = reinterpret_cast<const unsigned char *>(data.data());
   qsizetype n = data.size();
   FTotalLength += uint64_t(n);
@@ -117,7 +120,8 @@ void TRipemd256::Update(QByteArrayView data) {
   }
   for (; n >= 64; p += 64, n -= 64)
     Compress(p);
-  std::memcpy(FBuffer, p, size_t(n));
+  if (n > 0)
+    std::memcpy(FBuffer, p, size_t(n));
   FBufferLength = int(n);
 }
 

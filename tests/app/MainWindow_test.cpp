@@ -10,6 +10,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "tools/uDiff.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,11 +23,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -88,6 +91,9 @@ private Q_SLOTS:
   void highlighterSettingsApplied();
   void storedLanguageTranslatesBeforeShow_data();
   void storedLanguageTranslatesBeforeShow();
+  void destructionFreesViewsBeforeHighlighters_data();
+  void destructionFreesViewsBeforeHighlighters();
+  void closingTheWindowEndsTheProgram();
 
 private:
   TDocumentStandIn *AddDocument(TformMain &main);
@@ -110,6 +116,7 @@ void MainWindowTest::init() {
 void MainWindowTest::cleanup() {
   SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
+  OpenedFileList.clear();
 }
 
 TDocumentStandIn *MainWindowTest::AddDocument(TformMain &main) {
@@ -712,6 +719,70 @@ void MainWindowTest::highlighterSettingsApplied() {
   QVERIFY(main.srcPhp->IsWordBreakChar(QLatin1Char('#')));
   QVERIFY(!main.srcCss->IsWordBreakChar(QLatin1Char('#')));
   QVERIFY(main.srcSql->IsWordBreakChar(QLatin1Char('[')));
+}
+
+// Documents with highlighters, a focused side-panel field and the comparison
+// window, then the window is deleted with no event loop in between: either after
+// the program's own shut-down (the closed documents still wait for their deferred
+// deletion) or at once. Under the sanitizers a hook that reaches the
+// half-destroyed window, or a view that outlives its highlighter, is reported.
+void MainWindowTest::destructionFreesViewsBeforeHighlighters_data() {
+  QTest::addColumn<bool>("shutDownFirst");
+  QTest::newRow("after the shut-down") << true;
+  QTest::newRow("with documents open") << false;
+}
+
+void MainWindowTest::destructionFreesViewsBeforeHighlighters() {
+  QFETCH(bool, shutDownFirst);
+  QVERIFY(CopyOriginalsToDataFolder());
+  QStringList files;
+  for (const char *name : {"page.html", "code.php", "style.css", "query.sql", "data.xml"}) {
+    files << FDir->filePath(QLatin1String(name));
+    QVERIFY(WriteProgramLines(files.last(), {QStringLiteral("a")}));
+  }
+  auto *main = new TformMain;
+  formMain = main;
+  main->show();
+  for (const QString &file : std::as_const(files))
+    QVERIFY(main->CreateMDIChild(file));
+  QCOMPARE(main->DocumentCount(), files.size());
+  main->actionFileDiff->trigger();
+  const QPointer<TformDiff> diff(formDiff);
+  QVERIFY(diff);
+  main->activateWindow();
+  main->editCodeBrowser->setFocus();
+  QCoreApplication::processEvents();
+
+  if (shutDownFirst) {
+    QVERIFY(main->FormClose());
+    QCOMPARE(main->DocumentCount(), 0);
+    main->FormDestroy();
+    // Its place is kept in the settings written here, so it closes with them.
+    QVERIFY(!diff);
+  }
+  delete main;
+  QVERIFY(!formMain);
+  QVERIFY(!diff);
+  QVERIFY(!formDiff);
+}
+
+// The program's loop ends with the main window, even while the comparison
+// window is still open; the comparison closes with it, before the settings go.
+void MainWindowTest::closingTheWindowEndsTheProgram() {
+  QVERIFY(CopyOriginalsToDataFolder());
+  TformMain main;
+  main.show();
+  main.actionFileDiff->trigger();
+  const QPointer<TformDiff> diff(formDiff);
+  QVERIFY(diff && diff->isVisible());
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  stuck.start(20000);
+  QTimer::singleShot(0, &main, [&main] { main.close(); });
+  QCOMPARE(QCoreApplication::exec(), 0);
+  QVERIFY(!main.isVisible());
+  QVERIFY(!diff);
 }
 
 QTEST_MAIN(MainWindowTest)

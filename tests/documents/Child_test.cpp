@@ -402,21 +402,22 @@ void ChildTest::bookmarksAreCopiedToTheOtherView() {
 void ChildTest::insertModeAndBookmarkCommandsReachTheOtherView() {
   TformChild child;
   QList<TSrcEditorCommand> seen;
-  int marker = 0;
+  TBufferCoord marker;
   child.srcEditExtra->RegisterCommandHandler(
-      &seen, [&](TCustomSrcEdit *, bool after, bool &, TSrcEditorCommand &command, QChar &, void *data, void *) {
+      &seen, [&](TCustomSrcEdit *, bool after, bool &, TSrcEditorCommand &command, QChar &, TSrcCommandData *data,
+                 void *) {
         if (!after) {
           seen << command;
-          if (data)
-            marker = *static_cast<int *>(data);
+          if (data && std::holds_alternative<TBufferCoord>(*data))
+            marker = std::get<TBufferCoord>(*data);
         }
       });
-  int data = 42;
+  TSrcCommandData data = BufferCoord(1, 42);
   child.srcEdit->CommandProcessor(ecToggleMode, QChar(), nullptr);
   child.srcEdit->CommandProcessor(ecSetMarker0 + 7, QChar(), &data);
   child.srcEdit->CommandProcessor(ecLeft, QChar(), nullptr);
   QCOMPARE(seen, QList<TSrcEditorCommand>({ecToggleMode, TSrcEditorCommand(ecSetMarker0 + 7)}));
-  QCOMPARE(marker, 42);
+  QCOMPARE(marker, BufferCoord(1, 42));
   child.srcEditExtra->UnregisterCommandHandler(&seen);
 }
 

@@ -43,6 +43,8 @@ private Q_SLOTS:
   void imeCommitIsOneCommand();
   void editorTopBottomAndPageTop();
   void commentBlockDoesNothing();
+  void commandTakesOnlyItsOwnData_data();
+  void commandTakesOnlyItsOwnData();
 };
 
 void SrcEditCommandsTest::processCommandCanCancel() {
@@ -381,9 +383,9 @@ void SrcEditCommandsTest::imeCommitIsOneCommand() {
   TSrcEditWidgetFixture f("");
   QStringList ime;
   QString typed;
-  f->OnProcessCommand = [&](TCustomSrcEdit *, TSrcEditorCommand &cmd, QChar &ch, void *data) {
+  f->OnProcessCommand = [&](TCustomSrcEdit *, TSrcEditorCommand &cmd, QChar &ch, TSrcCommandData *data) {
     if (cmd == ecImeStr)
-      ime << *static_cast<QString *>(data);
+      ime << std::get<QString>(*data);
     if (cmd == ecChar)
       typed += ch;
   };
@@ -409,9 +411,9 @@ void SrcEditCommandsTest::editorTopBottomAndPageTop() {
   f.Keys("C-Home");
   QCOMPARE(f->CaretXY(), BufferCoord(1, 1));
   QCOMPARE(f->TopLine(), 1);
-  TBufferCoord target = BufferCoord(3, 50);
+  TSrcCommandData target = BufferCoord(3, 50);
   f->CommandProcessor(ecSelGotoXY, QChar(), &target);
-  QCOMPARE(f->CaretXY(), target);
+  QCOMPARE(f->CaretXY(), BufferCoord(3, 50));
   QCOMPARE(f->BlockBegin(), BufferCoord(1, 1));
 }
 
@@ -425,4 +427,52 @@ void SrcEditCommandsTest::commentBlockDoesNothing() {
 }
 
 QTEST_MAIN(SrcEditCommandsTest)
+// Each command reads only the kind of data it is given for; a handler that
+// changes the command leaves the data as it was, so the data may be of another
+// kind, or missing, and is then ignored. `data` is "none", "pos" (3,2) or "text" "XY".
+void SrcEditCommandsTest::commandTakesOnlyItsOwnData_data() {
+  QTest::addColumn<int>("command");
+  QTest::addColumn<QString>("data");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QPoint>("caret");
+  QTest::addColumn<int>("bookmarkLine"); // of bookmark 3, 0 = none
+
+  const QString orig = QStringLiteral("abcd\r\nefgh");
+  const QPoint home(2, 1);
+  QTest::newRow("goto with a position") << int(ecGotoXY) << "pos" << orig << QPoint(3, 2) << 0;
+  QTest::newRow("goto with a text") << int(ecGotoXY) << "text" << orig << home << 0;
+  QTest::newRow("goto with nothing") << int(ecSelGotoXY) << "none" << orig << home << 0;
+  QTest::newRow("marker with a position") << int(ecSetMarker0 + 3) << "pos" << orig << home << 2;
+  QTest::newRow("marker with a text") << int(ecSetMarker0 + 3) << "text" << orig << home << 1;
+  QTest::newRow("ime with a text") << int(ecImeStr) << "text" << QStringLiteral("aXYbcd\r\nefgh")
+                                   << QPoint(4, 1) << 0;
+  QTest::newRow("ime with a position") << int(ecImeStr) << "pos" << orig << home << 0;
+}
+
+void SrcEditCommandsTest::commandTakesOnlyItsOwnData() {
+  QFETCH(int, command);
+  QFETCH(QString, data);
+  QFETCH(QString, text);
+  QFETCH(QPoint, caret);
+  QFETCH(int, bookmarkLine);
+
+  TSrcEditWidgetFixture f("abcd\nefgh");
+  f->SetCaretXY(BufferCoord(2, 1));
+  TSrcCommandData carried;
+  if (data == u"pos")
+    carried = BufferCoord(3, 2);
+  else if (data == u"text")
+    carried = QStringLiteral("XY");
+  // The command arrives as ecChar and a handler turns it into the one under test.
+  f->OnProcessCommand = [&](TCustomSrcEdit *, TSrcEditorCommand &cmd, QChar &, TSrcCommandData *) {
+    if (cmd == ecChar)
+      cmd = TSrcEditorCommand(command);
+  };
+  f->CommandProcessor(ecChar, QChar(u'z'), &carried);
+  QCOMPARE(f->Text(), text);
+  QCOMPARE(QPoint(f->CaretX(), f->CaretY()), caret);
+  int x = 0, y = 0;
+  QCOMPARE(f->GetBookMark(3, x, y) ? y : 0, bookmarkLine);
+}
+
 #include "SrcEditCommands_test.moc"

@@ -528,7 +528,7 @@ void SrcEditEditingTest::imeStringOverwritesAndUndoes() {
   Prepare(edit, "abcdef", BaseOptions, 8);
   edit.SetCaretXY(BufferCoord(2, 1));
   edit.SetInsertMode(false);
-  QString ime = QStringLiteral("XY");
+  TSrcCommandData ime = QStringLiteral("XY");
   edit.CommandProcessor(ecImeStr, QChar(), &ime);
   QCOMPARE(edit.Lines()->Text(), QStringLiteral("aXYdef"));
   QCOMPARE(Pos(edit.CaretXY()), QStringLiteral("4,1"));

@@ -22,6 +22,7 @@ private Q_SLOTS:
   void promptAnswers_data();
   void promptAnswers();
   void unpromptedReplaceAllIsOneUndoStep();
+  void replaceAllBeyondUndoLimitRedoesWhole();
   void scopeAndDirection_data();
   void scopeAndDirection();
   void longerReplacementShiftsLaterHits();
@@ -120,6 +121,31 @@ void SrcEditSearchReplaceTest::unpromptedReplaceAllIsOneUndoStep() {
   edit.Undo();
   QCOMPARE(edit.Text(), orig);
   QVERIFY(!edit.CanUndo());
+}
+
+// Undo moves the oversized replace-all group to the redo list and redo moves it
+// back: neither move may drop part of it to the undo limit.
+void SrcEditSearchReplaceTest::replaceAllBeyondUndoLimitRedoesWhole() {
+  QStringList lines;
+  for (int i = 0; i < 1100; ++i)
+    lines << QStringLiteral("a");
+  TSrcEdit edit;
+  TSrcEditSearch engine;
+  edit.SetSearchEngine(&engine);
+  edit.SetText(Joined(lines));
+  const QString before = edit.Text();
+  QVERIFY(edit.MaxUndo() < 1100);
+
+  QCOMPARE(edit.SearchReplace(QStringLiteral("a"), QStringLiteral("b"), ReplaceAll), 1100);
+  const QString after = edit.Text();
+  for (int round = 0; round < 2; ++round) {
+    edit.Undo();
+    QCOMPARE(edit.Text(), before);
+    QVERIFY(!edit.CanUndo());
+    edit.Redo();
+    QCOMPARE(edit.Text(), after);
+    QVERIFY(!edit.CanRedo());
+  }
 }
 
 // Text "ab ab" / "ab ab" / "ab ab"; caret at (4, 2); `hits` are the positions found by a

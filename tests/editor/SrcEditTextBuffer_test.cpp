@@ -113,6 +113,8 @@ void SrcEditTextBufferTest::encodingsRoundTrip_data() {
   QTest::newRow("utf16le") << TSrcTextEncoding::Utf16LE << text;
   QTest::newRow("utf16be") << TSrcTextEncoding::Utf16BE << text;
   QTest::newRow("utf8 cr") << TSrcTextEncoding::Utf8 << QString::fromUtf8("\xc3\xa4\r\xe2\x82\xac\r");
+  // Only empty lines: the buffer holds no text bytes at all.
+  QTest::newRow("utf8 empty lines") << TSrcTextEncoding::Utf8 << QStringLiteral("\n\n\n");
   // UTF-16 lines are scanned eight units at a time: a tab, a character above 255
   // or a break at each place of such a run.
   const QString runs = QString::fromUtf8("01\t3456789abcdef tab in the first run\r\n"

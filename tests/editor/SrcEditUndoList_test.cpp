@@ -22,6 +22,8 @@ private Q_SLOTS:
   void droppedSavedStateStaysModified();
   void openBlockIsNeverDropped();
   void closedBlockIsDroppedWhole();
+  void incomingGroupIsNeverDropped();
+  void pushBeyondZeroLimitStillAnnounces();
   void addedUndoFiresOncePerBlock();
   void assignCopiesEntriesNotMark();
   void itemsOutsideRaises();
@@ -158,6 +160,41 @@ void SrcEditUndoListTest::closedBlockIsDroppedWhole() {
   AddTyped(list, 99);
   QCOMPARE(list.ItemCount(), 1);
   QCOMPARE(list.Items(0).StartPos.Char, 99);
+}
+
+// Undo and redo move a group onto the other list entry by entry; the limit must
+// not eat the group while it arrives, only the older ones.
+void SrcEditUndoListTest::incomingGroupIsNeverDropped() {
+  TSrcEditUndoList list;
+  list.SetMaxUndoActions(3);
+  AddTyped(list, 50);
+  list.SetIncomingChangeNumber(7);
+  for (int i = 0; i < 5; ++i) {
+    auto *item = new TSrcEditUndoItem;
+    item->Reason = urInsert;
+    item->StartPos = {i + 1, 1};
+    item->ChangeNumber = 7;
+    list.PushItem(item);
+  }
+  list.SetIncomingChangeNumber(0);
+  QCOMPARE(list.ItemCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    QCOMPARE(list.Items(i).ChangeNumber, 7u);
+    QCOMPARE(list.Items(i).StartPos.Char, i + 1);
+  }
+  QVERIFY(list.FullUndoImpossible());
+}
+
+// A limit of 0 frees each entry as it is pushed; the push must not read it afterwards.
+void SrcEditUndoListTest::pushBeyondZeroLimitStillAnnounces() {
+  TSrcEditUndoList list;
+  list.SetMaxUndoActions(0);
+  int added = 0;
+  list.OnAddedUndo = [&](TSrcEditUndoList *) { ++added; };
+  AddTyped(list);
+  list.AddGroupBreak();
+  QCOMPARE(list.ItemCount(), 0);
+  QCOMPARE(added, 1);
 }
 
 void SrcEditUndoListTest::addedUndoFiresOncePerBlock() {

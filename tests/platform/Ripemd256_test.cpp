@@ -53,7 +53,10 @@ void Ripemd256Test::splitUpdatesGiveTheSameDigest() {
   const QByteArray whole = TRipemd256::Hash(message);
   for (int cut : {1, 55, 63, 64, 65, 130}) {
     TRipemd256 hash;
+    // Empty pieces (a view without any data pointer) change nothing.
+    hash.Update(QByteArrayView());
     hash.Update(QByteArrayView(message).first(cut));
+    hash.Update(QByteArrayView());
     hash.Update(QByteArrayView(message).sliced(cut));
     QCOMPARE(hash.Final(), whole);
   }

@@ -94,6 +94,7 @@ private Q_SLOTS:
   void scrollingOnePaneScrollsTheOther();
   void copyBlockPutsItOnTheClipboard();
   void closingWhileComparingIsSafe();
+  void deletingWithAFocusedPaneIsSafe();
   void windowGeometryUsesDiffSection();
   void openCommandKeepsOneWindow();
   void windowsAreTranslated();
@@ -390,6 +391,18 @@ void FileViewTest::closingWhileComparingIsSafe() {
   // The run stops at its next round; finishing it would take seconds.
   QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
   QCOMPARE(formDiff, nullptr);
+}
+
+// The panes report focus and changes to the frame; deleting the frame while a
+// pane has the focus must not reach the frame's members after they are gone.
+void FileViewTest::deletingWithAFocusedPaneIsSafe() {
+  auto *frame = new TFilesFrame;
+  frame->LoadText("a\nb", "a", true);
+  frame->LoadText("a\nc", "b", false);
+  Focus(*frame, frame->PaneB);
+  QPointer<TCodeEdit> pane(frame->PaneB);
+  delete frame;
+  QVERIFY(!pane);
 }
 
 void FileViewTest::windowGeometryUsesDiffSection() {
