@@ -1,9 +1,9 @@
 // The main window's commands: the action list, the menus, the toolbars and the popup menus.
 #include "app/uMain.h"
 
-#include "services/uHelpFunctions.h"
-
 #include "platform/ui/VirtualKeys.h"
+#include "services/hvCommandAction.h"
+#include "services/uHelpFunctions.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -288,7 +288,7 @@ void TformMain::SetActionTag(QAction *action, int tag) { action->setProperty("Ta
 void TformMain::CreateActions() {
   actionList.reserve(int(std::size(kActions)));
   for (const TActionDef &def : kActions) {
-    auto *action = new QAction(QString::fromUtf8(def.Caption), this);
+    auto *action = new TCommandAction(QString::fromUtf8(def.Caption), this);
     action->setObjectName(QLatin1String(def.Name));
     action->setProperty("Category", QLatin1String(def.Category));
     action->setProperty("Tag", 0);
@@ -312,19 +312,17 @@ void TformMain::CreateActions() {
     action->setCheckable(true);
   addActions(actionList);
 
-  actionHelp = new QAction(QStringLiteral("&Hilfe"), this);
+  actionHelp = new TCommandAction(QStringLiteral("&Hilfe"), this);
   actionHelp->setObjectName(QStringLiteral("actionHelp"));
   actionHelp->setShortcut(QKeySequence(Qt::Key_F1));
-  actionOpenProject = new QAction(QStringLiteral("Projekt ö&ffnen..."), this);
+  auto *openProject = new TCommandAction(QStringLiteral("Projekt ö&ffnen..."), this);
+  openProject->SetRuns(actionProjectOpen);
+  actionOpenProject = openProject;
   actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
   connect(actionHelp, &QAction::triggered, this, &TformMain::DoOpenHelp);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
-  connect(actionProjectNew, &QAction::triggered, this, &TformMain::DoCreateNewProject);
-  connect(actionProjectOpen, &QAction::triggered, this, &TformMain::DoOpenProject);
-  connect(actionProjectNotice, &QAction::triggered, this, &TformMain::DoOpenNotice);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
-  connect(actionFilesCheck, &QAction::triggered, this, [this] { RunFilesCheck(actionFilesCheck); });
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
     if (barEditLine->isEnabled()) {
@@ -351,7 +349,8 @@ void FollowCommand(QAction *item, QAction *runs) {
 }  // namespace
 
 QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {
-  auto *item = new QAction(caption, menu);
+  auto *item = new TCommandAction(caption, menu);
+  item->SetRuns(runs);
   item->setObjectName(QLatin1String(name));
   item->setStatusTip(HintOfCaption(caption));
   if (runs) {
@@ -364,7 +363,8 @@ QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &capti
 }
 
 QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs) {
-  auto *item = new QAction(caption, bar);
+  auto *item = new TCommandAction(caption, bar);
+  item->SetRuns(runs);
   item->setObjectName(QLatin1String(name));
   item->setStatusTip(HintOfCaption(caption));
   item->setToolTip(item->statusTip());

@@ -8,6 +8,7 @@
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/highlighters/SrcXmlHighlighter.h"
+#include "services/hvCommandAction.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvMultiLanguageSync.h"
 #include "services/uErrorHelp.h"
@@ -119,6 +120,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
   });
+  // Every handler is connected by now: what has none stays disabled.
+  DisableCommandsWithoutWork(findChildren<QAction *>());
   // No document is open yet: the form starts in the empty state.
   ActivateButtons(false, false);
 }

@@ -6,6 +6,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvCommandAction.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
@@ -456,7 +457,9 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.buttonCheckHTML->isEnabled(), editorShown);
   QCOMPARE(main.radioButtonAct->isEnabled(), editorShown);
   QCOMPARE(main.radioButtonDir->isChecked(), !editorShown);
-  QCOMPARE(main.actionBrowserPreviewIE->isEnabled(), editorShown);
+  // The state rule applies once the preview is built; until then it stays off.
+  QCOMPARE(main.actionBrowserPreviewIE->isEnabled(),
+           editorShown && static_cast<TCommandAction *>(main.actionBrowserPreviewIE)->HasWork());
   QCOMPARE(main.actionBrowserPreviewMOZ->isEnabled(), false);  // [Browser] MOZ is off
   if (!editorShown) {
     QCOMPARE(main.barEditCut->isEnabled(), false);

@@ -6,6 +6,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvCommandAction.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
@@ -216,8 +217,9 @@ void MainEditCommandsTest::selectionEnablesItsCommands() {
                              "popupCopy",  "barEditIndent", "barEditUnindent", "menuEditRowInsert", "popupRowInsert",
                              "barInsertSelText"};
   const auto enabled = [&](bool on) {
+    // A command whose work is not built yet stays off whatever the selection says.
     for (const QString &name : names)
-      if (Find<QAction>(main, name)->isEnabled() != on)
+      if (auto *action = Find<QAction>(main, name); action->isEnabled() != (on && static_cast<TCommandAction *>(action)->HasWork()))
         return name;
     return QString();
   };

@@ -1,0 +1,33 @@
+// A command of the main window's menus and toolbars that knows whether anything does its work.
+#include "services/hvCommandAction.h"
+
+#include <QActionGroup>
+#include <QMenu>
+#include <QToolBar>
+
+bool TCommandAction::HasWork() const {
+  if (FRuns) {
+    auto *runs = dynamic_cast<const TCommandAction *>(FRuns.data());
+    return !runs || runs->HasWork();
+  }
+  // Each menu and toolbar showing the command, and its group, listen to it
+  // too; only a listener beyond those does its work.
+  int shownBy = actionGroup() ? 1 : 0;
+  for (QObject *object : associatedObjects())
+    if (qobject_cast<QMenu *>(object) || qobject_cast<QToolBar *>(object))
+      ++shownBy;
+  return receivers(SIGNAL(triggered(bool))) > shownBy;
+}
+
+void DisableCommandsWithoutWork(const QList<QAction *> &actions) {
+  for (QAction *action : actions) {
+    auto *command = dynamic_cast<TCommandAction *>(action);
+    if (!command || command->HasWork())
+      continue;
+    command->setEnabled(false);
+    QObject::connect(command, &QAction::changed, command, [command] {
+      if (command->isEnabled())
+        command->setEnabled(false);
+    });
+  }
+}
