@@ -247,6 +247,8 @@ public:
   // The template dialog: a new document from any template, or the template opened for editing.
   void DoNewFileMore();
   void NewHTMLFile();
+  // The skeleton dialog in insert mode (Extras).
+  void InsertHtml();
   // Where the HTML skeleton dialog puts its page.
   THtmlSkeletonTarget HtmlSkeletonTarget();
   void InsertText(const QString &text, int cursorPos, bool wrap);

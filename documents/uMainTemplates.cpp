@@ -5,6 +5,7 @@
 #include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
 #include "documents/uMainTemplates.h"
+#include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
@@ -70,6 +71,12 @@ void TformMain::NewHTMLFile() {
   dialog.Execute();
 }
 
+void TformMain::InsertHtml() {
+  TformHtml dialog(this, HtmlSkeletonTarget());
+  dialog.NewDocument = false;
+  dialog.Execute();
+}
+
 void TformMain::NewPHPFile() {
   if (TformChild *child = NewTemplateFile(QStringLiteral("PHP"), hkHtml))
     SetDocumentTabIndexes(*this, *child, 2, 1);
@@ -94,8 +101,11 @@ void TformMain::ConnectTemplateCommands() {
   connect(menuFileNewXml, &QAction::triggered, this, &TformMain::NewXMLFile);
   connect(menuFileNewIni, &QAction::triggered, this, &TformMain::NewIniFile);
   connect(menuFileNewHtml, &QAction::triggered, this, &TformMain::NewHTMLFile);
+  connect(actionExtrasHtml, &QAction::triggered, this, &TformMain::InsertHtml);
   // "Weitere..." lists every template instead of making an empty document.
-  disconnect(menuFileNewMore, &QAction::triggered, nullptr, nullptr);
+  disconnect(menuFileNewMore, &QAction::triggered, actionNewFile, &QAction::trigger);
+  if (auto *item = dynamic_cast<TCommandAction *>(menuFileNewMore))
+    item->SetRuns(nullptr);
   menuFileNewMore->setShortcut(QKeySequence());
   connect(menuFileNewMore, &QAction::triggered, this, &TformMain::DoNewFileMore);
 }

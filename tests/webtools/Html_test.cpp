@@ -242,13 +242,17 @@ void HtmlTest::insertModeReplacesTheSelectionAsOneStep() {
   child->srcEdit->SetText(QStringLiteral("<p>ab</p>"));
   child->srcEdit->SetCaretAndSelection(BufferCoord(5, 1), BufferCoord(4, 1), BufferCoord(6, 1));
   QString skeleton;
+  bool insertMode = false;
   FHtmlAnswer = [&](TformHtml &dialog) {
+    insertMode = !dialog.NewDocument;
     dialog.comboBoxDoctype->setCurrentIndex(hdHtml5);
     skeleton = LoadHtmlSkeleton(dialog.Choices());
     return mrOk;
   };
-  TformHtml dialog(&main, main.HtmlSkeletonTarget());
-  QCOMPARE(dialog.Execute(), 1);
+  // The Extras command opens the dialog in insert mode.
+  QVERIFY(main.actionExtrasHtml->isEnabled());
+  main.actionExtrasHtml->trigger();
+  QVERIFY(insertMode);
   QVERIFY(skeleton.startsWith(QStringLiteral("<!DOCTYPE html>\r\n")));
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<p>") + skeleton + QStringLiteral("</p>"));
   const QStringList lines = Lines(skeleton);
