@@ -317,6 +317,7 @@ void TformMain::CreateActions() {
   actionHelp->setShortcut(QKeySequence(Qt::Key_F1));
   actionOpenProject = new QAction(QStringLiteral("Projekt ö&ffnen..."), this);
   actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
+  ApplyCommandIcons();
   connect(actionHelp, &QAction::triggered, this, &TformMain::DoOpenHelp);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
@@ -340,6 +341,8 @@ namespace {
 // command's check mark (clicking the item toggles it too, so the two would
 // otherwise drift apart).
 void FollowCommand(QAction *item, QAction *runs) {
+  if (item->icon().isNull())
+    item->setIcon(runs->icon());
   item->setCheckable(runs->isCheckable());
   if (runs->isCheckable()) {
     item->setChecked(runs->isChecked());

@@ -108,6 +108,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreatePopups();
   CreatePanels();
   CreateExplorer();
+  ApplyCommandIcons();
   CreateStatusBar();
   CreateHighlighters();
   FormCreate();
