@@ -301,6 +301,12 @@ void TformChild::DetachViewEvents(TSrcEdit *view) {
   view->OnSpecialLineColors = nullptr;
 }
 
+// The document's icon goes by the highlighter of its first view: the second
+// view's HTML instance has a name of its own.
+QString TformChild::HighlighterName() const {
+  return srcEdit->Highlighter() ? srcEdit->Highlighter()->Name() : QString();
+}
+
 TCustomSrcEdit *TformChild::GetActiveEditor() const { return FActiveEditor ? FActiveEditor : srcEdit; }
 
 TCustomSrcEdit *TformChild::OtherView(TCustomSrcEdit *view) const {

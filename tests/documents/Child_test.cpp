@@ -116,6 +116,7 @@ private Q_SLOTS:
   void missingKeysGiveTheTableDefaults_data();
   void missingKeysGiveTheTableDefaults();
   void switchGlyphsFollowTheirState();
+  void iconGoesByTheFirstViewsHighlighter();
   void bookmarksAreCopiedToTheOtherView();
   void insertModeAndBookmarkCommandsReachTheOtherView();
   void sideDataSurvivesReopening();
@@ -391,6 +392,21 @@ void ChildTest::switchGlyphsFollowTheirState() {
     QCOMPARE(button->icon().name(), images.IconName(off));
     QVERIFY(!button->icon().pixmap(kImageSizeSmall).isNull());
   }
+}
+
+void ChildTest::iconGoesByTheFirstViewsHighlighter() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter css(TSrcWebMode::Css, &engine, QStringLiteral("srcCss"));
+  TSrcWebHighlighter extra(TSrcWebMode::Html, &engine, QStringLiteral("srcHtmlExtra"));
+  TformChild child;
+  QCOMPARE(child.HighlighterName(), QString());
+  child.srcEdit->SetHighlighter(&css);
+  child.srcEditExtra->SetHighlighter(&extra);
+  child.srcEditExtra->setFocus();
+  QCOMPARE(child.HighlighterName(), QStringLiteral("srcCss"));
+  QCOMPARE(TformMain::FileIconIndex(child.HighlighterName()), 2);
+  child.srcEdit->SetHighlighter(nullptr);
+  child.srcEditExtra->SetHighlighter(nullptr);
 }
 
 void ChildTest::bookmarksAreCopiedToTheOtherView() {
