@@ -110,8 +110,10 @@ QString FileIconName(const QString &fileName) {
   if (info.isDir())
     return QStringLiteral("folder");
   static const QMimeDatabase mimes;
-  // By name only: the lists ask for icons of files that may not exist here (FTP).
-  const QMimeType type = mimes.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
+  // Files that are not here (FTP listings) go by name only; a local program
+  // without an extension is known by its content.
+  const QMimeType type =
+      mimes.mimeTypeForFile(fileName, info.isFile() ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension);
   for (const QString &name : {type.iconName(), type.genericIconName()})
     if (!name.isEmpty() && QIcon::hasThemeIcon(name))
       return name;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -25,6 +26,7 @@ private Q_SLOTS:
   void toolbarsDrawAnIconOnEveryVisibleButton();
   void largeImagesSwitchToolbarsAndListsLive();
   void projectRowsShowTheProjectImage();
+  void websiteAndProgramItemsShowTheirImages();
 
 private:
   std::unique_ptr<QTemporaryDir> FDir;
@@ -170,6 +172,30 @@ void MainIconsTest::projectRowsShowTheProjectImage() {
   TformMain main;
   QCOMPARE(main.listViewProjects->topLevelItemCount(), 1);
   QCOMPARE(main.listViewProjects->topLevelItem(0)->icon(0).name(), main.imageList.IconName(MainImage::Generic));
+}
+
+void MainIconsTest::websiteAndProgramItemsShowTheirImages() {
+  QDir().mkpath(UserDataPath(QStringLiteral("data")));
+  QFile websites(UserDataPath(QStringLiteral("data/websites.dat")));
+  QVERIFY(websites.open(QIODevice::WriteOnly));
+  websites.write("http://example.org\r\n");
+  websites.close();
+  QFile programs(UserDataPath(QStringLiteral("data/programs.dat")));
+  QVERIFY(programs.open(QIODevice::WriteOnly));
+  programs.write("Shell$~separator~$/bin/sh$~separator~$$filename$\r\n"
+                 "Gone$~separator~$/nowhere/tool$~separator~$\r\n");
+  programs.close();
+  TformMain main;
+  const QList<QAction *> websiteItems = main.menuHelpWebsites->actions();
+  QCOMPARE(websiteItems.value(3)->text(), QStringLiteral("example.org"));
+  QCOMPARE(websiteItems.value(3)->icon().name(), main.imageList.IconName(MainImage::Website));
+  QCOMPARE(websiteItems.last()->icon().name(), main.imageList.IconName(MainImage::WebsitesEdit));
+  QList<QAction *> programItems = main.barPrograms->actions();
+  programItems.removeOne(main.barProgramsTopStyle);
+  QCOMPARE(programItems.size(), 2);
+  QCOMPARE(programItems[0]->icon().name(), QStringLiteral("application-x-executable"));
+  // A program file that is not there gets the generic picture.
+  QCOMPARE(programItems[1]->icon().name(), main.imageList.IconName(MainImage::Generic));
 }
 
 QTEST_MAIN(MainIconsTest)

@@ -115,6 +115,8 @@ void ImageListsTest::folderGetsFolderIcon() {
   file.write("<?php echo 1; ?>");
   file.close();
   QCOMPARE(FileIconName(file.fileName()), QStringLiteral("text-css"));
+  // A program file without an extension is an executable by its content.
+  QCOMPARE(FileIconName(QStringLiteral("/bin/sh")), QStringLiteral("application-x-executable"));
 }
 
 QTEST_MAIN(ImageListsTest)
