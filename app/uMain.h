@@ -3,6 +3,7 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/uHighlighterExtensions.h"
+#include "platform/shell/ImageLists.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
 
@@ -185,6 +186,10 @@ public:
   void LeaveClipboardChain();
   void LoadExplorerSettings();
   void ApplyRibbonStyle();
+  // Toolbars and lists at the small or the big image size; the ribbon style uses the big one.
+  void ApplyImageSize(bool big);
+  // The theme icon name of a command or named item; empty when it has none.
+  static QString CommandIconName(const QString &objectName);
   void PlaceSidePages();
   void StoreSidePages();
   void CheckIfOpenDocsSaved();
@@ -708,6 +713,8 @@ public:
   void DoWindowTileMode();
   void menuFilePopup();
   QList<QIcon> imageListFileIcons, imageListOpenedFiles;
+  TImageList imageList{TImageListKind::Main, kImageSizeSmall};
+  TImageList imageListBig{TImageListKind::Main, kImageSizeBig};
   QList<bool> FOpenedFileModified;  // the object slot of OpenedFileList
   bool FIgnoreNextTabMouseDown = false;
   bool FFilesDragging = false;
@@ -749,6 +756,8 @@ private:
   void CreateMenuWindow();
   void CreateMenuHelp();
   void CreateToolbars();
+  // Gives every command and named item that has no icon yet the one of the icon table (uMainIcons.cpp).
+  void ApplyCommandIcons();
   void CreatePopups();
   void CreatePanels();
   // The ribbon pages and the side pages, one each (uMainForm.cpp).

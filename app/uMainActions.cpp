@@ -319,6 +319,7 @@ void TformMain::CreateActions() {
   openProject->SetRuns(actionProjectOpen);
   actionOpenProject = openProject;
   actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
+  ApplyCommandIcons();
   connect(actionHelp, &QAction::triggered, this, &TformMain::DoOpenHelp);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
@@ -338,6 +339,8 @@ namespace {
 // command's check mark (clicking the item toggles it too, so the two would
 // otherwise drift apart).
 void FollowCommand(QAction *item, QAction *runs) {
+  if (item->icon().isNull())
+    item->setIcon(runs->icon());
   item->setCheckable(runs->isCheckable());
   if (runs->isCheckable()) {
     item->setChecked(runs->isChecked());

@@ -326,7 +326,8 @@ void TformMain::StepProjects() {
     if (!folder.endsWith(QLatin1Char('/')))
       folder += QLatin1Char('/');
     item->setText(1, folder);
-    item->setData(0, Qt::UserRole, 23);  // image index of a project
+    item->setData(0, Qt::UserRole, int(MainImage::Generic));  // image index of a project
+    item->setIcon(0, imageList.Icon(MainImage::Generic));
   }
 }
 

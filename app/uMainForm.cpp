@@ -109,6 +109,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreatePopups();
   CreatePanels();
   CreateExplorer();
+  ApplyCommandIcons();
   CreateStatusBar();
   CreateHighlighters();
   FormCreate();

@@ -350,13 +350,14 @@ void TformMain::DoCreateWebsitesList() {
     QString caption = line;
     if (caption.startsWith(QLatin1String("http://")))
       caption = caption.mid(7);
-    QAction *item = menuHelpWebsites->addAction(caption);
+    QAction *item = menuHelpWebsites->addAction(imageList.Icon(MainImage::Website), caption);
     item->setStatusTip(GetString(QStringLiteral("WebsiteOpen"), QStringLiteral("Website '%s' öffnen"))
                            .replace(QStringLiteral("%s"), caption));
     item->setData(line);
   }
   menuHelpWebsites->addSeparator();
-  menuHelpWebsites->addAction(GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")));
+  menuHelpWebsites->addAction(imageList.Icon(MainImage::WebsitesEdit),
+                              GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")));
 }
 
 void TformMain::DoCreateProgramsList() {
@@ -368,11 +369,16 @@ void TformMain::DoCreateProgramsList() {
     if (item != barProgramsTopStyle)
       delete item;
   for (int i = 0; i < ExternalPrograms.size(); ++i) {
-    const QString name = SplitRecord(ExternalPrograms[i]).value(0);
+    const QStringList fields = SplitRecord(ExternalPrograms[i]);
+    const QString name = fields.value(0);
     if (name.isEmpty())
       continue;
-    menuExtrasPrograms->addAction(name)->setData(i);
-    barPrograms->addAction(name)->setData(i);
+    // A Linux program file carries no icon of its own: its file type's icon stands for it.
+    const QString program = fields.value(1);
+    const QIcon icon = !program.isEmpty() && QFileInfo::exists(program) ? FileIcon(program)
+                                                                         : imageList.Icon(MainImage::Generic);
+    menuExtrasPrograms->addAction(icon, name)->setData(i);
+    barPrograms->addAction(icon, name)->setData(i);
   }
 }
 
@@ -411,7 +417,8 @@ void TformMain::LoadExplorerSettings() {
     }
 }
 
-void TformMain::ApplyRibbonStyle() {}
+// Of the ribbon style, the large images and the captions under them are built.
+void TformMain::ApplyRibbonStyle() { ApplyImageSize(FMenuStyle > 0); }
 
 // Side pages by tag: their page control from PageControl/Page_<tag>, their
 // position from PageIndex_<tag>; ties keep the component order.

@@ -39,30 +39,12 @@ const char kFileTabMime[] = "application/x-halvetra-filetab";
 
 QString FileNamePart(const QString &fileName) { return fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1); }
 
-// The document icons by highlighter, in the order of FileIconIndex.
+// The document icons by highlighter, in the order of FileIconIndex, then the user's own highlighting.
 QList<QIcon> MakeFileIcons() {
-  const std::pair<const char *, QColor> kinds[] = {
-      {"", QColor(0x80, 0x80, 0x80)},  {"H", QColor(0x30, 0x60, 0xc0)}, {"C", QColor(0x20, 0x90, 0x40)},
-      {"J", QColor(0xc0, 0x90, 0x10)}, {"S", QColor(0x90, 0x40, 0xb0)}, {"Q", QColor(0xc0, 0x40, 0x30)},
-      {"X", QColor(0x10, 0x90, 0x90)}, {"I", QColor(0x60, 0x60, 0x30)}};
+  const TImageList list(TImageListKind::FileIcons, kImageSizeSmall);
   QList<QIcon> icons;
-  for (const auto &[letter, color] : kinds) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(color.darker());
-    painter.setBrush(color);
-    painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QLatin1String(letter));
-    painter.end();
-    icons << QIcon(pixmap);
-  }
+  for (int index : list.Indexes())
+    icons << list.Icon(index);
   return icons;
 }
 

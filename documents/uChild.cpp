@@ -3,6 +3,7 @@
 
 #include "documents/DocumentSideData.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/shell/ImageLists.h"
 #include "platform/ui/ColorCodec.h"
 #include "platform/ui/MessageBox.h"
 #include "services/hvMultiLanguage.h"
@@ -115,6 +116,15 @@ TformChild::TformChild(QWidget *parent) : QWidget(parent) {
   buttonParameters->setCheckable(true);
   bottom->addWidget(buttonCompletion);
   bottom->addWidget(buttonParameters);
+  // The switches show their state in the glyph: on and off have images of their own.
+  const auto glyph = [](QToolButton *button, int on, int off) {
+    const TImageList images(TImageListKind::Main, kImageSizeSmall);
+    const auto show = [button, images, on, off](bool checked) { button->setIcon(images.Icon(checked ? on : off)); };
+    show(button->isChecked());
+    connect(button, &QToolButton::toggled, button, show);
+  };
+  glyph(buttonCompletion, MainImage::CompletionOn, MainImage::CompletionOff);
+  glyph(buttonParameters, MainImage::ParametersOn, MainImage::ParametersOff);
 
   layout->addWidget(panelCode, 1);
   layout->addWidget(panelWait, 1);
@@ -289,6 +299,12 @@ void TformChild::DetachViewEvents(TSrcEdit *view) {
   view->OnPaintTransient = nullptr;
   view->OnScroll = nullptr;
   view->OnSpecialLineColors = nullptr;
+}
+
+// The document's icon goes by the highlighter of its first view: the second
+// view's HTML instance has a name of its own.
+QString TformChild::HighlighterName() const {
+  return srcEdit->Highlighter() ? srcEdit->Highlighter()->Name() : QString();
 }
 
 TCustomSrcEdit *TformChild::GetActiveEditor() const { return FActiveEditor ? FActiveEditor : srcEdit; }

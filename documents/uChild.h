@@ -121,6 +121,7 @@ public:
   bool NotesShown() const override;
   bool EditorModified() const override;
   bool EditorReadOnly() const override;
+  QString HighlighterName() const override;
   bool InsertMode() const override;
   void SetInsertMode(bool insert) override;
 

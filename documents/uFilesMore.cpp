@@ -1,6 +1,7 @@
 // The template dialog.
 #include "documents/uFilesMore.h"
 
+#include "platform/shell/ImageLists.h"
 #include "services/uPaths.h"
 
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 TformFilesMore::TformFilesMore(QWidget *parent) : QDialog(parent) {
@@ -47,7 +47,7 @@ TformFilesMore::TformFilesMore(QWidget *parent) : QDialog(parent) {
   connect(listView, &QListWidget::itemDoubleClicked, this, [this] { done(1); });
 
   const QString folder = UserDataPath(QStringLiteral("templates"));
-  const QIcon standard = style()->standardIcon(QStyle::SP_FileIcon);
+  const QIcon standard = TImageList(TImageListKind::Main, kImageSizeBig).Icon(MainImage::Generic);
   for (const QString &name : TemplateNames(folder)) {
     const QString base = folder + QLatin1Char('/') + name;
     QIcon icon = standard;

@@ -2,6 +2,7 @@
 #include "tools/uDiff.h"
 
 #include "platform/ini/MemIniFile.h"
+#include "platform/shell/ImageLists.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvOpenDialog.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -33,6 +33,7 @@ TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *pare
   setObjectName(QStringLiteral("TformDiff"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(DiffText(DiffTexts::Caption));
+  setWindowIcon(TImageList(TImageListKind::Main, kImageSizeSmall).Icon(MainImage::FileDiff));
   setMinimumSize(300, 150);
   setProperty("HelpKeyword", QStringLiteral("compare_files"));
 
@@ -52,7 +53,7 @@ TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *pare
     button->setObjectName(QLatin1String(intoB ? "barDiffOpenB" : "barDiffOpenA"));
     button->setText(DiffText(intoB ? DiffTexts::FileB : DiffTexts::FileA));
     button->setToolTip(DiffText(intoB ? DiffTexts::OpenB : DiffTexts::OpenA));
-    button->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    button->setIcon(ThemeIcon(QStringLiteral("document-open")));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     auto *menu = new QMenu(button);
@@ -72,12 +73,12 @@ TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *pare
   openButton(false);
   openButton(true);
   barDiff->addSeparator();
-  barDiffPrev = barDiff->addAction(style()->standardIcon(QStyle::SP_ArrowUp), DiffText(DiffTexts::Prev));
+  barDiffPrev = barDiff->addAction(ThemeIcon(QStringLiteral("go-up")), DiffText(DiffTexts::Prev));
   barDiffPrev->setObjectName(QStringLiteral("barDiffPrev"));
-  barDiffNext = barDiff->addAction(style()->standardIcon(QStyle::SP_ArrowDown), DiffText(DiffTexts::Next));
+  barDiffNext = barDiff->addAction(ThemeIcon(QStringLiteral("go-down")), DiffText(DiffTexts::Next));
   barDiffNext->setObjectName(QStringLiteral("barDiffNext"));
   barDiff->addSeparator();
-  barDiffReport = barDiff->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+  barDiffReport = barDiff->addAction(ThemeIcon(QStringLiteral("document-preview")),
                                      DiffText(DiffTexts::Report));
   barDiffReport->setObjectName(QStringLiteral("barDiffReport"));
   connect(barDiffPrev, &QAction::triggered, this, [this] { barDiffPrevClick(); });

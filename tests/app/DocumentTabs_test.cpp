@@ -211,6 +211,9 @@ void DocumentTabsTest::iconByHighlighter() {
   TformMain main;
   TDocumentStandIn *document = Open(main, "/w/file", highlighter);
   QCOMPARE(main.tabControlFiles->tabData(0).toInt(), icon);
+  const TImageList files(TImageListKind::FileIcons, kImageSizeSmall);
+  QCOMPARE(main.tabControlFiles->tabIcon(0).name(), files.IconName(icon));
+  QCOMPARE(main.listViewExplorerOpenedFiles->topLevelItem(0)->icon(0).name(), files.IconName(icon));
   // A highlighter switch republishes the icons.
   document->Highlighter = QStringLiteral("srcXml");
   main.DoPublishOpenedFilesIcons();

@@ -6,6 +6,7 @@
 
 #include "app/uMain.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/shell/ImageLists.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -114,6 +115,8 @@ private Q_SLOTS:
   void settingsOfNewDocuments();
   void missingKeysGiveTheTableDefaults_data();
   void missingKeysGiveTheTableDefaults();
+  void switchGlyphsFollowTheirState();
+  void iconGoesByTheFirstViewsHighlighter();
   void bookmarksAreCopiedToTheOtherView();
   void insertModeAndBookmarkCommandsReachTheOtherView();
   void sideDataSurvivesReopening();
@@ -374,6 +377,36 @@ void ChildTest::missingKeysGiveTheTableDefaults() {
   }
   QVERIFY(child.buttonParameters->isChecked());
   QVERIFY(child.buttonCompletion->isChecked());
+}
+
+void ChildTest::switchGlyphsFollowTheirState() {
+  TformChild child;
+  const TImageList images(TImageListKind::Main, kImageSizeSmall);
+  const std::tuple<QToolButton *, int, int> switches[] = {
+      {child.buttonCompletion, MainImage::CompletionOn, MainImage::CompletionOff},
+      {child.buttonParameters, MainImage::ParametersOn, MainImage::ParametersOff}};
+  for (const auto &[button, on, off] : switches) {
+    button->setChecked(true);
+    QCOMPARE(button->icon().name(), images.IconName(on));
+    button->setChecked(false);
+    QCOMPARE(button->icon().name(), images.IconName(off));
+    QVERIFY(!button->icon().pixmap(kImageSizeSmall).isNull());
+  }
+}
+
+void ChildTest::iconGoesByTheFirstViewsHighlighter() {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter css(TSrcWebMode::Css, &engine, QStringLiteral("srcCss"));
+  TSrcWebHighlighter extra(TSrcWebMode::Html, &engine, QStringLiteral("srcHtmlExtra"));
+  TformChild child;
+  QCOMPARE(child.HighlighterName(), QString());
+  child.srcEdit->SetHighlighter(&css);
+  child.srcEditExtra->SetHighlighter(&extra);
+  child.srcEditExtra->setFocus();
+  QCOMPARE(child.HighlighterName(), QStringLiteral("srcCss"));
+  QCOMPARE(TformMain::FileIconIndex(child.HighlighterName()), 2);
+  child.srcEdit->SetHighlighter(nullptr);
+  child.srcEditExtra->SetHighlighter(nullptr);
 }
 
 void ChildTest::bookmarksAreCopiedToTheOtherView() {

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "tools/CodeEditor.h"
+#include "platform/shell/ImageLists.h"
 #include "tools/uDiff.h"
 #include "tools/uDiffReport.h"
 #include "tools/uFileView.h"
@@ -96,6 +97,7 @@ private Q_SLOTS:
   void closingWhileComparingIsSafe();
   void deletingWithAFocusedPaneIsSafe();
   void windowGeometryUsesDiffSection();
+  void windowAndBarShowTheirImages();
   void openCommandKeepsOneWindow();
   void windowsAreTranslated();
   void openButtonLoadsAndCompares();
@@ -403,6 +405,17 @@ void FileViewTest::deletingWithAFocusedPaneIsSafe() {
   QPointer<TCodeEdit> pane(frame->PaneB);
   delete frame;
   QVERIFY(!pane);
+}
+
+void FileViewTest::windowAndBarShowTheirImages() {
+  TMemIniFile ini;
+  TformDiff window(ini, TDiffHost());
+  QCOMPARE(window.windowIcon().name(),
+           TImageList(TImageListKind::Main, kImageSizeSmall).IconName(MainImage::FileDiff));
+  for (QAction *item : {window.barDiffPrev, window.barDiffNext, window.barDiffReport})
+    QVERIFY(!item->icon().pixmap(kImageSizeSmall).isNull());
+  for (QToolButton *button : {window.barDiffOpenA, window.barDiffOpenB})
+    QVERIFY(!button->icon().pixmap(kImageSizeSmall).isNull());
 }
 
 void FileViewTest::windowGeometryUsesDiffSection() {

@@ -1,0 +1,123 @@
+// The table from image numbers to freedesktop icon names, and file icons by mime type.
+#include "platform/shell/ImageLists.h"
+
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QPixmap>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct TImageName {
+  int Index;
+  const char *Name;
+};
+
+// Standard action, place and mime-type names first; where the standard set
+// has no fitting picture, a name Breeze ships.
+const TImageName kMainImages[] = {
+    {MainImage::ParametersOn, "code-function"},
+    {MainImage::WebsitesEdit, "bookmarks-organize"},
+    {MainImage::PrintPreview, "document-print-preview"},
+    {MainImage::Generic, "text-x-generic"},
+    {MainImage::CompletionOn, "code-context"},
+    {MainImage::ErrorReport, "tools-report-bug"},
+    {MainImage::SqlWindow, "server-database"},
+    {MainImage::HelpWindow, "help-contents"},
+    {MainImage::Website, "globe"},
+    {MainImage::FileDiff, "vcs-diff"},
+    {MainImage::Folder, "folder"},
+    {MainImage::CompletionOff, "dialog-cancel"},
+    {MainImage::ParametersOff, "process-stop"},
+    {MainImage::ImageViewer, "image-x-generic"},
+};
+
+// By highlighter, in the order of TformMain::FileIconIndex; 8 is the user's own highlighting.
+const TImageName kFileIcons[] = {
+    {0, "text-plain"},
+    {1, "text-html"},
+    {2, "text-css"},
+    {3, "application-javascript"},
+    {4, "application-vnd.oasis.opendocument.web-template"},  // Smarty: a web template
+    {5, "text-x-sql"},
+    {6, "text-xml"},
+    {7, "application-x-desktop"},  // desktop entries are the INI format
+    {8, "text-x-script"},
+};
+
+template <std::size_t N>
+const char *Find(const TImageName (&table)[N], int index) {
+  const auto it = std::find_if(std::begin(table), std::end(table), [index](const TImageName &e) { return e.Index == index; });
+  return it == std::end(table) ? nullptr : it->Name;
+}
+
+}  // namespace
+
+QString TImageList::IconName(int index) const {
+  const char *name = FKind == TImageListKind::Main ? Find(kMainImages, index) : Find(kFileIcons, index);
+  return name ? QLatin1String(name) : QString();
+}
+
+QIcon TImageList::Icon(int index) const {
+  const QString name = IconName(index);
+  return name.isEmpty() ? QIcon() : ThemeIcon(name);
+}
+
+QPixmap TImageList::Pixmap(int index) const { return Icon(index).pixmap(IconSize()); }
+
+QList<int> TImageList::Indexes() const {
+  QList<int> indexes;
+  if (FKind == TImageListKind::Main)
+    for (const TImageName &e : kMainImages)
+      indexes << e.Index;
+  else
+    for (const TImageName &e : kFileIcons)
+      indexes << e.Index;
+  return indexes;
+}
+
+void UseIconTheme() {
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+  // Platforms without a desktop theme (offscreen among them) search Qt's
+  // resources only; the installed themes live in the XDG data folders.
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString &folder :
+       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+    if (!paths.contains(folder))
+      paths << folder;
+  QIcon::setThemeSearchPaths(paths);
+  // Without a desktop (offscreen, a bare X server) Qt names no theme or only
+  // the base theme, which holds hardly any pictures.
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+    QIcon::setThemeName(QStringLiteral("breeze"));
+}
+
+QIcon ThemeIcon(const QString &name) {
+  UseIconTheme();
+  return QIcon::fromTheme(name);
+}
+
+QString FileIconName(const QString &fileName) {
+  UseIconTheme();
+  const QFileInfo info(fileName);
+  if (info.isDir())
+    return QStringLiteral("folder");
+  static const QMimeDatabase mimes;
+  // Files that are not here (FTP listings) go by name only; a local program
+  // without an extension is known by its content.
+  const QMimeType type =
+      mimes.mimeTypeForFile(fileName, info.isFile() ? QMimeDatabase::MatchDefault : QMimeDatabase::MatchExtension);
+  for (const QString &name : {type.iconName(), type.genericIconName()})
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+      return name;
+  return QStringLiteral("text-x-generic");
+}
+
+QIcon FileIcon(const QString &fileName) { return ThemeIcon(FileIconName(fileName)); }
