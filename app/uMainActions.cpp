@@ -324,6 +324,7 @@ void TformMain::CreateActions() {
   connect(actionProjectOpen, &QAction::triggered, this, &TformMain::DoOpenProject);
   connect(actionProjectNotice, &QAction::triggered, this, &TformMain::DoOpenNotice);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
+  connect(actionImageViewer, &QAction::triggered, this, &TformMain::DoOpenImageViewer);
   connect(actionFilesCheck, &QAction::triggered, this, [this] { RunFilesCheck(actionFilesCheck); });
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
