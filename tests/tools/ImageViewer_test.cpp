@@ -4,6 +4,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvScrollBox.h"
 #include "services/uSettingsIni.h"
 #include "tools/CustomRuler.h"
 #include "tools/uImageOptions.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImageReader>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -56,10 +58,15 @@ private Q_SLOTS:
   void rulersFollowThePicture();
   void mouseShowsPositionAndColour();
   void geometryKeptInSettings();
+  void lockedFileKeepsThePicture();
+  void wheelStepsAndZooms_data();
+  void wheelStepsAndZooms();
+  void dragPansTheZoomedPicture();
+  void hostServices();
   void mainWindowHandsPicturesOverAndAsksForUnknownTypes();
 
 private:
-  std::unique_ptr<TformImageViewer> MakeViewer();
+  std::unique_ptr<TformImageViewer> MakeViewer(const std::function<void(TImageViewerHost &)> &adapt = {});
   QString WritePicture(const QString &name, const QImage &image, const char *format);
 
   std::unique_ptr<QTemporaryDir> FDir;
@@ -131,7 +138,7 @@ void ImageViewerTest::cleanup() {
   SetModalAnswerer(nullptr);
 }
 
-std::unique_ptr<TformImageViewer> ImageViewerTest::MakeViewer() {
+std::unique_ptr<TformImageViewer> ImageViewerTest::MakeViewer(const std::function<void(TImageViewerHost &)> &adapt) {
   TImageViewerHost host;
   host.ImageDialogFilter = QStringLiteral(
       "Alle Bild-Dateien|*.bmp;*.gif;*.jpg;*.jpeg;*.png|Alle Dateien|*|GIF|*.gif|JPEG|*.jpg;*.jpeg|PNG|*.png|Bitmap|*.bmp");
@@ -140,6 +147,8 @@ std::unique_ptr<TformImageViewer> ImageViewerTest::MakeViewer() {
     ++FUnknownAsks;
     return false;
   };
+  if (adapt)
+    adapt(host);
   return std::make_unique<TformImageViewer>(FSettings, host);
 }
 
@@ -571,6 +580,116 @@ void ImageViewerTest::geometryKeptInSettings() {
   QCOMPARE(FSettings.ReadInteger("ImageViewer", "State", -1), 0);
   QVERIFY(FSettings.ReadBool("ImageViewer", "SetPos", false));
   QVERIFY(!formImageViewer);
+}
+
+void ImageViewerTest::lockedFileKeepsThePicture() {
+  const QString good = WritePicture("good.png", SixColours(), "PNG");
+  // A folder cannot be opened for reading, as a file another program locks.
+  QVERIFY(QDir(FDir->path()).mkdir(QStringLiteral("locked.png")));
+  auto viewer = MakeViewer();
+  viewer->LoadImageFile(good);
+  viewer->LoadImageFile(FDir->filePath("locked.png"));
+  QCOMPARE(FMessages.size(), 1);
+  QVERIFY(FMessages[0].contains(FDir->filePath("locked.png") + QStringLiteral("' wird im Moment exklusiv")));
+  QCOMPARE(viewer->CurrentFile, good);
+  QCOMPARE(viewer->FullPicture.size(), QSize(3, 2));
+}
+
+void ImageViewerTest::wheelStepsAndZooms_data() {
+  QTest::addColumn<int>("delta");
+  QTest::addColumn<bool>("ctrl");
+  QTest::addColumn<int>("zoomIndex");
+  QTest::addColumn<QString>("file");
+  QTest::newRow("down: next") << -120 << false << 2 << "b.png";
+  QTest::newRow("up: previous") << 120 << false << 2 << "c.png";
+  QTest::newRow("ctrl down: zoom out") << -120 << true << 1 << "a.png";
+  QTest::newRow("ctrl up: zoom in") << 120 << true << 3 << "a.png";
+}
+
+void ImageViewerTest::wheelStepsAndZooms() {
+  QFETCH(int, delta);
+  QFETCH(bool, ctrl);
+  QFETCH(int, zoomIndex);
+  QFETCH(QString, file);
+  for (const char *name : {"a.png", "b.png", "c.png"})
+    WritePicture(QLatin1String(name), SixColours(), "PNG");
+  auto viewer = MakeViewer();
+  viewer->LoadImageFile(FDir->filePath("a.png"));
+  QWidget *viewport = viewer->scrollBox->viewport();
+  QWheelEvent wheel(QPointF(5, 5), viewport->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    ctrl ? Qt::ControlModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
+  QCOMPARE(viewer->ZoomIndex, zoomIndex);
+  QCOMPARE(viewer->CurrentFile, FDir->filePath(file));
+}
+
+void ImageViewerTest::dragPansTheZoomedPicture() {
+  auto viewer = MakeViewer();
+  viewer->resize(400, 300);
+  viewer->show();
+  viewer->DoZoomGreater();
+  viewer->DoZoomGreater();
+  QCoreApplication::processEvents();
+  viewer->SetScrollPositions(100, 100);
+  TImageControl *image = viewer->imageViewer;
+  const QPoint start(150, 150);
+  // Screen positions: the picture itself moves under the mouse while it pans.
+  const QPoint screen = image->mapToGlobal(start);
+  auto drag = [&](const QPoint &by) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(image->mapFromGlobal(screen + by)), QPointF(screen + by),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(image, &move);
+  };
+  QTest::mousePress(image, Qt::LeftButton, {}, start);
+  QVERIFY(viewer->Panning);
+  drag(QPoint(-30, -20));
+  QCOMPARE(viewer->HorzPosition(), 130);
+  QCOMPARE(viewer->VertPosition(), 120);
+  // Dragging past the origin moves nothing on that axis.
+  drag(QPoint(500, 5));
+  QCOMPARE(viewer->HorzPosition(), 130);
+  QCOMPARE(viewer->VertPosition(), 95);
+  QTest::mouseRelease(image, Qt::LeftButton, {}, start);
+  QVERIFY(!viewer->Panning);
+}
+
+void ImageViewerTest::hostServices() {
+  int quickMenu = 0;
+  QList<QColor> colours;
+  {
+    auto plain = MakeViewer();
+    QVERIFY(!plain->popupImageViewerColor->isEnabled());
+  }
+  auto viewer = MakeViewer([&](TImageViewerHost &host) {
+    host.HasDocuments = [] { return false; };
+    host.ShowQuickMenu = [&] { ++quickMenu; };
+    host.ShowColorOnColorPage = [&](const QColor &colour) { colours << colour; };
+    host.StartFolder = [this] { return FDir->path(); };
+  });
+  // The open dialog starts in the host's folder.
+  QString folder;
+  FFileAnswer = [&](const TModalRequest &request) -> std::optional<TModalReply> {
+    folder = request.Directory;
+    return TModalReply{mrCancel};
+  };
+  viewer->DoOpenImage();
+  QCOMPARE(folder, FDir->path());
+  // The pixel under the popup goes to the colour page.
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(qRgb(1, 2, 3));
+  picture.setPixel(3, 4, qRgb(200, 100, 50));
+  viewer->ShowBitmap(picture);
+  viewer->show();
+  QVERIFY(viewer->popupImageViewerColor->isEnabled());
+  Q_EMIT viewer->imageViewer->customContextMenuRequested(QPoint(3, 4));
+  viewer->popupImageViewerColor->trigger();
+  viewer->popupImageViewer->hide();
+  QCOMPARE(colours, (QList<QColor>{QColor(200, 100, 50)}));
+  // Closing only hides, and brings the quick menu back when no document is open.
+  QVERIFY(viewer->close());
+  QVERIFY(!viewer->isVisible());
+  QCOMPARE(quickMenu, 1);
+  QCOMPARE(formImageViewer, viewer.get());
 }
 
 void ImageViewerTest::mainWindowHandsPicturesOverAndAsksForUnknownTypes() {
