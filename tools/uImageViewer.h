@@ -168,6 +168,8 @@ private:
   QStringList FPanelTexts;
   QPrinter *FPrinter = nullptr;
   QString FOpenFolder;
+  // 1 all pictures, 2 all files, 3 GIF, 4 JPEG, 5 PNG, 6 bitmap: the order of the filter.
+  int FSaveFilterIndex = 1;
   QPoint FPopupPoint;
 };
 extern TformImageViewer *formImageViewer;

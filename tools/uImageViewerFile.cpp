@@ -63,16 +63,15 @@ void TformImageViewer::DoOpenImage() {
 }
 
 void TformImageViewer::DoSaveImage() {
-  static int filterIndex = 1;
   const QString start = QFileInfo::exists(CurrentFile) ? CurrentFile : QString();
   QString fileName = AskSaveFileName(this, GetString(QStringLiteral("SaveFile"), QStringLiteral("Speichern")), start,
-                                     FHost.ImageDialogFilter, &filterIndex);
+                                     FHost.ImageDialogFilter, &FSaveFilterIndex);
   if (fileName.isEmpty())
     return;
   const QString extension = QFileInfo(fileName).suffix().toLower();
   const bool bare = extension.isEmpty();
   QByteArray format;
-  switch (filterIndex) {
+  switch (FSaveFilterIndex) {
   case 3: format = "GIF"; if (bare) fileName += QStringLiteral(".gif"); break;
   case 4: format = "JPEG"; if (bare) fileName += QStringLiteral(".jpg"); break;
   case 5: format = "PNG"; if (bare) fileName += QStringLiteral(".png"); break;
