@@ -18,6 +18,7 @@ private Q_SLOTS:
   void scaleOfZeroOrLessIsRefused();
   void writersRepaintOnlyOnChange();
   void mouseFiresTheChangeEvents();
+  void writersPaintAtOnceScrollLater();
 };
 
 namespace {
@@ -191,6 +192,39 @@ void CustomRulerTest::mouseFiresTheChangeEvents() {
   QApplication::sendEvent(&ruler, &move);
   QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(8, 5));
   QCOMPARE(fired, (QStringList{"begin", "changed", "stop"}));
+}
+
+namespace {
+
+struct TPaintCounter : QObject {
+  int Paints = 0;
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      ++Paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+void CustomRulerTest::writersPaintAtOnceScrollLater() {
+  TGraphicRuler ruler;
+  ruler.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&ruler));
+  QCoreApplication::processEvents();
+  TPaintCounter counter;
+  ruler.installEventFilter(&counter);
+  ruler.SetBackColor(Qt::white);
+  ruler.SetScale(1.0f);
+  ruler.SetDirection(rdHorizontal);
+  QCOMPARE(counter.Paints, 0);
+  ruler.SetRulerColor(Qt::blue);
+  QCOMPARE(counter.Paints, 1);
+  ruler.SetMarkerOnTop(false);
+  QCOMPARE(counter.Paints, 2);
+  ruler.SetScroll(7);
+  QCOMPARE(counter.Paints, 2);
+  QTRY_COMPARE(counter.Paints, 3);
 }
 
 QTEST_MAIN(CustomRulerTest)

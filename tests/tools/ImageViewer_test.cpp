@@ -39,6 +39,7 @@ class ImageViewerTest : public QObject {
 private Q_SLOTS:
   void init();
   void cleanup();
+  void namedControls();
   void nextAndPreviousWrapAndSkipOtherFiles();
   void brokenFileGivesANewImage();
   void zoomWrapsBothWays();
@@ -156,6 +157,34 @@ QString ImageViewerTest::WritePicture(const QString &name, const QImage &image, 
   const QString path = FDir->filePath(name);
   image.save(path, format);
   return path;
+}
+
+// The language files and the tests find the controls by these names.
+void ImageViewerTest::namedControls() {
+  auto viewer = MakeViewer();
+  QCOMPARE(viewer->windowTitle(), QStringLiteral("Bildbetrachter"));
+  QVERIFY(viewer->windowFlags() & Qt::WindowStaysOnTopHint);
+  for (const char *name :
+       {"scrollBox", "imageViewer", "popupImageViewer", "popupImageViewerColor", "barViewer", "barViewerNew",
+        "barViewerOpen", "barViewerSave", "barViewerCopy", "barViewerPaste", "barViewerPrint", "barViewerBack",
+        "barViewerNext", "barViewerZoomSmaller", "barViewerZoom", "barViewerZoomGreater", "barViewerOptions",
+        "barViewerOptionsEffects", "barViewerOptionsSize", "graphicRulerTop", "graphicRulerLeft", "barStatus"})
+    QVERIFY2(viewer->findChild<QObject *>(QLatin1String(name)), name);
+  QCOMPARE(viewer->barViewerZoom->count(), 6);
+  QCOMPARE(viewer->barViewerZoom->itemText(5), QStringLiteral("800%"));
+  QCOMPARE(viewer->barViewerOptionsEffects->actions().size(), 9);
+  QCOMPARE(viewer->barViewerCopy->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+  QCOMPARE(viewer->barViewerPaste->shortcut(), QKeySequence(QStringLiteral("Ctrl+V")));
+  QCOMPARE(viewer->barViewerNext->property("Tag").toInt(), 1);
+  QVERIFY(!viewer->graphicRulerTop->Framed() && !viewer->graphicRulerLeft->Framed());
+  QCOMPARE(viewer->graphicRulerLeft->Direction(), rdVertical);
+  TformImageOptions options;
+  for (const char *name : {"groupBoxSize", "editWidth", "editHeight", "checkBoxProp", "groupBoxBlur", "trackBarBlur",
+                           "groupBoxLight", "trackBarLight", "groupBoxContrast", "trackBarContrast"})
+    QVERIFY2(options.findChild<QObject *>(QLatin1String(name)), name);
+  QCOMPARE(options.trackBarBlur->maximum(), 10);
+  QCOMPARE(options.trackBarLight->minimum(), -100);
+  QCOMPARE(options.editWidth->maximum(), 100000);
 }
 
 void ImageViewerTest::nextAndPreviousWrapAndSkipOtherFiles() {
