@@ -7,7 +7,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -92,15 +91,6 @@ TformImageOptions::TformImageOptions(QWidget *parent) : QDialog(parent) {
 void TformImageOptions::ShowBoxes(std::initializer_list<QGroupBox *> boxes) {
   for (QGroupBox *box : {groupBoxSize, groupBoxBlur, groupBoxLight, groupBoxContrast})
     box->setVisible(std::find(boxes.begin(), boxes.end(), box) != boxes.end());
-}
-
-// Enter in a track bar confirms, as it does in the spin edits.
-void TformImageOptions::keyPressEvent(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 void TformImageOptions::WidthChanged(int width) {

@@ -9,8 +9,9 @@ class QSlider;
 class QSpinBox;
 
 // Made for one use; the caller shows the boxes its effect needs and reads
-// the values after OK. With checkBoxProp ticked the two size fields keep the
-// proportion of StartWidth to StartHeight.
+// the values after OK (Enter in any field presses OK, the default button).
+// With checkBoxProp ticked the two size fields keep the proportion of
+// StartWidth to StartHeight.
 class TformImageOptions : public QDialog {
   Q_OBJECT
 public:
@@ -31,9 +32,6 @@ public:
 
   // Shows only the given boxes.
   void ShowBoxes(std::initializer_list<QGroupBox *> boxes);
-
-protected:
-  void keyPressEvent(QKeyEvent *event) override;
 
 private:
   void WidthChanged(int width);

@@ -47,6 +47,8 @@ private Q_SLOTS:
   void effectResult();
   void cancelledOptionsChangeNothing();
   void resizeKeepsTheProportion();
+  void enterConfirmsTheOptions_data();
+  void enterConfirmsTheOptions();
   void saveAs_data();
   void saveAs();
   void gifSavedUnderAllFilesReadsBackExactly();
@@ -358,6 +360,23 @@ void ImageViewerTest::resizeKeepsTheProportion() {
   };
   viewer->DoResize();
   QCOMPARE(viewer->FullPicture.size(), QSize(41, 31));
+}
+
+void ImageViewerTest::enterConfirmsTheOptions_data() {
+  QTest::addColumn<QString>("control");
+  for (const char *name : {"trackBarBlur", "trackBarLight", "trackBarContrast", "editWidth", "editHeight"})
+    QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void ImageViewerTest::enterConfirmsTheOptions() {
+  QFETCH(QString, control);
+  TformImageOptions options;
+  options.show();
+  QWidget *widget = options.findChild<QWidget *>(control);
+  QVERIFY(widget);
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_Return);
+  QCOMPARE(options.result(), int(QDialog::Accepted));
 }
 
 void ImageViewerTest::saveAs_data() {
