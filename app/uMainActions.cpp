@@ -318,13 +318,13 @@ void TformMain::CreateActions() {
   actionOpenProject = new QAction(QStringLiteral("Projekt ö&ffnen..."), this);
   actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
   connect(actionHelp, &QAction::triggered, this, &TformMain::DoOpenHelp);
+  connect(actionImageViewer, &QAction::triggered, this, &TformMain::DoOpenImageViewer);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
   connect(actionProjectNew, &QAction::triggered, this, &TformMain::DoCreateNewProject);
   connect(actionProjectOpen, &QAction::triggered, this, &TformMain::DoOpenProject);
   connect(actionProjectNotice, &QAction::triggered, this, &TformMain::DoOpenNotice);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
-  connect(actionImageViewer, &QAction::triggered, this, &TformMain::DoOpenImageViewer);
   connect(actionFilesCheck, &QAction::triggered, this, [this] { RunFilesCheck(actionFilesCheck); });
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
