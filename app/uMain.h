@@ -16,6 +16,7 @@
 
 struct TFtpOptions;
 struct THtmlSkeletonTarget;
+struct TImageViewerHost;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -260,6 +261,11 @@ public:
   void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
+  // The image viewer: shown empty, or showing a picture file (recorded in the
+  // recent files by the caller); what it asks of this window.
+  void DoOpenImageViewer();
+  void ShowImageInViewer(const QString &fileName);
+  TImageViewerHost ImageViewerHost();
   // The open command: the open dialog with the document filters, several files at once.
   void OpenFilesWithDialog();
   // One file: opened, or the already-open question when a document has it.

@@ -321,6 +321,7 @@ void TformMain::CreateActions() {
   actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
   ApplyCommandIcons();
   connect(actionHelp, &QAction::triggered, this, &TformMain::DoOpenHelp);
+  connect(actionImageViewer, &QAction::triggered, this, &TformMain::DoOpenImageViewer);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);

@@ -4,6 +4,7 @@
 #include "codeassist/uPHPInspector.h"
 #include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
+#include "tools/uImageViewer.h"
 #include "platform/ui/MessageBox.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
@@ -281,9 +282,11 @@ void TformMain::StoreMainWindowGeometry() {
 void TformMain::FormDestroy() {
   if (FDestroyed)
     return;
-  // The comparison window keeps its place in these settings and asks this window
-  // for documents: it closes first, so its place is written with them.
+  // The comparison window and the image viewer keep their places in these
+  // settings and ask this window for documents: they close first, so their
+  // places are written with them.
   delete formDiff;
+  delete formImageViewer;
   if (SettingsIni) {
     QString error;
     if (!SettingsIni->UpdateFile(&error))

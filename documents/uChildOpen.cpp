@@ -14,6 +14,8 @@
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "tools/uImageViewer.h"
+#include "tools/uUnknownType.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,40 +31,6 @@
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-TformUnknownType *formUnknownType = nullptr;
-
-TformUnknownType::TformUnknownType(QWidget *parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("formUnknownType"));
-  setWindowTitle(QStringLiteral("Unbekannter Dateityp"));
-  formUnknownType = this;
-  auto *text = new QLabel(QStringLiteral("Der Typ dieser Datei ist unbekannt. Trotzdem öffnen?"), this);
-  labelFilename = new QLabel(this);
-  labelFilename->setObjectName(QStringLiteral("labelFilename"));
-  checkBoxShow = new QCheckBox(QStringLiteral("Diese Meldung nicht mehr anzeigen"), this);
-  checkBoxShow->setObjectName(QStringLiteral("checkBoxShow"));
-  buttonOK = new QPushButton(QStringLiteral("&OK"), this);
-  buttonOK->setObjectName(QStringLiteral("buttonOK"));
-  buttonOK->setDefault(true);
-  buttonCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-  connect(buttonOK, &QPushButton::clicked, this, [this] { done(1); });
-  connect(buttonCancel, &QPushButton::clicked, this, [this] { done(2); });
-  auto *buttons = new QHBoxLayout;
-  buttons->addWidget(checkBoxShow);
-  buttons->addStretch(1);
-  buttons->addWidget(buttonOK);
-  buttons->addWidget(buttonCancel);
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(text);
-  layout->addWidget(labelFilename);
-  layout->addLayout(buttons);
-}
-
-TformUnknownType::~TformUnknownType() {
-  if (formUnknownType == this)
-    formUnknownType = nullptr;
-}
 
 TSrcCustomHighlighter *HighlighterOfKind(TformMain &main, int kind, bool secondView) {
   switch (kind) {
@@ -143,22 +111,6 @@ void Inform(TformMain &main, const QString &key, const QString &defaultText, con
                  MB_OK | MB_ICONINFORMATION);
 }
 
-// Asks before a file of an unknown type opens; false when cancelled.
-bool AskUnknownType(TformMain &main, const QString &fileName) {
-  QCoreApplication::processEvents();
-  if (!formUnknownType)
-    new TformUnknownType(&main);
-  TformUnknownType *question = formUnknownType;
-  question->labelFilename->setText(ShortenPath(fileName, question->labelFilename->font(), 230));
-  const int answer = ExecModal(question);
-  if (answer != 2 && question->checkBoxShow->isChecked()) {
-    main.FAlertUnknownType = false;
-    WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("AlertUnknownType"), false);
-  }
-  delete question;
-  return answer != 2;
-}
-
 void ForgetMissingFile(TformMain &main, const QString &fileName) {
   main.tbxMRUList.Remove(fileName);
   main.tbxMRUListProject.Remove(fileName);
@@ -175,6 +127,13 @@ void ForgetMissingFile(TformMain &main, const QString &fileName) {
 }
 
 }  // namespace
+
+bool AskUnknownType(TformMain &main, const QString &fileName) {
+  return AskUnknownTypeQuestion(&main, fileName, [&main] {
+    main.FAlertUnknownType = false;
+    WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("AlertUnknownType"), false);
+  });
+}
 
 bool TformMain::CreateMDIChild(const QString &name) {
   const QString fileName = TrimFileName(name);
@@ -201,9 +160,9 @@ bool TformMain::CreateMDIChild(const QString &name) {
              fileName);
     }
     extension = FileExtension(fileName);
-    static const QStringList images = {"png", "jpg", "jpeg", "gif", "bmp"};
-    if (images.contains(extension)) {
+    if (IsImageFileName(fileName)) {
       LatestFiles(fileName);
+      ShowImageInViewer(fileName);
       return true;
     }
     if (extension == QLatin1String("hvp")) {

@@ -4,11 +4,6 @@
 #include "documents/uChild.h"
 #include "services/uMainDocument.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
 class TSrcCustomHighlighter;
 class TformMain;
 
@@ -23,20 +18,10 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 };
 
-// The question before a file of an unknown type opens: OK 1, cancel 2; a
-// ticked checkBoxShow switches the question off.
-class TformUnknownType : public QDialog {
-  Q_OBJECT
-public:
-  explicit TformUnknownType(QWidget *parent = nullptr);
-  ~TformUnknownType() override;
-
-  QLabel *labelFilename = nullptr;
-  QCheckBox *checkBoxShow = nullptr;
-  QPushButton *buttonOK = nullptr;
-  QPushButton *buttonCancel = nullptr;
-};
-extern TformUnknownType *formUnknownType;
+// Asks before a file of an unknown type opens (through the kept question
+// window); false when cancelled. "Nicht mehr anzeigen" switches the question
+// off in the main window and in the settings.
+bool AskUnknownType(TformMain &main, const QString &fileName);
 
 // The main window's highlighter of a kind (THighlighterKind) for the first
 // view, or for the second (srcHtmlExtra in place of srcHtml); none for 0.

@@ -12,6 +12,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "tools/uDiff.h"
+#include "tools/uUnknownType.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,7 @@ private:
   std::unique_ptr<QTemporaryDir> FDir;
   QStringList FAsked;            // dialog classes and message texts, in order
   QList<int> FUnknownAnswers;    // answers of the unknown-type question
+  QList<QObject *> FQuestions;   // the question windows asked, in order
   bool FTickDontShow = false;
 };
 
@@ -54,10 +56,12 @@ void ChildOpenTest::init() {
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   FAsked.clear();
   FUnknownAnswers.clear();
+  FQuestions.clear();
   FTickDontShow = false;
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     if (auto *question = qobject_cast<TformUnknownType *>(request.Dialog)) {
       FAsked << request.DialogClass + QLatin1Char(':') + question->labelFilename->text();
+      FQuestions << question;
       question->checkBoxShow->setChecked(FTickDontShow);
       return TModalReply{FUnknownAnswers.isEmpty() ? int(mrCancel) : FUnknownAnswers.takeFirst()};
     }
@@ -94,7 +98,11 @@ void ChildOpenTest::unknownExtensionAsks() {
   QCOMPARE(SettingsIni->ReadString("Other", "AlertUnknownType", ""), QStringLiteral("0"));
   QVERIFY(main.CreateMDIChild(WriteLinesIn(*FDir, "other.qqq", {"b"})));
   QCOMPARE(FAsked.size(), 2);
-  QVERIFY(!formUnknownType);
+  // One question window serves every ask and stays for the next.
+  QVERIFY(formUnknownType);
+  QCOMPARE(FQuestions.size(), 2);
+  QCOMPARE(FQuestions[0], FQuestions[1]);
+  QCOMPARE(FQuestions[0], formUnknownType);
 }
 
 void ChildOpenTest::highlighterAndTabsByExtension_data() {
