@@ -2,6 +2,7 @@
 #include "tools/uImageViewer.h"
 
 #include "platform/ini/MemIniFile.h"
+#include "platform/shell/ImageLists.h"
 #include "platform/ui/ColorCodec.h"
 #include "platform/ui/MessageBox.h"
 #include "services/VMDetection.h"
@@ -134,6 +135,7 @@ TformImageViewer::TformImageViewer(TMemIniFile &Settings, const TImageViewerHost
     : QMainWindow(parent, Qt::Window | Qt::WindowStaysOnTopHint), FSettings(Settings), FHost(Host) {
   setObjectName(QStringLiteral("formImageViewer"));
   setWindowTitle(QStringLiteral("Bildbetrachter"));
+  setWindowIcon(TImageList(TImageListKind::Main, kImageSizeSmall).Icon(MainImage::ImageViewer));
   setProperty("HelpKeyword", QStringLiteral("imageviewer"));
   formImageViewer = this;
   FPrinter = new QPrinter(QPrinter::HighResolution);

@@ -4,6 +4,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/shell/ImageLists.h"
 #include "services/hvScrollBox.h"
 #include "services/uSettingsIni.h"
 #include "tools/CustomRuler.h"
@@ -166,6 +167,8 @@ void ImageViewerTest::namedControls() {
   auto viewer = MakeViewer();
   QCOMPARE(viewer->windowTitle(), QStringLiteral("Bildbetrachter"));
   QVERIFY(viewer->windowFlags() & Qt::WindowStaysOnTopHint);
+  QCOMPARE(viewer->windowIcon().name(),
+           TImageList(TImageListKind::Main, kImageSizeSmall).IconName(MainImage::ImageViewer));
   for (const char *name :
        {"scrollBox", "imageViewer", "popupImageViewer", "popupImageViewerColor", "barViewer", "barViewerNew",
         "barViewerOpen", "barViewerSave", "barViewerCopy", "barViewerPaste", "barViewerPrint", "barViewerBack",
