@@ -94,16 +94,21 @@ private:
   int FDepth = 0;
 };
 
+// The first brace block after a header found in a code view at `start`; none when the header
+// begins no declaration.
+TRegexMatch DeclarationBlock(const QString &code, int start) {
+  if (!StartsDeclaration(code, start))
+    return TRegexMatch();
+  return PhpPattern(ppBraceBlock).Match(code, start);
+}
+
 // Headers that begin a declaration, each with the first brace block after it; both are found in
 // the code view and read from the masked text, which has the same offsets.
 template <class TContainer>
 void AddContainers(TPHPCustomClass *source, TPHPPattern which, const QString &code, const QString &masked,
                    QList<std::shared_ptr<TContainer>> &into) {
-  const TRegex &block = PhpPattern(ppBraceBlock);
   for (const TRegexMatch &found : PhpPattern(which).MatchAll(code)) {
-    if (!StartsDeclaration(code, found.Start()))
-      continue;
-    const TRegexMatch foundBody = block.Match(code, found.Start());
+    const TRegexMatch foundBody = DeclarationBlock(code, found.Start());
     if (!foundBody.Matched())
       continue;
     const TRegexMatch header = found.Rebased(masked);
@@ -419,9 +424,7 @@ void TPHPSource::ParseFunctions(const QString &code) {
       continue;
     }
     from = std::max(f.End(), f.Start() + 1);
-    if (!StartsDeclaration(code, f.Start()))
-      continue;
-    const TRegexMatch body = block.Match(code, f.Start());
+    const TRegexMatch body = DeclarationBlock(code, f.Start());
     if (!body.Matched())
       continue;
     const TRegexMatch h = f.Rebased(FMasked);
