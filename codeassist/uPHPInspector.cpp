@@ -329,7 +329,7 @@ void TPHPSource::Parse() {
   AddContainers(this, ppInterfaceHeader, code, FMasked, Interfaces);
   ParseFunctions(code);
   ParseStatements(FMasked);
-  ParseVariables(FMasked);
+  ParseVariables(code);
 
   SortByText(Methods);
   SortByText(Constants);
@@ -446,11 +446,11 @@ void TPHPSource::ParseStatements(const QString &masked) {
   }
 }
 
-// Variables are collected everywhere in the PHP text, inside functions and classes too.
-void TPHPSource::ParseVariables(const QString &masked) {
-  for (const TRegexMatch &m : PhpPattern(ppVariable).MatchAll(masked)) {
-    if (Comments.IsRangeInside(m.Start(), m.Length()))
-      continue;
+// Variables are collected everywhere in the PHP text, inside functions and classes too. The code
+// view holds no strings or comments, and a variable's text is the same there as in FMasked.
+void TPHPSource::ParseVariables(const QString &code) {
+  const TRegex &pattern = PhpPattern(ppVariable);
+  for (TRegexMatch m = pattern.Match(code); m.Matched(); m = pattern.Match(code, m.End())) {
     if (IsSuperGlobal(m.View()))
       continue;
     FindOrAddGlobalVariable(m.Text(1))->AddOccurrence(this, m.Text(), m.Start(), m);

@@ -370,7 +370,7 @@ private:
   QString MaskPhpBlocks();
   void ParseFunctions(const QString &code);
   void ParseStatements(const QString &masked);
-  void ParseVariables(const QString &masked);
+  void ParseVariables(const QString &code);
 
   QString FMasked;
   QHash<QString, int> FVariableIndex;
