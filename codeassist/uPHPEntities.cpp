@@ -67,8 +67,12 @@ void TPHPMethod::ParseMatches(const TRegexMatch &header, const TRegexMatch &body
 // Both matches come from one text in which the header starts at Position, so the block's
 // offsets become document offsets.
 void TPHPMethod::ParseBody(const TRegexMatch &header, const TRegexMatch &body) {
-  if (!body.Matched())
+  if (!body.Matched()) {
+    BodyStart = -1;
+    BodyEnd = -1;
+    Body.clear();
     return;
+  }
   const int headerStart = header.Matched() ? header.Start() : 0;
   BodyStart = Position + body.Start() - headerStart;
   BodyEnd = BodyStart + body.Length();
@@ -315,6 +319,10 @@ TPHPComments::TFound TPHPComments::FindNext(int from) {
         return {p, int(lineFeed < 0 ? size : lineFeed) - p, true};
       }
       break;
+    case u'<':
+      if (const int end = HeredocEnd(p); end >= 0)
+        return {p, end - p, false};
+      break;
     case u'#': {
       const qsizetype lineFeed = FText.indexOf(u'\n', p + 1);
       return {p, int(lineFeed < 0 ? size : lineFeed) - p, true};
@@ -352,6 +360,57 @@ int TPHPComments::StringEnd(int quote) {
   return -1;
 }
 
+namespace {
+
+bool IsIdentifierStart(QChar c) { return c.isLetter() || c == u'_' || c.unicode() >= 0x80; }
+bool IsIdentifierChar(QChar c) { return IsIdentifierStart(c) || c.isDigit(); }
+
+}  // namespace
+
+// A heredoc ("<<<ID" or "<<<\"ID\"") or nowdoc ("<<<'ID'") opens when the identifier ends its
+// line, and runs up to the first line that starts, after blanks, with the identifier not followed
+// by an identifier character; without such a line it runs to the end of the text, as PHP reads
+// it. Its text is no code: an apostrophe in it opens no string.
+int TPHPComments::HeredocEnd(int start) {
+  const int size = int(FText.size());
+  const QChar *text = FText.constData();
+  int p = start + 3;
+  if (p >= size || text[start + 1] != u'<' || text[start + 2] != u'<')
+    return -1;
+  while (p < size && (text[p] == u' ' || text[p] == u'\t'))
+    ++p;
+  const QChar quote = p < size && (text[p] == u'\'' || text[p] == u'"') ? text[p] : QChar();
+  if (!quote.isNull())
+    ++p;
+  if (p >= size || !IsIdentifierStart(text[p]))
+    return -1;
+  const int nameStart = p;
+  while (p < size && IsIdentifierChar(text[p]))
+    ++p;
+  const QStringView name(text + nameStart, p - nameStart);
+  if (!quote.isNull()) {
+    if (p >= size || text[p] != quote)
+      return -1;
+    ++p;
+  }
+  if (p < size && text[p] == u'\r')
+    ++p;
+  if (p >= size || text[p] != u'\n')
+    return -1;
+  for (;;) {
+    ++p;  // past the line feed
+    while (p < size && (text[p] == u' ' || text[p] == u'\t'))
+      ++p;
+    const int end = p + int(name.size());
+    if (end <= size && QStringView(text + p, name.size()) == name && (end == size || !IsIdentifierChar(text[end])))
+      return end;
+    const qsizetype lineFeed = FText.indexOf(u'\n', p);
+    if (lineFeed < 0)
+      return size;
+    p = int(lineFeed);
+  }
+}
+
 // The first "*/" at or after `from`, or -1.
 int TPHPComments::BlockCommentClose(int from) {
   const bool known = FCloseSearchFrom >= 0 && from >= FCloseSearchFrom && (FCloseAt < 0 || from <= FCloseAt);
@@ -382,18 +441,28 @@ template <class TAnswers> bool TPHPComments::AnyItemAnswers(int position, TAnswe
   return false;
 }
 
+// Both tests go by where the comment or string really ends: the item's Length reaches one further
+// for strings and block comments, and a declaration right after a doc comment is not inside it.
 bool TPHPComments::IsRangeInside(int position, int length) {
   return AnyItemAnswers(position, [&](const TPHPComment &item) {
     if (item.IsLineComment)
-      return item.Start + item.Length >= position;
-    return item.Start + item.Length >= position + length;
+      return item.End() >= position;
+    return item.End() >= position + length;
   });
 }
 
 bool TPHPComments::IsPositionInside(int position) {
-  return AnyItemAnswers(position, [&](const TPHPComment &item) {
-    if (item.IsLineComment)
-      return position < item.Start + item.Length;
-    return position <= item.Start + item.Length;
-  });
+  return AnyItemAnswers(position, [&](const TPHPComment &item) { return position < item.End(); });
+}
+
+QString TPHPComments::Blanked(const QString &text) {
+  ScanAll();
+  QString out = text;
+  QChar *chars = out.data();
+  const int size = int(out.size());
+  for (const TPHPComment &item : Items)
+    for (int i = item.Start, end = std::min(item.End(), size); i < end; ++i)
+      if (chars[i] != u'\n')
+        chars[i] = u' ';
+  return out;
 }

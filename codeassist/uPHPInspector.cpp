@@ -55,6 +55,69 @@ bool IsSuperGlobal(QStringView name) {
   return false;
 }
 
+bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c.unicode() >= 0x7f; }
+
+// Whether the keyword or modifier at `position` of a code view begins a declaration, and is not
+// the end of a longer name, a variable ("$class"), a member or constant access ("->class",
+// "Foo::class") or an anonymous class ("new class").
+bool StartsDeclaration(const QString &code, int position) {
+  if (position > 0) {
+    const QChar c = code[position - 1];
+    if (IsWordChar(c) || c == u'$' || c == u'\\')
+      return false;
+  }
+  int p = position - 1;
+  while (p >= 0 && code[p].isSpace())
+    --p;
+  if (p >= 1 && ((code[p] == u'>' && code[p - 1] == u'-') || (code[p] == u':' && code[p - 1] == u':')))
+    return false;
+  return !(p >= 2 && QStringView(code).mid(p - 2, 3) == u"new" && (p == 2 || !IsWordChar(code[p - 3])));
+}
+
+// The brace depth of a code view at positions asked for in increasing order, counted once.
+class TBraceDepth {
+public:
+  explicit TBraceDepth(const QString &code) : FCode(code) {}
+  int At(int position) {
+    for (; FPosition < position; ++FPosition) {
+      if (FCode[FPosition] == u'{')
+        ++FDepth;
+      else if (FCode[FPosition] == u'}')
+        --FDepth;
+    }
+    return FDepth;
+  }
+
+private:
+  const QString &FCode;
+  int FPosition = 0;
+  int FDepth = 0;
+};
+
+// The first brace block after a header found in a code view at `start`; none when the header
+// begins no declaration.
+TRegexMatch DeclarationBlock(const QString &code, int start) {
+  if (!StartsDeclaration(code, start))
+    return TRegexMatch();
+  return PhpPattern(ppBraceBlock).Match(code, start);
+}
+
+// Headers that begin a declaration, each with the first brace block after it; both are found in
+// the code view and read from the masked text, which has the same offsets.
+template <class TContainer>
+void AddContainers(TPHPCustomClass *source, TPHPPattern which, const QString &code, const QString &masked,
+                   QList<std::shared_ptr<TContainer>> &into) {
+  for (const TRegexMatch &found : PhpPattern(which).MatchAll(code)) {
+    const TRegexMatch foundBody = DeclarationBlock(code, found.Start());
+    if (!foundBody.Matched())
+      continue;
+    const TRegexMatch header = found.Rebased(masked);
+    const TRegexMatch body = foundBody.Rebased(masked);
+    into.append(TContainer::CreateFromMatches(source, header, body, HeaderAndBlock(masked, header, body),
+                                              header.Start()));
+  }
+}
+
 template <class TItem> TItem *FirstSpanning(const QList<std::shared_ptr<TItem>> &items, int position) {
   for (const auto &item : items)
     if (item->Position <= position && position <= item->Position + item->Text.size())
@@ -102,14 +165,19 @@ void TPHPCustomClass::Parse() {
     Variables.append(TPHPVariable::CreateFromMatch(this, m.Text(), Position + m.Start(), m));
   }
   AddConstants();
+  // Methods are the declarations directly in the class body, found in the code alone: not those
+  // of an anonymous class inside a method, nor a "function" or brace in a string or comment.
+  const QString code = Comments.Blanked(Text);
   const TRegex &block = PhpPattern(ppBraceBlock);
-  for (const TRegexMatch &header : PhpPattern(ppClassMethodHeader).MatchAll(Text)) {
-    if (Comments.IsRangeInside(header.Start(), header.Length()))
+  TBraceDepth depth(code);
+  for (const TRegexMatch &found : PhpPattern(ppClassMethodHeader).MatchAll(code)) {
+    if (depth.At(found.Start()) != 1 || !StartsDeclaration(code, found.Start()))
       continue;
-    // A declaration without a body (abstract) takes the next brace block of the class.
-    const TRegexMatch body = block.Match(Text, header.Start());
-    if (!body.Matched())
-      continue;
+    const TRegexMatch header = found.Rebased(Text);
+    // A declaration without a body (abstract) takes the next brace block of the class; the last
+    // one has none.
+    const TRegexMatch foundBody = block.Match(code, found.Start());
+    const TRegexMatch body = foundBody.Matched() ? foundBody.Rebased(Text) : TRegexMatch();
     Methods.append(TPHPClassMethod::CreateFromMatches(this, header.Text() + body.Text(), Position + header.Start(),
                                                       header, body));
   }
@@ -194,9 +262,12 @@ void TPHPInterface::Parse() {
   AddConstants();
   SortMembers();
   // Methods are added after the sort and so stay in source order.
-  for (const TRegexMatch &m : PhpPattern(ppInterfaceMethodHeader).MatchAll(Text)) {
-    if (Comments.IsRangeInside(m.Start(), m.Length()))
+  const QString code = Comments.Blanked(Text);
+  TBraceDepth depth(code);
+  for (const TRegexMatch &found : PhpPattern(ppInterfaceMethodHeader).MatchAll(code)) {
+    if (depth.At(found.Start()) != 1 || !StartsDeclaration(code, found.Start()))
       continue;
+    const TRegexMatch m = found.Rebased(Text);
     Methods.append(TPHPInterfaceMethod::CreateFromMatches(this, m.Text(), Position + m.Start(), m));
   }
 }
@@ -251,11 +322,14 @@ void TPHPSource::Parse() {
     return;
   Comments.SetText(Text);
   FMasked = MaskPhpBlocks();
-  ParseClasses(FMasked);
-  ParseInterfaces(FMasked);
-  ParseFunctions(FMasked);
+  // Declarations and their brace blocks are found in the code alone; their texts come from FMasked.
+  const QString code = Comments.Blanked(FMasked);
+  AddContainers(this, ppClassHeader, code, FMasked, Classes);
+  AddContainers(this, ppTraitHeader, code, FMasked, Classes);
+  AddContainers(this, ppInterfaceHeader, code, FMasked, Interfaces);
+  ParseFunctions(code);
   ParseStatements(FMasked);
-  ParseVariables(FMasked);
+  ParseVariables(code);
 
   SortByText(Methods);
   SortByText(Constants);
@@ -288,13 +362,16 @@ QString TPHPSource::MaskPhpBlocks() {
     }
     const bool closed = RequireCloseTag || m.View(5) == QLatin1String("?>");
     if (closed) {
+      // The block ends with its "?>"; that tag is in a string or comment when its two characters are.
       const int end = start + int(block.size());
-      if (Comments.IsRangeInside(end, 2)) {
+      if (Comments.IsRangeInside(end - 2, 2)) {
         const int close = FirstTagOutside(ppCloseTag, Text, end + 1, Comments);
         if (close >= 0)
           block += QStringView(Text).mid(end, close - end);
         else if (RequireCloseTag)
           continue;
+        else
+          block += QStringView(Text).mid(end);  // no "?>" in code: PHP reads on to the end
       }
     }
     const int lastEnd = lastStart + lastLength;
@@ -316,55 +393,43 @@ QString TPHPSource::MaskPhpBlocks() {
   return masked;
 }
 
-void TPHPSource::ParseClasses(const QString &masked) {
+// Functions outside classes: named function headers in the code, except inside the body of a
+// class, trait or interface, or of an anonymous class or enum, which the model does not list.
+void TPHPSource::ParseFunctions(const QString &code) {
+  static const TRegex otherBodies(QStringLiteral(R"(\b(?:new\s+class|enum\s+\w+)\b)"));
   const TRegex &block = PhpPattern(ppBraceBlock);
-  for (const TRegexMatch &h : PhpPattern(ppClassHeader).MatchAll(masked)) {
-    if (Comments.IsRangeInside(h.Start(), h.Length()))
+  QList<QPair<int, int>> outside;
+  for (const auto &c : Classes)
+    outside.append({c->Position, c->Position + int(c->Text.size())});
+  for (const auto &i : Interfaces)
+    outside.append({i->Position, i->Position + int(i->Text.size())});
+  for (const TRegexMatch &m : otherBodies.MatchAll(code)) {
+    if (m.View().startsWith(u"enum") && !StartsDeclaration(code, m.Start()))
       continue;
-    const TRegexMatch body = block.Match(masked, h.Start());
-    if (!body.Matched())
-      continue;
-    Classes.append(TPHPClass::CreateFromMatches(this, h, body, HeaderAndBlock(masked, h, body), h.Start()));
+    const int open = int(code.indexOf(u'{', m.End()));
+    const TRegexMatch body = open < 0 ? TRegexMatch() : block.Match(code, open);
+    if (body.Matched())
+      outside.append({m.Start(), body.End()});
   }
-}
+  std::sort(outside.begin(), outside.end());
 
-void TPHPSource::ParseInterfaces(const QString &masked) {
-  const TRegex &block = PhpPattern(ppBraceBlock);
-  for (const TRegexMatch &h : PhpPattern(ppInterfaceHeader).MatchAll(masked)) {
-    if (Comments.IsRangeInside(h.Start(), h.Length()))
-      continue;
-    const TRegexMatch body = block.Match(masked, h.Start());
-    if (!body.Matched())
-      continue;
-    Interfaces.append(TPHPInterface::CreateFromMatches(this, h, body, HeaderAndBlock(masked, h, body), h.Start()));
-  }
-}
-
-// Functions outside classes: the classes cut the text into segments, and each segment is searched
-// on its own. Interfaces are not cut out.
-void TPHPSource::ParseFunctions(const QString &masked) {
-  QList<QPair<int, int>> segments;
+  const TRegex &header = PhpPattern(ppFunctionHeader);
+  qsizetype next = 0;
   int from = 0;
-  for (const auto &c : Classes) {
-    segments.append({from, std::max(0, c->Position - from)});
-    from = std::max(from, c->Position + int(c->Text.size()));
-  }
-  segments.append({from, std::max(0, int(masked.size()) - from)});
-
-  const TRegex &block = PhpPattern(ppBraceBlock);
-  for (const auto &[segmentStart, segmentLength] : segments) {
-    if (segmentLength <= 0)
+  for (TRegexMatch f = header.Match(code, 0); f.Matched(); f = header.Match(code, from)) {
+    while (next < outside.size() && outside[next].second <= f.Start())
+      ++next;
+    if (next < outside.size() && outside[next].first <= f.Start()) {
+      from = outside[next].second;
       continue;
-    const QString segment = masked.mid(segmentStart, segmentLength);
-    for (const TRegexMatch &f : PhpPattern(ppFunctionHeader).MatchAll(segment)) {
-      const int position = segmentStart + f.Start();
-      if (Comments.IsPositionInside(position))
-        continue;
-      const TRegexMatch body = block.Match(segment, f.Start());
-      if (!body.Matched())
-        continue;
-      Methods.append(TPHPMethod::CreateFromMatches(this, f.Text() + body.Text(), position, f, body));
     }
+    from = std::max(f.End(), f.Start() + 1);
+    const TRegexMatch body = DeclarationBlock(code, f.Start());
+    if (!body.Matched())
+      continue;
+    const TRegexMatch h = f.Rebased(FMasked);
+    const TRegexMatch b = body.Rebased(FMasked);
+    Methods.append(TPHPMethod::CreateFromMatches(this, h.Text() + b.Text(), h.Start(), h, b));
   }
 }
 
@@ -381,11 +446,11 @@ void TPHPSource::ParseStatements(const QString &masked) {
   }
 }
 
-// Variables are collected everywhere in the PHP text, inside functions and classes too.
-void TPHPSource::ParseVariables(const QString &masked) {
-  for (const TRegexMatch &m : PhpPattern(ppVariable).MatchAll(masked)) {
-    if (Comments.IsRangeInside(m.Start(), m.Length()))
-      continue;
+// Variables are collected everywhere in the PHP text, inside functions and classes too. The code
+// view holds no strings or comments, and a variable's text is the same there as in FMasked.
+void TPHPSource::ParseVariables(const QString &code) {
+  const TRegex &pattern = PhpPattern(ppVariable);
+  for (TRegexMatch m = pattern.Match(code); m.Matched(); m = pattern.Match(code, m.End())) {
     if (IsSuperGlobal(m.View()))
       continue;
     FindOrAddGlobalVariable(m.Text(1))->AddOccurrence(this, m.Text(), m.Start(), m);

@@ -68,8 +68,8 @@ public:
   QString Name;
   QString Header;
   QString Body;
-  int BodyStart = 0;  // offset of the block's "{"
-  int BodyEnd = 0;    // offset just after its "}"
+  int BodyStart = 0;  // offset of the block's "{"; -1 for a declaration without a body
+  int BodyEnd = 0;    // offset just after its "}"; -1 without a body
   TPHPParameterList Parameters;
   bool ReturnsReference = false;
   int Visibility = 0;  // 0 public, 1 private, 2 protected
@@ -186,6 +186,8 @@ struct TPHPComment {
   int Start = 0;
   int Length = 0;
   bool IsLineComment = false;
+  // One past the comment's or string's last character.
+  int End() const { return IsLineComment ? Start + Length : Start + Length - 1; }
 };
 
 // Finds the comments and strings of one text on demand: only as far as the largest position asked
@@ -199,6 +201,10 @@ public:
   // as inside whatever its length.
   bool IsRangeInside(int position, int length);
   bool IsPositionInside(int position);
+  // A copy of `text` (this scanner's text, or one of the same length with the same offsets) in
+  // which every comment and string is blanked, line feeds kept: braces and keywords left in it
+  // are code.
+  QString Blanked(const QString &text);
   int GetCount() const { return int(Items.size()); }
   const TPHPComment &GetItem(int index) const { return Items.at(index); }
   const QString &Text() const { return FText; }
@@ -218,6 +224,8 @@ private:
   // over all calls: a pattern search looks for the end of every unclosed opening again.
   TFound FindNext(int from);
   int StringEnd(int quote);
+  // The end of the heredoc or nowdoc whose "<<<" is at `start`, or -1 when none opens there.
+  int HeredocEnd(int start);
   int BlockCommentClose(int from);
 
   QString FText;
@@ -360,11 +368,9 @@ public:
 
 private:
   QString MaskPhpBlocks();
-  void ParseClasses(const QString &masked);
-  void ParseInterfaces(const QString &masked);
-  void ParseFunctions(const QString &masked);
+  void ParseFunctions(const QString &code);
   void ParseStatements(const QString &masked);
-  void ParseVariables(const QString &masked);
+  void ParseVariables(const QString &code);
 
   QString FMasked;
   QHash<QString, int> FVariableIndex;

@@ -19,9 +19,9 @@ std::array<TRegex, ppCount> BuildPatterns() {
   const QString lineComment = QStringLiteral(R"((\/\/|\#)(.*))");
 
   std::array<TRegex, ppCount> p;
+  const QString heritage = QStringLiteral(R"(((\s+(extends)\s+(\w+?)|)(\s+(implements)\s+(\w+?)|)|))");
   p[ppClassHeader] = TRegex(QStringLiteral(R"(((abstract)\s+|))") + QStringLiteral(R"(class\s+(?!class)(\w+?))") +
-                                QStringLiteral(R"(((\s+(extends)\s+(\w+?)|)(\s+(implements)\s+(\w+?)|)|))") +
-                                QStringLiteral(R"(\s*)"),
+                                heritage + QStringLiteral(R"(\s*)"),
                             DU);
   p[ppBraceBlock] = TRegex(QStringLiteral(R"(\{(((?>[^{}]+)|(?R))*)\})"), roDotAll);
   p[ppFunctionHeader] = TRegex(QStringLiteral(R"(function(\s+?)(|\&)(\w+)(\s*?)\((.*)\))"), DU);
@@ -56,6 +56,10 @@ std::array<TRegex, ppCount> BuildPatterns() {
                                        blockComment + QStringLiteral(")|(?:") + lineComment +
                                        QStringLiteral(")))"),
                                    roNone);
+  // A trait is shown as a class, so its header gives the same groups.
+  p[ppTraitHeader] = TRegex(QStringLiteral(R"(((abstract)\s+|))") + QStringLiteral(R"(trait\s+(?!trait)(\w+?))") +
+                                heritage + QStringLiteral(R"(\s*)"),
+                            DU);
   return p;
 }
 

@@ -26,6 +26,7 @@ enum TPHPPattern {
   ppClassConstant,          // groups: 2 name, 6 quoted value, 7 digits
   ppCommentsAndStrings,     // group 1 set for comments, group 3 "//" or "#" for a line comment; the
                             // comment scanner finds what it finds without its backtracking
+  ppTraitHeader,            // the class header's groups, for "trait"
   ppCount
 };
 

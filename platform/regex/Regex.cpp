@@ -222,6 +222,13 @@ int TRegexMatch::Length(int group) const {
   return HasGroup(group) ? FOffsets[2 * group + 1] - FOffsets[2 * group] : 0;
 }
 
+TRegexMatch TRegexMatch::Rebased(const QString &subject) const {
+  Q_ASSERT(subject.size() == FSubject.size());
+  TRegexMatch result = *this;
+  result.FSubject = subject;
+  return result;
+}
+
 QString TRegexMatch::Text(int group) const { return View(group).toString(); }
 
 QStringView TRegexMatch::View(int group) const {

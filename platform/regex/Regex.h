@@ -47,6 +47,9 @@ public:
   QString Text(int group = 0) const;
   QStringView View(int group = 0) const;
   const QString &Subject() const { return FSubject; }
+  // The same groups read from another subject of the same length, such as the original of a text
+  // in which some spans were blanked before matching.
+  TRegexMatch Rebased(const QString &subject) const;
   // A PCRE2 error code (negative) when matching stopped on an error such as the match limit; 0 otherwise.
   int ErrorCode() const { return FError; }
 

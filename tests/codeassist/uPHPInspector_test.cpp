@@ -86,6 +86,10 @@ private Q_SLOTS:
   void variables();
   void functionsAroundClassesHaveDocumentOffsets();
   void interfaces();
+  void declarationsFoundInCodeOnly_data();
+  void declarationsFoundInCodeOnly();
+  void lastAbstractMethodHasNoBody();
+  void closeTagInStringOfPureFileKeepsTheRest();
   void entityAt_data();
   void entityAt();
   void listsSortNaturally();
@@ -316,6 +320,12 @@ void PHPInspectorTest::commentsAndStrings_data() {
   QTest::newRow("quote inside comment") << "// it's\n'x'" << "0+7L;8+4";
   QTest::newRow("comment marker inside string") << "'/* no' /* yes */" << "0+8;8+10";
   QTest::newRow("unterminated string") << "a 'b" << "";
+  QTest::newRow("heredoc hides an apostrophe") << "x = <<<EOT\nIt's\nEOT;\n'y'" << "4+16;21+4";
+  QTest::newRow("nowdoc with indented end") << "<<<'A'\n  x\n  A;" << "0+15";
+  QTest::newRow("quoted heredoc name, CR LF") << "<<<\"B\"\r\nB" << "0+10";
+  QTest::newRow("name inside a longer word does not end it") << "<<<A\nAB\nA" << "0+10";
+  QTest::newRow("unclosed heredoc runs to the end") << "<<<B\nx'y" << "0+9";
+  QTest::newRow("<<< not ending its line is no heredoc") << "a <<<B c 'x'" << "9+4";
 }
 
 void PHPInspectorTest::commentsAndStrings() {
@@ -342,7 +352,9 @@ void PHPInspectorTest::lineCommentEndsBeforeLineFeed() {
   const int str = int(text.indexOf('\''));
   QVERIFY(comments.IsRangeInside(str + 1, 3));
   QVERIFY(!comments.IsRangeInside(str + 1, 10));
-  QVERIFY(comments.IsPositionInside(str + 5));  // the string's item reaches one past its quote
+  QVERIFY(comments.IsPositionInside(str + 4));
+  QVERIFY(!comments.IsPositionInside(str + 5));  // the string ends at its closing quote
+  QVERIFY(!comments.IsRangeInside(str + 1, 5));
   QVERIFY(!comments.IsPositionInside(str + 7));
   QVERIFY(!comments.IsRangeInside(0, 1));
 }
@@ -559,6 +571,135 @@ void PHPInspectorTest::interfaces() {
   QCOMPARE(source.GetClassCount(), 0);
   // An interface method is never found by position: the interface itself is.
   QCOMPARE(source.EntityAt(area->Position + 3), static_cast<TPHPEntity *>(source.GetInterface(1)));
+}
+
+// Each row is one kind of ordinary PHP that the model once read wrongly.
+void PHPInspectorTest::declarationsFoundInCodeOnly_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("expected");  // see Declarations()
+  QTest::newRow("braces in strings and comments") << "class Parser {\n"
+                                                    "  public function open($s) { return strpos($s, '{'); }\n"
+                                                    "  public function close($s) { return \"}\" . $s; } // }\n"
+                                                    "  /* { */ public function last() { }\n"
+                                                    "}\n"
+                                                  << "class Parser: close,last,open";
+  QTest::newRow("close tag in a string") << "class Tags {\n"
+                                            "  private $map = ['<?php echo \"<?\"; ?>', '<%'];\n"
+                                            "  public function first() { }\n"
+                                            "}\n"
+                                            "class After { public function second() { } }\n"
+                                         << "class After: second | class Tags: first";
+  QTest::newRow("function right after its doc comment") << "/**\n * Helps.\n */\nfunction helper() { }\n"
+                                                           "/* plain */function other() { }\n"
+                                                        << "functions: helper,other";
+  QTest::newRow("trait shown as a class") << "trait Greets {\n  public function hello() { }\n}\n"
+                                          << "class Greets: hello";
+  QTest::newRow("interface with a brace in its doc comment")
+      << "interface Store {\n"
+         "  /** See {@link Store::put()}. */\n"
+         "  public function get($key);\n"
+         "}\n"
+         "function after() { }\n"
+      << "interface Store: get | functions: after";
+  QTest::newRow("the word class in code") << "function check($class, $items) {\n"
+                                             "  if ($class instanceof Reference) { return $items->class; }\n"
+                                             "  foreach ($items->class as $class) { }\n"
+                                             "  return [Foo::class, $pg_class];\n"
+                                             "}\n"
+                                          << "functions: check";
+  QTest::newRow("heredoc and nowdoc text") << "class Page {\n"
+                                              "  public function script() {\n"
+                                              "    return <<<'EOHTML'\n"
+                                              "<script>function toggle(id) { show(id); }</script>\n"
+                                              "class Fake { }\n"
+                                              "EOHTML;\n"
+                                              "  }\n"
+                                              "  public function text() {\n"
+                                              "    return <<<TXT\n"
+                                              "It's {$this->name} here\n"
+                                              "  TXT;\n"
+                                              "  }\n"
+                                              "  public function later() { }\n"
+                                              "}\n"
+                                           << "class Page: later,script,text";
+  QTest::newRow("anonymous classes") << "class Factory {\n"
+                                        "  public function make() {\n"
+                                        "    return new class { public function inner() { } };\n"
+                                        "  }\n"
+                                        "}\n"
+                                        "$x = new class extends Base { public function alsoInner() { } };\n"
+                                        "enum Suit: string { case A = 'a'; public function label() { } }\n"
+                                        "function real() { $f = function () { }; }\n"
+                                     << "class Factory: make | functions: real";
+  QTest::newRow("conditional function with a nested class")
+      << "if (!function_exists('helper')) {\n"
+         "  function helper() { if (true) { class Late { public function m() { } } } }\n"
+         "}\n"
+      << "class Late: m | functions: helper";
+}
+
+namespace {
+
+// "class Name: methods" per class, then interfaces, then "functions: names"; names sorted.
+QString Declarations(const TPHPSource &source) {
+  QStringList out;
+  auto members = [](const TPHPCustomClass &c) {
+    QStringList names;
+    for (const auto &m : c.Methods)
+      names << m->Name;
+    names.sort();
+    return names.join(',');
+  };
+  for (const auto &c : source.Classes)
+    out << "class " + c->Name + ": " + members(*c);
+  for (const auto &i : source.Interfaces)
+    out << "interface " + i->Name + ": " + members(*i);
+  if (!source.Methods.isEmpty())
+    out << "functions: " + members(source);
+  return out.join(" | ");
+}
+
+}  // namespace
+
+void PHPInspectorTest::declarationsFoundInCodeOnly() {
+  QFETCH(QString, text);
+  QFETCH(QString, expected);
+  auto model = Model("<?php\n" + text);
+  QCOMPARE(Declarations(*model), expected);
+  // Whatever was found keeps its document offsets.
+  const QString full = "<?php\n" + text;
+  for (const auto &f : model->Methods)
+    QCOMPARE(full.mid(f->Position, f->Text.size() - f->Body.size()), f->Header);
+  for (const auto &c : model->Classes)
+    QCOMPARE(full.mid(c->Position, c->Text.size()), c->Text);
+}
+
+void PHPInspectorTest::lastAbstractMethodHasNoBody() {
+  const QString text = "<?php\nabstract class Shape {\n"
+                       "  public function name() { return 'shape'; }\n"
+                       "  abstract protected function area(): float;\n"
+                       "}\n";
+  auto model = Model(text);
+  QCOMPARE(Declarations(*model), QString("class Shape: area,name"));
+  const TPHPClass *shape = model->GetClass(0);
+  const auto *area = static_cast<const TPHPClassMethod *>(shape->GetMethod(0));
+  QCOMPARE(area->Name, QString("area"));
+  QVERIFY(area->IsAbstract);
+  QCOMPARE(area->Visibility, 2);
+  QCOMPARE(area->BodyStart, -1);
+  QCOMPARE(area->BodyEnd, -1);
+  QCOMPARE(area->Body, QString());
+  QCOMPARE(area->Position, int(text.indexOf("abstract protected")));
+  // Found by position: the class itself, not a method without a body.
+  QCOMPARE(model->EntityAt(area->Position + 2), static_cast<TPHPEntity *>(model->GetClass(0)));
+}
+
+// A pure PHP file has no "?>" in code at all: one inside a string must not end it.
+void PHPInspectorTest::closeTagInStringOfPureFileKeepsTheRest() {
+  const QString text = "<?php\n$tags = ['<?php echo \"<?\"; ?>'];\nfunction later($b) { return $b; }\n";
+  auto model = Model(text);
+  QCOMPARE(model->MaskedText(), text);
+  QCOMPARE(Declarations(*model), QString("functions: later"));
 }
 
 void PHPInspectorTest::entityAt_data() {
