@@ -190,7 +190,10 @@ public:
   void CheckIfOpenDocsSaved();
   void ShowHelpTopic(const QString &topic);
   void DoOpenHelp();
+  // F1: the help keyword of the focused control or of the nearest window above it.
+  void ApplicationHelp();
   void DoUpdateCheck();
+  void DoOpenWebsiteMorvanti();
 
   // Side-page refreshes for a document (the active one when none is given);
   // each returns at once while FPanelUpdateLock is set.

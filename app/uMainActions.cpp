@@ -315,9 +315,12 @@ void TformMain::CreateActions() {
   actionHelp = new QAction(QStringLiteral("&Hilfe"), this);
   actionHelp->setObjectName(QStringLiteral("actionHelp"));
   actionHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  // F1 also in the tool windows, each of which names its own topic.
+  actionHelp->setShortcutContext(Qt::ApplicationShortcut);
+  addAction(actionHelp);
   actionOpenProject = new QAction(QStringLiteral("Projekt ö&ffnen..."), this);
   actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
-  connect(actionHelp, &QAction::triggered, this, &TformMain::DoOpenHelp);
+  connect(actionHelp, &QAction::triggered, this, &TformMain::ApplicationHelp);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
   connect(actionProjectNew, &QAction::triggered, this, &TformMain::DoCreateNewProject);
@@ -605,9 +608,10 @@ void TformMain::CreateMenuHelp() {
   menuHelpDonation = MenuItem(menuHelp, "menuHelpDonation", QStringLiteral("&Spenden"));
   menuHelp->addSeparator();
   menuHelpAbout = MenuItem(menuHelp, "menuHelpAbout", QStringLiteral("&Über"));
-  menuHelpAbout->setEnabled(false);  // the About box is not built yet
   connect(menuHelpAbout, &QAction::triggered, this, &TformMain::DoOpenAbout);
   connect(menuHelpUpdate, &QAction::triggered, this, &TformMain::DoUpdateCheck);
+  connect(menuHelpWebsitesMorvanti, &QAction::triggered, this, &TformMain::DoOpenWebsiteMorvanti);
+  menuHelpHelps->setEnabled(false);  // the help sites window is not built yet
   menuMain->addMenu(menuHelp);
 }
 
