@@ -194,6 +194,8 @@ public:
   void ApplicationHelp();
   void DoUpdateCheck();
   void DoOpenWebsiteMorvanti();
+  // The help sites window; a non-empty address is opened in it.
+  void DoOpenHelps(const QString &address = QString());
 
   // Side-page refreshes for a document (the active one when none is given);
   // each returns at once while FPanelUpdateLock is set.

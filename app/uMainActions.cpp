@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "services/uHelpFunctions.h"
+#include "settings/uHelpHost.h"
 
 #include "platform/ui/VirtualKeys.h"
 
@@ -611,7 +612,9 @@ void TformMain::CreateMenuHelp() {
   connect(menuHelpAbout, &QAction::triggered, this, &TformMain::DoOpenAbout);
   connect(menuHelpUpdate, &QAction::triggered, this, &TformMain::DoUpdateCheck);
   connect(menuHelpWebsitesMorvanti, &QAction::triggered, this, &TformMain::DoOpenWebsiteMorvanti);
-  menuHelpHelps->setEnabled(false);  // the help sites window is not built yet
+  // The help sites window needs the browser engine, which the program links and the tests of the core do not.
+  menuHelpHelps->setEnabled(HelpSitesAvailable());
+  connect(menuHelpHelps, &QAction::triggered, this, [this] { DoOpenHelps(); });
   menuMain->addMenu(menuHelp);
 }
 

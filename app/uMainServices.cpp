@@ -13,6 +13,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uAbout.h"
+#include "settings/uHelpHost.h"
 #include "settings/uHelpOwn.h"
 #include "workspace/FtpAccounts.h"
 
@@ -492,6 +493,22 @@ void TformMain::ApplicationHelp() {
 }
 void TformMain::DoUpdateCheck() {
   ShellOpen(UpdateCheckUrl(*SettingsIni, ProgramVersion(), multiLanguageSync->Language()));
+}
+
+void TformMain::DoOpenHelps(const QString &address) {
+  THelpHost host;
+  host.HtmlDialogFilter = [this] { return FHtmlDialogFilter; };
+  host.OpenDialogFilter = [this] { return FOpenDialogFilter; };
+  host.OpenDialogFolder = [this] { return FPathLeft; };
+  host.FavoriteFolders = [this] {
+    QStringList folders;
+    for (int i = barExplorerLeftDrivesComboBox->findText(FFavoritesMarker) + 1;
+         i > 0 && i < barExplorerLeftDrivesComboBox->count(); ++i)
+      folders << barExplorerLeftDrivesComboBox->itemText(i);
+    return folders;
+  };
+  host.MainWindow = this;
+  OpenHelpSites(address, host);
 }
 
 void TformMain::DoOpenWebsiteMorvanti() { ShellOpen(ProductWebsiteUrl(*SettingsIni)); }
