@@ -10,6 +10,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "settings/HelpWindowFrame.h"
 #include "settings/hvWebPage.h"
 #include "settings/uHelpOptions.h"
 
@@ -77,21 +78,9 @@ QString HelpSiteAddress(const QString &line) {
 
 TformHelp::TformHelp(TMemIniFile &Settings, const THelpHost &Host)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), FSettings(Settings), FHost(Host) {
-  setObjectName(QStringLiteral("TformHelp"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Hilfe"));
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
-  setMinimumSize(300, 150);
-
-  barBrowser = Named<QToolBar>(this, "barBrowser");
-  barBrowser->setMovable(false);
-  barBrowser->setFloatable(false);
-  addToolBar(Qt::TopToolBarArea, barBrowser);
+  barBrowser = SetUpHelpWindow(this, "TformHelp");
   const auto addButton = [this](const char *name, const char *icon, const QString &hint) {
-    QAction *action = barBrowser->addAction(QIcon::fromTheme(QLatin1String(icon)), hint);
-    action->setObjectName(QLatin1String(name));
-    action->setToolTip(hint);
-    return action;
+    return AddHelpBarButton(barBrowser, name, icon, hint);
   };
   barBrowserBack = addButton("barBrowserBack", "go-previous", QStringLiteral("Zurück"));
   barBrowserForward = addButton("barBrowserForward", "go-next", QStringLiteral("Vorwärts"));

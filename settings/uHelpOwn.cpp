@@ -10,6 +10,7 @@
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "settings/HelpWindowFrame.h"
 
 #include <QAction>
 #include <QDir>
@@ -100,21 +101,9 @@ QList<THelpSearchRow> SearchHelpPages(const QStringList &files, const QString &t
 
 TformHelpOwn::TformHelpOwn(TMemIniFile &Settings, const QString &Language, QWidget *CentreOn)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), FSettings(Settings), FLanguage(Language) {
-  setObjectName(QStringLiteral("TformHelpOwn"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QStringLiteral("Hilfe"));
-  setWindowIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
-  setMinimumSize(300, 150);
-
-  barBrowser = Named<QToolBar>(this, "barBrowser");
-  barBrowser->setMovable(false);
-  barBrowser->setFloatable(false);
-  addToolBar(Qt::TopToolBarArea, barBrowser);
+  barBrowser = SetUpHelpWindow(this, "TformHelpOwn");
   const auto addButton = [this](const char *name, const char *icon, const QString &hint) {
-    QAction *action = barBrowser->addAction(QIcon::fromTheme(QLatin1String(icon)), hint);
-    action->setObjectName(QLatin1String(name));
-    action->setToolTip(hint);
-    return action;
+    return AddHelpBarButton(barBrowser, name, icon, hint);
   };
   barBrowserBack = addButton("barBrowserBack", "go-previous", QStringLiteral("Zurück"));
   barBrowserForward = addButton("barBrowserForward", "go-next", QStringLiteral("Vorwärts"));

@@ -1,0 +1,32 @@
+// The frame both help windows share: a window on top with its fixed tool bar of browser buttons.
+#pragma once
+
+#include "services/hvNamed.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMainWindow>
+#include <QToolBar>
+
+// Caption "Hilfe", on top, freed when closed, at least 300 x 150; answers the
+// window's tool bar "barBrowser", fixed at the top.
+inline QToolBar *SetUpHelpWindow(QMainWindow *window, const char *name) {
+  window->setObjectName(QLatin1String(name));
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(QStringLiteral("Hilfe"));
+  window->setWindowIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
+  window->setMinimumSize(300, 150);
+  auto *bar = Named<QToolBar>(window, "barBrowser");
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  window->addToolBar(Qt::TopToolBarArea, bar);
+  return bar;
+}
+
+// A button of that tool bar; the hint is its tool tip.
+inline QAction *AddHelpBarButton(QToolBar *bar, const char *name, const char *icon, const QString &hint) {
+  QAction *action = bar->addAction(QIcon::fromTheme(QLatin1String(icon)), hint);
+  action->setObjectName(QLatin1String(name));
+  action->setToolTip(hint);
+  return action;
+}
