@@ -1,7 +1,9 @@
 // The frame both help windows share: a window on top with its fixed tool bar of browser buttons.
 #pragma once
 
+#include "platform/ini/MemIniFile.h"
 #include "services/hvNamed.h"
+#include "services/uSettingsIni.h"
 
 #include <QAction>
 #include <QIcon>
@@ -29,4 +31,16 @@ inline QAction *AddHelpBarButton(QToolBar *bar, const char *name, const char *ic
   action->setObjectName(QLatin1String(name));
   action->setToolTip(hint);
   return action;
+}
+
+// Size from the window's section, 650 x 450 by default; without a stored
+// position the window is centred on `centreOn`.
+inline void RestoreHelpWindowGeometry(TMemIniFile &ini, QMainWindow *window, const QString &section,
+                                      QWidget *centreOn) {
+  RestoreWindowGeometry(ini, window, section, 650, 450, centreOn);
+  if (centreOn && !ini.ReadBool(section, QStringLiteral("SetPos"), false)) {
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(centreOn->frameGeometry().center());
+    window->move(frame.topLeft());
+  }
 }

@@ -124,7 +124,7 @@ TformHelp::TformHelp(TMemIniFile &Settings, const THelpHost &Host)
     barBrowserHelp->setCurrentIndex(-1);
     OpenAddress(QString());
   }
-  RestoreWindowGeometry(FSettings, this, kSection, 650, 450, FHost.MainWindow);
+  RestoreHelpWindowGeometry(FSettings, this, kSection, FHost.MainWindow);
 }
 
 TformHelp::~TformHelp() {

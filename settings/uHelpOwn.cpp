@@ -154,7 +154,7 @@ TformHelpOwn::TformHelpOwn(TMemIniFile &Settings, const QString &Language, QWidg
           [this](QTreeWidgetItem *item) { listViewSearchDblClick(item); });
 
   CollapseSearchPanel();
-  RestoreWindowGeometry(FSettings, this, kSection, 650, 450, CentreOn);
+  RestoreHelpWindowGeometry(FSettings, this, kSection, CentreOn);
 }
 
 TformHelpOwn::~TformHelpOwn() {

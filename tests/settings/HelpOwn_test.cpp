@@ -23,6 +23,7 @@ private Q_SLOTS:
   void missingOverviewSaysHelpNotFound();
   void oneWindowServesEveryRequest();
   void closingStoresGeometry();
+  void firstShowCentresOnTheMainWindow();
   void keywordNamesTheTopic_data();
   void keywordNamesTheTopic();
   void linksThatLeaveGoToTheOpener_data();
@@ -146,6 +147,16 @@ void HelpOwnTest::closingStoresGeometry() {
   QVERIFY(!formHelpOwn);
   QCOMPARE(FSettings.ReadInteger(QStringLiteral("HelpOwn"), QStringLiteral("Width"), 0), 510);
   QCOMPARE(FSettings.ReadBool(QStringLiteral("HelpOwn"), QStringLiteral("SetPos"), false), true);
+}
+
+void HelpOwnTest::firstShowCentresOnTheMainWindow() {
+  QWidget main;
+  main.setGeometry(100, 80, 1000, 700);
+  main.show();
+  ShowHelpTopicPage(FSettings, QStringLiteral("de"), QString(), &main);
+  QCOMPARE(formHelpOwn->size(), QSize(650, 450));
+  // The window frame is known only once shown; a few pixels of it are allowed for.
+  QVERIFY((formHelpOwn->frameGeometry().center() - main.frameGeometry().center()).manhattanLength() <= 8);
 }
 
 void HelpOwnTest::keywordNamesTheTopic_data() {
