@@ -1,11 +1,16 @@
 // Tests of the own help viewer: topic pages, F1 keywords, links, the search and the shipped pages.
 #include "platform/ini/MemIniFile.h"
 #include "platform/shell/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
 #include "settings/uHelpOwn.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -33,6 +38,7 @@ private Q_SLOTS:
   void searchIgnoresHeadAndFoot();
   void searchWithoutHitLeavesPanel_data();
   void searchWithoutHitLeavesPanel();
+  void printGoesThroughThePrintDialog();
   void shippedPagesCoverEveryTopic_data();
   void shippedPagesCoverEveryTopic();
 
@@ -261,6 +267,29 @@ void HelpOwnTest::searchWithoutHitLeavesPanel() {
   QCOMPARE(formHelpOwn->labelSearchResult->text(), QStringLiteral("'a&b' wurde nicht gefunden"));
   QCOMPARE(formHelpOwn->splitterSearch->sizes(), sizes);
   QCOMPARE(formHelpOwn->SearchPanelOpen(), panelOpen);
+}
+
+void HelpOwnTest::printGoesThroughThePrintDialog() {
+  ShowHelpTopicPage(FSettings, QStringLiteral("de"), QStringLiteral("plugins"), nullptr);
+  const QString pdf = FProgram->path() + QStringLiteral("/page.pdf");
+  int asked = 0;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *dialog = qobject_cast<QPrintDialog *>(request.Dialog);
+    if (!dialog)
+      return TModalReply{mrCancel};
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(pdf);
+    // The first time the user cancels.
+    return TModalReply{++asked == 1 ? int(QDialog::Rejected) : int(QDialog::Accepted)};
+  });
+  formHelpOwn->barBrowserPrint->trigger();
+  QCOMPARE(asked, 1);
+  QVERIFY(!QFile::exists(pdf));
+  formHelpOwn->barBrowserPrint->trigger();
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  QVERIFY(text.waitForFinished());
+  QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Plug-ins")));
 }
 
 void HelpOwnTest::shippedPagesCoverEveryTopic_data() {
