@@ -15,19 +15,9 @@ QWidget *OwnerOf(QWebEnginePage *page) { return QWebEngineView::forPage(page); }
 void RefuseUnknownSchemes(QWebEnginePage *page) {
   page->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
 }
-
-bool IsMailLink(const QUrl &url) { return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0; }
 }  // namespace
 
 ThvWebPage::ThvWebPage(QObject *parent) : QWebEnginePage(parent) { RefuseUnknownSchemes(this); }
-
-bool ThvWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
-  if (IsMailLink(url)) {
-    OpenExternalLink(url);
-    return false;
-  }
-  return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-}
 
 QWebEnginePage *ThvWebPage::createWindow(WebWindowType) { return new ThvPopupPage(this); }
 

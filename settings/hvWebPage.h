@@ -6,15 +6,14 @@
 // A page whose JavaScript alerts, confirmations and prompts go through the
 // program's dialog routine, and whose requests for a new window (links with a
 // target, window.open) go to a hidden page that hands http, https and mailto
-// addresses to the desktop and refuses the rest. Mail links always go to the
-// desktop; other schemes the engine does not know are refused, never handed on.
+// addresses to the desktop and refuses the rest. Schemes the engine does not
+// know itself (mailto among them) are refused, never handed on unchecked.
 class ThvWebPage : public QWebEnginePage {
   Q_OBJECT
 public:
   explicit ThvWebPage(QObject *parent = nullptr);
 
 protected:
-  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
   QWebEnginePage *createWindow(WebWindowType type) override;
   void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
   bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
