@@ -274,6 +274,18 @@ void StartUpTest::helpCommandsReachTheirPages() {
   main.findChild<QAction *>("menuHelpFile")->trigger();
   QVERIFY(formHelpOwn);
   QCOMPARE(formHelpOwn->Browser->source().toLocalFile(), ProgramDir() + QStringLiteral("help/de/index.html"));
+
+  // F1 in a tool window shows the topic its keyword names.
+  main.show();
+  QWidget tool;
+  tool.setProperty("HelpKeyword", QStringLiteral("plugins"));
+  auto *edit = new QLineEdit(&tool);
+  tool.show();
+  tool.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&tool));
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_F1);
+  QCOMPARE(formHelpOwn->Browser->source().toLocalFile(), ProgramDir() + QStringLiteral("help/de/plugins.html"));
   delete formHelpOwn;
   QVERIFY(FMessages.isEmpty());
 }
