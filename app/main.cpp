@@ -1,4 +1,13 @@
 // The program's entry point.
 #include "app/uProgram.h"
+#include "services/uSettingsIni.h"
+#include "settings/uHelp.h"
 
-int main(int argc, char **argv) { return ProgramMainBlock(argc, argv); }
+int main(int argc, char **argv) {
+  // The help sites window embeds the browser engine, which only the program links.
+  SetHelpSitesOpener([](const QString &address, const THelpHost &host) {
+    if (SettingsIni)
+      ShowHelpSites(*SettingsIni, address, host);
+  });
+  return ProgramMainBlock(argc, argv);
+}

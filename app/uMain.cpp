@@ -3,7 +3,10 @@
 
 #include "app/OneInstance.h"
 #include "documents/uChildOpen.h"
+#include "platform/ui/ModalRunner.h"
 #include "services/uHelpFunctions.h"
+#include "services/uSettingsIni.h"
+#include "settings/uAbout.h"
 
 #include <QSystemTrayIcon>
 
@@ -34,7 +37,8 @@ void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
 }
 
 void TformMain::DoOpenAbout() {
-  // The About box is not built yet; its command stays disabled until it is.
+  TformAbout form(*SettingsIni, this);
+  ExecModal(&form);
 }
 
 void TformMain::CloseApp() {

@@ -196,7 +196,12 @@ public:
   void CheckIfOpenDocsSaved();
   void ShowHelpTopic(const QString &topic);
   void DoOpenHelp();
+  // F1: the help keyword of the focused control or of the nearest window above it.
+  void ApplicationHelp();
   void DoUpdateCheck();
+  void DoOpenWebsiteMorvanti();
+  // The help sites window; a non-empty address is opened in it.
+  void DoOpenHelps(const QString &address = QString());
 
   // Side-page refreshes for a document (the active one when none is given);
   // each returns at once while FPanelUpdateLock is set.

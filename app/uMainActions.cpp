@@ -4,6 +4,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
+#include "settings/uHelpHost.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -315,12 +316,15 @@ void TformMain::CreateActions() {
   actionHelp = new TCommandAction(QStringLiteral("&Hilfe"), this);
   actionHelp->setObjectName(QStringLiteral("actionHelp"));
   actionHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  // F1 also in the tool windows, each of which names its own topic.
+  actionHelp->setShortcutContext(Qt::ApplicationShortcut);
+  addAction(actionHelp);
   auto *openProject = new TCommandAction(QStringLiteral("Projekt ö&ffnen..."), this);
   openProject->SetRuns(actionProjectOpen);
   actionOpenProject = openProject;
   actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
   ApplyCommandIcons();
-  connect(actionHelp, &QAction::triggered, this, &TformMain::DoOpenHelp);
+  connect(actionHelp, &QAction::triggered, this, &TformMain::ApplicationHelp);
   connect(actionImageViewer, &QAction::triggered, this, &TformMain::DoOpenImageViewer);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
@@ -609,9 +613,12 @@ void TformMain::CreateMenuHelp() {
   menuHelpDonation = MenuItem(menuHelp, "menuHelpDonation", QStringLiteral("&Spenden"));
   menuHelp->addSeparator();
   menuHelpAbout = MenuItem(menuHelp, "menuHelpAbout", QStringLiteral("&Über"));
-  menuHelpAbout->setEnabled(false);  // the About box is not built yet
   connect(menuHelpAbout, &QAction::triggered, this, &TformMain::DoOpenAbout);
   connect(menuHelpUpdate, &QAction::triggered, this, &TformMain::DoUpdateCheck);
+  connect(menuHelpWebsitesMorvanti, &QAction::triggered, this, &TformMain::DoOpenWebsiteMorvanti);
+  // The help sites window needs the browser engine, which the program links and the tests of the core do not.
+  menuHelpHelps->setEnabled(HelpSitesAvailable());
+  connect(menuHelpHelps, &QAction::triggered, this, [this] { DoOpenHelps(); });
   menuMain->addMenu(menuHelp);
 }
 

@@ -4,15 +4,21 @@
 #include "app/uMain.h"
 
 #include "platform/highlighters/SrcGeneralHighlighter.h"
+#include "platform/shell/ShellOpen.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
+#include "services/hvMultiLanguageSync.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "settings/uAbout.h"
+#include "settings/uHelpHost.h"
+#include "settings/uHelpOwn.h"
 #include "workspace/FtpAccounts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QColor>
 #include <QComboBox>
@@ -482,6 +488,34 @@ void TformMain::CheckIfOpenDocsSaved() {
   }
 }
 
-void TformMain::ShowHelpTopic(const QString &) {}
+void TformMain::ShowHelpTopic(const QString &topic) {
+  ShowHelpTopicPage(*SettingsIni, multiLanguageSync->Language(), topic, this);
+}
+
 void TformMain::DoOpenHelp() { ShowHelpTopic(QString()); }
-void TformMain::DoUpdateCheck() {}
+
+void TformMain::ApplicationHelp() {
+  const QWidget *widget = QApplication::focusWidget();
+  ShowHelpTopic(HelpTopicOfWidget(widget ? widget : QApplication::activeWindow()));
+}
+void TformMain::DoUpdateCheck() {
+  ShellOpen(UpdateCheckUrl(*SettingsIni, ProgramVersion(), multiLanguageSync->Language()));
+}
+
+void TformMain::DoOpenHelps(const QString &address) {
+  THelpHost host;
+  host.HtmlDialogFilter = [this] { return FHtmlDialogFilter; };
+  host.OpenDialogFilter = [this] { return FOpenDialogFilter; };
+  host.OpenDialogFolder = [this] { return FPathLeft; };
+  host.FavoriteFolders = [this] {
+    QStringList folders;
+    for (int i = barExplorerLeftDrivesComboBox->findText(FFavoritesMarker) + 1;
+         i > 0 && i < barExplorerLeftDrivesComboBox->count(); ++i)
+      folders << barExplorerLeftDrivesComboBox->itemText(i);
+    return folders;
+  };
+  host.MainWindow = this;
+  OpenHelpSites(address, host);
+}
+
+void TformMain::DoOpenWebsiteMorvanti() { ShellOpen(ProductWebsiteUrl(*SettingsIni)); }

@@ -9,6 +9,7 @@
 #include "services/VMDetection.h"
 
 #include <QApplication>
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -30,6 +31,12 @@ QStringList ProgramArguments(int argc, char **argv) {
 }  // namespace
 
 int ProgramMainBlock(int argc, char **argv) {
+  // The browser engine refuses to start its sandbox as root; it must be told
+  // before the application object exists.
+  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // The browser engine is loaded later than the application object.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // The application object takes its own options out of argc and argv.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Halvetra - Morvanti"));

@@ -241,6 +241,14 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"HtmlAssistent", "CssEnabled", TSettingType::Bool, "1"},
       {"HtmlAssistent", "FaviconEnabled", TSettingType::Bool, "0"},
       {"HtmlAssistent", "Generator", TSettingType::Bool, "1"},
+      // The maker's addresses: placeholders under the reserved example domain.
+      {"Web", "ProductUrl", TSettingType::Text, "https://www.morvanti.example/"},
+      {"Web", "HomepageDe", TSettingType::Text, "https://www.halvetra.example/de/"},
+      {"Web", "HomepageCom", TSettingType::Text, "https://www.halvetra.example/en/"},
+      {"Web", "Mail", TSettingType::Text, "info@halvetra.example"},
+      {"Web", "UpdateServer", TSettingType::Text, "https://update.halvetra.example/"},
+      // The help sites window.
+      {"Other", "HelpFile", TSettingType::Integer, "-1"},
   };
   return table;
 }

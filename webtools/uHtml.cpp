@@ -101,6 +101,10 @@ QString HtmlTemplateFile(int doctype) {
                                          : QStringLiteral("templates/HTML.dat"));
 }
 
+QString ProductWebAddress() {
+  return ReadSettingText(CurrentSettings(), QStringLiteral("Web"), QStringLiteral("ProductUrl"));
+}
+
 QString BuildHtmlSkeleton(const QString &templateText, const THtmlSkeletonChoices &choices) {
   const QString indent = Indent(choices);
   const auto headLine = [&indent](const QString &tag) { return kCrLf + indent + tag; };
@@ -115,7 +119,7 @@ QString BuildHtmlSkeleton(const QString &templateText, const THtmlSkeletonChoice
   const QString generator =
       choices.Generator
           ? headLine(QStringLiteral("<meta name=\"generator\" content=\"Halvetra - Morvanti (%1)\" />")
-                         .arg(QLatin1String(ProductWebAddress))) +
+                         .arg(ProductWebAddress())) +
                 kCrLf
           : kCrLf;
   QString text = templateText;

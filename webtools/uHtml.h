@@ -12,8 +12,8 @@ class QLineEdit;
 class QPushButton;
 class ThvMultiLanguage;
 
-// The product's web address, named in the generator meta tag.
-inline constexpr const char *ProductWebAddress = "https://www.morvanti.de/";
+// The product's web address ([Web] ProductUrl of the settings), named in the generator meta tag.
+QString ProductWebAddress();
 
 // Indexes of comboBoxDoctype; the XHTML ones keep " />" and get the namespaced html tag.
 enum THtmlDoctype : int {

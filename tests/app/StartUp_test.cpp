@@ -1,18 +1,23 @@
 // Tests of the program start: the data folder, the settings store, the main window's geometry and later starts.
 #include "app/uMain.h"
 #include "app/uProgram.h"
+#include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "settings/uHelpOwn.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrlQuery>
 #include <QtTest>
 
 class StartUpTest : public QObject {
@@ -30,7 +35,8 @@ private Q_SLOTS:
   void handedOverNamesOpenOrAreReported();
   void handOverBringsWindowBack_data();
   void handOverBringsWindowBack();
-  void aboutWaitsForItsWindow();
+  void aboutShowsItsBoxModally();
+  void helpCommandsReachTheirPages();
   void staleWriteTemporariesAreRemoved_data();
   void staleWriteTemporariesAreRemoved();
 
@@ -230,12 +236,58 @@ void StartUpTest::handOverBringsWindowBack() {
   QVERIFY(OpenedFileList.isEmpty());
 }
 
-void StartUpTest::aboutWaitsForItsWindow() {
+void StartUpTest::aboutShowsItsBoxModally() {
   QVERIFY(CopyOriginalsToDataFolder());
   TformMain main;
+  QString shown, version;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    shown = request.DialogClass;
+    if (auto *edit = request.Dialog ? request.Dialog->findChild<QLineEdit *>("editVersion") : nullptr)
+      version = edit->text();
+    return TModalReply{mrOk};
+  });
   auto *about = main.findChild<QAction *>("menuHelpAbout");
-  QVERIFY(about);
-  QVERIFY(!about->isEnabled());
+  QVERIFY(about && about->isEnabled());
+  about->trigger();
+  QCOMPARE(shown, QStringLiteral("TformAbout"));
+  QCOMPARE(version, ProgramVersion());
+}
+
+// The update check and the product's site open in the desktop's browser; the
+// help command shows the overview in the own viewer.
+void StartUpTest::helpCommandsReachTheirPages() {
+  QVERIFY(CopyOriginalsToDataFolder());
+  TformMain main;
+  QList<QUrl> opened;
+  SetShellOpener([&](const QUrl &url) {
+    opened << url;
+    return true;
+  });
+  main.findChild<QAction *>("menuHelpUpdate")->trigger();
+  main.findChild<QAction *>("menuHelpWebsitesMorvanti")->trigger();
+  SetShellOpener(nullptr);
+  QCOMPARE(opened.size(), 2);
+  QCOMPARE(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("version")), ProgramVersion());
+  QCOMPARE(QUrlQuery(opened[0]).queryItemValue(QStringLiteral("language")), QStringLiteral("de"));
+  QCOMPARE(opened[1], QUrl(QStringLiteral("https://www.morvanti.example/")));
+
+  main.findChild<QAction *>("menuHelpFile")->trigger();
+  QVERIFY(formHelpOwn);
+  QCOMPARE(formHelpOwn->Browser->source().toLocalFile(), ProgramDir() + QStringLiteral("help/de/index.html"));
+
+  // F1 in a tool window shows the topic its keyword names.
+  main.show();
+  QWidget tool;
+  tool.setProperty("HelpKeyword", QStringLiteral("plugins"));
+  auto *edit = new QLineEdit(&tool);
+  tool.show();
+  tool.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&tool));
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_F1);
+  QCOMPARE(formHelpOwn->Browser->source().toLocalFile(), ProgramDir() + QStringLiteral("help/de/plugins.html"));
+  delete formHelpOwn;
+  QVERIFY(FMessages.isEmpty());
 }
 
 void StartUpTest::staleWriteTemporariesAreRemoved_data() {

@@ -127,7 +127,7 @@ void HtmlTest::skeletonByVersion() {
   QCOMPARE(lines.value(3), QStringLiteral("\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\"") + end);
   QCOMPARE(lines.value(4), QStringLiteral("\t<link href=\"style.css\" type=\"text/css\" rel=\"stylesheet\"") + end);
   QCOMPARE(lines.value(5),
-           QStringLiteral("\t<meta name=\"generator\" content=\"Halvetra - Morvanti (%1)\"").arg(ProductWebAddress) + end);
+           QStringLiteral("\t<meta name=\"generator\" content=\"Halvetra - Morvanti (%1)\"").arg(ProductWebAddress()) + end);
   QCOMPARE(lines.value(9), QStringLiteral("<br") + end);
   QCOMPARE(BuildHtmlSkeleton(kTemplate, choices).contains(QStringLiteral(" />")), xhtml);
 }
