@@ -644,6 +644,9 @@ protected:
 
 private:
   friend class TSrcCharIndexMap;
+  struct TReplaceHit;
+  struct TReplaceLine;
+  class TReplaceRun;
   friend class TSrcPaintTokenCache;
   friend class TSrcTextPainter;
 

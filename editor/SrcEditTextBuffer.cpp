@@ -465,22 +465,31 @@ void TSrcEditStringList::SetRanges(int index, TSrcRange value) {
 // Replaces the text of one line inside its block; object and range stay.
 void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s) {
   const uint8_t flags = ScanFlags(s);
-  const size_t newBytes = size_t(s.size()) * ((flags & FlagWide) ? 2 : 1);
-  TLineRecord &rec = block.Lines[size_t(local)];
+  const int oldExpanded = block.Lines[size_t(local)].ExpandedLength;
+  StoreLine(s, flags, ResizeLine(block, local, size_t(s.size()) * ((flags & FlagWide) ? 2 : 1)));
+  LineStored(block, local, flags, oldExpanded);
+}
+
+// Gives a line `newBytes` bytes of room in its block (its old bytes stay at the front
+// as far as they fit) and answers where they start.
+char *TSrcEditStringList::ResizeLine(TBlock &block, int local, size_t newBytes) {
   const uint32_t oldBytes = LineBytes(block, local);
-  const int oldExpanded = rec.ExpandedLength;
-  const size_t start = rec.Start;
+  const size_t start = block.Lines[size_t(local)].Start;
   const ptrdiff_t delta = ptrdiff_t(newBytes) - ptrdiff_t(oldBytes);
   if (delta > 0)
     block.Text.insert(block.Text.begin() + ptrdiff_t(start + oldBytes), size_t(delta), '\0');
   else if (delta < 0)
     block.Text.erase(block.Text.begin() + ptrdiff_t(start + newBytes),
                      block.Text.begin() + ptrdiff_t(start + oldBytes));
-  StoreLine(s, flags, block.Text.data() + start);
   if (delta != 0)
     for (size_t i = size_t(local) + 1, n = block.Lines.size(); i < n; ++i)
       block.Lines[i].Start = uint32_t(ptrdiff_t(block.Lines[i].Start) + delta);
-  rec.Flags = flags;
+  return block.Text.data() + start;
+}
+
+// The line's new text is in place: its flags, expanded length and the longest-line caches follow.
+void TSrcEditStringList::LineStored(TBlock &block, int local, uint8_t flags, int oldExpanded) {
+  block.Lines[size_t(local)].Flags = flags;
   const int expanded = ComputeExpanded(block, local);
   if (block.MaxExpanded >= 0) {
     if (expanded >= block.MaxExpanded)
@@ -494,6 +503,79 @@ void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s) {
     else if (oldExpanded == FLongest || oldExpanded < 0)
       FLongest = -1;
   }
+}
+
+// Builds the new line in a scratch buffer from the stored pieces between the hits and
+// the replacement texts, then stores it once. It is kept in one byte per character
+// unless a character above 255 remains, as a line stored by Put would be.
+void TSrcEditStringList::ReplaceInLine(int index, const std::vector<TSrcLineEdit> &edits) {
+  CheckIndex(index, FCount - 1);
+  if (edits.empty())
+    return;
+  const TLineRef r = Locate(index);
+  TBlock &block = *r.Block;
+  const TLineRecord &rec = block.Lines[size_t(r.Local)];
+  const bool oldWide = rec.Flags & FlagWide;
+  const uint32_t oldBytes = LineBytes(block, r.Local);
+  const int oldChars = int(oldWide ? oldBytes / 2 : oldBytes);
+  bool narrow = !oldWide;
+  for (const TSrcLineEdit &e : edits)
+    for (QChar c : e.Text)
+      narrow = narrow && c.unicode() <= 0xFF;
+  const int oldExpanded = rec.ExpandedLength;
+  if (narrow) {
+    static thread_local std::vector<char> out;
+    out.clear();
+    const char *old = block.Text.data() + rec.Start;
+    int at = 0;
+    for (const TSrcLineEdit &e : edits) {
+      out.insert(out.end(), old + at, old + e.Start);
+      for (QChar c : e.Text)
+        out.push_back(char(c.unicode()));
+      at = e.Start + e.Length;
+    }
+    out.insert(out.end(), old + at, old + oldChars);
+    uint8_t flags = 0;
+    for (const char c : out) {
+      if (c == '\t')
+        flags |= FlagHasTabs;
+      else if (uchar(c) >= 0x80)
+        flags |= FlagNonAscii;
+    }
+    char *dst = ResizeLine(block, r.Local, out.size());
+    if (!out.empty())
+      std::memcpy(dst, out.data(), out.size());
+    LineStored(block, r.Local, flags, oldExpanded);
+  } else {
+    static thread_local std::vector<char16_t> out;
+    out.clear();
+    const char *old = block.Text.data() + rec.Start;
+    auto copyOld = [&](int from, int to) {
+      if (oldWide) {
+        const auto *src = reinterpret_cast<const char16_t *>(old) + from;
+        out.insert(out.end(), src, src + (to - from));
+      } else {
+        for (int i = from; i < to; ++i)
+          out.push_back(char16_t(uchar(old[i])));
+      }
+    };
+    int at = 0;
+    for (const TSrcLineEdit &e : edits) {
+      copyOld(at, e.Start);
+      const auto *text = reinterpret_cast<const char16_t *>(e.Text.utf16());
+      out.insert(out.end(), text, text + e.Text.size());
+      at = e.Start + e.Length;
+    }
+    copyOld(at, oldChars);
+    SetLine(block, r.Local, QStringView(out.data(), qsizetype(out.size())));
+  }
+  if (block.Text.size() > kSplitBlockBytes && block.Lines.size() > 1)
+    SplitBlock(BlockIndexOf(index));
+}
+
+void TSrcEditStringList::NotifyPut(int index, int count) {
+  if (count > 0 && OnPut)
+    OnPut(this, index, count);
 }
 
 // Stores and answers a line's expanded length: lines without tabs need no copy.

@@ -39,6 +39,13 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// One replacement inside a line: `Length` characters from 0-based `Start` become `Text`.
+struct TSrcLineEdit {
+  int Start = 0;
+  int Length = 0;
+  QString Text;
+};
+
 // A highlighter range not yet computed by the editor's scan.
 constexpr TSrcRange SrcRangeUnknown = ~TSrcRange(0);
 
@@ -79,6 +86,14 @@ public:
   void Assign(const TSrcEditStringList &source);
   void Assign(const QStringList &source);
   QStringList ToStringList() const;
+
+  // Applies replacements (ascending, not overlapping, positions in the line as it
+  // stands) in one pass over the line's stored form, without an event: a run of
+  // changes tells its lines once, through NotifyPut, when it is done. Object and
+  // range stay.
+  void ReplaceInLine(int index, const std::vector<TSrcLineEdit> &edits);
+  // Fires OnPut for lines changed by ReplaceInLine.
+  void NotifyPut(int index, int count);
 
   void InsertLines(int index, int count);
   void DeleteLines(int index, int count);
@@ -198,6 +213,8 @@ private:
   static uint8_t ScanFlags(QStringView s);
   static void StoreLine(QStringView s, uint8_t flags, char *dst);
   void SetLine(TBlock &block, int local, QStringView s);
+  char *ResizeLine(TBlock &block, int local, size_t newBytes);
+  void LineStored(TBlock &block, int local, uint8_t flags, int oldExpanded);
   void InsertRaw(int index, QStringView s, void *object);
   void RemoveRaw(int index, int count);
   void SplitBlock(int blockIndex);
