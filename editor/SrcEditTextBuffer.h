@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -44,6 +45,77 @@ struct TSrcLineEdit {
   int Start = 0;
   int Length = 0;
   QString Text;
+};
+
+// Memory for the text of one large load, mapped in big pieces that the kernel may back
+// with huge pages, so loading touches each page once and takes few page faults. Blocks
+// take their text from it in order while the load runs; after that it hands out nothing,
+// and it is given back whole when the last block that took from it is gone.
+class TSrcTextArena {
+public:
+  TSrcTextArena() = default;
+  ~TSrcTextArena();
+  TSrcTextArena(const TSrcTextArena &) = delete;
+  TSrcTextArena &operator=(const TSrcTextArena &) = delete;
+
+  // `bytes` from the current piece (a new piece when it is full); nullptr once closed.
+  char *Take(size_t bytes);
+  bool Owns(const void *p) const;
+  void Close() { FClosed = true; }
+  // Bytes all arenas alive hold: the pieces filled and what was touched of the last ones,
+  // for the memory figures of the benchmarks.
+  static size_t HeldBytes();
+
+private:
+  struct TPiece {
+    char *Base;
+    size_t Size;
+  };
+  std::vector<TPiece> FPieces;
+  size_t FUsed = 0; // in the last piece
+  size_t FHeld = 0; // this arena's share of HeldBytes
+  bool FClosed = false;
+};
+
+// Allocates a block's text from the load's arena while it hands out memory, else from
+// the heap; giving arena memory back is left to the arena.
+template <class T>
+struct TSrcTextAllocator {
+  using value_type = T;
+  // A block's text keeps the arena it came from wherever the vector goes.
+  using propagate_on_container_copy_assignment = std::true_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+  std::shared_ptr<TSrcTextArena> Arena;
+
+  TSrcTextAllocator() = default;
+  explicit TSrcTextAllocator(std::shared_ptr<TSrcTextArena> arena) : Arena(std::move(arena)) {}
+  template <class U>
+  TSrcTextAllocator(const TSrcTextAllocator<U> &other) : Arena(other.Arena) {}
+
+  T *allocate(size_t n) {
+    if (Arena)
+      if (char *p = Arena->Take(n * sizeof(T)))
+        return reinterpret_cast<T *>(p);
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T *p, size_t n) {
+    if (Arena && Arena->Owns(p))
+      return;
+    std::allocator<T>().deallocate(p, n);
+  }
+  // Growing by default leaves the bytes for the caller to fill: a block is sized first
+  // and then copied into, which touches its memory once.
+  template <class U>
+  void construct(U *p) noexcept {
+    ::new (static_cast<void *>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U *p, A &&...args) {
+    ::new (static_cast<void *>(p)) U(std::forward<A>(args)...);
+  }
+  template <class U>
+  bool operator==(const TSrcTextAllocator<U> &other) const { return Arena == other.Arena; }
 };
 
 // A highlighter range not yet computed by the editor's scan.
@@ -186,7 +258,7 @@ private:
     uint8_t Flags = FlagLengthUnknown;
   };
   struct TBlock {
-    std::vector<char> Text;
+    std::vector<char, TSrcTextAllocator<char>> Text;
     std::vector<TLineRecord> Lines;
     std::vector<void *> Objects;    // empty: every object nil
     std::vector<TSrcRange> Ranges;  // empty: every range unknown

@@ -41,6 +41,7 @@ private Q_SLOTS:
   void capacityBelowCountRaises();
   void randomEditsMatchPlainList();
   void saveToFileIsAtomic();
+  void largeLoadEditsLikeSmallOne();
   void replaceInLineMatchesPut_data();
   void replaceInLineMatchesPut();
 };
@@ -535,6 +536,41 @@ void SrcEditTextBufferTest::byteOrderMarkInsideTextIsKept() {
   const QByteArray bytes("a\r\n\xEF\xBB\xBF" "b\r\n");
   QVERIFY(lines.LoadFromBytes(bytes, TSrcTextEncoding::Utf8));
   QCOMPARE(lines.Get(1), QString(QChar(0xFEFF)) + QLatin1Char('b'));
+}
+
+// A load large enough to take its text from an arena: blocks sized to their lines, then
+// edited (grown, split, emptied) like any others, and the arena given back with them.
+void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
+  QStringList mirror;
+  QByteArray bytes;
+  for (int i = 0; i < 200000; ++i) {
+    mirror << QStringLiteral("line %1 ").arg(i) + QString(80, QChar(u'a' + i % 26));
+    bytes += mirror.last().toLatin1() + '\n';
+  }
+  mirror << QString();
+  const size_t heldBefore = TSrcTextArena::HeldBytes();
+  {
+    TSrcEditStringList list;
+    list.LoadFromBytes(bytes, TSrcTextEncoding::Utf8);
+    QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()) - size_t(200000));
+    // The text plus 12 bytes of record per line of 90, with no room reserved beyond it.
+    QVERIFY(list.MemoryUsed() < size_t(bytes.size()) * 6 / 5);
+    QCOMPARE(list.Count(), mirror.size());
+
+    list.Put(1000, QString(40000, u'p')); // grows its block past the split limit
+    mirror[1000] = QString(40000, u'p');
+    list.Insert(5, QStringLiteral("inserted"));
+    mirror.insert(5, QStringLiteral("inserted"));
+    list.DeleteLines(100000, 3000);
+    mirror.remove(100000, 3000);
+    list.ReplaceInLine(7, {{0, 4, QStringLiteral("\u2192")}});
+    mirror[7].replace(0, 4, QStringLiteral("\u2192"));
+    list.Exchange(2, 150000);
+    mirror.swapItemsAt(2, 150000);
+    QCOMPARE(list.ToStringList(), mirror);
+    QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Utf8), mirror.join(u'\n').toUtf8());
+  }
+  QCOMPARE(TSrcTextArena::HeldBytes(), heldBefore);
 }
 
 // Several replacements in one store give the line, its expanded length, the longest
