@@ -647,6 +647,23 @@ private:
   struct TReplaceHit;
   struct TReplaceLine;
   class TReplaceRun;
+  // The scroll position and status that the caret moves of a batched run would have
+  // given, without word wrap and without a widening scroll range.
+  struct TViewTrace {
+    TSrcStatusChanges Changes = 0;
+    int CaretY = 0;
+    int Top = 0;
+    int Left = 0;
+    void Start(const TCustomSrcEdit &edit);
+    // The caret to char 1 of a line, centred (EnsureCursorPosVisibleEx (True)).
+    void Center(const TCustomSrcEdit &edit, int line);
+    // The caret moved to a display column of a line (EnsureCursorPosVisible).
+    void Follow(const TCustomSrcEdit &edit, int line, int column);
+    void FollowColumn(const TCustomSrcEdit &edit, int column);
+    // Sets the traced scroll position and reports the traced status.
+    void Apply(TCustomSrcEdit &edit) const;
+  };
+  bool ReplayReplacePairs(bool undo, uint32_t number);
   friend class TSrcPaintTokenCache;
   friend class TSrcTextPainter;
 

@@ -43,8 +43,6 @@ private:
   void StoreLine(const TReplaceLine &hitLine, int count);
   void EndBatch();
   void SelectHit(int line, int pos, int len);
-  void TraceHit(int line, int startCol, int oldEndCol, int newEndCol);
-  void TraceLeftChar(int column);
   void Lock();
   void Finish();
 
@@ -68,10 +66,7 @@ private:
   // The batch: lines changed but not yet told, and what the skipped steps would have done.
   bool FBatchOpen = false;
   std::vector<int> FChanged; // 0-based, ascending
-  TSrcStatusChanges FTraced = 0;
-  int FTraceCaretY = 0;
-  int FTraceTop = 0;
-  int FTraceLeft = 0;
+  TViewTrace FTrace;
 };
 
 bool TCustomSrcEdit::TReplaceRun::InScope(int line, int pos, int len) const {
@@ -217,40 +212,68 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
   return !boundWidth || width < window;
 }
 
-// A moved caret column, as EnsureCursorPosVisible would follow it.
-void TCustomSrcEdit::TReplaceRun::TraceLeftChar(int column) {
-  int left = FTraceLeft;
-  const int window = E.FCharsInWindow;
+void TCustomSrcEdit::TViewTrace::Start(const TCustomSrcEdit &edit) {
+  Changes = 0;
+  CaretY = edit.FCaretY;
+  Top = edit.FTopLine;
+  Left = edit.FLeftChar;
+}
+
+void TCustomSrcEdit::TViewTrace::FollowColumn(const TCustomSrcEdit &edit, int column) {
+  int left = Left;
+  const int window = edit.FCharsInWindow;
   if (column < left)
     left = column;
   else if (window > 0 && column >= left + window)
     left = column - window + 1;
-  // Without scrolling past the line end no batched line reaches the window's width.
-  const int maximum = (E.FOptions & eoScrollPastEol) ? E.FMaxScrollWidth - window + 1 : left;
+  // Batched runs scroll past line ends, or stay within the window where they do not.
+  const int maximum = (edit.FOptions & eoScrollPastEol) ? edit.FMaxScrollWidth - window + 1 : left;
   left = std::max(1, std::min(left, maximum));
-  if (left != FTraceLeft)
-    FTraced |= scLeftChar;
-  FTraceLeft = left;
+  if (left != Left)
+    Changes |= scLeftChar;
+  Left = left;
 }
 
-// The status a hit's selecting, centring and caret moves would have reported.
-void TCustomSrcEdit::TReplaceRun::TraceHit(int line, int startCol, int oldEndCol, int newEndCol) {
-  FTraced |= scCaretX | scSelection;
-  if (line != FTraceCaretY)
-    FTraced |= scCaretY;
-  FTraceCaretY = line;
-  const int rows = E.DisplayLineCount();
-  const int maximum = (E.FOptions & eoScrollPastEof) ? rows : rows - E.FLinesInWindow + 1;
-  const int top = std::max(1, std::min(line - (E.FLinesInWindow - 1) / 2, maximum));
-  if (top != FTraceTop)
-    FTraced |= scTopLine;
-  FTraceTop = top;
-  if (FTraceLeft != 1)
-    FTraced |= scLeftChar;
-  FTraceLeft = 1;
-  TraceLeftChar(oldEndCol);
-  TraceLeftChar(startCol);
-  TraceLeftChar(newEndCol);
+void TCustomSrcEdit::TViewTrace::Center(const TCustomSrcEdit &edit, int line) {
+  Changes |= scCaretX | scSelection;
+  if (line != CaretY)
+    Changes |= scCaretY;
+  CaretY = line;
+  const int rows = edit.DisplayLineCount();
+  const int maximum = (edit.FOptions & eoScrollPastEof) ? rows : rows - edit.FLinesInWindow + 1;
+  const int top = std::max(1, std::min(line - (edit.FLinesInWindow - 1) / 2, maximum));
+  if (top != Top)
+    Changes |= scTopLine;
+  Top = top;
+  if (Left != 1)
+    Changes |= scLeftChar;
+  Left = 1;
+}
+
+void TCustomSrcEdit::TViewTrace::Follow(const TCustomSrcEdit &edit, int line, int column) {
+  Changes |= scCaretX | scSelection;
+  if (line != CaretY)
+    Changes |= scCaretY;
+  CaretY = line;
+  FollowColumn(edit, column);
+  const int lines = edit.FLinesInWindow;
+  int top = Top;
+  if (line < top)
+    top = line;
+  else if (line > top + std::max(1, lines) - 1)
+    top = line - (lines - 1);
+  const int rows = edit.DisplayLineCount();
+  const int maximum = (edit.FOptions & eoScrollPastEof) ? rows : rows - lines + 1;
+  top = std::max(1, std::min(top, maximum));
+  if (top != Top)
+    Changes |= scTopLine;
+  Top = top;
+}
+
+void TCustomSrcEdit::TViewTrace::Apply(TCustomSrcEdit &edit) const {
+  edit.SetTopLine(Top);
+  edit.SetLeftChar(Left);
+  edit.StatusChanged(Changes);
 }
 
 // Replaces the first `count` hits of a line in one store and records their undo steps as
@@ -260,9 +283,7 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
     return;
   if (!FBatchOpen) {
     FBatchOpen = true;
-    FTraceCaretY = E.FCaretY;
-    FTraceTop = E.FTopLine;
-    FTraceLeft = E.FLeftChar;
+    FTrace.Start(E);
     E.FLines->BeginUpdate();
   }
   const int line = hitLine.Line;
@@ -299,7 +320,11 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
       col = newEndCol;
       from = hit.Pos - 1 + hit.Len;
     }
-    TraceHit(line, startCol, oldEndCol, newEndCol);
+    // What selecting, centring and replacing the hit would have done to the view.
+    FTrace.Center(E, line);
+    FTrace.FollowColumn(E, oldEndCol);
+    FTrace.FollowColumn(E, startCol);
+    FTrace.FollowColumn(E, newEndCol);
     edits.push_back({hit.Pos - 1, hit.Len, hit.Text});
     FReplaceLen = int(hit.Text.size());
     const int delta = FReplaceLen - hit.Len;
@@ -325,8 +350,7 @@ void TCustomSrcEdit::TReplaceRun::EndBatch() {
     i = j;
   }
   FChanged.clear();
-  E.StatusChanged(FTraced);
-  FTraced = 0;
+  E.StatusChanged(FTrace.Changes);
   E.FLines->EndUpdate();
 }
 

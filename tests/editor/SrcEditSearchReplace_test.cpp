@@ -394,84 +394,84 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult_data() {
   };
   row("same length", "thing", "thang", false, all, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:e80ddefb5ff52453 ranges b9fdf28ce3dbce8f | "
-      "text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:e80ddefb5ff52453 ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
   row("shorter", "thing", "t", false, all, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text 2df6b6a97d102be5 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:274fd6bc0bef11fb ranges b9fdf28ce3dbce8f | "
-      "text 2df6b6a97d102be5 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:274fd6bc0bef11fb ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text 2df6b6a97d102be5 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f");
   row("longer, holding the pattern", "thing", "longer thing", false, all, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 1 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
-      "text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 1 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 1 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
   row("empty", "thing", "", false, all, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text ce0318d184dbbafc caret 2,280 sel 2,280-2,280 mode 0 top 263 left 1 modified 1 | undo 480:1fc9c09a485f8cf2 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 480:2c0b988e30c8206e ranges b9fdf28ce3dbce8f | "
-      "text ce0318d184dbbafc caret 2,280 sel 2,280-2,280 mode 0 top 263 left 1 modified 1 | undo 480:1fc9c09a485f8cf2 ranges b9fdf28ce3dbce8f");
+      "changes 480 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 480:2c0b988e30c8206e ranges b9fdf28ce3dbce8f | "
+      "changes 480 status 1x214 | text ce0318d184dbbafc caret 2,280 sel 2,280-2,280 mode 0 top 263 left 1 modified 1 | undo 480:1fc9c09a485f8cf2 ranges b9fdf28ce3dbce8f");
   row("opens comments", "thing", "/*", false, all, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text 27d8ee35c0900e72 caret 8,280 sel 8,280-8,280 mode 0 top 263 left 1 modified 1 | undo 960:6893a22a2f7b569a ranges be378e83b6df1970 | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:8dd02f042f60d11b ranges b9fdf28ce3dbce8f | "
-      "text 27d8ee35c0900e72 caret 8,280 sel 8,280-8,280 mode 0 top 263 left 1 modified 1 | undo 960:6893a22a2f7b569a ranges be378e83b6df1970");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:8dd02f042f60d11b ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text 27d8ee35c0900e72 caret 8,280 sel 8,280-8,280 mode 0 top 263 left 1 modified 1 | undo 960:6893a22a2f7b569a ranges be378e83b6df1970");
   row("from the caret", "thing", "thang", false, all & ~ssoEntireScope, "c",
       "hits 308 counts 308 prompts 0 changes 1 status 1x214 | text f4c68b58f7da67c3 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 616:a9651b4c9895d46f ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 8,101 sel 3,101-8,101 mode 0 top 101 left 1 modified 0 | redo 616:39d2bec0f2ab8b17 ranges b9fdf28ce3dbce8f | "
-      "text f4c68b58f7da67c3 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 616:a9651b4c9895d46f ranges b9fdf28ce3dbce8f");
+      "changes 616 status 1x214 | text bea925d778f52b33 caret 8,101 sel 3,101-8,101 mode 0 top 101 left 1 modified 0 | redo 616:39d2bec0f2ab8b17 ranges b9fdf28ce3dbce8f | "
+      "changes 616 status 1x214 | text f4c68b58f7da67c3 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 616:a9651b4c9895d46f ranges b9fdf28ce3dbce8f");
   row("in the selection", "thing", "xy", false, all | ssoSelectedOnly, "s",
       "hits 120 counts 120 prompts 0 changes 1 status 1x214 | text 52eca5a394d8c0f1 caret 4,120 sel 4,120-5,120 mode 0 top 112 left 1 modified 1 | undo 240:f30f1a5cbc47b449 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 16,50 sel 11,50-16,50 mode 0 top 50 left 1 modified 0 | redo 240:7d170c0caa54ec79 ranges b9fdf28ce3dbce8f | "
-      "text 52eca5a394d8c0f1 caret 4,120 sel 4,120-4,120 mode 0 top 103 left 1 modified 1 | undo 240:f30f1a5cbc47b449 ranges b9fdf28ce3dbce8f");
+      "changes 240 status 1x214 | text bea925d778f52b33 caret 16,50 sel 11,50-16,50 mode 0 top 50 left 1 modified 0 | redo 240:7d170c0caa54ec79 ranges b9fdf28ce3dbce8f | "
+      "changes 240 status 1x214 | text 52eca5a394d8c0f1 caret 4,120 sel 4,120-4,120 mode 0 top 103 left 1 modified 1 | undo 240:f30f1a5cbc47b449 ranges b9fdf28ce3dbce8f");
   row("aborted", "thing", "thang", false, all, "a",
       "hits 57 counts 57 prompts 0 changes 1 status 1x214 | text d01ef70406e759c9 caret 27,32 sel 22,32-27,32 mode 0 top 24 left 1 modified 1 | undo 112:73ccd73a8a8544f7 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 112:9ef3bdecdbe0e907 ranges b9fdf28ce3dbce8f | "
-      "text d01ef70406e759c9 caret 21,32 sel 21,32-21,32 mode 0 top 15 left 1 modified 1 | undo 112:73ccd73a8a8544f7 ranges b9fdf28ce3dbce8f");
+      "changes 112 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 112:9ef3bdecdbe0e907 ranges b9fdf28ce3dbce8f | "
+      "changes 112 status 1x214 | text d01ef70406e759c9 caret 21,32 sel 21,32-21,32 mode 0 top 15 left 1 modified 1 | undo 112:73ccd73a8a8544f7 ranges b9fdf28ce3dbce8f");
   row("regex groups", "(th)(ing)", "$2$1", true, all, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text fe22cf95a4ada4cf caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:58b1f28e60c299e8 ranges b9fdf28ce3dbce8f | "
-      "text fe22cf95a4ada4cf caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:58b1f28e60c299e8 ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text fe22cf95a4ada4cf caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
   row("regex empty matches", "^", "> ", true, all, "",
       "hits 280 counts 280 prompts 0 changes 1 status 1x214 | text 2963f46377257666 caret 3,280 sel 3,280-19,280 mode 0 top 263 left 1 modified 1 | undo 280:95263e37736dd61f ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 1,1 sel 1,1-1,1 mode 0 top 1 left 1 modified 0 | redo 280:e5243e2a41810d6b ranges b9fdf28ce3dbce8f | "
-      "text 2963f46377257666 caret 3,280 sel 3,280-3,280 mode 0 top 263 left 1 modified 1 | undo 280:95263e37736dd61f ranges b9fdf28ce3dbce8f");
+      "changes 280 status 1x214 | text bea925d778f52b33 caret 1,1 sel 1,1-1,1 mode 0 top 1 left 1 modified 0 | redo 280:e5243e2a41810d6b ranges b9fdf28ce3dbce8f | "
+      "changes 280 status 1x214 | text 2963f46377257666 caret 3,280 sel 3,280-3,280 mode 0 top 263 left 1 modified 1 | undo 280:95263e37736dd61f ranges b9fdf28ce3dbce8f");
   row("wide to narrow", "\u2192", "->", false, all, "",
       "hits 40 counts 40 prompts 0 changes 1 status 1x214 | text e739cd0573e208da caret 16,277 sel 16,277-16,277 mode 0 top 263 left 1 modified 1 | undo 80:97d7e5ffd8b96f44 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 15,4 sel 14,4-15,4 mode 0 top 4 left 1 modified 0 | redo 80:57caff51633c082c ranges b9fdf28ce3dbce8f | "
-      "text e739cd0573e208da caret 16,277 sel 16,277-16,277 mode 0 top 260 left 1 modified 1 | undo 80:97d7e5ffd8b96f44 ranges b9fdf28ce3dbce8f");
+      "changes 80 status 1x214 | text bea925d778f52b33 caret 15,4 sel 14,4-15,4 mode 0 top 4 left 1 modified 0 | redo 80:57caff51633c082c ranges b9fdf28ce3dbce8f | "
+      "changes 80 status 1x214 | text e739cd0573e208da caret 16,277 sel 16,277-16,277 mode 0 top 260 left 1 modified 1 | undo 80:97d7e5ffd8b96f44 ranges b9fdf28ce3dbce8f");
   row("narrow to wide", "thing", "\u0167hing", false, all, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text ae7b61c4af576569 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:956f2271167e2224 ranges b9fdf28ce3dbce8f | "
-      "text ae7b61c4af576569 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:956f2271167e2224 ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text ae7b61c4af576569 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
   row("latin-1", "thing", "\u00fe", false, all, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text d35dd226401f9bc6 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:e2d7dd3d58d4a109 ranges b9fdf28ce3dbce8f | "
-      "text d35dd226401f9bc6 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:e2d7dd3d58d4a109 ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text d35dd226401f9bc6 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f");
   row("backwards", "thing", "thang", false, all | ssoBackwards, "",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text c4d65e56e66ab839 caret 7,1 sel 7,1-7,1 mode 0 top 1 left 1 modified 1 | undo 960:633a91e1cb60cd8a ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 17,280 sel 12,280-17,280 mode 0 top 263 left 1 modified 0 | redo 960:2ec579f636f538d6 ranges b9fdf28ce3dbce8f | "
-      "text c4d65e56e66ab839 caret 7,1 sel 7,1-7,1 mode 0 top 1 left 1 modified 1 | undo 960:633a91e1cb60cd8a ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 17,280 sel 12,280-17,280 mode 0 top 263 left 1 modified 0 | redo 960:2ec579f636f538d6 ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text c4d65e56e66ab839 caret 7,1 sel 7,1-7,1 mode 0 top 1 left 1 modified 1 | undo 960:633a91e1cb60cd8a ranges b9fdf28ce3dbce8f");
   row("all after prompts", "thing", "thang", false, all | ssoPrompt, "p",
       "hits 480 counts 480 prompts 3 changes 3 status 14x214 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "text 2651cd02fc457bc8 caret 27,1 sel 22,1-27,1 mode 0 top 1 left 1 modified 1 | redo 956:39868351daafafef ranges b9fdf28ce3dbce8f | "
-      "text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "changes 956 status 1x150 | text 2651cd02fc457bc8 caret 27,1 sel 22,1-27,1 mode 0 top 1 left 1 modified 1 | redo 956:39868351daafafef ranges b9fdf28ce3dbce8f | "
+      "changes 956 status 1x150 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
   row("word wrap", "thing", "thang thang thang", false, all, "w",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text 38872b5f3925f21c caret 53,280 sel 53,280-53,280 mode 0 top 382 left 1 modified 1 | undo 960:d58b5e3a50718584 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:c1dc48e9fa45c90e ranges b9fdf28ce3dbce8f | "
-      "text 38872b5f3925f21c caret 53,280 sel 53,280-53,280 mode 0 top 382 left 1 modified 1 | undo 960:d58b5e3a50718584 ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:c1dc48e9fa45c90e ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text 38872b5f3925f21c caret 53,280 sel 53,280-53,280 mode 0 top 382 left 1 modified 1 | undo 960:d58b5e3a50718584 ranges b9fdf28ce3dbce8f");
   row("trimmed line ends", "thing", " ", false, all, "t",
       "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text 8f2e319e5c67a89d caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:2e948f5b989f0298 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:3ef7b3903c990635 ranges b9fdf28ce3dbce8f | "
-      "text 8f2e319e5c67a89d caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:2e948f5b989f0298 ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:3ef7b3903c990635 ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x214 | text 8f2e319e5c67a89d caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:2e948f5b989f0298 ranges b9fdf28ce3dbce8f");
   row("narrow window", "thing", "thang", false, all, "n",
       "hits 480 counts 480 prompts 0 changes 1 status 1x222 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 6 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:e80ddefb5ff52453 ranges b9fdf28ce3dbce8f | "
-      "text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 6 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x222 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:e80ddefb5ff52453 ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x222 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 6 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
   row("narrow window, longer", "thing", "longer thing", false, all, "n",
       "hits 480 counts 480 prompts 0 changes 1 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
-      "text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x222 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
   row("narrow window, caret kept in lines", "thing", "longer thing", false, all, "ne",
       "hits 480 counts 480 prompts 0 changes 1 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f | "
-      "text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
-      "text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
+      "changes 960 status 1x222 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
+      "changes 960 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
 }
 
 void SrcEditSearchReplaceTest::replaceAllObservableResult() {
@@ -525,10 +525,20 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult() {
   seen << QStringLiteral("hits %1 counts %2 prompts %3 changes %4 status %5x%6").arg(hits).arg(counts).arg(prompts)
               .arg(changes).arg(statusCalls).arg(status);
   seen << ViewState(edit) << QStringLiteral("undo %1 ranges %2").arg(ListDigest(*edit.UndoList()), RangeDigest(edit));
+  // Undo and redo report their own status and changes.
+  const auto replayed = [&] {
+    const QString events = QStringLiteral("changes %1 status %2x%3").arg(changes).arg(statusCalls).arg(status);
+    changes = statusCalls = 0;
+    status = 0;
+    return events;
+  };
+  replayed();
   edit.Undo();
-  seen << ViewState(edit) << QStringLiteral("redo %1 ranges %2").arg(ListDigest(*edit.RedoList()), RangeDigest(edit));
+  seen << replayed() << ViewState(edit)
+       << QStringLiteral("redo %1 ranges %2").arg(ListDigest(*edit.RedoList()), RangeDigest(edit));
   edit.Redo();
-  seen << ViewState(edit) << QStringLiteral("undo %1 ranges %2").arg(ListDigest(*edit.UndoList()), RangeDigest(edit));
+  seen << replayed() << ViewState(edit)
+       << QStringLiteral("undo %1 ranges %2").arg(ListDigest(*edit.UndoList()), RangeDigest(edit));
   QCOMPARE(seen.join(QStringLiteral(" | ")), expected);
   QCOMPARE(edit.PaintLock(), 0);
   if (setup.contains(u'n'))
