@@ -660,6 +660,7 @@ private:
     // The caret moved to a display column of a line (EnsureCursorPosVisible).
     void Follow(const TCustomSrcEdit &edit, int line, int column);
     void FollowColumn(const TCustomSrcEdit &edit, int column);
+    static int Advance(int column, QStringView text, int tabWidth);
     // Sets the traced scroll position and reports the traced status.
     void Apply(TCustomSrcEdit &edit) const;
   };

@@ -212,6 +212,13 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
   return !boundWidth || width < window;
 }
 
+// Display columns as BufferToDisplayPos counts them: a tab reaches the next stop, all else is one.
+int TCustomSrcEdit::TViewTrace::Advance(int column, QStringView text, int tabWidth) {
+  for (QChar c : text)
+    column += (c == u'\t' && tabWidth > 1) ? tabWidth - (column - 1) % tabWidth : 1;
+  return column;
+}
+
 void TCustomSrcEdit::TViewTrace::Start(const TCustomSrcEdit &edit) {
   Changes = 0;
   CaretY = edit.FCaretY;
@@ -290,12 +297,7 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
   const QString &text = hitLine.Text;
   const int tabWidth = E.FLines->TabWidth();
   const bool tabs = text.contains(u'\t');
-  // Display columns of the line as it changes: tabs reach the next stop, all else is one.
-  auto advance = [&](int col, QStringView s) {
-    for (QChar c : s)
-      col += (c == u'\t' && tabWidth > 1) ? tabWidth - (col - 1) % tabWidth : 1;
-    return col;
-  };
+  auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
   std::vector<TSrcLineEdit> edits;
   edits.reserve(size_t(count));
   int col = 1;
@@ -342,13 +344,7 @@ void TCustomSrcEdit::TReplaceRun::EndBatch() {
   if (!FBatchOpen)
     return;
   FBatchOpen = false;
-  for (size_t i = 0; i < FChanged.size();) {
-    size_t j = i + 1;
-    while (j < FChanged.size() && FChanged[j] == FChanged[j - 1] + 1)
-      ++j;
-    E.FLines->NotifyPut(FChanged[i], int(j - i));
-    i = j;
-  }
+  E.FLines->NotifyPut(FChanged);
   FChanged.clear();
   E.StatusChanged(FTrace.Changes);
   E.FLines->EndUpdate();

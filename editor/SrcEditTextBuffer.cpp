@@ -650,9 +650,17 @@ void TSrcEditStringList::ReplaceInLine(int index, const std::vector<TSrcLineEdit
     SplitBlock(BlockIndexOf(index));
 }
 
-void TSrcEditStringList::NotifyPut(int index, int count) {
-  if (count > 0 && OnPut)
-    OnPut(this, index, count);
+void TSrcEditStringList::NotifyPut(std::vector<int> lines) {
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  for (size_t i = 0; i < lines.size();) {
+    size_t j = i + 1;
+    while (j < lines.size() && lines[j] == lines[j - 1] + 1)
+      ++j;
+    if (OnPut)
+      OnPut(this, lines[i], int(j - i));
+    i = j;
+  }
 }
 
 // Stores and answers a line's expanded length: lines without tabs need no copy.

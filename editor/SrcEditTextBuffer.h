@@ -164,8 +164,9 @@ public:
   // changes tells its lines once, through NotifyPut, when it is done. Object and
   // range stay.
   void ReplaceInLine(int index, const std::vector<TSrcLineEdit> &edits);
-  // Fires OnPut for lines changed by ReplaceInLine.
-  void NotifyPut(int index, int count);
+  // Fires OnPut for lines changed by ReplaceInLine (0-based, any order), once per run
+  // of neighbouring lines.
+  void NotifyPut(std::vector<int> lines);
 
   void InsertLines(int index, int count);
   void DeleteLines(int index, int count);

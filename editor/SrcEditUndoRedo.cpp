@@ -216,11 +216,7 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
   trace.Start(*this);
   FLines->BeginUpdate();
   const int tabWidth = FLines->TabWidth();
-  auto advance = [tabWidth](int col, QStringView s) {
-    for (QChar c : s)
-      col += (c == u'\t' && tabWidth > 1) ? tabWidth - (col - 1) % tabWidth : 1;
-    return col;
-  };
+  auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
   std::vector<int> changed;
   for (size_t g = 0; g < pairs.size();) {
     size_t h = g;
@@ -294,14 +290,7 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
     changed.push_back(line - 1);
     g = h;
   }
-  std::sort(changed.begin(), changed.end());
-  for (size_t a = 0; a < changed.size();) {
-    size_t b = a + 1;
-    while (b < changed.size() && changed[b] == changed[b - 1] + 1)
-      ++b;
-    FLines->NotifyPut(changed[a], int(b - a));
-    a = b;
-  }
+  FLines->NotifyPut(changed);
   trace.Apply(*this);
   FLines->EndUpdate();
   const TReplacePair &last = pairs.back();

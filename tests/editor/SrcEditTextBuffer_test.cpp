@@ -624,7 +624,7 @@ void SrcEditTextBufferTest::replaceInLineMatchesPut() {
   put.Put(2, expected);
   QVERIFY(puts.isEmpty());
   QCOMPARE(changes, 0);
-  batched.NotifyPut(2, 1);
+  batched.NotifyPut({2});
   QCOMPARE(puts, QList<QPoint>{QPoint(2, 1)});
 
   QCOMPARE(batched.ToStringList(), put.ToStringList());
