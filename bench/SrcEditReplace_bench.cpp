@@ -59,9 +59,10 @@ std::string ResultLabel(TSrcEdit &edit, int hits) {
 
 void RunControl(benchmark::State &state, TSrcEditSearchCustom &engine, const QString &search,
                 const QString &replacement, TTimed timed = TTimed::Replace, int lines = LineCount,
-                bool highlighted = false) {
+                bool highlighted = false, TSrcEditorOptions options = SRCEDIT_DEFAULT_OPTIONS) {
   TSrcEdit edit;
   edit.resize(800, 600);
+  edit.SetOptions(options);
   edit.SetSearchEngine(&engine);
   TSrcXmlHighlighter highlighter;
   if (highlighted)
@@ -111,6 +112,14 @@ void BM_ControlReplaceAllPlainHighlighted(benchmark::State &state) {
   RunControl(state, engine, QStringLiteral("thing"), QStringLiteral("thang"), TTimed::Replace, LineCount, true);
 }
 BENCHMARK(BM_ControlReplaceAllPlainHighlighted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The options a document window gives its views: line ends trimmed, scroll width sized to the text.
+void BM_ControlReplaceAllPlainDocumentOptions(benchmark::State &state) {
+  TSrcEditSearch engine;
+  RunControl(state, engine, QStringLiteral("thing"), QStringLiteral("thang"), TTimed::Replace, LineCount, false,
+             SRCEDIT_DEFAULT_OPTIONS | eoAutoSizeMaxScrollWidth | eoTrimTrailingSpaces | eoTabsToSpaces);
+}
+BENCHMARK(BM_ControlReplaceAllPlainDocumentOptions)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ControlReplaceAllRegex(benchmark::State &state) {
   TSrcEditRegexSearch engine;

@@ -654,7 +654,14 @@ private:
     int CaretY = 0;
     int Top = 0;
     int Left = 0;
+    int MaxWidth = 0; // the scroll width, which grows with long lines and far scrolls
     void Start(const TCustomSrcEdit &edit);
+    // A line was stored at this expanded length.
+    void Widen(const TCustomSrcEdit &edit, int length);
+    // Whether removing chars from..to of a line (0-based, `before` the char left of the
+    // range or none) leaves it without trailing blanks to trim: the rest of the line up
+    // to `restEnd` holds a non-blank, or the rest is empty and the char before is none.
+    static bool KeepsLineEnd(QStringView line, int from, int to, int restEnd, bool atLineEnd, QChar before);
     // The caret to char 1 of a line, centred (EnsureCursorPosVisibleEx (True)).
     void Center(const TCustomSrcEdit &edit, int line);
     // The caret moved to a display column of a line (EnsureCursorPosVisible).

@@ -2,6 +2,7 @@
 #include "editor/SrcEdit.h"
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <optional>
 
@@ -180,19 +181,24 @@ std::optional<TCustomSrcEdit::TReplaceLine> TCustomSrcEdit::TReplaceRun::FindHit
 
 // Whether the run's hits can be replaced line by line. A line break put in moves the lines
 // looked up ahead; column scopes measure moved hits
-// against unmoved columns, and trimmed line ends, word wrap and a widening scroll range
-// make a hit's effect depend on more than its line.
+// against unmoved columns, and word wrap makes a hit's effect depend on more than its line.
 bool TCustomSrcEdit::TReplaceRun::CanBatch() const {
   const TSrcEditorOptions o = E.FOptions;
   return FReplaceAll && !FPrompt && !FBackwards && !FReplace.contains(u'\r') && !FReplace.contains(u'\n') &&
-         !E.FWordWrap && E.FSelectionMode == smNormal &&
-         !(FSelectedOnly && FScopeMode == smColumn) && !(o & (eoNoSelection | eoAutoSizeMaxScrollWidth)) &&
-         !((o & eoScrollPastEol) && (o & eoTrimTrailingSpaces));
+         !E.FWordWrap && E.FSelectionMode == smNormal && !(FSelectedOnly && FScopeMode == smColumn) &&
+         !(o & eoNoSelection);
 }
 
 // Whether the first `count` hits of a line can be replaced in one store: no empty hit, no
-// line break put in, and the caret never beyond where it may stand.
+// line break put in, the caret never beyond where it may stand, no trailing blanks that
+// deleting a hit would trim, and no tab where the scroll width follows the line's length.
 bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int count) const {
+  const TSrcEditorOptions o = E.FOptions;
+  const bool autoSize = (o & eoAutoSizeMaxScrollWidth) && (o & eoScrollPastEol);
+  const bool trims = (o & eoScrollPastEol) && (o & eoTrimTrailingSpaces);
+  const QString &text = hitLine.Text;
+  if ((o & eoAutoSizeMaxScrollWidth) && text.contains(u'\t'))
+    return false;
   // Without scrolling past the line end the left column's limit follows the longest line as
   // it changes hit by hit; a line that never reaches the window's width never scrolls.
   const int window = E.FCharsInWindow;
@@ -203,9 +209,20 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
     const TReplaceHit &hit = hitLine.Hits[size_t(k)];
     if (hit.Len == 0 || hit.Text.contains(u'\r') || hit.Text.contains(u'\n'))
       return false;
-    const int far = hit.Pos + offset + std::max(hit.Len, int(hit.Text.size()));
-    if (far > E.FMaxScrollWidth + 1)
+    if ((o & eoAutoSizeMaxScrollWidth) && hit.Text.contains(u'\t'))
       return false;
+    const int far = hit.Pos + offset + std::max(hit.Len, int(hit.Text.size()));
+    if (!autoSize && far > E.FMaxScrollWidth + 1)
+      return false;
+    if (trims) {
+      const int from = hit.Pos - 1;
+      const int to = from + hit.Len;
+      const bool last = k + 1 >= int(hitLine.Hits.size());
+      const int restEnd = last ? int(text.size()) : hitLine.Hits[size_t(k) + 1].Pos - 1;
+      const bool adjacent = k > 0 && hitLine.Hits[size_t(k) - 1].Pos - 1 + hitLine.Hits[size_t(k) - 1].Len == from;
+      if (!TViewTrace::KeepsLineEnd(text, from, to, restEnd, last, adjacent || from == 0 ? QChar() : text[from - 1]))
+        return false;
+    }
     offset += int(hit.Text.size()) - hit.Len;
     width += int(hit.Text.size()) + E.FLines->TabWidth();
   }
@@ -224,6 +241,22 @@ void TCustomSrcEdit::TViewTrace::Start(const TCustomSrcEdit &edit) {
   CaretY = edit.FCaretY;
   Top = edit.FTopLine;
   Left = edit.FLeftChar;
+  MaxWidth = edit.FMaxScrollWidth;
+}
+
+void TCustomSrcEdit::TViewTrace::Widen(const TCustomSrcEdit &edit, int length) {
+  if (edit.FOptions & eoAutoSizeMaxScrollWidth)
+    MaxWidth = std::max(MaxWidth, length);
+}
+
+bool TCustomSrcEdit::TViewTrace::KeepsLineEnd(QStringView line, int from, int to, int restEnd, bool atLineEnd,
+                                              QChar before) {
+  (void)from;
+  const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+  for (int i = to; i < restEnd; ++i)
+    if (!blank(line[i]))
+      return true;
+  return to == restEnd && atLineEnd && !before.isNull() && !blank(before);
 }
 
 void TCustomSrcEdit::TViewTrace::FollowColumn(const TCustomSrcEdit &edit, int column) {
@@ -234,10 +267,15 @@ void TCustomSrcEdit::TViewTrace::FollowColumn(const TCustomSrcEdit &edit, int co
   else if (window > 0 && column >= left + window)
     left = column - window + 1;
   // Batched runs scroll past line ends, or stay within the window where they do not.
-  const int maximum = (edit.FOptions & eoScrollPastEol) ? edit.FMaxScrollWidth - window + 1 : left;
+  const bool pastEol = edit.FOptions & eoScrollPastEol;
+  const bool autoSize = edit.FOptions & eoAutoSizeMaxScrollWidth;
+  const int maximum = !pastEol ? left : autoSize ? INT_MAX - window : MaxWidth - window + 1;
   left = std::max(1, std::min(left, maximum));
-  if (left != Left)
+  if (left != Left) {
     Changes |= scLeftChar;
+    if (pastEol && autoSize && int64_t(left) + window > MaxWidth)
+      MaxWidth = left + window;
+  }
   Left = left;
 }
 
@@ -278,6 +316,8 @@ void TCustomSrcEdit::TViewTrace::Follow(const TCustomSrcEdit &edit, int line, in
 }
 
 void TCustomSrcEdit::TViewTrace::Apply(TCustomSrcEdit &edit) const {
+  if (MaxWidth > edit.FMaxScrollWidth)
+    edit.SetMaxScrollWidth(MaxWidth);
   edit.SetTopLine(Top);
   edit.SetLeftChar(Left);
   edit.StatusChanged(Changes);
@@ -302,6 +342,7 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
   edits.reserve(size_t(count));
   int col = 1;
   int from = 0;
+  int length = int(text.size()); // lines with tabs are stored one hit at a time where this counts
   for (int k = 0; k < count; ++k) {
     const TReplaceHit &hit = hitLine.Hits[size_t(k)];
     const int pos = hit.Pos + FOffset;
@@ -328,6 +369,8 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
     FTrace.FollowColumn(E, startCol);
     FTrace.FollowColumn(E, newEndCol);
     edits.push_back({hit.Pos - 1, hit.Len, hit.Text});
+    length += int(hit.Text.size()) - hit.Len;
+    FTrace.Widen(E, length);
     FReplaceLen = int(hit.Text.size());
     const int delta = FReplaceLen - hit.Len;
     FOffset += delta;

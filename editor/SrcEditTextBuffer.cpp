@@ -513,6 +513,16 @@ int TSrcEditStringList::LineLength(int index) const {
   return int((r.Block->Lines[size_t(r.Local)].Flags & FlagWide) ? bytes / 2 : bytes);
 }
 
+bool TSrcEditStringList::LineHasTabs(int index) const {
+  if (index < 0 || index >= FCount)
+    return false;
+  const TLineRef r = Locate(index);
+  const TLineRecord &rec = r.Block->Lines[size_t(r.Local)];
+  if (!(rec.Flags & (FlagHasTabs | FlagHasNoTabs)))
+    ComputeExpanded(*r.Block, r.Local);
+  return rec.Flags & FlagHasTabs;
+}
+
 void *TSrcEditStringList::GetObject(int index) const {
   if (index < 0 || index >= FCount)
     return nullptr;

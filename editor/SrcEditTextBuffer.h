@@ -143,6 +143,7 @@ public:
   QString operator[](int index) const { return Get(index); }
   // Length of a line in UTF-16 units; 0 outside the buffer.
   int LineLength(int index) const;
+  bool LineHasTabs(int index) const;
   void *GetObject(int index) const;
   void Put(int index, QStringView s);
   void PutObject(int index, void *object);

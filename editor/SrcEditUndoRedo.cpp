@@ -2,6 +2,7 @@
 #include "editor/SrcEdit.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -144,14 +145,19 @@ void TCustomSrcEdit::ReplayGroup(bool undo) {
 // selection end where it puts them; the scroll position and status the skipped caret
 // moves would have given are worked out and set before it.
 bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
-  if (FWordWrap || (FOptions & eoAutoSizeMaxScrollWidth))
+  if (FWordWrap)
     return false;
+  const bool autoSize = FOptions & eoAutoSizeMaxScrollWidth;
+  const bool trims = FOptions & eoTrimTrailingSpaces; // replay scrolls past line ends
   TSrcEditUndoList *list = undo ? FUndoList : FRedoList;
   TSrcEditUndoList *target = undo ? FRedoList : FUndoList;
   if (target->IsLocked())
     return false;
-  const int reach = FMaxScrollWidth + 1; // where the caret may stand
+  const int reach = autoSize ? INT_MAX : FMaxScrollWidth + 1; // where the caret may stand
   std::vector<TReplacePair> pairs;
+  int textLine = 0;
+  QString lineText;
+  int lineShift = 0; // redo: how far the line's pairs so far moved the recorded positions
   for (int i = list->ItemCount() - 1; i >= 0;) {
     const TSrcEditUndoItem *del = &list->Items(i);
     const TSrcEditUndoItem *ins = nullptr;
@@ -200,8 +206,35 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
     }
     if (pair.Line < 1 || pair.Line > FLines->Count() ||
         FLines->LineLength(pair.Line - 1) < pair.Pos - 1 + (undo ? pair.Put : pair.Len) ||
-        pair.Pos + std::max(pair.Len, pair.Put) > reach)
+        int64_t(pair.Pos) + std::max(pair.Len, pair.Put) > reach)
       break;
+    // Where the scroll width follows line lengths, tabs would make them depend on alignment.
+    if (autoSize && (FLines->LineHasTabs(pair.Line - 1) || del->Text.contains(u'\t') ||
+                     (ins && ins->Text.contains(u'\t'))))
+      break;
+    if (trims && (undo ? pair.Put : pair.Len) > 0) {
+      if (textLine != pair.Line) {
+        textLine = pair.Line;
+        lineText = FLines->Get(pair.Line - 1);
+        lineShift = 0;
+      }
+      const QString &text = lineText;
+      const bool sameLine = !pairs.empty() && pairs.back().Line == pair.Line;
+      const int from = undo ? pair.Pos - 1 : pair.Pos - 1 - lineShift;
+      const int to = from + (undo ? pair.Put : pair.Len);
+      int restEnd = int(text.size());
+      QChar before = from > 0 ? text[from - 1] : QChar();
+      if (undo && sameLine) {
+        restEnd = pairs.back().Pos - 1; // the hit to the right is still replaced
+      } else if (!undo && sameLine) {
+        // Positions of redo steps count the hits before as replaced: a neighbour would
+        // leave its replacement before this one.
+        before = QChar();
+      }
+      if (!TViewTrace::KeepsLineEnd(text, from, to, restEnd, restEnd == int(text.size()), before))
+        break;
+      lineShift += pair.Put - pair.Len;
+    }
     pairs.push_back(pair);
     i -= ins ? 2 : 1;
   }
@@ -259,9 +292,12 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
       col = advance(col, put[slot]);
     }
     // Pop, push and follow in the list's order, as the step-by-step replay does.
+    int length = int(text.size()); // no tabs where the scroll width follows it
     for (size_t k = g; k < h; ++k) {
       const TReplacePair &q = pairs[k];
       const size_t slot = k - g;
+      length += undo ? q.Len - q.Put : q.Put - q.Len;
+      trace.Widen(*this, length);
       const TBufferCoord start = BufferCoord(q.Pos, line);
       std::unique_ptr<TSrcEditUndoItem> first(list->PopItem());
       std::unique_ptr<TSrcEditUndoItem> second(q.Insert ? list->PopItem() : nullptr);

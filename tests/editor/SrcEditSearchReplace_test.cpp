@@ -24,11 +24,12 @@ QString Sha(const QString &text) {
 QString Pos(TBufferCoord p) { return QStringLiteral("%1,%2").arg(p.Char).arg(p.Line); }
 
 // 280 lines with hits alone, several and none on a line, a tab, a character above
-// 255, and comments that the test highlighter carries over line ends.
+// 255, blanks around a hit at the line end, and comments that the test highlighter
+// carries over line ends.
 QString ReplaceFixture() {
   const QStringList kinds = {"\tthing = \"thing\"; // thing", "/* thing",     "  thing */ thing",
                              "r\u00e9sum\u00e9 thing \u2192 thing thing",  "",  "no hit here",
-                             "thingthing thing"};
+                             "thingthing thing", "x thing \t", "y  thing"};
   QStringList lines;
   for (int i = 0; i < 280; ++i)
     lines << kinds[i % kinds.size()];
@@ -38,12 +39,13 @@ QString ReplaceFixture() {
 // What a user or a program can see of the control: text, caret, selection, view,
 // status, undo steps and highlighter ranges.
 QString ViewState(TSrcEdit &edit) {
-  return QStringLiteral("text %1 caret %2 sel %3-%4 mode %5 top %6 left %7 modified %8")
+  return QStringLiteral("text %1 caret %2 sel %3-%4 mode %5 top %6 left %7 modified %8 width %9")
       .arg(Sha(edit.Text()), Pos(edit.CaretXY()), Pos(edit.BlockBegin()), Pos(edit.BlockEnd()))
       .arg(int(edit.ActiveSelectionMode()))
       .arg(edit.TopLine())
       .arg(edit.LeftChar())
-      .arg(int(edit.Modified()));
+      .arg(int(edit.Modified()))
+      .arg(edit.MaxScrollWidth());
 }
 
 QString ListDigest(const TSrcEditUndoList &list) {
@@ -384,7 +386,8 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult_data() {
   QTest::addColumn<int>("options");
   QTest::addColumn<QString>("setup"); // c: caret at (5,100); s: selection (3,50)-(8,120); a: abort at hit 57;
                                       // p: prompt answering y, y, then all; w: word wrap; t: trim trailing spaces;
-                                      // n: a window 12 characters wide; e: no scrolling past line ends
+                                      // n: a window 12 characters wide; e: no scrolling past line ends;
+                                      // d: the options of a document window
   QTest::addColumn<QString>("expected");
 
   const int all = ReplaceAll | ssoMatchCase;
@@ -393,85 +396,97 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult_data() {
     QTest::newRow(name) << search << replacement << regex << options << setup << expected;
   };
   row("same length", "thing", "thang", false, all, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:e80ddefb5ff52453 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text ea777682f27d65cc caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:90bf274fff75dc13 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text ea777682f27d65cc caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea");
   row("shorter", "thing", "t", false, all, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text 2df6b6a97d102be5 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:274fd6bc0bef11fb ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text 2df6b6a97d102be5 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 23be164efcd09b15 caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:fe16d29a40134941 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:871ea7a4475edc82 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 23be164efcd09b15 caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:fe16d29a40134941 ranges f84225d40ae264ea");
   row("longer, holding the pattern", "thing", "longer thing", false, all, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 1 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 1 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x222 | text 0da1352e8a2ff70c caret 48,280 sel 48,280-48,280 mode 0 top 263 left 8 modified 1 width 1024 | undo 874:c004fba9d12351db ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:01310cc4f87a594d ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 0da1352e8a2ff70c caret 48,280 sel 48,280-48,280 mode 0 top 263 left 8 modified 1 width 1024 | undo 874:c004fba9d12351db ranges f84225d40ae264ea");
   row("empty", "thing", "", false, all, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text ce0318d184dbbafc caret 2,280 sel 2,280-2,280 mode 0 top 263 left 1 modified 1 | undo 480:1fc9c09a485f8cf2 ranges b9fdf28ce3dbce8f | "
-      "changes 480 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 480:2c0b988e30c8206e ranges b9fdf28ce3dbce8f | "
-      "changes 480 status 1x214 | text ce0318d184dbbafc caret 2,280 sel 2,280-2,280 mode 0 top 263 left 1 modified 1 | undo 480:1fc9c09a485f8cf2 ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 9248ee00688289b9 caret 12,280 sel 12,280-12,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 437:31809ded879ef7b1 ranges f84225d40ae264ea | "
+      "changes 437 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 437:b16449de6424904c ranges f84225d40ae264ea | "
+      "changes 437 status 1x214 | text 9248ee00688289b9 caret 12,280 sel 12,280-12,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 437:31809ded879ef7b1 ranges f84225d40ae264ea");
   row("opens comments", "thing", "/*", false, all, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text 27d8ee35c0900e72 caret 8,280 sel 8,280-8,280 mode 0 top 263 left 1 modified 1 | undo 960:6893a22a2f7b569a ranges be378e83b6df1970 | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:8dd02f042f60d11b ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text 27d8ee35c0900e72 caret 8,280 sel 8,280-8,280 mode 0 top 263 left 1 modified 1 | undo 960:6893a22a2f7b569a ranges be378e83b6df1970");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text e9ec610a4e2639a3 caret 18,280 sel 18,280-18,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:9de3ef062a63f5b9 ranges be378e83b6df1970 | "
+      "changes 874 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:f9e480763f9c5c40 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text e9ec610a4e2639a3 caret 18,280 sel 18,280-18,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:9de3ef062a63f5b9 ranges be378e83b6df1970");
   row("from the caret", "thing", "thang", false, all & ~ssoEntireScope, "c",
-      "hits 308 counts 308 prompts 0 changes 1 status 1x214 | text f4c68b58f7da67c3 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 616:a9651b4c9895d46f ranges b9fdf28ce3dbce8f | "
-      "changes 616 status 1x214 | text bea925d778f52b33 caret 8,101 sel 3,101-8,101 mode 0 top 101 left 1 modified 0 | redo 616:39d2bec0f2ab8b17 ranges b9fdf28ce3dbce8f | "
-      "changes 616 status 1x214 | text f4c68b58f7da67c3 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 616:a9651b4c9895d46f ranges b9fdf28ce3dbce8f");
+      "hits 282 counts 282 prompts 0 changes 1 status 1x214 | text 0ee52ddba7514951 caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 564:f788e8d37862e475 ranges f84225d40ae264ea | "
+      "changes 564 status 1x214 | text 07f450c66295843c caret 16,100 sel 11,100-16,100 mode 0 top 100 left 1 modified 0 width 1024 | redo 564:3f5b0b219b511694 ranges f84225d40ae264ea | "
+      "changes 564 status 1x214 | text 0ee52ddba7514951 caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 564:f788e8d37862e475 ranges f84225d40ae264ea");
   row("in the selection", "thing", "xy", false, all | ssoSelectedOnly, "s",
-      "hits 120 counts 120 prompts 0 changes 1 status 1x214 | text 52eca5a394d8c0f1 caret 4,120 sel 4,120-5,120 mode 0 top 112 left 1 modified 1 | undo 240:f30f1a5cbc47b449 ranges b9fdf28ce3dbce8f | "
-      "changes 240 status 1x214 | text bea925d778f52b33 caret 16,50 sel 11,50-16,50 mode 0 top 50 left 1 modified 0 | redo 240:7d170c0caa54ec79 ranges b9fdf28ce3dbce8f | "
-      "changes 240 status 1x214 | text 52eca5a394d8c0f1 caret 4,120 sel 4,120-4,120 mode 0 top 103 left 1 modified 1 | undo 240:f30f1a5cbc47b449 ranges b9fdf28ce3dbce8f");
+      "hits 108 counts 108 prompts 0 changes 1 status 1x214 | text 6e3aae62ad494628 caret 5,120 sel 5,120-5,120 mode 0 top 112 left 1 modified 1 width 1024 | undo 216:46ec010bc132533c ranges f84225d40ae264ea | "
+      "changes 216 status 1x214 | text 07f450c66295843c caret 6,52 sel 1,52-6,52 mode 0 top 52 left 1 modified 0 width 1024 | redo 216:221bdb40fbc72e77 ranges f84225d40ae264ea | "
+      "changes 216 status 1x214 | text 6e3aae62ad494628 caret 5,120 sel 5,120-5,120 mode 0 top 103 left 1 modified 1 width 1024 | undo 216:46ec010bc132533c ranges f84225d40ae264ea");
   row("aborted", "thing", "thang", false, all, "a",
-      "hits 57 counts 57 prompts 0 changes 1 status 1x214 | text d01ef70406e759c9 caret 27,32 sel 22,32-27,32 mode 0 top 24 left 1 modified 1 | undo 112:73ccd73a8a8544f7 ranges b9fdf28ce3dbce8f | "
-      "changes 112 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 112:9ef3bdecdbe0e907 ranges b9fdf28ce3dbce8f | "
-      "changes 112 status 1x214 | text d01ef70406e759c9 caret 21,32 sel 21,32-21,32 mode 0 top 15 left 1 modified 1 | undo 112:73ccd73a8a8544f7 ranges b9fdf28ce3dbce8f");
+      "hits 57 counts 57 prompts 0 changes 1 status 1x214 | text 68d9256ac76e13c6 caret 7,37 sel 2,37-7,37 mode 0 top 29 left 1 modified 1 width 1024 | undo 112:0530fb90e8d6c8e7 ranges f84225d40ae264ea | "
+      "changes 112 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 112:66fccd24feb1ecb9 ranges f84225d40ae264ea | "
+      "changes 112 status 1x214 | text 68d9256ac76e13c6 caret 9,36 sel 9,36-9,36 mode 0 top 19 left 1 modified 1 width 1024 | undo 112:0530fb90e8d6c8e7 ranges f84225d40ae264ea");
   row("regex groups", "(th)(ing)", "$2$1", true, all, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text fe22cf95a4ada4cf caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:58b1f28e60c299e8 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text fe22cf95a4ada4cf caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 09a2c36413eabc95 caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:ab4bfd34ef66390d ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 09a2c36413eabc95 caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea");
   row("regex empty matches", "^", "> ", true, all, "",
-      "hits 280 counts 280 prompts 0 changes 1 status 1x214 | text 2963f46377257666 caret 3,280 sel 3,280-19,280 mode 0 top 263 left 1 modified 1 | undo 280:95263e37736dd61f ranges b9fdf28ce3dbce8f | "
-      "changes 280 status 1x214 | text bea925d778f52b33 caret 1,1 sel 1,1-1,1 mode 0 top 1 left 1 modified 0 | redo 280:e5243e2a41810d6b ranges b9fdf28ce3dbce8f | "
-      "changes 280 status 1x214 | text 2963f46377257666 caret 3,280 sel 3,280-3,280 mode 0 top 263 left 1 modified 1 | undo 280:95263e37736dd61f ranges b9fdf28ce3dbce8f");
+      "hits 280 counts 280 prompts 0 changes 1 status 1x214 | text b3594418ec09c036 caret 3,280 sel 3,280-29,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 280:95263e37736dd61f ranges f84225d40ae264ea | "
+      "changes 280 status 1x214 | text 07f450c66295843c caret 1,1 sel 1,1-1,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 280:e5243e2a41810d6b ranges f84225d40ae264ea | "
+      "changes 280 status 1x214 | text b3594418ec09c036 caret 3,280 sel 3,280-3,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 280:95263e37736dd61f ranges f84225d40ae264ea");
   row("wide to narrow", "\u2192", "->", false, all, "",
-      "hits 40 counts 40 prompts 0 changes 1 status 1x214 | text e739cd0573e208da caret 16,277 sel 16,277-16,277 mode 0 top 263 left 1 modified 1 | undo 80:97d7e5ffd8b96f44 ranges b9fdf28ce3dbce8f | "
-      "changes 80 status 1x214 | text bea925d778f52b33 caret 15,4 sel 14,4-15,4 mode 0 top 4 left 1 modified 0 | redo 80:57caff51633c082c ranges b9fdf28ce3dbce8f | "
-      "changes 80 status 1x214 | text e739cd0573e208da caret 16,277 sel 16,277-16,277 mode 0 top 260 left 1 modified 1 | undo 80:97d7e5ffd8b96f44 ranges b9fdf28ce3dbce8f");
+      "hits 31 counts 31 prompts 0 changes 1 status 1x214 | text 8d9a0fba726e6454 caret 16,274 sel 16,274-16,274 mode 0 top 263 left 1 modified 1 width 1024 | undo 62:b1c2485d4f43fcbe ranges f84225d40ae264ea | "
+      "changes 62 status 1x214 | text 07f450c66295843c caret 15,4 sel 14,4-15,4 mode 0 top 4 left 1 modified 0 width 1024 | redo 62:a39f8b43f75b56e3 ranges f84225d40ae264ea | "
+      "changes 62 status 1x214 | text 8d9a0fba726e6454 caret 16,274 sel 16,274-16,274 mode 0 top 257 left 1 modified 1 width 1024 | undo 62:b1c2485d4f43fcbe ranges f84225d40ae264ea");
   row("narrow to wide", "thing", "\u0167hing", false, all, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text ae7b61c4af576569 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:956f2271167e2224 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text ae7b61c4af576569 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text a9ad5e064032c129 caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:9f3d9a1671016435 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text a9ad5e064032c129 caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea");
   row("latin-1", "thing", "\u00fe", false, all, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text d35dd226401f9bc6 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:e2d7dd3d58d4a109 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text d35dd226401f9bc6 caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:f49cc267393b1e6e ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 1afc5a91d479785b caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:fe16d29a40134941 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:848ca64cd2225286 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 1afc5a91d479785b caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:fe16d29a40134941 ranges f84225d40ae264ea");
   row("backwards", "thing", "thang", false, all | ssoBackwards, "",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text c4d65e56e66ab839 caret 7,1 sel 7,1-7,1 mode 0 top 1 left 1 modified 1 | undo 960:633a91e1cb60cd8a ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 17,280 sel 12,280-17,280 mode 0 top 263 left 1 modified 0 | redo 960:2ec579f636f538d6 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text c4d65e56e66ab839 caret 7,1 sel 7,1-7,1 mode 0 top 1 left 1 modified 1 | undo 960:633a91e1cb60cd8a ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text ea777682f27d65cc caret 7,1 sel 7,1-7,1 mode 0 top 1 left 1 modified 1 width 1024 | undo 874:396b4ba52493c809 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 07f450c66295843c caret 27,280 sel 22,280-27,280 mode 0 top 263 left 1 modified 0 width 1024 | redo 874:10b5670bcbc3cb87 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text ea777682f27d65cc caret 7,1 sel 7,1-7,1 mode 0 top 1 left 1 modified 1 width 1024 | undo 874:396b4ba52493c809 ranges f84225d40ae264ea");
   row("all after prompts", "thing", "thang", false, all | ssoPrompt, "p",
-      "hits 480 counts 480 prompts 3 changes 3 status 14x214 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "changes 956 status 1x150 | text 2651cd02fc457bc8 caret 27,1 sel 22,1-27,1 mode 0 top 1 left 1 modified 1 | redo 956:39868351daafafef ranges b9fdf28ce3dbce8f | "
-      "changes 956 status 1x150 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 1 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 3 changes 3 status 14x214 | text ea777682f27d65cc caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea | "
+      "changes 870 status 1x150 | text 358a8d7f7daac447 caret 27,1 sel 22,1-27,1 mode 0 top 1 left 1 modified 1 width 1024 | redo 870:7f02783b2b548576 ranges f84225d40ae264ea | "
+      "changes 870 status 1x150 | text ea777682f27d65cc caret 27,280 sel 27,280-27,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea");
   row("word wrap", "thing", "thang thang thang", false, all, "w",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text 38872b5f3925f21c caret 53,280 sel 53,280-53,280 mode 0 top 382 left 1 modified 1 | undo 960:d58b5e3a50718584 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:c1dc48e9fa45c90e ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text 38872b5f3925f21c caret 53,280 sel 53,280-53,280 mode 0 top 382 left 1 modified 1 | undo 960:d58b5e3a50718584 ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 30d88a1d9f8fd483 caret 63,280 sel 63,280-63,280 mode 0 top 356 left 1 modified 1 width 1024 | undo 874:217f97095e39a36f ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:5ec758dc3f90dd18 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 30d88a1d9f8fd483 caret 63,280 sel 63,280-63,280 mode 0 top 356 left 1 modified 1 width 1024 | undo 874:217f97095e39a36f ranges f84225d40ae264ea");
   row("trimmed line ends", "thing", " ", false, all, "t",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x214 | text 8f2e319e5c67a89d caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:2e948f5b989f0298 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 | redo 960:3ef7b3903c990635 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x214 | text 8f2e319e5c67a89d caret 5,280 sel 5,280-5,280 mode 0 top 263 left 1 modified 1 | undo 960:2e948f5b989f0298 ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 76431798bbf8663b caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:3fcfe9c7ea836714 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 08413d90cbcdf8e0 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:fa1bb4103c80c6dc ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 76431798bbf8663b caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:3fcfe9c7ea836714 ranges f84225d40ae264ea");
   row("narrow window", "thing", "thang", false, all, "n",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x222 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 6 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x222 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:e80ddefb5ff52453 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x222 | text c4d65e56e66ab839 caret 17,280 sel 17,280-17,280 mode 0 top 263 left 6 modified 1 | undo 960:ff94ff77b5d7c03e ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x222 | text ea777682f27d65cc caret 27,280 sel 27,280-27,280 mode 0 top 263 left 19 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 width 1024 | redo 874:90bf274fff75dc13 ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text ea777682f27d65cc caret 27,280 sel 27,280-27,280 mode 0 top 263 left 19 modified 1 width 1024 | undo 874:da2f29d9ad3382e7 ranges f84225d40ae264ea");
   row("narrow window, longer", "thing", "longer thing", false, all, "n",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x222 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x222 | text 0da1352e8a2ff70c caret 48,280 sel 48,280-48,280 mode 0 top 263 left 40 modified 1 width 1024 | undo 874:c004fba9d12351db ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 width 1024 | redo 874:01310cc4f87a594d ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 0da1352e8a2ff70c caret 48,280 sel 48,280-48,280 mode 0 top 263 left 40 modified 1 width 1024 | undo 874:c004fba9d12351db ranges f84225d40ae264ea");
+  row("document options", "thing", "t", false, all, "d",
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 78c045e7cfd2ea45 caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:0f298eb12cbc0a6a ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 08413d90cbcdf8e0 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:42a6840717917929 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 78c045e7cfd2ea45 caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:0f298eb12cbc0a6a ranges f84225d40ae264ea");
+  row("document options, blank", "thing", " ", false, all, "d",
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 76431798bbf8663b caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:3fcfe9c7ea836714 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 08413d90cbcdf8e0 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 1024 | redo 874:fa1bb4103c80c6dc ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 76431798bbf8663b caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 1024 | undo 874:3fcfe9c7ea836714 ranges f84225d40ae264ea");
+  row("document options, narrow window", "thing", "longer thing", false, all, "dn",
+      "hits 437 counts 437 prompts 0 changes 1 status 1x222 | text 0314a058719507f0 caret 48,280 sel 48,280-48,280 mode 0 top 263 left 40 modified 1 width 1024 | undo 874:8442a03b01dc06f9 ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 08413d90cbcdf8e0 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 width 1024 | redo 874:9d89d3aea520eb1c ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 0314a058719507f0 caret 48,280 sel 48,280-48,280 mode 0 top 263 left 40 modified 1 width 1024 | undo 874:8442a03b01dc06f9 ranges f84225d40ae264ea");
   row("narrow window, caret kept in lines", "thing", "longer thing", false, all, "ne",
-      "hits 480 counts 480 prompts 0 changes 1 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x222 | text bea925d778f52b33 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 | redo 960:37a6513bcf2cd44c ranges b9fdf28ce3dbce8f | "
-      "changes 960 status 1x222 | text 9e3caf95ab336332 caret 38,280 sel 38,280-38,280 mode 0 top 263 left 27 modified 1 | undo 960:663488d5362188c5 ranges b9fdf28ce3dbce8f");
+      "hits 437 counts 437 prompts 0 changes 1 status 1x222 | text 0da1352e8a2ff70c caret 48,280 sel 48,280-48,280 mode 0 top 263 left 39 modified 1 width 1024 | undo 874:c004fba9d12351db ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 width 1024 | redo 874:01310cc4f87a594d ranges f84225d40ae264ea | "
+      "changes 874 status 1x222 | text 0da1352e8a2ff70c caret 48,280 sel 48,280-48,280 mode 0 top 263 left 40 modified 1 width 1024 | undo 874:c004fba9d12351db ranges f84225d40ae264ea");
 }
 
 void SrcEditSearchReplaceTest::replaceAllObservableResult() {
@@ -497,6 +512,10 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult() {
   }
   if (setup.contains(u'e'))
     edit.SetOptions(edit.Options() & ~eoScrollPastEol);
+  if (setup.contains(u'd'))
+    edit.SetOptions(eoAltSetsColumnMode | eoAutoIndent | eoAutoSizeMaxScrollWidth | eoDragDropEditing | eoDropFiles |
+                    eoEnhanceHomeKey | eoEnhanceEndKey | eoKeepCaretX | eoRightMouseMovesCursor | eoScrollPastEol |
+                    eoShowScrollHint | eoSpecialLineDefaultFg | eoTabIndent | eoTabsToSpaces | eoTrimTrailingSpaces);
   if (setup.contains(u't'))
     edit.SetOptions(edit.Options() | eoTrimTrailingSpaces | eoScrollPastEol);
   edit.SetText(ReplaceFixture());
