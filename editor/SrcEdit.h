@@ -658,10 +658,10 @@ private:
     void Start(const TCustomSrcEdit &edit);
     // A line was stored at this expanded length.
     void Widen(const TCustomSrcEdit &edit, int length);
-    // Whether removing chars from..to of a line (0-based, `before` the char left of the
-    // range or none) leaves it without trailing blanks to trim: the rest of the line up
-    // to `restEnd` holds a non-blank, or the rest is empty and the char before is none.
-    static bool KeepsLineEnd(QStringView line, int from, int to, int restEnd, bool atLineEnd, QChar before);
+    // Whether removing the chars of a line before `to` (0-based; `before` is the char left
+    // of them, or none) leaves no trailing blanks to trim: the line holds a non-blank from
+    // `to` up to `restEnd`, or nothing follows and the char before is no blank.
+    static bool KeepsLineEnd(QStringView line, int to, int restEnd, bool atLineEnd, QChar before);
     // The caret to char 1 of a line, centred (EnsureCursorPosVisibleEx (True)).
     void Center(const TCustomSrcEdit &edit, int line);
     // The caret moved to a display column of a line (EnsureCursorPosVisible).

@@ -180,8 +180,8 @@ std::optional<TCustomSrcEdit::TReplaceLine> TCustomSrcEdit::TReplaceRun::FindHit
 }
 
 // Whether the run's hits can be replaced line by line. A line break put in moves the lines
-// looked up ahead; column scopes measure moved hits
-// against unmoved columns, and word wrap makes a hit's effect depend on more than its line.
+// looked up ahead, column scopes measure moved hits against unmoved columns, and word wrap
+// makes a hit's effect depend on more than its line.
 bool TCustomSrcEdit::TReplaceRun::CanBatch() const {
   const TSrcEditorOptions o = E.FOptions;
   return FReplaceAll && !FPrompt && !FBackwards && !FReplace.contains(u'\r') && !FReplace.contains(u'\n') &&
@@ -220,7 +220,7 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
       const bool last = k + 1 >= int(hitLine.Hits.size());
       const int restEnd = last ? int(text.size()) : hitLine.Hits[size_t(k) + 1].Pos - 1;
       const bool adjacent = k > 0 && hitLine.Hits[size_t(k) - 1].Pos - 1 + hitLine.Hits[size_t(k) - 1].Len == from;
-      if (!TViewTrace::KeepsLineEnd(text, from, to, restEnd, last, adjacent || from == 0 ? QChar() : text[from - 1]))
+      if (!TViewTrace::KeepsLineEnd(text, to, restEnd, last, adjacent || from == 0 ? QChar() : text[from - 1]))
         return false;
     }
     offset += int(hit.Text.size()) - hit.Len;
@@ -249,9 +249,7 @@ void TCustomSrcEdit::TViewTrace::Widen(const TCustomSrcEdit &edit, int length) {
     MaxWidth = std::max(MaxWidth, length);
 }
 
-bool TCustomSrcEdit::TViewTrace::KeepsLineEnd(QStringView line, int from, int to, int restEnd, bool atLineEnd,
-                                              QChar before) {
-  (void)from;
+bool TCustomSrcEdit::TViewTrace::KeepsLineEnd(QStringView line, int to, int restEnd, bool atLineEnd, QChar before) {
   const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
   for (int i = to; i < restEnd; ++i)
     if (!blank(line[i]))
@@ -389,6 +387,8 @@ void TCustomSrcEdit::TReplaceRun::EndBatch() {
   FBatchOpen = false;
   E.FLines->NotifyPut(FChanged);
   FChanged.clear();
+  if (FTrace.MaxWidth > E.FMaxScrollWidth)
+    E.SetMaxScrollWidth(FTrace.MaxWidth);
   E.StatusChanged(FTrace.Changes);
   E.FLines->EndUpdate();
 }

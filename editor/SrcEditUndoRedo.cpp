@@ -231,7 +231,7 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         // leave its replacement before this one.
         before = QChar();
       }
-      if (!TViewTrace::KeepsLineEnd(text, from, to, restEnd, restEnd == int(text.size()), before))
+      if (!TViewTrace::KeepsLineEnd(text, to, restEnd, restEnd == int(text.size()), before))
         break;
       lineShift += pair.Put - pair.Len;
     }

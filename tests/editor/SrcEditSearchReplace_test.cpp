@@ -387,7 +387,7 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult_data() {
   QTest::addColumn<QString>("setup"); // c: caret at (5,100); s: selection (3,50)-(8,120); a: abort at hit 57;
                                       // p: prompt answering y, y, then all; w: word wrap; t: trim trailing spaces;
                                       // n: a window 12 characters wide; e: no scrolling past line ends;
-                                      // d: the options of a document window
+                                      // d: the options of a document window; m: a scroll width of 20
   QTest::addColumn<QString>("expected");
 
   const int all = ReplaceAll | ssoMatchCase;
@@ -483,6 +483,10 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult_data() {
       "hits 437 counts 437 prompts 0 changes 1 status 1x222 | text 0314a058719507f0 caret 48,280 sel 48,280-48,280 mode 0 top 263 left 40 modified 1 width 1024 | undo 874:8442a03b01dc06f9 ranges f84225d40ae264ea | "
       "changes 874 status 1x222 | text 08413d90cbcdf8e0 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 width 1024 | redo 874:9d89d3aea520eb1c ranges f84225d40ae264ea | "
       "changes 874 status 1x222 | text 0314a058719507f0 caret 48,280 sel 48,280-48,280 mode 0 top 263 left 40 modified 1 width 1024 | undo 874:8442a03b01dc06f9 ranges f84225d40ae264ea");
+  row("document options, short scroll width", "thing", "t", false, all, "dm",
+      "hits 437 counts 437 prompts 0 changes 1 status 1x214 | text 78c045e7cfd2ea45 caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 29 | undo 874:0f298eb12cbc0a6a ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 08413d90cbcdf8e0 caret 7,1 sel 2,1-7,1 mode 0 top 1 left 1 modified 0 width 29 | redo 874:42a6840717917929 ranges f84225d40ae264ea | "
+      "changes 874 status 1x214 | text 78c045e7cfd2ea45 caret 15,280 sel 15,280-15,280 mode 0 top 263 left 1 modified 1 width 29 | undo 874:0f298eb12cbc0a6a ranges f84225d40ae264ea");
   row("narrow window, caret kept in lines", "thing", "longer thing", false, all, "ne",
       "hits 437 counts 437 prompts 0 changes 1 status 1x222 | text 0da1352e8a2ff70c caret 48,280 sel 48,280-48,280 mode 0 top 263 left 39 modified 1 width 1024 | undo 874:c004fba9d12351db ranges f84225d40ae264ea | "
       "changes 874 status 1x222 | text 07f450c66295843c caret 7,1 sel 2,1-7,1 mode 0 top 1 left 5 modified 0 width 1024 | redo 874:01310cc4f87a594d ranges f84225d40ae264ea | "
@@ -512,6 +516,8 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult() {
   }
   if (setup.contains(u'e'))
     edit.SetOptions(edit.Options() & ~eoScrollPastEol);
+  if (setup.contains(u'm'))
+    edit.SetMaxScrollWidth(20);
   if (setup.contains(u'd'))
     edit.SetOptions(eoAltSetsColumnMode | eoAutoIndent | eoAutoSizeMaxScrollWidth | eoDragDropEditing | eoDropFiles |
                     eoEnhanceHomeKey | eoEnhanceEndKey | eoKeepCaretX | eoRightMouseMovesCursor | eoScrollPastEol |
