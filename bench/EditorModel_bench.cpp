@@ -1,4 +1,5 @@
-// Speed and memory of the editor's line buffer and word wrap, beside Scintilla on the same text.
+// Speed and memory of the editor's line buffer and word wrap, beside Scintilla on the same text,
+// and a 1 GB load (time, page faults, memory) beside vim.
 #include "bench/BenchMain.h"
 #include "editor/SrcEditTextBuffer.h"
 #include "editor/SrcEditWordWrap.h"
@@ -10,9 +11,16 @@
 #undef signals
 #undef slots
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <memory>
 
@@ -252,8 +260,72 @@ void BM_WrapEditMiddle_Ours(benchmark::State &state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * 4);
 }
 
+// A 1 GB file of 1,000,000 ASCII lines, written once into the temporary folder.
+QString OneGigabyteFile() {
+  const QString name = QDir::tempPath() + QStringLiteral("/hv_bench_1gb_lines.txt");
+  constexpr qint64 lines = 1000000;
+  constexpr qint64 lineBytes = 1024;
+  if (QFileInfo(name).size() == lines * lineBytes)
+    return name;
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly))
+    return QString();
+  QByteArray line(lineBytes - 1, 'x');
+  line += '\n';
+  for (qint64 i = 0; i < lines; ++i) {
+    const QByteArray number = QByteArray::number(i);
+    std::memcpy(line.data(), number.constData(), size_t(number.size()));
+    file.write(line);
+  }
+  return name;
+}
+
+long MinorFaults() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// Meant as the only case of a fresh process (--benchmark_filter=Load1GB_Ours): the
+// memory of a large load is first touched here.
+void BM_Load1GB_Ours(benchmark::State &state) {
+  const QString name = OneGigabyteFile();
+  const qint64 bytes = QFileInfo(name).size();
+  for (auto _ : state) {
+    const size_t heap = HeapInUse() + TSrcTextArena::HeldBytes();
+    const long faults = MinorFaults();
+    QElapsedTimer timer;
+    timer.start();
+    auto list = std::make_unique<TSrcEditStringList>();
+    list->LoadFromFile(name, TSrcTextEncoding::Utf8);
+    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    state.counters["minor_faults"] = double(MinorFaults() - faults);
+    state.counters["heap_bytes_per_text_byte"] =
+        double(HeapInUse() + TSrcTextArena::HeldBytes() - heap) / double(bytes);
+    state.counters["lines"] = list->Count();
+  }
+}
+
+// vim loading the same file and quitting, as the yardstick for the load time.
+void BM_Load1GB_Vim(benchmark::State &state) {
+  const QString name = OneGigabyteFile();
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess vim;
+    vim.setStandardInputFile(QProcess::nullDevice());
+    vim.start(QStringLiteral("vim"), {QStringLiteral("-u"), QStringLiteral("NONE"), QStringLiteral("-es"),
+                                      QStringLiteral("-c"), QStringLiteral("qa!"), name});
+    if (!vim.waitForFinished(-1))
+      state.SkipWithError("vim did not run");
+    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_Load1GB_Ours)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_Load1GB_Vim)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_Load6MBXml_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load6MBXml_Scintilla)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load100MB_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -644,6 +644,34 @@ protected:
 
 private:
   friend class TSrcCharIndexMap;
+  struct TReplaceHit;
+  struct TReplaceLine;
+  class TReplaceRun;
+  // The scroll position and status that the caret moves of a batched run would have
+  // given, without word wrap and without a widening scroll range.
+  struct TViewTrace {
+    TSrcStatusChanges Changes = 0;
+    int CaretY = 0;
+    int Top = 0;
+    int Left = 0;
+    int MaxWidth = 0; // the scroll width, which grows with long lines and far scrolls
+    void Start(const TCustomSrcEdit &edit);
+    // A line was stored at this expanded length.
+    void Widen(const TCustomSrcEdit &edit, int length);
+    // Whether removing the chars of a line before `to` (0-based; `before` is the char left
+    // of them, or none) leaves no trailing blanks to trim: the line holds a non-blank from
+    // `to` up to `restEnd`, or nothing follows and the char before is no blank.
+    static bool KeepsLineEnd(QStringView line, int to, int restEnd, bool atLineEnd, QChar before);
+    // The caret to char 1 of a line, centred (EnsureCursorPosVisibleEx (True)).
+    void Center(const TCustomSrcEdit &edit, int line);
+    // The caret moved to a display column of a line (EnsureCursorPosVisible).
+    void Follow(const TCustomSrcEdit &edit, int line, int column);
+    void FollowColumn(const TCustomSrcEdit &edit, int column);
+    static int Advance(int column, QStringView text, int tabWidth);
+    // Sets the traced scroll position and reports the traced status.
+    void Apply(TCustomSrcEdit &edit) const;
+  };
+  bool ReplayReplacePairs(bool undo, uint32_t number);
   friend class TSrcPaintTokenCache;
   friend class TSrcTextPainter;
 

@@ -148,18 +148,25 @@ void TCustomSrcEdit::ListInserted(int index, int count) {
   }
 }
 
+// A put of several lines comes from a run of changes told at its end.
 void TCustomSrcEdit::ListPutted(int index, int count) {
-  (void)count;
-  if (FCharIndexMap)
-    FCharIndexMap->LinePut(index);
-  FTokenCache->Drop(index);
-  int lastRepaint = index + 1;
+  count = std::max(count, 1);
+  for (int i = index; i < index + count; ++i) {
+    if (FCharIndexMap)
+      FCharIndexMap->LinePut(i);
+    FTokenCache->Drop(i);
+  }
+  int lastRepaint = index + count;
   bool toEnd = false;
-  if (FWordWrap && FWordWrap->LinesPut(index, 1) != 0)
+  if (FWordWrap && FWordWrap->LinesPut(index, count) != 0)
     toEnd = true;
   if (FHighlighter) {
-    const int last = ScanFrom(index);
-    lastRepaint = std::max(lastRepaint, last + 1);
+    int scanned = index;
+    do {
+      const int last = ScanFrom(scanned);
+      lastRepaint = std::max(lastRepaint, last + 1);
+      scanned = last + 1;
+    } while (scanned < index + count);
     // The view that owns the buffer scanned first: this one cannot see how far the ranges moved.
     if (FChainedEditor)
       toEnd = true;
@@ -168,11 +175,13 @@ void TCustomSrcEdit::ListPutted(int index, int count) {
     InvalidateGutterLines(index + 1, INT_MAX);
     InvalidateLines(index + 1, INT_MAX);
   } else {
-    InvalidateGutterLines(index + 1, index + 1);
+    InvalidateGutterLines(index + 1, index + count);
     InvalidateLines(index + 1, lastRepaint);
   }
   if (FOptions & eoAutoSizeMaxScrollWidth) {
-    const int length = ExpandedLineLength(index + 1);
+    int length = 0;
+    for (int i = index; i < index + count; ++i)
+      length = std::max(length, ExpandedLineLength(i + 1));
     if (length > FMaxScrollWidth)
       SetMaxScrollWidth(length);
   }

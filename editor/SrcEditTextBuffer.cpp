@@ -8,8 +8,11 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+
+#include <sys/mman.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +24,8 @@ namespace {
 // which bound the cost of one edit.
 constexpr size_t kLoadBlockBytes = 8 * 1024;
 constexpr int kLoadBlockLines = 256;
+// Loads from this size on take their text from an arena.
+constexpr size_t kArenaLoadBytes = 16 * 1024 * 1024;
 constexpr size_t kSplitBlockBytes = 32 * 1024;
 constexpr int kSplitBlockLines = 1024;
 
@@ -189,11 +194,16 @@ public:
   std::vector<std::unique_ptr<TBlock>> Blocks;
   int Count = 0;
 
+  // A load of `expectedBytes` or more takes its text from an arena of its own.
+  explicit TLoader(qint64 expectedBytes = 0) {
+    if (expectedBytes >= qint64(kArenaLoadBytes))
+      FArena = std::make_shared<TSrcTextArena>();
+  }
+
   // A line in one byte per character.
   void AddNarrow(const char *data, size_t length, uint8_t flags) {
     Append(length, flags, int(length));
-    FCurrent->Text.insert(FCurrent->Text.end(), data, data + length);
-    CloseIfFull();
+    FText.insert(FText.end(), data, data + length);
   }
 
   // A decoded line: stored in one byte per character when none is above 255.
@@ -209,16 +219,14 @@ public:
   }
 
   // Adds a line of `chars` characters, stored as `flags` say (FlagWide: two bytes
-  // each in host order, else one), and answers where the caller writes them.
+  // each in host order, else one), and answers where the caller writes them before
+  // the next line is added.
   char *AddStored(int chars, uint8_t flags) {
     const size_t bytes = (flags & FlagWide) ? size_t(chars) * 2 : size_t(chars);
     Append(bytes, flags, chars);
-    std::vector<char> &text = FCurrent->Text;
-    const size_t base = text.size();
-    text.resize(base + bytes);
-    char *dst = text.data() + base;
-    CloseIfFull(); // the block moves, its text stays where it is
-    return dst;
+    const size_t base = FText.size();
+    FText.resize(base + bytes);
+    return FText.data() + base;
   }
 
   // The flags of a line from the bits of all its UTF-16 units and whether it has a tab.
@@ -234,24 +242,19 @@ public:
   void AddText(QStringView line) { AddUnits(reinterpret_cast<const char16_t *>(line.utf16()), size_t(line.size())); }
 
   void Finish() {
-    if (FCurrent && !FCurrent->Lines.empty())
-      Blocks.push_back(std::move(FCurrent));
-    FCurrent.reset();
+    Seal();
+    if (FArena)
+      FArena->Close();
   }
 
 private:
-  // Opens a block when needed and adds the line's record; the caller appends
-  // `bytes` bytes of text.
+  // Seals the staged block when it is full and adds the line's record; the caller
+  // appends `bytes` bytes of text.
   void Append(size_t bytes, uint8_t flags, int chars) {
-    if (!FCurrent) {
-      FCurrent = std::make_unique<TBlock>();
-      FCurrent->Text.reserve(std::max(kLoadBlockBytes + 256, bytes));
-      FCurrent->Lines.reserve(kLoadBlockLines);
-    } else if (FCurrent->Text.size() + bytes > FCurrent->Text.capacity()) {
-      FCurrent->Text.reserve(FCurrent->Text.size() + bytes);
-    }
+    if (FText.size() >= kLoadBlockBytes || int(FLines.size()) >= kLoadBlockLines)
+      Seal();
     TLineRecord rec;
-    rec.Start = uint32_t(FCurrent->Text.size());
+    rec.Start = uint32_t(FText.size());
     if (!(flags & FlagHasTabs)) {
       rec.Flags = flags | FlagHasNoTabs;
       rec.ExpandedLength = chars;
@@ -259,19 +262,93 @@ private:
       rec.Flags = flags | FlagLengthUnknown;
       rec.ExpandedLength = -1;
     }
-    FCurrent->Lines.push_back(rec);
+    FLines.push_back(rec);
     ++Count;
   }
 
-  void CloseIfFull() {
-    if (FCurrent->Text.size() >= kLoadBlockBytes || int(FCurrent->Lines.size()) >= kLoadBlockLines) {
-      Blocks.push_back(std::move(FCurrent));
-      FCurrent.reset();
-    }
+  // Lines are staged in buffers that are reused, and a block gets exactly the room its
+  // lines take: no block is grown or left with unused records.
+  void Seal() {
+    if (FLines.empty())
+      return;
+    auto block = std::make_unique<TBlock>();
+    block->Text = decltype(block->Text)(TSrcTextAllocator<char>(FArena));
+    block->Text.resize(FText.size());
+    if (!FText.empty())
+      std::memcpy(block->Text.data(), FText.data(), FText.size());
+    block->Lines.assign(FLines.begin(), FLines.end());
+    Blocks.push_back(std::move(block));
+    FText.clear();
+    FLines.clear();
   }
 
-  std::unique_ptr<TBlock> FCurrent;
+  std::shared_ptr<TSrcTextArena> FArena;
+  std::vector<char> FText;
+  std::vector<TLineRecord> FLines;
 };
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kArenaPiece = size_t(64) << 20;
+std::atomic<size_t> ArenaHeld{0};
+
+size_t RoundToHugePage(size_t n) { return (n + kHugePage - 1) / kHugePage * kHugePage; }
+
+}  // namespace
+
+TSrcTextArena::~TSrcTextArena() {
+  for (const TPiece &piece : FPieces)
+    munmap(piece.Base, piece.Size);
+  ArenaHeld -= FHeld;
+}
+
+size_t TSrcTextArena::HeldBytes() { return ArenaHeld; }
+
+char *TSrcTextArena::Take(size_t bytes) {
+  if (FClosed)
+    return nullptr;
+  bytes = (bytes + 15) & ~size_t(15);
+  if (FPieces.empty() || FUsed + bytes > FPieces.back().Size) {
+    const size_t size = std::max(kArenaPiece, RoundToHugePage(bytes));
+    // Huge pages need aligned ranges: map one more and cut the ends off.
+    void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+      return nullptr;
+    char *start = static_cast<char *>(raw);
+    char *base = reinterpret_cast<char *>(RoundToHugePage(reinterpret_cast<uintptr_t>(start)));
+    if (base > start)
+      munmap(start, size_t(base - start));
+    if (start + size + kHugePage > base + size)
+      munmap(base + size, size_t(start + size + kHugePage - (base + size)));
+    madvise(base, size, MADV_HUGEPAGE);
+    if (!FPieces.empty()) {
+      // The last piece now counts whole.
+      const size_t before = RoundToHugePage(FUsed);
+      ArenaHeld += FPieces.back().Size - before;
+      FHeld += FPieces.back().Size - before;
+    }
+    FPieces.push_back({base, size});
+    FUsed = 0;
+  }
+  char *p = FPieces.back().Base + FUsed;
+  const size_t before = RoundToHugePage(FUsed);
+  FUsed += bytes;
+  const size_t grown = RoundToHugePage(FUsed) - before;
+  ArenaHeld += grown;
+  FHeld += grown;
+  return p;
+}
+
+bool TSrcTextArena::Owns(const void *p) const {
+  const char *c = static_cast<const char *>(p);
+  for (const TPiece &piece : FPieces)
+    if (c >= piece.Base && c < piece.Base + piece.Size)
+      return true;
+  return false;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -436,6 +513,16 @@ int TSrcEditStringList::LineLength(int index) const {
   return int((r.Block->Lines[size_t(r.Local)].Flags & FlagWide) ? bytes / 2 : bytes);
 }
 
+bool TSrcEditStringList::LineHasTabs(int index) const {
+  if (index < 0 || index >= FCount)
+    return false;
+  const TLineRef r = Locate(index);
+  const TLineRecord &rec = r.Block->Lines[size_t(r.Local)];
+  if (!(rec.Flags & (FlagHasTabs | FlagHasNoTabs)))
+    ComputeExpanded(*r.Block, r.Local);
+  return rec.Flags & FlagHasTabs;
+}
+
 void *TSrcEditStringList::GetObject(int index) const {
   if (index < 0 || index >= FCount)
     return nullptr;
@@ -465,22 +552,31 @@ void TSrcEditStringList::SetRanges(int index, TSrcRange value) {
 // Replaces the text of one line inside its block; object and range stay.
 void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s) {
   const uint8_t flags = ScanFlags(s);
-  const size_t newBytes = size_t(s.size()) * ((flags & FlagWide) ? 2 : 1);
-  TLineRecord &rec = block.Lines[size_t(local)];
+  const int oldExpanded = block.Lines[size_t(local)].ExpandedLength;
+  StoreLine(s, flags, ResizeLine(block, local, size_t(s.size()) * ((flags & FlagWide) ? 2 : 1)));
+  LineStored(block, local, flags, oldExpanded);
+}
+
+// Gives a line `newBytes` bytes of room in its block (its old bytes stay at the front
+// as far as they fit) and answers where they start.
+char *TSrcEditStringList::ResizeLine(TBlock &block, int local, size_t newBytes) {
   const uint32_t oldBytes = LineBytes(block, local);
-  const int oldExpanded = rec.ExpandedLength;
-  const size_t start = rec.Start;
+  const size_t start = block.Lines[size_t(local)].Start;
   const ptrdiff_t delta = ptrdiff_t(newBytes) - ptrdiff_t(oldBytes);
   if (delta > 0)
     block.Text.insert(block.Text.begin() + ptrdiff_t(start + oldBytes), size_t(delta), '\0');
   else if (delta < 0)
     block.Text.erase(block.Text.begin() + ptrdiff_t(start + newBytes),
                      block.Text.begin() + ptrdiff_t(start + oldBytes));
-  StoreLine(s, flags, block.Text.data() + start);
   if (delta != 0)
     for (size_t i = size_t(local) + 1, n = block.Lines.size(); i < n; ++i)
       block.Lines[i].Start = uint32_t(ptrdiff_t(block.Lines[i].Start) + delta);
-  rec.Flags = flags;
+  return block.Text.data() + start;
+}
+
+// The line's new text is in place: its flags, expanded length and the longest-line caches follow.
+void TSrcEditStringList::LineStored(TBlock &block, int local, uint8_t flags, int oldExpanded) {
+  block.Lines[size_t(local)].Flags = flags;
   const int expanded = ComputeExpanded(block, local);
   if (block.MaxExpanded >= 0) {
     if (expanded >= block.MaxExpanded)
@@ -493,6 +589,87 @@ void TSrcEditStringList::SetLine(TBlock &block, int local, QStringView s) {
       FLongest = expanded;
     else if (oldExpanded == FLongest || oldExpanded < 0)
       FLongest = -1;
+  }
+}
+
+// Builds the new line in a scratch buffer from the stored pieces between the hits and
+// the replacement texts, then stores it once. It is kept in one byte per character
+// unless a character above 255 remains, as a line stored by Put would be.
+void TSrcEditStringList::ReplaceInLine(int index, const std::vector<TSrcLineEdit> &edits) {
+  CheckIndex(index, FCount - 1);
+  if (edits.empty())
+    return;
+  const TLineRef r = Locate(index);
+  TBlock &block = *r.Block;
+  const TLineRecord &rec = block.Lines[size_t(r.Local)];
+  const bool oldWide = rec.Flags & FlagWide;
+  const uint32_t oldBytes = LineBytes(block, r.Local);
+  const int oldChars = int(oldWide ? oldBytes / 2 : oldBytes);
+  bool narrow = !oldWide;
+  for (const TSrcLineEdit &e : edits)
+    for (QChar c : e.Text)
+      narrow = narrow && c.unicode() <= 0xFF;
+  const int oldExpanded = rec.ExpandedLength;
+  if (narrow) {
+    static thread_local std::vector<char> out;
+    out.clear();
+    const char *old = block.Text.data() + rec.Start;
+    int at = 0;
+    for (const TSrcLineEdit &e : edits) {
+      out.insert(out.end(), old + at, old + e.Start);
+      for (QChar c : e.Text)
+        out.push_back(char(c.unicode()));
+      at = e.Start + e.Length;
+    }
+    out.insert(out.end(), old + at, old + oldChars);
+    uint8_t flags = 0;
+    for (const char c : out) {
+      if (c == '\t')
+        flags |= FlagHasTabs;
+      else if (uchar(c) >= 0x80)
+        flags |= FlagNonAscii;
+    }
+    char *dst = ResizeLine(block, r.Local, out.size());
+    if (!out.empty())
+      std::memcpy(dst, out.data(), out.size());
+    LineStored(block, r.Local, flags, oldExpanded);
+  } else {
+    static thread_local std::vector<char16_t> out;
+    out.clear();
+    const char *old = block.Text.data() + rec.Start;
+    auto copyOld = [&](int from, int to) {
+      if (oldWide) {
+        const auto *src = reinterpret_cast<const char16_t *>(old) + from;
+        out.insert(out.end(), src, src + (to - from));
+      } else {
+        for (int i = from; i < to; ++i)
+          out.push_back(char16_t(uchar(old[i])));
+      }
+    };
+    int at = 0;
+    for (const TSrcLineEdit &e : edits) {
+      copyOld(at, e.Start);
+      const auto *text = reinterpret_cast<const char16_t *>(e.Text.utf16());
+      out.insert(out.end(), text, text + e.Text.size());
+      at = e.Start + e.Length;
+    }
+    copyOld(at, oldChars);
+    SetLine(block, r.Local, QStringView(out.data(), qsizetype(out.size())));
+  }
+  if (block.Text.size() > kSplitBlockBytes && block.Lines.size() > 1)
+    SplitBlock(BlockIndexOf(index));
+}
+
+void TSrcEditStringList::NotifyPut(std::vector<int> lines) {
+  std::sort(lines.begin(), lines.end());
+  lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+  for (size_t i = 0; i < lines.size();) {
+    size_t j = i + 1;
+    while (j < lines.size() && lines[j] == lines[j - 1] + 1)
+      ++j;
+    if (OnPut)
+      OnPut(this, lines[i], int(j - i));
+    i = j;
   }
 }
 
@@ -889,8 +1066,9 @@ void TSrcEditStringList::LoadFromText(QStringView text) {
 
 class TSrcEditStringList::TByteLoader : public TLoader {
 public:
-  TByteLoader(TSrcTextEncoding encoding, bool strict)
-      : FEncoding(encoding),
+  TByteLoader(TSrcTextEncoding encoding, bool strict, qint64 expectedBytes)
+      : TLoader(expectedBytes),
+        FEncoding(encoding),
         FStrict(strict),
         // Each line is decoded on its own: a U+FEFF starting a line is text, not a mark to drop.
         FDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom) {}
@@ -1057,7 +1235,7 @@ void TSrcEditStringList::Install(TByteLoader &loader) {
 }
 
 bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
-  TByteLoader loader(encoding, false);
+  TByteLoader loader(encoding, false, bytes.size());
   loader.Feed(bytes, true);
   Install(loader);
   return loader.Exact();
@@ -1066,11 +1244,11 @@ bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding en
 bool TSrcEditStringList::LoadFromDevice(QIODevice &device, TSrcTextEncoding encoding, bool strict, bool *exact,
                                         QString *error) {
   constexpr qsizetype kPieceBytes = 1024 * 1024;
-  TByteLoader loader(encoding, strict);
+  const qint64 startPos = device.isSequential() ? 0 : device.pos();
+  TByteLoader loader(encoding, strict, device.isSequential() ? 0 : device.size() - startPos);
   QByteArray piece(kPieceBytes, Qt::Uninitialized);
   qsizetype held = 0; // bytes at the front of `piece` not yet taken
   qint64 total = 0;
-  const qint64 startPos = device.isSequential() ? 0 : device.pos();
   for (;;) {
     // A line longer than half the piece doubles it, so a long line is scanned a
     // few times at most.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -37,6 +38,84 @@ public:
 class EListError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+};
+
+// One replacement inside a line: `Length` characters from 0-based `Start` become `Text`.
+struct TSrcLineEdit {
+  int Start = 0;
+  int Length = 0;
+  QString Text;
+};
+
+// Memory for the text of one large load, mapped in big pieces that the kernel may back
+// with huge pages, so loading touches each page once and takes few page faults. Blocks
+// take their text from it in order while the load runs; after that it hands out nothing,
+// and it is given back whole when the last block that took from it is gone.
+class TSrcTextArena {
+public:
+  TSrcTextArena() = default;
+  ~TSrcTextArena();
+  TSrcTextArena(const TSrcTextArena &) = delete;
+  TSrcTextArena &operator=(const TSrcTextArena &) = delete;
+
+  // `bytes` from the current piece (a new piece when it is full); nullptr once closed.
+  char *Take(size_t bytes);
+  bool Owns(const void *p) const;
+  void Close() { FClosed = true; }
+  // Bytes all arenas alive hold: the pieces filled and what was touched of the last ones,
+  // for the memory figures of the benchmarks.
+  static size_t HeldBytes();
+
+private:
+  struct TPiece {
+    char *Base;
+    size_t Size;
+  };
+  std::vector<TPiece> FPieces;
+  size_t FUsed = 0; // in the last piece
+  size_t FHeld = 0; // this arena's share of HeldBytes
+  bool FClosed = false;
+};
+
+// Allocates a block's text from the load's arena while it hands out memory, else from
+// the heap; giving arena memory back is left to the arena.
+template <class T>
+struct TSrcTextAllocator {
+  using value_type = T;
+  // A block's text keeps the arena it came from wherever the vector goes.
+  using propagate_on_container_copy_assignment = std::true_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+  std::shared_ptr<TSrcTextArena> Arena;
+
+  TSrcTextAllocator() = default;
+  explicit TSrcTextAllocator(std::shared_ptr<TSrcTextArena> arena) : Arena(std::move(arena)) {}
+  template <class U>
+  TSrcTextAllocator(const TSrcTextAllocator<U> &other) : Arena(other.Arena) {}
+
+  T *allocate(size_t n) {
+    if (Arena)
+      if (char *p = Arena->Take(n * sizeof(T)))
+        return reinterpret_cast<T *>(p);
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T *p, size_t n) {
+    if (Arena && Arena->Owns(p))
+      return;
+    std::allocator<T>().deallocate(p, n);
+  }
+  // Growing by default leaves the bytes for the caller to fill: a block is sized first
+  // and then copied into, which touches its memory once.
+  template <class U>
+  void construct(U *p) noexcept {
+    ::new (static_cast<void *>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U *p, A &&...args) {
+    ::new (static_cast<void *>(p)) U(std::forward<A>(args)...);
+  }
+  template <class U>
+  bool operator==(const TSrcTextAllocator<U> &other) const { return Arena == other.Arena; }
 };
 
 // A highlighter range not yet computed by the editor's scan.
@@ -64,6 +143,7 @@ public:
   QString operator[](int index) const { return Get(index); }
   // Length of a line in UTF-16 units; 0 outside the buffer.
   int LineLength(int index) const;
+  bool LineHasTabs(int index) const;
   void *GetObject(int index) const;
   void Put(int index, QStringView s);
   void PutObject(int index, void *object);
@@ -79,6 +159,15 @@ public:
   void Assign(const TSrcEditStringList &source);
   void Assign(const QStringList &source);
   QStringList ToStringList() const;
+
+  // Applies replacements (ascending, not overlapping, positions in the line as it
+  // stands) in one pass over the line's stored form, without an event: a run of
+  // changes tells its lines once, through NotifyPut, when it is done. Object and
+  // range stay.
+  void ReplaceInLine(int index, const std::vector<TSrcLineEdit> &edits);
+  // Fires OnPut for lines changed by ReplaceInLine (0-based, any order), once per run
+  // of neighbouring lines.
+  void NotifyPut(std::vector<int> lines);
 
   void InsertLines(int index, int count);
   void DeleteLines(int index, int count);
@@ -171,7 +260,7 @@ private:
     uint8_t Flags = FlagLengthUnknown;
   };
   struct TBlock {
-    std::vector<char> Text;
+    std::vector<char, TSrcTextAllocator<char>> Text;
     std::vector<TLineRecord> Lines;
     std::vector<void *> Objects;    // empty: every object nil
     std::vector<TSrcRange> Ranges;  // empty: every range unknown
@@ -198,6 +287,8 @@ private:
   static uint8_t ScanFlags(QStringView s);
   static void StoreLine(QStringView s, uint8_t flags, char *dst);
   void SetLine(TBlock &block, int local, QStringView s);
+  char *ResizeLine(TBlock &block, int local, size_t newBytes);
+  void LineStored(TBlock &block, int local, uint8_t flags, int oldExpanded);
   void InsertRaw(int index, QStringView s, void *object);
   void RemoveRaw(int index, int count);
   void SplitBlock(int blockIndex);

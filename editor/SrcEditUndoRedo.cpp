@@ -2,6 +2,7 @@
 #include "editor/SrcEdit.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -61,6 +62,23 @@ private:
   TSrcEditorOptions FSaved;
 };
 
+// One replaced hit as a replace-all recorded it: at (Pos, Line) Len characters gave way
+// to Put characters. Its steps are a deletion and, unless nothing was put, an insertion.
+struct TReplacePair {
+  int Line = 0;
+  int Pos = 0;
+  int Len = 0;
+  int Put = 0;
+  // The steps while they are still on their list.
+  const TSrcEditUndoItem *Insert = nullptr;
+  const TSrcEditUndoItem *Delete = nullptr;
+};
+
+bool IsOneLineStep(const TSrcEditUndoItem &item) {
+  return item.SelectionMode == smNormal && item.StartPos.Line == item.EndPos.Line &&
+         item.EndPos.Char >= item.StartPos.Char && !item.Text.contains(u'\r') && !item.Text.contains(u'\n');
+}
+
 } // namespace
 
 // Inverse steps keep the change number of what they invert, so redoing returns the
@@ -93,7 +111,10 @@ void TCustomSrcEdit::ReplayGroup(bool undo) {
   FReplayChangeNumber = firstNumber;
   target->SetIncomingChangeNumber(firstNumber);
   const auto step = [this, undo] { undo ? UndoItem() : RedoItem(); };
+  const bool marked = IsEndMarker(firstReason) || IsBeginMarker(firstReason);
   for (;;) {
+    if (!marked && ReplayReplacePairs(undo, firstNumber))
+      top = list->PeekItem();
     const TSrcUndoReason lastReason = top->Reason;
     const uint32_t lastNumber = top->ChangeNumber;
     step();
@@ -116,6 +137,211 @@ void TCustomSrcEdit::ReplayGroup(bool undo) {
   }
   target->SetIncomingChangeNumber(savedIncoming);
   FReplayChangeNumber = savedReplay;
+}
+
+// Undoes or redoes the hits of a replace-all on top of the list a line at a time: each
+// changed line is stored once and told once, and the inverse steps are pushed as the
+// step-by-step replay pushes them. The last hit is left to that replay, so caret and
+// selection end where it puts them; the scroll position and status the skipped caret
+// moves would have given are worked out and set before it.
+bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
+  if (FWordWrap)
+    return false;
+  const bool autoSize = FOptions & eoAutoSizeMaxScrollWidth;
+  const bool trims = FOptions & eoTrimTrailingSpaces; // replay scrolls past line ends
+  TSrcEditUndoList *list = undo ? FUndoList : FRedoList;
+  TSrcEditUndoList *target = undo ? FRedoList : FUndoList;
+  if (target->IsLocked())
+    return false;
+  const int reach = autoSize ? INT_MAX : FMaxScrollWidth + 1; // where the caret may stand
+  std::vector<TReplacePair> pairs;
+  int textLine = 0;
+  QString lineText;
+  int lineShift = 0; // redo: how far the line's pairs so far moved the recorded positions
+  for (int i = list->ItemCount() - 1; i >= 0;) {
+    const TSrcEditUndoItem *del = &list->Items(i);
+    const TSrcEditUndoItem *ins = nullptr;
+    if (del->ChangeNumber != number || !IsOneLineStep(*del))
+      break;
+    if (undo && del->Reason == urInsert && del->Text.isEmpty()) {
+      ins = del;
+      if (i == 0)
+        break;
+      del = &list->Items(i - 1);
+      if (del->ChangeNumber != number || !IsOneLineStep(*del) || !(del->StartPos == ins->StartPos))
+        break;
+    }
+    if (del->Reason != urDelete)
+      break;
+    TReplacePair pair;
+    pair.Line = del->StartPos.Line;
+    pair.Pos = del->StartPos.Char;
+    pair.Len = del->EndPos.Char - del->StartPos.Char;
+    if (undo) {
+      if (del->Text.isEmpty() || del->Text.size() != pair.Len)
+        break;
+    } else {
+      if (!del->Text.isEmpty() || pair.Len == 0)
+        break;
+      if (i > 0) {
+        const TSrcEditUndoItem *next = &list->Items(i - 1);
+        if (next->ChangeNumber == number && IsOneLineStep(*next) && next->Reason == urInsert &&
+            !next->Text.isEmpty() && next->StartPos == del->StartPos &&
+            next->EndPos.Char - next->StartPos.Char == next->Text.size())
+          ins = next;
+      }
+    }
+    pair.Insert = ins;
+    pair.Delete = del;
+    pair.Put = ins ? ins->EndPos.Char - ins->StartPos.Char : 0;
+    if (ins && pair.Put == 0)
+      break;
+    // Hits come right to left when undone, left to right when redone, and never overlap.
+    if (!pairs.empty()) {
+      const TReplacePair &prev = pairs.back();
+      const bool ordered = undo ? pair.Line < prev.Line || (pair.Line == prev.Line && pair.Pos + pair.Put <= prev.Pos)
+                                : pair.Line > prev.Line || (pair.Line == prev.Line && pair.Pos >= prev.Pos + prev.Put);
+      if (!ordered)
+        break;
+    }
+    if (pair.Line < 1 || pair.Line > FLines->Count() ||
+        FLines->LineLength(pair.Line - 1) < pair.Pos - 1 + (undo ? pair.Put : pair.Len) ||
+        int64_t(pair.Pos) + std::max(pair.Len, pair.Put) > reach)
+      break;
+    // Where the scroll width follows line lengths, tabs would make them depend on alignment.
+    if (autoSize && (FLines->LineHasTabs(pair.Line - 1) || del->Text.contains(u'\t') ||
+                     (ins && ins->Text.contains(u'\t'))))
+      break;
+    if (trims && (undo ? pair.Put : pair.Len) > 0) {
+      if (textLine != pair.Line) {
+        textLine = pair.Line;
+        lineText = FLines->Get(pair.Line - 1);
+        lineShift = 0;
+      }
+      const QString &text = lineText;
+      const bool sameLine = !pairs.empty() && pairs.back().Line == pair.Line;
+      const int from = undo ? pair.Pos - 1 : pair.Pos - 1 - lineShift;
+      const int to = from + (undo ? pair.Put : pair.Len);
+      int restEnd = int(text.size());
+      QChar before = from > 0 ? text[from - 1] : QChar();
+      if (undo && sameLine) {
+        restEnd = pairs.back().Pos - 1; // the hit to the right is still replaced
+      } else if (!undo && sameLine) {
+        // Positions of redo steps count the hits before as replaced: a neighbour would
+        // leave its replacement before this one.
+        before = QChar();
+      }
+      if (!TViewTrace::KeepsLineEnd(text, to, restEnd, restEnd == int(text.size()), before))
+        break;
+      lineShift += pair.Put - pair.Len;
+    }
+    pairs.push_back(pair);
+    i -= ins ? 2 : 1;
+  }
+  if (pairs.size() < 2)
+    return false;
+  pairs.pop_back();
+
+  // Replay runs with virtual space allowed, as each step's frame has it.
+  const TSrcEditorOptions savedOptions = FOptions;
+  FOptions |= eoScrollPastEol;
+  TViewTrace trace;
+  trace.Start(*this);
+  FLines->BeginUpdate();
+  const int tabWidth = FLines->TabWidth();
+  auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
+  std::vector<int> changed;
+  for (size_t g = 0; g < pairs.size();) {
+    size_t h = g;
+    while (h < pairs.size() && pairs[h].Line == pairs[g].Line)
+      ++h;
+    const int line = pairs[g].Line;
+    const QString text = FLines->Get(line - 1);
+    // The line's pairs left to right, with their texts and display columns.
+    std::vector<size_t> order;
+    for (size_t k = g; k < h; ++k)
+      order.push_back(k);
+    if (undo)
+      std::reverse(order.begin(), order.end());
+    const size_t n = h - g;
+    std::vector<QString> found(n), put(n);
+    std::vector<int> startCol(n);
+    std::vector<TSrcLineEdit> edits;
+    int col = 1;
+    int from = 0;  // in the line as it stands
+    int shift = 0; // redo: how far the hits before moved the recorded positions
+    for (size_t k : order) {
+      const TReplacePair &q = pairs[k];
+      const size_t slot = k - g;
+      const int at = undo ? q.Pos - 1 : q.Pos - 1 - shift; // where the hit stands in `text`
+      col = advance(col, QStringView(text).mid(from, at - from));
+      startCol[slot] = col;
+      if (undo) {
+        put[slot] = text.mid(at, q.Put);
+        found[slot] = q.Delete->Text;
+        from = at + q.Put;
+        edits.push_back({at, q.Put, found[slot]});
+      } else {
+        found[slot] = text.mid(at, q.Len);
+        put[slot] = q.Insert ? q.Insert->Text : QString();
+        from = at + q.Len;
+        shift += q.Put - q.Len;
+        edits.push_back({at, q.Len, put[slot]});
+      }
+      // The caret passes the hit as it stands after this step.
+      col = advance(col, put[slot]);
+    }
+    // Pop, push and follow in the list's order, as the step-by-step replay does.
+    int length = int(text.size()); // no tabs where the scroll width follows it
+    for (size_t k = g; k < h; ++k) {
+      const TReplacePair &q = pairs[k];
+      const size_t slot = k - g;
+      length += undo ? q.Len - q.Put : q.Put - q.Len;
+      trace.Widen(*this, length);
+      const TBufferCoord start = BufferCoord(q.Pos, line);
+      std::unique_ptr<TSrcEditUndoItem> first(list->PopItem());
+      std::unique_ptr<TSrcEditUndoItem> second(q.Insert ? list->PopItem() : nullptr);
+      if (undo) {
+        const TSrcEditUndoItem *ins = q.Insert ? first.get() : nullptr;
+        const TSrcEditUndoItem *del = q.Insert ? second.get() : first.get();
+        trace.Follow(*this, line, startCol[slot]);
+        if (ins)
+          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, put[slot], smNormal, ins->ChangeNumber);
+        trace.Follow(*this, line, advance(startCol[slot], found[slot]));
+        PushReplayStep(FRedoList, urDelete, start, del->EndPos, QString(), smNormal, del->ChangeNumber);
+      } else {
+        const TSrcEditUndoItem *del = first.get();
+        const TSrcEditUndoItem *ins = second.get();
+        trace.Follow(*this, line, startCol[slot]);
+        FUndoList->SetInsideRedo(true);
+        PushReplayStep(FUndoList, urDelete, start, del->EndPos, found[slot], smNormal, del->ChangeNumber);
+        if (ins) {
+          trace.Follow(*this, line, advance(startCol[slot], put[slot]));
+          PushReplayStep(FUndoList, urInsert, start, ins->EndPos, QString(), smNormal, ins->ChangeNumber);
+        }
+        FUndoList->SetInsideRedo(false);
+      }
+    }
+    FLines->ReplaceInLine(line - 1, edits);
+    changed.push_back(line - 1);
+    g = h;
+  }
+  FLines->NotifyPut(changed);
+  trace.Apply(*this);
+  FLines->EndUpdate();
+  const TReplacePair &last = pairs.back();
+  const TBufferCoord start = BufferCoord(last.Pos, last.Line);
+  if (undo) {
+    const TBufferCoord end = BufferCoord(last.Pos + last.Len, last.Line);
+    SetCaretUnclamped(end);
+    SetSelectionRaw(start, end, smNormal);
+  } else {
+    const TBufferCoord caret = BufferCoord(last.Pos + last.Put, last.Line);
+    SetCaretUnclamped(caret);
+    SetSelectionRaw(caret, caret, smNormal);
+  }
+  FOptions = (FOptions & ~eoScrollPastEol) | (savedOptions & eoScrollPastEol);
+  return true;
 }
 
 void TCustomSrcEdit::Undo() {

@@ -41,6 +41,9 @@ private Q_SLOTS:
   void capacityBelowCountRaises();
   void randomEditsMatchPlainList();
   void saveToFileIsAtomic();
+  void largeLoadEditsLikeSmallOne();
+  void replaceInLineMatchesPut_data();
+  void replaceInLineMatchesPut();
 };
 
 void SrcEditTextBufferTest::roundTripKeepsBytes_data() {
@@ -533,6 +536,102 @@ void SrcEditTextBufferTest::byteOrderMarkInsideTextIsKept() {
   const QByteArray bytes("a\r\n\xEF\xBB\xBF" "b\r\n");
   QVERIFY(lines.LoadFromBytes(bytes, TSrcTextEncoding::Utf8));
   QCOMPARE(lines.Get(1), QString(QChar(0xFEFF)) + QLatin1Char('b'));
+}
+
+// A load large enough to take its text from an arena: blocks sized to their lines, then
+// edited (grown, split, emptied) like any others, and the arena given back with them.
+void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
+  QStringList mirror;
+  QByteArray bytes;
+  for (int i = 0; i < 200000; ++i) {
+    mirror << QStringLiteral("line %1 ").arg(i) + QString(80, QChar(u'a' + i % 26));
+    bytes += mirror.last().toLatin1() + '\n';
+  }
+  mirror << QString();
+  const size_t heldBefore = TSrcTextArena::HeldBytes();
+  {
+    TSrcEditStringList list;
+    list.LoadFromBytes(bytes, TSrcTextEncoding::Utf8);
+    QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()) - size_t(200000));
+    // The text plus 12 bytes of record per line of 90, with no room reserved beyond it.
+    QVERIFY(list.MemoryUsed() < size_t(bytes.size()) * 6 / 5);
+    QCOMPARE(list.Count(), mirror.size());
+
+    list.Put(1000, QString(40000, u'p')); // grows its block past the split limit
+    mirror[1000] = QString(40000, u'p');
+    list.Insert(5, QStringLiteral("inserted"));
+    mirror.insert(5, QStringLiteral("inserted"));
+    list.DeleteLines(100000, 3000);
+    mirror.remove(100000, 3000);
+    list.ReplaceInLine(7, {{0, 4, QStringLiteral("\u2192")}});
+    mirror[7].replace(0, 4, QStringLiteral("\u2192"));
+    list.Exchange(2, 150000);
+    mirror.swapItemsAt(2, 150000);
+    QCOMPARE(list.ToStringList(), mirror);
+    QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Utf8), mirror.join(u'\n').toUtf8());
+  }
+  QCOMPARE(TSrcTextArena::HeldBytes(), heldBefore);
+}
+
+// Several replacements in one store give the line, its expanded length, the longest
+// line and the saved bytes that putting the same text would, without an event until
+// the changed lines are told.
+void SrcEditTextBufferTest::replaceInLineMatchesPut_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<QString>("edits"); // start,length,text;... (0-based, ascending)
+
+  QTest::newRow("same length") << "a thing and a thing" << "2,5,thang;14,5,thang";
+  QTest::newRow("longer and shorter") << "abcabcabc" << "0,3,xxxxx;3,3,;6,3,y";
+  QTest::newRow("to wide") << "x = 1;" << "0,1,\u0167";
+  QTest::newRow("from wide to narrow") << "a \u2192 b \u2192 c" << "2,1,->;6,1,->";
+  QTest::newRow("wide stays wide") << "\u2192 x \u2192" << "2,1,yy";
+  QTest::newRow("latin-1 stays one byte") << "caf\u00e9 x" << "5,1,\u00fe\u00fe";
+  QTest::newRow("tab removed") << "a\tb" << "1,1, ";
+  QTest::newRow("tab added") << "ab" << "1,0,\t";
+  QTest::newRow("whole line") << "abc" << "0,3,";
+}
+
+void SrcEditTextBufferTest::replaceInLineMatchesPut() {
+  QFETCH(QString, line);
+  QFETCH(QString, edits);
+
+  std::vector<TSrcLineEdit> list;
+  QString expected = line;
+  int shift = 0;
+  for (const QString &e : edits.split(u';')) {
+    const QStringList f = e.split(u',');
+    const TSrcLineEdit edit{f[0].toInt(), f[1].toInt(), f[2]};
+    list.push_back(edit);
+    expected.replace(edit.Start + shift, edit.Length, edit.Text);
+    shift += int(edit.Text.size()) - edit.Length;
+  }
+  // A long line first, so the longest-line cache must follow the change.
+  const QStringList lines = {QString(40, u'w'), QStringLiteral("before"), line, QStringLiteral("after")};
+  TSrcEditStringList batched, put;
+  batched.Assign(lines);
+  put.Assign(lines);
+  batched.SetTabWidth(4);
+  put.SetTabWidth(4);
+  QCOMPARE(batched.LongestLineLength(), 40);
+  put.Put(0, QStringLiteral("w"));
+  batched.Put(0, QStringLiteral("w"));
+  QList<QPoint> puts;
+  int changes = 0;
+  batched.OnPut = [&](TSrcEditStringList *, int index, int count) { puts << QPoint(index, count); };
+  batched.OnChange = [&](TSrcEditStringList *) { ++changes; };
+
+  batched.ReplaceInLine(2, list);
+  put.Put(2, expected);
+  QVERIFY(puts.isEmpty());
+  QCOMPARE(changes, 0);
+  batched.NotifyPut({2});
+  QCOMPARE(puts, QList<QPoint>{QPoint(2, 1)});
+
+  QCOMPARE(batched.ToStringList(), put.ToStringList());
+  QCOMPARE(batched.ExpandedLine(2), put.ExpandedLine(2));
+  QCOMPARE(batched.ExpandedLineLength(2), put.ExpandedLineLength(2));
+  QCOMPARE(batched.LongestLineLength(), put.LongestLineLength());
+  QCOMPARE(batched.SaveToBytes(TSrcTextEncoding::Utf8), put.SaveToBytes(TSrcTextEncoding::Utf8));
 }
 
 QTEST_GUILESS_MAIN(SrcEditTextBufferTest)
