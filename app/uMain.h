@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -318,6 +319,36 @@ public:
   void EnterGotoLine(int key);
   void DoDuplicateLine();
   void DoChangeWordWrap();
+
+  // Insert commands (uMainInsert.cpp): files, the HTML skeleton, comment
+  // toggles and the numbered code entries, all through InsertText.
+  void ConnectInsertCommands();
+  void InsertFile();
+  void InsertHtml();
+  void InsertCommentA();
+  void InsertCommentB();
+  void InsertCommentC();
+  // The code entry of slot `index`, its placeholders expanded.
+  void DoEditorInsert(int index);
+  // Line and selection commands (uMainTextCommands.cpp).
+  void ConnectTextCommands();
+  void DoSelTextEscape(int tag);
+  void DoSelTextAmp();
+  void DoSelTextQuotes();
+  void DoSelTextUmls(int tag);
+  void DoMoveLineUp();
+  void DoMoveLineDown();
+  // Tag 0-3 colours the selected lines pink, green, blue, yellow; 4 removes the colour.
+  void DoColorLines(int tag);
+  void actionFontSizePlusExecute();
+  void actionFontSizeMinusExecute();
+  // Bookmarks and gutter clicks (uMainBookmarks.cpp).
+  void ConnectBookmarkCommands();
+  void DoBookmarksSet(int bookmark);
+  void DoBookmarksGoto(int bookmark);
+  void DoBookmarksDeleteAll();
+  void barOptionsBookmarksPopup();
+  void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) override;
   // A document window became the active one.
   void DocumentActivated(QMdiSubWindow *window);
   // Cut, copy, indent, the selected-text and row-insert items follow the
@@ -793,6 +824,11 @@ private:
   void StepFavorites();
   void StepPrinter();
   void StepGutterAndCompletion();
+  void ToggleBlockComment(const QString &open, const QString &close);
+  void ReplaceSelText(const std::function<QString(const QString &)> &convert);
+  void RunEditorCommand(int command);
+  void SwapLines(TCustomSrcEdit &view, int line, int target);
+  void ChangeFontSize(int step);
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepShortcuts();

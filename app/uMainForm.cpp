@@ -115,6 +115,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectDocumentCommands();
   ConnectTemplateCommands();
   ConnectEditCommands();
+  ConnectInsertCommands();
+  ConnectTextCommands();
+  ConnectBookmarkCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

@@ -281,6 +281,12 @@ void TformChild::BindViewEvents(TSrcEdit *view) {
                                   TSrcCommandData *data) {
     srcEditProcessCommand(sender, command, aChar, data);
   };
+  view->OnGutterClick = [this](TCustomSrcEdit *sender, Qt::MouseButton button, int x, int y, int line,
+                               TSrcEditMark *mark) { srcEditGutterClick(sender, button, x, y, line, mark); };
+  view->OnSpecialLineColors = [this](TCustomSrcEdit *sender, int line, bool &special, TColor &foreground,
+                                     TColor &background) {
+    srcEditSpecialLineColors(sender, line, special, foreground, background);
+  };
 }
 
 void TformChild::DetachViewEvents(TSrcEdit *view) {
@@ -289,6 +295,7 @@ void TformChild::DetachViewEvents(TSrcEdit *view) {
   view->OnPaintTransient = nullptr;
   view->OnScroll = nullptr;
   view->OnSpecialLineColors = nullptr;
+  view->OnGutterClick = nullptr;
 }
 
 TCustomSrcEdit *TformChild::GetActiveEditor() const { return FActiveEditor ? FActiveEditor : srcEdit; }

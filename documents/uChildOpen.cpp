@@ -136,12 +136,6 @@ QString TrimFileName(const QString &name) {
   return result.mid(begin, end - begin);
 }
 
-void Inform(TformMain &main, const QString &key, const QString &defaultText, const QString &fileName) {
-  ShowMessageBox(&main,
-                 ExpandLineBreaks(main.GetString(key, defaultText)).replace(QStringLiteral("%s"), fileName),
-                 main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
-                 MB_OK | MB_ICONINFORMATION);
-}
 
 // Asks before a file of an unknown type opens; false when cancelled.
 bool AskUnknownType(TformMain &main, const QString &fileName) {
@@ -175,6 +169,13 @@ void ForgetMissingFile(TformMain &main, const QString &fileName) {
 }
 
 }  // namespace
+
+void Inform(TformMain &main, const QString &key, const QString &defaultText, const QString &fileName) {
+  ShowMessageBox(&main,
+                 ExpandLineBreaks(main.GetString(key, defaultText)).replace(QStringLiteral("%s"), fileName),
+                 main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                 MB_OK | MB_ICONINFORMATION);
+}
 
 bool TformMain::CreateMDIChild(const QString &name) {
   const QString fileName = TrimFileName(name);

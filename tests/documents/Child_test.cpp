@@ -73,6 +73,7 @@ struct TFakeHost : TDocumentHost {
   void DoPaste() override {}
   QMenu *EditorPopupMenu() const override { return nullptr; }
   bool CloseDocumentWindow(TformChild &) override { return true; }
+  void GutterClick(TformChild &, TCustomSrcEdit *, Qt::MouseButton, int, int) override {}
 };
 
 // An opened document as the opener leaves it: named, loaded, registered, unmodified.
