@@ -349,6 +349,13 @@ public:
   void DoBookmarksDeleteAll();
   void barOptionsBookmarksPopup();
   void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) override;
+  // The undo and redo lists (uMainUndoLists.cpp): a row undoes (redoes)
+  // everything down to it; `calls` is the number of Undo (Redo) calls.
+  void ConnectUndoLists();
+  void DoUndoPopup();
+  void DoRedoPopup();
+  void DoUndoByList(int calls);
+  void DoRedoByList(int calls);
   // A document window became the active one.
   void DocumentActivated(QMdiSubWindow *window);
   // Cut, copy, indent, the selected-text and row-insert items follow the
@@ -829,6 +836,9 @@ private:
   void RunEditorCommand(int command);
   void SwapLines(TCustomSrcEdit &view, int line, int target);
   void ChangeFontSize(int step);
+  void FillUndoList(QMenu *list, bool redo);
+  void ReplayByList(bool redo, int calls);
+  bool FReplayingByList = false;
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepShortcuts();

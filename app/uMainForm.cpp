@@ -118,6 +118,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectInsertCommands();
   ConnectTextCommands();
   ConnectBookmarkCommands();
+  ConnectUndoLists();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

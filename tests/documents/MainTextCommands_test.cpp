@@ -11,7 +11,11 @@
 #include "services/uSettingsTable.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -52,6 +56,10 @@ private Q_SLOTS:
   void gutterBlockCommentKeepsIndent();
   void gutterRightClickOpensNoContextMenu();
   void lineColoursPaintBackground();
+  void undoListRowIsOneUndo();
+  void undoListNumbersAligned();
+  void redoListRedoesDownToRow();
+  void closingDuringUndoByListDoesNoHarm();
 
 private:
   TformChild *Open(TformMain &main, const QByteArray &bytes, const QString &name = QStringLiteral("a.txt")) {
@@ -65,6 +73,23 @@ private:
     for (int i = 0; i < view->Lines()->Count(); ++i)
       lines.append(view->Lines()->Get(i));
     return lines;
+  }
+  // The rows the undo (or redo) list of the Edit menu shows now.
+  static QList<QAction *> ListRows(TformMain &main, bool redo) {
+    QMenu *list = main.findChild<QAction *>(redo ? "menuEditRedoList" : "menuEditUndoList")->menu();
+    redo ? main.DoRedoPopup() : main.DoUndoPopup();
+    return list->actions();
+  }
+  // Typing runs: each run is one undo group, ended by a caret move.
+  static TCustomSrcEdit *TypeRuns(TformChild *child, const QStringList &runs) {
+    TCustomSrcEdit *view = child->GetActiveEditor();
+    view->SetOptions(view->Options() | eoGroupUndo);
+    view->setFocus();
+    for (const QString &run : runs) {
+      QTest::keyClicks(view, run);
+      QTest::keyClick(view, Qt::Key_End);
+    }
+    return view;
   }
   static void Trigger(TformMain &main, const QString &name) {
     QAction *item = main.findChild<QAction *>(name);
@@ -528,6 +553,61 @@ void MainTextCommandsTest::lineColoursPaintBackground() {
     QCOMPARE(image.pixelColor(x, (line - 1) * view->LineHeight() + 1), expected[line - 1]);
   const QColor normal = image.pixelColor(x, 5 * view->LineHeight() + 1);
   QCOMPARE(image.pixelColor(x, 4 * view->LineHeight() + 1), normal);
+}
+
+void MainTextCommandsTest::undoListRowIsOneUndo() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  TCustomSrcEdit *view = TypeRuns(child, {"abc", "xy"});
+  // A group break is on top: the typing below it is row 1.
+  QCOMPARE(view->UndoList()->PeekItem()->Reason, urGroupBreak);
+  const QList<QAction *> rows = ListRows(main, false);
+  QCOMPARE(rows.size(), 2);
+  QVERIFY(rows[0]->text().startsWith(QStringLiteral("1  ")));
+  rows[0]->trigger();
+  QCOMPARE(view->LineText(), QStringLiteral("abc"));
+  QCOMPARE(ListRows(main, false).size(), 1);
+}
+
+void MainTextCommandsTest::undoListNumbersAligned() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  TypeRuns(child, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
+  const QList<QAction *> rows = ListRows(main, false);
+  QCOMPARE(rows.size(), 10);
+  QVERIFY(rows[0]->text().startsWith(QStringLiteral(" 1  ")));
+  QVERIFY(rows[9]->text().startsWith(QStringLiteral("10  ")));
+  rows[9]->trigger();
+  QCOMPARE(child->GetActiveEditor()->LineText(), QString());
+}
+
+void MainTextCommandsTest::redoListRedoesDownToRow() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  TCustomSrcEdit *view = TypeRuns(child, {"ab", "cd", "ef"});
+  ListRows(main, false)[2]->trigger();
+  QCOMPARE(view->LineText(), QString());
+  const QList<QAction *> rows = ListRows(main, true);
+  QCOMPARE(rows.size(), 3);
+  rows[1]->trigger();
+  QCOMPARE(view->LineText(), QStringLiteral("abcd"));
+}
+
+void MainTextCommandsTest::closingDuringUndoByListDoesNoHarm() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  TypeRuns(child, {"a", "b", "c"});
+  const QList<QAction *> rows = ListRows(main, false);
+  QCOMPARE(rows.size(), 3);
+  QPointer<QMdiSubWindow> window = main.mdiArea->activeSubWindow();
+  QTimer::singleShot(0, &main, [window] { delete window; });
+  rows[2]->trigger();
+  QVERIFY(!window);
+  QCOMPARE(main.mdiArea->subWindowList().size(), 0);
 }
 
 QTEST_MAIN(MainTextCommandsTest)
