@@ -336,6 +336,12 @@ public:
   void DoSelTextAmp();
   void DoSelTextQuotes();
   void DoSelTextUmls(int tag);
+  void DoSelTextTag();
+  // Column selection on or off for every open document; the column tools.
+  void DoChangeSelection();
+  void DoSelectionDelete();
+  void DoSelectionInsert();
+  void DoSelectionInsertNumbers();
   void DoMoveLineUp();
   void DoMoveLineDown();
   // Tag 0-3 colours the selected lines pink, green, blue, yellow; 4 removes the colour.
@@ -836,6 +842,8 @@ private:
   void RunEditorCommand(int command);
   void SwapLines(TCustomSrcEdit &view, int line, int target);
   void ChangeFontSize(int step);
+  TCustomSrcEdit *ColumnSelectionView();
+  void FillColumns(TCustomSrcEdit &view, const QStringList &values);
   void FillUndoList(QMenu *list, bool redo);
   void ReplayByList(bool redo, int calls);
   bool FReplayingByList = false;

@@ -167,40 +167,6 @@ bool ParseColorCode(const QString &word, QColor &color) {
   return true;
 }
 
-QString SnippetCode(const QString &record) {
-  static const QString separator = QStringLiteral("$~separator~$");
-  const int first = record.indexOf(separator);
-  if (first < 0)
-    return QString();
-  const int from = first + separator.length();
-  const int next = record.indexOf(separator, from);
-  return record.mid(from, next < 0 ? -1 : next - from);
-}
-
-QStringList SnippetVariables(const QString &text) {
-  static const QString marker = QStringLiteral("$var:");
-  QStringList names;
-  int from = 0;
-  for (;;) {
-    const int at = text.indexOf(marker, from, Qt::CaseInsensitive);
-    if (at < 0)
-      break;
-    const int end = text.indexOf(u'$', at + marker.length());
-    if (end < 0)
-      break;
-    const QString name = text.mid(at + marker.length(), end - at - marker.length());
-    if (!names.contains(name, Qt::CaseInsensitive))
-      names.append(name);
-    from = end + 1;
-  }
-  return names;
-}
-
-QString ReplaceSnippetVariable(const QString &text, const QString &name, const QString &value) {
-  QString s = text;
-  return s.replace(QStringLiteral("$var:") + name + u'$', value, Qt::CaseInsensitive);
-}
-
 QString InsertableFileText(const QString &text) {
   QString s = text;
   s.replace(CrLf, QStringLiteral("\n")).replace(u'\r', u'\n').replace(QStringLiteral("\n"), CrLf);

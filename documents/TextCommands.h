@@ -1,4 +1,4 @@
-// Text rules of the document commands that need no window: conversions, comment markers, numbering, image tags, colour codes.
+// Text rules of the document commands that need no window: conversions, comment markers, numbering, image tags, colour codes, inserted files.
 #pragma once
 
 #include <QColor>
@@ -43,14 +43,6 @@ QString ImageTag(const TImageTagValues &values);
 
 // A word such as "#FFCC00" or "#fc0" read as a colour; false for anything else.
 bool ParseColorCode(const QString &word, QColor &color);
-
-// The code field of a code.dat record: everything after the first separator up
-// to the next one; empty when the record has none.
-QString SnippetCode(const QString &record);
-// The distinct names of "$var:name$" placeholders, first spelling first, case ignored.
-QStringList SnippetVariables(const QString &text);
-// Every "$var:name$" (case ignored) replaced by `value`.
-QString ReplaceSnippetVariable(const QString &text, const QString &name, const QString &value);
 
 // Text read from a file made ready for insertion: every line break CR LF and
 // exactly one at the end (an empty text stays empty).

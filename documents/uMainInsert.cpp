@@ -1,5 +1,7 @@
 // Text insertion into the active document: the one way generated text enters a document, and the insert commands around it.
 #include "app/uMain.h"
+#include "codeassist/uCodeTemplate.h"
+#include "codeassist/uReplaceVars.h"
 #include "documents/DocumentEncoding.h"
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
@@ -146,25 +148,19 @@ void TformMain::DoEditorInsert(int index) {
   QString record = FCodeSnippetSlots[size_t(index)];
   if (record.isEmpty() && index == 13)
     record = QStringLiteral("space$~separator~$ $~separator~$13");
-  QString text = SnippetCode(record);
+  const QString text = SnippetCode(record);
   if (text.isEmpty())
     return;
-  const QString lineBreak = QStringLiteral("$line_break$"), crLf = QStringLiteral("\r\n");
-  // Each distinct variable is asked for once, whatever case its occurrences are written in.
-  for (const QString &name : SnippetVariables(text)) {
-    QString value;
-    if (!AskInput(this, name, name, value))
-      return;
-    text = ReplaceSnippetVariable(text, name, value.replace(lineBreak, crLf));
-  }
-  text.replace(lineBreak, crLf);
-  // The colour chooser and the link dialog these placeholders need are not part of the program yet.
-  if (text.contains(QStringLiteral("$color$")) || text.contains(QStringLiteral("$filename$")))
-    return;
-  text.replace(QStringLiteral("$seltext$"), child->GetActiveEditor()->SelText());
-  const int cursor = int(text.indexOf(QStringLiteral("$cursor$"))) + 1;
-  text.remove(QStringLiteral("$cursor$"));
-  InsertText(text, cursor, false);
+  TCodeTemplateHooks hooks;
+  hooks.AskVariables = [this](const QStringList &names, const QString &preview, QStringList &values) {
+    return AskTemplateVariables(this, names, preview, values);
+  };
+  // The colour chooser and the link dialog are not part of the program yet:
+  // a snippet that needs them inserts nothing.
+  hooks.SelectedText = [child] { return child->GetActiveEditor()->SelText(); };
+  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, hooks);
+  if (!expanded.Cancelled)
+    InsertText(expanded.Text, expanded.CursorPos, false);
 }
 
 void TformMain::ConnectInsertCommands() {
@@ -175,7 +171,7 @@ void TformMain::ConnectInsertCommands() {
   for (const auto &[item, handler] : commands)
     connect(item, &QAction::triggered, this, handler);
   // Their dialogs are not part of the program yet.
-  for (QAction *item : {actionInsertImage, actionInsertColor, actionExtrasTable, actionSelTextTags})
+  for (QAction *item : {actionInsertImage, actionInsertColor, actionExtrasTable})
     item->setEnabled(false);
   const QList<QAction *> inserts = {
       actionInsert0,  actionInsert1,  actionInsert2,  actionInsert3,  actionInsert4,  actionInsert5,  actionInsert6,

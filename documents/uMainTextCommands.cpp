@@ -1,14 +1,20 @@
 // The main window's line and selection commands on the active document: conversions, case, indent, moving and colouring lines, font size.
 #include "app/uMain.h"
+#include "codeassist/uInsertNumbers.h"
+#include "codeassist/uTags.h"
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uLineTypes.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/ui/ModalRunner.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -62,6 +68,17 @@ void TformMain::DoSelTextQuotes() {
 
 void TformMain::DoSelTextUmls(int tag) {
   ReplaceSelText([tag](const QString &text) { return ConvertUmlauts(text, tag == 0); });
+}
+
+void TformMain::DoSelTextTag() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || child->NotesShown())
+    return;
+  TformTags dialog(this);
+  if (ExecModal(&dialog) != 1)
+    return;
+  const auto [start, end] = TagPair(dialog.editTag->text(), dialog.editParameter->text());
+  InsertText(start + end, int(start.length()) + 1, true);
 }
 
 void TformMain::RunEditorCommand(int command) {
@@ -122,6 +139,77 @@ void TformMain::DoColorLines(int tag) {
     each->InvalidateLines(std::max(1, first - 2), last);
 }
 
+void TformMain::DoChangeSelection() {
+  if (!SettingsIni)
+    return;
+  const QString other = QStringLiteral("Other"), key = QStringLiteral("Selection");
+  const bool column = !ReadSettingBool(*SettingsIni, other, key);
+  WriteSettingBool(*SettingsIni, other, key, column);
+  actionSelection->setChecked(column);
+  barOptionsSelection->setChecked(column);
+  for (TformChild *child : OpenChildren(*mdiArea)) {
+    const TSrcEditorOptions options = child->srcEdit->Options();
+    child->srcEdit->SetOptions(column ? options & ~TSrcEditorOptions(eoAltSetsColumnMode) : options | eoAltSetsColumnMode);
+    child->srcEdit->SetSelectionMode(column ? smColumn : smNormal);
+    child->srcEditExtra->SetOptions(child->srcEdit->Options());
+    child->srcEditExtra->SetSelectionMode(child->srcEdit->SelectionMode());
+  }
+}
+
+// The column tools act on a column selection of the focused view only.
+TCustomSrcEdit *TformMain::ColumnSelectionView() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || child->srcEdit->SelectionMode() != smColumn)
+    return nullptr;
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  return view->SelAvail() && !view->ReadOnly() ? view : nullptr;
+}
+
+void TformMain::DoSelectionDelete() {
+  if (TCustomSrcEdit *view = ColumnSelectionView())
+    view->SetSelText(QString());
+}
+
+void TformMain::FillColumns(TCustomSrcEdit &view, const QStringList &values) {
+  const TBufferCoord begin = view.BlockBegin(), end = view.BlockEnd();
+  const int left = std::min(begin.Char, end.Char);
+  const int width = values.isEmpty() ? 0 : int(values.last().length());
+  // Deleting the columns and filling them is one step; no break follows the
+  // last value, so no line is added below the block.
+  view.SetSelText(values.join(QStringLiteral("\r\n")));
+  view.SetCaretAndSelection(BufferCoord(left + width, end.Line), BufferCoord(left, begin.Line),
+                            BufferCoord(left + width, end.Line));
+}
+
+void TformMain::DoSelectionInsert() {
+  TCustomSrcEdit *view = ColumnSelectionView();
+  if (!view)
+    return;
+  QString value;
+  if (!AskInput(this, GetString(QStringLiteral("ColumnSelectionInsert"), QStringLiteral("Text eingeben")),
+                GetString(QStringLiteral("ColumnSelectionInsertDescription"),
+                          QStringLiteral("Text, welcher in jeder Zeile der markierten Spalten eingefügt wird:")),
+                value))
+    return;
+  const int lines = view->BlockEnd().Line - view->BlockBegin().Line + 1;
+  FillColumns(*view, QStringList(lines > 0 ? QList<QString>(lines, value) : QList<QString>()));
+}
+
+void TformMain::DoSelectionInsertNumbers() {
+  TCustomSrcEdit *view = ColumnSelectionView();
+  if (!view)
+    return;
+  TformInsertNumbers dialog(this);
+  if (ExecModal(&dialog) != 1)
+    return;
+  const int lines = view->BlockEnd().Line - view->BlockBegin().Line + 1;
+  QStringList numbers = NumberColumn(dialog.editStart->value(), dialog.editIncrement->value(), lines,
+                                     dialog.checkBoxZeros->isChecked())
+                            .split(QStringLiteral("\r\n"));
+  numbers.removeLast();
+  FillColumns(*view, numbers);
+}
+
 void TformMain::ChangeFontSize(int step) {
   if (!SettingsIni)
     return;
@@ -151,7 +239,12 @@ void TformMain::ConnectTextCommands() {
       {actionMoveLineUp, &TformMain::DoMoveLineUp},
       {actionMoveLineDown, &TformMain::DoMoveLineDown},
       {actionFontSizePlus, &TformMain::actionFontSizePlusExecute},
-      {actionFontSizeMinus, &TformMain::actionFontSizeMinusExecute}};
+      {actionFontSizeMinus, &TformMain::actionFontSizeMinusExecute},
+      {actionSelTextTags, &TformMain::DoSelTextTag},
+      {actionSelection, &TformMain::DoChangeSelection},
+      {actionSelectionDelete, &TformMain::DoSelectionDelete},
+      {actionSelectionInsert, &TformMain::DoSelectionInsert},
+      {actionSelectionInsertNumbers, &TformMain::DoSelectionInsertNumbers}};
   for (const auto &[item, handler] : commands)
     connect(item, &QAction::triggered, this, handler);
   const std::pair<QAction *, int> escapes[] = {{actionSelTextEscapeA, 0}, {actionSelTextEscapeB, 1},

@@ -11,6 +11,9 @@
 #include "services/uSettingsTable.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -48,6 +51,9 @@ private Q_SLOTS:
   void codeEntries_data();
   void codeEntries();
   void codeEntryAsksEachVariableOnce();
+  void tagWrapsSelection();
+  void columnTools_data();
+  void columnTools();
   void insertFileEndsInOneBreak_data();
   void insertFileEndsInOneBreak();
   void insertFileLockedIsReported();
@@ -419,15 +425,79 @@ void MainTextCommandsTest::codeEntryAsksEachVariableOnce() {
   QVERIFY(child);
   QStringList asked;
   SetModalAnswerer([&asked](const TModalRequest &request) -> std::optional<TModalReply> {
-    asked.append(request.Caption);
-    TModalReply reply{1};
-    reply.Value = QStringLiteral("v");
-    return reply;
+    auto *rows = request.Dialog ? request.Dialog->findChild<QTableWidget *>("inspectorBar") : nullptr;
+    if (!rows)
+      return TModalReply{2};
+    for (int row = 0; row < rows->rowCount(); ++row) {
+      asked.append(rows->item(row, 0)->text());
+      rows->item(row, 1)->setText(QStringLiteral("v"));
+    }
+    return TModalReply{1};
   });
   main.FCodeSnippetSlots[5] = QStringLiteral("d$~separator~$$var:Name$-$var:name$");
   Trigger(main, "actionInsert5");
   QCOMPARE(asked, QStringList{"Name"});
   QCOMPARE(child->GetActiveEditor()->LineText(), QStringLiteral("v-v"));
+  // Cancelled, the entry inserts nothing.
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{2}; });
+  Trigger(main, "actionInsert5");
+  QCOMPARE(child->GetActiveEditor()->LineText(), QStringLiteral("v-v"));
+}
+
+void MainTextCommandsTest::tagWrapsSelection() {
+  TformMain main;
+  TformChild *child = Open(main, "xabcy");
+  QVERIFY(child);
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    request.Dialog->findChild<QLineEdit *>("editTag")->setText(QStringLiteral(" span "));
+    request.Dialog->findChild<QLineEdit *>("editParameter")->setText(QStringLiteral("class=\"a\""));
+    return TModalReply{1};
+  });
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretAndSelection(BufferCoord(5, 1), BufferCoord(2, 1), BufferCoord(5, 1));
+  Trigger(main, "actionSelTextTags");
+  QCOMPARE(view->LineText(), QStringLiteral("x<span class=\"a\">abc</span>y"));
+}
+
+void MainTextCommandsTest::columnTools_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<bool>("zeros");
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QString>("selected");
+  QTest::newRow("fill") << "actionSelectionInsert" << false << QStringList{"a--d", "a--d", "a--d"} << "--\r\n--\r\n--";
+  QTest::newRow("numbers with zeros") << "actionSelectionInsertNumbers" << true << QStringList{"a1d", "a2d", "a3d"}
+                                      << "1\r\n2\r\n3";
+  QTest::newRow("delete") << "actionSelectionDelete" << false << QStringList{"ad", "ad", "ad"} << "";
+}
+
+void MainTextCommandsTest::columnTools() {
+  QFETCH(QString, command);
+  QFETCH(bool, zeros);
+  QFETCH(QStringList, lines);
+  QFETCH(QString, selected);
+  TformMain main;
+  TformChild *child = Open(main, "abcd\r\nabcd\r\nabcd");
+  QVERIFY(child);
+  SetModalAnswerer([zeros](const TModalRequest &request) -> std::optional<TModalReply> {
+    TModalReply reply{1};
+    reply.Value = QStringLiteral("--");
+    if (request.Dialog)
+      request.Dialog->findChild<QCheckBox *>("checkBoxZeros")->setChecked(zeros);
+    return reply;
+  });
+  Trigger(main, "actionSelection");
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  QCOMPARE(view->SelectionMode(), smColumn);
+  QCOMPARE(child->srcEditExtra->SelectionMode(), smColumn);
+  view->SetCaretAndSelection(BufferCoord(4, 3), BufferCoord(2, 1), BufferCoord(4, 3));
+  Trigger(main, command);
+  QCOMPARE(Lines(view), lines);
+  QCOMPARE(view->SelText(), selected);
+  view->Undo();
+  QCOMPARE(Lines(view), (QStringList{"abcd", "abcd", "abcd"}));
+  Trigger(main, "actionSelection");
+  QCOMPARE(view->SelectionMode(), smNormal);
+  QVERIFY(!ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Selection")));
 }
 
 void MainTextCommandsTest::insertFileEndsInOneBreak_data() {

@@ -1,4 +1,4 @@
-// Tests of the text rules behind the document commands: conversions, comment markers, numbering, image tags, colour codes, snippets.
+// Tests of the text rules behind the document commands: conversions, comment markers, numbering, image tags, colour codes, inserted files.
 #include "documents/TextCommands.h"
 
 #include <QtTest>
@@ -18,7 +18,6 @@ private Q_SLOTS:
   void imageTag();
   void colorCode_data();
   void colorCode();
-  void snippetFields();
   void fileTextEndsInOneBreak_data();
   void fileTextEndsInOneBreak();
 };
@@ -149,16 +148,6 @@ void TextCommandsTest::colorCode() {
   QCOMPARE(ParseColorCode(word, parsed), valid);
   if (valid)
     QCOMPARE(parsed, color);
-}
-
-void TextCommandsTest::snippetFields() {
-  QCOMPARE(SnippetCode(QStringLiteral("space$~separator~$ $~separator~$13")), QStringLiteral(" "));
-  QCOMPARE(SnippetCode(QStringLiteral("d$~separator~$a$line_break$b")), QStringLiteral("a$line_break$b"));
-  QCOMPARE(SnippetCode(QStringLiteral("no separator")), QString());
-  const QString text = QStringLiteral("$var:Name$ and $VAR:name$ and $var:Other$");
-  QCOMPARE(SnippetVariables(text), (QStringList{"Name", "Other"}));
-  QCOMPARE(ReplaceSnippetVariable(text, QStringLiteral("Name"), QStringLiteral("x")),
-           QStringLiteral("x and x and $var:Other$"));
 }
 
 void TextCommandsTest::fileTextEndsInOneBreak_data() {
