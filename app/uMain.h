@@ -337,8 +337,13 @@ public:
   void DoSelTextQuotes();
   void DoSelTextUmls(int tag);
   void DoSelTextTag();
+  // The row-insert dialog: a text at the start and end of every selected line.
+  void DoRowInsert();
+  // The selected-text submenu below the side panel's button.
+  void DoSelTextShow();
   // Column selection on or off for every open document; the column tools.
   void DoChangeSelection();
+  void ColumnSelectionOff() override;
   void DoSelectionDelete();
   void DoSelectionInsert();
   void DoSelectionInsertNumbers();

@@ -59,6 +59,8 @@ public:
   // A click with `button` on the gutter of `view` at its client point (x, y):
   // the action the options choose for that button.
   virtual void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) = 0;
+  // Select all ends column selection: the switch goes off and every view selects normally.
+  virtual void ColumnSelectionOff() = 0;
 };
 
 // The registered host, none while there is no main window.

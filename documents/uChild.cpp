@@ -281,6 +281,10 @@ void TformChild::BindViewEvents(TSrcEdit *view) {
                                   TSrcCommandData *data) {
     srcEditProcessCommand(sender, command, aChar, data);
   };
+  view->OnSelectAll = [](TCustomSrcEdit *) {
+    if (TDocumentHost *host = DocumentHost())
+      host->ColumnSelectionOff();
+  };
   view->OnGutterClick = [this](TCustomSrcEdit *sender, Qt::MouseButton button, int x, int y, int line,
                                TSrcEditMark *mark) { srcEditGutterClick(sender, button, x, y, line, mark); };
   view->OnSpecialLineColors = [this](TCustomSrcEdit *sender, int line, bool &special, TColor &foreground,
@@ -296,6 +300,7 @@ void TformChild::DetachViewEvents(TSrcEdit *view) {
   view->OnScroll = nullptr;
   view->OnSpecialLineColors = nullptr;
   view->OnGutterClick = nullptr;
+  view->OnSelectAll = nullptr;
 }
 
 TCustomSrcEdit *TformChild::GetActiveEditor() const { return FActiveEditor ? FActiveEditor : srcEdit; }

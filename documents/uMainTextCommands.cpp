@@ -6,6 +6,7 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uLineTypes.h"
+#include "documents/uRowInsert.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uSettingsIni.h"
@@ -17,6 +18,8 @@
 #include <QSpinBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -79,6 +82,19 @@ void TformMain::DoSelTextTag() {
     return;
   const auto [start, end] = TagPair(dialog.editTag->text(), dialog.editParameter->text());
   InsertText(start + end, int(start.length()) + 1, true);
+}
+
+void TformMain::DoRowInsert() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || child->NotesShown())
+    return;
+  TformRowInsert dialog(this);
+  if (ExecModal(&dialog) == 1)
+    InsertRowTexts(*child->GetActiveEditor(), dialog.srcEditBefore->Text(), dialog.srcEditAfter->Text());
+}
+
+void TformMain::DoSelTextShow() {
+  menuEditSelText->popup(buttonSelText->mapToGlobal(buttonSelText->rect().bottomRight()));
 }
 
 void TformMain::RunEditorCommand(int command) {
@@ -154,6 +170,17 @@ void TformMain::DoChangeSelection() {
     child->srcEditExtra->SetOptions(child->srcEdit->Options());
     child->srcEditExtra->SetSelectionMode(child->srcEdit->SelectionMode());
   }
+}
+
+void TformMain::ColumnSelectionOff() {
+  if (actionSelection->isChecked() && SettingsIni) {
+    WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Selection"), false);
+    actionSelection->setChecked(false);
+    barOptionsSelection->setChecked(false);
+  }
+  for (TformChild *child : OpenChildren(*mdiArea))
+    for (TSrcEdit *view : {child->srcEdit, child->srcEditExtra})
+      view->SetSelectionMode(smNormal);
 }
 
 // The column tools act on a column selection of the focused view only.
@@ -241,12 +268,14 @@ void TformMain::ConnectTextCommands() {
       {actionFontSizePlus, &TformMain::actionFontSizePlusExecute},
       {actionFontSizeMinus, &TformMain::actionFontSizeMinusExecute},
       {actionSelTextTags, &TformMain::DoSelTextTag},
+      {actionRowInsert, &TformMain::DoRowInsert},
       {actionSelection, &TformMain::DoChangeSelection},
       {actionSelectionDelete, &TformMain::DoSelectionDelete},
       {actionSelectionInsert, &TformMain::DoSelectionInsert},
       {actionSelectionInsertNumbers, &TformMain::DoSelectionInsertNumbers}};
   for (const auto &[item, handler] : commands)
     connect(item, &QAction::triggered, this, handler);
+  connect(buttonSelText, &QPushButton::clicked, this, &TformMain::DoSelTextShow);
   const std::pair<QAction *, int> escapes[] = {{actionSelTextEscapeA, 0}, {actionSelTextEscapeB, 1},
                                                {actionSelTextEscapeC, 2}, {actionSelTextEscapeD, 3},
                                                {actionSelTextEscapeE, 4}, {actionSelTextEscapeF, 5}};

@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <QTabBar>
@@ -54,6 +55,10 @@ private Q_SLOTS:
   void tagWrapsSelection();
   void columnTools_data();
   void columnTools();
+  void selectAllEndsColumnSelection();
+  void rowInsert_data();
+  void rowInsert();
+  void selTextButtonShowsSubmenu();
   void insertFileEndsInOneBreak_data();
   void insertFileEndsInOneBreak();
   void insertFileLockedIsReported();
@@ -500,6 +505,20 @@ void MainTextCommandsTest::columnTools() {
   QVERIFY(!ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Selection")));
 }
 
+void MainTextCommandsTest::selectAllEndsColumnSelection() {
+  TformMain main;
+  TformChild *child = Open(main, "ab\r\ncd");
+  QVERIFY(child);
+  Trigger(main, "actionSelection");
+  QVERIFY(main.findChild<QAction *>("actionSelection")->isChecked());
+  Trigger(main, "menuEditSelectAll");
+  QCOMPARE(child->srcEdit->SelectionMode(), smNormal);
+  QCOMPARE(child->srcEditExtra->SelectionMode(), smNormal);
+  QCOMPARE(child->srcEdit->SelText(), QStringLiteral("ab\r\ncd"));
+  QVERIFY(!main.findChild<QAction *>("actionSelection")->isChecked());
+  QVERIFY(!ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Selection")));
+}
+
 void MainTextCommandsTest::insertFileEndsInOneBreak_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::newRow("no final break") << QByteArray("x\r\ny");
@@ -678,6 +697,48 @@ void MainTextCommandsTest::closingDuringUndoByListDoesNoHarm() {
   rows[2]->trigger();
   QVERIFY(!window);
   QCOMPARE(main.mdiArea->subWindowList().size(), 0);
+}
+
+void MainTextCommandsTest::rowInsert_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("both") << "<li>" << "</li>" << QStringList{"<li>a</li>", "<li>b</li>", "c"};
+  QTest::newRow("blank start text") << "  " << ";" << QStringList{"a;", "b;", "c"};
+  QTest::newRow("line break in the text") << "x\r\ny" << ";" << QStringList{"x", "ya;", "x", "yb;", "c"};
+}
+
+void MainTextCommandsTest::rowInsert() {
+  QFETCH(QString, before);
+  QFETCH(QString, after);
+  QFETCH(QStringList, lines);
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb\r\nc");
+  QVERIFY(child);
+  SetModalAnswerer([before, after](const TModalRequest &request) -> std::optional<TModalReply> {
+    request.Dialog->findChild<TSrcEdit *>("srcEditBefore")->SetText(before);
+    request.Dialog->findChild<TSrcEdit *>("srcEditAfter")->SetText(after);
+    return TModalReply{1};
+  });
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretAndSelection(BufferCoord(2, 2), BufferCoord(1, 1), BufferCoord(2, 2));
+  Trigger(main, "actionRowInsert");
+  QCOMPARE(Lines(view), lines);
+  view->Undo();
+  QCOMPARE(Lines(view), (QStringList{"a", "b", "c"}));
+}
+
+void MainTextCommandsTest::selTextButtonShowsSubmenu() {
+  TformMain main;
+  TformChild *child = Open(main, "abc");
+  QVERIFY(child);
+  child->GetActiveEditor()->SelectAll();
+  QCoreApplication::processEvents();
+  auto *button = main.findChild<QPushButton *>("buttonSelText");
+  QVERIFY(button && button->isEnabled());
+  button->click();
+  QTRY_VERIFY(main.menuEditSelText->isVisible());
+  main.menuEditSelText->hide();
 }
 
 QTEST_MAIN(MainTextCommandsTest)
