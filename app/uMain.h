@@ -848,6 +848,7 @@ private:
   void SwapLines(TCustomSrcEdit &view, int line, int target);
   void ChangeFontSize(int step);
   TCustomSrcEdit *ColumnSelectionView();
+  TCustomSrcEdit *MovableLineView();
   void FillColumns(TCustomSrcEdit &view, const QStringList &values);
   void FillUndoList(QMenu *list, bool redo);
   void ReplayByList(bool redo, int calls);

@@ -1,6 +1,8 @@
 // The numbering dialog of the column tools.
 #include "codeassist/uInsertNumbers.h"
 
+#include "services/hvDialogButtons.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,21 +25,11 @@ TformInsertNumbers::TformInsertNumbers(QWidget *parent) : QDialog(parent) {
   editIncrement->setValue(1);
   checkBoxZeros = new QCheckBox(QStringLiteral("Mit Nullen auffüllen"), this);
   checkBoxZeros->setObjectName(QStringLiteral("checkBoxZeros"));
-  buttonOk = new QPushButton(QStringLiteral("&OK"), this);
-  buttonOk->setObjectName(QStringLiteral("buttonOk"));
-  buttonOk->setDefault(true);
-  buttonCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-  connect(buttonOk, &QPushButton::clicked, this, [this] { done(1); });
-  connect(buttonCancel, &QPushButton::clicked, this, [this] { done(2); });
   auto *form = new QFormLayout;
   form->addRow(QStringLiteral("Startwert:"), editStart);
   form->addRow(QStringLiteral("Inkrementieren um:"), editIncrement);
   form->addRow(checkBoxZeros);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(buttonOk);
-  buttons->addWidget(buttonCancel);
+  QHBoxLayout *buttons = OkCancelRow(this, buttonOk, buttonCancel);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);

@@ -1,6 +1,8 @@
 // The variables dialog of the code templates.
 #include "codeassist/uReplaceVars.h"
 
+#include "services/hvDialogButtons.h"
+
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -28,17 +30,7 @@ TformReplaceVars::TformReplaceVars(QWidget *parent, const QStringList &names, co
   srcEdit->setObjectName(QStringLiteral("srcEdit"));
   srcEdit->SetText(text);
   srcEdit->SetReadOnly(true);
-  buttonOk = new QPushButton(QStringLiteral("&OK"), this);
-  buttonOk->setObjectName(QStringLiteral("buttonOk"));
-  buttonOk->setDefault(true);
-  buttonCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-  connect(buttonOk, &QPushButton::clicked, this, [this] { done(1); });
-  connect(buttonCancel, &QPushButton::clicked, this, [this] { done(2); });
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(buttonOk);
-  buttons->addWidget(buttonCancel);
+  QHBoxLayout *buttons = OkCancelRow(this, buttonOk, buttonCancel);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(inspectorBar);
   layout->addWidget(srcEdit, 1);

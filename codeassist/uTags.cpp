@@ -1,6 +1,8 @@
 // The tag dialog of the selected-text commands.
 #include "codeassist/uTags.h"
 
+#include "services/hvDialogButtons.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,17 +39,7 @@ TformTags::TformTags(QWidget *parent) : QDialog(parent) {
   grid->addWidget(new QLabel(QStringLiteral("</"), group), 3, 0);
   grid->addWidget(editEndTag, 3, 1);
   grid->addWidget(new QLabel(QStringLiteral(">"), group), 3, 3);
-  buttonOk = new QPushButton(QStringLiteral("&OK"), this);
-  buttonOk->setObjectName(QStringLiteral("buttonOk"));
-  buttonOk->setDefault(true);
-  buttonCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-  connect(buttonOk, &QPushButton::clicked, this, [this] { done(1); });
-  connect(buttonCancel, &QPushButton::clicked, this, [this] { done(2); });
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(buttonOk);
-  buttons->addWidget(buttonCancel);
+  QHBoxLayout *buttons = OkCancelRow(this, buttonOk, buttonCancel);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(buttons);

@@ -102,25 +102,26 @@ void TformMain::RunEditorCommand(int command) {
     child->GetActiveEditor()->CommandProcessor(TSrcEditorCommand(command), QChar(), nullptr);
 }
 
-void TformMain::DoMoveLineUp() {
+// Lines move only in the normal selection mode.
+TCustomSrcEdit *TformMain::MovableLineView() {
   TformChild *child = TakeActiveChild(*this);
   if (!child)
-    return;
+    return nullptr;
   TCustomSrcEdit *view = child->GetActiveEditor();
-  const int line = view->CaretY();
-  if (view->ReadOnly() || view->SelectionMode() != smNormal || line <= 1 || line > view->Lines()->Count())
-    return;
-  SwapLines(*view, line, line - 1);
+  return view->ReadOnly() || view->SelectionMode() != smNormal ? nullptr : view;
+}
+
+void TformMain::DoMoveLineUp() {
+  TCustomSrcEdit *view = MovableLineView();
+  if (view && view->CaretY() > 1 && view->CaretY() <= view->Lines()->Count())
+    SwapLines(*view, view->CaretY(), view->CaretY() - 1);
 }
 
 void TformMain::DoMoveLineDown() {
-  TformChild *child = TakeActiveChild(*this);
-  if (!child)
+  TCustomSrcEdit *view = MovableLineView();
+  if (!view)
     return;
-  TCustomSrcEdit *view = child->GetActiveEditor();
   const int line = view->CaretY();
-  if (view->ReadOnly() || view->SelectionMode() != smNormal)
-    return;
   if (line < view->Lines()->Count()) {
     SwapLines(*view, line, line + 1);
     return;

@@ -1,6 +1,8 @@
 // The row-insert dialog and the change it makes.
 #include "documents/uRowInsert.h"
 
+#include "services/hvDialogButtons.h"
+
 #include "editor/SrcEdit.h"
 
 #include <QHBoxLayout>
@@ -15,17 +17,7 @@ TformRowInsert::TformRowInsert(QWidget *parent) : QDialog(parent) {
   srcEditBefore->setObjectName(QStringLiteral("srcEditBefore"));
   srcEditAfter = new TSrcEdit(this);
   srcEditAfter->setObjectName(QStringLiteral("srcEditAfter"));
-  buttonOk = new QPushButton(QStringLiteral("&OK"), this);
-  buttonOk->setObjectName(QStringLiteral("buttonOk"));
-  buttonOk->setDefault(true);
-  buttonCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-  buttonCancel->setObjectName(QStringLiteral("buttonCancel"));
-  connect(buttonOk, &QPushButton::clicked, this, [this] { done(1); });
-  connect(buttonCancel, &QPushButton::clicked, this, [this] { done(2); });
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(buttonOk);
-  buttons->addWidget(buttonCancel);
+  QHBoxLayout *buttons = OkCancelRow(this, buttonOk, buttonCancel);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("Am Anfang der  markierten Zeilen einfügen:"), this));
   layout->addWidget(srcEditBefore);
