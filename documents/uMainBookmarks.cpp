@@ -141,5 +141,7 @@ void TformMain::ConnectBookmarkCommands() {
   }
   for (QMenu *menu : {setMenu, gotoMenu})
     connect(menu, &QMenu::aboutToShow, this, &TformMain::barOptionsBookmarksPopup);
+  // The editor popup offers the same bookmark menus.
+  popupBookmarks->addActions({barOptionsBookmarksSet, barOptionsBookmarksGoto, barOptionsBookmarksDeleteAll});
   connect(barOptionsBookmarksDeleteAll, &QAction::triggered, this, &TformMain::DoBookmarksDeleteAll);
 }

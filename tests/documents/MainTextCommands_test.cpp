@@ -396,6 +396,7 @@ void MainTextCommandsTest::bookmarkMenusShowSetBookmarks() {
   QVERIFY(set0->isChecked());
   QVERIFY(goto0->isChecked() && goto0->isEnabled());
   QVERIFY(!goto1->isChecked() && !goto1->isEnabled());
+  QVERIFY(main.popupBookmarks->actions().contains(main.barOptionsBookmarksSet));
 }
 
 void MainTextCommandsTest::codeEntries_data() {
