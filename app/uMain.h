@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -258,8 +259,6 @@ public:
   // The template dialog: a new document from any template, or the template opened for editing.
   void DoNewFileMore();
   void NewHTMLFile();
-  // The skeleton dialog in insert mode (Extras).
-  void InsertHtml();
   // Where the HTML skeleton dialog puts its page.
   THtmlSkeletonTarget HtmlSkeletonTarget();
   void InsertText(const QString &text, int cursorPos, bool wrap);
@@ -336,6 +335,54 @@ public:
   void EnterGotoLine(int key);
   void DoDuplicateLine();
   void DoChangeWordWrap();
+
+  // Insert commands (uMainInsert.cpp): files, the HTML skeleton, comment
+  // toggles and the numbered code entries, all through InsertText.
+  void ConnectInsertCommands();
+  void InsertFile();
+  void InsertHtml();
+  void InsertCommentA();
+  void InsertCommentB();
+  void InsertCommentC();
+  // The code entry of slot `index`, its placeholders expanded.
+  void DoEditorInsert(int index);
+  // Line and selection commands (uMainTextCommands.cpp).
+  void ConnectTextCommands();
+  void DoSelTextEscape(int tag);
+  void DoSelTextAmp();
+  void DoSelTextQuotes();
+  void DoSelTextUmls(int tag);
+  void DoSelTextTag();
+  // The row-insert dialog: a text at the start and end of every selected line.
+  void DoRowInsert();
+  // The selected-text submenu below the side panel's button.
+  void DoSelTextShow();
+  // Column selection on or off for every open document; the column tools.
+  void DoChangeSelection();
+  void ColumnSelectionOff() override;
+  void DoSelectionDelete();
+  void DoSelectionInsert();
+  void DoSelectionInsertNumbers();
+  void DoMoveLineUp();
+  void DoMoveLineDown();
+  // Tag 0-3 colours the selected lines pink, green, blue, yellow; 4 removes the colour.
+  void DoColorLines(int tag);
+  void actionFontSizePlusExecute();
+  void actionFontSizeMinusExecute();
+  // Bookmarks and gutter clicks (uMainBookmarks.cpp).
+  void ConnectBookmarkCommands();
+  void DoBookmarksSet(int bookmark);
+  void DoBookmarksGoto(int bookmark);
+  void DoBookmarksDeleteAll();
+  void barOptionsBookmarksPopup();
+  void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) override;
+  // The undo and redo lists (uMainUndoLists.cpp): a row undoes (redoes)
+  // everything down to it; `calls` is the number of Undo (Redo) calls.
+  void ConnectUndoLists();
+  void DoUndoPopup();
+  void DoRedoPopup();
+  void DoUndoByList(int calls);
+  void DoRedoByList(int calls);
   // A document window became the active one.
   void DocumentActivated(QMdiSubWindow *window);
   // Cut, copy, indent, the selected-text and row-insert items follow the
@@ -815,6 +862,17 @@ private:
   void StepFavorites();
   void StepPrinter();
   void StepGutterAndCompletion();
+  void ToggleBlockComment(const QString &open, const QString &close);
+  void ReplaceSelText(const std::function<QString(const QString &)> &convert);
+  void RunEditorCommand(int command);
+  void SwapLines(TCustomSrcEdit &view, int line, int target);
+  void ChangeFontSize(int step);
+  TCustomSrcEdit *ColumnSelectionView();
+  TCustomSrcEdit *MovableLineView();
+  void FillColumns(TCustomSrcEdit &view, const QStringList &values);
+  void FillUndoList(QMenu *list, bool redo);
+  void ReplayByList(bool redo, int calls);
+  bool FReplayingByList = false;
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepShortcuts();

@@ -117,6 +117,10 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectDocumentCommands();
   ConnectTemplateCommands();
   ConnectEditCommands();
+  ConnectInsertCommands();
+  ConnectTextCommands();
+  ConnectBookmarkCommands();
+  ConnectUndoLists();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QMenu;
+class TCustomSrcEdit;
 class TformChild;
 
 // The main window's side of the document windows: its status bar, Save
@@ -54,6 +56,11 @@ public:
   // and the answers that carry over to the other documents. False when the
   // window is to stay open.
   virtual bool CloseDocumentWindow(TformChild &child) = 0;
+  // A click with `button` on the gutter of `view` at its client point (x, y):
+  // the action the options choose for that button.
+  virtual void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) = 0;
+  // Select all ends column selection: the switch goes off and every view selects normally.
+  virtual void ColumnSelectionOff() = 0;
 };
 
 // The registered host, none while there is no main window.

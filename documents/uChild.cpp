@@ -291,6 +291,16 @@ void TformChild::BindViewEvents(TSrcEdit *view) {
                                   TSrcCommandData *data) {
     srcEditProcessCommand(sender, command, aChar, data);
   };
+  view->OnSelectAll = [](TCustomSrcEdit *) {
+    if (TDocumentHost *host = DocumentHost())
+      host->ColumnSelectionOff();
+  };
+  view->OnGutterClick = [this](TCustomSrcEdit *sender, Qt::MouseButton button, int x, int y, int line,
+                               TSrcEditMark *mark) { srcEditGutterClick(sender, button, x, y, line, mark); };
+  view->OnSpecialLineColors = [this](TCustomSrcEdit *sender, int line, bool &special, TColor &foreground,
+                                     TColor &background) {
+    srcEditSpecialLineColors(sender, line, special, foreground, background);
+  };
 }
 
 void TformChild::DetachViewEvents(TSrcEdit *view) {
@@ -299,6 +309,8 @@ void TformChild::DetachViewEvents(TSrcEdit *view) {
   view->OnPaintTransient = nullptr;
   view->OnScroll = nullptr;
   view->OnSpecialLineColors = nullptr;
+  view->OnGutterClick = nullptr;
+  view->OnSelectAll = nullptr;
 }
 
 // The document's icon goes by the highlighter of its first view: the second

@@ -99,6 +99,12 @@ public:
                              TSrcCommandData *data);
   void srcLinesChanged(TCustomSrcEdit *sender);
   void srcEditEnter(TCustomSrcEdit *view);
+  // The gutter-click action of the main window; the clicked line is not used,
+  // the actions work on the caret line.
+  void srcEditGutterClick(TCustomSrcEdit *sender, Qt::MouseButton button, int x, int y, int line, TSrcEditMark *mark);
+  // A line with a marker colour gets its fixed background in both views.
+  void srcEditSpecialLineColors(TCustomSrcEdit *sender, int line, bool &special, TColor &foreground,
+                                TColor &background);
 
   // The window became the active document.
   void FormActivate();

@@ -104,13 +104,6 @@ QString TrimFileName(const QString &name) {
   return result.mid(begin, end - begin);
 }
 
-void Inform(TformMain &main, const QString &key, const QString &defaultText, const QString &fileName) {
-  ShowMessageBox(&main,
-                 ExpandLineBreaks(main.GetString(key, defaultText)).replace(QStringLiteral("%s"), fileName),
-                 main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
-                 MB_OK | MB_ICONINFORMATION);
-}
-
 void ForgetMissingFile(TformMain &main, const QString &fileName) {
   main.tbxMRUList.Remove(fileName);
   main.tbxMRUListProject.Remove(fileName);
@@ -133,6 +126,13 @@ bool AskUnknownType(TformMain &main, const QString &fileName) {
     main.FAlertUnknownType = false;
     WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("AlertUnknownType"), false);
   });
+}
+
+void Inform(TformMain &main, const QString &key, const QString &defaultText, const QString &fileName) {
+  ShowMessageBox(&main,
+                 ExpandLineBreaks(main.GetString(key, defaultText)).replace(QStringLiteral("%s"), fileName),
+                 main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                 MB_OK | MB_ICONINFORMATION);
 }
 
 bool TformMain::CreateMDIChild(const QString &name) {

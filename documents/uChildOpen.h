@@ -40,6 +40,8 @@ TformChild *ActiveChild(const TformMain &main);
 TformChild *TakeActiveChild(TformMain &main);
 // The open document window of a file name; none when it is not open.
 TformChild *FindChild(const TformMain &main, const QString &fileName);
+// An information box with the text of `key` (its "%s" the file name).
+void Inform(TformMain &main, const QString &key, const QString &defaultText, const QString &fileName);
 // "FileInUseSave": true for OK (save under another name).
 bool AskSaveLockedFile(TformMain &main, const QString &fileName);
 // The answers of the already-open question: 1 brings every window of the

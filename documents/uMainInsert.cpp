@@ -1,32 +1,187 @@
-// Text insertion into the active document: the one way generated text enters a document.
+// Text insertion into the active document: the one way generated text enters a document, and the insert commands around it.
 #include "app/uMain.h"
+#include "codeassist/uCodeTemplate.h"
+#include "codeassist/uReplaceVars.h"
+#include "documents/DocumentEncoding.h"
+#include "documents/TextCommands.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uHelpFunctions.h"
+#include "webtools/uHtml.h"
 
-// Replaces the selection of the active view (or inserts at the caret) with
-// `text` as one undo step and leaves the caret after it. Only a cursorPos of 0
-// without wrap is handled so far; both views show the change through their
-// shared buffer.
+#include <QAction>
+#include <QFileInfo>
+
 void TformMain::InsertText(const QString &text, int cursorPos, bool wrap) {
-  Q_UNUSED(cursorPos);
-  Q_UNUSED(wrap);
-  TformChild *child = ActiveChild(*this);
-  if (!child)
-    return;
-  CurrentChild = child;
+  TformChild *child = TakeActiveChild(*this);
   // The notes sheet is showing: there is no caret to insert at.
-  if (child->NotesShown())
+  if (!child || child->NotesShown())
     return;
   TCustomSrcEdit *view = child->GetActiveEditor();
-  if (!view)
-    return;
+  const int start = view->SelStart();
   const TSrcEditorOptions options = view->Options();
   const TSrcSelectionMode mode = view->SelectionMode();
   // Padding past the line end belongs to the step and trailing blanks of the text stay.
   view->SetOptions((options | eoScrollPastEol) & ~TSrcEditorOptions(eoTrimTrailingSpaces));
   view->SetSelectionMode(smNormal);
-  view->SetSelText(text);
+  if (view->SelAvail() && view->SelLength() > 0 && wrap && cursorPos != 0) {
+    const QString selected = view->SelText();
+    const int kept = view->SelLength();
+    view->SetSelText(text.left(cursorPos - 1) + selected + text.mid(cursorPos - 1));
+    if (CtrlKeyDown()) {
+      view->SetSelStart(start);
+      view->SetSelLength(int(text.length()) + kept);
+    } else {
+      view->SetSelStart(start + cursorPos - 1 + kept);
+    }
+  } else {
+    view->SetSelText(text);
+    // The caret goes to cursorPos inside the text whatever the tab option,
+    // so a forward selection does not push it past the inserted text.
+    if (cursorPos != 0) {
+      if (view->SelAvail() && CtrlKeyDown()) {
+        view->SetSelStart(start);
+        view->SetSelLength(int(text.length()));
+      } else {
+        view->SetSelStart(start + cursorPos - 1);
+      }
+    }
+  }
   view->SetOptions(options);
   view->SetSelectionMode(mode);
   view->setFocus();
+}
+
+void TformMain::InsertCommentA() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || child->NotesShown())
+    return;
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  if (view->ReadOnly())
+    return;
+  const int first = view->SelAvail() ? view->BlockBegin().Line : view->CaretY();
+  const int last = std::min(view->SelAvail() ? view->BlockEnd().Line : view->CaretY(), view->Lines()->Count());
+  bool commented = true;
+  for (int line = first; line <= last && commented; ++line)
+    commented = view->Lines()->Get(line - 1).trimmed().startsWith(QStringLiteral("//"));
+  // One block: as single steps a long selection would outrun the undo limit.
+  view->BeginUndoBlock();
+  for (int line = first; line <= last; ++line) {
+    if (!commented) {
+      view->SetCaretXY(BufferCoord(1, line));
+      view->SetSelText(QStringLiteral("//"));
+      continue;
+    }
+    // The marker is found where it stands, so an indent is never deleted in its place.
+    const QString text = view->Lines()->Get(line - 1);
+    const int column = int(text.indexOf(QStringLiteral("//"))) + 1;
+    view->SetCaretAndSelection(BufferCoord(column + 2, line), BufferCoord(column, line), BufferCoord(column + 2, line));
+    view->SetSelText(QString());
+  }
+  view->EndUndoBlock();
+}
+
+void TformMain::ToggleBlockComment(const QString &open, const QString &close) {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || child->NotesShown())
+    return;
+  QString content;
+  if (child->GetActiveEditor()->SelAvail() && UnwrapComment(child->GetActiveEditor()->SelText(), open, close, content))
+    InsertText(content, 0, false);
+  else
+    InsertText(open + QStringLiteral("  ") + close, int(open.length()) + 2, true);
+}
+
+void TformMain::InsertCommentB() { ToggleBlockComment(QStringLiteral("/*"), QStringLiteral("*/")); }
+
+void TformMain::InsertCommentC() { ToggleBlockComment(QStringLiteral("<!--"), QStringLiteral("-->")); }
+
+void TformMain::InsertFile() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child)
+    return;
+  static const QString filter = QStringLiteral(
+      "Kompatible Dateien|*.txt;*.html;*.shtml;*.htm;*.xhtml;*.php;*.php3;*.php4;*.phtml;*.css;*.js;*.java;*.pl;"
+      "*.sql;*.xml;*.xsl;*.xslt;*.ini|Alle Dateien|*.*|Projekt-Dateien|*.hvp|Text|*.txt|"
+      "HTML|*.html;*.shtml;*.htm;*.xhtml|PHP|*.php;*.php3;*.php4;*.phtml|CSS|*.css|Javascript|*.js|Java|*.java|"
+      "Perl|*.pl|SQL|*.sql|XML|*.xml;*.xsl;*.xslt|INI|*.ini|Bild-Dateien|*.gif;*.jpg;*.jpeg;*.bmp");
+  int filterIndex = FFilterIndex;
+  const QString folder = child->Untitled() ? QString() : QFileInfo(child->FileName()).absolutePath();
+  const QString fileName = AskOpenFileName(this, actionInsertFile->statusTip(), folder, filter, &filterIndex);
+  if (fileName.isEmpty())
+    return;
+  FFilterIndex = filterIndex;
+  if (IsFileLockedForReading(fileName)) {
+    Inform(*this, QStringLiteral("FileInUse"),
+           QStringLiteral("Datei '%s' wird im Moment exklusiv von einem anderen Programm benutzt.$line_break$"
+                          "Sie kann deshalb nicht geöffnet werden!"),
+           fileName);
+    return;
+  }
+  // Decoded as opening would decode it; nothing is lost, so nothing is asked.
+  QString text;
+  try {
+    text = LoadUnicodeFileAsText(fileName);
+  } catch (const EDocumentFileError &) {
+    Inform(*this, QStringLiteral("FileInUse"),
+           QStringLiteral("Datei '%s' wird im Moment exklusiv von einem anderen Programm benutzt.$line_break$"
+                          "Sie kann deshalb nicht geöffnet werden!"),
+           fileName);
+    return;
+  }
+  InsertText(InsertableFileText(text), 0, false);
+}
+
+void TformMain::InsertHtml() {
+  if (!TakeActiveChild(*this))
+    return;
+  TformHtml dialog(this, HtmlSkeletonTarget());
+  dialog.NewDocument = false;
+  dialog.Execute();
+}
+
+void TformMain::DoEditorInsert(int index) {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || index < 0 || index >= int(FCodeSnippetSlots.size()))
+    return;
+  QString record = FCodeSnippetSlots[size_t(index)];
+  if (record.isEmpty() && index == 13)
+    record = QStringLiteral("space$~separator~$ $~separator~$13");
+  const QString text = SnippetCode(record);
+  if (text.isEmpty())
+    return;
+  TCodeTemplateHooks hooks;
+  hooks.AskVariables = [this](const QStringList &names, const QString &preview, QStringList &values) {
+    return AskTemplateVariables(this, names, preview, values);
+  };
+  // The colour chooser and the link dialog are not part of the program yet:
+  // a snippet that needs them inserts nothing.
+  hooks.SelectedText = [child] { return child->GetActiveEditor()->SelText(); };
+  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, hooks);
+  if (!expanded.Cancelled)
+    InsertText(expanded.Text, expanded.CursorPos, false);
+}
+
+void TformMain::ConnectInsertCommands() {
+  const std::pair<QAction *, void (TformMain::*)()> commands[] = {
+      {actionInsertFile, &TformMain::InsertFile},         {actionExtrasHtml, &TformMain::InsertHtml},
+      {actionInsertCommentA, &TformMain::InsertCommentA}, {actionInsertCommentB, &TformMain::InsertCommentB},
+      {actionInsertCommentC, &TformMain::InsertCommentC}};
+  for (const auto &[item, handler] : commands)
+    connect(item, &QAction::triggered, this, handler);
+  // Their dialogs are not part of the program yet.
+  for (QAction *item : {actionInsertImage, actionInsertColor, actionExtrasTable})
+    item->setEnabled(false);
+  const QList<QAction *> inserts = {
+      actionInsert0,  actionInsert1,  actionInsert2,  actionInsert3,  actionInsert4,  actionInsert5,  actionInsert6,
+      actionInsert7,  actionInsert8,  actionInsert9,  actionInsert10, actionInsert11, actionInsert12, actionInsert13,
+      actionInsert14, actionInsert15, actionInsert16, actionInsert17, actionInsert18, actionInsert19, actionInsert20,
+      actionInsert21, actionInsert22, actionInsert23, actionInsert24, actionInsert25, actionInsert26, actionInsert27,
+      actionInsert28, actionInsert29, actionInsert30, actionInsert31, actionInsert32, actionInsert33, actionInsert34,
+      actionInsert35, actionInsert36, actionInsert37, actionInsert38, actionInsert39, actionInsert40, actionInsert41,
+      actionInsert42, actionInsert43, actionInsert44, actionInsert45, actionInsert46, actionInsert47, actionInsert48,
+      actionInsert49};
+  for (QAction *item : inserts)
+    connect(item, &QAction::triggered, this, [this, item] { DoEditorInsert(ActionTag(item)); });
 }

@@ -71,12 +71,6 @@ void TformMain::NewHTMLFile() {
   dialog.Execute();
 }
 
-void TformMain::InsertHtml() {
-  TformHtml dialog(this, HtmlSkeletonTarget());
-  dialog.NewDocument = false;
-  dialog.Execute();
-}
-
 void TformMain::NewPHPFile() {
   if (TformChild *child = NewTemplateFile(QStringLiteral("PHP"), hkHtml))
     SetDocumentTabIndexes(*this, *child, 2, 1);
@@ -101,7 +95,6 @@ void TformMain::ConnectTemplateCommands() {
   connect(menuFileNewXml, &QAction::triggered, this, &TformMain::NewXMLFile);
   connect(menuFileNewIni, &QAction::triggered, this, &TformMain::NewIniFile);
   connect(menuFileNewHtml, &QAction::triggered, this, &TformMain::NewHTMLFile);
-  connect(actionExtrasHtml, &QAction::triggered, this, &TformMain::InsertHtml);
   // "Weitere..." lists every template instead of making an empty document.
   disconnect(menuFileNewMore, &QAction::triggered, actionNewFile, &QAction::trigger);
   if (auto *item = dynamic_cast<TCommandAction *>(menuFileNewMore))

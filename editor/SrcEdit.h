@@ -565,6 +565,9 @@ public:
   void ReplayGroup(bool undo);
   bool CanUndo() const;
   bool CanRedo() const;
+  // What the undo (or redo) list holds as Undo (Redo) calls, newest first: the
+  // reason of the newest step each call takes back.
+  QList<TSrcUndoReason> UndoActions(bool redo) const;
   void ClearUndo();
   void LockUndo();
   void UnlockUndo();

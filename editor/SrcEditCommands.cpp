@@ -324,7 +324,7 @@ void TCustomSrcEdit::KeyUp(int &key, TShiftState shift) {
 // A Qt key event is a key-down followed by the characters it typed. Control
 // characters other than Tab, Enter and Backspace never become typed characters.
 void TCustomSrcEdit::keyPressEvent(QKeyEvent *event) {
-  int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
+  int key = VirtualKeyFromKeyEvent(*event);
   const int pressed = key;
   if (key != 0)
     KeyDown(key, ShiftStateFromQt(event->modifiers()));
@@ -349,7 +349,7 @@ void TCustomSrcEdit::keyPressEvent(QKeyEvent *event) {
 }
 
 void TCustomSrcEdit::keyReleaseEvent(QKeyEvent *event) {
-  int key = VirtualKeyFromQtKey(event->key(), event->modifiers());
+  int key = VirtualKeyFromKeyEvent(*event);
   KeyUp(key, ShiftStateFromQt(event->modifiers()));
 }
 

@@ -98,6 +98,35 @@ void TCustomSrcEdit::PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reaso
   list->PushItem(item);
 }
 
+// How many items from index `top` down one undo (or redo) replays: a marked
+// block whole, else one change number with those joined to it.
+static int ReplayGroupLength(const TSrcEditUndoList &list, int top, bool undo, bool groupUndo) {
+  const TSrcUndoReason firstReason = list.Items(top).Reason;
+  const uint32_t firstNumber = list.Items(top).ChangeNumber;
+  int index = top;
+  for (;;) {
+    const TSrcUndoReason lastReason = list.Items(index).Reason;
+    const uint32_t lastNumber = list.Items(index).ChangeNumber;
+    if (--index < 0)
+      break;
+    const TSrcEditUndoItem &next = list.Items(index);
+    if (undo ? IsEndMarker(firstReason) : IsBeginMarker(firstReason)) {
+      if (next.Reason == PartnerOf(firstReason)) {
+        --index;
+        break;
+      }
+      continue;
+    }
+    // One change number is one action: it is never split between two undos.
+    if (next.ChangeNumber == firstNumber || next.ChangeNumber == lastNumber)
+      continue;
+    if (groupUndo && next.Reason == lastReason && lastReason != urIndent && lastReason != urUnindent)
+      continue;
+    break;
+  }
+  return top - index;
+}
+
 // Undoes (or redoes) the group on top of its list: one marker pair as a whole,
 // else one action and, with eoGroupUndo, the following steps of its reason.
 void TCustomSrcEdit::ReplayGroup(bool undo) {
@@ -110,33 +139,37 @@ void TCustomSrcEdit::ReplayGroup(bool undo) {
   const uint32_t savedIncoming = target->IncomingChangeNumber();
   FReplayChangeNumber = firstNumber;
   target->SetIncomingChangeNumber(firstNumber);
-  const auto step = [this, undo] { undo ? UndoItem() : RedoItem(); };
   const bool marked = IsEndMarker(firstReason) || IsBeginMarker(firstReason);
-  for (;;) {
-    if (!marked && ReplayReplacePairs(undo, firstNumber))
-      top = list->PeekItem();
-    const TSrcUndoReason lastReason = top->Reason;
-    const uint32_t lastNumber = top->ChangeNumber;
-    step();
-    top = list->PeekItem();
-    if (!top)
-      break;
-    if (undo ? IsEndMarker(firstReason) : IsBeginMarker(firstReason)) {
-      if (top->Reason == PartnerOf(firstReason)) {
-        step();
-        break;
-      }
-      continue;
+  // Each step takes exactly the top item off the list; a replace-all's hits go
+  // a line at a time and count for the items they took.
+  int steps = ReplayGroupLength(*list, list->ItemCount() - 1, undo, FOptions & eoGroupUndo);
+  while (steps > 0 && list->PeekItem()) {
+    if (!marked) {
+      const int before = list->ItemCount();
+      if (ReplayReplacePairs(undo, firstNumber))
+        steps -= before - list->ItemCount();
     }
-    // One change number is one action: it is never split between two undos.
-    if (top->ChangeNumber == firstNumber || top->ChangeNumber == lastNumber)
-      continue;
-    if ((FOptions & eoGroupUndo) && top->Reason == lastReason && lastReason != urIndent && lastReason != urUnindent)
-      continue;
-    break;
+    undo ? UndoItem() : RedoItem();
+    --steps;
   }
   target->SetIncomingChangeNumber(savedIncoming);
   FReplayChangeNumber = savedReplay;
+}
+
+QList<TSrcUndoReason> TCustomSrcEdit::UndoActions(bool redo) const {
+  const TSrcEditUndoList &list = redo ? *FRedoList : *FUndoList;
+  QList<TSrcUndoReason> actions;
+  int top = list.ItemCount() - 1;
+  while (top >= 0) {
+    // A break on top goes with the action below it.
+    if (list.Items(top).Reason == urGroupBreak) {
+      --top;
+      continue;
+    }
+    actions.append(list.Items(top).Reason);
+    top -= ReplayGroupLength(list, top, !redo, FOptions & eoGroupUndo);
+  }
+  return actions;
 }
 
 // Undoes or redoes the hits of a replace-all on top of the list a line at a time: each

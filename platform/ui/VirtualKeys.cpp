@@ -1,6 +1,8 @@
 // Qt keys <-> Windows virtual-key codes, and the shortcut numbers stored files use.
 #include "platform/ui/VirtualKeys.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 struct TKeyPair {
@@ -68,6 +70,17 @@ int VirtualKeyFromQtKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (k.Qt == qtKey)
       return k.Vk;
   return 0;
+}
+
+int VirtualKeyFromKeyEvent(const QKeyEvent &event) {
+  const int key = event.key();
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  const bool letterOrDigit = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+  const quint32 code = event.nativeScanCode();
+  if ((modifiers & Qt::ShiftModifier) && !(modifiers & Qt::KeypadModifier) && !letterOrDigit && code >= 10 &&
+      code <= 19)
+    return code == 19 ? '0' : int('1' + (code - 10));
+  return VirtualKeyFromQtKey(key, modifiers);
 }
 
 int QtKeyFromVirtualKey(int virtualKey) {

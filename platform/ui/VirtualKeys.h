@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class QKeyEvent;
+
 // Keys held with another key: the bits the keystroke tables and handlers pass.
 using TShiftState = uint8_t;
 constexpr TShiftState ssShift = 1;
@@ -30,6 +32,11 @@ constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x
               Oem3 = 0xC0, Oem4 = 0xDB, Oem5 = 0xDC, Oem6 = 0xDD, Oem7 = 0xDE, Oem102 = 0xE2;
 }  // namespace vk
 
+// The virtual key of a key press. Under X11, Shift with a digit-row key
+// arrives as the symbol it types ("!" for Shift+1 on a US layout, "§" for
+// Shift+3 on a German one); the key's X11 key code (10 to 19 for 1 to 0)
+// gives the digit back whatever the layout.
+int VirtualKeyFromKeyEvent(const QKeyEvent &event);
 // The virtual key of a Qt key (with KeypadModifier the number-pad keys), 0 for none.
 // Letters and digits are their upper-case ASCII codes.
 int VirtualKeyFromQtKey(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -74,6 +74,8 @@ struct TFakeHost : TDocumentHost {
   void DoPaste() override {}
   QMenu *EditorPopupMenu() const override { return nullptr; }
   bool CloseDocumentWindow(TformChild &) override { return true; }
+  void GutterClick(TformChild &, TCustomSrcEdit *, Qt::MouseButton, int, int) override {}
+  void ColumnSelectionOff() override {}
 };
 
 // An opened document as the opener leaves it: named, loaded, registered, unmodified.

@@ -177,6 +177,8 @@ void MainEditCommandsTest::gotoLineMovesCaret_data() {
   QTest::newRow("Enter") << "30" << true << 30;
   QTest::newRow("past the end") << "999" << false << 50;
   QTest::newRow("no number") << "abc" << true << 5;
+  QTest::newRow("zero") << "0" << false << 1;
+  QTest::newRow("far past the end") << "99999" << true << 50;
 }
 
 void MainEditCommandsTest::gotoLineMovesCaret() {

@@ -1,6 +1,7 @@
 // Tests of the Qt key <-> virtual-key table and the shortcut numbers.
 #include "platform/ui/VirtualKeys.h"
 
+#include <QKeyEvent>
 #include <QtTest>
 
 class VirtualKeysTest : public QObject {
@@ -8,6 +9,8 @@ class VirtualKeysTest : public QObject {
 private Q_SLOTS:
   void keysMap_data();
   void keysMap();
+  void shiftedDigitRowGivesDigit_data();
+  void shiftedDigitRowGivesDigit();
   void shortCutNumbers();
   void keySequenceOfShortCut();
 };
@@ -56,6 +59,29 @@ void VirtualKeysTest::keySequenceOfShortCut() {
   QCOMPARE(KeySequenceFromShortCut(ShortCut('S', ssCtrl)), QKeySequence(Qt::CTRL | Qt::Key_S));
   QCOMPARE(KeySequenceFromShortCut(ShortCut(0x74, ssShift)), QKeySequence(Qt::SHIFT | Qt::Key_F5));
   QVERIFY(KeySequenceFromShortCut(0).isEmpty());
+}
+
+void VirtualKeysTest::shiftedDigitRowGivesDigit_data() {
+  QTest::addColumn<int>("qtKey");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<int>("scanCode");
+  QTest::addColumn<int>("virtualKey");
+  const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::newRow("US Ctrl+Shift+1") << int(Qt::Key_Exclam) << ctrlShift << 10 << int('1');
+  QTest::newRow("German Ctrl+Shift+3") << int(Qt::Key_section) << ctrlShift << 12 << int('3');
+  QTest::newRow("German Ctrl+Shift+0") << int(Qt::Key_Equal) << ctrlShift << 19 << int('0');
+  QTest::newRow("unshifted symbol stays") << int(Qt::Key_Equal) << int(Qt::ControlModifier) << 21 << 0xBB;
+  QTest::newRow("shifted letter stays") << int(Qt::Key_A) << ctrlShift << 38 << int('A');
+  QTest::newRow("no key code") << int(Qt::Key_Plus) << int(Qt::ShiftModifier) << 0 << 0xBB;
+}
+
+void VirtualKeysTest::shiftedDigitRowGivesDigit() {
+  QFETCH(int, qtKey);
+  QFETCH(int, modifiers);
+  QFETCH(int, scanCode);
+  QFETCH(int, virtualKey);
+  const QKeyEvent event(QEvent::KeyPress, qtKey, Qt::KeyboardModifiers(modifiers), quint32(scanCode), 0, 0);
+  QCOMPARE(VirtualKeyFromKeyEvent(event), virtualKey);
 }
 
 QTEST_GUILESS_MAIN(VirtualKeysTest)

@@ -1,0 +1,18 @@
+// The window that introduces the gutter-click actions on the first right-click in a gutter.
+#pragma once
+
+#include <QDialog>
+
+class QPushButton;
+
+// Shown until one of its buttons is used (modal result 1 for both).
+class TformGutterClickInfo : public QDialog {
+  Q_OBJECT
+public:
+  explicit TformGutterClickInfo(QWidget *parent = nullptr);
+
+  QPushButton *buttonOptions = nullptr;
+  QPushButton *buttonOk = nullptr;
+
+  void DoOk();
+};

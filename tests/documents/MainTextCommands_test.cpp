@@ -1,0 +1,746 @@
+// Tests of the insert, line, bookmark and gutter commands on a real document in the main window.
+#include "DocumentTestSupport.h"
+
+#include "app/uMain.h"
+#include "documents/TextCommands.h"
+#include "documents/uChild.h"
+#include "documents/uLineTypes.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class MainTextCommandsTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void insertTextPlacesCaret_data();
+  void insertTextPlacesCaret();
+  void insertKeepsBlanksUnderTrimOption();
+  void notesSheetTakesNoText();
+  void commentToggles_data();
+  void commentToggles();
+  void lineCommentOfManyLinesIsOneUndo();
+  void selectedTextConversions_data();
+  void selectedTextConversions();
+  void moveLines_data();
+  void moveLines();
+  void moveLinesRefusedOutsideNormalSelection_data();
+  void moveLinesRefusedOutsideNormalSelection();
+  void fontSizeStopsAtLimits_data();
+  void fontSizeStopsAtLimits();
+  void bookmarkSetTwiceSwitchesAndMoves();
+  void bookmarkMenusShowSetBookmarks();
+  void codeEntries_data();
+  void codeEntries();
+  void codeEntryAsksEachVariableOnce();
+  void tagWrapsSelection();
+  void columnTools_data();
+  void columnTools();
+  void selectAllEndsColumnSelection();
+  void rowInsert_data();
+  void rowInsert();
+  void selTextButtonShowsSubmenu();
+  void insertFileEndsInOneBreak_data();
+  void insertFileEndsInOneBreak();
+  void insertFileLockedIsReported();
+  void gutterDefaultsShowInformationOnce();
+  void gutterColourToggle();
+  void gutterBlockCommentKeepsIndent();
+  void gutterRightClickOpensNoContextMenu();
+  void lineColoursPaintBackground();
+  void undoListRowIsOneUndo();
+  void undoListNumbersAligned();
+  void redoListRedoesDownToRow();
+  void closingDuringUndoByListDoesNoHarm();
+
+private:
+  TformChild *Open(TformMain &main, const QByteArray &bytes, const QString &name = QStringLiteral("a.txt")) {
+    main.show();
+    TformChild *child = OpenWrittenFile(main, FDir->filePath(name), bytes);
+    QCoreApplication::processEvents();
+    return child;
+  }
+  static QStringList Lines(TCustomSrcEdit *view) {
+    QStringList lines;
+    for (int i = 0; i < view->Lines()->Count(); ++i)
+      lines.append(view->Lines()->Get(i));
+    return lines;
+  }
+  // The rows the undo (or redo) list of the Edit menu shows now.
+  static QList<QAction *> ListRows(TformMain &main, bool redo) {
+    QMenu *list = main.findChild<QAction *>(redo ? "menuEditRedoList" : "menuEditUndoList")->menu();
+    redo ? main.DoRedoPopup() : main.DoUndoPopup();
+    return list->actions();
+  }
+  // Typing runs: each run is one undo group, ended by a caret move.
+  static TCustomSrcEdit *TypeRuns(TformChild *child, const QStringList &runs) {
+    TCustomSrcEdit *view = child->GetActiveEditor();
+    view->SetOptions(view->Options() | eoGroupUndo);
+    view->setFocus();
+    for (const QString &run : runs) {
+      QTest::keyClicks(view, run);
+      QTest::keyClick(view, Qt::Key_End);
+    }
+    return view;
+  }
+  static void Trigger(TformMain &main, const QString &name) {
+    QAction *item = main.findChild<QAction *>(name);
+    QVERIFY2(item, qPrintable(name));
+    item->trigger();
+  }
+  // A click on the gutter of the view at the middle of `line`.
+  static void GutterClick(TCustomSrcEdit *view, Qt::MouseButton button, int line) {
+    const QPoint at(4, (line - 1) * view->LineHeight() + view->LineHeight() / 2);
+    QTest::mouseClick(view->viewport(), button, Qt::NoModifier, at);
+  }
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QStringList FDialogs;
+};
+
+void MainTextCommandsTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  FDialogs.clear();
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    FDialogs.append(request.Kind == TModalRequest::ModalDialog ? request.DialogClass : request.Caption);
+    return TModalReply{1};
+  });
+  SetCtrlKeyQuery([] { return false; });
+}
+
+void MainTextCommandsTest::cleanup() {
+  ForgetDocuments();
+  SetCtrlKeyQuery(nullptr);
+}
+
+void MainTextCommandsTest::insertTextPlacesCaret_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("cursorPos");
+  QTest::addColumn<bool>("wrap");
+  QTest::addColumn<bool>("ctrl");
+  QTest::addColumn<bool>("selectAbc");
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<int>("caretX");
+  QTest::addColumn<QString>("selected");
+  QTest::newRow("wrap") << "<b></b>" << 4 << true << false << true << "x<b>abc</b>y" << 8 << "";
+  QTest::newRow("wrap with Ctrl") << "<b></b>" << 4 << true << true << true << "x<b>abc</b>y" << 12 << "<b>abc</b>";
+  QTest::newRow("wrap without selection") << "<b></b>" << 4 << true << false << false << "x<b></b>abcy" << 5 << "";
+  QTest::newRow("no wrap replaces") << "<b></b>" << 4 << false << false << true << "x<b></b>y" << 5 << "";
+  QTest::newRow("caret after text") << "<b></b>" << 0 << false << false << true << "x<b></b>y" << 9 << "";
+}
+
+void MainTextCommandsTest::insertTextPlacesCaret() {
+  QFETCH(QString, text);
+  QFETCH(int, cursorPos);
+  QFETCH(bool, wrap);
+  QFETCH(bool, ctrl);
+  QFETCH(bool, selectAbc);
+  QFETCH(QString, line);
+  QFETCH(int, caretX);
+  QFETCH(QString, selected);
+  TformMain main;
+  TformChild *child = Open(main, "xabcy\r\n");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetOptions(view->Options() & ~TSrcEditorOptions(eoTabsToSpaces));
+  if (selectAbc)
+    view->SetCaretAndSelection(BufferCoord(5, 1), BufferCoord(2, 1), BufferCoord(5, 1));
+  else
+    view->SetCaretXY(BufferCoord(2, 1));
+  SetCtrlKeyQuery([ctrl] { return ctrl; });
+  main.InsertText(text, cursorPos, wrap);
+  QCOMPARE(view->LineText(), line);
+  QCOMPARE(view->CaretX(), caretX);
+  QCOMPARE(view->SelText(), selected);
+  view->Undo();
+  QCOMPARE(view->LineText(), QStringLiteral("xabcy"));
+}
+
+void MainTextCommandsTest::insertKeepsBlanksUnderTrimOption() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\n");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetOptions(view->Options() | eoTrimTrailingSpaces);
+  view->SetCaretXY(BufferCoord(2, 1));
+  Trigger(main, "actionInsertCommentB");
+  QCOMPARE(view->LineText(), QStringLiteral("a/*  */"));
+  QCOMPARE(view->CaretX(), 5);
+  QVERIFY(view->Options() & eoTrimTrailingSpaces);
+}
+
+void MainTextCommandsTest::notesSheetTakesNoText() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\n");
+  QVERIFY(child);
+  child->advTabSet->setCurrentIndex(1);
+  main.InsertText(QStringLiteral("x"), 0, false);
+  child->advTabSet->setCurrentIndex(0);
+  QCOMPARE(child->srcEdit->LineText(), QStringLiteral("a"));
+}
+
+void MainTextCommandsTest::commentToggles_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QPoint>("from");
+  QTest::addColumn<QPoint>("to");
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("line comment over an empty line")
+      << QByteArray("//a\r\n\r\n//b") << QPoint(1, 1) << QPoint(4, 3) << "actionInsertCommentA"
+      << QStringList{"////a", "//", "////b"};
+  QTest::newRow("line comment removed after indent")
+      << QByteArray("//a\r\n  //b") << QPoint(1, 1) << QPoint(6, 2) << "actionInsertCommentA" << QStringList{"a", "  b"};
+  QTest::newRow("caret line only") << QByteArray("a\r\nb") << QPoint(1, 2) << QPoint(1, 2) << "actionInsertCommentA"
+                                   << QStringList{"a", "//b"};
+  QTest::newRow("block comment unwrapped") << QByteArray("/*abc*/") << QPoint(1, 1) << QPoint(8, 1)
+                                           << "actionInsertCommentB" << QStringList{"abc"};
+  QTest::newRow("block comment with blanks") << QByteArray("x/* abc */") << QPoint(2, 1) << QPoint(11, 1)
+                                             << "actionInsertCommentB" << QStringList{"xabc"};
+  QTest::newRow("selection wrapped") << QByteArray("abc") << QPoint(1, 1) << QPoint(4, 1) << "actionInsertCommentB"
+                                     << QStringList{"/* abc */"};
+  QTest::newRow("HTML comment unwrapped") << QByteArray("<!-- abc -->") << QPoint(1, 1) << QPoint(13, 1)
+                                          << "actionInsertCommentC" << QStringList{"abc"};
+  QTest::newRow("HTML comment inserted") << QByteArray("ab") << QPoint(2, 1) << QPoint(2, 1) << "actionInsertCommentC"
+                                         << QStringList{"a<!--  -->b"};
+}
+
+void MainTextCommandsTest::commentToggles() {
+  QFETCH(QByteArray, text);
+  QFETCH(QPoint, from);
+  QFETCH(QPoint, to);
+  QFETCH(QString, command);
+  QFETCH(QStringList, lines);
+  TformMain main;
+  TformChild *child = Open(main, text);
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretAndSelection(BufferCoord(to.x(), to.y()), BufferCoord(from.x(), from.y()), BufferCoord(to.x(), to.y()));
+  Trigger(main, command);
+  QCOMPARE(Lines(view), lines);
+}
+
+void MainTextCommandsTest::lineCommentOfManyLinesIsOneUndo() {
+  QByteArray text;
+  for (int i = 0; i < 5000; ++i)
+    text += "x\r\n";
+  TformMain main;
+  TformChild *child = Open(main, text);
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretAndSelection(BufferCoord(2, 5000), BufferCoord(1, 1), BufferCoord(2, 5000));
+  Trigger(main, "actionInsertCommentA");
+  QCOMPARE(view->Lines()->Get(0), QStringLiteral("//x"));
+  QCOMPARE(view->Lines()->Get(4999), QStringLiteral("//x"));
+  view->Undo();
+  QCOMPARE(view->Lines()->Get(0), QStringLiteral("x"));
+  QCOMPARE(view->Lines()->Get(4999), QStringLiteral("x"));
+  QVERIFY(!view->Modified());
+}
+
+void MainTextCommandsTest::selectedTextConversions_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("line");
+  QTest::newRow("escape quotes") << "a\"b" << "actionSelTextEscapeA" << "a\\\"b";
+  QTest::newRow("ampersands") << "a&b" << "actionSelTextReplaceAmp" << "a&amp;b";
+  QTest::newRow("quotes") << "a\"b" << "actionSelTextReplaceQuotes" << "a&quot;b";
+  QTest::newRow("letters") << "&auml;ä" << "actionSelTextReplaceUmlsA" << "&auml;&auml;";
+  QTest::newRow("entities") << "&Ouml;&amp;" << "actionSelTextReplaceUmlsB" << "Ö&amp;";
+  QTest::newRow("upper case") << "abc" << "actionSelTextUpperCase" << "ABC";
+}
+
+void MainTextCommandsTest::selectedTextConversions() {
+  QFETCH(QString, text);
+  QFETCH(QString, command);
+  QFETCH(QString, line);
+  TformMain main;
+  TformChild *child = Open(main, text.toUtf8());
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SelectAll();
+  Trigger(main, command);
+  QCOMPARE(view->LineText(), line);
+  view->Undo();
+  QCOMPARE(view->LineText(), text);
+}
+
+void MainTextCommandsTest::moveLines_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QPoint>("caret");
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QPoint>("caretAfter");
+  QTest::newRow("up") << "actionMoveLineUp" << QPoint(2, 2) << QStringList{"bb", "a", "c"} << QPoint(2, 1);
+  QTest::newRow("first line stays") << "actionMoveLineUp" << QPoint(1, 1) << QStringList{"a", "bb", "c"} << QPoint(1, 1);
+  QTest::newRow("down") << "actionMoveLineDown" << QPoint(2, 2) << QStringList{"a", "c", "bb"} << QPoint(2, 3);
+  QTest::newRow("last line down") << "actionMoveLineDown" << QPoint(2, 3) << QStringList{"a", "bb", "", "c"}
+                                  << QPoint(2, 4);
+}
+
+void MainTextCommandsTest::moveLines() {
+  QFETCH(QString, command);
+  QFETCH(QPoint, caret);
+  QFETCH(QStringList, lines);
+  QFETCH(QPoint, caretAfter);
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nbb\r\nc");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(caret.x(), caret.y()));
+  Trigger(main, command);
+  QCOMPARE(Lines(view), lines);
+  QCOMPARE(view->CaretXY(), BufferCoord(caretAfter.x(), caretAfter.y()));
+}
+
+void MainTextCommandsTest::moveLinesRefusedOutsideNormalSelection_data() {
+  QTest::addColumn<int>("mode");
+  QTest::newRow("column") << int(smColumn);
+  QTest::newRow("line") << int(smLine);
+}
+
+void MainTextCommandsTest::moveLinesRefusedOutsideNormalSelection() {
+  QFETCH(int, mode);
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb\r\nc");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetSelectionMode(TSrcSelectionMode(mode));
+  view->SetCaretXY(BufferCoord(1, 2));
+  Trigger(main, "actionMoveLineUp");
+  Trigger(main, "actionMoveLineDown");
+  QCOMPARE(Lines(view), (QStringList{"a", "b", "c"}));
+}
+
+void MainTextCommandsTest::fontSizeStopsAtLimits_data() {
+  QTest::addColumn<int>("start");
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<int>("size");
+  QTest::newRow("up to 100") << 99 << "actionFontSizePlus" << 100;
+  QTest::newRow("down to 6") << 7 << "actionFontSizeMinus" << 6;
+}
+
+void MainTextCommandsTest::fontSizeStopsAtLimits() {
+  QFETCH(int, start);
+  QFETCH(QString, command);
+  QFETCH(int, size);
+  TformMain main;
+  TformChild *child = Open(main, "a\r\n");
+  QVERIFY(child);
+  QVERIFY(SettingsIni);
+  WriteSettingInt(*SettingsIni, QStringLiteral("Font"), QStringLiteral("Size"), start);
+  Trigger(main, command);
+  Trigger(main, command);
+  QCOMPARE(ReadSettingInt(*SettingsIni, QStringLiteral("Font"), QStringLiteral("Size")), size);
+  QCOMPARE(child->srcEdit->Font().pointSize(), size);
+  QCOMPARE(child->srcEditExtra->Font().pointSize(), size);
+}
+
+void MainTextCommandsTest::bookmarkSetTwiceSwitchesAndMoves() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb\r\nc");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(1, 2));
+  Trigger(main, "actionBookmarksSet_3");
+  int x = 0, y = 0;
+  QVERIFY(child->srcEditExtra->GetBookMark(3, x, y));
+  QCOMPARE(y, 2);
+  Trigger(main, "actionBookmarksSet_3");
+  QVERIFY(!child->srcEdit->IsBookmark(3));
+  QVERIFY(!child->srcEditExtra->IsBookmark(3));
+  Trigger(main, "actionBookmarksSet_3");
+  view->SetCaretXY(BufferCoord(1, 3));
+  Trigger(main, "actionBookmarksSet_3");
+  for (TCustomSrcEdit *each : {static_cast<TCustomSrcEdit *>(child->srcEdit), static_cast<TCustomSrcEdit *>(child->srcEditExtra)}) {
+    QVERIFY(each->GetBookMark(3, x, y));
+    QCOMPARE(y, 3);
+  }
+  view->SetCaretXY(BufferCoord(1, 1));
+  Trigger(main, "actionBookmarksGoto_3");
+  QCOMPARE(view->CaretY(), 3);
+  Trigger(main, "barOptionsBookmarksDeleteAll");
+  QVERIFY(!child->srcEdit->IsBookmark(3));
+  QVERIFY(!child->srcEditExtra->IsBookmark(3));
+}
+
+void MainTextCommandsTest::bookmarkMenusShowSetBookmarks() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb");
+  QVERIFY(child);
+  Trigger(main, "barOptionsBookmarksSet_0");
+  main.barOptionsBookmarksPopup();
+  auto *set0 = main.findChild<QAction *>("barOptionsBookmarksSet_0");
+  auto *goto0 = main.findChild<QAction *>("barOptionsBookmarksGoto_0");
+  auto *goto1 = main.findChild<QAction *>("barOptionsBookmarksGoto_1");
+  QVERIFY(set0 && goto0 && goto1);
+  QCOMPARE(set0->text(), QStringLiteral("10. Lesezeichen"));
+  QVERIFY(set0->isChecked());
+  QVERIFY(goto0->isChecked() && goto0->isEnabled());
+  QVERIFY(!goto1->isChecked() && !goto1->isEnabled());
+  QVERIFY(main.popupBookmarks->actions().contains(main.barOptionsBookmarksSet));
+}
+
+void MainTextCommandsTest::codeEntries_data() {
+  QTest::addColumn<int>("slot");
+  QTest::addColumn<QString>("record");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("slot 13 default blank") << 13 << "" << "a b";
+  QTest::newRow("slot 14 empty") << 14 << "" << "ab";
+  QTest::newRow("line break and cursor") << 0 << "d$~separator~$<p>$cursor$</p>$line_break$$~separator~$1$~separator~$0"
+                                         << "a<p></p>";
+  QTest::newRow("selected text") << 2 << "d$~separator~$[$seltext$]" << "a[]b";
+}
+
+void MainTextCommandsTest::codeEntries() {
+  QFETCH(int, slot);
+  QFETCH(QString, record);
+  QFETCH(QString, text);
+  TformMain main;
+  TformChild *child = Open(main, "ab");
+  QVERIFY(child);
+  main.FCodeSnippetSlots[size_t(slot)] = record;
+  child->GetActiveEditor()->SetCaretXY(BufferCoord(2, 1));
+  Trigger(main, QStringLiteral("actionInsert") + QString::number(slot));
+  QCOMPARE(Lines(child->GetActiveEditor()).join(QStringLiteral("\r\n")), text + (slot == 0 ? "\r\nb" : ""));
+  if (slot == 0)
+    QCOMPARE(child->GetActiveEditor()->CaretXY(), BufferCoord(5, 1));
+}
+
+void MainTextCommandsTest::codeEntryAsksEachVariableOnce() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  QStringList asked;
+  SetModalAnswerer([&asked](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *rows = request.Dialog ? request.Dialog->findChild<QTableWidget *>("inspectorBar") : nullptr;
+    if (!rows)
+      return TModalReply{2};
+    for (int row = 0; row < rows->rowCount(); ++row) {
+      asked.append(rows->item(row, 0)->text());
+      rows->item(row, 1)->setText(QStringLiteral("v"));
+    }
+    return TModalReply{1};
+  });
+  main.FCodeSnippetSlots[5] = QStringLiteral("d$~separator~$$var:Name$-$var:name$");
+  Trigger(main, "actionInsert5");
+  QCOMPARE(asked, QStringList{"Name"});
+  QCOMPARE(child->GetActiveEditor()->LineText(), QStringLiteral("v-v"));
+  // Cancelled, the entry inserts nothing.
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{2}; });
+  Trigger(main, "actionInsert5");
+  QCOMPARE(child->GetActiveEditor()->LineText(), QStringLiteral("v-v"));
+}
+
+void MainTextCommandsTest::tagWrapsSelection() {
+  TformMain main;
+  TformChild *child = Open(main, "xabcy");
+  QVERIFY(child);
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    request.Dialog->findChild<QLineEdit *>("editTag")->setText(QStringLiteral(" span "));
+    request.Dialog->findChild<QLineEdit *>("editParameter")->setText(QStringLiteral("class=\"a\""));
+    return TModalReply{1};
+  });
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretAndSelection(BufferCoord(5, 1), BufferCoord(2, 1), BufferCoord(5, 1));
+  Trigger(main, "actionSelTextTags");
+  QCOMPARE(view->LineText(), QStringLiteral("x<span class=\"a\">abc</span>y"));
+}
+
+void MainTextCommandsTest::columnTools_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<bool>("zeros");
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<QString>("selected");
+  QTest::newRow("fill") << "actionSelectionInsert" << false << QStringList{"a--d", "a--d", "a--d"} << "--\r\n--\r\n--";
+  QTest::newRow("numbers with zeros") << "actionSelectionInsertNumbers" << true << QStringList{"a1d", "a2d", "a3d"}
+                                      << "1\r\n2\r\n3";
+  QTest::newRow("delete") << "actionSelectionDelete" << false << QStringList{"ad", "ad", "ad"} << "";
+}
+
+void MainTextCommandsTest::columnTools() {
+  QFETCH(QString, command);
+  QFETCH(bool, zeros);
+  QFETCH(QStringList, lines);
+  QFETCH(QString, selected);
+  TformMain main;
+  TformChild *child = Open(main, "abcd\r\nabcd\r\nabcd");
+  QVERIFY(child);
+  SetModalAnswerer([zeros](const TModalRequest &request) -> std::optional<TModalReply> {
+    TModalReply reply{1};
+    reply.Value = QStringLiteral("--");
+    if (request.Dialog)
+      request.Dialog->findChild<QCheckBox *>("checkBoxZeros")->setChecked(zeros);
+    return reply;
+  });
+  Trigger(main, "actionSelection");
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  QCOMPARE(view->SelectionMode(), smColumn);
+  QCOMPARE(child->srcEditExtra->SelectionMode(), smColumn);
+  view->SetCaretAndSelection(BufferCoord(4, 3), BufferCoord(2, 1), BufferCoord(4, 3));
+  Trigger(main, command);
+  QCOMPARE(Lines(view), lines);
+  QCOMPARE(view->SelText(), selected);
+  view->Undo();
+  QCOMPARE(Lines(view), (QStringList{"abcd", "abcd", "abcd"}));
+  Trigger(main, "actionSelection");
+  QCOMPARE(view->SelectionMode(), smNormal);
+  QVERIFY(!ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Selection")));
+}
+
+void MainTextCommandsTest::selectAllEndsColumnSelection() {
+  TformMain main;
+  TformChild *child = Open(main, "ab\r\ncd");
+  QVERIFY(child);
+  Trigger(main, "actionSelection");
+  QVERIFY(main.findChild<QAction *>("actionSelection")->isChecked());
+  Trigger(main, "menuEditSelectAll");
+  QCOMPARE(child->srcEdit->SelectionMode(), smNormal);
+  QCOMPARE(child->srcEditExtra->SelectionMode(), smNormal);
+  QCOMPARE(child->srcEdit->SelText(), QStringLiteral("ab\r\ncd"));
+  QVERIFY(!main.findChild<QAction *>("actionSelection")->isChecked());
+  QVERIFY(!ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Selection")));
+}
+
+void MainTextCommandsTest::insertFileEndsInOneBreak_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("no final break") << QByteArray("x\r\ny");
+  QTest::newRow("final break") << QByteArray("x\r\ny\r\n");
+  QTest::newRow("UTF-16") << QByteArray("\xFF\xFEx\0\r\0\n\0y\0", 10);
+}
+
+void MainTextCommandsTest::insertFileEndsInOneBreak() {
+  QFETCH(QByteArray, bytes);
+  TformMain main;
+  TformChild *child = Open(main, "ab");
+  QVERIFY(child);
+  const QString file = FDir->filePath("part.txt");
+  QVERIFY(WriteBytes(file, bytes));
+  SetModalAnswerer([file](const TModalRequest &) -> std::optional<TModalReply> {
+    TModalReply reply{1};
+    reply.Files = QStringList{file};
+    return reply;
+  });
+  child->GetActiveEditor()->SetCaretXY(BufferCoord(2, 1));
+  Trigger(main, "actionInsertFile");
+  QCOMPARE(Lines(child->GetActiveEditor()), (QStringList{"ax", "y", "b"}));
+}
+
+// A folder cannot be read as a file: it stands for a file another program holds.
+void MainTextCommandsTest::insertFileLockedIsReported() {
+  TformMain main;
+  TformChild *child = Open(main, "ab");
+  QVERIFY(child);
+  const QString folder = FDir->filePath("held");
+  QVERIFY(QDir().mkpath(folder));
+  QStringList texts;
+  SetModalAnswerer([folder, &texts](const TModalRequest &request) -> std::optional<TModalReply> {
+    texts.append(request.Text);
+    TModalReply reply{1};
+    reply.Files = QStringList{folder};
+    return reply;
+  });
+  Trigger(main, "actionInsertFile");
+  QCOMPARE(texts.size(), 2);
+  QVERIFY(texts[1].contains(QStringLiteral("exklusiv")));
+  QCOMPARE(child->GetActiveEditor()->LineText(), QStringLiteral("ab"));
+}
+
+void MainTextCommandsTest::gutterDefaultsShowInformationOnce() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->srcEdit;
+  GutterClick(view, Qt::LeftButton, 1);
+  GutterClick(view, Qt::MiddleButton, 1);
+  QVERIFY(FDialogs.isEmpty());
+  GutterClick(view, Qt::RightButton, 1);
+  GutterClick(view, Qt::RightButton, 1);
+  QCOMPARE(FDialogs, QStringList{"formGutterClickInfo"});
+  QCOMPARE(Lines(view), (QStringList{"a", "b"}));
+}
+
+void MainTextCommandsTest::gutterColourToggle() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb");
+  QVERIFY(child);
+  main.FGutterMouseLeft = 11;
+  TCustomSrcEdit *view = child->srcEdit;
+  view->SetCaretXY(BufferCoord(1, 2));
+  view->setFocus();
+  GutterClick(view, Qt::LeftButton, 2);
+  QCOMPARE(GetLineColor(*view->Lines(), 1), uint8_t(1));
+  GutterClick(view, Qt::LeftButton, 2);
+  QCOMPARE(GetLineColor(*view->Lines(), 1), uint8_t(0));
+  SetLineColor(*view->Lines(), 1, 2);
+  GutterClick(view, Qt::LeftButton, 2);
+  QCOMPARE(GetLineColor(*view->Lines(), 1), uint8_t(0));
+}
+
+void MainTextCommandsTest::gutterBlockCommentKeepsIndent() {
+  TformMain main;
+  TformChild *child = Open(main, "  abc");
+  QVERIFY(child);
+  main.FGutterMouseLeft = 3;
+  TCustomSrcEdit *view = child->srcEdit;
+  view->SetOptions(view->Options() | eoEnhanceHomeKey);
+  view->setFocus();
+  GutterClick(view, Qt::LeftButton, 1);
+  QCOMPARE(view->LineText(), QStringLiteral("  /* abc */"));
+  view->SetCaretXY(BufferCoord(1, 1));
+  GutterClick(view, Qt::LeftButton, 1);
+  QCOMPARE(view->LineText(), QStringLiteral("  abc"));
+}
+
+void MainTextCommandsTest::gutterRightClickOpensNoContextMenu() {
+  TformMain main;
+  TformChild *child = Open(main, "a");
+  QVERIFY(child);
+  main.FGutterMouseRight = 5;
+  TCustomSrcEdit *view = child->srcEdit;
+  QVERIFY(view->PopupMenu());
+  GutterClick(view, Qt::RightButton, 1);
+  QCoreApplication::processEvents();
+  QVERIFY(!view->PopupMenu()->isVisible());
+  QCOMPARE(Lines(view), QStringList{""});
+}
+
+void MainTextCommandsTest::lineColoursPaintBackground() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb\r\nc\r\nd\r\ne\r\nf");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->srcEdit;
+  view->SetActiveLineColor(clNone);
+  view->SetCaretXY(BufferCoord(1, 6));
+  const QColor expected[] = {QColor(253, 189, 243), QColor(197, 252, 190), QColor(189, 214, 253),
+                             QColor(244, 247, 147)};
+  for (int color = 1; color <= 4; ++color)
+    SetLineColor(*view->Lines(), color - 1, uint8_t(color));
+  // A line object whose colour is 0 keeps the normal background.
+  view->Lines()->PutObject(4, TLineType{1, 0}.ToObject());
+  view->viewport()->update();
+  const QImage image = view->viewport()->grab().toImage();
+  const int x = view->TextOffset() + 6 * view->CharWidth();
+  for (int line = 1; line <= 4; ++line)
+    QCOMPARE(image.pixelColor(x, (line - 1) * view->LineHeight() + 1), expected[line - 1]);
+  const QColor normal = image.pixelColor(x, 5 * view->LineHeight() + 1);
+  QCOMPARE(image.pixelColor(x, 4 * view->LineHeight() + 1), normal);
+}
+
+void MainTextCommandsTest::undoListRowIsOneUndo() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  TCustomSrcEdit *view = TypeRuns(child, {"abc", "xy"});
+  // A group break is on top: the typing below it is row 1.
+  QCOMPARE(view->UndoList()->PeekItem()->Reason, urGroupBreak);
+  const QList<QAction *> rows = ListRows(main, false);
+  QCOMPARE(rows.size(), 2);
+  QVERIFY(rows[0]->text().startsWith(QStringLiteral("1  ")));
+  rows[0]->trigger();
+  QCOMPARE(view->LineText(), QStringLiteral("abc"));
+  QCOMPARE(ListRows(main, false).size(), 1);
+}
+
+void MainTextCommandsTest::undoListNumbersAligned() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  TypeRuns(child, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
+  const QList<QAction *> rows = ListRows(main, false);
+  QCOMPARE(rows.size(), 10);
+  QVERIFY(rows[0]->text().startsWith(QStringLiteral(" 1  ")));
+  QVERIFY(rows[9]->text().startsWith(QStringLiteral("10  ")));
+  rows[9]->trigger();
+  QCOMPARE(child->GetActiveEditor()->LineText(), QString());
+}
+
+void MainTextCommandsTest::redoListRedoesDownToRow() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  TCustomSrcEdit *view = TypeRuns(child, {"ab", "cd", "ef"});
+  ListRows(main, false)[2]->trigger();
+  QCOMPARE(view->LineText(), QString());
+  const QList<QAction *> rows = ListRows(main, true);
+  QCOMPARE(rows.size(), 3);
+  rows[1]->trigger();
+  QCOMPARE(view->LineText(), QStringLiteral("abcd"));
+}
+
+void MainTextCommandsTest::closingDuringUndoByListDoesNoHarm() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  TypeRuns(child, {"a", "b", "c"});
+  const QList<QAction *> rows = ListRows(main, false);
+  QCOMPARE(rows.size(), 3);
+  QPointer<QMdiSubWindow> window = main.mdiArea->activeSubWindow();
+  QTimer::singleShot(0, &main, [window] { delete window; });
+  rows[2]->trigger();
+  QVERIFY(!window);
+  QCOMPARE(main.mdiArea->subWindowList().size(), 0);
+}
+
+void MainTextCommandsTest::rowInsert_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("both") << "<li>" << "</li>" << QStringList{"<li>a</li>", "<li>b</li>", "c"};
+  QTest::newRow("blank start text") << "  " << ";" << QStringList{"a;", "b;", "c"};
+  QTest::newRow("line break in the text") << "x\r\ny" << ";" << QStringList{"x", "ya;", "x", "yb;", "c"};
+}
+
+void MainTextCommandsTest::rowInsert() {
+  QFETCH(QString, before);
+  QFETCH(QString, after);
+  QFETCH(QStringList, lines);
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb\r\nc");
+  QVERIFY(child);
+  SetModalAnswerer([before, after](const TModalRequest &request) -> std::optional<TModalReply> {
+    request.Dialog->findChild<TSrcEdit *>("srcEditBefore")->SetText(before);
+    request.Dialog->findChild<TSrcEdit *>("srcEditAfter")->SetText(after);
+    return TModalReply{1};
+  });
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretAndSelection(BufferCoord(2, 2), BufferCoord(1, 1), BufferCoord(2, 2));
+  Trigger(main, "actionRowInsert");
+  QCOMPARE(Lines(view), lines);
+  view->Undo();
+  QCOMPARE(Lines(view), (QStringList{"a", "b", "c"}));
+}
+
+void MainTextCommandsTest::selTextButtonShowsSubmenu() {
+  TformMain main;
+  TformChild *child = Open(main, "abc");
+  QVERIFY(child);
+  child->GetActiveEditor()->SelectAll();
+  QCoreApplication::processEvents();
+  auto *button = main.findChild<QPushButton *>("buttonSelText");
+  QVERIFY(button && button->isEnabled());
+  button->click();
+  QTRY_VERIFY(main.menuEditSelText->isVisible());
+  main.menuEditSelText->hide();
+}
+
+QTEST_MAIN(MainTextCommandsTest)
+#include "MainTextCommands_test.moc"
