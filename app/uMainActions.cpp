@@ -323,6 +323,8 @@ void TformMain::CreateActions() {
   connect(actionProjectNew, &QAction::triggered, this, &TformMain::DoCreateNewProject);
   connect(actionProjectOpen, &QAction::triggered, this, &TformMain::DoOpenProject);
   connect(actionProjectNotice, &QAction::triggered, this, &TformMain::DoOpenNotice);
+  actionProjectNotice->setEnabled(false);  // the project notes board is not built yet
+  connect(actionExport, &QAction::triggered, this, &TformMain::DoExport);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
   connect(actionFilesCheck, &QAction::triggered, this, [this] { RunFilesCheck(actionFilesCheck); });
   // Go to line puts the caret into the line field of the edit toolbar.

@@ -54,6 +54,8 @@ public:
   // and the answers that carry over to the other documents. False when the
   // window is to stay open.
   virtual bool CloseDocumentWindow(TformChild &child) = 0;
+  // Where exporting a document's notes starts; the current folder without a main window.
+  virtual QString NotesExportFolder() const;
 };
 
 // The registered host, none while there is no main window.
