@@ -35,31 +35,45 @@ bool HasLook(const TSrcHighlighterAttributes *attribute, bool useBackground) {
 
 }  // namespace
 
+namespace {
+
+void AppendHtmlEscaped(QString &out, QStringView text) {
+  qsizetype plain = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    QLatin1StringView entity;
+    switch (text[i].unicode()) {
+    case u'&': entity = QLatin1StringView("&amp;"); break;
+    case u'<': entity = QLatin1StringView("&lt;"); break;
+    case u'>': entity = QLatin1StringView("&gt;"); break;
+    case u'"': entity = QLatin1StringView("&quot;"); break;
+    default: continue;
+    }
+    out.append(text.mid(plain, i - plain));
+    out.append(entity);
+    plain = i + 1;
+  }
+  out.append(text.mid(plain));
+}
+
+}  // namespace
+
 QString EscapeHtmlText(QStringView text) {
   QString out;
   out.reserve(text.size() + 8);
-  for (QChar c : text) {
-    switch (c.unicode()) {
-    case u'&': out += QStringLiteral("&amp;"); break;
-    case u'<': out += QStringLiteral("&lt;"); break;
-    case u'>': out += QStringLiteral("&gt;"); break;
-    case u'"': out += QStringLiteral("&quot;"); break;
-    default: out += c;
-    }
-  }
+  AppendHtmlEscaped(out, text);
   return out;
 }
 
-QString EscapeRtfText(QStringView text) {
-  QString out;
-  out.reserve(text.size() + 8);
+namespace {
+
+void AppendRtfEscaped(QString &out, QStringView text) {
   for (QChar c : text) {
     const char16_t u = c.unicode();
     if (u == u'\\' || u == u'{' || u == u'}') {
       out += u'\\';
       out += c;
     } else if (u == u'\t') {
-      out += QStringLiteral("\\tab ");
+      out += QLatin1StringView("\\tab ");
     } else if (u < 0x20) {
       // Control characters have no place in RTF text.
     } else if (u < 0x80) {
@@ -68,9 +82,19 @@ QString EscapeRtfText(QStringView text) {
       // RTF's \u takes a signed 16-bit number; a surrogate pair is written as its two halves.
       // The "?" for readers without Unicode is written \'3f: some readers take a
       // bare "?" as the end of the word and drop the letters that follow it.
-      out += QStringLiteral("\\u") + QString::number(int(int16_t(u))) + QStringLiteral("\\'3f");
+      out += QLatin1StringView("\\u");
+      out += QString::number(int(int16_t(u)));
+      out += QLatin1StringView("\\'3f");
     }
   }
+}
+
+}  // namespace
+
+QString EscapeRtfText(QStringView text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  AppendRtfEscaped(out, text);
   return out;
 }
 
@@ -100,6 +124,10 @@ void TSrcCustomExporter::ExportAll(const TSrcEditStringList &lines) {
 void TSrcCustomExporter::ExportLines(const QStringList &lines, int tabWidth) {
   FOut.clear();
   FData.clear();
+  qsizetype chars = 0;
+  for (const QString &line : lines)
+    chars += line.size() + 1;
+  FOut.reserve(chars * 2);
   Begin();
   TSrcRange range = Highlighter ? Highlighter->InitialRange() : 0;
   TSrcTokenList tokens;
@@ -160,18 +188,24 @@ QString TSrcExporterHTML::ClassOf(const TSrcHighlighterAttributes *attribute) {
 void TSrcExporterHTML::Begin() {
   FClasses.clear();
   FUsed.clear();
+  FUsedSet.clear();
 }
 
 void TSrcExporterHTML::AddToken(QStringView text, const TSrcHighlighterAttributes *attribute) {
   const QString name = HasLook(attribute, UseBackground) ? ClassOf(attribute) : QString();
   if (name.isEmpty()) {
-    FOut += EscapeHtmlText(text);
+    AppendHtmlEscaped(FOut, text);
     return;
   }
-  if (!FUsed.contains(attribute))
+  if (!FUsedSet.contains(attribute)) {
+    FUsedSet.insert(attribute);
     FUsed.append(attribute);
-  FOut += QStringLiteral("<span class=\"") + name + QStringLiteral("\">") + EscapeHtmlText(text) +
-          QStringLiteral("</span>");
+  }
+  FOut.append(QLatin1StringView("<span class=\""));
+  FOut.append(name);
+  FOut.append(QLatin1StringView("\">"));
+  AppendHtmlEscaped(FOut, text);
+  FOut.append(QLatin1StringView("</span>"));
 }
 
 void TSrcExporterHTML::EndLine(bool last) {
@@ -239,24 +273,30 @@ void TSrcExporterRTF::Begin() {
 
 void TSrcExporterRTF::AddToken(QStringView text, const TSrcHighlighterAttributes *attribute) {
   if (!HasLook(attribute, UseBackground)) {
-    FOut += EscapeRtfText(text);
+    AppendRtfEscaped(FOut, text);
     return;
   }
   FOut += u'{';
-  if (attribute->Foreground() != clNone)
-    FOut += QStringLiteral("\\cf") + QString::number(ColorIndex(attribute->Foreground()));
-  if (UseBackground && attribute->Background() != clNone)
-    FOut += QStringLiteral("\\highlight") + QString::number(ColorIndex(attribute->Background()));
+  if (attribute->Foreground() != clNone) {
+    FOut += QLatin1StringView("\\cf");
+    FOut += QString::number(ColorIndex(attribute->Foreground()));
+  }
+  if (UseBackground && attribute->Background() != clNone) {
+    FOut += QLatin1StringView("\\highlight");
+    FOut += QString::number(ColorIndex(attribute->Background()));
+  }
   const TFontStyles style = attribute->Style();
   if (style & fsBold)
-    FOut += QStringLiteral("\\b");
+    FOut += QLatin1StringView("\\b");
   if (style & fsItalic)
-    FOut += QStringLiteral("\\i");
+    FOut += QLatin1StringView("\\i");
   if (style & fsUnderline)
-    FOut += QStringLiteral("\\ul");
+    FOut += QLatin1StringView("\\ul");
   if (style & fsStrikeOut)
-    FOut += QStringLiteral("\\strike");
-  FOut += u' ' + EscapeRtfText(text) + u'}';
+    FOut += QLatin1StringView("\\strike");
+  FOut += u' ';
+  AppendRtfEscaped(FOut, text);
+  FOut += u'}';
 }
 
 void TSrcExporterRTF::EndLine(bool) { FOut += QStringLiteral("\\par\n"); }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -60,7 +61,8 @@ private:
   QString ClassOf(const TSrcHighlighterAttributes *attribute);
 
   QHash<const TSrcHighlighterAttributes *, QString> FClasses;
-  QList<const TSrcHighlighterAttributes *> FUsed;
+  QList<const TSrcHighlighterAttributes *> FUsed;  // in the order first met
+  QSet<const TSrcHighlighterAttributes *> FUsedSet;
 };
 
 // An RTF document with a font and a colour table; each token in a group with

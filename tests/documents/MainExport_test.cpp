@@ -36,10 +36,7 @@ void MainExportTest::init() {
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   FRequests.clear();
   FReplies.clear();
-  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests << request;
-    return FReplies.isEmpty() ? TModalReply{mrCancel} : FReplies.takeFirst();
-  });
+  AnswerInTurn(FRequests, FReplies);
 }
 
 void MainExportTest::cleanup() { ForgetDocuments(); }
