@@ -246,6 +246,9 @@ public:
   void ShowCaretLine(int line) override;
   QMenu *EditorPopupMenu() const override;
   bool CloseDocumentWindow(TformChild &child) override;
+  QString NotesExportFolder() const override;
+  // Datei → Exportieren: the active document as an HTML page or an RTF document.
+  void DoExport();
   // New untitled documents from templates/<name>.dat with the highlighter of
   // their kind (an empty document when the template is missing).
   TformChild *NewTemplateFile(const QString &templateName, int kind);

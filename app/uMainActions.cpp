@@ -328,6 +328,7 @@ void TformMain::CreateActions() {
   connect(actionImageViewer, &QAction::triggered, this, &TformMain::DoOpenImageViewer);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
+  connect(actionExport, &QAction::triggered, this, &TformMain::DoExport);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {

@@ -15,3 +15,5 @@ TDocumentHost::~TDocumentHost() {
 TDocumentHost *DocumentHost() { return RegisteredHost; }
 
 void SetDocumentHost(TDocumentHost *host) { RegisteredHost = host; }
+
+QString TDocumentHost::NotesExportFolder() const { return QString(); }

@@ -61,6 +61,8 @@ public:
   virtual void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) = 0;
   // Select all ends column selection: the switch goes off and every view selects normally.
   virtual void ColumnSelectionOff() = 0;
+  // Where exporting a document's notes starts; the current folder without a main window.
+  virtual QString NotesExportFolder() const;
 };
 
 // The registered host, none while there is no main window.

@@ -97,6 +97,7 @@ TformChild::TformChild(QWidget *parent) : QWidget(parent) {
   panelWait->hide();
   panelNotice = MakePanel("panelNotice", this);
   panelNotice->hide();
+  CreateNoticeSheet();
 
   panelBottom = new QWidget(this);
   panelBottom->setObjectName(QStringLiteral("panelBottom"));
@@ -131,10 +132,7 @@ TformChild::TformChild(QWidget *parent) : QWidget(parent) {
   layout->addWidget(panelNotice, 1);
   layout->addWidget(panelBottom);
 
-  connect(advTabSet, &QTabBar::currentChanged, this, [this](int index) {
-    panelCode->setVisible(index == 0);
-    panelNotice->setVisible(index == 1);
-  });
+  connect(advTabSet, &QTabBar::currentChanged, this, &TformChild::advTabSetChange);
 
   multiLanguage->Loaded();
   FormCreate();

@@ -11,10 +11,13 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
 class QSplitter;
 class QTabBar;
+class QToolBar;
 class QToolButton;
 class ThvMultiLanguage;
+class TNoticeBoard;
 // The document window every command reaches the text through (GetActiveEditor);
 // an MDI child of the main window.
 class TformChild : public QWidget, public TMainDocument {
@@ -36,6 +39,10 @@ public:
   TSrcEdit *srcEditExtra = nullptr; // owns the shared buffer and undo lists
   QWidget *panelWait = nullptr;
   QWidget *panelNotice = nullptr;
+  QToolBar *barNotice = nullptr;
+  QAction *barNoticeAdd = nullptr, *barNoticeDeleteAll = nullptr, *barNoticeCopy = nullptr,
+          *barNoticeExport = nullptr, *barNoticePrint = nullptr;
+  TNoticeBoard *panelNoticeNotes = nullptr;
   ThvMultiLanguage *multiLanguage = nullptr;
 
   // The view that last had the focus, else srcEdit.
@@ -131,6 +138,20 @@ public:
   bool InsertMode() const override;
   void SetInsertMode(bool insert) override;
 
+  // The notes sheet. Its notes are read from data/notes.dat the first time it
+  // shows and written back when the document closes.
+  void advTabSetChange(int newTab);
+  void AddNote(int left, int top, int size, int colour, const QString &text, const QString &hint);
+  // Replaces this file's block of data/notes.dat (only once the notes were
+  // read); a missing notes file is created. False when it could not be
+  // written (the user is told).
+  bool SaveNotes(const QString &fileName);
+  // The notes' text to the clipboard, or (exportToFile) into a file the user chooses.
+  void barNoticeCopyClick(bool exportToFile);
+  bool NotesLoaded = false;
+  bool NotesLoading = false;
+  int NoticeTab = 0;
+
   // Remembered tabs of the main window's check and code-browser tab sets.
   int CheckTabIndex = 0;
   int CodeBrowserTabIndex = 0;
@@ -141,6 +162,8 @@ protected:
 
 private:
   void FormCreate();
+  void CreateNoticeSheet();
+  void LoadNotes();
   void ApplySettings();
   void CopyViewSettings();
   void RemoveMainWindowKeys(TSrcEdit *view);

@@ -28,6 +28,7 @@ public:
     FChild.SaveBookmarks(Name());
     FChild.SaveColorLines(Name());
     FChild.RememberCaretPosition(Name(), CursorPositions);
+    FChild.SaveNotes(Name());
   }
   void Unregister() override { FMain.RemoveFromOpenedFiles(Name()); }
 

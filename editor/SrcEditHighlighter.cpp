@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <typeinfo>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 
 QString TSrcCharSet::ToString() const {
@@ -273,4 +276,46 @@ bool TSrcCustomHighlighter::SaveToFile(const QString &fileName) const {
     ini.WriteInteger(a->Name(), QStringLiteral("Style"), a->Style());
   }
   return ini.UpdateFile();
+}
+
+namespace {
+
+// The C++ class name of a highlighter, as the program's class names read ("TSrcWebHighlighter").
+QString HighlighterClassName(const TSrcCustomHighlighter &highlighter) {
+  const char *mangled = typeid(highlighter).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void *)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+  QString name = QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled);
+  const qsizetype scope = name.lastIndexOf(QStringLiteral("::"));
+  return scope >= 0 ? name.mid(scope + 2) : name;
+}
+
+QString UniqueNamePrefix(const TSrcCustomHighlighter &highlighter) {
+  QString name = HighlighterClassName(highlighter);
+  if (name.startsWith(QStringLiteral("TSrc")))
+    name.remove(0, 4);
+  else if (name.startsWith(u'T'))
+    name.remove(0, 1);
+  if (name.endsWith(QStringLiteral("Syn"), Qt::CaseInsensitive))
+    name.chop(3);
+  return name;
+}
+
+}  // namespace
+
+bool EnumAttributesWithNames(const TSrcCustomHighlighter *highlighter, bool skipDuplicates,
+                             const TSrcAttributeNameCallback &callback) {
+  if (!highlighter || !callback)
+    return false;
+  // A highlighter made of others would number each class it meets; ours are single, so each is the first.
+  Q_UNUSED(skipDuplicates);
+  const QString prefix = UniqueNamePrefix(*highlighter) + QStringLiteral("1.");
+  const int count = highlighter->GetAttribCount();
+  for (int i = 0; i < count; ++i) {
+    TSrcHighlighterAttributes *attribute = highlighter->GetAttribute(i);
+    if (!callback(*highlighter, attribute, prefix + attribute->Name()))
+      return false;
+  }
+  return true;
 }

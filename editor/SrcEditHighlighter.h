@@ -273,3 +273,16 @@ private:
   int FCursorIndex = 0;
   TSrcRange FCursorRange = 0;
 };
+
+// Told of one attribute with its unique name ("WebHighlighter1.ML: Tag name");
+// answering false stops the walk.
+using TSrcAttributeNameCallback =
+    std::function<bool(const TSrcCustomHighlighter &highlighter, TSrcHighlighterAttributes *attribute,
+                       const QString &uniqueName)>;
+// Walks every attribute of the highlighter, in name order, with a name unique
+// across highlighters: the class name without its "TSrc" (or "T") prefix and a
+// "Syn" suffix, the highlighter's number among those of its class, ".", the
+// attribute's name. False for a nil highlighter or callback, and when the
+// callback stopped the walk.
+bool EnumAttributesWithNames(const TSrcCustomHighlighter *highlighter, bool skipDuplicates,
+                             const TSrcAttributeNameCallback &callback);

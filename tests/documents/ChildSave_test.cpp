@@ -55,10 +55,7 @@ void ChildSaveTest::init() {
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   FRequests.clear();
   FReplies.clear();
-  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests << request;
-    return FReplies.isEmpty() ? TModalReply{mrCancel} : FReplies.takeFirst();
-  });
+  AnswerInTurn(FRequests, FReplies);
 }
 
 void ChildSaveTest::cleanup() {

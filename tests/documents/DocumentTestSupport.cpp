@@ -33,6 +33,13 @@ bool PrepareUserData(const QString &folder) {
   return CopyOriginalsToDataFolder();
 }
 
+void AnswerInTurn(QList<TModalRequest> &requests, QList<TModalReply> &replies) {
+  SetModalAnswerer([&requests, &replies](const TModalRequest &request) -> std::optional<TModalReply> {
+    requests << request;
+    return replies.isEmpty() ? TModalReply{2} : replies.takeFirst();
+  });
+}
+
 void ForgetDocuments() {
   SetModalAnswerer(nullptr);
   OpenedFileList.clear();

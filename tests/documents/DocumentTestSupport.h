@@ -2,10 +2,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class QTemporaryDir;
+struct TModalRequest;
+struct TModalReply;
 class TformChild;
 class TformMain;
 
@@ -19,6 +22,9 @@ QString WriteLinesIn(const QTemporaryDir &dir, const QString &name, const QStrin
 // The build's program folder and `folder` as the data folder, filled from the
 // originals as on a first start; false when that failed.
 bool PrepareUserData(const QString &folder);
+// Every question is recorded in `requests` and answered with the next of
+// `replies` (cancel once none is left). Both lists must outlive the answerer.
+void AnswerInTurn(QList<TModalRequest> &requests, QList<TModalReply> &replies);
 // What a test leaves in the lists every document shares, and its dialog answers.
 void ForgetDocuments();
 

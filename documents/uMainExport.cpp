@@ -1,0 +1,69 @@
+// Exporting the active document, coloured by its highlighter, as an HTML page or an RTF document.
+#include "app/uMain.h"
+#include "documents/NotesFile.h"
+#include "documents/uChildOpen.h"
+#include "platform/export/SrcExporter.h"
+#include "platform/ui/MessageBox.h"
+#include "services/hvSaveDialog.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+// The chosen name with the extension of its filter when it has none: 1 HTML
+// (".htm", the dialog's default), 2 RTF (".rtf"). Empty for any other filter.
+QString ExportFileName(const QString &chosen, int filterIndex) {
+  if (filterIndex != 1 && filterIndex != 2)
+    return QString();
+  const QString name = chosen.trimmed();
+  if (!QFileInfo(name).suffix().isEmpty())
+    return name;
+  return name + (filterIndex == 1 ? QStringLiteral(".htm") : QStringLiteral(".rtf"));
+}
+
+}  // namespace
+
+void TformMain::DoExport() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child)
+    return;
+  ThvSaveDialog dlgSaveExport;
+  dlgSaveExport.Filter = QStringLiteral("HTML|*.htm;*.html;*.xhtml;*.shtml;*.tpl|RTF|*.rtf");
+  dlgSaveExport.FileName = QStringLiteral("unbenannt");
+  dlgSaveExport.InitialDir = LastExplorerFolder();
+  if (!dlgSaveExport.Execute(this) || dlgSaveExport.FileName.isEmpty())
+    return;
+  CurrentChild = child;
+  const QString fileName = ExportFileName(dlgSaveExport.FileName, dlgSaveExport.FilterIndex);
+  if (fileName.isEmpty())
+    return;
+
+  std::unique_ptr<TSrcCustomExporter> exporter;
+  if (dlgSaveExport.FilterIndex == 1)
+    exporter = std::make_unique<TSrcExporterHTML>();
+  else
+    exporter = std::make_unique<TSrcExporterRTF>();
+  exporter->Highlighter = child->srcEdit->Highlighter();
+  exporter->Color = clWindow;
+  exporter->FontName = QStringLiteral("Courier New");
+  exporter->FontColor = clBlack;
+  exporter->UseBackground = false;
+  exporter->Title = QStringLiteral("Halvetra - Morvanti: ") + QFileInfo(child->FileName()).fileName();
+  const std::unique_ptr<TSrcEditStringList> lines(child->srcEdit->GetUncollapsedLines());
+  exporter->ExportAll(*lines);
+  QString error;
+  if (!exporter->SaveToFile(fileName, &error))
+    ShowMessageBox(this,
+                   GetString(QStringLiteral("ErrorExportFile"),
+                             QStringLiteral("Die Datei '%s' konnte nicht geschrieben werden."))
+                           .replace(QStringLiteral("%s"), fileName) +
+                       QStringLiteral("\r\n\r\n") + error,
+                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+}
+
+QString TformMain::NotesExportFolder() const {
+  // Projects give no files folder yet: the explorer's folder is where the export starts.
+  return ::NotesExportFolder(LastExplorerFolder(), QString());
+}

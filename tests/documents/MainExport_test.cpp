@@ -1,0 +1,106 @@
+// Tests of the export command: the file name of each filter, the title, and a target that cannot be written.
+#include "DocumentTestSupport.h"
+
+#include "app/uMain.h"
+#include "documents/uChildOpen.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class MainExportTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void filterGivesTheExtension_data();
+  void filterGivesTheExtension();
+  void untitledDocumentTitle();
+  void folderInPlaceOfTheTargetFails();
+
+private:
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+  QList<TModalReply> FReplies;
+};
+
+void MainExportTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  FRequests.clear();
+  FReplies.clear();
+  AnswerInTurn(FRequests, FReplies);
+}
+
+void MainExportTest::cleanup() { ForgetDocuments(); }
+
+void MainExportTest::filterGivesTheExtension_data() {
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("written");  // empty: nothing
+  QTest::newRow("HTML without extension") << "seite" << 1 << "seite.htm";
+  QTest::newRow("RTF without extension") << "seite" << 2 << "seite.rtf";
+  QTest::newRow("RTF keeps a given extension") << "seite.doc" << 2 << "seite.doc";
+  QTest::newRow("HTML keeps .html") << "seite.html" << 1 << "seite.html";
+  QTest::newRow("another filter writes nothing") << "seite" << 3 << "";
+}
+
+void MainExportTest::filterGivesTheExtension() {
+  QFETCH(QString, chosen);
+  QFETCH(int, filter);
+  QFETCH(QString, written);
+  TformMain main;
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>Grüße</p>\r\n<?php echo $a; ?>\r\n"));
+  const QString out = FDir->filePath("out");
+  QVERIFY(QDir().mkpath(out));
+  FReplies << TModalReply{mrOk, {QDir(out).filePath(chosen)}, filter};
+  main.actionExport->trigger();
+  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FRequests[0].Kind, TModalRequest::SaveFile);
+  QCOMPARE(FRequests[0].FileName, QStringLiteral("unbenannt"));
+  QCOMPARE(FRequests[0].Filter, QStringLiteral("HTML|*.htm;*.html;*.xhtml;*.shtml;*.tpl|RTF|*.rtf"));
+  const QStringList files = QDir(out).entryList(QDir::Files);
+  QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+  if (written.isEmpty())
+    return;
+  const QByteArray bytes = ReadBytes(QDir(out).filePath(written));
+  QVERIFY(bytes.startsWith(filter == 1 ? "<?xml" : "{\\rtf1"));
+  QVERIFY(bytes.contains("Halvetra - Morvanti: page.php"));
+}
+
+void MainExportTest::untitledDocumentTitle() {
+  TformMain main;
+  main.NewPHPFile();
+  TformChild *child = ActiveChild(main);
+  QVERIFY(child);
+  QVERIFY(child->Untitled());
+  const QString target = FDir->filePath("neu.htm");
+  FReplies << TModalReply{mrOk, {target}, 1};
+  main.actionExport->trigger();
+  const QByteArray title = ("<title>Halvetra - Morvanti: " + QFileInfo(child->FileName()).fileName() + "</title>").toUtf8();
+  QVERIFY2(ReadBytes(target).contains(title), title.constData());
+}
+
+void MainExportTest::folderInPlaceOfTheTargetFails() {
+  TformMain main;
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
+  const QString target = FDir->filePath("ziel.rtf");
+  QVERIFY(QDir().mkpath(target));
+  FReplies << TModalReply{mrOk, {target}, 2};
+  main.actionExport->trigger();
+  QCOMPARE(FRequests.size(), 2);
+  QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
+  QVERIFY(FRequests[1].Text.contains(target));
+  QVERIFY(QFileInfo(target).isDir());
+  QCOMPARE(QDir(FDir->path()).entryList({QStringLiteral("ziel*")}, QDir::Files), QStringList());
+}
+
+QTEST_MAIN(MainExportTest)
+#include "MainExport_test.moc"
