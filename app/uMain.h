@@ -38,8 +38,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QListWidgetItem;
-class QMdiSubWindow;
 class QKeyEvent;
+class QMdiSubWindow;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -49,6 +49,7 @@ class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
 class TPHPSource;
+class TFileOperation;
 class TShellFolder;
 class TShellListView;
 class TSrcGeneralHighlighter;
@@ -219,6 +220,21 @@ public:
   // is shown, anything else shows the computer folder.
   void ExplorerPathInput(TShellListView *list, const QString &text);
   void ConnectExplorerCommands();
+  // File operations on the shell lists; each asks and reports through the message routine.
+  bool ExplorerKeyDown(TShellListView *list, QKeyEvent *event);
+  void ExplorerDelete(TShellListView *list);
+  void ExplorerNewFolder(TShellListView *list);
+  void ExplorerEdited(TShellListView *list, int row, QString &newName);
+  void ShellCopySelection(TShellListView *list, bool cut);
+  void ShellPaste(TShellListView *list);
+  bool RunFileOperation(TFileOperation &operation);
+  // The explorer popup: which items show for the list it opens on and its selection.
+  void popupExplorerPopup(TShellListView *list);
+  void ExplorerOpen(TShellListView *list);
+  TShellListView *FPopupExplorerList = nullptr;
+  QAction *popupExplorerOpen = nullptr, *popupExplorerRefresh = nullptr, *popupExplorerNewFolder = nullptr,
+          *popupExplorerCut = nullptr, *popupExplorerCopy = nullptr, *popupExplorerPaste = nullptr,
+          *popupExplorerDelete = nullptr, *popupExplorerRename = nullptr;
   // The favourite folders: the path box entries after the marker.
   QStringList ExplorerFavoriteFolders() const;
   // The file a drag from one of the panel's lists carries; empty for a folder or another source.

@@ -521,6 +521,10 @@ void TShellListView::RenameRow(int row, const QString &text) {
 }
 
 void TShellListView::keyPressEvent(QKeyEvent *event) {
+  if (OnKeyDown && OnKeyDown(event)) {
+    event->accept();
+    return;
+  }
   if (AutoNavigate && state() != QAbstractItemView::EditingState) {
     switch (event->key()) {
     case Qt::Key_Backspace:

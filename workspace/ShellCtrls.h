@@ -133,6 +133,7 @@ public:
   TShellFolder *GetFolder(int index) const;
   int ItemCount() const { return FModel->Count(); }
   int SelectedIndex() const;
+  bool IsEditingCaption() const { return state() == QAbstractItemView::EditingState; }
   void SelectIndex(int index);
   QList<int> SelectedRows() const;
 
@@ -156,6 +157,8 @@ public:
   std::function<void(TShellFolder *folder, bool &canAdd)> OnAddFolder;
   std::function<void(int row, QString &newName)> OnRenameItem;
   std::function<void()> OnEnter;
+  // Runs before the list's own keys; true when it used the key.
+  std::function<bool(QKeyEvent *event)> OnKeyDown;
   // The tip text for a row (-1: none under the mouse); an empty text shows none.
   std::function<QString(int row)> OnInfoTip;
   // Replaces the default sort when assigned.

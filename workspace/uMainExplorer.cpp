@@ -2,16 +2,29 @@
 #include "app/uMain.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/shell/FileOperation.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -203,6 +216,32 @@ void TformMain::ExplorerPathInput(TShellListView *list, const QString &text) {
 }
 
 void TformMain::ConnectExplorerCommands() {
+  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight}) {
+    list->OnKeyDown = [this, list](QKeyEvent *event) { return ExplorerKeyDown(list, event); };
+    list->OnRenameItem = [this, list](int row, QString &newName) { ExplorerEdited(list, row, newName); };
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &point) {
+      popupExplorerPopup(list);
+      popupExplorer->popup(list->viewport()->mapToGlobal(point));
+    });
+  }
+  // The popup's items act on the list it was opened on.
+  const auto onPopupList = [this](QAction *item, std::function<void(TShellListView *)> work) {
+    connect(item, &QAction::triggered, this, [this, work] {
+      if (FPopupExplorerList)
+        work(FPopupExplorerList);
+    });
+  };
+  onPopupList(popupExplorerOpen, [this](TShellListView *list) { ExplorerOpen(list); });
+  onPopupList(popupExplorerRefresh, [](TShellListView *list) { list->ReloadFolder(); });
+  onPopupList(popupExplorerNewFolder, [this](TShellListView *list) { ExplorerNewFolder(list); });
+  onPopupList(popupExplorerCut, [this](TShellListView *list) { ShellCopySelection(list, true); });
+  onPopupList(popupExplorerCopy, [this](TShellListView *list) { ShellCopySelection(list, false); });
+  onPopupList(popupExplorerPaste, [this](TShellListView *list) { ShellPaste(list); });
+  onPopupList(popupExplorerDelete, [this](TShellListView *list) { ExplorerDelete(list); });
+  onPopupList(popupExplorerRename, [](TShellListView *list) {
+    if (list->SelectedIndex() >= 0)
+      list->edit(list->model()->index(list->SelectedIndex(), 0));
+  });
   connect(barExplorerLeftDrivesUp, &QAction::triggered, this, [this] { ExplorerUp(); });
   connect(listViewExplorerLeft->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { listViewExplorerLeftColumnClick(column); });
@@ -246,4 +285,150 @@ QString TformMain::ExplorerDraggedFileName(QObject *source) {
   if (source == treeViewProject)
     return SelectedProjectFile();
   return QString();
+}
+
+bool TformMain::RunFileOperation(TFileOperation &operation) {
+  operation.Owner = this;
+  TFileOperationTexts &texts = operation.Texts;
+  texts.Caption = GetString(QStringLiteral("FileOperationCaption"), texts.Caption);
+  texts.ConfirmDelete = GetString(QStringLiteral("FileOperationConfirmDelete"), texts.ConfirmDelete);
+  texts.Replace = GetString(QStringLiteral("FileOperationReplace"), texts.Replace);
+  texts.Failed = GetString(QStringLiteral("FileOperationFailed"), texts.Failed);
+  texts.NameExists = GetString(QStringLiteral("FileOperationNameExists"), texts.NameExists);
+  texts.InvalidName = GetString(QStringLiteral("FileOperationInvalidName"), texts.InvalidName);
+  texts.IntoItself = GetString(QStringLiteral("FileOperationIntoItself"), texts.IntoItself);
+  texts.SameFile = GetString(QStringLiteral("FileOperationSameFile"), texts.SameFile);
+  texts.NotFound = GetString(QStringLiteral("FileOperationNotFound"), texts.NotFound);
+  texts.NotToTrash = GetString(QStringLiteral("FileOperationNotToTrash"), texts.NotToTrash);
+  return operation.Execute();
+}
+
+bool TformMain::ExplorerKeyDown(TShellListView *list, QKeyEvent *event) {
+  if (list->IsEditingCaption())
+    return false;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::ControlModifier) {
+    switch (event->key()) {
+    case Qt::Key_A: list->selectAll(); return true;
+    case Qt::Key_C: ShellCopySelection(list, false); return true;
+    case Qt::Key_X: ShellCopySelection(list, true); return true;
+    case Qt::Key_V: ShellPaste(list); return true;
+    default: break;
+    }
+  }
+  if (event->key() == Qt::Key_Delete) {
+    ExplorerDelete(list);
+    return true;
+  }
+  if (event->key() == Qt::Key_F2 && list->SelectedIndex() >= 0) {
+    list->edit(list->model()->index(list->SelectedIndex(), 0));
+    return true;
+  }
+  return false;
+}
+
+void TformMain::ExplorerDelete(TShellListView *list) {
+  TFileOperation operation;
+  operation.Operation = TFileOperationKind::Delete;
+  CollectSelectedShellFiles(list, operation.Sources);
+  if (operation.Sources.isEmpty())
+    return;
+  RunFileOperation(operation);
+}
+
+void TformMain::ExplorerNewFolder(TShellListView *list) {
+  const TShellFolder *folder = list->RootFolder();
+  if (!folder || folder->IsVirtual())
+    return;
+  QString name = GetString(QStringLiteral("FolderName"), QStringLiteral("Neuer Ordner"));
+  if (!AskInput(this, GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
+                GetString(QStringLiteral("FolderTitle"), QStringLiteral("Ordnername:")), name))
+    return;
+  // One name inside the shown folder, never a path elsewhere.
+  const bool valid = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+                     !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+  const QByteArray path = QFile::encodeName(folder->PathName() + QLatin1Char('/') + name);
+  errno = EINVAL;
+  if (!valid || ::mkdir(path.constData(), 0777) != 0)
+    ShowMessageBox(this, QString::fromLocal8Bit(std::strerror(errno)),
+                   GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                   MB_OK | MB_ICONINFORMATION);
+}
+
+void TformMain::ExplorerEdited(TShellListView *list, int row, QString &newName) {
+  const TShellFolder *item = list->GetFolder(row);
+  if (!item || newName.trimmed().isEmpty()) {
+    newName = item ? item->ItemCaption() : QString();
+    return;
+  }
+  TFileOperation operation;
+  operation.Operation = TFileOperationKind::Rename;
+  operation.Sources << item->PathName();
+  operation.Destination = newName;
+  if (!RunFileOperation(operation))
+    newName = item->ItemCaption();
+}
+
+void TformMain::ShellCopySelection(TShellListView *list, bool cut) {
+  QStringList files;
+  CollectSelectedShellFiles(list, files);
+  if (files.isEmpty())
+    return;
+  QList<QUrl> urls;
+  QByteArray desktopList = cut ? "cut" : "copy";
+  for (const QString &file : files) {
+    urls << QUrl::fromLocalFile(file);
+    desktopList += '\n' + urls.last().toEncoded();
+  }
+  auto *data = new QMimeData;
+  data->setUrls(urls);
+  // The form file managers read to tell cut from copy.
+  data->setData(QStringLiteral("x-special/gnome-copied-files"), desktopList);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TformMain::ShellPaste(TShellListView *list) {
+  const TShellFolder *folder = list->RootFolder();
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  if (!folder || folder->IsVirtual() || !data)
+    return;
+  TFileOperation operation;
+  for (const QUrl &url : data->urls())
+    if (url.isLocalFile())
+      operation.Sources << url.toLocalFile();
+  if (operation.Sources.isEmpty())
+    return;
+  const bool cut = data->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("cut");
+  operation.Operation = cut ? TFileOperationKind::Move : TFileOperationKind::Copy;
+  operation.Destination = folder->PathName();
+  const bool done = RunFileOperation(operation);
+  // Moved files are gone from where the clipboard points.
+  if (cut && done)
+    QGuiApplication::clipboard()->clear();
+  list->ReloadFolder();
+}
+
+void TformMain::popupExplorerPopup(TShellListView *list) {
+  FPopupExplorerList = list;
+  const TShellFolder *selected = list->SelectedFolder();
+  const bool file = selected && !selected->IsFolderEntry();
+  popupExplorerOpen->setVisible(file);
+  popupExplorerRefresh->setVisible(!selected);
+  popupExplorerNewFolder->setVisible(!selected);
+  for (QAction *item : {popupExplorerDelete, popupExplorerRename, popupExplorerCopy, popupExplorerCut})
+    item->setVisible(selected != nullptr);
+  popupExplorerPaste->setVisible(true);
+}
+
+void TformMain::ExplorerOpen(TShellListView *list) {
+  const TShellFolder *selected = list->SelectedFolder();
+  if (!selected || selected->IsFolderEntry())
+    return;
+  QStringList files;
+  CollectSelectedShellFiles(list, files);
+  SetPanelUpdateLock(true);
+  for (const QString &file : files)
+    if (!QFileInfo(file).isDir() && !OpenOrAskAlreadyOpen(*this, file, true))
+      break;
+  SetPanelUpdateLock(false);
 }

@@ -1,6 +1,8 @@
 // Tests of the main window's local explorer panel on real folders.
 #include "app/uMain.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
@@ -9,11 +11,15 @@
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -55,6 +61,15 @@ private Q_SLOTS:
   void dropFromEitherListOpensSelectedFiles_data();
   void dropFromEitherListOpensSelectedFiles();
   void firstShowWatchesBothFolders();
+  void cutAndPasteBetweenListsMoves();
+  void copyKeysNeedCtrlAlone();
+  void deleteKeyMovesToTrash();
+  void renameInList_data();
+  void renameInList();
+  void newFolderTakesOneName_data();
+  void newFolderTakesOneName();
+  void popupItemsFollowSelection_data();
+  void popupItemsFollowSelection();
 
 private:
   void WriteConfig(const QStringList &lines);
@@ -73,7 +88,11 @@ void MainExplorerTest::init() {
   Touch(Folder(QStringLiteral("about.html")));
 }
 
-void MainExplorerTest::cleanup() { OpenedFileList.clear(); }
+void MainExplorerTest::cleanup() {
+  OpenedFileList.clear();
+  SetModalAnswerer(nullptr);
+  QGuiApplication::clipboard()->clear();
+}
 
 void MainExplorerTest::WriteConfig(const QStringList &lines) {
   QVERIFY(QDir().mkpath(UserDataPath("data")));
@@ -218,6 +237,166 @@ void MainExplorerTest::firstShowWatchesBothFolders() {
   Touch(Folder(QStringLiteral("new.html")));
   QTRY_COMPARE(main.listViewExplorerLeft->ItemCount(), 5);
   QTRY_COMPARE(main.listViewExplorerRight->ItemCount(), 5);
+}
+
+void MainExplorerTest::cutAndPasteBetweenListsMoves() {
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + Folder("css")});
+  TformMain main;
+  TShellListView *left = main.listViewExplorerLeft, *right = main.listViewExplorerRight;
+  left->SelectIndex(Captions(left).indexOf("about.html"));
+  QTest::keyClick(left, Qt::Key_X, Qt::ControlModifier);
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(Folder("about.html"))});
+  QCOMPARE(data->data("x-special/gnome-copied-files"),
+           "cut\n" + QUrl::fromLocalFile(Folder("about.html")).toEncoded());
+  QTest::keyClick(right, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(QFileInfo::exists(Folder("css/about.html")));
+  QVERIFY(!QFileInfo::exists(Folder("about.html")));
+  QCOMPARE(Captions(right), QStringList{"about.html"});
+  // Copy leaves the original; a second paste meets the same name and asks.
+  right->SelectIndex(0);
+  QTest::keyClick(right, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(left, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(QFileInfo::exists(Folder("about.html")));
+  QVERIFY(QFileInfo::exists(Folder("css/about.html")));
+  int questions = 0;
+  SetModalAnswerer([&](const TModalRequest &) -> std::optional<TModalReply> {
+    ++questions;
+    return TModalReply{mrNo};
+  });
+  QTest::keyClick(left, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(questions, 1);
+}
+
+void MainExplorerTest::copyKeysNeedCtrlAlone() {
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  TformMain main;
+  main.listViewExplorerLeft->SelectIndex(2);
+  QTest::keyClick(main.listViewExplorerLeft, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  QVERIFY(!data || !data->hasUrls());
+  QTest::keyClick(main.listViewExplorerLeft, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(main.listViewExplorerLeft->SelectedRows().size(), 4);
+}
+
+void MainExplorerTest::deleteKeyMovesToTrash() {
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(FDir->filePath("xdg")));
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  {
+    TformMain main;
+    QStringList asked;
+    SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+      asked << request.Text;
+      return TModalReply{mrYes};
+    });
+    main.listViewExplorerLeft->SelectIndex(Captions(main.listViewExplorerLeft).indexOf("index.html"));
+    QTest::keyClick(main.listViewExplorerLeft, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(asked.size(), 1);
+  }
+  qputenv("XDG_DATA_HOME", oldDataHome);
+  QVERIFY(!QFileInfo::exists(Folder("index.html")));
+  QVERIFY(QFileInfo::exists(FDir->filePath("xdg/Trash/files/index.html")));
+}
+
+void MainExplorerTest::renameInList_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("file");      // what exists afterwards
+  QTest::addColumn<int>("messages");
+  QTest::newRow("new name") << "start.html" << "start.html" << 0;
+  QTest::newRow("blanks only") << "   " << "about.html" << 0;
+  QTest::newRow("existing name") << "index.html" << "about.html" << 1;
+  QTest::newRow("a path") << "../about.html" << "about.html" << 1;
+}
+
+void MainExplorerTest::renameInList() {
+  QFETCH(QString, text);
+  QFETCH(QString, file);
+  QFETCH(int, messages);
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  TformMain main;
+  int shown = 0;
+  SetModalAnswerer([&](const TModalRequest &) -> std::optional<TModalReply> {
+    ++shown;
+    return TModalReply{mrOk};
+  });
+  TShellListView *list = main.listViewExplorerLeft;
+  const int row = Captions(list).indexOf("about.html");
+  list->SelectIndex(row);
+  list->model()->setData(list->model()->index(row, 0), text, Qt::EditRole);
+  QCOMPARE(shown, messages);
+  QVERIFY(QFileInfo::exists(Folder(file)));
+  QVERIFY(QFileInfo::exists(Folder("index.html")));
+  QVERIFY(!QFileInfo::exists(FDir->filePath("about.html")));
+}
+
+void MainExplorerTest::newFolderTakesOneName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("made");
+  QTest::newRow("name") << "js" << true;
+  QTest::newRow("path elsewhere") << "../js" << false;
+  QTest::newRow("existing") << "css" << false;
+}
+
+void MainExplorerTest::newFolderTakesOneName() {
+  QFETCH(QString, name);
+  QFETCH(bool, made);
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  TformMain main;
+  QStringList kinds;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind == TModalRequest::Input) {
+      kinds << "input:" + request.Value;
+      TModalReply reply{mrOk};
+      reply.Value = name;
+      return reply;
+    }
+    kinds << "message";
+    return TModalReply{mrOk};
+  });
+  main.ExplorerNewFolder(main.listViewExplorerLeft);
+  QCOMPARE(kinds.first(), QStringLiteral("input:Neuer Ordner"));
+  QCOMPARE(kinds.size(), made ? 1 : 2);
+  QCOMPARE(QFileInfo(Folder(name)).isDir(), made || name == "css");
+  QVERIFY(!QFileInfo::exists(FDir->filePath("js")));
+}
+
+void MainExplorerTest::popupItemsFollowSelection_data() {
+  QTest::addColumn<QString>("selected");  // empty: no selected row
+  QTest::addColumn<QStringList>("visible");
+  const QStringList common{"popupExplorerPaste"};
+  QTest::newRow("nothing selected") << "" << common + QStringList{"popupExplorerRefresh", "popupExplorerNewFolder"};
+  QTest::newRow("a file") << "about.html"
+                          << common + QStringList{"popupExplorerOpen", "popupExplorerCut", "popupExplorerCopy",
+                                                  "popupExplorerDelete", "popupExplorerRename"};
+  QTest::newRow("a folder") << "img"
+                            << common + QStringList{"popupExplorerCut", "popupExplorerCopy", "popupExplorerDelete",
+                                                    "popupExplorerRename"};
+}
+
+void MainExplorerTest::popupItemsFollowSelection() {
+  QFETCH(QString, selected);
+  QFETCH(QStringList, visible);
+  WriteConfig({"[Explorer]", "PathRight=" + FDir->filePath("site")});
+  TformMain main;
+  TShellListView *list = main.listViewExplorerRight;
+  if (!selected.isEmpty())
+    list->SelectIndex(Captions(list).indexOf(selected));
+  main.popupExplorerPopup(list);
+  QStringList shown;
+  for (QAction *item : main.popupExplorer->actions())
+    if (item->isVisible() && !item->isSeparator() && !item->menu())
+      shown << item->objectName();
+  shown.sort();
+  visible.sort();
+  QCOMPARE(shown, visible);
+  for (QAction *item : main.popupExplorer->actions())
+    if (item->isVisible() && !item->menu())
+      QVERIFY2(item->isSeparator() || item->isEnabled(), qPrintable(item->objectName()));
+  if (selected == QLatin1String("about.html")) {
+    main.popupExplorerOpen->trigger();
+    QCOMPARE(OpenedFileList, QStringList{Folder("about.html")});
+  }
 }
 
 QTEST_MAIN(MainExplorerTest)
