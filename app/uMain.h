@@ -230,6 +230,10 @@ public:
   bool RunFileOperation(TFileOperation &operation);
   // The explorer popup: which items show for the list it opens on and its selection.
   void popupExplorerPopup(TShellListView *list);
+  // Drags between and inside the shell lists: copy with Ctrl, else move.
+  bool ExplorerDragOver(TShellListView *target, TShellListView *source, const QPoint &point) const;
+  void ExplorerDragDrop(TShellListView *target, TShellListView *source, const QPoint &point,
+                        Qt::KeyboardModifiers modifiers);
   void ExplorerOpen(TShellListView *list);
   TShellListView *FPopupExplorerList = nullptr;
   QAction *popupExplorerOpen = nullptr, *popupExplorerRefresh = nullptr, *popupExplorerNewFolder = nullptr,

@@ -9,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QToolTip>
@@ -578,4 +579,47 @@ bool TShellListView::viewportEvent(QEvent *event) {
     return true;
   }
   return QTreeView::viewportEvent(event);
+}
+
+// A drag names its source list in its data, because a drop event made by a
+// program (or coming from another window) has no source object.
+TShellListView *TShellListView::DragSource(const QDropEvent *event) const {
+  if (auto *list = dynamic_cast<TShellListView *>(event->source()))
+    return list;
+  const QMimeData *data = event->mimeData();
+  if (!data || !data->hasFormat(kShellListMimeType))
+    return nullptr;
+  const QString name = QString::fromUtf8(data->data(kShellListMimeType));
+  if (name.isEmpty())
+    return nullptr;
+  if (objectName() == name)
+    return const_cast<TShellListView *>(this);
+  return window()->findChild<TShellListView *>(name);
+}
+
+void TShellListView::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(event); }
+
+void TShellListView::dragMoveEvent(QDragMoveEvent *event) {
+  const QPoint point = event->position().toPoint();
+  if (!OnDragOver || !OnDragOver(DragSource(event), point)) {
+    event->ignore();
+    return;
+  }
+  // The cursor tells copy (Ctrl) from move.
+  event->setDropAction(event->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+  event->accept();
+  if (point.y() < 15 || point.y() > viewport()->height() - 15)
+    startAutoScroll();
+}
+
+void TShellListView::dropEvent(QDropEvent *event) {
+  const QPoint point = event->position().toPoint();
+  TShellListView *source = DragSource(event);
+  if (!OnDragOver || !OnDragDrop || !OnDragOver(source, point)) {
+    event->ignore();
+    return;
+  }
+  event->setDropAction(event->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+  event->accept();
+  OnDragDrop(source, point, event->modifiers());
 }

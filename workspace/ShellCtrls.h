@@ -89,6 +89,7 @@ public:
   Qt::ItemFlags flags(const QModelIndex &index) const override;
   // Drags carry the files as URIs and the source list's name.
   QStringList mimeTypes() const override;
+  Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
   QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
   void Reset(std::vector<std::unique_ptr<TShellFolder>> items, const QStringList &captions,
@@ -161,12 +162,21 @@ public:
   std::function<bool(QKeyEvent *event)> OnKeyDown;
   // The tip text for a row (-1: none under the mouse); an empty text shows none.
   std::function<QString(int row)> OnInfoTip;
+  // Drags over and drops on the list, with the source list a drag came from
+  // (none for a drag from elsewhere); the owner decides what is accepted.
+  std::function<bool(TShellListView *source, const QPoint &point)> OnDragOver;
+  std::function<void(TShellListView *source, const QPoint &point, Qt::KeyboardModifiers modifiers)> OnDragDrop;
   // Replaces the default sort when assigned.
   std::function<void(TShellListView *sender)> OnSort;
 
   // Sorts the items with an owner's compare function and keeps the rows.
   void SortItems(const std::function<int(const TShellFolder &, const TShellFolder &)> &compare);
   int DefaultColumnWidth(int column) const;
+
+  // Public, so that drops made by a program (tests) reach them directly.
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
 
   // The beep at the top of the folder tree; tests replace it.
   static std::function<void()> Beep;
@@ -187,6 +197,7 @@ private:
   void OpenItem(int row);
   void RenameRow(int row, const QString &text);
   std::unique_ptr<TShellFolder> MakeRootFolder(const QString &text) const;
+  TShellListView *DragSource(const QDropEvent *event) const;
 
   TShellListModel *FModel;
   QString FRoot = kMyComputerRoot;

@@ -219,6 +219,14 @@ void TformMain::ConnectExplorerCommands() {
   for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight}) {
     list->OnKeyDown = [this, list](QKeyEvent *event) { return ExplorerKeyDown(list, event); };
     list->OnRenameItem = [this, list](int row, QString &newName) { ExplorerEdited(list, row, newName); };
+    list->setAcceptDrops(true);
+    list->setDragDropMode(QAbstractItemView::DragDrop);
+    list->OnDragOver = [this, list](TShellListView *source, const QPoint &point) {
+      return ExplorerDragOver(list, source, point);
+    };
+    list->OnDragDrop = [this, list](TShellListView *source, const QPoint &point, Qt::KeyboardModifiers modifiers) {
+      ExplorerDragDrop(list, source, point, modifiers);
+    };
     connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &point) {
       popupExplorerPopup(list);
       popupExplorer->popup(list->viewport()->mapToGlobal(point));
@@ -431,4 +439,40 @@ void TformMain::ExplorerOpen(TShellListView *list) {
     if (!QFileInfo(file).isDir() && !OpenOrAskAlreadyOpen(*this, file, true))
       break;
   SetPanelUpdateLock(false);
+}
+
+static const TShellFolder *FolderRowAt(const TShellListView *list, const QPoint &point) {
+  const QModelIndex index = list->indexAt(point);
+  const TShellFolder *item = index.isValid() ? list->GetFolder(index.row()) : nullptr;
+  return item && item->IsFolderEntry() ? item : nullptr;
+}
+
+bool TformMain::ExplorerDragOver(TShellListView *target, TShellListView *source, const QPoint &point) const {
+  if (!source || source->SelectedIndex() < 0)
+    return false;
+  if (source == target)
+    return FolderRowAt(target, point) != nullptr;
+  if (source == listViewExplorerLeft && target == listViewExplorerRight)
+    return !FFtpTransferBusy;
+  return source == listViewExplorerRight && target == listViewExplorerLeft;
+}
+
+void TformMain::ExplorerDragDrop(TShellListView *target, TShellListView *source, const QPoint &point,
+                                 Qt::KeyboardModifiers modifiers) {
+  if (!ExplorerDragOver(target, source, point))
+    return;
+  TFileOperation operation;
+  operation.Operation = modifiers & Qt::ControlModifier ? TFileOperationKind::Copy : TFileOperationKind::Move;
+  CollectSelectedShellFiles(source, operation.Sources);
+  // A folder row under the mouse takes the files, else the shown folder.
+  if (const TShellFolder *folder = FolderRowAt(target, point))
+    operation.Destination = folder->PathName();
+  else if (target->RootFolder() && !target->RootFolder()->IsVirtual())
+    operation.Destination = target->RootFolder()->PathName();
+  if (operation.Destination.isEmpty() || operation.Sources.isEmpty())
+    return;
+  RunFileOperation(operation);
+  source->ReloadFolder();
+  if (target != source)
+    target->ReloadFolder();
 }

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -70,6 +71,8 @@ private Q_SLOTS:
   void newFolderTakesOneName();
   void popupItemsFollowSelection_data();
   void popupItemsFollowSelection();
+  void dropTables_data();
+  void dropTables();
 
 private:
   void WriteConfig(const QStringList &lines);
@@ -397,6 +400,62 @@ void MainExplorerTest::popupItemsFollowSelection() {
     main.popupExplorerOpen->trigger();
     QCOMPARE(OpenedFileList, QStringList{Folder("about.html")});
   }
+}
+
+void MainExplorerTest::dropTables_data() {
+  QTest::addColumn<bool>("fromRight");
+  QTest::addColumn<bool>("toRight");
+  QTest::addColumn<QString>("row");  // caption of the row dropped on; empty: below the rows
+  QTest::addColumn<bool>("ctrl");
+  QTest::addColumn<bool>("ftpBusy");
+  QTest::addColumn<QString>("landed");  // where about.html (left) or page.php (right) ends up; empty: refused
+  QTest::newRow("inside left onto a folder moves") << false << false << "img" << false << false << "site/img";
+  QTest::newRow("inside left onto a folder with Ctrl copies") << false << false << "img" << true << false << "site/img";
+  QTest::newRow("inside left onto a file is refused") << false << false << "index.html" << false << false << "";
+  QTest::newRow("left to right below the rows") << false << true << "" << false << false << "other";
+  QTest::newRow("left to right onto a file row") << false << true << "page.php" << false << false << "other";
+  QTest::newRow("left to right onto a folder row") << false << true << "deep" << false << false << "other/deep";
+  QTest::newRow("left to right while a transfer runs") << false << true << "" << false << true << "";
+  QTest::newRow("right to left") << true << false << "" << false << false << "site";
+  QTest::newRow("inside right onto a folder") << true << true << "deep" << false << false << "other/deep";
+}
+
+void MainExplorerTest::dropTables() {
+  QFETCH(bool, fromRight);
+  QFETCH(bool, toRight);
+  QFETCH(QString, row);
+  QFETCH(bool, ctrl);
+  QFETCH(bool, ftpBusy);
+  QFETCH(QString, landed);
+  QVERIFY(QDir().mkpath(FDir->filePath("other/deep")));
+  Touch(FDir->filePath("other/page.php"));
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("other")});
+  TformMain main;
+  main.FFtpTransferBusy = ftpBusy;
+  TShellListView *source = fromRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
+  TShellListView *target = toRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
+  const QString file = fromRight ? QStringLiteral("page.php") : QStringLiteral("about.html");
+  const QString origin = FDir->filePath(fromRight ? "other" : "site");
+  source->SelectIndex(Captions(source).indexOf(file));
+  std::unique_ptr<QMimeData> data(source->model()->mimeData({source->model()->index(source->SelectedIndex(), 0)}));
+  QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(origin + "/" + file)});
+  const QRect lastRow = target->visualRect(target->model()->index(target->ItemCount() - 1, 0));
+  const QPoint point = row.isEmpty() ? QPoint(20, lastRow.bottom() + 40)
+                                     : target->visualRect(target->model()->index(Captions(target).indexOf(row), 0)).center();
+  const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+  QDragMoveEvent over(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+  over.ignore();
+  target->dragMoveEvent(&over);
+  QCOMPARE(over.isAccepted(), !landed.isEmpty());
+  QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+  drop.ignore();
+  target->dropEvent(&drop);
+  if (landed.isEmpty()) {
+    QVERIFY(QFileInfo::exists(origin + "/" + file));
+    return;
+  }
+  QVERIFY(QFileInfo::exists(FDir->filePath(landed) + "/" + file));
+  QCOMPARE(QFileInfo::exists(origin + "/" + file), ctrl);
 }
 
 QTEST_MAIN(MainExplorerTest)
