@@ -238,7 +238,7 @@ public:
   TShellListView *FPopupExplorerList = nullptr;
   QAction *popupExplorerOpen = nullptr, *popupExplorerRefresh = nullptr, *popupExplorerNewFolder = nullptr,
           *popupExplorerCut = nullptr, *popupExplorerCopy = nullptr, *popupExplorerPaste = nullptr,
-          *popupExplorerDelete = nullptr, *popupExplorerRename = nullptr;
+          *popupExplorerDelete = nullptr, *popupExplorerRename = nullptr, *popupExplorerProperties = nullptr;
   // The favourite folders: the path box entries after the marker.
   QStringList ExplorerFavoriteFolders() const;
   // The file a drag from one of the panel's lists carries; empty for a folder or another source.

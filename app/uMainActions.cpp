@@ -753,6 +753,7 @@ void TformMain::CreatePopups() {
   popupExplorer->addSeparator();
   popupExplorerDelete = MenuItem(popupExplorer, "popupExplorerDelete", QStringLiteral("Löschen"));
   popupExplorerRename = MenuItem(popupExplorer, "popupExplorerRename", QStringLiteral("Umbenennen"));
+  popupExplorerProperties = MenuItem(popupExplorer, "popupExplorerProperties", QStringLiteral("Eigenschaften"));
   popupExplorerPrograms = SubMenu(popupExplorer, "popupExplorerPrograms", QStringLiteral("Mit Programm öffnen"));
   popupExplorer->addMenu(popupExplorerPrograms);
   popupExplorerProgramsTopStyle = MenuItem(popupExplorerPrograms, "popupExplorerProgramsTopStyle", QStringLiteral("TopStyle"));

@@ -1,6 +1,7 @@
 // Shell folder list: items, rows, columns, navigation and the watcher hook-up.
 #include "workspace/ShellCtrls.h"
 
+#include "platform/shell/FileProperties.h"
 #include "services/uHelpFunctions.h"
 #include "workspace/ShellChangeNotifier.h"
 
@@ -534,12 +535,14 @@ void TShellListView::keyPressEvent(QKeyEvent *event) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (!(event->modifiers() & Qt::AltModifier)) {
+      if (event->modifiers() & Qt::AltModifier) {
+        if (TShellFolder *item = SelectedFolder(); item && !item->IsVirtual())
+          ShowFileProperties(this, item->PathName());
+      } else {
         OpenItem(SelectedIndex());
-        event->accept();
-        return;
       }
-      break;
+      event->accept();
+      return;
     case Qt::Key_F5:
       ReloadFolder();
       event->accept();

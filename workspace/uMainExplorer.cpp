@@ -3,6 +3,7 @@
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/shell/FileOperation.h"
+#include "platform/shell/FileProperties.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uSettingsIni.h"
@@ -246,6 +247,11 @@ void TformMain::ConnectExplorerCommands() {
   onPopupList(popupExplorerCopy, [this](TShellListView *list) { ShellCopySelection(list, false); });
   onPopupList(popupExplorerPaste, [this](TShellListView *list) { ShellPaste(list); });
   onPopupList(popupExplorerDelete, [this](TShellListView *list) { ExplorerDelete(list); });
+  onPopupList(popupExplorerProperties, [this](TShellListView *list) {
+    const TShellFolder *item = list->SelectedFolder() ? list->SelectedFolder() : list->RootFolder();
+    if (item && !item->IsVirtual())
+      ShowFileProperties(this, item->PathName());
+  });
   onPopupList(popupExplorerRename, [](TShellListView *list) {
     if (list->SelectedIndex() >= 0)
       list->edit(list->model()->index(list->SelectedIndex(), 0));
@@ -426,6 +432,7 @@ void TformMain::popupExplorerPopup(TShellListView *list) {
   for (QAction *item : {popupExplorerDelete, popupExplorerRename, popupExplorerCopy, popupExplorerCut})
     item->setVisible(selected != nullptr);
   popupExplorerPaste->setVisible(true);
+  popupExplorerProperties->setVisible(true);
 }
 
 void TformMain::ExplorerOpen(TShellListView *list) {

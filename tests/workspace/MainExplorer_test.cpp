@@ -367,7 +367,7 @@ void MainExplorerTest::newFolderTakesOneName() {
 void MainExplorerTest::popupItemsFollowSelection_data() {
   QTest::addColumn<QString>("selected");  // empty: no selected row
   QTest::addColumn<QStringList>("visible");
-  const QStringList common{"popupExplorerPaste"};
+  const QStringList common{"popupExplorerPaste", "popupExplorerProperties"};
   QTest::newRow("nothing selected") << "" << common + QStringList{"popupExplorerRefresh", "popupExplorerNewFolder"};
   QTest::newRow("a file") << "about.html"
                           << common + QStringList{"popupExplorerOpen", "popupExplorerCut", "popupExplorerCopy",

@@ -1,6 +1,9 @@
 // Tests of the shell folder list on real folders, offscreen.
 #include "workspace/ShellChangeNotifier.h"
 #include "workspace/ShellCtrls.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QLabel>
 
 #include <QDir>
 #include <QFile>
@@ -53,6 +56,7 @@ private Q_SLOTS:
   void renameFiresOnlyForText_data();
   void renameFiresOnlyForText();
   void ownerSortReplacesDefault();
+  void altEnterShowsProperties();
 
 private:
   std::unique_ptr<QTemporaryDir> FDir;
@@ -327,6 +331,26 @@ void ShellCtrlsTest::ownerSortReplacesDefault() {
   };
   list.ChangeRoot(FDir->path());
   QCOMPARE(Captions(list), (QStringList{"b", "a"}));
+}
+
+void ShellCtrlsTest::altEnterShowsProperties() {
+  Touch(Path(QStringLiteral("page.html")), QByteArray(1234, 'x'));
+  TShellListView list;
+  list.ChangeRoot(FDir->path());
+  QStringList opened;
+  list.OnOpenFile = [&](const QString &name) { opened << name; };
+  QString size, name;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    size = request.Dialog->findChild<QLabel *>(QStringLiteral("labelSize"))->text();
+    name = request.Dialog->findChild<QLabel *>(QStringLiteral("labelName"))->text();
+    return TModalReply{0};
+  });
+  list.SelectIndex(0);
+  Press(list, Qt::Key_Return, Qt::AltModifier);
+  SetModalAnswerer(nullptr);
+  QCOMPARE(name, QStringLiteral("page.html"));
+  QVERIFY2(size.contains(QLocale().toString(1234) + QStringLiteral(" Bytes")), qPrintable(size));
+  QVERIFY(opened.isEmpty());
 }
 
 QTEST_MAIN(ShellCtrlsTest)
