@@ -41,8 +41,8 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QListWidgetItem;
-class QMdiSubWindow;
 class QKeyEvent;
+class QMdiSubWindow;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
@@ -52,6 +52,9 @@ class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
 class TPHPSource;
+class TFileOperation;
+class TShellFolder;
+class TShellListView;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
 class TSrcSqlHighlighter;
@@ -212,7 +215,46 @@ public:
   void DoGotoPlace(QObject *sender);
   void RunFilesCheck(QObject *sender);
   // Files, FTP and projects.
-  void CollectSelectedShellFiles(QTreeWidget *shellList, QStringList &list);
+  // Paths of the selected rows of a shell list, in row order.
+  void CollectSelectedShellFiles(TShellListView *shellList, QStringList &list);
+  // The local explorer panel: folder history, sorting, opening files.
+  void listViewExplorerLeftChangeFolder(const QString &folderName);
+  void listViewExplorerRightChangeFolder(const QString &folderName);
+  void ExplorerOpenFile(const QString &fileName);
+  void ExplorerListViewSort(TShellListView *sender);
+  int CompareExplorerLeftItems(const TShellFolder &a, const TShellFolder &b) const;
+  int CompareExplorerRightItems(const TShellFolder &a, const TShellFolder &b) const;
+  void listViewExplorerLeftColumnClick(int column);
+  void listViewExplorerRightColumnClick(int column);
+  void ExplorerUp();
+  void ExplorerEnter(TShellListView *list);
+  // Typed or chosen path box text: the marker opens the favourites, a folder
+  // is shown, anything else shows the computer folder.
+  void ExplorerPathInput(TShellListView *list, const QString &text);
+  void ConnectExplorerCommands();
+  // File operations on the shell lists; each asks and reports through the message routine.
+  bool ExplorerKeyDown(TShellListView *list, QKeyEvent *event);
+  void ExplorerDelete(TShellListView *list);
+  void ExplorerNewFolder(TShellListView *list);
+  void ExplorerEdited(TShellListView *list, int row, QString &newName);
+  void ShellCopySelection(TShellListView *list, bool cut);
+  void ShellPaste(TShellListView *list);
+  bool RunFileOperation(TFileOperation &operation);
+  // The explorer popup: which items show for the list it opens on and its selection.
+  void popupExplorerPopup(TShellListView *list);
+  // Drags between and inside the shell lists: copy with Ctrl, else move.
+  bool ExplorerDragOver(TShellListView *target, TShellListView *source, const QPoint &point) const;
+  void ExplorerDragDrop(TShellListView *target, TShellListView *source, const QPoint &point,
+                        Qt::KeyboardModifiers modifiers);
+  void ExplorerOpen(TShellListView *list);
+  TShellListView *FPopupExplorerList = nullptr;
+  QAction *popupExplorerOpen = nullptr, *popupExplorerRefresh = nullptr, *popupExplorerNewFolder = nullptr,
+          *popupExplorerCut = nullptr, *popupExplorerCopy = nullptr, *popupExplorerPaste = nullptr,
+          *popupExplorerDelete = nullptr, *popupExplorerRename = nullptr, *popupExplorerProperties = nullptr;
+  // The favourite folders: the path box entries after the marker.
+  QStringList ExplorerFavoriteFolders() const;
+  // The file a drag from one of the panel's lists carries; empty for a folder or another source.
+  QString ExplorerDraggedFileName(QObject *source);
   void DoLoadProject(const QString &fileName);
   void DoOpenProject();
   void DoCreateNewProject();
@@ -223,7 +265,7 @@ public:
   TFtpOptions FtpOptions() const;
   void SetFtpOptions(const TFtpOptions &options);
   void DoOpenNotice();
-  bool FFtpTransferRunning = false;
+  bool FFtpTransferBusy = false;
   // Whether a project is open (the project subsystem answers).
   bool ProjectOpen() const;
   // The recent-file menus from tbxMRUList and tbxMRUListProject.
@@ -475,7 +517,7 @@ public:
   bool FInfosWasVisible = false, FFeatureWasVisible = false, FExplorerWasVisible = false;
   bool FTopStyleAvailable = false;
   int FLastChooserColor = 0;  // TColor, black at start
-  QTreeWidget *FActiveExplorerList = nullptr;
+  TShellListView *FActiveExplorerList = nullptr;
   // File-dialog filters built at start-up.
   QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
   int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
@@ -689,7 +731,8 @@ public:
   QTabBar *tabControlFiles = nullptr, *advTabSetCheck = nullptr, *advTabSetCode = nullptr, *advTabSetCodeBrowser = nullptr;
   QTabBar *advTabSetColor = nullptr, *advTabSetFunctions = nullptr, *advTabSetFunctionsType = nullptr;
   // Lists and trees of the side pages and the explorer.
-  QTreeWidget *listViewExplorerLeft = nullptr, *listViewExplorerRight = nullptr, *listViewExplorerOpenedFiles = nullptr, *listViewExplorerThumbnails = nullptr;
+  TShellListView *listViewExplorerLeft = nullptr, *listViewExplorerRight = nullptr;
+  QTreeWidget *listViewExplorerOpenedFiles = nullptr, *listViewExplorerThumbnails = nullptr;
   QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
@@ -728,6 +771,7 @@ public:
   void DoTreeViewMouseDown(QTreeWidget *tree, Qt::MouseButton button, const QPoint &point);
   void ListBoxMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &point);
   QString ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) const;
+  QString ShellListInfoTip(TShellListView *list, int row) const;
   // Enter, Up and Down in the filter fields of the side pages; true when consumed.
   bool EditKeyDown(QLineEdit *edit, int key);
   bool HandleKeyPress(QObject *sender, QKeyEvent *event);

@@ -755,6 +755,17 @@ void TformMain::CreatePopups() {
   popupOpenFile = popup("popupOpenFile");
   popupOpenProject = popup("popupOpenProject");
   popupExplorer = popup("popupExplorer");
+  popupExplorerOpen = MenuItem(popupExplorer, "popupExplorerOpen", QStringLiteral("Datei öffnen"));
+  popupExplorerRefresh = MenuItem(popupExplorer, "popupExplorerRefresh", QStringLiteral("Aktualisieren"));
+  popupExplorerNewFolder = MenuItem(popupExplorer, "popupExplorerNewFolder", QStringLiteral("Neuer Ordner"));
+  popupExplorer->addSeparator();
+  popupExplorerCut = MenuItem(popupExplorer, "popupExplorerCut", QStringLiteral("Ausschneiden"));
+  popupExplorerCopy = MenuItem(popupExplorer, "popupExplorerCopy", QStringLiteral("Kopieren"));
+  popupExplorerPaste = MenuItem(popupExplorer, "popupExplorerPaste", QStringLiteral("Einfügen"));
+  popupExplorer->addSeparator();
+  popupExplorerDelete = MenuItem(popupExplorer, "popupExplorerDelete", QStringLiteral("Löschen"));
+  popupExplorerRename = MenuItem(popupExplorer, "popupExplorerRename", QStringLiteral("Umbenennen"));
+  popupExplorerProperties = MenuItem(popupExplorer, "popupExplorerProperties", QStringLiteral("Eigenschaften"));
   popupExplorerPrograms = SubMenu(popupExplorer, "popupExplorerPrograms", QStringLiteral("Mit Programm öffnen"));
   popupExplorer->addMenu(popupExplorerPrograms);
   popupExplorerProgramsTopStyle = MenuItem(popupExplorerPrograms, "popupExplorerProgramsTopStyle", QStringLiteral("TopStyle"));

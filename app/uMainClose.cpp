@@ -11,6 +11,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/FtpAccounts.h"
+#include "workspace/ShellCtrls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QSplitter>
 #include <QTabBar>
+#include <QTreeView>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -60,10 +62,9 @@ void TrimHistory(QComboBox *combo) {
       combo->removeItem(i);
 }
 
-void WriteColumnWidths(TMemIniFile &ini, const QString &section, const QTreeWidget *list) {
-  const QTreeWidgetItem *header = list->headerItem();
-  for (int i = 0; i < list->columnCount(); ++i)
-    ini.WriteInteger(section, header->text(i), list->header()->sectionSize(i));
+void WriteColumnWidths(TMemIniFile &ini, const QString &section, const QTreeView *list) {
+  for (int i = 0; i < list->header()->count(); ++i)
+    ini.WriteInteger(section, list->model()->headerData(i, Qt::Horizontal).toString(), list->header()->sectionSize(i));
 }
 
 }  // namespace

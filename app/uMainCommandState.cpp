@@ -1,5 +1,6 @@
 // The main window's command state (editor, notes and empty state) and its status bar.
 #include "app/uMain.h"
+#include "workspace/ShellCtrls.h"
 
 #include "services/uHelpFunctions.h"
 

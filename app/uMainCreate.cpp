@@ -1,5 +1,6 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
+#include "workspace/ShellCtrls.h"
 
 #include "app/uLoading.h"
 #include "codeassist/uPHPInspector.h"

@@ -13,6 +13,7 @@
 #include "services/hvMultiLanguageSync.h"
 #include "services/uErrorHelp.h"
 #include "services/VMDetection.h"
+#include "workspace/ShellCtrls.h"
 #include "services/hvNamed.h"
 
 #include <QAction>
@@ -121,6 +122,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();
+  ConnectExplorerCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
@@ -526,6 +528,18 @@ void TformMain::CreateExplorer() {
     item->setMenu(new QMenu(bar));
     return item;
   };
+  // Both local lists list folders and files without hidden ones, sorted, in
+  // the report view, starting on the computer folder.
+  const auto ShellList = [this](QWidget *parent, const char *name) {
+    auto *list = Named<TShellListView>(parent, name);
+    list->SetObjectTypes(otFolders | otNonFolders);
+    list->setDragEnabled(true);
+    list->setDragDropMode(QAbstractItemView::DragOnly);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    list->OnEnter = [this, list] { ExplorerEnter(list); };
+    Add(parent, list);
+    return list;
+  };
 
   panelExplorerLeft = Page("panelExplorerLeft", -1);
   panelExplorerLeft->setParent(splitterExplorer);
@@ -556,10 +570,7 @@ void TformMain::CreateExplorer() {
                                               QStringLiteral("Dateinamen kopieren"));
   barExplorerLeftSpecialsIncludes = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsIncludes",
                                              QStringLiteral("Include-Marken aktualisieren"));
-  listViewExplorerLeft = ListView(panelExplorerLeft, "listViewExplorerLeft",
-                                  {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
-                                   QStringLiteral("Geändert am")});
-  Add(panelExplorerLeft, listViewExplorerLeft);
+  listViewExplorerLeft = ShellList(panelExplorerLeft, "listViewExplorerLeft");
   listViewExplorerOpenedFiles = ListView(panelExplorerLeft, "listViewExplorerOpenedFiles", {QStringLiteral("Datei")});
   listViewExplorerOpenedFiles->setContextMenuPolicy(Qt::CustomContextMenu);
   Add(panelExplorerLeft, listViewExplorerOpenedFiles);
@@ -610,10 +621,7 @@ void TformMain::CreateExplorer() {
   barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials", QStringLiteral("Spezial"));
   barExplorerRightSpecialsFilenames = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsFilenames",
                                                QStringLiteral("Dateinamen kopieren"));
-  listViewExplorerRight = ListView(panelExplorerRight, "listViewExplorerRight",
-                                   {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
-                                    QStringLiteral("Geändert am")});
-  Add(panelExplorerRight, listViewExplorerRight);
+  listViewExplorerRight = ShellList(panelExplorerRight, "listViewExplorerRight");
   listViewExplorerFTP = ListView(panelExplorerRight, "listViewExplorerFTP",
                                  {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
                                   QStringLiteral("Geändert am"), QStringLiteral("Gruppenname"),

@@ -3,6 +3,7 @@
 
 #include "app/uMainPanels.h"
 #include "services/uHelpFunctions.h"
+#include "workspace/ShellCtrls.h"
 
 #include <QAction>
 #include <QApplication>
@@ -378,6 +379,22 @@ void TformMain::ListBoxMouseDown(QListWidget *list, Qt::MouseButton button, cons
     list->setCurrentItem(item);
 }
 
+// Shell lists name the item outside the report view; the report shows it already.
+static QString ShellItemTip(const QString &column0, const QString &name, bool report) {
+  if (report)
+    return QString();
+  const QString part = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+  return column0 + QStringLiteral(": ") + (part.isEmpty() ? name : part);
+}
+
+QString TformMain::ShellListInfoTip(TShellListView *list, int row) const {
+  const TShellFolder *item = list->GetFolder(row);
+  if (!item)
+    return QString();
+  return ShellItemTip(list->model()->headerData(0, Qt::Horizontal).toString(), item->PathName(),
+                      list->ViewStyle() == TViewStyle::vsReport);
+}
+
 QString TformMain::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) const {
   if (!item)
     return QString();
@@ -385,14 +402,9 @@ QString TformMain::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) con
   const QVariant style = list->property("ViewStyle");
   const bool report = style.isValid() ? style.toString() == QLatin1String("report") : !list->isHeaderHidden();
   const QString column0 = list->headerItem()->text(0);
-  if (list == listViewExplorerLeft || list == listViewExplorerRight || list->property("ShellList").toBool()) {
-    if (report)
-      return QString();
-    QString name = item->data(0, Qt::UserRole).toString();
-    if (name.isEmpty())
-      name = item->text(0);
-    const QString part = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
-    return column0 + QStringLiteral(": ") + (part.isEmpty() ? name : part);
+  if (list->property("ShellList").toBool()) {
+    const QString name = item->data(0, Qt::UserRole).toString();
+    return ShellItemTip(column0, name.isEmpty() ? item->text(0) : name, report);
   }
   if (list == listViewExplorerFTP && report)
     return QString();
@@ -488,11 +500,13 @@ void TformMain::SetupPanelHandlers() {
     list->viewport()->installEventFilter(FPanelEvents);
   for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
                             listViewSpecialChars, listViewExplorerOpenedFiles, listViewExplorerFTP,
-                            listViewExplorerProtocol, listViewExplorerLeft, listViewExplorerRight}) {
+                            listViewExplorerProtocol}) {
     // Other lists with these tips (code library, to-do list) set the same property and filter.
     list->setProperty("ListViewInfoTip", true);
     list->viewport()->installEventFilter(FPanelEvents);
   }
+  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
+    list->OnInfoTip = [this, list](int row) { return ShellListInfoTip(list, row); };
   for (QWidget *field : {static_cast<QWidget *>(editCodeBrowser), static_cast<QWidget *>(editCode),
                          static_cast<QWidget *>(editFunctions), static_cast<QWidget *>(comboBoxSearch),
                          static_cast<QWidget *>(comboBoxReplace)})

@@ -83,12 +83,11 @@ void TformMain::RefreshCheckPage(TMainDocument *) {}
 void TformMain::RefreshColorList(TMainDocument *) {}
 void TformMain::DoGotoPlace(QObject *) {}
 void TformMain::RunFilesCheck(QObject *) {}
-void TformMain::CollectSelectedShellFiles(QTreeWidget *, QStringList &) {}
 void TformMain::DoLoadProject(const QString &) {}
 QString TformMain::SelectedProjectFile() const { return QString(); }
 void TformMain::DoOpenProject() {}
 void TformMain::DoCreateNewProject() {}
-bool TformMain::IsFtpConnected() const { return FFtpTransferRunning; }
+bool TformMain::IsFtpConnected() const { return FFtpTransferBusy; }
 void TformMain::DoOpenNotice() {}
 
 void TformMain::UpdateColorControls() {
@@ -398,30 +397,6 @@ void TformMain::LoadDatabaseAccounts() { DatabaseAccounts = DataLines(QStringLit
 
 void TformMain::JoinClipboardChain() {}
 void TformMain::LeaveClipboardChain() {}
-
-void TformMain::LoadExplorerSettings() {
-  const TMemIniFile &ini = *SettingsIni;
-  const QString explorer = QStringLiteral("Explorer");
-  FLeftSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"));
-  FLeftSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("LeftSortDir"));
-  FRightSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"));
-  FRightSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("RightSortDir"));
-  FFtpSortColumn = ReadSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"));
-  FFtpSortDescending = ReadSettingInt(ini, explorer, QStringLiteral("FTPSortDir"));
-  FExplorerStyle = ReadSettingInt(ini, explorer, QStringLiteral("Style"));
-  FTransferType = ReadSettingText(ini, explorer, QStringLiteral("TransferType"));
-  FPathLeft = ReadSettingText(ini, explorer, QStringLiteral("PathLeft"));
-  FPathRight = ReadSettingText(ini, explorer, QStringLiteral("PathRight"));
-  const std::pair<QTreeWidget *, const char *> lists[] = {{listViewExplorerLeft, "ExplorerLeftWidths"},
-                                                          {listViewExplorerRight, "ExplorerRightWidths"},
-                                                          {listViewExplorerFTP, "ExplorerFTPWidths"}};
-  for (const auto &[list, section] : lists)
-    for (int i = 0; i < list->columnCount(); ++i) {
-      const int width = ini.ReadInteger(QLatin1String(section), list->headerItem()->text(i), -1);
-      if (width > 0)
-        list->setColumnWidth(i, width);
-    }
-}
 
 // Of the ribbon style, the large images and the captions under them are built.
 void TformMain::ApplyRibbonStyle() { ApplyImageSize(FMenuStyle > 0); }

@@ -295,7 +295,7 @@ void TformMain::popupFilesPopup(QWidget *source, const QPoint &point) {
   const bool exists = QFileInfo::exists(FPopupFileName);
   popupFilesProperties->setVisible(exists);
   popupFilesReload->setVisible(exists);
-  const bool ftp = !FFtpTransferRunning && IsFtpConnected();
+  const bool ftp = !FFtpTransferBusy && IsFtpConnected();
   popupFilesFTP->setVisible(ftp);
   popupFilesFTP->setEnabled(ftp);
   const bool several = DocumentCount() > 1;

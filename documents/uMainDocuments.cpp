@@ -122,7 +122,8 @@ void TformMain::DoOpenFileDiff() {
   };
   host.OpenDialogFilter = [this] { return FOpenDialogFilter; };
   host.OpenDialogFolder = [] { return QString(); };
-  host.FavoriteFolders = [] { return QStringList(); };
+  host.FavoriteFolders = [this] { return ExplorerFavoriteFolders(); };
+  host.DraggedFileName = [this](QObject *source) { return ExplorerDraggedFileName(source); };
   host.AllFilesFilter = [this] { return FAllFilesFilter; };
   DoOpenDiff(*SettingsIni, host);
 }

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 #include "documents/uChildOpen.h"
 #include "platform/shell/DroppedFiles.h"
+#include "workspace/ShellCtrls.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -25,7 +26,7 @@ void TformMain::WMDropFiles(const QStringList &fileNames) {
 void TformMain::FormDragDrop(QObject *source) {
   QStringList names;
   if (source == listViewExplorerLeft || source == listViewExplorerRight) {
-    CollectSelectedShellFiles(static_cast<QTreeWidget *>(source), names);
+    CollectSelectedShellFiles(static_cast<TShellListView *>(source), names);
     names.erase(std::remove_if(names.begin(), names.end(), [](const QString &name) { return QFileInfo(name).isDir(); }),
                 names.end());
   } else if (source == treeViewProject) {

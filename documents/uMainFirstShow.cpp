@@ -2,6 +2,7 @@
 // session, the start assistant and the quick menu.
 #include "services/uHelpFunctions.h"
 #include "app/uMain.h"
+#include "workspace/ShellCtrls.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
@@ -118,6 +119,8 @@ void TformMain::FormShow(const QStringList &args) {
   if (OpenedFileList.isEmpty())
     ShowQuickMenu();
   SetPanelUpdateLock(false);
+  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
+    list->SetAutoRefresh(true);
 }
 
 void TformMain::ShowStartAssistant(bool firstStartPages) {

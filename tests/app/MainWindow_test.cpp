@@ -12,6 +12,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "tools/uDiff.h"
+#include "workspace/ShellCtrls.h"
 
 #include <QAction>
 #include <QCheckBox>

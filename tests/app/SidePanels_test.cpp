@@ -5,6 +5,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "workspace/ShellCtrls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,6 +41,7 @@ private Q_SLOTS:
   void enterIsSwallowedInSearchCombo();
   void listInfoTip_data();
   void listInfoTip();
+  void shellListTipOutsideReportView();
   void rightClickSelectsTreeItem();
   void tipEventShowsOnListsOnly();
 
@@ -316,7 +318,6 @@ void SidePanelsTest::listInfoTip_data() {
                                  << "Typ: Warnung\r\nMeldung: x";
   QTest::newRow("blank sub-item skipped") << "listViewHTML" << QStringList{"3", "  ", "y"} << "Zeile: 3\r\nMeldung: y";
   QTest::newRow("FTP list in report view") << "listViewExplorerFTP" << QStringList{"index.html", "12"} << "";
-  QTest::newRow("shell list in report view") << "listViewExplorerLeft" << QStringList{"a.txt"} << "";
 }
 
 void SidePanelsTest::listInfoTip() {
@@ -329,6 +330,20 @@ void SidePanelsTest::listInfoTip() {
   auto *item = new QTreeWidgetItem(view, texts);
   QCOMPARE(main.ListViewInfoTip(view, item), tip);
   QCOMPARE(main.ListViewInfoTip(view, nullptr), QString());
+}
+
+void SidePanelsTest::shellListTipOutsideReportView() {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("a.txt")));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  TformMain main;
+  TShellListView *list = main.listViewExplorerLeft;
+  list->ChangeRoot(dir.path());
+  QCOMPARE(main.ShellListInfoTip(list, 0), QString());
+  list->SetViewStyle(TViewStyle::vsList);
+  QCOMPARE(main.ShellListInfoTip(list, 0), QStringLiteral("Name: a.txt"));
+  QCOMPARE(main.ShellListInfoTip(list, 1), QString());
 }
 
 void SidePanelsTest::rightClickSelectsTreeItem() {

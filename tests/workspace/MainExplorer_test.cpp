@@ -1,0 +1,462 @@
+// Tests of the main window's local explorer panel on real folders.
+#include "app/uMain.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/text/ProgramFiles.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "workspace/ShellCtrls.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void Touch(const QString &path) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+QStringList Captions(const TShellListView *list) {
+  QStringList names;
+  for (int row = 0; row < list->ItemCount(); ++row)
+    names << list->GetFolder(row)->ItemCaption();
+  return names;
+}
+
+QStringList Items(const QComboBox *box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i)
+    items << box->itemText(i);
+  return items;
+}
+
+}  // namespace
+
+class MainExplorerTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void startFolders_data();
+  void startFolders();
+  void storedWidthsAndStyle();
+  void historyKeepsTenEntries();
+  void columnClicksTurnSortOver();
+  void pathBoxInput_data();
+  void pathBoxInput();
+  void dropFromEitherListOpensSelectedFiles_data();
+  void dropFromEitherListOpensSelectedFiles();
+  void firstShowWatchesBothFolders();
+  void cutAndPasteBetweenListsMoves();
+  void copyKeysNeedCtrlAlone();
+  void deleteKeyMovesToTrash();
+  void renameInList_data();
+  void renameInList();
+  void newFolderTakesOneName_data();
+  void newFolderTakesOneName();
+  void popupItemsFollowSelection_data();
+  void popupItemsFollowSelection();
+  void dropTables_data();
+  void dropTables();
+
+private:
+  void WriteConfig(const QStringList &lines);
+  std::unique_ptr<QTemporaryDir> FDir;
+  QString Folder(const QString &name) const { return FDir->filePath(QStringLiteral("site/") + name); }
+};
+
+void MainExplorerTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(QDir().mkpath(Folder(QStringLiteral("css"))));
+  QVERIFY(QDir().mkpath(Folder(QStringLiteral("img"))));
+  Touch(Folder(QStringLiteral("index.html")));
+  Touch(Folder(QStringLiteral("about.html")));
+}
+
+void MainExplorerTest::cleanup() {
+  OpenedFileList.clear();
+  SetModalAnswerer(nullptr);
+  QGuiApplication::clipboard()->clear();
+}
+
+void MainExplorerTest::WriteConfig(const QStringList &lines) {
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), lines));
+}
+
+void MainExplorerTest::startFolders_data() {
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("folder") << "site" << true;
+  QTest::newRow("with a backslash at the end") << "site\\" << true;
+  QTest::newRow("missing folder") << "gone" << false;
+  QTest::newRow("empty") << "" << false;
+}
+
+void MainExplorerTest::startFolders() {
+  QFETCH(QString, stored);
+  QFETCH(bool, shown);
+  const QString path = stored.isEmpty() ? stored : FDir->filePath(stored);
+  WriteConfig({"[Explorer]", "PathLeft=" + path, "PathRight=" + path});
+  TformMain main;
+  for (TShellListView *list : {main.listViewExplorerLeft, main.listViewExplorerRight}) {
+    if (shown)
+      QCOMPARE(list->RootFolder()->PathName(), FDir->filePath("site"));
+    else
+      QVERIFY(list->RootFolder()->IsVirtual());
+  }
+  QCOMPARE(main.barExplorerLeftDrivesComboBox->currentText(), main.listViewExplorerLeft->RootFolder()->PathName());
+  // The start folders do not enter the history.
+  QCOMPARE(main.barExplorerLeftDrivesComboBox->findText(FDir->filePath("site")), -1);
+  QCOMPARE(main.FActiveExplorerList, main.listViewExplorerLeft);
+}
+
+void MainExplorerTest::storedWidthsAndStyle() {
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "Style=7", "[ExplorerLeftWidths]", "Größe=333",
+               "Typ=1"});
+  TformMain main;
+  TShellListView *list = main.listViewExplorerLeft;
+  QCOMPARE(list->header()->sectionSize(1), 333);
+  QCOMPARE(list->header()->sectionSize(2), list->DefaultColumnWidth(2));
+  QCOMPARE(list->ViewStyle(), TViewStyle::vsReport);
+  QCOMPARE(ReadSettingInt(*SettingsIni, "Explorer", "Style"), 3);
+}
+
+void MainExplorerTest::historyKeepsTenEntries() {
+  TformMain main;
+  QComboBox *box = main.barExplorerLeftDrivesComboBox;
+  box->clear();
+  QStringList history;
+  for (int i = 0; i < 10; ++i)
+    history << QStringLiteral("/old/%1").arg(i);
+  box->addItems(history);
+  box->addItem(main.FFavoritesMarker);
+  box->addItem(QStringLiteral("/fav"));
+  main.listViewExplorerLeft->ChangeRoot(Folder(QStringLiteral("css")));
+  const QStringList tail{Folder("css"), main.FFavoritesMarker, "/fav"};
+  QCOMPARE(Items(box), history.mid(1) + tail);
+  QCOMPARE(box->currentText(), Folder(QStringLiteral("css")));
+  // A folder already in the history adds nothing but still drops the oldest.
+  main.listViewExplorerLeft->ChangeRoot(Folder(QStringLiteral("css")));
+  QCOMPARE(Items(box), history.mid(2) + tail);
+  QCOMPARE(main.FPathLeft, Folder(QStringLiteral("css")));
+}
+
+void MainExplorerTest::columnClicksTurnSortOver() {
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  TformMain main;
+  TShellListView *list = main.listViewExplorerLeft;
+  QCOMPARE(Captions(list), (QStringList{"css", "img", "about.html", "index.html"}));
+  // The panel is hidden here, so the header's click signal stands for the mouse.
+  Q_EMIT list->header()->sectionClicked(0);
+  QCOMPARE(main.FLeftSortDescending, 1);
+  // Descending: files first, each kind in reverse order.
+  QCOMPARE(Captions(list), (QStringList{"index.html", "about.html", "img", "css"}));
+  Q_EMIT list->header()->sectionClicked(0);
+  QCOMPARE(Captions(list), (QStringList{"css", "img", "about.html", "index.html"}));
+  main.listViewExplorerLeftColumnClick(1);
+  QCOMPARE(main.FLeftSortColumn, 1);
+  QCOMPARE(main.FLeftSortDescending, 1);
+  // The list keeps the owner's order when it re-reads the folder.
+  list->ReloadFolder();
+  QCOMPARE(Captions(list).first(), QStringLiteral("index.html"));
+}
+
+void MainExplorerTest::pathBoxInput_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");  // empty: the computer folder
+  QTest::newRow("folder") << "site/img" << "site/img";
+  QTest::newRow("a file") << "site/index.html" << "";
+  QTest::newRow("missing") << "nowhere" << "";
+}
+
+void MainExplorerTest::pathBoxInput() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  TformMain main;
+  QComboBox *box = main.barExplorerLeftDrivesComboBox;
+  box->setEditText(FDir->filePath(text));
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  TShellFolder *folder = main.listViewExplorerLeft->RootFolder();
+  if (shown.isEmpty())
+    QVERIFY(folder->IsVirtual());
+  else
+    QCOMPARE(folder->PathName(), FDir->filePath(shown));
+  // The marker text leaves the list where it is.
+  box->setEditText(main.FFavoritesMarker);
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  QCOMPARE(main.listViewExplorerLeft->RootFolder(), folder);
+}
+
+void MainExplorerTest::dropFromEitherListOpensSelectedFiles_data() {
+  QTest::addColumn<bool>("right");
+  QTest::newRow("left list") << false;
+  QTest::newRow("right list") << true;
+}
+
+void MainExplorerTest::dropFromEitherListOpensSelectedFiles() {
+  QFETCH(bool, right);
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("site")});
+  TformMain main;
+  TShellListView *list = right ? main.listViewExplorerRight : main.listViewExplorerLeft;
+  // Rows: css, img, about.html, index.html; a folder among them is skipped.
+  list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QStringList selected;
+  main.CollectSelectedShellFiles(list, selected);
+  QCOMPARE(selected, (QStringList{Folder("img"), Folder("about.html"), Folder("index.html")}));
+  QCOMPARE(main.ExplorerDraggedFileName(list), Folder(QStringLiteral("about.html")));
+  main.FormDragDrop(list);
+  QCOMPARE(OpenedFileList, (QStringList{Folder("about.html"), Folder("index.html")}));
+}
+
+void MainExplorerTest::firstShowWatchesBothFolders() {
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("site")});
+  TformMain main;
+  QVERIFY(!main.listViewExplorerLeft->AutoRefresh());
+  main.FormShow(QStringList());
+  QVERIFY(main.listViewExplorerLeft->AutoRefresh());
+  QVERIFY(main.listViewExplorerRight->AutoRefresh());
+  Touch(Folder(QStringLiteral("new.html")));
+  QTRY_COMPARE(main.listViewExplorerLeft->ItemCount(), 5);
+  QTRY_COMPARE(main.listViewExplorerRight->ItemCount(), 5);
+}
+
+void MainExplorerTest::cutAndPasteBetweenListsMoves() {
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + Folder("css")});
+  TformMain main;
+  TShellListView *left = main.listViewExplorerLeft, *right = main.listViewExplorerRight;
+  left->SelectIndex(Captions(left).indexOf("about.html"));
+  QTest::keyClick(left, Qt::Key_X, Qt::ControlModifier);
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(Folder("about.html"))});
+  QCOMPARE(data->data("x-special/gnome-copied-files"),
+           "cut\n" + QUrl::fromLocalFile(Folder("about.html")).toEncoded());
+  QTest::keyClick(right, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(QFileInfo::exists(Folder("css/about.html")));
+  QVERIFY(!QFileInfo::exists(Folder("about.html")));
+  QCOMPARE(Captions(right), QStringList{"about.html"});
+  // Copy leaves the original; a second paste meets the same name and asks.
+  right->SelectIndex(0);
+  QTest::keyClick(right, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(left, Qt::Key_V, Qt::ControlModifier);
+  QVERIFY(QFileInfo::exists(Folder("about.html")));
+  QVERIFY(QFileInfo::exists(Folder("css/about.html")));
+  int questions = 0;
+  SetModalAnswerer([&](const TModalRequest &) -> std::optional<TModalReply> {
+    ++questions;
+    return TModalReply{mrNo};
+  });
+  QTest::keyClick(left, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(questions, 1);
+}
+
+void MainExplorerTest::copyKeysNeedCtrlAlone() {
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  TformMain main;
+  main.listViewExplorerLeft->SelectIndex(2);
+  QTest::keyClick(main.listViewExplorerLeft, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  QVERIFY(!data || !data->hasUrls());
+  QTest::keyClick(main.listViewExplorerLeft, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(main.listViewExplorerLeft->SelectedRows().size(), 4);
+}
+
+void MainExplorerTest::deleteKeyMovesToTrash() {
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(FDir->filePath("xdg")));
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  {
+    TformMain main;
+    QStringList asked;
+    SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+      asked << request.Text;
+      return TModalReply{mrYes};
+    });
+    main.listViewExplorerLeft->SelectIndex(Captions(main.listViewExplorerLeft).indexOf("index.html"));
+    QTest::keyClick(main.listViewExplorerLeft, Qt::Key_Delete, Qt::ShiftModifier);
+    QCOMPARE(asked.size(), 1);
+  }
+  qputenv("XDG_DATA_HOME", oldDataHome);
+  QVERIFY(!QFileInfo::exists(Folder("index.html")));
+  QVERIFY(QFileInfo::exists(FDir->filePath("xdg/Trash/files/index.html")));
+}
+
+void MainExplorerTest::renameInList_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("file");      // what exists afterwards
+  QTest::addColumn<int>("messages");
+  QTest::newRow("new name") << "start.html" << "start.html" << 0;
+  QTest::newRow("blanks only") << "   " << "about.html" << 0;
+  QTest::newRow("existing name") << "index.html" << "about.html" << 1;
+  QTest::newRow("a path") << "../about.html" << "about.html" << 1;
+}
+
+void MainExplorerTest::renameInList() {
+  QFETCH(QString, text);
+  QFETCH(QString, file);
+  QFETCH(int, messages);
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  TformMain main;
+  int shown = 0;
+  SetModalAnswerer([&](const TModalRequest &) -> std::optional<TModalReply> {
+    ++shown;
+    return TModalReply{mrOk};
+  });
+  TShellListView *list = main.listViewExplorerLeft;
+  const int row = Captions(list).indexOf("about.html");
+  list->SelectIndex(row);
+  list->model()->setData(list->model()->index(row, 0), text, Qt::EditRole);
+  QCOMPARE(shown, messages);
+  QVERIFY(QFileInfo::exists(Folder(file)));
+  QVERIFY(QFileInfo::exists(Folder("index.html")));
+  QVERIFY(!QFileInfo::exists(FDir->filePath("about.html")));
+}
+
+void MainExplorerTest::newFolderTakesOneName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("made");
+  QTest::newRow("name") << "js" << true;
+  QTest::newRow("path elsewhere") << "../js" << false;
+  QTest::newRow("existing") << "css" << false;
+}
+
+void MainExplorerTest::newFolderTakesOneName() {
+  QFETCH(QString, name);
+  QFETCH(bool, made);
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  TformMain main;
+  QStringList kinds;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind == TModalRequest::Input) {
+      kinds << "input:" + request.Value;
+      TModalReply reply{mrOk};
+      reply.Value = name;
+      return reply;
+    }
+    kinds << "message";
+    return TModalReply{mrOk};
+  });
+  main.ExplorerNewFolder(main.listViewExplorerLeft);
+  QCOMPARE(kinds.first(), QStringLiteral("input:Neuer Ordner"));
+  QCOMPARE(kinds.size(), made ? 1 : 2);
+  QCOMPARE(QFileInfo(Folder(name)).isDir(), made || name == "css");
+  QVERIFY(!QFileInfo::exists(FDir->filePath("js")));
+}
+
+void MainExplorerTest::popupItemsFollowSelection_data() {
+  QTest::addColumn<QString>("selected");  // empty: no selected row
+  QTest::addColumn<QStringList>("visible");
+  const QStringList common{"popupExplorerPaste", "popupExplorerProperties"};
+  QTest::newRow("nothing selected") << "" << common + QStringList{"popupExplorerRefresh", "popupExplorerNewFolder"};
+  QTest::newRow("a file") << "about.html"
+                          << common + QStringList{"popupExplorerOpen", "popupExplorerCut", "popupExplorerCopy",
+                                                  "popupExplorerDelete", "popupExplorerRename"};
+  QTest::newRow("a folder") << "img"
+                            << common + QStringList{"popupExplorerCut", "popupExplorerCopy", "popupExplorerDelete",
+                                                    "popupExplorerRename"};
+}
+
+void MainExplorerTest::popupItemsFollowSelection() {
+  QFETCH(QString, selected);
+  QFETCH(QStringList, visible);
+  WriteConfig({"[Explorer]", "PathRight=" + FDir->filePath("site")});
+  TformMain main;
+  TShellListView *list = main.listViewExplorerRight;
+  if (!selected.isEmpty())
+    list->SelectIndex(Captions(list).indexOf(selected));
+  main.popupExplorerPopup(list);
+  QStringList shown;
+  for (QAction *item : main.popupExplorer->actions())
+    if (item->isVisible() && !item->isSeparator() && !item->menu())
+      shown << item->objectName();
+  shown.sort();
+  visible.sort();
+  QCOMPARE(shown, visible);
+  for (QAction *item : main.popupExplorer->actions())
+    if (item->isVisible() && !item->menu())
+      QVERIFY2(item->isSeparator() || item->isEnabled(), qPrintable(item->objectName()));
+  if (selected == QLatin1String("about.html")) {
+    main.popupExplorerOpen->trigger();
+    QCOMPARE(OpenedFileList, QStringList{Folder("about.html")});
+  }
+}
+
+void MainExplorerTest::dropTables_data() {
+  QTest::addColumn<bool>("fromRight");
+  QTest::addColumn<bool>("toRight");
+  QTest::addColumn<QString>("row");  // caption of the row dropped on; empty: below the rows
+  QTest::addColumn<bool>("ctrl");
+  QTest::addColumn<bool>("ftpBusy");
+  QTest::addColumn<QString>("landed");  // where about.html (left) or page.php (right) ends up; empty: refused
+  QTest::newRow("inside left onto a folder moves") << false << false << "img" << false << false << "site/img";
+  QTest::newRow("inside left onto a folder with Ctrl copies") << false << false << "img" << true << false << "site/img";
+  QTest::newRow("inside left onto a file is refused") << false << false << "index.html" << false << false << "";
+  QTest::newRow("left to right below the rows") << false << true << "" << false << false << "other";
+  QTest::newRow("left to right onto a file row") << false << true << "page.php" << false << false << "other";
+  QTest::newRow("left to right onto a folder row") << false << true << "deep" << false << false << "other/deep";
+  QTest::newRow("left to right while a transfer runs") << false << true << "" << false << true << "";
+  QTest::newRow("right to left") << true << false << "" << false << false << "site";
+  QTest::newRow("inside right onto a folder") << true << true << "deep" << false << false << "other/deep";
+}
+
+void MainExplorerTest::dropTables() {
+  QFETCH(bool, fromRight);
+  QFETCH(bool, toRight);
+  QFETCH(QString, row);
+  QFETCH(bool, ctrl);
+  QFETCH(bool, ftpBusy);
+  QFETCH(QString, landed);
+  QVERIFY(QDir().mkpath(FDir->filePath("other/deep")));
+  Touch(FDir->filePath("other/page.php"));
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("other")});
+  TformMain main;
+  main.FFtpTransferBusy = ftpBusy;
+  TShellListView *source = fromRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
+  TShellListView *target = toRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
+  const QString file = fromRight ? QStringLiteral("page.php") : QStringLiteral("about.html");
+  const QString origin = FDir->filePath(fromRight ? "other" : "site");
+  source->SelectIndex(Captions(source).indexOf(file));
+  std::unique_ptr<QMimeData> data(source->model()->mimeData({source->model()->index(source->SelectedIndex(), 0)}));
+  QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(origin + "/" + file)});
+  const QRect lastRow = target->visualRect(target->model()->index(target->ItemCount() - 1, 0));
+  const QPoint point = row.isEmpty() ? QPoint(20, lastRow.bottom() + 40)
+                                     : target->visualRect(target->model()->index(Captions(target).indexOf(row), 0)).center();
+  const Qt::KeyboardModifiers modifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+  QDragMoveEvent over(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+  over.ignore();
+  target->dragMoveEvent(&over);
+  QCOMPARE(over.isAccepted(), !landed.isEmpty());
+  QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, modifiers);
+  drop.ignore();
+  target->dropEvent(&drop);
+  if (landed.isEmpty()) {
+    QVERIFY(QFileInfo::exists(origin + "/" + file));
+    return;
+  }
+  QVERIFY(QFileInfo::exists(FDir->filePath(landed) + "/" + file));
+  QCOMPARE(QFileInfo::exists(origin + "/" + file), ctrl);
+}
+
+QTEST_MAIN(MainExplorerTest)
+#include "MainExplorer_test.moc"

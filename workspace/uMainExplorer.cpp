@@ -1,0 +1,485 @@
+// The main window's local explorer panel: start-up settings, folder history, sorting, opening files.
+#include "app/uMain.h"
+#include "documents/uChildOpen.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/shell/FileOperation.h"
+#include "platform/shell/FileProperties.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "workspace/ShellCtrls.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kExplorer = QStringLiteral("Explorer");
+
+// Paths in config.dat may still use backslashes and end in a separator.
+QString StoredFolder(const QString &text) {
+  QString path = QString(text).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+    path.chop(1);
+  return path;
+}
+
+// The start folder of a list: the stored folder when it exists, else the computer folder.
+void ShowStartFolder(TShellListView *list, QComboBox *pathBox, const QString &stored) {
+  const QString folder = StoredFolder(stored);
+  try {
+    list->ChangeRoot(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : kMyComputerRoot);
+  } catch (const EInvalidPath &) {
+  }
+  if (list->RootFolder())
+    pathBox->setEditText(list->RootFolder()->PathName());
+}
+
+// The newest entry goes just before the favourites marker; at ten entries the
+// oldest goes, also when the folder was already in the history.
+void AddToFolderHistory(QComboBox *box, const QString &marker, const QString &folderName) {
+  int markerIndex = box->findText(marker, Qt::MatchExactly);
+  if (markerIndex < 0) {
+    box->insertItem(0, marker);
+    markerIndex = 0;
+  }
+  bool found = false;
+  for (int i = 0; i <= markerIndex; ++i)
+    if (TformMain::SameFileName(box->itemText(i), folderName))
+      found = true;
+  if (!found)
+    box->insertItem(markerIndex, folderName);
+  if (markerIndex >= 10)
+    box->removeItem(0);
+  box->setEditText(folderName);
+}
+
+int CompareExplorerItems(const TShellFolder &a, const TShellFolder &b, int column, bool descending) {
+  int result = int(b.IsFolderEntry()) - int(a.IsFolderEntry());
+  if (descending)
+    result = -result;
+  if (result != 0)
+    return result;
+  return descending ? CompareShellItems(b, a, column) : CompareShellItems(a, b, column);
+}
+
+}  // namespace
+
+void TformMain::LoadExplorerSettings() {
+  const TMemIniFile &ini = *SettingsIni;
+  FLeftSortColumn = ReadSettingInt(ini, kExplorer, QStringLiteral("LeftColumnToSort"));
+  FLeftSortDescending = ReadSettingInt(ini, kExplorer, QStringLiteral("LeftSortDir"));
+  FRightSortColumn = ReadSettingInt(ini, kExplorer, QStringLiteral("RightColumnToSort"));
+  FRightSortDescending = ReadSettingInt(ini, kExplorer, QStringLiteral("RightSortDir"));
+  FFtpSortColumn = ReadSettingInt(ini, kExplorer, QStringLiteral("FTPColumnToSort"));
+  FFtpSortDescending = ReadSettingInt(ini, kExplorer, QStringLiteral("FTPSortDir"));
+
+  const std::pair<TShellListView *, QString> shellLists[] = {
+      {listViewExplorerLeft, QStringLiteral("ExplorerLeftWidths")},
+      {listViewExplorerRight, QStringLiteral("ExplorerRightWidths")}};
+  for (const auto &[list, section] : shellLists) {
+    list->KeepColumnWidths = true;
+    for (const QString &key : ini.ReadSection(section)) {
+      const QString value = ini.ReadString(section, key, QString());
+      if (!value.isEmpty())
+        list->ColumnWidths << key + QLatin1Char('=') + value;
+    }
+  }
+  const QString ftpWidths = QStringLiteral("ExplorerFTPWidths");
+  for (const QString &key : ini.ReadSection(ftpWidths)) {
+    const int width = ini.ReadString(ftpWidths, key, QString()).toInt();
+    for (int i = 0; i < listViewExplorerFTP->columnCount(); ++i)
+      if (listViewExplorerFTP->headerItem()->text(i) == key && width > 10)
+        listViewExplorerFTP->setColumnWidth(i, width);
+  }
+
+  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
+    list->OnSort = [this](TShellListView *sender) { ExplorerListViewSort(sender); };
+
+  ShowStartFolder(listViewExplorerLeft, barExplorerLeftDrivesComboBox,
+                  ReadSettingText(ini, kExplorer, QStringLiteral("PathLeft")));
+  ShowStartFolder(listViewExplorerRight, barExplorerRightDrivesComboBox,
+                  ReadSettingText(ini, kExplorer, QStringLiteral("PathRight")));
+  FPathLeft = listViewExplorerLeft->RootFolder() ? listViewExplorerLeft->RootFolder()->PathName() : QString();
+  FPathRight = listViewExplorerRight->RootFolder() ? listViewExplorerRight->RootFolder()->PathName() : QString();
+
+  // Set after the start folders, so those do not enter the history.
+  listViewExplorerLeft->OnChangeFolder = [this](const QString &folder) { listViewExplorerLeftChangeFolder(folder); };
+  listViewExplorerRight->OnChangeFolder = [this](const QString &folder) { listViewExplorerRightChangeFolder(folder); };
+  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
+    list->OnOpenFile = [this](const QString &fileName) { ExplorerOpenFile(fileName); };
+
+  FTransferType = ReadSettingText(ini, kExplorer, QStringLiteral("TransferType"));
+  const QString transfer = FTransferType;
+  barExplorerMiddleModeAscii->setCheckable(true);
+  barExplorerMiddleModeBinary->setCheckable(true);
+  barExplorerMiddleModeAuto->setCheckable(true);
+  barExplorerMiddleModeAscii->setChecked(transfer == QLatin1String("ascii"));
+  barExplorerMiddleModeBinary->setChecked(transfer == QLatin1String("binary"));
+  barExplorerMiddleModeAuto->setChecked(transfer != QLatin1String("ascii") && transfer != QLatin1String("binary"));
+
+  int style = ReadSettingInt(ini, kExplorer, QStringLiteral("Style"));
+  if (style < 0 || style > 3)
+    style = 3;
+  FExplorerStyle = style;
+  WriteSettingInt(*SettingsIni, kExplorer, QStringLiteral("Style"), style);
+  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
+    list->SetViewStyle(static_cast<TViewStyle>(style));
+
+  FActiveExplorerList = listViewExplorerLeft;
+}
+
+void TformMain::CollectSelectedShellFiles(TShellListView *shellList, QStringList &list) {
+  if (!shellList)
+    return;
+  for (int row : shellList->SelectedRows())
+    if (const TShellFolder *item = shellList->GetFolder(row); item && !item->IsVirtual())
+      list << item->PathName();
+}
+
+// The folder other parts read (dialogs, uploads) follows the list; the
+// computer folder is no folder for them.
+static QString ExplorerFolderOf(const TShellListView *list) {
+  const TShellFolder *folder = list->RootFolder();
+  return folder && !folder->IsVirtual() ? folder->PathName() : QString();
+}
+
+void TformMain::listViewExplorerLeftChangeFolder(const QString &folderName) {
+  AddToFolderHistory(barExplorerLeftDrivesComboBox, FFavoritesMarker, folderName);
+  FPathLeft = ExplorerFolderOf(listViewExplorerLeft);
+}
+
+void TformMain::listViewExplorerRightChangeFolder(const QString &folderName) {
+  AddToFolderHistory(barExplorerRightDrivesComboBox, FFavoritesMarker, folderName);
+  FPathRight = ExplorerFolderOf(listViewExplorerRight);
+}
+
+void TformMain::ExplorerOpenFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
+
+void TformMain::ExplorerListViewSort(TShellListView *sender) {
+  if (sender == listViewExplorerLeft)
+    sender->SortItems([this](const TShellFolder &a, const TShellFolder &b) { return CompareExplorerLeftItems(a, b); });
+  else if (sender == listViewExplorerRight)
+    sender->SortItems([this](const TShellFolder &a, const TShellFolder &b) { return CompareExplorerRightItems(a, b); });
+}
+
+int TformMain::CompareExplorerLeftItems(const TShellFolder &a, const TShellFolder &b) const {
+  return CompareExplorerItems(a, b, FLeftSortColumn, FLeftSortDescending);
+}
+
+int TformMain::CompareExplorerRightItems(const TShellFolder &a, const TShellFolder &b) const {
+  return CompareExplorerItems(a, b, FRightSortColumn, FRightSortDescending);
+}
+
+void TformMain::listViewExplorerLeftColumnClick(int column) {
+  FLeftSortColumn = column;
+  FLeftSortDescending = !FLeftSortDescending;
+  ExplorerListViewSort(listViewExplorerLeft);
+}
+
+void TformMain::listViewExplorerRightColumnClick(int column) {
+  FRightSortColumn = column;
+  FRightSortDescending = !FRightSortDescending;
+  ExplorerListViewSort(listViewExplorerRight);
+}
+
+void TformMain::ExplorerUp() { listViewExplorerLeft->GoUp(); }
+
+void TformMain::ExplorerEnter(TShellListView *list) {
+  if (FShowCount > 0)
+    FActiveExplorerList = list;
+}
+
+void TformMain::ExplorerPathInput(TShellListView *list, const QString &text) {
+  // The favourites editor is not built yet: the marker leaves the list as it is.
+  if (text == FFavoritesMarker)
+    return;
+  const QString folder = StoredFolder(text);
+  try {
+    list->ChangeRoot(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : kMyComputerRoot);
+  } catch (const EInvalidPath &) {
+  }
+}
+
+void TformMain::ConnectExplorerCommands() {
+  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight}) {
+    list->OnKeyDown = [this, list](QKeyEvent *event) { return ExplorerKeyDown(list, event); };
+    list->OnRenameItem = [this, list](int row, QString &newName) { ExplorerEdited(list, row, newName); };
+    list->setAcceptDrops(true);
+    list->setDragDropMode(QAbstractItemView::DragDrop);
+    list->OnDragOver = [this, list](TShellListView *source, const QPoint &point) {
+      return ExplorerDragOver(list, source, point);
+    };
+    list->OnDragDrop = [this, list](TShellListView *source, const QPoint &point, Qt::KeyboardModifiers modifiers) {
+      ExplorerDragDrop(list, source, point, modifiers);
+    };
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &point) {
+      popupExplorerPopup(list);
+      popupExplorer->popup(list->viewport()->mapToGlobal(point));
+    });
+  }
+  // The popup's items act on the list it was opened on.
+  const auto onPopupList = [this](QAction *item, std::function<void(TShellListView *)> work) {
+    connect(item, &QAction::triggered, this, [this, work] {
+      if (FPopupExplorerList)
+        work(FPopupExplorerList);
+    });
+  };
+  onPopupList(popupExplorerOpen, [this](TShellListView *list) { ExplorerOpen(list); });
+  onPopupList(popupExplorerRefresh, [](TShellListView *list) { list->ReloadFolder(); });
+  onPopupList(popupExplorerNewFolder, [this](TShellListView *list) { ExplorerNewFolder(list); });
+  onPopupList(popupExplorerCut, [this](TShellListView *list) { ShellCopySelection(list, true); });
+  onPopupList(popupExplorerCopy, [this](TShellListView *list) { ShellCopySelection(list, false); });
+  onPopupList(popupExplorerPaste, [this](TShellListView *list) { ShellPaste(list); });
+  onPopupList(popupExplorerDelete, [this](TShellListView *list) { ExplorerDelete(list); });
+  onPopupList(popupExplorerProperties, [this](TShellListView *list) {
+    const TShellFolder *item = list->SelectedFolder() ? list->SelectedFolder() : list->RootFolder();
+    if (item && !item->IsVirtual())
+      ShowFileProperties(this, item->PathName());
+  });
+  onPopupList(popupExplorerRename, [](TShellListView *list) {
+    if (list->SelectedIndex() >= 0)
+      list->edit(list->model()->index(list->SelectedIndex(), 0));
+  });
+  connect(barExplorerLeftDrivesUp, &QAction::triggered, this, [this] { ExplorerUp(); });
+  connect(listViewExplorerLeft->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { listViewExplorerLeftColumnClick(column); });
+  connect(listViewExplorerRight->header(), &QHeaderView::sectionClicked, this,
+          [this](int column) { listViewExplorerRightColumnClick(column); });
+  const std::pair<QComboBox *, TShellListView *> boxes[] = {{barExplorerLeftDrivesComboBox, listViewExplorerLeft},
+                                                            {barExplorerRightDrivesComboBox, listViewExplorerRight}};
+  for (const auto &[box, list] : boxes) {
+    connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this, box = box, list = list] {
+      ExplorerPathInput(list, box->currentText());
+    });
+    connect(box, qOverload<int>(&QComboBox::activated), this, [this, box = box, list = list](int index) {
+      if (index >= 0)
+        ExplorerPathInput(list, box->itemText(index));
+    });
+  }
+}
+
+QStringList TformMain::ExplorerFavoriteFolders() const {
+  QStringList folders;
+  const int marker = barExplorerLeftDrivesComboBox->findText(FFavoritesMarker, Qt::MatchExactly);
+  if (marker >= 0)
+    for (int i = marker + 1; i < barExplorerLeftDrivesComboBox->count(); ++i)
+      folders << barExplorerLeftDrivesComboBox->itemText(i);
+  return folders;
+}
+
+QString TformMain::ExplorerDraggedFileName(QObject *source) {
+  if (source == listViewExplorerLeft || source == listViewExplorerRight) {
+    QStringList names;
+    CollectSelectedShellFiles(static_cast<TShellListView *>(source), names);
+    for (const QString &name : names)
+      if (!QFileInfo(name).isDir())
+        return name;
+    return QString();
+  }
+  if (source == listViewExplorerOpenedFiles) {
+    const int row = listViewExplorerOpenedFiles->indexOfTopLevelItem(listViewExplorerOpenedFiles->currentItem());
+    return row >= 0 && row < OpenedFileList.size() ? OpenedFileList.at(row) : QString();
+  }
+  if (source == treeViewProject)
+    return SelectedProjectFile();
+  return QString();
+}
+
+bool TformMain::RunFileOperation(TFileOperation &operation) {
+  operation.Owner = this;
+  TFileOperationTexts &texts = operation.Texts;
+  texts.Caption = GetString(QStringLiteral("FileOperationCaption"), texts.Caption);
+  texts.ConfirmDelete = GetString(QStringLiteral("FileOperationConfirmDelete"), texts.ConfirmDelete);
+  texts.Replace = GetString(QStringLiteral("FileOperationReplace"), texts.Replace);
+  texts.Failed = GetString(QStringLiteral("FileOperationFailed"), texts.Failed);
+  texts.NameExists = GetString(QStringLiteral("FileOperationNameExists"), texts.NameExists);
+  texts.InvalidName = GetString(QStringLiteral("FileOperationInvalidName"), texts.InvalidName);
+  texts.IntoItself = GetString(QStringLiteral("FileOperationIntoItself"), texts.IntoItself);
+  texts.SameFile = GetString(QStringLiteral("FileOperationSameFile"), texts.SameFile);
+  texts.NotFound = GetString(QStringLiteral("FileOperationNotFound"), texts.NotFound);
+  texts.NotToTrash = GetString(QStringLiteral("FileOperationNotToTrash"), texts.NotToTrash);
+  return operation.Execute();
+}
+
+bool TformMain::ExplorerKeyDown(TShellListView *list, QKeyEvent *event) {
+  if (list->IsEditingCaption())
+    return false;
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::ControlModifier) {
+    switch (event->key()) {
+    case Qt::Key_A: list->selectAll(); return true;
+    case Qt::Key_C: ShellCopySelection(list, false); return true;
+    case Qt::Key_X: ShellCopySelection(list, true); return true;
+    case Qt::Key_V: ShellPaste(list); return true;
+    default: break;
+    }
+  }
+  if (event->key() == Qt::Key_Delete) {
+    ExplorerDelete(list);
+    return true;
+  }
+  if (event->key() == Qt::Key_F2 && list->SelectedIndex() >= 0) {
+    list->edit(list->model()->index(list->SelectedIndex(), 0));
+    return true;
+  }
+  return false;
+}
+
+void TformMain::ExplorerDelete(TShellListView *list) {
+  TFileOperation operation;
+  operation.Operation = TFileOperationKind::Delete;
+  CollectSelectedShellFiles(list, operation.Sources);
+  if (operation.Sources.isEmpty())
+    return;
+  RunFileOperation(operation);
+}
+
+void TformMain::ExplorerNewFolder(TShellListView *list) {
+  const TShellFolder *folder = list->RootFolder();
+  if (!folder || folder->IsVirtual())
+    return;
+  QString name = GetString(QStringLiteral("FolderName"), QStringLiteral("Neuer Ordner"));
+  if (!AskInput(this, GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
+                GetString(QStringLiteral("FolderTitle"), QStringLiteral("Ordnername:")), name))
+    return;
+  // One name inside the shown folder, never a path elsewhere.
+  const bool valid = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+                     !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+  const QByteArray path = QFile::encodeName(folder->PathName() + QLatin1Char('/') + name);
+  errno = EINVAL;
+  if (!valid || ::mkdir(path.constData(), 0777) != 0)
+    ShowMessageBox(this, QString::fromLocal8Bit(std::strerror(errno)),
+                   GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                   MB_OK | MB_ICONINFORMATION);
+}
+
+void TformMain::ExplorerEdited(TShellListView *list, int row, QString &newName) {
+  const TShellFolder *item = list->GetFolder(row);
+  if (!item || newName.trimmed().isEmpty()) {
+    newName = item ? item->ItemCaption() : QString();
+    return;
+  }
+  TFileOperation operation;
+  operation.Operation = TFileOperationKind::Rename;
+  operation.Sources << item->PathName();
+  operation.Destination = newName;
+  if (!RunFileOperation(operation))
+    newName = item->ItemCaption();
+}
+
+void TformMain::ShellCopySelection(TShellListView *list, bool cut) {
+  QStringList files;
+  CollectSelectedShellFiles(list, files);
+  if (files.isEmpty())
+    return;
+  QList<QUrl> urls;
+  QByteArray desktopList = cut ? "cut" : "copy";
+  for (const QString &file : files) {
+    urls << QUrl::fromLocalFile(file);
+    desktopList += '\n' + urls.last().toEncoded();
+  }
+  auto *data = new QMimeData;
+  data->setUrls(urls);
+  // The form file managers read to tell cut from copy.
+  data->setData(QStringLiteral("x-special/gnome-copied-files"), desktopList);
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TformMain::ShellPaste(TShellListView *list) {
+  const TShellFolder *folder = list->RootFolder();
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  if (!folder || folder->IsVirtual() || !data)
+    return;
+  TFileOperation operation;
+  for (const QUrl &url : data->urls())
+    if (url.isLocalFile())
+      operation.Sources << url.toLocalFile();
+  if (operation.Sources.isEmpty())
+    return;
+  const bool cut = data->data(QStringLiteral("x-special/gnome-copied-files")).startsWith("cut");
+  operation.Operation = cut ? TFileOperationKind::Move : TFileOperationKind::Copy;
+  operation.Destination = folder->PathName();
+  const bool done = RunFileOperation(operation);
+  // Moved files are gone from where the clipboard points.
+  if (cut && done)
+    QGuiApplication::clipboard()->clear();
+  list->ReloadFolder();
+}
+
+void TformMain::popupExplorerPopup(TShellListView *list) {
+  FPopupExplorerList = list;
+  const TShellFolder *selected = list->SelectedFolder();
+  const bool file = selected && !selected->IsFolderEntry();
+  popupExplorerOpen->setVisible(file);
+  popupExplorerRefresh->setVisible(!selected);
+  popupExplorerNewFolder->setVisible(!selected);
+  for (QAction *item : {popupExplorerDelete, popupExplorerRename, popupExplorerCopy, popupExplorerCut})
+    item->setVisible(selected != nullptr);
+  popupExplorerPaste->setVisible(true);
+  popupExplorerProperties->setVisible(true);
+}
+
+void TformMain::ExplorerOpen(TShellListView *list) {
+  const TShellFolder *selected = list->SelectedFolder();
+  if (!selected || selected->IsFolderEntry())
+    return;
+  QStringList files;
+  CollectSelectedShellFiles(list, files);
+  SetPanelUpdateLock(true);
+  for (const QString &file : files)
+    if (!QFileInfo(file).isDir() && !OpenOrAskAlreadyOpen(*this, file, true))
+      break;
+  SetPanelUpdateLock(false);
+}
+
+static const TShellFolder *FolderRowAt(const TShellListView *list, const QPoint &point) {
+  const QModelIndex index = list->indexAt(point);
+  const TShellFolder *item = index.isValid() ? list->GetFolder(index.row()) : nullptr;
+  return item && item->IsFolderEntry() ? item : nullptr;
+}
+
+bool TformMain::ExplorerDragOver(TShellListView *target, TShellListView *source, const QPoint &point) const {
+  if (!source || source->SelectedIndex() < 0)
+    return false;
+  if (source == target)
+    return FolderRowAt(target, point) != nullptr;
+  if (source == listViewExplorerLeft && target == listViewExplorerRight)
+    return !FFtpTransferBusy;
+  return source == listViewExplorerRight && target == listViewExplorerLeft;
+}
+
+void TformMain::ExplorerDragDrop(TShellListView *target, TShellListView *source, const QPoint &point,
+                                 Qt::KeyboardModifiers modifiers) {
+  if (!ExplorerDragOver(target, source, point))
+    return;
+  TFileOperation operation;
+  operation.Operation = modifiers & Qt::ControlModifier ? TFileOperationKind::Copy : TFileOperationKind::Move;
+  CollectSelectedShellFiles(source, operation.Sources);
+  // A folder row under the mouse takes the files, else the shown folder.
+  if (const TShellFolder *folder = FolderRowAt(target, point))
+    operation.Destination = folder->PathName();
+  else if (target->RootFolder() && !target->RootFolder()->IsVirtual())
+    operation.Destination = target->RootFolder()->PathName();
+  if (operation.Destination.isEmpty() || operation.Sources.isEmpty())
+    return;
+  RunFileOperation(operation);
+  source->ReloadFolder();
+  if (target != source)
+    target->ReloadFolder();
+}
