@@ -7,18 +7,19 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileIconProvider>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QToolTip>
-#include <QUrl>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QToolTip>
+#include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -420,6 +421,14 @@ void TShellListView::ReloadFolder() {
   clearSelection();
   const QString path = FRootFolder->PathName();
   FRootFolder.reset();
+  // The same folder again is no change of folder: the explorer's history
+  // would otherwise lose its oldest entry at every refresh.
+  auto announce = std::exchange(OnChangeFolder, nullptr);
+  struct TRestore {
+    TShellListView &List;
+    decltype(OnChangeFolder) &Announce;
+    ~TRestore() { List.OnChangeFolder = std::move(Announce); }
+  } restore{*this, announce};
   OpenFolder(path);
   if (selected >= 0 && selected < ItemCount())
     SelectIndex(selected);

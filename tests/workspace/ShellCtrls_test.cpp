@@ -255,6 +255,10 @@ void ShellCtrlsTest::reloadKeepsSelectedIndex() {
     Touch(Path(QLatin1String(name)));
   TShellListView list;
   list.ChangeRoot(FDir->path());
+  // A re-read shows the same folder: it is no change of folder (the explorer's
+  // history would lose an entry at every refresh).
+  QStringList folders;
+  list.OnChangeFolder = [&](const QString &name) { folders << name; };
   list.SelectIndex(2);
   Press(list, Qt::Key_F5);
   QCOMPARE(list.SelectedIndex(), 2);
@@ -262,6 +266,7 @@ void ShellCtrlsTest::reloadKeepsSelectedIndex() {
   list.ReloadFolder();
   QCOMPARE(list.ItemCount(), 2);
   QCOMPARE(list.SelectedIndex(), -1);
+  QVERIFY(folders.isEmpty());
 }
 
 void ShellCtrlsTest::backspaceGoesUpUntilComputerFolder() {
