@@ -501,12 +501,13 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult() {
   QFETCH(QString, setup);
   QFETCH(QString, expected);
 
-  TSrcEditWidgetFixture fixture{QString()};
-  TSrcEdit &edit = *fixture;
+  // The highlighter and the engines outlive the editor that holds them.
   TSrcTestHighlighter highlighter;
-  edit.SetHighlighter(&highlighter);
   TSrcEditSearch plain;
   TSrcEditRegexSearch pattern;
+  TSrcEditWidgetFixture fixture{QString()};
+  TSrcEdit &edit = *fixture;
+  edit.SetHighlighter(&highlighter);
   edit.SetSearchEngine(regex ? static_cast<TSrcEditSearchCustom *>(&pattern) : &plain);
   if (setup.contains(u'w'))
     edit.SetWordWrap(true);

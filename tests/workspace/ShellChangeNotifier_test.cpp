@@ -159,11 +159,10 @@ void ShellChangeNotifierTest::listRereadsOnceAndKeepsSelection() {
   list.ChangeRoot(FDir->path());
   list.SetAutoRefresh(true);
   QVERIFY(list.Watcher() && list.Watcher()->IsWatching());
-  int rereads = 0;
-  list.OnChangeFolder = [&](const QString &folder) {
-    QCOMPARE(folder, FDir->path());
-    ++rereads;
-  };
+  // A re-read lists the folder anew; it is no change of folder.
+  int rereads = 0, folderChanges = 0;
+  connect(list.model(), &QAbstractItemModel::modelReset, this, [&] { ++rereads; });
+  list.OnChangeFolder = [&](const QString &) { ++folderChanges; };
   list.SelectIndex(1);
   Apply(TChange(change), FDir->path());
   QTRY_COMPARE(rereads, 1);
@@ -174,6 +173,7 @@ void ShellChangeNotifierTest::listRereadsOnceAndKeepsSelection() {
   // The renewed watcher sees the next change too.
   Touch(Path(QStringLiteral("later.txt")));
   QTRY_COMPARE(rereads, 2);
+  QCOMPARE(folderChanges, 0);
 }
 
 void ShellChangeNotifierTest::listIgnoresWritesAndSubFolders_data() {
@@ -188,7 +188,7 @@ void ShellChangeNotifierTest::listIgnoresWritesAndSubFolders() {
   list.ChangeRoot(FDir->path());
   list.SetAutoRefresh(true);
   int rereads = 0;
-  list.OnChangeFolder = [&](const QString &) { ++rereads; };
+  connect(list.model(), &QAbstractItemModel::modelReset, this, [&] { ++rereads; });
   Apply(TChange(change), FDir->path());
   Settle();
   QCOMPARE(rereads, 0);
