@@ -368,14 +368,15 @@ void TNoticeBoard::contextMenuEvent(QContextMenuEvent *event) {
 }
 
 bool TNoticeBoard::NoteMouseEvent(TNoteFrame *note, QEvent *event) {
-  auto *mouse = static_cast<QMouseEvent *>(event);
+  // Only the mouse events below are mouse events: cast where one is known.
+  const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
   switch (event->type()) {
   case QEvent::MouseButtonPress:
-    if (mouse->button() != Qt::LeftButton)
+    if (mouse()->button() != Qt::LeftButton)
       return false;
     note->raise();
     FDragging = true;
-    FDragStartCursor = mouse->globalPosition().toPoint();
+    FDragStartCursor = mouse()->globalPosition().toPoint();
     FDragStartPos = note->pos();
     FDragMoveCount = 0;
     return true;
@@ -383,7 +384,7 @@ bool TNoticeBoard::NoteMouseEvent(TNoteFrame *note, QEvent *event) {
     ++FDragMoveCount;
     if (!FDragging || FDragMoveCount <= QApplication::startDragDistance())
       return true;
-    const QPoint cursor = mouse->globalPosition().toPoint();
+    const QPoint cursor = mouse()->globalPosition().toPoint();
     const int left = Snap(FDragStartPos.x() + cursor.x() - FDragStartCursor.x());
     const int top = Snap(FDragStartPos.y() + cursor.y() - FDragStartCursor.y());
     const QPoint old = note->pos();
