@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 #include "workspace/ShellCtrls.h"
 
+#include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
 
 #include <QAction>
@@ -135,9 +136,16 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   if (!e)
     treeViewCodeBrowser->clear();
   treeViewCodeBrowser->setEnabled(e);
-  Enable({buttonFile, buttonImage, buttonColor, buttonCommentA, buttonCommentB, buttonCommentC, treeViewCode,
-          listViewSpecialChars},
-         e);
+  Enable({treeViewCode, listViewSpecialChars}, e);
+  // A code-page button acts only where its command has work.
+  const std::pair<QPushButton *, QAction *> codeButtons[] = {
+      {buttonFile, actionInsertFile},         {buttonImage, actionInsertImage},
+      {buttonColor, actionInsertColor},       {buttonCommentA, actionInsertCommentA},
+      {buttonCommentB, actionInsertCommentB}, {buttonCommentC, actionInsertCommentC}};
+  for (const auto &[button, command] : codeButtons) {
+    auto *work = dynamic_cast<TCommandAction *>(command);
+    button->setEnabled(e && (!work || work->HasWork()));
+  }
   if (e)
     popupCodeBrowserPrint->setEnabled(true);
   for (QTreeWidget *list : {listViewCSS, listViewHTML, listViewFiles, listViewPHP}) {

@@ -451,9 +451,9 @@ void TformMain::CreatePageCode() {
   buttonFile = Button(pageCode, "buttonFile", QStringLiteral("Datei"));
   buttonImage = Button(pageCode, "buttonImage", QStringLiteral("Bild"));
   buttonColor = Button(pageCode, "buttonColor", QStringLiteral("Farbe"));
-  buttonCommentA = Button(pageCode, "buttonCommentA", QStringLiteral("<!-- -->"));
-  buttonCommentB = Button(pageCode, "buttonCommentB", QStringLiteral("//"));
-  buttonCommentC = Button(pageCode, "buttonCommentC", QStringLiteral("/* */"));
+  buttonCommentA = Button(pageCode, "buttonCommentA", QStringLiteral("//"));
+  buttonCommentB = Button(pageCode, "buttonCommentB", QStringLiteral("/* */"));
+  buttonCommentC = Button(pageCode, "buttonCommentC", QStringLiteral("<!-- -->"));
   buttonSelText = Button(pageCode, "buttonSelText", QStringLiteral("Markierter Text"));
   for (QPushButton *button : {buttonFile, buttonImage, buttonColor, buttonCommentA, buttonCommentB, buttonCommentC,
                               buttonSelText})

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QPushButton>
 
 void TformMain::InsertText(const QString &text, int cursorPos, bool wrap) {
   TformChild *child = TakeActiveChild(*this);
@@ -173,6 +174,13 @@ void TformMain::ConnectInsertCommands() {
   // Their dialogs are not part of the program yet.
   for (QAction *item : {actionInsertImage, actionInsertColor, actionExtrasTable})
     item->setEnabled(false);
+  // The code page's buttons run the same commands.
+  const std::pair<QPushButton *, QAction *> buttons[] = {
+      {buttonFile, actionInsertFile},         {buttonImage, actionInsertImage},
+      {buttonColor, actionInsertColor},       {buttonCommentA, actionInsertCommentA},
+      {buttonCommentB, actionInsertCommentB}, {buttonCommentC, actionInsertCommentC}};
+  for (const auto &[button, command] : buttons)
+    connect(button, &QPushButton::clicked, command, &QAction::trigger);
   const QList<QAction *> inserts = {
       actionInsert0,  actionInsert1,  actionInsert2,  actionInsert3,  actionInsert4,  actionInsert5,  actionInsert6,
       actionInsert7,  actionInsert8,  actionInsert9,  actionInsert10, actionInsert11, actionInsert12, actionInsert13,

@@ -39,6 +39,7 @@ private Q_SLOTS:
   void commentToggles_data();
   void commentToggles();
   void lineCommentOfManyLinesIsOneUndo();
+  void codePageButtonsRunTheirCommands();
   void selectedTextConversions_data();
   void selectedTextConversions();
   void moveLines_data();
@@ -255,6 +256,25 @@ void MainTextCommandsTest::lineCommentOfManyLinesIsOneUndo() {
   QCOMPARE(view->Lines()->Get(0), QStringLiteral("x"));
   QCOMPARE(view->Lines()->Get(4999), QStringLiteral("x"));
   QVERIFY(!view->Modified());
+}
+
+// The code page's buttons run the insert commands, and only those that have work.
+void MainTextCommandsTest::codePageButtonsRunTheirCommands() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(1, 2));
+  QVERIFY(main.buttonCommentA->isEnabled());
+  main.buttonCommentA->click();
+  QCOMPARE(Lines(view), (QStringList{"a", "//b"}));
+  view->SetCaretXY(BufferCoord(1, 1));
+  main.buttonCommentC->click();
+  QCOMPARE(Lines(view).first(), QStringLiteral("<!--  -->a"));
+  // Their dialogs are not built yet: the buttons stay off with their commands.
+  QVERIFY(!main.buttonImage->isEnabled());
+  QVERIFY(!main.buttonColor->isEnabled());
+  QVERIFY(main.buttonFile->isEnabled());
 }
 
 void MainTextCommandsTest::selectedTextConversions_data() {
