@@ -261,6 +261,7 @@ public:
   bool IsFtpConnected() const;
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
+  void DoOpenDatabaseData();
   // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
   TFtpOptions FtpOptions() const;
   void SetFtpOptions(const TFtpOptions &options);
@@ -537,7 +538,6 @@ public:
   QStringList FSearchExtensions;
   QStringList FClipboardTexts;
   THighlighterExtensions HighlighterExtensions;
-  QStringList DatabaseAccounts;
   QStringList FAutoCompleteList;
   TMruList tbxMRUList, tbxMRUListProject;
 

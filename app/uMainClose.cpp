@@ -5,6 +5,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
 #include "tools/uImageViewer.h"
+#include "tools/uSqlData.h"
 #include "platform/ui/MessageBox.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"

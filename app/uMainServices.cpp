@@ -393,8 +393,6 @@ void TformMain::LoadFtpAccounts() {
   SetFtpOptions(options);
 }
 
-void TformMain::LoadDatabaseAccounts() { DatabaseAccounts = DataLines(QStringLiteral("database.dat")); }
-
 void TformMain::JoinClipboardChain() {}
 void TformMain::LeaveClipboardChain() {}
 

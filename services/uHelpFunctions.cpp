@@ -11,6 +11,8 @@
 #include "services/uQuestionWindow.h"
 #include "services/VMDetection.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
@@ -586,4 +588,25 @@ void DeselectFirstVisibleSelected(QAbstractItemView *view) {
       return;
     }
   }
+}
+
+int InsertSortedIgnoringCase(QStringList &list, const QString &line) {
+  const auto it = std::upper_bound(list.begin(), list.end(), line, [](const QString &a, const QString &b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  const int index = int(it - list.begin());
+  list.insert(index, line);
+  return index;
+}
+
+QString FillPercentS(QString text, const QStringList &arguments) {
+  qsizetype from = 0;
+  for (const QString &argument : arguments) {
+    const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+    if (at < 0)
+      break;
+    text.replace(at, 2, argument);
+    from = at + argument.size();
+  }
+  return text;
 }

@@ -195,6 +195,8 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Explorer", "FtpNoop", TSettingType::Bool, "1"},
       {"Explorer", "FtpNoopTimer", TSettingType::Integer, "3"},
       {"Explorer", "Server", TSettingType::Integer, "0"},
+      {"Database", "List", TSettingType::Bool, "0"},
+      {"Database", "Database", TSettingType::Integer, "0"},
       {"Explorer", "LeftColumnToSort", TSettingType::Integer, "0"},
       {"Explorer", "LeftSortDir", TSettingType::Integer, "0"},
       {"Explorer", "RightColumnToSort", TSettingType::Integer, "0"},
