@@ -29,6 +29,11 @@ const QStringList &XmlLines() {
   return lines;
 }
 
+void LoadEdit(TSrcEdit &edit, TSrcCustomHighlighter &highlighter) {
+  edit.SetHighlighter(&highlighter);
+  edit.SetLines(XmlLines());
+}
+
 void PdfPrinter(QPrinter &printer, const QString &file) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(file);
@@ -39,8 +44,7 @@ void PdfPrinter(QPrinter &printer, const QString &file) {
 void BM_Paginate_Ours(benchmark::State &state) {
   TSrcXmlHighlighter highlighter;
   TSrcEdit edit;
-  edit.SetHighlighter(&highlighter);
-  edit.SetLines(XmlLines());
+  LoadEdit(edit, highlighter);
   TSrcEditPrint engine;
   int pages = 0;
   for (auto _ : state) {
@@ -59,8 +63,7 @@ void BM_ShowLastPage_Ours(benchmark::State &state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto edit = std::make_unique<TSrcEdit>();
-    edit->SetHighlighter(&highlighter);
-    edit->SetLines(XmlLines());
+    LoadEdit(*edit, highlighter);
     TSrcEditPrint engine;
     state.ResumeTiming();
     engine.SetSrcEdit(edit.get());
@@ -78,8 +81,7 @@ BENCHMARK(BM_ShowLastPage_Ours)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_PrintToPdf_Ours(benchmark::State &state) {
   TSrcXmlHighlighter highlighter;
   TSrcEdit edit;
-  edit.SetHighlighter(&highlighter);
-  edit.SetLines(XmlLines());
+  LoadEdit(edit, highlighter);
   QTemporaryDir dir;
   for (auto _ : state) {
     QPrinter printer(QPrinter::HighResolution);

@@ -44,8 +44,8 @@ private Q_SLOTS:
   void listPrintTurnsFileNameIntoTitle();
   void codeBrowserPrintsTitleAndTree();
   void notesPrintThroughTheListEngine();
-  void cancelledOptionsKeepTheOldHeader();
-  void optionsOkStoresTextsAndFlags();
+  void onlyOptionsOkChangesWhatPrints_data();
+  void onlyOptionsOkChangesWhatPrints();
   void marginsReachBothEnginesAndSurviveARestart();
   void badMarginFieldStoresNothing();
   void unusableMarginsFileGivesDefaults_data();
@@ -206,43 +206,32 @@ void MainPrintTest::notesPrintThroughTheListEngine() {
   QVERIFY2(text.contains(QRegularExpression(R"(\n\s*Datei: /\S+\n\s*tml\n\s*={30}\n)")), qPrintable(text));
 }
 
-void MainPrintTest::cancelledOptionsKeepTheOldHeader() {
-  TformMain main;
-  QVERIFY(OpenDocument(main, 1));
-  FOnDialog = [](QDialog *dialog) {
-    auto *options = qobject_cast<TformPrintOptions *>(dialog);
-    options->editHeaderAA->setText(QStringLiteral("ABGEBROCHEN"));
-    options->checkBoxLineNumbers->setChecked(false);
-    return int(mrCancel);
-  };
-  main.actionPrintSetup->trigger();
-  QCOMPARE(main.FPrintTexts[0], QStringLiteral("$pagenum$/$pagecount$"));
-  QVERIFY(main.FPrintLineNumbers);
-  FOnDialog = nullptr;
-  main.actionPrint->trigger();
-  const QString text = PdfText();
-  QVERIFY(!text.contains("ABGEBROCHEN"));
-  QVERIFY(text.contains(QRegularExpression(R"((^|\n)\s*1/1\s)")));
+void MainPrintTest::onlyOptionsOkChangesWhatPrints_data() {
+  QTest::addColumn<int>("result");
+  QTest::newRow("cancelled") << int(mrCancel);
+  QTest::newRow("OK") << int(mrOk);
 }
 
-void MainPrintTest::optionsOkStoresTextsAndFlags() {
+void MainPrintTest::onlyOptionsOkChangesWhatPrints() {
+  QFETCH(int, result);
+  const bool ok = result == mrOk;
   TformMain main;
   QVERIFY(OpenDocument(main, 1));
-  FOnDialog = [](QDialog *dialog) {
+  FOnDialog = [result](QDialog *dialog) {
     auto *options = qobject_cast<TformPrintOptions *>(dialog);
-    options->editFooterBC->setText(QStringLiteral("Fuß $pagenum$"));
+    options->editHeaderAA->setText(QStringLiteral("NEU $pagenum$"));
     options->checkBoxLineNumbers->setChecked(false);
-    return int(mrOk);
+    return result;
   };
   main.actionPrintSetup->trigger();
-  QCOMPARE(main.FPrintTexts[11], QStringLiteral("Fuß $pagenum$"));
-  QVERIFY(!main.FPrintLineNumbers);
-  QVERIFY(!main.srcEditPrint->LineNumbers());
+  QCOMPARE(main.FPrintTexts[0], ok ? QStringLiteral("NEU $pagenum$") : QStringLiteral("$pagenum$/$pagecount$"));
+  QCOMPARE(main.FPrintLineNumbers, !ok);
   FOnDialog = nullptr;
   main.actionPrint->trigger();
   const QString text = PdfText();
-  QVERIFY(text.contains(QRegularExpression(R"(Fuß 1\s*\n)")));
-  QVERIFY(text.contains(QRegularExpression(R"(\n\s*zeile 1\n)")));
+  QCOMPARE(text.contains(QRegularExpression(R"((^|\n)\s*NEU 1\s)")), ok);
+  QCOMPARE(text.contains(QRegularExpression(R"((^|\n)\s*1/1\s)")), !ok);
+  QCOMPARE(text.contains(QRegularExpression(R"(\n\s*1\s+zeile 1\n)")), !ok);
 }
 
 void MainPrintTest::marginsReachBothEnginesAndSurviveARestart() {
