@@ -57,6 +57,8 @@ private Q_SLOTS:
 private:
   TformChild *OpenDocument(TformMain &main, int lines);
   QString PdfText() const;
+  // Opens the print options, presses its margins button, fills the margins and answers OK to both.
+  void SetMarginsThroughOptions(TformMain &main, const std::function<void(TformMargins &)> &fill);
 
   std::unique_ptr<QTemporaryDir> FDir;
   QString FPdf;
@@ -118,6 +120,18 @@ QString MainPrintTest::PdfText() const {
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), FPdf, QStringLiteral("-")});
   text.waitForFinished();
   return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+void MainPrintTest::SetMarginsThroughOptions(TformMain &main, const std::function<void(TformMargins &)> &fill) {
+  FOnDialog = [&fill](QDialog *dialog) {
+    if (auto *options = qobject_cast<TformPrintOptions *>(dialog))
+      options->buttonMargins->click();
+    else
+      fill(*qobject_cast<TformMargins *>(dialog));
+    return int(mrOk);
+  };
+  main.actionPrintSetup->trigger();
+  FOnDialog = nullptr;
 }
 
 void MainPrintTest::documentPrintsTheDefaultHeader() {
@@ -237,16 +251,7 @@ void MainPrintTest::onlyOptionsOkChangesWhatPrints() {
 void MainPrintTest::marginsReachBothEnginesAndSurviveARestart() {
   {
     TformMain main;
-    FOnDialog = [](QDialog *dialog) {
-      if (auto *options = qobject_cast<TformPrintOptions *>(dialog)) {
-        options->buttonMargins->click();
-        return int(mrOk);
-      }
-      auto *margins = qobject_cast<TformMargins *>(dialog);
-      margins->editLeft->setText(QStringLiteral("1,25"));
-      return int(mrOk);
-    };
-    main.actionPrintSetup->trigger();
+    SetMarginsThroughOptions(main, [](TformMargins &margins) { margins.editLeft->setText(QStringLiteral("1,25")); });
     QCOMPARE(main.srcEditPrint->Margins().Left, 12.5);
     QCOMPARE(main.srcEditPrintExtra->Margins().Left, 12.5);
     QCOMPARE(main.srcEditPrint->Margins().Right, 15.0);
@@ -261,17 +266,10 @@ void MainPrintTest::marginsReachBothEnginesAndSurviveARestart() {
 
 void MainPrintTest::badMarginFieldStoresNothing() {
   TformMain main;
-  FOnDialog = [](QDialog *dialog) {
-    if (auto *options = qobject_cast<TformPrintOptions *>(dialog)) {
-      options->buttonMargins->click();
-      return int(mrOk);
-    }
-    auto *margins = qobject_cast<TformMargins *>(dialog);
-    margins->editLeft->setText(QStringLiteral("1,25"));
-    margins->editTop->setText(QStringLiteral("3,"));
-    return int(mrOk);
-  };
-  main.actionPrintSetup->trigger();
+  SetMarginsThroughOptions(main, [](TformMargins &margins) {
+    margins.editLeft->setText(QStringLiteral("1,25"));
+    margins.editTop->setText(QStringLiteral("3,"));
+  });
   QVERIFY(main.srcEditPrint->Margins() == TSrcEditPrintMargins());
   QVERIFY(main.srcEditPrintExtra->Margins() == TSrcEditPrintMargins());
 }
