@@ -6,9 +6,11 @@
 #include "settings/uPrintOptions.h"
 #include "settings/uPrintOptionsHelp.h"
 #include "settings/uPrintPreview.h"
+#include "platform/ini/MemIniFile.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QWheelEvent>
@@ -28,6 +30,8 @@ private Q_SLOTS:
   void paletteDragStartsOnlyOutsideTheField();
   void droppedPlaceholderGoesToTheCaret();
   void droppedPlaceholderReplacesTheSelection();
+  void closingTheOptionsClosesThePalette();
+  void previewOpensMaximisedAndStoresItsState();
   void codeBrowserLinesIndentThreeBlanksPerLevel();
   void onePageDisablesThePageControls();
   void wheelStepsPagesWithinTheEnabledButtons();
@@ -203,6 +207,29 @@ void PrintDialogsTest::droppedPlaceholderReplacesTheSelection() {
   QObject &filter = options;
   QVERIFY(filter.eventFilter(edit, &drop));
   QCOMPARE(edit->text(), QStringLiteral("Pfad: $filepath$"));
+}
+
+void PrintDialogsTest::closingTheOptionsClosesThePalette() {
+  TformPrintOptions options;
+  options.show();
+  options.DoHelp();
+  QPointer<TformPrintOptionsHelp> palette = options.HelpWindow();
+  QVERIFY(palette && palette->isVisible());
+  options.DoHelp();
+  QCOMPARE(options.HelpWindow(), palette.data());  // one palette while it exists
+  options.buttonCancel->click();
+  QTRY_VERIFY(!palette);
+}
+
+void PrintDialogsTest::previewOpensMaximisedAndStoresItsState() {
+  TMemIniFile settings;
+  TformPrintPreview preview;
+  preview.FormCreate(settings, nullptr);
+  QVERIFY(preview.windowState() & Qt::WindowMaximized);
+  QCOMPARE(preview.barPrintPreviewZoom->currentIndex(), 5);
+  preview.FormDestroy(settings);
+  QCOMPARE(settings.ReadInteger(QStringLiteral("PrintPreview"), QStringLiteral("State"), -1), 1);
+  QVERIFY(!settings.ReadBool(QStringLiteral("PrintPreview"), QStringLiteral("SetPos"), false));
 }
 
 void PrintDialogsTest::codeBrowserLinesIndentThreeBlanksPerLevel() {
