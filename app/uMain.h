@@ -3,6 +3,7 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/uHighlighterExtensions.h"
+#include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
@@ -55,6 +56,9 @@ class TPHPSource;
 class TFileOperation;
 class TShellFolder;
 class TShellListView;
+class TformPrintOptions;
+class TformPrintPreview;
+class QPrinter;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
 class TSrcSqlHighlighter;
@@ -168,6 +172,35 @@ public:
   void LoadOwnHighlighting();
   void LoadPrintMargins();
   void SavePrintMargins(QString &failures);
+  // Printing (settings/uMainPrint.cpp). The engines read the print settings
+  // held here; only the print options' OK changes them (remember = true).
+  void PreparePrintEngine(bool remember, bool extra);
+  void DoPrint();
+  void DoPrintSetup();
+  void DoPrintPreview();
+  void PrintCodeBrowser();
+  // Prints a document through the print dialog with its page range.
+  void PrintDocument(TformChild &child);
+  // Prints lines with a title through the list engine and the print dialog
+  // (no page range); false when nothing was printed.
+  bool PrintList(const QStringList &lines, const QString &title) override;
+  // The print options dialog filled from the print settings; true after OK.
+  bool RunPrintOptions();
+  // The print dialog for an engine's pages; true after OK.
+  bool ExecutePrintDialog(TSrcEditPrint &engine, bool pageRange);
+  // Prints the engine's pages with the dialog's copies (and range, when it
+  // offered one); margins without room for a line are reported, nothing printed.
+  bool PrintPages(TSrcEditPrint &engine, bool pageRange);
+  // The print options dialog, made on first use and kept.
+  TformPrintOptions *PrintOptions();
+  // The printer the print dialogs and the page setup share.
+  QPrinter *Printer();
+  void ConnectPrintCommands();
+  std::unique_ptr<TSrcEditPrint> srcEditPrint = std::make_unique<TSrcEditPrint>(),
+                                 srcEditPrintExtra = std::make_unique<TSrcEditPrint>();
+  std::unique_ptr<QPrinter> FPrinter;
+  TformPrintOptions *formPrintOptions = nullptr;
+  TformPrintPreview *formPrintPreview = nullptr;
   void DoCreatePluginsList();
   void StartScriptEngine();
   void InitTopStyleSupport();
@@ -523,7 +556,6 @@ public:
   QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
   int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
   std::array<QString, 50> FCodeSnippetSlots;
-  QByteArray FPrintMargins;  // the print engine's 82-byte margin record
   bool FFileListMultiLine = false;
   int FFileListStyle = 0;
   int FActivePageRead = 6, FActivePageInfosRead = 1;

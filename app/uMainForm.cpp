@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -123,6 +124,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectBookmarkCommands();
   ConnectUndoLists();
   ConnectExplorerCommands();
+  ConnectPrintCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

@@ -489,8 +489,11 @@ QString ReplaceTitlePlaceholders(const QString &templ, const QString &fileName, 
     return out;
   }
   out.replace(QStringLiteral("$filename$"), QFileInfo(fileName).fileName());
-  out.replace(QStringLiteral("$filepath$"),
-              ShortenPath(fileName, font, GetTextWidth(font, fileName.left(50))));
+  // A path of 50 characters or fewer is its own first 50: measured widths
+  // that differ by rounding must not shorten it.
+  out.replace(QStringLiteral("$filepath$"), fileName.size() <= 50
+                                               ? fileName
+                                               : ShortenPath(fileName, font, GetTextWidth(font, fileName.left(50))));
   out.replace(QStringLiteral("$project$"), projectName);
   return out;
 }
