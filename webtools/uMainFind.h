@@ -1,0 +1,74 @@
+// The find command's pieces that the folder search shares: hit nodes, progress, focus and messages.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class TformChild;
+class TformMain;
+class TSrcEditSearchCustom;
+
+// A hit's 1-based line and column.
+struct TSearchPlace {
+  int Line = 0;
+  int Column = 0;
+};
+
+// Adds the hits of an engine's last search over a text under a new file node, pumping the
+// events at most every 20 ms so the progress window's cancel works.
+class TSearchHitAdder {
+public:
+  explicit TSearchHitAdder(TformMain &main);
+  // Hits wholly outside [selStart, selEnd) are skipped when selStart is not negative. `lines`
+  // collects the lines with hits. The bar follows the hits unless `barPosition` holds it. False
+  // when cancelled; the nodes added so far stay.
+  bool AddHits(const QString &fileName, const QString &text, TSrcEditSearchCustom &engine, int count,
+               const std::function<TSearchPlace(int)> &placeOf, int selStart = -1, int selEnd = -1,
+               QList<int> *lines = nullptr, int barPosition = -1);
+  int Added() const { return FAdded; }
+
+private:
+  bool Pump(int barPosition);
+  TformMain &FMain;
+  QElapsedTimer FPumpTimer;
+  int FAdded = 0;
+};
+
+// The message text with its first "%s" the search text, "%d" the count and a second "%s" the replacement.
+QString FormatSearchMessage(QString text, const QString &search, int count = 0, const QString &replacement = {});
+
+// Each answers whether a message box was shown.
+bool FindInActiveDocument(TformMain &main, TSrcEditSearchCustom &engine, bool selectionOnly);
+bool FindInOpenDocuments(TformMain &main, TSrcEditSearchCustom &engine);
+bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine);
+
+// The engine failed: the tree update ends, the progress window closes and the warning shows.
+bool ReportSearchError(TformMain &main, TSrcEditSearchCustom &engine);
+void ShowFounded(TformMain &main, int total);
+// The label and the information box for no hit at all.
+void ShowNotFounded(TformMain &main);
+// The file's open document comes to the front, or the file opens; CurrentChild is it when that worked.
+void BringFileToFront(TformMain &main, const QString &fileName);
+// The search folder window, its history loaded; made once at start-up.
+void CreateSearchFolderWindow(TformMain &main);
+
+// The progress label for one file.
+void SetProgressFile(TformMain &main, const QString &fileName);
+// A cancelled find ends its tree update; the nodes so far stay. Answers that no message showed.
+bool EndCancelledFind(TformMain &main);
+// The end of a find: not-found handling without a hit, else the focus on the results.
+bool EndFind(TformMain &main, int total, int lastAdded);
+// The document's ruler and gutter marks show the hits of its file node (none when it has none).
+void ShowSearchHitLinesOf(TformMain &main, TformChild &child);
+// The folder dialog prepared from [Search] Dir and shown; false when cancelled or left empty.
+// Gives the folder with a trailing "/" and the ticked sub-folders.
+bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen);
+
+// The document's first hit selected and centred, its hit lines handed to the marks.
+void SelectFirstHit(TformMain &main, TformChild &child, const QList<int> &lines);
+// Ends the tree update and focuses the file node added last (when its document is the active
+// one, else the first) with its first hit.
+void FocusSearchResults(TformMain &main, int addedFile);
