@@ -30,6 +30,8 @@
 #include <QRadioButton>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 // A find or a go-to in progress: the pumps inside must not start another.
@@ -61,15 +63,32 @@ QString FormatSearchMessage(QString text, const QString &search, int count, cons
   return text;
 }
 
-TSearchHitAdder::TSearchHitAdder(TformMain &main) : FMain(main) { FPumpTimer.start(); }
+TTextPlaces::TTextPlaces(QStringView text) {
+  FStarts.push_back(0);
+  for (qsizetype i = text.indexOf(u'\n'); i >= 0; i = text.indexOf(u'\n', i + 1))
+    FStarts.push_back(int(i + 1));
+}
 
-// A pump per hit would cost more than the search; one every 20 ms keeps cancel and repaint alive.
+TSearchPlace TTextPlaces::PlaceOf(int offset) const {
+  const auto next = std::upper_bound(FStarts.begin(), FStarts.end(), offset);
+  const int line = int(next - FStarts.begin());
+  return {line, offset - FStarts[size_t(line - 1)] + 1};
+}
+
+bool TPumpGate::Due() {
+  if (FTimer.elapsed() < 20)
+    return false;
+  FTimer.restart();
+  return true;
+}
+
+TSearchHitAdder::TSearchHitAdder(TformMain &main) : FMain(main) {}
+
 bool TSearchHitAdder::Pump(int barPosition) {
-  if (FPumpTimer.elapsed() < 20)
-    return !FMain.formFindProcess->FCancelled;
-  FMain.formFindProcess->progressBar->setValue(barPosition);
-  QCoreApplication::processEvents();
-  FPumpTimer.restart();
+  if (FGate.Due()) {
+    FMain.formFindProcess->progressBar->setValue(barPosition);
+    QCoreApplication::processEvents();
+  }
   return !FMain.formFindProcess->FCancelled;
 }
 
@@ -192,15 +211,6 @@ void ShowNotFounded(TformMain &main) {
                  MB_OK | MB_ICONINFORMATION);
 }
 
-namespace {
-
-TSearchPlace ViewPlace(const TCustomSrcEdit *view, int offset) {
-  const TBufferCoord place = view->CharIndexToRowCol(offset);
-  return {place.Line, place.Char};
-}
-
-}  // namespace
-
 void BringFileToFront(TformMain &main, const QString &fileName) {
   if (TformChild *open = FindChild(main, fileName)) {
     CurrentChild = open;
@@ -288,7 +298,8 @@ bool FindInActiveDocument(TformMain &main, TSrcEditSearchCustom &engine, bool se
     return EndFind(main, 0, -1);
   TSearchHitAdder adder(main);
   QList<int> lines;
-  if (!adder.AddHits(child->FileName(), text, engine, found, [view](int offset) { return ViewPlace(view, offset); },
+  const TTextPlaces places(text);
+  if (!adder.AddHits(child->FileName(), text, engine, found, [&places](int offset) { return places.PlaceOf(offset); },
                      selStart, selEnd, &lines)) {
     view->viewport()->update();
     return EndCancelledFind(main);
@@ -320,8 +331,9 @@ bool FindInOpenDocuments(TformMain &main, TSrcEditSearchCustom &engine) {
     if (found > 0) {
       TSearchHitAdder adder(main);
       QList<int> lines;
+      const TTextPlaces places(text);
       const bool whole = adder.AddHits(child->FileName(), text, engine, found,
-                                       [view](int offset) { return ViewPlace(view, offset); }, -1, -1, &lines);
+                                       [&places](int offset) { return places.PlaceOf(offset); }, -1, -1, &lines);
       lastAdded = main.searchResults->FileCount() - 1;
       total += found;
       ShowFounded(main, total);

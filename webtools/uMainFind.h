@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TformChild;
+struct TFolderListing;
 class TformMain;
 class TSrcEditSearchCustom;
 
@@ -15,6 +17,29 @@ class TSrcEditSearchCustom;
 struct TSearchPlace {
   int Line = 0;
   int Column = 0;
+};
+
+// Lines and columns of offsets in lines joined by CR LF, where a line holds no break of its own:
+// what the editor's character-index conversion gives, found by halving over the line starts.
+class TTextPlaces {
+public:
+  explicit TTextPlaces(QStringView text);
+  TSearchPlace PlaceOf(int offset) const;
+
+private:
+  std::vector<int> FStarts;
+};
+
+// The long loops pump the event queue at most every 20 ms: cancel and repaint still work, and
+// a pump per step would cost more than the step itself.
+class TPumpGate {
+public:
+  TPumpGate() { FTimer.start(); }
+  // True (and the clock restarts) when 20 ms have passed since the last time it said so.
+  bool Due();
+
+private:
+  QElapsedTimer FTimer;
 };
 
 // Adds the hits of an engine's last search over a text under a new file node, pumping the
@@ -33,7 +58,7 @@ public:
 private:
   bool Pump(int barPosition);
   TformMain &FMain;
-  QElapsedTimer FPumpTimer;
+  TPumpGate FGate;
   int FAdded = 0;
 };
 
@@ -66,6 +91,8 @@ void ShowSearchHitLinesOf(TformMain &main, TformChild &child);
 // The folder dialog prepared from [Search] Dir and shown; false when cancelled or left empty.
 // Gives the folder with a trailing "/" and the ticked sub-folders.
 bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen);
+// The listing the switches and the extension list ask for, without a cancel check.
+TFolderListing SearchFolderListing(const TformMain &main, const QStringList &chosen);
 
 // The document's first hit selected and centred, its hit lines handed to the marks.
 void SelectFirstHit(TformMain &main, TformChild &child, const QList<int> &lines);

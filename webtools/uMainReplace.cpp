@@ -252,15 +252,13 @@ TFolderReplaceEnd ReplaceInFolder(TformMain &main, const TReplaceJob &job, bool 
     main.SetPanelUpdateLock(false);
     return TFolderReplaceEnd::Cancelled;
   };
-  TFolderListing listing;
-  listing.SubDirs = main.FSearchSubDirs;
-  listing.ChosenSubfolders = chosen;
-  listing.AllFiles = main.FSearchAllFiles;
-  listing.Extensions = main.FSearchExtensions;
+  TPumpGate gate;
+  TFolderListing listing = SearchFolderListing(main, chosen);
   if (silent) {
     progress->Start(1, main.GetString(QStringLiteral("ReadDir"), QStringLiteral("Verzeichnis wird eingelesen...")));
-    listing.Cancelled = [progress] {
-      QCoreApplication::processEvents();
+    listing.Cancelled = [progress, &gate] {
+      if (gate.Due())
+        QCoreApplication::processEvents();
       return progress->FCancelled;
     };
   }
@@ -286,9 +284,11 @@ TFolderReplaceEnd ReplaceInFolder(TformMain &main, const TReplaceJob &job, bool 
     if (SearchFileLocked(fileName))
       continue;
     if (silent) {
-      ShowReplaceProgressFile(main, fileName);
-      progress->progressBar->setValue(i);
-      QCoreApplication::processEvents();
+      if (gate.Due()) {
+        ShowReplaceProgressFile(main, fileName);
+        progress->progressBar->setValue(i);
+        QCoreApplication::processEvents();
+      }
       if (progress->FCancelled) {
         WarnUnwritten(main, unwritten);
         return cancelEnding();

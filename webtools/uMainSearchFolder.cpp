@@ -26,32 +26,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <vector>
-
-namespace {
-
-// Offsets of the line starts of lines joined by CR LF, for turning hit offsets into places.
-class TLineStarts {
-public:
-  explicit TLineStarts(const TSrcEditStringList &lines) {
-    qint64 start = 0;
-    FStarts.reserve(size_t(lines.Count()));
-    for (int i = 0; i < lines.Count(); ++i) {
-      FStarts.push_back(start);
-      start += lines.Get(i).size() + 2;
-    }
-  }
-  TSearchPlace PlaceOf(int offset) const {
-    const auto next = std::upper_bound(FStarts.begin(), FStarts.end(), qint64(offset));
-    const int line = int(next - FStarts.begin());
-    return {line, int(offset - (line > 0 ? FStarts[size_t(line - 1)] : 0)) + 1};
-  }
-
-private:
-  std::vector<qint64> FStarts;
-};
-
-}  // namespace
 
 QStringList *TformMain::SearchFolderHistory() { return formSearchFolder ? &formSearchFolder->FHistory : nullptr; }
 
@@ -88,6 +62,15 @@ bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen) {
   return true;
 }
 
+TFolderListing SearchFolderListing(const TformMain &main, const QStringList &chosen) {
+  TFolderListing listing;
+  listing.SubDirs = main.FSearchSubDirs;
+  listing.ChosenSubfolders = chosen;
+  listing.AllFiles = main.FSearchAllFiles;
+  listing.Extensions = main.FSearchExtensions;
+  return listing;
+}
+
 bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
   QString folder;
   QStringList chosen;
@@ -96,13 +79,11 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
   TformFindProcess *progress = main.formFindProcess;
   QCoreApplication::processEvents();
   progress->Start(1, main.GetString(QStringLiteral("ReadDir"), QStringLiteral("Verzeichnis wird eingelesen...")));
-  TFolderListing listing;
-  listing.SubDirs = main.FSearchSubDirs;
-  listing.ChosenSubfolders = chosen;
-  listing.AllFiles = main.FSearchAllFiles;
-  listing.Extensions = main.FSearchExtensions;
-  listing.Cancelled = [progress] {
-    QCoreApplication::processEvents();
+  TFolderListing listing = SearchFolderListing(main, chosen);
+  TPumpGate gate;
+  listing.Cancelled = [progress, &gate] {
+    if (gate.Due())
+      QCoreApplication::processEvents();
     return progress->FCancelled;
   };
   QStringList files;
@@ -133,9 +114,12 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
     QByteArray oddTail;
     if (!LoadDocumentFile(lines, fileName, type, oddTail))
       continue;
-    SetProgressFile(main, fileName);
-    progress->progressBar->setValue(i);
-    QCoreApplication::processEvents();
+    const bool pump = gate.Due();
+    if (pump) {
+      SetProgressFile(main, fileName);
+      progress->progressBar->setValue(i);
+      QCoreApplication::processEvents();
+    }
     const QString text = lines.Text();
     const int found = engine.FindAll(text);
     if (ReportSearchError(main, engine))
@@ -143,7 +127,7 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
     if (found > 0) {
       if (!main.FSearchSilentSearch)
         BringFileToFront(main, fileName);
-      const TLineStarts starts(lines);
+      const TTextPlaces starts(text);
       TSearchHitAdder adder(main);
       QList<int> hitLines;
       const bool whole = adder.AddHits(fileName, text, engine, found,
@@ -156,7 +140,8 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
       if (!main.FSearchSilentSearch && CurrentChild && CurrentChild->FileName() == fileName)
         SelectFirstHit(main, *CurrentChild, hitLines);
     }
-    QCoreApplication::processEvents();
+    if (pump)
+      QCoreApplication::processEvents();
     if (progress->FCancelled)
       return EndCancelledFind(main);
   }
