@@ -45,10 +45,16 @@ void TformMain::ConnectSearchCommands() {
   connect(buttonInsertReplace, &QPushButton::clicked, this, &TformMain::DoInsertReplace);
   connect(buttonSearchMultiline, &QPushButton::clicked, this, &TformMain::DoSearchMultiline);
   connect(buttonSearch, &QPushButton::clicked, this, &TformMain::DoFindAndShow);
-  connect(comboBoxSearch->lineEdit(), &QLineEdit::returnPressed, this, [this] { EnterSearch(13); });
   connect(buttonReplace, &QPushButton::clicked, this, &TformMain::DoFindAndReplace);
-  connect(comboBoxReplace->lineEdit(), &QLineEdit::returnPressed, this, [this] { EnterReplace(13); });
   connect(treeViewSearchResults, &QTreeView::doubleClicked, this, &TformMain::DoGotoFoundPlace);
+  // A file node's name spans into the empty second column.
+  const auto spanFiles = [this] {
+    for (int row = 0; row < searchResults->FileCount(); ++row)
+      treeViewSearchResults->setFirstColumnSpanned(row, QModelIndex(), true);
+  };
+  connect(searchResults, &QAbstractItemModel::modelReset, this, spanFiles);
+  connect(searchResults, &QAbstractItemModel::rowsInserted, this, spanFiles);
+  connect(searchResults, &QAbstractItemModel::rowsRemoved, this, spanFiles);
   connect(popupSearchUncollapse, &QAction::triggered, this, [this] { DoSearchResultsCollapse(1); });
   connect(popupSearchCollapse, &QAction::triggered, this, [this] { DoSearchResultsCollapse(0); });
   connect(popupSearchDeleteResults, &QAction::triggered, this, &TformMain::DoSearchResultsClear);

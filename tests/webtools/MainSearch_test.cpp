@@ -50,6 +50,7 @@ private Q_SLOTS:
   void searchNextAndPreviousWrap();
   void changedPlaceAsksSearchAgain();
   void invalidRegexGivesErrorAndEmptyTree();
+  void enterInBoxesFindsAndReplaces();
   void emptySearchWarns();
   void cancelKeepsNodesFound();
   void openFilesScopeVisitsEveryDocument();
@@ -338,6 +339,20 @@ void MainSearchTest::invalidRegexGivesErrorAndEmptyTree() {
   QCOMPARE(Messages().size(), 1);
   QVERIFY(Messages()[0].startsWith("Beim Suchen ist ein Fehler aufgetreten!"));
   QVERIFY(!main.formFindProcess->isVisible());
+}
+
+void MainSearchTest::enterInBoxesFindsAndReplaces() {
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "ab ab\r\n");
+  QVERIFY(child);
+  main.radioButtonAct->setChecked(true);
+  main.comboBoxSearch->setEditText("ab");
+  QTest::keyClick(main.comboBoxSearch->lineEdit(), Qt::Key_Return);
+  QCOMPARE(main.searchResults->ResultCount(0), 2);
+  FDialogAnswer = [](const TModalRequest &) { return 10; };
+  main.comboBoxReplace->setEditText("x");
+  QTest::keyClick(main.comboBoxReplace->lineEdit(), Qt::Key_Return);
+  QCOMPARE(child->GetActiveEditor()->Text(), QStringLiteral("x x\r\n"));
 }
 
 void MainSearchTest::emptySearchWarns() {
