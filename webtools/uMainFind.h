@@ -89,8 +89,9 @@ bool EndFind(TformMain &main, int total, int lastAdded);
 // The document's ruler and gutter marks show the hits of its file node (none when it has none).
 void ShowSearchHitLinesOf(TformMain &main, TformChild &child);
 // The folder dialog prepared from [Search] Dir and shown; false when cancelled or left empty.
-// Gives the folder with a trailing "/" and the ticked sub-folders.
-bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen);
+// Gives the folder with a trailing "/", the ticked sub-folders and the project files that
+// start the file list.
+bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen, QStringList &projectFiles);
 // The listing the switches and the extension list ask for, without a cancel check.
 TFolderListing SearchFolderListing(const TformMain &main, const QStringList &chosen);
 

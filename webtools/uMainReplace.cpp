@@ -238,8 +238,8 @@ enum class TFolderReplaceEnd { Done, Stopped, Cancelled };
 
 TFolderReplaceEnd ReplaceInFolder(TformMain &main, const TReplaceJob &job, bool &messageShown) {
   QString folder;
-  QStringList chosen;
-  if (!AskSearchFolder(main, folder, chosen))
+  QStringList chosen, files;
+  if (!AskSearchFolder(main, folder, chosen, files))
     return TFolderReplaceEnd::Stopped;
   TformReplaceProcess *progress = main.formReplaceProcess;
   const bool silent = main.FSearchSilentReplace;
@@ -262,7 +262,6 @@ TFolderReplaceEnd ReplaceInFolder(TformMain &main, const TReplaceJob &job, bool 
       return progress->FCancelled;
     };
   }
-  QStringList files;
   if (!CollectFolderFiles(folder, listing, files))
     return cancelEnding();
   if (files.isEmpty()) {

@@ -38,12 +38,13 @@ void CreateSearchFolderWindow(TformMain &main) {
   sources.ExplorerFolder = [&main] { return main.LastExplorerFolder(); };
   // The project model does not hand out its files folder yet.
   sources.ProjectFilesDir = [] { return QString(); };
+  sources.ProjectFiles = [] { return QStringList(); };
   sources.FavoriteFolders = [&main] { return main.ExplorerFavoriteFolders(); };
   main.formSearchFolder = new TformSearchFolder(&main, sources);
   ReadProgramLines(UserDataPath(QStringLiteral("data/search_folders.dat")), main.formSearchFolder->FHistory);
 }
 
-bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen) {
+bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen, QStringList &projectFiles) {
   TformSearchFolder *dialog = main.formSearchFolder;
   QString stored = SettingsIni ? ReadSettingText(*SettingsIni, QStringLiteral("Search"), QStringLiteral("Dir")) : QString();
   if (stored.isEmpty())
@@ -59,6 +60,7 @@ bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen) {
     WriteSettingText(*SettingsIni, QStringLiteral("Search"), QStringLiteral("Dir"), text);
   folder = WithTrailingSlash(text);
   chosen = dialog->ChosenSubfolders();
+  projectFiles = dialog->ProjectFilesChosen(main.FSearchAllFiles, main.FSearchExtensions);
   return true;
 }
 
@@ -73,8 +75,8 @@ TFolderListing SearchFolderListing(const TformMain &main, const QStringList &cho
 
 bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
   QString folder;
-  QStringList chosen;
-  if (!AskSearchFolder(main, folder, chosen))
+  QStringList chosen, files;
+  if (!AskSearchFolder(main, folder, chosen, files))
     return false;
   TformFindProcess *progress = main.formFindProcess;
   QCoreApplication::processEvents();
@@ -86,7 +88,6 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
       QCoreApplication::processEvents();
     return progress->FCancelled;
   };
-  QStringList files;
   if (!CollectFolderFiles(folder, listing, files)) {
     progress->FCancelled = false;
     return false;

@@ -173,6 +173,15 @@ QStringList TformSearchFolder::ChosenSubfolders() const {
   return chosen;
 }
 
+QStringList TformSearchFolder::ProjectFilesChosen(bool allFiles, const QStringList &extensions) const {
+  QStringList files;
+  if (FProjectChosen && FSources.ProjectFiles)
+    for (const QString &file : FSources.ProjectFiles())
+      if (allFiles || ExtensionListed(file, extensions))
+        files << file;
+  return files;
+}
+
 void TformSearchFolder::showEvent(QShowEvent *event) {
   const auto folderExists = [](const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); };
   buttonSetFile->setEnabled(FSources.ActiveDocumentFolder && folderExists(FSources.ActiveDocumentFolder()));

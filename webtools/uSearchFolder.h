@@ -18,6 +18,8 @@ struct TSearchFolderSources {
   std::function<QString()> ExplorerFolder;
   // The open project's files folder; empty without an open project.
   std::function<QString()> ProjectFilesDir;
+  // The open project's extra files (full paths); searched first when the folder came from "Projekt".
+  std::function<QStringList()> ProjectFiles;
   std::function<QStringList()> FavoriteFolders;
 };
 
@@ -47,6 +49,8 @@ public:
   void RememberFolder(const QString &folder);
   // The ticked sub-folders as full paths with a trailing "/".
   QStringList ChosenSubfolders() const;
+  // The project's extra files when the folder came from "Projekt", those the filter passes.
+  QStringList ProjectFilesChosen(bool allFiles, const QStringList &extensions) const;
 
   void buttonFolderClick();
   void buttonSetFileClick();

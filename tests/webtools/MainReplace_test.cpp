@@ -35,6 +35,7 @@ private Q_SLOTS:
   void answersOverOpenDocuments();
   void lineBreaksRefused();
   void silentFolderReplaceKeepsEncodings();
+  void folderReplaceOpensFilesWithHits();
 
 private:
   QString WriteFile(const QString &relative, const QByteArray &bytes) {
@@ -250,6 +251,36 @@ void MainReplaceTest::silentFolderReplaceKeepsEncodings() {
   QCOMPARE(FMessages.size(), 1);
   QVERIFY(FMessages[0].startsWith("Folgende Dateien konnten nicht geschrieben werden"));
   QVERIFY(FMessages[0].contains(ansi));
+}
+
+// Without the silent switch each file with a hit opens and asks; all files answers the rest.
+void MainReplaceTest::folderReplaceOpensFilesWithHits() {
+  WriteFile("site/a.html", "foo foo\r\n");
+  WriteFile("site/b.html", "none\r\n");
+  WriteFile("site/c.html", "foo\r\n");
+  TformMain main;
+  main.show();
+  main.FSearchExtensions = QStringList{"html"};
+  main.FSearchSubDirs = false;
+  Answer({9});
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == "formSearchFolder")
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(FDir->filePath("site"));
+    if (request.DialogClass == "formSearchReplace")
+      FPrompts << QString();
+    if (request.Kind == TModalRequest::MessageBox)
+      FMessages << request.Text;
+    return TModalReply{request.DialogClass == "formSearchReplace" ? 9 : mrOk};
+  });
+  Replace(main, "foo", "bar", main.radioButtonDir);
+  QCOMPARE(FPrompts.size(), 1);
+  QCOMPARE(FMessages, QStringList{"'foo' wurde 3 mal durch 'bar' ersetzt"});
+  QStringList open;
+  for (QMdiSubWindow *window : main.mdiArea->subWindowList())
+    open << QFileInfo(qobject_cast<TformChild *>(window->widget())->FileName()).fileName();
+  open.sort();
+  QCOMPARE(open, (QStringList{"a.html", "c.html"}));
+  QCOMPARE(FindChild(main, FDir->filePath("site/c.html"))->GetActiveEditor()->Text(), QStringLiteral("bar\r\n"));
 }
 
 QTEST_MAIN(MainReplaceTest)

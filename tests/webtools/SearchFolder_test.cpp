@@ -38,6 +38,7 @@ private Q_SLOTS:
   void extensionFilter_data();
   void extensionFilter();
   void dialogFollowsSubDirsSwitch();
+  void projectChoiceLastsUntilTextChanges();
   void folderFindGivesLinesAndColumns();
   void silentSearchOpensNothing();
   void missingFolderFindsNoFiles();
@@ -168,6 +169,24 @@ void SearchFolderTest::dialogFollowsSubDirsSwitch() {
   QVERIFY(!dialog.listBox->isEnabled());
 }
 
+void SearchFolderTest::projectChoiceLastsUntilTextChanges() {
+  TSearchFolderSources sources;
+  sources.ProjectFilesDir = [this] { return Root() + "/sub1"; };
+  sources.ProjectFiles = [] { return QStringList{"/elsewhere/x.html", "/elsewhere/y.css"}; };
+  TformSearchFolder dialog(nullptr, sources);
+  dialog.Prepare(Root(), true);
+  dialog.show();
+  QVERIFY(dialog.buttonSetProject->isEnabled());
+  QVERIFY(!dialog.buttonSetFavorites->isEnabled());
+  dialog.buttonSetProject->click();
+  QCOMPARE(dialog.comboBox->currentText(), Root() + "/sub1/");
+  QVERIFY(dialog.FProjectChosen);
+  QCOMPARE(dialog.ProjectFilesChosen(false, {"html"}), QStringList{"/elsewhere/x.html"});
+  QCOMPARE(dialog.ProjectFilesChosen(true, {"html"}).size(), 2);
+  dialog.comboBox->setEditText(Root());
+  QVERIFY(dialog.ProjectFilesChosen(true, {"html"}).isEmpty());
+}
+
 // Decoded as opening decodes: the UTF-8, UTF-16 and ANSI hits sit at the editor's columns.
 void SearchFolderTest::folderFindGivesLinesAndColumns() {
   TformMain main;
@@ -234,9 +253,12 @@ void SearchFolderTest::missingFolderFindsNoFiles() {
   TformMain main;
   main.FSearchExtensions = QStringList{"html"};
   QStringList messages;
+  QString offered;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    if (request.DialogClass == "formSearchFolder")
+    if (request.DialogClass == "formSearchFolder") {
+      offered = qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->currentText();
       qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(Root() + "/none");
+    }
     if (request.Kind == TModalRequest::MessageBox)
       messages << request.Text;
     return TModalReply{mrOk};
@@ -245,6 +267,8 @@ void SearchFolderTest::missingFolderFindsNoFiles() {
   main.comboBoxSearch->setEditText("foo");
   main.buttonSearch->click();
   QCOMPARE(messages, QStringList{"Es konnten keine Dateien mit den gewählten Endungen gefunden werden"});
+  // Without [Search] Dir the dialog offers the home folder.
+  QCOMPARE(offered, QDir::homePath() + "/");
 }
 
 QTEST_MAIN(SearchFolderTest)
