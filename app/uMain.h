@@ -39,6 +39,7 @@ class QSystemTrayIcon;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QListWidgetItem;
@@ -52,6 +53,13 @@ class TformQuickInformation;
 class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
+class TformFindProcess;
+class TformSearchAgain;
+class TformReplaceProcess;
+class TformSearchReplace;
+class TformSearchFolder;
+class TSearchResultsModel;
+class TSrcEditSearchCustom;
 class TPHPSource;
 class TFileOperation;
 class TShellFolder;
@@ -474,7 +482,50 @@ public:
 
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).
-  QStringList *SearchFolderHistory() { return nullptr; }
+  QStringList *SearchFolderHistory();
+
+  // The search page (webtools/uMainSearch*.cpp): options, histories, find and the results tree.
+  void ConnectSearchCommands();
+  void ShowSearchPage();
+  void DoSearch();
+  void DoReplace();
+  void DoInsertSearch();
+  void DoInsertReplace();
+  void DoSearchMultiline();
+  void EnterSearch(int key);
+  void DoOpenSearchOptions();
+  void DoFindAndShow();
+  void RunFindAndShow();
+  void DoGotoFoundPlace();
+  // Goes to hit `hit` of file node `file`, opening the file when needed; false when it did not get there.
+  bool GotoSearchHit(int file, int hit);
+  void StepSearchHit(bool next);
+  void DoSearchNext();
+  void DoSearchPrevious();
+  void DoSearchResultsCollapse(int tag);
+  void DoSearchResultsClear();
+  void popupSearchPopup();
+  // Drops the file node of a closing document (RemoveFromOpenedFiles, under DeleteResults).
+  void RemoveSearchResultsOf(const QString &fileName);
+  // The replace command (webtools/uMainReplace.cpp) and its counters, reset by each run.
+  void DoFindAndReplace();
+  void EnterReplace(int key);
+  int FReplaceCount = 0, FReplacePumpCount = 0;
+  bool FReplaceAborted = false, FReplaceAllFiles = false;
+  TformReplaceProcess *formReplaceProcess = nullptr;
+  TformSearchReplace *formSearchReplace = nullptr;
+  // The engine the switches choose, with their options and the pattern of a box text.
+  TSrcEditSearchCustom *PrepareSearchEngine(const QString &boxText);
+  QString FSearchText, FReplaceText;
+  TSearchResultsModel *searchResults = nullptr;
+  TSrcEditSearchCustom *srcEditSearch = nullptr, *srcEditSearchRegEx = nullptr;
+  TformFindProcess *formFindProcess = nullptr;
+  TformSearchAgain *formSearchAgain = nullptr;
+  TformSearchFolder *formSearchFolder = nullptr;
+  QLabel *labelSearchResult = nullptr;
+  QPushButton *buttonSearch = nullptr, *buttonReplace = nullptr, *buttonInsertSearch = nullptr,
+              *buttonInsertReplace = nullptr, *buttonSearchMultiline = nullptr, *buttonSearchOptions = nullptr;
+  QAction *popupSearchResultsA = nullptr, *popupSearchResultsB = nullptr;
 
   // Fields set by FormCreate (start values in the start-up table).
   bool FDestroyed = false;
@@ -768,7 +819,8 @@ public:
   QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
-  QTreeWidget *treeViewSearchResults = nullptr, *inspectorBar = nullptr;
+  QTreeWidget *inspectorBar = nullptr;
+  QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr, *listBoxColorList = nullptr, *listBoxFunctions = nullptr;
   QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;
   QRadioButton *radioButtonSel = nullptr, *radioButtonAct = nullptr, *radioButtonOpen = nullptr, *radioButtonDir = nullptr;

@@ -780,9 +780,9 @@ void TformMain::CreatePopups() {
   popupCodeOptions = popup("popupCodeOptions");
   popupFunctions = popup("popupFunctions");
   popupSearch = popup("popupSearch");
-  popupSearchCollapse = MenuItem(popupSearch, "popupSearchCollapse", QStringLiteral("Alle &zuklappen"));
-  popupSearchUncollapse = MenuItem(popupSearch, "popupSearchUncollapse", QStringLiteral("Alle &aufklappen"));
-  popupSearchDeleteResults = MenuItem(popupSearch, "popupSearchDeleteResults", QStringLiteral("Ergebnisse &löschen"));
+  popupSearchCollapse = MenuItem(popupSearch, "popupSearchCollapse", QStringLiteral("Alles zusammenfalten"));
+  popupSearchUncollapse = MenuItem(popupSearch, "popupSearchUncollapse", QStringLiteral("Alles auseinanderfalten"));
+  popupSearchDeleteResults = MenuItem(popupSearch, "popupSearchDeleteResults", QStringLiteral("Liste leeren"));
   popupColorList = popup("popupColorList");
   popupDiff = popup("popupDiff");
   popupDiffFile = MenuItem(popupDiff, "popupDiffFile", QStringLiteral("&Datei öffnen"));

@@ -46,6 +46,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Search", "SilentSearch", TSettingType::Bool, "0"},
       {"Search", "DeleteResults", TSettingType::Bool, "0"},
       {"Search", "SearchAgain", TSettingType::Bool, "0"},
+      {"Search", "Dir", TSettingType::Text, ""},
       {"Explorer", "ViewModeLeft", TSettingType::Text, "Explorer"},
       {"Explorer", "ViewModeRight", TSettingType::Text, "FTP"},
       {"Other", "RefreshCheck", TSettingType::Bool, "1"},
