@@ -14,6 +14,7 @@
 #include "services/uErrorHelp.h"
 #include "services/VMDetection.h"
 #include "workspace/ShellCtrls.h"
+#include "services/hvImageListView.h"
 #include "services/hvNamed.h"
 
 #include <QAction>
@@ -550,31 +551,41 @@ void TformMain::CreateExplorer() {
   barExplorerLeftDrivesComboBox->setInsertPolicy(QComboBox::NoInsert);  // items after the marker are favourites
   barExplorerLeftDrivesComboBox->setMinimumWidth(160);
   barExplorerLeftDrives->addWidget(barExplorerLeftDrivesComboBox);
-  barExplorerLeftDrivesUp = BarItem(barExplorerLeftDrives, "barExplorerLeftDrivesUp", QStringLiteral("Nach oben"));
-  barExplorerLeftDrivesPath = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesPath", QStringLiteral("Pfad"));
+  barExplorerLeftDrivesUp = BarItem(barExplorerLeftDrives, "barExplorerLeftDrivesUp",
+                                    QStringLiteral("Übergeordnetes Verzeichnis"));
+  barExplorerLeftDrivesPath = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesPath",
+                                          QStringLiteral("Pfad von aktueller Datei übernehmen"));
   QMenu *pathMenu = barExplorerLeftDrivesPath->menu();
-  barExplorerLeftDrivesPathFiles = MenuItem(pathMenu, "barExplorerLeftDrivesPathFiles", QStringLiteral("Dateien"));
-  barExplorerLeftDrivesPathImages = MenuItem(pathMenu, "barExplorerLeftDrivesPathImages", QStringLiteral("Bilder"));
-  barExplorerLeftDrivesPathCss = MenuItem(pathMenu, "barExplorerLeftDrivesPathCss", QStringLiteral("CSS"));
-  barExplorerLeftDrivesPathIncludes = MenuItem(pathMenu, "barExplorerLeftDrivesPathIncludes", QStringLiteral("Includes"));
+  barExplorerLeftDrivesPathFiles = MenuItem(pathMenu, "barExplorerLeftDrivesPathFiles",
+                                            QStringLiteral("Projekt-Ordner für Dateien"));
+  barExplorerLeftDrivesPathImages = MenuItem(pathMenu, "barExplorerLeftDrivesPathImages", QStringLiteral("Projekt-Bilder"));
+  barExplorerLeftDrivesPathCss = MenuItem(pathMenu, "barExplorerLeftDrivesPathCss",
+                                          QStringLiteral("Projekt-Stylesheet-Dateien"));
+  barExplorerLeftDrivesPathIncludes = MenuItem(pathMenu, "barExplorerLeftDrivesPathIncludes",
+                                               QStringLiteral("Projekt-Includes-Dateien"));
   barExplorerLeftDrivesViewMode = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesViewMode",
                                               QStringLiteral("Ansicht"));
   QMenu *leftView = barExplorerLeftDrivesViewMode->menu();
-  barExplorerLeftExplorer = MenuItem(leftView, "barExplorerLeftExplorer", QStringLiteral("&Explorer"));
-  barExplorerLeftOpenedFiles = MenuItem(leftView, "barExplorerLeftOpenedFiles", QStringLiteral("&Geöffnete Dateien"));
-  barExplorerLeftThumbnails = MenuItem(leftView, "barExplorerLeftThumbnails", QStringLiteral("&Miniaturansicht"));
+  barExplorerLeftExplorer = MenuItem(leftView, "barExplorerLeftExplorer", QStringLiteral("Datei-Explorer"));
+  barExplorerLeftOpenedFiles = MenuItem(leftView, "barExplorerLeftOpenedFiles", QStringLiteral("Geöffnete Dateien"));
+  barExplorerLeftThumbnails = MenuItem(leftView, "barExplorerLeftThumbnails", QStringLiteral("Thumbnails"));
   for (QAction *item : {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails})
     item->setCheckable(true);
-  barExplorerLeftSpecials = subMenuItem(barExplorerLeftDrives, "barExplorerLeftSpecials", QStringLiteral("Spezial"));
-  barExplorerLeftSpecialsFilenames = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsFilenames",
-                                              QStringLiteral("Dateinamen kopieren"));
+  barExplorerLeftSpecials = subMenuItem(barExplorerLeftDrives, "barExplorerLeftSpecials",
+                                        QStringLiteral("Spezial-Aktionen ausführen"));
+  barExplorerLeftSpecialsExplorer = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsExplorer",
+                                             QStringLiteral("Im Explorer öffnen"));
   barExplorerLeftSpecialsIncludes = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsIncludes",
-                                             QStringLiteral("Include-Marken aktualisieren"));
+                                             QStringLiteral("Includes aktualisieren"));
+  barExplorerLeftSpecialsFilenames = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsFilenames",
+                                              QStringLiteral("Dateinamen umbenennen"));
+  barExplorerLeftSpecialsPrint = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsPrint",
+                                          QStringLiteral("Dateiliste drucken"));
   listViewExplorerLeft = ShellList(panelExplorerLeft, "listViewExplorerLeft");
   listViewExplorerOpenedFiles = ListView(panelExplorerLeft, "listViewExplorerOpenedFiles", {QStringLiteral("Datei")});
   listViewExplorerOpenedFiles->setContextMenuPolicy(Qt::CustomContextMenu);
   Add(panelExplorerLeft, listViewExplorerOpenedFiles);
-  listViewExplorerThumbnails = ListView(panelExplorerLeft, "listViewExplorerThumbnails", {QStringLiteral("Bild")});
+  listViewExplorerThumbnails = Named<ThvImageListView>(panelExplorerLeft, "listViewExplorerThumbnails");
   Add(panelExplorerLeft, listViewExplorerThumbnails);
   barExplorerLeftBottom = toolBar(panelExplorerLeft, "barExplorerLeftBottom");
   barExplorerLeftBottomProgressbar = Named<QProgressBar>(barExplorerLeftBottom, "barExplorerLeftBottomProgressbar");
@@ -592,7 +603,19 @@ void TformMain::CreateExplorer() {
   barExplorerMiddleModeAscii = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAscii", QStringLiteral("ASCII"));
   barExplorerMiddleModeAuto = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAuto", QStringLiteral("Automatisch"));
   barExplorerMiddleModeBinary = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeBinary", QStringLiteral("Binär"));
-  barExplorerMiddleView = BarItem(barExplorerMiddle, "barExplorerMiddleView", QStringLiteral("Ansicht"), actionExplorerTile);
+  barExplorerMiddleView = subMenuItem(barExplorerMiddle, "barExplorerMiddleView", QStringLiteral("Ansicht"));
+  // Order and index match the stored "Style": 0 icons, 1 small icons, 2 list, 3 details.
+  QAction **viewItems[] = {&barExplorerMiddleViewTiles, &barExplorerMiddleViewIcons, &barExplorerMiddleViewList,
+                           &barExplorerMiddleViewDetails};
+  const char *viewNames[] = {"barExplorerMiddleViewTiles", "barExplorerMiddleViewIcons", "barExplorerMiddleViewList",
+                             "barExplorerMiddleViewDetails"};
+  const QString viewCaptions[] = {QStringLiteral("Kacheln"), QStringLiteral("Symbole"), QStringLiteral("Liste"),
+                                  QStringLiteral("Details")};
+  for (int tag = 0; tag < 4; ++tag) {
+    *viewItems[tag] = MenuItem(barExplorerMiddleView->menu(), viewNames[tag], viewCaptions[tag]);
+    (*viewItems[tag])->setCheckable(true);
+    (*viewItems[tag])->setData(tag);
+  }
 
   panelExplorerRight = Page("panelExplorerRight", -1);
   panelExplorerRight->setParent(splitterExplorer);
@@ -610,17 +633,28 @@ void TformMain::CreateExplorer() {
                                                 QStringLiteral("Verbinden"));
   barExplorerRightDrivesButtonDisconnect = BarItem(barExplorerRightDrives, "barExplorerRightDrivesButtonDisconnect",
                                                    QStringLiteral("Trennen"));
-  barExplorerRightDrivesUp = BarItem(barExplorerRightDrives, "barExplorerRightDrivesUp", QStringLiteral("Nach oben"));
-  barExplorerRightDrivesPath = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesPath", QStringLiteral("Pfad"));
-  QAction *rightViewMode = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesViewMode", QStringLiteral("Ansicht"));
-  barExplorerRightExplorer = MenuItem(rightViewMode->menu(), "barExplorerRightExplorer", QStringLiteral("&Explorer"));
-  barExplorerRightFTP = MenuItem(rightViewMode->menu(), "barExplorerRightFTP", QStringLiteral("&FTP"));
-  barExplorerRightProtocol = MenuItem(rightViewMode->menu(), "barExplorerRightProtocol", QStringLiteral("&Protokoll"));
+  barExplorerRightDrivesUp = BarItem(barExplorerRightDrives, "barExplorerRightDrivesUp",
+                                     QStringLiteral("Übergeordnetes Verzeichnis"));
+  barExplorerRightDrivesPath = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesPath",
+                                           QStringLiteral("Pfad von aktueller Datei übernehmen"));
+  barExplorerRightDrivesViewMode = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesViewMode",
+                                               QStringLiteral("Ansicht"));
+  QAction *rightViewMode = barExplorerRightDrivesViewMode;
+  barExplorerRightExplorer = MenuItem(rightViewMode->menu(), "barExplorerRightExplorer", QStringLiteral("Datei-Explorer"));
+  barExplorerRightFTP = MenuItem(rightViewMode->menu(), "barExplorerRightFTP", QStringLiteral("FTP-Explorer"));
+  barExplorerRightProtocol = MenuItem(rightViewMode->menu(), "barExplorerRightProtocol", QStringLiteral("FTP-Protokoll"));
   for (QAction *item : {barExplorerRightExplorer, barExplorerRightFTP, barExplorerRightProtocol})
     item->setCheckable(true);
-  barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials", QStringLiteral("Spezial"));
+  barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials",
+                                         QStringLiteral("Spezial-Aktionen ausführen"));
+  barExplorerRightSpecialsExplorer = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsExplorer",
+                                              QStringLiteral("Im Explorer öffnen"));
+  barExplorerRightSpecialsIncludes = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsIncludes",
+                                              QStringLiteral("Includes aktualisieren"));
   barExplorerRightSpecialsFilenames = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsFilenames",
-                                               QStringLiteral("Dateinamen kopieren"));
+                                               QStringLiteral("Dateinamen umbenennen"));
+  barExplorerRightSpecialsPrint = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsPrint",
+                                           QStringLiteral("Dateiliste drucken"));
   listViewExplorerRight = ShellList(panelExplorerRight, "listViewExplorerRight");
   listViewExplorerFTP = ListView(panelExplorerRight, "listViewExplorerFTP",
                                  {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
@@ -643,6 +677,7 @@ void TformMain::CreateExplorer() {
   }
   barExplorerRightBottomProgressbar = Named<QProgressBar>(barExplorerRightBottom, "barExplorerRightBottomProgressbar");
   barExplorerRightBottom->addWidget(barExplorerRightBottomProgressbar);
+  CreateExplorerItems();
 }
 
 void TformMain::CreateStatusBar() {

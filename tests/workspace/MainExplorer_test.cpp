@@ -367,14 +367,17 @@ void MainExplorerTest::newFolderTakesOneName() {
 void MainExplorerTest::popupItemsFollowSelection_data() {
   QTest::addColumn<QString>("selected");  // empty: no selected row
   QTest::addColumn<QStringList>("visible");
-  const QStringList common{"popupExplorerPaste", "popupExplorerProperties"};
+  const QStringList common{"popupExplorerPaste", "popupExplorerProperties", "popupExplorerExecute"};
   QTest::newRow("nothing selected") << "" << common + QStringList{"popupExplorerRefresh", "popupExplorerNewFolder"};
+  // On the right list a selection leaves "Aktualisieren" as it was (shown).
   QTest::newRow("a file") << "about.html"
                           << common + QStringList{"popupExplorerOpen", "popupExplorerCut", "popupExplorerCopy",
-                                                  "popupExplorerDelete", "popupExplorerRename"};
+                                                  "popupExplorerDelete", "popupExplorerRename", "popupExplorerMove",
+                                                  "popupExplorerRefresh"};
   QTest::newRow("a folder") << "img"
                             << common + QStringList{"popupExplorerCut", "popupExplorerCopy", "popupExplorerDelete",
-                                                    "popupExplorerRename"};
+                                                    "popupExplorerRename", "popupExplorerMove",
+                                                    "popupExplorerAddFavorite", "popupExplorerRefresh"};
 }
 
 void MainExplorerTest::popupItemsFollowSelection() {
@@ -429,7 +432,8 @@ void MainExplorerTest::dropTables() {
   QFETCH(QString, landed);
   QVERIFY(QDir().mkpath(FDir->filePath("other/deep")));
   Touch(FDir->filePath("other/page.php"));
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("other")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("other"),
+               "ViewModeRight=Explorer"});
   TformMain main;
   main.FFtpTransferBusy = ftpBusy;
   TShellListView *source = fromRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
