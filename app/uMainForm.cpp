@@ -529,6 +529,13 @@ void TformMain::CreateExplorer() {
     item->setMenu(new QMenu(bar));
     return item;
   };
+  // Both specials submenus hold the same four items in this order.
+  const auto specialItems = [this](QMenu *menu, const std::vector<std::pair<QAction **, const char *>> &items) {
+    const QString captions[] = {QStringLiteral("Im Explorer öffnen"), QStringLiteral("Includes aktualisieren"),
+                                QStringLiteral("Dateinamen umbenennen"), QStringLiteral("Dateiliste drucken")};
+    for (size_t i = 0; i < items.size(); ++i)
+      *items[i].first = MenuItem(menu, items[i].second, captions[i]);
+  };
   // Both local lists list folders and files without hidden ones, sorted, in
   // the report view, starting on the computer folder.
   const auto ShellList = [this](QWidget *parent, const char *name) {
@@ -573,14 +580,11 @@ void TformMain::CreateExplorer() {
     item->setCheckable(true);
   barExplorerLeftSpecials = subMenuItem(barExplorerLeftDrives, "barExplorerLeftSpecials",
                                         QStringLiteral("Spezial-Aktionen ausführen"));
-  barExplorerLeftSpecialsExplorer = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsExplorer",
-                                             QStringLiteral("Im Explorer öffnen"));
-  barExplorerLeftSpecialsIncludes = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsIncludes",
-                                             QStringLiteral("Includes aktualisieren"));
-  barExplorerLeftSpecialsFilenames = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsFilenames",
-                                              QStringLiteral("Dateinamen umbenennen"));
-  barExplorerLeftSpecialsPrint = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsPrint",
-                                          QStringLiteral("Dateiliste drucken"));
+  specialItems(barExplorerLeftSpecials->menu(),
+               {{&barExplorerLeftSpecialsExplorer, "barExplorerLeftSpecialsExplorer"},
+                {&barExplorerLeftSpecialsIncludes, "barExplorerLeftSpecialsIncludes"},
+                {&barExplorerLeftSpecialsFilenames, "barExplorerLeftSpecialsFilenames"},
+                {&barExplorerLeftSpecialsPrint, "barExplorerLeftSpecialsPrint"}});
   listViewExplorerLeft = ShellList(panelExplorerLeft, "listViewExplorerLeft");
   listViewExplorerOpenedFiles = ListView(panelExplorerLeft, "listViewExplorerOpenedFiles", {QStringLiteral("Datei")});
   listViewExplorerOpenedFiles->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -647,14 +651,11 @@ void TformMain::CreateExplorer() {
     item->setCheckable(true);
   barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials",
                                          QStringLiteral("Spezial-Aktionen ausführen"));
-  barExplorerRightSpecialsExplorer = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsExplorer",
-                                              QStringLiteral("Im Explorer öffnen"));
-  barExplorerRightSpecialsIncludes = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsIncludes",
-                                              QStringLiteral("Includes aktualisieren"));
-  barExplorerRightSpecialsFilenames = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsFilenames",
-                                               QStringLiteral("Dateinamen umbenennen"));
-  barExplorerRightSpecialsPrint = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsPrint",
-                                           QStringLiteral("Dateiliste drucken"));
+  specialItems(barExplorerRightSpecials->menu(),
+               {{&barExplorerRightSpecialsExplorer, "barExplorerRightSpecialsExplorer"},
+                {&barExplorerRightSpecialsIncludes, "barExplorerRightSpecialsIncludes"},
+                {&barExplorerRightSpecialsFilenames, "barExplorerRightSpecialsFilenames"},
+                {&barExplorerRightSpecialsPrint, "barExplorerRightSpecialsPrint"}});
   listViewExplorerRight = ShellList(panelExplorerRight, "listViewExplorerRight");
   listViewExplorerFTP = ListView(panelExplorerRight, "listViewExplorerFTP",
                                  {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),

@@ -1,5 +1,6 @@
 // Tests of the explorer panel's views, styles, favourites, local transfers, thumbnails and batch rename.
 #include "app/uMain.h"
+#include "workspace/ExplorerSite.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/shell/ShellOpen.h"
@@ -31,22 +32,10 @@
 
 namespace {
 
-void Touch(const QString &path) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
 void Picture(const QString &path) {
   QImage image(8, 6, QImage::Format_RGB32);
   image.fill(Qt::red);
   QVERIFY(image.save(path, "PNG"));
-}
-
-QStringList Captions(const TShellListView *list) {
-  QStringList names;
-  for (int row = 0; row < list->ItemCount(); ++row)
-    names << list->GetFolder(row)->ItemCaption();
-  return names;
 }
 
 QStringList FilesIn(const QString &folder) {
@@ -85,33 +74,21 @@ private Q_SLOTS:
   void batchRenameGoesOnAfterFailure();
 
 private:
-  void WriteConfig(const QStringList &lines);
-  std::unique_ptr<QTemporaryDir> FDir;
-  QString Folder(const QString &name) const { return FDir->filePath(QStringLiteral("site/") + name); }
+  void WriteConfig(const QStringList &lines) { FSite.WriteConfig(lines); }
+  QString Folder(const QString &name) const { return FSite.Folder(name); }
+  TExplorerSite FSite;
 };
 
 void MainExplorerPanelTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
-  QVERIFY(QDir().mkpath(Folder(QStringLiteral("css"))));
-  QVERIFY(QDir().mkpath(Folder(QStringLiteral("img"))));
-  QVERIFY(QDir().mkpath(FDir->filePath(QStringLiteral("other/deep"))));
-  Touch(Folder(QStringLiteral("index.html")));
-  Touch(Folder(QStringLiteral("about.html")));
-  Touch(FDir->filePath(QStringLiteral("other/page.php")));
+  FSite.Make();
+  QVERIFY(QDir().mkpath(FSite.Path(QStringLiteral("other/deep"))));
+  Touch(FSite.Path(QStringLiteral("other/page.php")));
 }
 
 void MainExplorerPanelTest::cleanup() {
   OpenedFileList.clear();
   SetModalAnswerer(nullptr);
   SetShellOpener(nullptr);
-}
-
-void MainExplorerPanelTest::WriteConfig(const QStringList &lines) {
-  QVERIFY(QDir().mkpath(UserDataPath("data")));
-  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), lines));
 }
 
 void MainExplorerPanelTest::viewModesAtStart_data() {
@@ -209,7 +186,7 @@ void MainExplorerPanelTest::transferModeAtStart() {
 }
 
 void MainExplorerPanelTest::addFavoriteSortsIntoBothBoxes() {
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   QVERIFY(WriteProgramLines(UserDataPath("data/favorites.dat"), {"/b/site10", "/b/site2"}));
   TformMain main;
   TShellListView *left = main.listViewExplorerLeft;
@@ -255,14 +232,14 @@ void MainExplorerPanelTest::documentPathShowsItsFolder_data() {
 void MainExplorerPanelTest::documentPathShowsItsFolder() {
   QFETCH(bool, untitled);
   Touch(Folder("css/main.css"));
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("other")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("other")});
   TformMain main;
   QVERIFY(main.CreateMDIChild(Folder("css/main.css")));
   ActiveChild(main)->SetUntitled(untitled);
   main.barExplorerLeftDrivesPath->trigger();
   TShellListView *left = main.listViewExplorerLeft;
   if (untitled) {
-    QCOMPARE(left->RootFolder()->PathName(), FDir->filePath("other"));
+    QCOMPARE(left->RootFolder()->PathName(), FSite.Path("other"));
     return;
   }
   QCOMPARE(left->RootFolder()->PathName(), Folder("css"));
@@ -307,13 +284,13 @@ void MainExplorerPanelTest::localTransfers() {
   QFETCH(bool, ctrl);
   QFETCH(QString, blocker);
   QFETCH(QString, landed);
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("other"),
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("other"),
                "ViewModeLeft=Explorer", "ViewModeRight=Explorer"});
   TformMain main;
   TShellListView *source = download ? main.listViewExplorerRight : main.listViewExplorerLeft;
   TShellListView *target = download ? main.listViewExplorerLeft : main.listViewExplorerRight;
   const QString file = download ? QStringLiteral("page.php") : QStringLiteral("about.html");
-  const QString origin = FDir->filePath(download ? "other" : "site") + "/" + file;
+  const QString origin = FSite.Path(download ? "other" : "site") + "/" + file;
   source->SelectIndex(Captions(source).indexOf(file));
   main.FFtpListBusy = blocker == "list busy";
   if (blocker == "ftp view")
@@ -337,7 +314,7 @@ void MainExplorerPanelTest::localTransfers() {
     QVERIFY(QFileInfo::exists(origin));
     return;
   }
-  QVERIFY(QFileInfo::exists(FDir->filePath(landed) + "/" + file));
+  QVERIFY(QFileInfo::exists(FSite.Path(landed) + "/" + file));
   QCOMPARE(QFileInfo::exists(origin), ctrl);
   // The lists show the result.
   QCOMPARE(Captions(source).contains(file), ctrl);
@@ -356,7 +333,7 @@ void MainExplorerPanelTest::moveIntoChosenFolder() {
   QFETCH(bool, chosen);
   QFETCH(int, answer);
   QFETCH(bool, moved);
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
   TShellListView *left = main.listViewExplorerLeft;
   left->SelectIndex(Captions(left).indexOf("about.html"));
@@ -365,7 +342,7 @@ void MainExplorerPanelTest::moveIntoChosenFolder() {
     if (request.Kind == TModalRequest::Folder) {
       asked << "folder:" + request.Directory;
       TModalReply reply{chosen ? int(mrOk) : int(mrCancel)};
-      reply.Files << FDir->filePath("other/deep");
+      reply.Files << FSite.Path("other/deep");
       return reply;
     }
     asked << request.Text;
@@ -374,14 +351,14 @@ void MainExplorerPanelTest::moveIntoChosenFolder() {
   main.popupExplorerPopup(left);
   QVERIFY(main.popupExplorerMove->isVisible());
   main.popupExplorerMove->trigger();
-  QCOMPARE(asked.value(0), "folder:" + FDir->filePath("site") + "/");
+  QCOMPARE(asked.value(0), "folder:" + FSite.Path("site") + "/");
   QCOMPARE(asked.size(), chosen ? 2 : 1);
-  QCOMPARE(QFileInfo::exists(FDir->filePath("other/deep/about.html")), moved);
+  QCOMPARE(QFileInfo::exists(FSite.Path("other/deep/about.html")), moved);
   QCOMPARE(QFileInfo::exists(Folder("about.html")), !moved);
 }
 
 void MainExplorerPanelTest::startingFilesAndFoldersUsesOpener() {
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("other")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("other")});
   TformMain main;
   QList<QUrl> opened;
   SetShellOpener([&](const QUrl &url) {
@@ -398,16 +375,16 @@ void MainExplorerPanelTest::startingFilesAndFoldersUsesOpener() {
   main.barExplorerRightSpecialsExplorer->trigger();
   left->ChangeRoot(kMyComputerRoot);
   main.barExplorerLeftSpecialsExplorer->trigger();
-  QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(Folder("index.html")), QUrl::fromLocalFile(FDir->filePath("site")),
-                                QUrl::fromLocalFile(FDir->filePath("other"))}));
+  QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(Folder("index.html")), QUrl::fromLocalFile(FSite.Path("site")),
+                                QUrl::fromLocalFile(FSite.Path("other"))}));
 }
 
 void MainExplorerPanelTest::rightUpShowsParent() {
-  WriteConfig({"[Explorer]", "PathRight=" + FDir->filePath("other/deep"), "ViewModeRight=Explorer"});
+  WriteConfig({"[Explorer]", "PathRight=" + FSite.Path("other/deep"), "ViewModeRight=Explorer"});
   TformMain main;
   QVERIFY(main.barExplorerRightDrivesUp->isEnabled());
   main.barExplorerRightDrivesUp->trigger();
-  QCOMPARE(main.listViewExplorerRight->RootFolder()->PathName(), FDir->filePath("other"));
+  QCOMPARE(main.listViewExplorerRight->RootFolder()->PathName(), FSite.Path("other"));
 }
 
 void MainExplorerPanelTest::thumbnailsOfLeftFolder_data() {
@@ -432,7 +409,7 @@ void MainExplorerPanelTest::thumbnailsOfLeftFolder() {
   main.barExplorerLeftThumbnails->trigger();
   QCOMPARE(view->count(), 2);
   main.barExplorerLeftExplorer->trigger();
-  main.listViewExplorerLeft->ChangeRoot(folder.isEmpty() ? kMyComputerRoot : FDir->filePath(folder));
+  main.listViewExplorerLeft->ChangeRoot(folder.isEmpty() ? kMyComputerRoot : FSite.Path(folder));
   main.barExplorerLeftBottomProgressbar->setValue(5);
   main.barExplorerLeftThumbnails->trigger();
   QCOMPARE(view->count(), pictures);
@@ -441,7 +418,7 @@ void MainExplorerPanelTest::thumbnailsOfLeftFolder() {
     QCOMPARE(view->Path(), kMyComputerRoot + "/");
     return;
   }
-  QCOMPARE(view->Path(), FDir->filePath(folder) + "/");
+  QCOMPARE(view->Path(), FSite.Path(folder) + "/");
   QCOMPARE(main.barExplorerLeftBottomProgressbar->value(), 100);
   QVERIFY(!main.barExplorerMiddleUp->isEnabled());
 }
@@ -476,7 +453,7 @@ void MainExplorerPanelTest::refreshDuringBuildIsRefused() {
 }
 
 void MainExplorerPanelTest::batchRenameTickedFiles() {
-  const QString folder = FDir->filePath("ren");
+  const QString folder = FSite.Path("ren");
   QVERIFY(QDir().mkpath(folder + "/sub"));
   for (const char *name : {"b.JPG", "a.png", "keep.txt", ".hidden"})
     Touch(folder + "/" + name);
@@ -517,7 +494,7 @@ void MainExplorerPanelTest::batchRenameTickedFiles() {
 }
 
 void MainExplorerPanelTest::batchRenameGoesOnAfterFailure() {
-  const QString folder = FDir->filePath("ren");
+  const QString folder = FSite.Path("ren");
   QVERIFY(QDir().mkpath(folder));
   for (const char *name : {"one.txt", "two.txt", "three.txt"})
     Touch(folder + "/" + name);
