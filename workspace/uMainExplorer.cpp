@@ -6,6 +6,7 @@
 #include "platform/shell/FileProperties.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvImageListView.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
@@ -117,6 +118,9 @@ void TformMain::LoadExplorerSettings() {
                   ReadSettingText(ini, kExplorer, QStringLiteral("PathRight")));
   FPathLeft = listViewExplorerLeft->RootFolder() ? listViewExplorerLeft->RootFolder()->PathName() : QString();
   FPathRight = listViewExplorerRight->RootFolder() ? listViewExplorerRight->RootFolder()->PathName() : QString();
+  // A thumbnail view restored before the start folder was known shows that folder now.
+  if (!listViewExplorerThumbnails->isHidden())
+    DoChangeExplorerViewMode(barExplorerLeftThumbnails);
 
   // Set after the start folders, so those do not enter the history.
   listViewExplorerLeft->OnChangeFolder = [this](const QString &folder) { listViewExplorerLeftChangeFolder(folder); };

@@ -106,7 +106,8 @@ void TformMain::DoChangeExplorerViewMode(QAction *sender) {
     listViewExplorerLeft->setVisible(explorer);
     listViewExplorerOpenedFiles->setVisible(opened);
     listViewExplorerThumbnails->setVisible(!explorer && !opened);
-    barExplorerLeftBottomProgressbar->setVisible(!explorer && !opened);
+    // A widget in a toolbar shows and hides with its item.
+    Show(ItemOfWidget(barExplorerLeftBottom, barExplorerLeftBottomProgressbar), !explorer && !opened, true);
     CheckOnly(sender, {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails});
     Show(barExplorerLeftDrivesUp, explorer, explorer);
     Show(comboLeft, !opened, explorer);

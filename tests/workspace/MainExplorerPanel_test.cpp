@@ -27,6 +27,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -40,6 +41,14 @@ void Picture(const QString &path) {
 
 QStringList FilesIn(const QString &folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// The left status bar's item holding the progress bar: it shows and hides the bar.
+QAction *ProgressItem(const TformMain &main) {
+  for (QAction *item : main.barExplorerLeftBottom->actions())
+    if (main.barExplorerLeftBottom->widgetForAction(item) == main.barExplorerLeftBottomProgressbar)
+      return item;
+  return nullptr;
 }
 
 }  // namespace
@@ -68,6 +77,7 @@ private Q_SLOTS:
   void rightUpShowsParent();
   void thumbnailsOfLeftFolder_data();
   void thumbnailsOfLeftFolder();
+  void thumbnailViewAtStartShowsStartFolder();
   void leavingThumbnailViewStopsBuild();
   void refreshDuringBuildIsRefused();
   void batchRenameTickedFiles();
@@ -409,11 +419,12 @@ void MainExplorerPanelTest::thumbnailsOfLeftFolder() {
   main.barExplorerLeftThumbnails->trigger();
   QCOMPARE(view->count(), 2);
   main.barExplorerLeftExplorer->trigger();
+  QVERIFY(!ProgressItem(main)->isVisible());
   main.listViewExplorerLeft->ChangeRoot(folder.isEmpty() ? kMyComputerRoot : FSite.Path(folder));
   main.barExplorerLeftBottomProgressbar->setValue(5);
   main.barExplorerLeftThumbnails->trigger();
   QCOMPARE(view->count(), pictures);
-  QVERIFY(!main.barExplorerLeftBottomProgressbar->isHidden());
+  QVERIFY(ProgressItem(main)->isVisible());
   if (folder.isEmpty()) {
     QCOMPARE(view->Path(), kMyComputerRoot + "/");
     return;
@@ -421,6 +432,14 @@ void MainExplorerPanelTest::thumbnailsOfLeftFolder() {
   QCOMPARE(view->Path(), FSite.Path(folder) + "/");
   QCOMPARE(main.barExplorerLeftBottomProgressbar->value(), 100);
   QVERIFY(!main.barExplorerMiddleUp->isEnabled());
+}
+
+void MainExplorerPanelTest::thumbnailViewAtStartShowsStartFolder() {
+  Picture(Folder("img/a.png"));
+  WriteConfig({"[Explorer]", "PathLeft=" + Folder("img"), "ViewModeLeft=Thumbnails"});
+  TformMain main;
+  QCOMPARE(main.listViewExplorerThumbnails->Path(), Folder("img") + "/");
+  QCOMPARE(main.listViewExplorerThumbnails->count(), 1);
 }
 
 void MainExplorerPanelTest::leavingThumbnailViewStopsBuild() {
