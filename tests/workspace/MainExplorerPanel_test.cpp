@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -66,6 +68,8 @@ private Q_SLOTS:
   void transferModeAtStart();
   void addFavoriteSortsIntoBothBoxes();
   void pathBoxAlignsLongTextRight();
+  void pathBoxDrawsMarkerOnButtonColour();
+  void openedFilesRowBringsItsDocumentForward();
   void documentPathShowsItsFolder_data();
   void documentPathShowsItsFolder();
   void tileCollapsesAndRestoresRightPane();
@@ -231,6 +235,44 @@ void MainExplorerPanelTest::pathBoxAlignsLongTextRight() {
   QCOMPARE(box->lineEdit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   box->setEditText("/" + QString(400, QLatin1Char('x')));
   QCOMPARE(box->lineEdit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+void MainExplorerPanelTest::pathBoxDrawsMarkerOnButtonColour() {
+  TformMain main;
+  QComboBox *box = main.barExplorerLeftDrivesComboBox;
+  box->clear();
+  box->addItems({"/history", main.FFavoritesMarker, "/fav"});
+  QPalette palette;
+  palette.setColor(QPalette::Button, QColor(10, 200, 30));
+  palette.setColor(QPalette::Base, Qt::white);
+  const auto draw = [&](int row) {
+    QImage image(200, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    option.palette = palette;
+    option.font = box->font();
+    option.state = QStyle::State_Enabled;
+    box->itemDelegate()->paint(&painter, option, box->model()->index(row, 0));
+    return image;
+  };
+  QCOMPARE(draw(1).pixelColor(199, 0), QColor(10, 200, 30));
+  QCOMPARE(draw(0).pixelColor(199, 0), QColor(Qt::white));
+  QCOMPARE(draw(2).pixelColor(199, 0), QColor(Qt::white));
+}
+
+void MainExplorerPanelTest::openedFilesRowBringsItsDocumentForward() {
+  Touch(Folder("css/a.css"));
+  Touch(Folder("css/b.css"));
+  TformMain main;
+  QVERIFY(main.CreateMDIChild(Folder("css/a.css")));
+  QVERIFY(main.CreateMDIChild(Folder("css/b.css")));
+  QCOMPARE(ActiveChild(main)->FileName(), Folder("css/b.css"));
+  QTreeWidget *list = main.listViewExplorerOpenedFiles;
+  list->setCurrentItem(list->topLevelItem(0));
+  Q_EMIT list->itemClicked(list->topLevelItem(0), 0);
+  QCOMPARE(ActiveChild(main)->FileName(), Folder("css/a.css"));
 }
 
 void MainExplorerPanelTest::documentPathShowsItsFolder_data() {
