@@ -264,6 +264,8 @@ public:
   void ExplorerDrivesPath(TShellListView *list);
   void ExplorerOpenDirectory(TShellListView *list);
   void DoExplorerTile();
+  // Docked into a dock, the right pane takes half the panel's width.
+  void panelExplorerDockChanging();
   void DoExplorerChooseOpenedFile();
   void ExplorerComboBoxChange(QComboBox *box);
   void CreateExplorerItems();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -263,6 +264,16 @@ void TformMain::DoExplorerTile() {
   splitterExplorer->update();
 }
 
+void TformMain::panelExplorerDockChanging() {
+  QList<int> sizes = splitterExplorer->sizes();
+  if (FSplitterExplorerMaximized || sizes.size() < 3)
+    return;
+  const int total = sizes[0] + sizes[1] + sizes[2];
+  sizes[2] = panelExplorer->width() / 2;
+  sizes[0] = std::max(total - sizes[1] - sizes[2], 0);
+  splitterExplorer->setSizes(sizes);
+}
+
 void TformMain::DoExplorerChooseOpenedFile() {
   const int row = listViewExplorerOpenedFiles->indexOfTopLevelItem(listViewExplorerOpenedFiles->currentItem());
   if (!ActiveChild(*this) || row < 0 || row >= OpenedFileList.size())
@@ -343,6 +354,10 @@ void TformMain::ConnectExplorerPanel() {
   connect(barExplorerRightSpecialsExplorer, &QAction::triggered, this,
           [this] { ExplorerOpenDirectory(listViewExplorerRight); });
   connect(actionExplorerTile, &QAction::triggered, this, [this] { DoExplorerTile(); });
+  connect(panelExplorer, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
+    if (area != Qt::NoDockWidgetArea)
+      panelExplorerDockChanging();
+  });
   connect(popupExplorerAddFavorite, &QAction::triggered, this, [this] { DoAddFavorite(); });
   connect(listViewExplorerOpenedFiles, &QTreeWidget::itemClicked, this, [this] { DoExplorerChooseOpenedFile(); });
   connect(listViewExplorerOpenedFiles, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *row) {

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -73,6 +74,7 @@ private Q_SLOTS:
   void documentPathShowsItsFolder_data();
   void documentPathShowsItsFolder();
   void tileCollapsesAndRestoresRightPane();
+  void dockingGivesRightPaneHalfTheWidth();
   void localTransfers_data();
   void localTransfers();
   void moveIntoChosenFolder_data();
@@ -308,6 +310,20 @@ void MainExplorerPanelTest::tileCollapsesAndRestoresRightPane() {
   QCOMPARE(main.splitterExplorer->sizes().value(2), 0);
   main.actionExplorerTile->trigger();
   QCOMPARE(main.splitterExplorer->sizes().value(2), width);
+}
+
+void MainExplorerPanelTest::dockingGivesRightPaneHalfTheWidth() {
+  TformMain main;
+  main.resize(1000, 700);
+  main.show();
+  QTRY_VERIFY(main.splitterExplorer->sizes().value(2) > 0);
+  main.splitterExplorer->setSizes({700, 40, 100});
+  Q_EMIT main.panelExplorer->dockLocationChanged(Qt::BottomDockWidgetArea);
+  QCOMPARE(main.splitterExplorer->sizes().value(2), main.panelExplorer->width() / 2);
+  // A collapsed right pane stays collapsed.
+  main.actionExplorerTile->trigger();
+  Q_EMIT main.panelExplorer->dockLocationChanged(Qt::BottomDockWidgetArea);
+  QCOMPARE(main.splitterExplorer->sizes().value(2), 0);
 }
 
 void MainExplorerPanelTest::localTransfers_data() {
