@@ -67,6 +67,7 @@ class TShellListView;
 class TformPrintOptions;
 class TformPrintPreview;
 class QPrinter;
+class ThvImageListView;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
 class TSrcSqlHighlighter;
@@ -296,6 +297,51 @@ public:
   QStringList ExplorerFavoriteFolders() const;
   // The file a drag from one of the panel's lists carries; empty for a folder or another source.
   QString ExplorerDraggedFileName(QObject *source);
+  // The panel's views, view styles, favourites, path boxes and split.
+  void DoChangeExplorerViewMode(QAction *sender);
+  void ExplorerChangeView(QAction *sender);
+  void ExplorerChangeMode(QAction *sender);
+  void DoAddFavorite();
+  void ExplorerDrivesPath(TShellListView *list);
+  void ExplorerOpenDirectory(TShellListView *list);
+  void DoExplorerTile();
+  // Docked into a dock, the right pane takes half the panel's width.
+  void panelExplorerDockChanging();
+  void DoExplorerChooseOpenedFile();
+  void ExplorerComboBoxChange(QComboBox *box);
+  void CreateExplorerItems();
+  void ConnectExplorerPanel();
+  // Local copies and moves between the two shell lists, and the right list's own commands.
+  void ExplorerUpload();
+  void ExplorerDownload();
+  void ExplorerMove(TShellListView *list);
+  void ExplorerExecute(TShellListView *list);
+  void ExplorerRightDelete();
+  void ExplorerRightNewFolder();
+  void ExplorerRightUp();
+  bool FDropPending = false;
+  QPoint FDropPoint;
+  Qt::KeyboardModifiers FDropModifiers;
+  bool FFtpListBusy = false;
+  bool FFtpTransferBinary = false, FFtpTransferAuto = false;
+  QAction *popupExplorerUpload = nullptr, *popupExplorerAddFavorite = nullptr, *popupExplorerMove = nullptr,
+          *popupExplorerExecute = nullptr;
+  QAction *barExplorerMiddleViewTiles = nullptr, *barExplorerMiddleViewIcons = nullptr,
+          *barExplorerMiddleViewList = nullptr, *barExplorerMiddleViewDetails = nullptr;
+  QAction *barExplorerLeftSpecialsExplorer = nullptr, *barExplorerLeftSpecialsPrint = nullptr,
+          *barExplorerRightSpecialsExplorer = nullptr, *barExplorerRightSpecialsIncludes = nullptr,
+          *barExplorerRightSpecialsPrint = nullptr, *barExplorerRightDrivesViewMode = nullptr;
+  // Thumbnails of the left folder: build progress, opening, F5.
+  void ExplorerThumbnailsWorkBegin(int filesCount);
+  void ExplorerThumbnailsWork(int percent, bool &goOn);
+  void ExplorerThumbnailsWorkEnd();
+  void ExplorerThumbnailsRefresh(const QString &folder);
+  void DoThumbnailsOpen();
+  void ConnectThumbnails();
+  bool FThumbnailsBusy = false;
+  QAction *popupThumbnailsOpen = nullptr;
+  // Batch rename of the files of a shell list's folder.
+  void ExplorerFilenames(TShellListView *list);
   void DoLoadProject(const QString &fileName);
   void DoOpenProject();
   void DoCreateNewProject();
@@ -815,7 +861,8 @@ public:
   QTabBar *advTabSetColor = nullptr, *advTabSetFunctions = nullptr, *advTabSetFunctionsType = nullptr;
   // Lists and trees of the side pages and the explorer.
   TShellListView *listViewExplorerLeft = nullptr, *listViewExplorerRight = nullptr;
-  QTreeWidget *listViewExplorerOpenedFiles = nullptr, *listViewExplorerThumbnails = nullptr;
+  QTreeWidget *listViewExplorerOpenedFiles = nullptr;
+  ThvImageListView *listViewExplorerThumbnails = nullptr;
   QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;

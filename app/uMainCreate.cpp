@@ -1,5 +1,6 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
+#include "services/hvImageListView.h"
 #include "workspace/ShellCtrls.h"
 
 #include "app/uLoading.h"
@@ -225,68 +226,12 @@ void TformMain::StepReadSearch() {
 void TformMain::StepExplorerViewModes() {
   const QString left = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeLeft"));
   const QString right = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeRight"));
-  QAction *comboLeft = nullptr;
-  for (QAction *action : barExplorerLeftDrives->actions())
-    if (barExplorerLeftDrives->widgetForAction(action) == barExplorerLeftDrivesComboBox)
-      comboLeft = action;
-  const bool leftExplorer = left == QLatin1String("Explorer");
-  const bool leftOpened = left == QLatin1String("OpenedFiles");
-  listViewExplorerLeft->setVisible(leftExplorer);
-  listViewExplorerOpenedFiles->setVisible(leftOpened);
-  listViewExplorerThumbnails->setVisible(!leftExplorer && !leftOpened);
-  barExplorerLeftExplorer->setChecked(leftExplorer);
-  barExplorerLeftOpenedFiles->setChecked(leftOpened);
-  barExplorerLeftThumbnails->setChecked(!leftExplorer && !leftOpened);
-  if (leftExplorer) {
-    for (QAction *item : {barExplorerLeftDrivesUp, comboLeft, barExplorerLeftSpecials})
-      SetVisibleEnabled(item, true, true);
-    barExplorerLeftDrivesPath->setVisible(true);
-    barExplorerLeftDrivesPath->setEnabled(false);
-  } else if (leftOpened) {
-    barExplorerLeftBottomProgressbar->hide();
-    for (QAction *item : {barExplorerLeftDrivesUp, comboLeft, barExplorerLeftSpecials, barExplorerLeftDrivesPath})
-      SetVisibleEnabled(item, false, false);
-  } else {
-    barExplorerLeftBottomProgressbar->show();
-    for (QAction *item : {barExplorerLeftDrivesUp, barExplorerLeftSpecials, barExplorerLeftDrivesPath})
-      SetVisibleEnabled(item, false, false);
-    SetVisibleEnabled(comboLeft, true, false);
-  }
-
-  QAction *comboRight = nullptr, *comboFtp = nullptr;
-  for (QAction *action : barExplorerRightDrives->actions()) {
-    if (barExplorerRightDrives->widgetForAction(action) == barExplorerRightDrivesComboBox)
-      comboRight = action;
-    if (barExplorerRightDrives->widgetForAction(action) == barExplorerRightDrivesFTPComboBox)
-      comboFtp = action;
-  }
-  const bool rightExplorer = right == QLatin1String("Explorer");
-  const bool rightFtp = right == QLatin1String("FTP");
-  listViewExplorerRight->setVisible(rightExplorer);
-  listViewExplorerFTP->setVisible(rightFtp);
-  listViewExplorerProtocol->setVisible(!rightExplorer && !rightFtp);
-  barExplorerRightExplorer->setChecked(rightExplorer);
-  barExplorerRightFTP->setChecked(rightFtp);
-  barExplorerRightProtocol->setChecked(!rightExplorer && !rightFtp);
-  if (rightExplorer) {
-    for (QAction *item : {comboRight, barExplorerRightDrivesUp, barExplorerRightSpecials})
-      SetVisibleEnabled(item, true, true);
-    SetVisibleEnabled(barExplorerRightDrivesPath, true, false);
-    for (QAction *item : {comboFtp, barExplorerRightDrivesButtonConnect, barExplorerRightDrivesButtonDisconnect})
-      item->setVisible(false);
-  } else if (rightFtp) {
-    SetVisibleEnabled(comboFtp, true, false);
-    SetVisibleEnabled(barExplorerRightDrivesButtonConnect, true, true);
-    SetVisibleEnabled(barExplorerRightDrivesButtonDisconnect, true, false);
-    SetVisibleEnabled(barExplorerRightDrivesUp, true, false);
-    for (QAction *item : {comboRight, barExplorerRightDrivesPath, barExplorerRightSpecials})
-      item->setVisible(false);
-  } else {
-    for (QAction *item : {comboRight, comboFtp, barExplorerRightDrivesButtonConnect,
-                          barExplorerRightDrivesButtonDisconnect, barExplorerRightDrivesUp,
-                          barExplorerRightDrivesPath, barExplorerRightSpecials})
-      SetVisibleEnabled(item, false, false);
-  }
+  DoChangeExplorerViewMode(left == QLatin1String("Explorer")      ? barExplorerLeftExplorer
+                           : left == QLatin1String("OpenedFiles") ? barExplorerLeftOpenedFiles
+                                                                  : barExplorerLeftThumbnails);
+  DoChangeExplorerViewMode(right == QLatin1String("Explorer") ? barExplorerRightExplorer
+                           : right == QLatin1String("FTP")    ? barExplorerRightFTP
+                                                              : barExplorerRightProtocol);
 }
 
 void TformMain::StepPanelsAndThumbnails() {
@@ -297,7 +242,8 @@ void TformMain::StepPanelsAndThumbnails() {
   barExplorerMiddleUp->setEnabled(bothShellLists);
   FThumbnailHeight = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height"));
   FThumbnailWidth = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width"));
-  listViewExplorerThumbnails->setIconSize(QSize(FThumbnailWidth, FThumbnailHeight));
+  listViewExplorerThumbnails->SetImgWidth(FThumbnailWidth);
+  listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
 }
 
 void TformMain::StepStyleAndTheme() {

@@ -14,6 +14,7 @@
 #include "services/uErrorHelp.h"
 #include "services/VMDetection.h"
 #include "workspace/ShellCtrls.h"
+#include "services/hvImageListView.h"
 #include "services/hvNamed.h"
 #include "webtools/uSearchResult.h"
 
@@ -569,6 +570,13 @@ void TformMain::CreateExplorer() {
     item->setMenu(new QMenu(bar));
     return item;
   };
+  // Both specials submenus hold the same four items in this order.
+  const auto specialItems = [this](QMenu *menu, const std::vector<std::pair<QAction **, const char *>> &items) {
+    const QString captions[] = {QStringLiteral("Im Explorer öffnen"), QStringLiteral("Includes aktualisieren"),
+                                QStringLiteral("Dateinamen umbenennen"), QStringLiteral("Dateiliste drucken")};
+    for (size_t i = 0; i < items.size(); ++i)
+      *items[i].first = MenuItem(menu, items[i].second, captions[i]);
+  };
   // Both local lists list folders and files without hidden ones, sorted, in
   // the report view, starting on the computer folder.
   const auto ShellList = [this](QWidget *parent, const char *name) {
@@ -591,31 +599,38 @@ void TformMain::CreateExplorer() {
   barExplorerLeftDrivesComboBox->setInsertPolicy(QComboBox::NoInsert);  // items after the marker are favourites
   barExplorerLeftDrivesComboBox->setMinimumWidth(160);
   barExplorerLeftDrives->addWidget(barExplorerLeftDrivesComboBox);
-  barExplorerLeftDrivesUp = BarItem(barExplorerLeftDrives, "barExplorerLeftDrivesUp", QStringLiteral("Nach oben"));
-  barExplorerLeftDrivesPath = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesPath", QStringLiteral("Pfad"));
+  barExplorerLeftDrivesUp = BarItem(barExplorerLeftDrives, "barExplorerLeftDrivesUp",
+                                    QStringLiteral("Übergeordnetes Verzeichnis"));
+  barExplorerLeftDrivesPath = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesPath",
+                                          QStringLiteral("Pfad von aktueller Datei übernehmen"));
   QMenu *pathMenu = barExplorerLeftDrivesPath->menu();
-  barExplorerLeftDrivesPathFiles = MenuItem(pathMenu, "barExplorerLeftDrivesPathFiles", QStringLiteral("Dateien"));
-  barExplorerLeftDrivesPathImages = MenuItem(pathMenu, "barExplorerLeftDrivesPathImages", QStringLiteral("Bilder"));
-  barExplorerLeftDrivesPathCss = MenuItem(pathMenu, "barExplorerLeftDrivesPathCss", QStringLiteral("CSS"));
-  barExplorerLeftDrivesPathIncludes = MenuItem(pathMenu, "barExplorerLeftDrivesPathIncludes", QStringLiteral("Includes"));
+  barExplorerLeftDrivesPathFiles = MenuItem(pathMenu, "barExplorerLeftDrivesPathFiles",
+                                            QStringLiteral("Projekt-Ordner für Dateien"));
+  barExplorerLeftDrivesPathImages = MenuItem(pathMenu, "barExplorerLeftDrivesPathImages", QStringLiteral("Projekt-Bilder"));
+  barExplorerLeftDrivesPathCss = MenuItem(pathMenu, "barExplorerLeftDrivesPathCss",
+                                          QStringLiteral("Projekt-Stylesheet-Dateien"));
+  barExplorerLeftDrivesPathIncludes = MenuItem(pathMenu, "barExplorerLeftDrivesPathIncludes",
+                                               QStringLiteral("Projekt-Includes-Dateien"));
   barExplorerLeftDrivesViewMode = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesViewMode",
                                               QStringLiteral("Ansicht"));
   QMenu *leftView = barExplorerLeftDrivesViewMode->menu();
-  barExplorerLeftExplorer = MenuItem(leftView, "barExplorerLeftExplorer", QStringLiteral("&Explorer"));
-  barExplorerLeftOpenedFiles = MenuItem(leftView, "barExplorerLeftOpenedFiles", QStringLiteral("&Geöffnete Dateien"));
-  barExplorerLeftThumbnails = MenuItem(leftView, "barExplorerLeftThumbnails", QStringLiteral("&Miniaturansicht"));
+  barExplorerLeftExplorer = MenuItem(leftView, "barExplorerLeftExplorer", QStringLiteral("Datei-Explorer"));
+  barExplorerLeftOpenedFiles = MenuItem(leftView, "barExplorerLeftOpenedFiles", QStringLiteral("Geöffnete Dateien"));
+  barExplorerLeftThumbnails = MenuItem(leftView, "barExplorerLeftThumbnails", QStringLiteral("Thumbnails"));
   for (QAction *item : {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails})
     item->setCheckable(true);
-  barExplorerLeftSpecials = subMenuItem(barExplorerLeftDrives, "barExplorerLeftSpecials", QStringLiteral("Spezial"));
-  barExplorerLeftSpecialsFilenames = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsFilenames",
-                                              QStringLiteral("Dateinamen kopieren"));
-  barExplorerLeftSpecialsIncludes = MenuItem(barExplorerLeftSpecials->menu(), "barExplorerLeftSpecialsIncludes",
-                                             QStringLiteral("Include-Marken aktualisieren"));
+  barExplorerLeftSpecials = subMenuItem(barExplorerLeftDrives, "barExplorerLeftSpecials",
+                                        QStringLiteral("Spezial-Aktionen ausführen"));
+  specialItems(barExplorerLeftSpecials->menu(),
+               {{&barExplorerLeftSpecialsExplorer, "barExplorerLeftSpecialsExplorer"},
+                {&barExplorerLeftSpecialsIncludes, "barExplorerLeftSpecialsIncludes"},
+                {&barExplorerLeftSpecialsFilenames, "barExplorerLeftSpecialsFilenames"},
+                {&barExplorerLeftSpecialsPrint, "barExplorerLeftSpecialsPrint"}});
   listViewExplorerLeft = ShellList(panelExplorerLeft, "listViewExplorerLeft");
   listViewExplorerOpenedFiles = ListView(panelExplorerLeft, "listViewExplorerOpenedFiles", {QStringLiteral("Datei")});
   listViewExplorerOpenedFiles->setContextMenuPolicy(Qt::CustomContextMenu);
   Add(panelExplorerLeft, listViewExplorerOpenedFiles);
-  listViewExplorerThumbnails = ListView(panelExplorerLeft, "listViewExplorerThumbnails", {QStringLiteral("Bild")});
+  listViewExplorerThumbnails = Named<ThvImageListView>(panelExplorerLeft, "listViewExplorerThumbnails");
   Add(panelExplorerLeft, listViewExplorerThumbnails);
   barExplorerLeftBottom = toolBar(panelExplorerLeft, "barExplorerLeftBottom");
   barExplorerLeftBottomProgressbar = Named<QProgressBar>(barExplorerLeftBottom, "barExplorerLeftBottomProgressbar");
@@ -633,7 +648,19 @@ void TformMain::CreateExplorer() {
   barExplorerMiddleModeAscii = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAscii", QStringLiteral("ASCII"));
   barExplorerMiddleModeAuto = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAuto", QStringLiteral("Automatisch"));
   barExplorerMiddleModeBinary = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeBinary", QStringLiteral("Binär"));
-  barExplorerMiddleView = BarItem(barExplorerMiddle, "barExplorerMiddleView", QStringLiteral("Ansicht"), actionExplorerTile);
+  barExplorerMiddleView = subMenuItem(barExplorerMiddle, "barExplorerMiddleView", QStringLiteral("Ansicht"));
+  // Order and index match the stored "Style": 0 icons, 1 small icons, 2 list, 3 details.
+  QAction **viewItems[] = {&barExplorerMiddleViewTiles, &barExplorerMiddleViewIcons, &barExplorerMiddleViewList,
+                           &barExplorerMiddleViewDetails};
+  const char *viewNames[] = {"barExplorerMiddleViewTiles", "barExplorerMiddleViewIcons", "barExplorerMiddleViewList",
+                             "barExplorerMiddleViewDetails"};
+  const QString viewCaptions[] = {QStringLiteral("Kacheln"), QStringLiteral("Symbole"), QStringLiteral("Liste"),
+                                  QStringLiteral("Details")};
+  for (int tag = 0; tag < 4; ++tag) {
+    *viewItems[tag] = MenuItem(barExplorerMiddleView->menu(), viewNames[tag], viewCaptions[tag]);
+    (*viewItems[tag])->setCheckable(true);
+    (*viewItems[tag])->setData(tag);
+  }
 
   panelExplorerRight = Page("panelExplorerRight", -1);
   panelExplorerRight->setParent(splitterExplorer);
@@ -651,17 +678,25 @@ void TformMain::CreateExplorer() {
                                                 QStringLiteral("Verbinden"));
   barExplorerRightDrivesButtonDisconnect = BarItem(barExplorerRightDrives, "barExplorerRightDrivesButtonDisconnect",
                                                    QStringLiteral("Trennen"));
-  barExplorerRightDrivesUp = BarItem(barExplorerRightDrives, "barExplorerRightDrivesUp", QStringLiteral("Nach oben"));
-  barExplorerRightDrivesPath = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesPath", QStringLiteral("Pfad"));
-  QAction *rightViewMode = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesViewMode", QStringLiteral("Ansicht"));
-  barExplorerRightExplorer = MenuItem(rightViewMode->menu(), "barExplorerRightExplorer", QStringLiteral("&Explorer"));
-  barExplorerRightFTP = MenuItem(rightViewMode->menu(), "barExplorerRightFTP", QStringLiteral("&FTP"));
-  barExplorerRightProtocol = MenuItem(rightViewMode->menu(), "barExplorerRightProtocol", QStringLiteral("&Protokoll"));
+  barExplorerRightDrivesUp = BarItem(barExplorerRightDrives, "barExplorerRightDrivesUp",
+                                     QStringLiteral("Übergeordnetes Verzeichnis"));
+  barExplorerRightDrivesPath = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesPath",
+                                           QStringLiteral("Pfad von aktueller Datei übernehmen"));
+  barExplorerRightDrivesViewMode = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesViewMode",
+                                               QStringLiteral("Ansicht"));
+  QAction *rightViewMode = barExplorerRightDrivesViewMode;
+  barExplorerRightExplorer = MenuItem(rightViewMode->menu(), "barExplorerRightExplorer", QStringLiteral("Datei-Explorer"));
+  barExplorerRightFTP = MenuItem(rightViewMode->menu(), "barExplorerRightFTP", QStringLiteral("FTP-Explorer"));
+  barExplorerRightProtocol = MenuItem(rightViewMode->menu(), "barExplorerRightProtocol", QStringLiteral("FTP-Protokoll"));
   for (QAction *item : {barExplorerRightExplorer, barExplorerRightFTP, barExplorerRightProtocol})
     item->setCheckable(true);
-  barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials", QStringLiteral("Spezial"));
-  barExplorerRightSpecialsFilenames = MenuItem(barExplorerRightSpecials->menu(), "barExplorerRightSpecialsFilenames",
-                                               QStringLiteral("Dateinamen kopieren"));
+  barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials",
+                                         QStringLiteral("Spezial-Aktionen ausführen"));
+  specialItems(barExplorerRightSpecials->menu(),
+               {{&barExplorerRightSpecialsExplorer, "barExplorerRightSpecialsExplorer"},
+                {&barExplorerRightSpecialsIncludes, "barExplorerRightSpecialsIncludes"},
+                {&barExplorerRightSpecialsFilenames, "barExplorerRightSpecialsFilenames"},
+                {&barExplorerRightSpecialsPrint, "barExplorerRightSpecialsPrint"}});
   listViewExplorerRight = ShellList(panelExplorerRight, "listViewExplorerRight");
   listViewExplorerFTP = ListView(panelExplorerRight, "listViewExplorerFTP",
                                  {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
@@ -684,6 +719,7 @@ void TformMain::CreateExplorer() {
   }
   barExplorerRightBottomProgressbar = Named<QProgressBar>(barExplorerRightBottom, "barExplorerRightBottomProgressbar");
   barExplorerRightBottom->addWidget(barExplorerRightBottomProgressbar);
+  CreateExplorerItems();
 }
 
 void TformMain::CreateStatusBar() {

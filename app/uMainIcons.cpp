@@ -229,6 +229,7 @@ const TCommandIcon kItemIcons[] = {
     {"barExplorerMiddleUp", "upload-media"},
     {"barExplorerMiddleAbort", "process-stop"},
     {"barExplorerMiddleMode", "format-text-code"},
+    {"barExplorerMiddleView", "view-list-details"},
 };
 
 // "actionInsert*" covers actionInsert0 to actionInsert49, "actionBookmarksGoto_*"

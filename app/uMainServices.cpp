@@ -447,13 +447,7 @@ void TformMain::DoOpenHelps(const QString &address) {
   host.HtmlDialogFilter = [this] { return FHtmlDialogFilter; };
   host.OpenDialogFilter = [this] { return FOpenDialogFilter; };
   host.OpenDialogFolder = [this] { return FPathLeft; };
-  host.FavoriteFolders = [this] {
-    QStringList folders;
-    for (int i = barExplorerLeftDrivesComboBox->findText(FFavoritesMarker) + 1;
-         i > 0 && i < barExplorerLeftDrivesComboBox->count(); ++i)
-      folders << barExplorerLeftDrivesComboBox->itemText(i);
-    return folders;
-  };
+  host.FavoriteFolders = [this] { return ExplorerFavoriteFolders(); };
   host.MainWindow = this;
   OpenHelpSites(address, host);
 }

@@ -6,6 +6,7 @@
 #include "platform/shell/FileProperties.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvImageListView.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
@@ -117,6 +118,9 @@ void TformMain::LoadExplorerSettings() {
                   ReadSettingText(ini, kExplorer, QStringLiteral("PathRight")));
   FPathLeft = listViewExplorerLeft->RootFolder() ? listViewExplorerLeft->RootFolder()->PathName() : QString();
   FPathRight = listViewExplorerRight->RootFolder() ? listViewExplorerRight->RootFolder()->PathName() : QString();
+  // A thumbnail view restored before the start folder was known shows that folder now.
+  if (!listViewExplorerThumbnails->isHidden())
+    DoChangeExplorerViewMode(barExplorerLeftThumbnails);
 
   // Set after the start folders, so those do not enter the history.
   listViewExplorerLeft->OnChangeFolder = [this](const QString &folder) { listViewExplorerLeftChangeFolder(folder); };
@@ -124,22 +128,15 @@ void TformMain::LoadExplorerSettings() {
   for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
     list->OnOpenFile = [this](const QString &fileName) { ExplorerOpenFile(fileName); };
 
-  FTransferType = ReadSettingText(ini, kExplorer, QStringLiteral("TransferType"));
-  const QString transfer = FTransferType;
-  barExplorerMiddleModeAscii->setCheckable(true);
-  barExplorerMiddleModeBinary->setCheckable(true);
-  barExplorerMiddleModeAuto->setCheckable(true);
-  barExplorerMiddleModeAscii->setChecked(transfer == QLatin1String("ascii"));
-  barExplorerMiddleModeBinary->setChecked(transfer == QLatin1String("binary"));
-  barExplorerMiddleModeAuto->setChecked(transfer != QLatin1String("ascii") && transfer != QLatin1String("binary"));
+  const QString transfer = ReadSettingText(ini, kExplorer, QStringLiteral("TransferType"));
+  ExplorerChangeMode(transfer == QLatin1String("ascii")    ? barExplorerMiddleModeAscii
+                     : transfer == QLatin1String("binary") ? barExplorerMiddleModeBinary
+                                                           : barExplorerMiddleModeAuto);
 
-  int style = ReadSettingInt(ini, kExplorer, QStringLiteral("Style"));
-  if (style < 0 || style > 3)
-    style = 3;
-  FExplorerStyle = style;
-  WriteSettingInt(*SettingsIni, kExplorer, QStringLiteral("Style"), style);
-  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
-    list->SetViewStyle(static_cast<TViewStyle>(style));
+  const int style = ReadSettingInt(ini, kExplorer, QStringLiteral("Style"));
+  QAction *const styles[] = {barExplorerMiddleViewTiles, barExplorerMiddleViewIcons, barExplorerMiddleViewList,
+                             barExplorerMiddleViewDetails};
+  ExplorerChangeView(style >= 0 && style <= 3 ? styles[style] : barExplorerMiddleViewDetails);
 
   FActiveExplorerList = listViewExplorerLeft;
 }
@@ -242,11 +239,24 @@ void TformMain::ConnectExplorerCommands() {
   };
   onPopupList(popupExplorerOpen, [this](TShellListView *list) { ExplorerOpen(list); });
   onPopupList(popupExplorerRefresh, [](TShellListView *list) { list->ReloadFolder(); });
-  onPopupList(popupExplorerNewFolder, [this](TShellListView *list) { ExplorerNewFolder(list); });
+  onPopupList(popupExplorerNewFolder, [this](TShellListView *list) {
+    if (list == listViewExplorerRight)
+      ExplorerRightNewFolder();
+    else
+      ExplorerNewFolder(list);
+  });
+  onPopupList(popupExplorerMove, [this](TShellListView *list) { ExplorerMove(list); });
+  onPopupList(popupExplorerExecute, [this](TShellListView *list) { ExplorerExecute(list); });
+  onPopupList(popupExplorerUpload, [this](TShellListView *) { ExplorerUpload(); });
   onPopupList(popupExplorerCut, [this](TShellListView *list) { ShellCopySelection(list, true); });
   onPopupList(popupExplorerCopy, [this](TShellListView *list) { ShellCopySelection(list, false); });
   onPopupList(popupExplorerPaste, [this](TShellListView *list) { ShellPaste(list); });
-  onPopupList(popupExplorerDelete, [this](TShellListView *list) { ExplorerDelete(list); });
+  onPopupList(popupExplorerDelete, [this](TShellListView *list) {
+    if (list == listViewExplorerRight)
+      ExplorerRightDelete();
+    else
+      ExplorerDelete(list);
+  });
   onPopupList(popupExplorerProperties, [this](TShellListView *list) {
     const TShellFolder *item = list->SelectedFolder() ? list->SelectedFolder() : list->RootFolder();
     if (item && !item->IsVirtual())
@@ -257,6 +267,9 @@ void TformMain::ConnectExplorerCommands() {
       list->edit(list->model()->index(list->SelectedIndex(), 0));
   });
   connect(barExplorerLeftDrivesUp, &QAction::triggered, this, [this] { ExplorerUp(); });
+  connect(barExplorerRightDrivesUp, &QAction::triggered, this, [this] { ExplorerRightUp(); });
+  connect(barExplorerMiddleUp, &QAction::triggered, this, [this] { ExplorerUpload(); });
+  connect(barExplorerMiddleDown, &QAction::triggered, this, [this] { ExplorerDownload(); });
   connect(listViewExplorerLeft->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { listViewExplorerLeftColumnClick(column); });
   connect(listViewExplorerRight->header(), &QHeaderView::sectionClicked, this,
@@ -272,6 +285,7 @@ void TformMain::ConnectExplorerCommands() {
         ExplorerPathInput(list, box->itemText(index));
     });
   }
+  ConnectExplorerPanel();
 }
 
 QStringList TformMain::ExplorerFavoriteFolders() const {
@@ -323,6 +337,16 @@ bool TformMain::ExplorerKeyDown(TShellListView *list, QKeyEvent *event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if (modifiers == Qt::ControlModifier) {
     switch (event->key()) {
+    case Qt::Key_Right:
+      if (list != listViewExplorerLeft)
+        break;
+      ExplorerUpload();
+      return true;
+    case Qt::Key_Left:
+      if (list != listViewExplorerRight)
+        break;
+      ExplorerDownload();
+      return true;
     case Qt::Key_A: list->selectAll(); return true;
     case Qt::Key_C: ShellCopySelection(list, false); return true;
     case Qt::Key_X: ShellCopySelection(list, true); return true;
@@ -331,7 +355,10 @@ bool TformMain::ExplorerKeyDown(TShellListView *list, QKeyEvent *event) {
     }
   }
   if (event->key() == Qt::Key_Delete) {
-    ExplorerDelete(list);
+    if (list == listViewExplorerRight)
+      ExplorerRightDelete();
+    else
+      ExplorerDelete(list);
     return true;
   }
   if (event->key() == Qt::Key_F2 && list->SelectedIndex() >= 0) {
@@ -427,9 +454,13 @@ void TformMain::popupExplorerPopup(TShellListView *list) {
   const TShellFolder *selected = list->SelectedFolder();
   const bool file = selected && !selected->IsFolderEntry();
   popupExplorerOpen->setVisible(file);
-  popupExplorerRefresh->setVisible(!selected);
+  popupExplorerAddFavorite->setVisible(selected && selected->IsFolderEntry());
+  popupExplorerUpload->setVisible(selected && IsFtpConnected());
+  // On the right list a selection leaves "Aktualisieren" as it was.
+  if (list != listViewExplorerRight || !selected)
+    popupExplorerRefresh->setVisible(!selected);
   popupExplorerNewFolder->setVisible(!selected);
-  for (QAction *item : {popupExplorerDelete, popupExplorerRename, popupExplorerCopy, popupExplorerCut})
+  for (QAction *item : {popupExplorerDelete, popupExplorerRename, popupExplorerMove, popupExplorerCopy, popupExplorerCut})
     item->setVisible(selected != nullptr);
   popupExplorerPaste->setVisible(true);
   popupExplorerProperties->setVisible(true);
@@ -460,7 +491,7 @@ bool TformMain::ExplorerDragOver(TShellListView *target, TShellListView *source,
   if (source == target)
     return FolderRowAt(target, point) != nullptr;
   if (source == listViewExplorerLeft && target == listViewExplorerRight)
-    return !FFtpTransferBusy;
+    return !FFtpTransferBusy && !FFtpListBusy;
   return source == listViewExplorerRight && target == listViewExplorerLeft;
 }
 
@@ -468,6 +499,17 @@ void TformMain::ExplorerDragDrop(TShellListView *target, TShellListView *source,
                                  Qt::KeyboardModifiers modifiers) {
   if (!ExplorerDragOver(target, source, point))
     return;
+  // Between the lists the drop runs the transfer command, which takes the mark.
+  if (source != target) {
+    FDropPending = true;
+    FDropPoint = point;
+    FDropModifiers = modifiers;
+    if (source == listViewExplorerLeft)
+      ExplorerUpload();
+    else
+      ExplorerDownload();
+    return;
+  }
   TFileOperation operation;
   operation.Operation = modifiers & Qt::ControlModifier ? TFileOperationKind::Copy : TFileOperationKind::Move;
   CollectSelectedShellFiles(source, operation.Sources);
@@ -480,6 +522,4 @@ void TformMain::ExplorerDragDrop(TShellListView *target, TShellListView *source,
     return;
   RunFileOperation(operation);
   source->ReloadFolder();
-  if (target != source)
-    target->ReloadFolder();
 }

@@ -1,5 +1,6 @@
 // Tests of the main window's local explorer panel on real folders.
 #include "app/uMain.h"
+#include "workspace/ExplorerSite.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -25,18 +26,6 @@
 #include <QtTest>
 
 namespace {
-
-void Touch(const QString &path) {
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
-QStringList Captions(const TShellListView *list) {
-  QStringList names;
-  for (int row = 0; row < list->ItemCount(); ++row)
-    names << list->GetFolder(row)->ItemCaption();
-  return names;
-}
 
 QStringList Items(const QComboBox *box) {
   QStringList items;
@@ -75,31 +64,19 @@ private Q_SLOTS:
   void dropTables();
 
 private:
-  void WriteConfig(const QStringList &lines);
-  std::unique_ptr<QTemporaryDir> FDir;
-  QString Folder(const QString &name) const { return FDir->filePath(QStringLiteral("site/") + name); }
+  void WriteConfig(const QStringList &lines) { FSite.WriteConfig(lines); }
+  QString Folder(const QString &name) const { return FSite.Folder(name); }
+  TExplorerSite FSite;
 };
 
 void MainExplorerTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
-  QVERIFY(QDir().mkpath(Folder(QStringLiteral("css"))));
-  QVERIFY(QDir().mkpath(Folder(QStringLiteral("img"))));
-  Touch(Folder(QStringLiteral("index.html")));
-  Touch(Folder(QStringLiteral("about.html")));
+  FSite.Make();
 }
 
 void MainExplorerTest::cleanup() {
   OpenedFileList.clear();
   SetModalAnswerer(nullptr);
   QGuiApplication::clipboard()->clear();
-}
-
-void MainExplorerTest::WriteConfig(const QStringList &lines) {
-  QVERIFY(QDir().mkpath(UserDataPath("data")));
-  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), lines));
 }
 
 void MainExplorerTest::startFolders_data() {
@@ -114,23 +91,23 @@ void MainExplorerTest::startFolders_data() {
 void MainExplorerTest::startFolders() {
   QFETCH(QString, stored);
   QFETCH(bool, shown);
-  const QString path = stored.isEmpty() ? stored : FDir->filePath(stored);
+  const QString path = stored.isEmpty() ? stored : FSite.Path(stored);
   WriteConfig({"[Explorer]", "PathLeft=" + path, "PathRight=" + path});
   TformMain main;
   for (TShellListView *list : {main.listViewExplorerLeft, main.listViewExplorerRight}) {
     if (shown)
-      QCOMPARE(list->RootFolder()->PathName(), FDir->filePath("site"));
+      QCOMPARE(list->RootFolder()->PathName(), FSite.Path("site"));
     else
       QVERIFY(list->RootFolder()->IsVirtual());
   }
   QCOMPARE(main.barExplorerLeftDrivesComboBox->currentText(), main.listViewExplorerLeft->RootFolder()->PathName());
   // The start folders do not enter the history.
-  QCOMPARE(main.barExplorerLeftDrivesComboBox->findText(FDir->filePath("site")), -1);
+  QCOMPARE(main.barExplorerLeftDrivesComboBox->findText(FSite.Path("site")), -1);
   QCOMPARE(main.FActiveExplorerList, main.listViewExplorerLeft);
 }
 
 void MainExplorerTest::storedWidthsAndStyle() {
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "Style=7", "[ExplorerLeftWidths]", "Größe=333",
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "Style=7", "[ExplorerLeftWidths]", "Größe=333",
                "Typ=1"});
   TformMain main;
   TShellListView *list = main.listViewExplorerLeft;
@@ -161,7 +138,7 @@ void MainExplorerTest::historyKeepsTenEntries() {
 }
 
 void MainExplorerTest::columnClicksTurnSortOver() {
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
   TShellListView *list = main.listViewExplorerLeft;
   QCOMPARE(Captions(list), (QStringList{"css", "img", "about.html", "index.html"}));
@@ -191,16 +168,16 @@ void MainExplorerTest::pathBoxInput_data() {
 void MainExplorerTest::pathBoxInput() {
   QFETCH(QString, text);
   QFETCH(QString, shown);
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
   QComboBox *box = main.barExplorerLeftDrivesComboBox;
-  box->setEditText(FDir->filePath(text));
+  box->setEditText(FSite.Path(text));
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   TShellFolder *folder = main.listViewExplorerLeft->RootFolder();
   if (shown.isEmpty())
     QVERIFY(folder->IsVirtual());
   else
-    QCOMPARE(folder->PathName(), FDir->filePath(shown));
+    QCOMPARE(folder->PathName(), FSite.Path(shown));
   // The marker text leaves the list where it is.
   box->setEditText(main.FFavoritesMarker);
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
@@ -215,7 +192,7 @@ void MainExplorerTest::dropFromEitherListOpensSelectedFiles_data() {
 
 void MainExplorerTest::dropFromEitherListOpensSelectedFiles() {
   QFETCH(bool, right);
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("site")});
   TformMain main;
   TShellListView *list = right ? main.listViewExplorerRight : main.listViewExplorerLeft;
   // Rows: css, img, about.html, index.html; a folder among them is skipped.
@@ -231,7 +208,7 @@ void MainExplorerTest::dropFromEitherListOpensSelectedFiles() {
 }
 
 void MainExplorerTest::firstShowWatchesBothFolders() {
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("site")});
   TformMain main;
   QVERIFY(!main.listViewExplorerLeft->AutoRefresh());
   main.FormShow(QStringList());
@@ -243,7 +220,7 @@ void MainExplorerTest::firstShowWatchesBothFolders() {
 }
 
 void MainExplorerTest::cutAndPasteBetweenListsMoves() {
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + Folder("css")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + Folder("css")});
   TformMain main;
   TShellListView *left = main.listViewExplorerLeft, *right = main.listViewExplorerRight;
   left->SelectIndex(Captions(left).indexOf("about.html"));
@@ -272,7 +249,7 @@ void MainExplorerTest::cutAndPasteBetweenListsMoves() {
 }
 
 void MainExplorerTest::copyKeysNeedCtrlAlone() {
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
   main.listViewExplorerLeft->SelectIndex(2);
   QTest::keyClick(main.listViewExplorerLeft, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
@@ -284,8 +261,8 @@ void MainExplorerTest::copyKeysNeedCtrlAlone() {
 
 void MainExplorerTest::deleteKeyMovesToTrash() {
   const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", QFile::encodeName(FDir->filePath("xdg")));
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  qputenv("XDG_DATA_HOME", QFile::encodeName(FSite.Path("xdg")));
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   {
     TformMain main;
     QStringList asked;
@@ -299,7 +276,7 @@ void MainExplorerTest::deleteKeyMovesToTrash() {
   }
   qputenv("XDG_DATA_HOME", oldDataHome);
   QVERIFY(!QFileInfo::exists(Folder("index.html")));
-  QVERIFY(QFileInfo::exists(FDir->filePath("xdg/Trash/files/index.html")));
+  QVERIFY(QFileInfo::exists(FSite.Path("xdg/Trash/files/index.html")));
 }
 
 void MainExplorerTest::renameInList_data() {
@@ -316,7 +293,7 @@ void MainExplorerTest::renameInList() {
   QFETCH(QString, text);
   QFETCH(QString, file);
   QFETCH(int, messages);
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
   int shown = 0;
   SetModalAnswerer([&](const TModalRequest &) -> std::optional<TModalReply> {
@@ -330,7 +307,7 @@ void MainExplorerTest::renameInList() {
   QCOMPARE(shown, messages);
   QVERIFY(QFileInfo::exists(Folder(file)));
   QVERIFY(QFileInfo::exists(Folder("index.html")));
-  QVERIFY(!QFileInfo::exists(FDir->filePath("about.html")));
+  QVERIFY(!QFileInfo::exists(FSite.Path("about.html")));
 }
 
 void MainExplorerTest::newFolderTakesOneName_data() {
@@ -344,7 +321,7 @@ void MainExplorerTest::newFolderTakesOneName_data() {
 void MainExplorerTest::newFolderTakesOneName() {
   QFETCH(QString, name);
   QFETCH(bool, made);
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
   QStringList kinds;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -361,26 +338,29 @@ void MainExplorerTest::newFolderTakesOneName() {
   QCOMPARE(kinds.first(), QStringLiteral("input:Neuer Ordner"));
   QCOMPARE(kinds.size(), made ? 1 : 2);
   QCOMPARE(QFileInfo(Folder(name)).isDir(), made || name == "css");
-  QVERIFY(!QFileInfo::exists(FDir->filePath("js")));
+  QVERIFY(!QFileInfo::exists(FSite.Path("js")));
 }
 
 void MainExplorerTest::popupItemsFollowSelection_data() {
   QTest::addColumn<QString>("selected");  // empty: no selected row
   QTest::addColumn<QStringList>("visible");
-  const QStringList common{"popupExplorerPaste", "popupExplorerProperties"};
+  const QStringList common{"popupExplorerPaste", "popupExplorerProperties", "popupExplorerExecute"};
   QTest::newRow("nothing selected") << "" << common + QStringList{"popupExplorerRefresh", "popupExplorerNewFolder"};
+  // On the right list a selection leaves "Aktualisieren" as it was (shown).
   QTest::newRow("a file") << "about.html"
                           << common + QStringList{"popupExplorerOpen", "popupExplorerCut", "popupExplorerCopy",
-                                                  "popupExplorerDelete", "popupExplorerRename"};
+                                                  "popupExplorerDelete", "popupExplorerRename", "popupExplorerMove",
+                                                  "popupExplorerRefresh"};
   QTest::newRow("a folder") << "img"
                             << common + QStringList{"popupExplorerCut", "popupExplorerCopy", "popupExplorerDelete",
-                                                    "popupExplorerRename"};
+                                                    "popupExplorerRename", "popupExplorerMove",
+                                                    "popupExplorerAddFavorite", "popupExplorerRefresh"};
 }
 
 void MainExplorerTest::popupItemsFollowSelection() {
   QFETCH(QString, selected);
   QFETCH(QStringList, visible);
-  WriteConfig({"[Explorer]", "PathRight=" + FDir->filePath("site")});
+  WriteConfig({"[Explorer]", "PathRight=" + FSite.Path("site")});
   TformMain main;
   TShellListView *list = main.listViewExplorerRight;
   if (!selected.isEmpty())
@@ -427,15 +407,16 @@ void MainExplorerTest::dropTables() {
   QFETCH(bool, ctrl);
   QFETCH(bool, ftpBusy);
   QFETCH(QString, landed);
-  QVERIFY(QDir().mkpath(FDir->filePath("other/deep")));
-  Touch(FDir->filePath("other/page.php"));
-  WriteConfig({"[Explorer]", "PathLeft=" + FDir->filePath("site"), "PathRight=" + FDir->filePath("other")});
+  QVERIFY(QDir().mkpath(FSite.Path("other/deep")));
+  Touch(FSite.Path("other/page.php"));
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("other"),
+               "ViewModeRight=Explorer"});
   TformMain main;
   main.FFtpTransferBusy = ftpBusy;
   TShellListView *source = fromRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
   TShellListView *target = toRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
   const QString file = fromRight ? QStringLiteral("page.php") : QStringLiteral("about.html");
-  const QString origin = FDir->filePath(fromRight ? "other" : "site");
+  const QString origin = FSite.Path(fromRight ? "other" : "site");
   source->SelectIndex(Captions(source).indexOf(file));
   std::unique_ptr<QMimeData> data(source->model()->mimeData({source->model()->index(source->SelectedIndex(), 0)}));
   QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(origin + "/" + file)});
@@ -454,7 +435,7 @@ void MainExplorerTest::dropTables() {
     QVERIFY(QFileInfo::exists(origin + "/" + file));
     return;
   }
-  QVERIFY(QFileInfo::exists(FDir->filePath(landed) + "/" + file));
+  QVERIFY(QFileInfo::exists(FSite.Path(landed) + "/" + file));
   QCOMPARE(QFileInfo::exists(origin + "/" + file), ctrl);
 }
 

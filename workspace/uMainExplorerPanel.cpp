@@ -1,0 +1,373 @@
+// The main window's explorer panel: its views, view styles, transfer mode, favourites, path boxes and split.
+#include "app/uMain.h"
+#include "documents/uChildOpen.h"
+#include "platform/shell/ShellOpen.h"
+#include "services/hvImageListView.h"
+#include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "platform/shell/FileOperation.h"
+#include "platform/ui/ModalRunner.h"
+#include "workspace/ShellCtrls.h"
+#include "workspace/uFilenames.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+const QString kExplorer = QStringLiteral("Explorer");
+
+// The toolbar item that holds a widget (the path boxes sit in toolbars).
+QAction *ItemOfWidget(QToolBar *bar, QWidget *widget) {
+  for (QAction *action : bar->actions())
+    if (bar->widgetForAction(action) == widget)
+      return action;
+  return nullptr;
+}
+
+void Show(QAction *item, bool visible, bool enabled) {
+  if (!item)
+    return;
+  item->setVisible(visible);
+  item->setEnabled(enabled);
+}
+
+void CheckOnly(QAction *checked, std::initializer_list<QAction *> items) {
+  for (QAction *item : items) {
+    item->setCheckable(true);
+    item->setChecked(item == checked);
+  }
+}
+
+// Path box rows: the favourites marker stands out in bold on the button colours.
+class TPathBoxDelegate : public QStyledItemDelegate {
+public:
+  TPathBoxDelegate(QObject *parent, const QString *marker) : QStyledItemDelegate(parent), FMarker(marker) {}
+
+  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    QStyleOptionViewItem opt(option);
+    if (index.data().toString() == *FMarker) {
+      opt.font.setBold(true);
+      if (!(opt.state & QStyle::State_Selected)) {
+        painter->fillRect(opt.rect, opt.palette.button());
+        opt.palette.setColor(QPalette::Text, opt.palette.color(QPalette::ButtonText));
+      }
+    }
+    QStyledItemDelegate::paint(painter, opt, index);
+  }
+
+private:
+  const QString *FMarker;
+};
+
+}  // namespace
+
+void TformMain::CreateExplorerItems() {
+  const auto insertBefore = [this](QAction *before, const char *name, const QString &caption) {
+    QAction *item = MenuItem(popupExplorer, name, caption);
+    popupExplorer->removeAction(item);
+    popupExplorer->insertAction(before, item);
+    return item;
+  };
+  popupExplorerUpload = insertBefore(popupExplorerOpen, "popupExplorerUpload", QStringLiteral("Hochladen"));
+  popupExplorerAddFavorite =
+      insertBefore(popupExplorerRefresh, "popupExplorerAddFavorite", QStringLiteral("Zu Favoriten hinzufügen"));
+  popupExplorerMove = insertBefore(popupExplorerCut, "popupExplorerMove", QStringLiteral("Verschieben"));
+  popupExplorerExecute =
+      insertBefore(popupExplorerProperties, "popupExplorerExecute", QStringLiteral("Ausführen oder Öffnen"));
+  popupThumbnailsOpen = MenuItem(popupThumbnails, "popupThumbnailsOpen", QStringLiteral("Datei öffnen"));
+}
+
+void TformMain::DoChangeExplorerViewMode(QAction *sender) {
+  const bool connected = IsFtpConnected();
+  const bool documentsOpen = !OpenedFileList.isEmpty();
+  QAction *comboLeft = ItemOfWidget(barExplorerLeftDrives, barExplorerLeftDrivesComboBox);
+  QAction *comboRight = ItemOfWidget(barExplorerRightDrives, barExplorerRightDrivesComboBox);
+  QAction *comboFtp = ItemOfWidget(barExplorerRightDrives, barExplorerRightDrivesFTPComboBox);
+
+  if (sender == barExplorerLeftExplorer || sender == barExplorerLeftOpenedFiles || sender == barExplorerLeftThumbnails) {
+    const bool explorer = sender == barExplorerLeftExplorer, opened = sender == barExplorerLeftOpenedFiles;
+    WriteSettingText(*SettingsIni, kExplorer, QStringLiteral("ViewModeLeft"),
+                     explorer ? QStringLiteral("Explorer") : opened ? QStringLiteral("OpenedFiles")
+                                                                    : QStringLiteral("Thumbnails"));
+    listViewExplorerLeft->setVisible(explorer);
+    listViewExplorerOpenedFiles->setVisible(opened);
+    listViewExplorerThumbnails->setVisible(!explorer && !opened);
+    // A widget in a toolbar shows and hides with its item.
+    Show(ItemOfWidget(barExplorerLeftBottom, barExplorerLeftBottomProgressbar), !explorer && !opened, true);
+    CheckOnly(sender, {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails});
+    Show(barExplorerLeftDrivesUp, explorer, explorer);
+    Show(comboLeft, !opened, explorer);
+    barExplorerLeftDrivesComboBox->setEnabled(explorer);
+    Show(barExplorerLeftDrivesPath, explorer, explorer && documentsOpen);
+    Show(barExplorerLeftSpecials, explorer, explorer);
+    const bool ftpShown = !listViewExplorerFTP->isHidden() && connected;
+    if (explorer) {
+      const bool enabled = !listViewExplorerRight->isHidden() || ftpShown;
+      barExplorerMiddleDown->setEnabled(enabled);
+      barExplorerMiddleUp->setEnabled(enabled);
+    } else if (opened) {
+      barExplorerMiddleDown->setEnabled(false);
+      barExplorerMiddleUp->setEnabled(ftpShown);
+    } else {
+      barExplorerMiddleDown->setEnabled(false);
+      barExplorerMiddleUp->setEnabled(false);
+      const TShellFolder *folder = listViewExplorerLeft->RootFolder();
+      listViewExplorerThumbnails->SetPath(folder ? folder->PathName() : kMyComputerRoot);
+      ExplorerThumbnailsRefresh(listViewExplorerThumbnails->Path());
+    }
+    return;
+  }
+
+  const bool explorer = sender == barExplorerRightExplorer, ftp = sender == barExplorerRightFTP;
+  if (!explorer && !ftp && sender != barExplorerRightProtocol)
+    return;
+  WriteSettingText(*SettingsIni, kExplorer, QStringLiteral("ViewModeRight"),
+                   explorer ? QStringLiteral("Explorer") : ftp ? QStringLiteral("FTP") : QStringLiteral("Protocol"));
+  listViewExplorerRight->setVisible(explorer);
+  listViewExplorerFTP->setVisible(ftp);
+  listViewExplorerProtocol->setVisible(!explorer && !ftp);
+  CheckOnly(sender, {barExplorerRightExplorer, barExplorerRightFTP, barExplorerRightProtocol});
+  const bool leftShown = !listViewExplorerLeft->isHidden();
+  if (explorer) {
+    Show(barExplorerRightDrivesUp, true, true);
+    Show(comboRight, true, true);
+    Show(comboFtp, false, false);
+    Show(barExplorerRightDrivesPath, true, documentsOpen);
+    Show(barExplorerRightSpecials, true, true);
+    Show(barExplorerRightDrivesButtonConnect, false, false);
+    Show(barExplorerRightDrivesButtonDisconnect, false, false);
+    barExplorerMiddleDown->setEnabled(leftShown);
+    barExplorerMiddleUp->setEnabled(leftShown);
+  } else if (ftp) {
+    Show(barExplorerRightDrivesUp, true, connected);
+    Show(comboRight, false, false);
+    Show(comboFtp, true, connected);
+    Show(barExplorerRightDrivesPath, false, false);
+    Show(barExplorerRightSpecials, false, false);
+    Show(barExplorerRightDrivesButtonConnect, true, !connected);
+    Show(barExplorerRightDrivesButtonDisconnect, true, connected);
+    barExplorerMiddleDown->setEnabled(leftShown && connected);
+    barExplorerMiddleUp->setEnabled((!listViewExplorerOpenedFiles->isHidden() || leftShown) && connected);
+    listViewExplorerFTP->setEnabled(connected);
+    if (!connected) {
+      listViewExplorerFTP->clear();
+      barExplorerRightDrivesFTPComboBox->setEditText(QString());
+      barExplorerRightDrivesFTPComboBox->setCurrentIndex(-1);
+    }
+  } else {
+    for (QAction *item : {barExplorerRightDrivesUp, comboRight, comboFtp, barExplorerRightDrivesPath,
+                          barExplorerRightSpecials, barExplorerRightDrivesButtonConnect,
+                          barExplorerRightDrivesButtonDisconnect})
+      Show(item, false, false);
+    barExplorerMiddleDown->setEnabled(false);
+    barExplorerMiddleUp->setEnabled(false);
+    if (QTreeWidgetItem *row = listViewExplorerProtocol->currentItem())
+      listViewExplorerProtocol->scrollToItem(row);
+  }
+}
+
+void TformMain::ExplorerChangeView(QAction *sender) {
+  CheckOnly(sender, {barExplorerMiddleViewTiles, barExplorerMiddleViewIcons, barExplorerMiddleViewList,
+                     barExplorerMiddleViewDetails});
+  const int tag = sender->data().toInt();
+  FExplorerStyle = tag;
+  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
+    list->SetViewStyle(static_cast<TViewStyle>(tag));
+  WriteSettingInt(*SettingsIni, kExplorer, QStringLiteral("Style"), tag);
+}
+
+void TformMain::ExplorerChangeMode(QAction *sender) {
+  CheckOnly(sender, {barExplorerMiddleModeAscii, barExplorerMiddleModeBinary, barExplorerMiddleModeAuto});
+  FFtpTransferBinary = sender == barExplorerMiddleModeBinary;
+  FFtpTransferAuto = sender == barExplorerMiddleModeAuto;
+  FTransferType = FFtpTransferBinary ? QStringLiteral("binary")
+                  : FFtpTransferAuto ? QStringLiteral("auto")
+                                     : QStringLiteral("ascii");
+  WriteSettingText(*SettingsIni, kExplorer, QStringLiteral("TransferType"), FTransferType);
+}
+
+void TformMain::DoAddFavorite() {
+  QStringList favorites = ExplorerFavoriteFolders();
+  const TShellFolder *left = listViewExplorerLeft->SelectedFolder();
+  const TShellFolder *right = listViewExplorerRight->SelectedFolder();
+  if (FPopupExplorerList == listViewExplorerLeft && left && left->IsFolderEntry())
+    favorites << left->PathName();
+  else if (right && right->IsFolderEntry())
+    favorites << right->PathName();
+  std::sort(favorites.begin(), favorites.end(),
+            [](const QString &a, const QString &b) { return NaturalCompare(a, b) < 0; });
+  for (QComboBox *box : {barExplorerLeftDrivesComboBox, barExplorerRightDrivesComboBox}) {
+    const QString text = box->currentText();
+    const int marker = box->findText(FFavoritesMarker, Qt::MatchExactly);
+    while (marker >= 0 && box->count() > marker + 1)
+      box->removeItem(marker + 1);
+    box->addItems(favorites);
+    box->setEditText(text);
+  }
+}
+
+void TformMain::ExplorerDrivesPath(TShellListView *list) {
+  const TformChild *child = ActiveChild(*this);
+  if (!child || child->Untitled())
+    return;
+  const QFileInfo file(child->FileName());
+  try {
+    list->ChangeRoot(file.absolutePath());
+  } catch (const EInvalidPath &) {
+    return;
+  }
+  int found = -1;
+  for (int row = 0; row < list->ItemCount() && found < 0; ++row)
+    if (SameFileName(list->GetFolder(row)->ItemCaption(), file.fileName()))
+      found = row;
+  list->clearSelection();
+  if (found >= 0)
+    list->SelectIndex(found);
+}
+
+void TformMain::ExplorerOpenDirectory(TShellListView *list) {
+  const TShellFolder *folder = list->RootFolder();
+  if (folder && !folder->IsVirtual())
+    ShellOpen(QUrl::fromLocalFile(folder->PathName()));
+}
+
+void TformMain::DoExplorerTile() {
+  QList<int> sizes = splitterExplorer->sizes();
+  if (sizes.size() < 3)
+    return;
+  if (!FSplitterExplorerMaximized) {
+    FSplitterExplorerSize = std::max(sizes[2], 1);
+    sizes[0] += sizes[2];
+    sizes[2] = 0;
+  } else {
+    const int width = std::max(FSplitterExplorerSize, 50);
+    sizes[0] = std::max(sizes[0] - width, 0);
+    sizes[2] = width;
+  }
+  FSplitterExplorerMaximized = !FSplitterExplorerMaximized;
+  splitterExplorer->setSizes(sizes);
+  splitterExplorer->update();
+}
+
+void TformMain::panelExplorerDockChanging() {
+  QList<int> sizes = splitterExplorer->sizes();
+  if (FSplitterExplorerMaximized || sizes.size() < 3)
+    return;
+  const int total = sizes[0] + sizes[1] + sizes[2];
+  sizes[2] = panelExplorer->width() / 2;
+  sizes[0] = std::max(total - sizes[1] - sizes[2], 0);
+  splitterExplorer->setSizes(sizes);
+}
+
+void TformMain::DoExplorerChooseOpenedFile() {
+  const int row = listViewExplorerOpenedFiles->indexOfTopLevelItem(listViewExplorerOpenedFiles->currentItem());
+  if (!ActiveChild(*this) || row < 0 || row >= OpenedFileList.size())
+    return;
+  HandleAlreadyOpenAnswer(*this, OpenedFileList.at(row), 1);
+}
+
+void TformMain::ExplorerComboBoxChange(QComboBox *box) {
+  QLineEdit *edit = box->lineEdit();
+  if (!edit)
+    return;
+  const int width = edit->fontMetrics().horizontalAdvance(edit->text());
+  // A long path shows its end, where the folder's own name is.
+  edit->setAlignment(width > edit->width() - 20 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TformMain::ExplorerFilenames(TShellListView *list) {
+  const TShellFolder *folder = list->RootFolder();
+  if (!folder || folder->IsVirtual())
+    return;
+  TformFilenames dialog(this);
+  dialog.FillFilenamesList(folder->PathName() + QLatin1Char('/'));
+  if (ExecModal(&dialog) != 1)
+    return;
+  const TformFilenamesOptions *options = FilenamesOptions(this);
+  const QString pattern = options->editFilename->text();
+  int counter = 0;
+  for (int row = 0; row < dialog.listBox->count(); ++row) {
+    if (dialog.listBox->item(row)->checkState() != Qt::Checked)
+      continue;
+    const QFileInfo old(dialog.Entry(row)->FileName);
+    const QString newName = FilenamesNewName(old.fileName(), pattern, ++counter, options->CaseOption());
+    // A pattern that makes no name leaves the file as it is.
+    if (newName.isEmpty() || newName == old.fileName())
+      continue;
+    TFileOperation operation;
+    operation.Operation = TFileOperationKind::Rename;
+    operation.Sources << old.filePath();
+    operation.Destination = newName;
+    RunFileOperation(operation);
+  }
+  if (!list->AutoRefresh())
+    list->ReloadFolder();
+}
+
+void TformMain::ConnectExplorerPanel() {
+  connect(barExplorerLeftSpecialsFilenames, &QAction::triggered, this,
+          [this] { ExplorerFilenames(listViewExplorerLeft); });
+  connect(barExplorerRightSpecialsFilenames, &QAction::triggered, this,
+          [this] { ExplorerFilenames(listViewExplorerRight); });
+  for (QAction *item : {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails,
+                        barExplorerRightExplorer, barExplorerRightFTP, barExplorerRightProtocol})
+    connect(item, &QAction::triggered, this, [this, item] { DoChangeExplorerViewMode(item); });
+  for (QAction *item : {barExplorerMiddleViewTiles, barExplorerMiddleViewIcons, barExplorerMiddleViewList,
+                        barExplorerMiddleViewDetails})
+    connect(item, &QAction::triggered, this, [this, item] { ExplorerChangeView(item); });
+  for (QAction *item : {barExplorerMiddleModeAscii, barExplorerMiddleModeBinary, barExplorerMiddleModeAuto})
+    connect(item, &QAction::triggered, this, [this, item] { ExplorerChangeMode(item); });
+  // A click on a submenu's button opens its menu, except the path buttons, which do their own work.
+  for (QAction *holder : {barExplorerLeftDrivesViewMode, barExplorerLeftSpecials, barExplorerMiddleView,
+                          barExplorerMiddleMode, barExplorerRightDrivesViewMode, barExplorerRightSpecials})
+    connect(holder, &QAction::triggered, this, [holder] {
+      QWidget *button = nullptr;
+      for (QObject *object : holder->associatedObjects())
+        if (auto *bar = qobject_cast<QToolBar *>(object))
+          button = bar->widgetForAction(holder);
+      if (button)
+        holder->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
+    });
+  const std::pair<QAction *, TShellListView *> paths[] = {{barExplorerLeftDrivesPath, listViewExplorerLeft},
+                                                          {barExplorerRightDrivesPath, listViewExplorerRight}};
+  for (const auto &[item, list] : paths) {
+    connect(item, &QAction::triggered, this, [this, list = list] { ExplorerDrivesPath(list); });
+    connect(item->menu(), &QMenu::aboutToShow, this, [this, list = list] { FActiveExplorerList = list; });
+  }
+  connect(barExplorerLeftSpecialsExplorer, &QAction::triggered, this,
+          [this] { ExplorerOpenDirectory(listViewExplorerLeft); });
+  connect(barExplorerRightSpecialsExplorer, &QAction::triggered, this,
+          [this] { ExplorerOpenDirectory(listViewExplorerRight); });
+  connect(actionExplorerTile, &QAction::triggered, this, [this] { DoExplorerTile(); });
+  connect(panelExplorer, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea area) {
+    if (area != Qt::NoDockWidgetArea)
+      panelExplorerDockChanging();
+  });
+  connect(popupExplorerAddFavorite, &QAction::triggered, this, [this] { DoAddFavorite(); });
+  connect(listViewExplorerOpenedFiles, &QTreeWidget::itemClicked, this, [this] { DoExplorerChooseOpenedFile(); });
+  connect(listViewExplorerOpenedFiles, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *row) {
+    if (row)
+      listViewExplorerOpenedFiles->scrollToItem(row);
+  });
+  for (QComboBox *box : {barExplorerLeftDrivesComboBox, barExplorerRightDrivesComboBox}) {
+    box->setItemDelegate(new TPathBoxDelegate(box, &FFavoritesMarker));
+    box->setMaxVisibleItems(12);
+    connect(box, &QComboBox::editTextChanged, this, [this, box] { ExplorerComboBoxChange(box); });
+  }
+  ConnectThumbnails();
+}

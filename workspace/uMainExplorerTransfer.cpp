@@ -1,0 +1,120 @@
+// The explorer's copies and moves between its two local lists, moving into a chosen folder, starting files, and the right list's own commands.
+#include "app/uMain.h"
+#include "platform/shell/FileOperation.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/ui/MessageBox.h"
+#include "services/hvImageListView.h"
+#include "services/uBrowseForFolder.h"
+#include "services/VMDetection.h"
+#include "workspace/ShellCtrls.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+// The folder a local copy or move goes to: a folder row under the drop, else the shown folder.
+QString TargetFolder(const TShellListView *target, bool dropped, const QPoint &dropPoint) {
+  if (dropped) {
+    const QModelIndex index = target->indexAt(dropPoint);
+    const TShellFolder *row = index.isValid() ? target->GetFolder(index.row()) : nullptr;
+    if (row && row->IsFolderEntry())
+      return row->PathName();
+  }
+  const TShellFolder *folder = target->RootFolder();
+  return folder && !folder->IsVirtual() ? folder->PathName() : QString();
+}
+
+}  // namespace
+
+// The local branch of the transfer commands; the FTP branch belongs to the transfers.
+static bool CopyBetweenLists(TformMain &main, TShellListView *source, TShellListView *target, bool dropped,
+                             const QPoint &dropPoint, Qt::KeyboardModifiers modifiers) {
+  TFileOperation operation;
+  operation.Operation = modifiers & Qt::ControlModifier ? TFileOperationKind::Copy : TFileOperationKind::Move;
+  operation.Destination = TargetFolder(target, dropped, dropPoint);
+  main.CollectSelectedShellFiles(source, operation.Sources);
+  if (operation.Destination.isEmpty() || operation.Sources.isEmpty())
+    return false;
+  main.RunFileOperation(operation);
+  main.listViewExplorerLeft->ReloadFolder();
+  // The right list follows through its watcher, which runs once the window was shown.
+  if (!main.listViewExplorerRight->AutoRefresh())
+    main.listViewExplorerRight->ReloadFolder();
+  return true;
+}
+
+void TformMain::ExplorerUpload() {
+  const bool dropped = FDropPending;
+  FDropPending = false;
+  const Qt::KeyboardModifiers modifiers = dropped ? FDropModifiers : QGuiApplication::queryKeyboardModifiers();
+  if (FFtpListBusy || listViewExplorerRight->isHidden() || !listViewExplorerOpenedFiles->isHidden() ||
+      !listViewExplorerThumbnails->isHidden() || listViewExplorerLeft->SelectedIndex() < 0)
+    return;
+  CopyBetweenLists(*this, listViewExplorerLeft, listViewExplorerRight, dropped, FDropPoint, modifiers);
+}
+
+void TformMain::ExplorerDownload() {
+  const bool dropped = FDropPending;
+  FDropPending = false;
+  const Qt::KeyboardModifiers modifiers = dropped ? FDropModifiers : QGuiApplication::queryKeyboardModifiers();
+  if (FFtpListBusy || !listViewExplorerFTP->isHidden() || listViewExplorerLeft->isHidden() ||
+      listViewExplorerRight->isHidden() || listViewExplorerRight->SelectedIndex() < 0)
+    return;
+  CopyBetweenLists(*this, listViewExplorerRight, listViewExplorerLeft, dropped, FDropPoint, modifiers);
+}
+
+void TformMain::ExplorerMove(TShellListView *list) {
+  if (list->SelectedIndex() < 0 || !list->RootFolder())
+    return;
+  const TShellFolder *folder = list->RootFolder();
+  TFolderBrowser browser(this,
+                         GetString(QStringLiteral("MoveFilesCaption"),
+                                   QStringLiteral("Verzeichnis auswählen, in das die ausgewählten Dateien "
+                                                  "verschoben werden sollen:")),
+                         folder->IsVirtual() ? QString() : folder->PathName() + QLatin1Char('/'), false,
+                         !IsVirtualMachineKind5());
+  browser.OwnerRect = geometry();
+  browser.SetCentered(true);
+  if (!browser.Execute())
+    return;
+  if (ShowMessageBox(this,
+                     GetString(QStringLiteral("MoveFiles"),
+                               QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich verschieben?")),
+                     GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                     MB_OKCANCEL | MB_ICONQUESTION) != mrOk)
+    return;
+  TFileOperation operation;
+  operation.Operation = TFileOperationKind::Move;
+  operation.Destination = browser.ChosenFolder();
+  CollectSelectedShellFiles(list, operation.Sources);
+  if (operation.Sources.isEmpty())
+    return;
+  RunFileOperation(operation);
+  list->ReloadFolder();
+}
+
+void TformMain::ExplorerExecute(TShellListView *list) {
+  const TShellFolder *item = list->SelectedFolder() ? list->SelectedFolder() : list->RootFolder();
+  if (item && !item->IsVirtual())
+    ShellOpen(QUrl::fromLocalFile(item->PathName()));
+}
+
+// The right pane's delete, new-folder and up commands act on its local list
+// while that shows; the FTP list's forms belong to the FTP explorer.
+void TformMain::ExplorerRightDelete() {
+  if (!listViewExplorerRight->isHidden())
+    ExplorerDelete(listViewExplorerRight);
+}
+
+void TformMain::ExplorerRightNewFolder() {
+  if (!listViewExplorerRight->isHidden())
+    ExplorerNewFolder(listViewExplorerRight);
+}
+
+void TformMain::ExplorerRightUp() {
+  if (!listViewExplorerRight->isHidden())
+    listViewExplorerRight->GoUp();
+}
