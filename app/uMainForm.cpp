@@ -123,6 +123,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectBookmarkCommands();
   ConnectUndoLists();
   ConnectExplorerCommands();
+  ConnectProgramCommands();
+  ConnectClipboardCommands();
+  ConnectRibbonCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
@@ -256,10 +259,12 @@ void TformMain::CreateRibbonPages() {
   panelRibbons->layout()->addWidget(pageControlRibbons);
   QWidget **ribbons[] = {&pageRibbons1, &pageRibbons2, &pageRibbons3, &pageRibbons4,
                          &pageRibbons5, &pageRibbons6, &pageRibbons7};
+  const char *const captions[] = {"Start", "Bearbeiten", "Optionen", "Extras", "Code", "Programme", "Plugins"};
   for (int i = 0; i < 7; ++i) {
     const QByteArray name = "pageRibbons" + QByteArray::number(i + 1);
     *ribbons[i] = Page(name.constData(), -1);
-    pageControlRibbons->addTab(*ribbons[i], QString());
+    (*ribbons[i])->setWindowTitle(QString::fromUtf8(captions[i]));
+    pageControlRibbons->addTab(*ribbons[i], (*ribbons[i])->windowTitle());
   }
 }
 
