@@ -19,6 +19,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "services/uTopStyle.h"
+#include "services/uWebAddress.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
@@ -152,7 +153,11 @@ void TformMain::DoCreateProgramsList() {
   }
 }
 
-QString TformMain::DocumentWebName(const QString &fileName) const { return fileName; }
+QString TformMain::DocumentWebName(const QString &fileName) const {
+  // Outside every mapped folder the path itself stands for the document.
+  const QString address = MapFileToWebAddress(fileName, LocalFolderList);
+  return address.isEmpty() ? fileName : address;
+}
 
 void TformMain::DoOpenOwnProgram(int index) {
   if (index < 0 || index >= ExternalPrograms.size())

@@ -1,5 +1,6 @@
 // Tests of the main window's own programs and websites, the outside CSS editor, addresses as documents and the inclusive save.
 #include "DocumentTestSupport.h"
+#include "support/HttpServerFixture.h"
 
 #include "app/uMain.h"
 #include "documents/uChild.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
   void topStyleFailureLeavesWindowEnabled();
   void localFileOpensAsUntitledDocument();
   void unreachableAddressOpensNothing();
+  void pageOpensAsUntitledDocument();
+  void pageThatIsNotThereOpensNothing();
   void inclusiveSaveCopiesOnlyFilesInsideTheFolder();
 
 private:
@@ -113,6 +116,7 @@ void MainProgramsTest::cleanup() {
   SetShellOpener(nullptr);
   ForgetDocuments();
   ExternalPrograms.clear();
+  LocalFolderList.clear();
 }
 
 QString MainProgramsTest::RecorderProgram(const QString &out) {
@@ -194,29 +198,41 @@ void MainProgramsTest::programsFillEveryPlace() {
 void MainProgramsTest::programGetsActiveDocument_data() {
   QTest::addColumn<QString>("parameters");
   QTest::addColumn<bool>("withDocument");
+  QTest::addColumn<QStringList>("localFolders");  // folder below the test folder, address
   QTest::addColumn<QStringList>("expected");
-  QTest::newRow("no document: one empty argument") << "$filename$" << false << QStringList{"[]"};
+  const QStringList mapped{"www/si", "http://wrong", "www", "http://localhost", "www/site", "http://second"};
+  QTest::newRow("no document: one empty argument") << "$filename$" << false << mapped << QStringList{"[]"};
   QTest::newRow("name with blanks, quote, dollar, backtick")
-      << "-x $filename$" << true << QStringList{"[-x]", "[<document>]"};
-  QTest::newRow("outside every local folder: webname is the path") << "$webname$" << true
-                                                                   << QStringList{"[<document>]"};
+      << "-x $filename$" << true << mapped << QStringList{"[-x]", "[<document>]"};
+  QTest::newRow("outside every local folder: webname is the path")
+      << "$webname$" << true << QStringList{"www2", "http://wrong", "www/sit", "http://wrong"}
+      << QStringList{"[<document>]"};
+  QTest::newRow("inside a local folder: the first one's address")
+      << "$webname$ $filename$" << true << mapped
+      << QStringList{"[http://localhost/site/<name>]", "[<document>]"};
 }
 
 void MainProgramsTest::programGetsActiveDocument() {
   QFETCH(QString, parameters);
   QFETCH(bool, withDocument);
+  QFETCH(QStringList, localFolders);
   QFETCH(QStringList, expected);
   TformMain main;
   const QString out = FDir->filePath("args.txt");
   ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(out), parameters)};
   main.DoCreateProgramsList();
   QString document;
+  const QString name = "my \"page\" $HOME `id`.html";
   if (withDocument) {
-    document = FDir->filePath("my \"page\" $HOME `id`.html");
+    QDir().mkpath(FDir->filePath("www/site"));
+    document = FDir->filePath("www/site/" + name);
     QVERIFY(OpenWrittenFile(main, document, "<p>"));
   }
+  for (int i = 0; i + 1 < localFolders.size(); i += 2)
+    LocalFolderList << FDir->filePath(localFolders[i]) + kSep + localFolders[i + 1] + kSep;
   ItemsAfter(main.menuExtrasPrograms, 2)[0]->trigger();
   expected.replaceInStrings("<document>", document);
+  expected.replaceInStrings("<name>", name);
   QCOMPARE(RecordedArguments(out), expected);
   QVERIFY(FRequests.isEmpty());
 }
@@ -369,6 +385,35 @@ void MainProgramsTest::unreachableAddressOpensNothing() {
               TModalReply{mrCancel, {}, 1, FDir->filePath("none")}};
   for (int i = 0; i < 3; ++i)
     main.OpenAddressAsDocument("http://");
+  QCOMPARE(main.DocumentCount(), 0);
+  QCOMPARE(main.FUntitledCount, 0);
+}
+
+void MainProgramsTest::pageOpensAsUntitledDocument() {
+  THttpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  QVERIFY(WriteBytes(server.RootPath("page.html"), "<html>\r\n<p>Seite &amp; mehr</p>\r\n"));
+  TformMain main;
+  main.FUntitledCount = 4;
+  FReplies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "page.html"},
+              TModalReply{mrOk, {}, 1, server.BaseUrl() + "echo?a=1&b=2"}};
+  main.OpenAddressAsDocument("http://");
+  TformChild *child = ActiveChild(main);
+  QVERIFY(child);
+  QCOMPARE(child->FileName(), QString("Unbenannt [5]"));
+  QCOMPARE(child->srcEdit->Text(), QString("<html>\r\n<p>Seite &amp; mehr</p>\r\n"));
+  // The query reaches the server as typed, "&" and all.
+  main.OpenAddressAsDocument("http://");
+  QCOMPARE(main.DocumentCount(), 2);
+  QVERIFY2(ActiveChild(main)->srcEdit->Text().contains("/echo?a=1&b=2"), qPrintable(ActiveChild(main)->srcEdit->Text()));
+}
+
+void MainProgramsTest::pageThatIsNotThereOpensNothing() {
+  THttpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  TformMain main;
+  FReplies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "missing.html"}};
+  main.OpenAddressAsDocument("http://");
   QCOMPARE(main.DocumentCount(), 0);
   QCOMPARE(main.FUntitledCount, 0);
 }
