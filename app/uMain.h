@@ -268,7 +268,6 @@ public:
   // text as a new untitled document; nothing is made when loading fails.
   void OpenAddressAsDocument(const QString &defaultAddress);
   void DoOpenWebsite();
-  void DoOpenRefresh();
   // Save as, then the files the document references are copied beside the new file.
   void DoSaveInclusiveFiles();
   // The outside CSS editor's client; none on this platform (tests give one).

@@ -28,9 +28,6 @@ bool IsCopyKey(const QKeyEvent *event) {
   return event->key() == Qt::Key_C && event->modifiers() == Qt::ControlModifier;
 }
 
-// The editor view a drag comes from; none for any other source.
-TCustomSrcEdit *DraggedFromEditor(const QDropEvent *event) { return dynamic_cast<TSrcEdit *>(event->source()); }
-
 }  // namespace
 
 // Drops and keys of the history list, handed to the main window.
@@ -42,22 +39,17 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
     switch (event->type()) {
       case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (FMain.ClipboardDragOver(drag->source()))
-          drag->acceptProposedAction();
-        else
-          drag->ignore();
-        return true;
-      }
+      case QEvent::DragMove:
       case QEvent::Drop: {
+        // A move event is a drop event that has not landed yet.
         auto *drop = static_cast<QDropEvent *>(event);
-        if (TCustomSrcEdit *view = DraggedFromEditor(drop)) {
-          FMain.ClipboardDragDrop(view);
-          drop->acceptProposedAction();
-        } else {
+        if (!FMain.ClipboardDragOver(drop->source())) {
           drop->ignore();
+          return true;
         }
+        if (event->type() == QEvent::Drop)
+          FMain.ClipboardDragDrop(static_cast<TSrcEdit *>(drop->source()));
+        drop->acceptProposedAction();
         return true;
       }
       case QEvent::ShortcutOverride:

@@ -211,6 +211,8 @@ void TformMain::CreatePanels() {
   panelInfos = dock("panelInfos", QStringLiteral("Informationen"), Qt::LeftDockWidgetArea);
   panelFeature = dock("panelFeature", QStringLiteral("Features"), Qt::RightDockWidgetArea);
   panelExplorer = dock("panelExplorer", QStringLiteral("Explorer"), Qt::BottomDockWidgetArea);
+  // F1 inside a panel or page shows its help topic.
+  panelExplorer->setProperty("HelpKeyword", QStringLiteral("file_explorer"));
   // The panel commands show and hide their panel and follow it when it is closed.
   const std::pair<QAction *, QDockWidget *> toggles[] = {
       {actionInfos, panelInfos}, {actionFeature, panelFeature}, {actionExplorer, panelExplorer}};
@@ -346,6 +348,7 @@ void TformMain::CreatePageClipboard() {
 // Code browser page (tag 2).
 void TformMain::CreatePageCodeBrowser() {
   pageCodeBrowser = Page("pageCodeBrowser", 2);
+  pageCodeBrowser->setProperty("HelpKeyword", QStringLiteral("codebrowser"));
   pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
   advTabSetCodeBrowser = TabSet(pageCodeBrowser, "advTabSetCodeBrowser",
                                 {QStringLiteral("HTML"), QStringLiteral("PHP"), QStringLiteral("CSS")});
@@ -368,6 +371,7 @@ void TformMain::CreatePageCodeBrowser() {
 // Functions page (tag 3).
 void TformMain::CreatePageFunctions() {
   pageFunctions = Page("pageFunctions", 3);
+  pageFunctions->setProperty("HelpKeyword", QStringLiteral("editor_functions"));
   pageFunctions->setWindowTitle(QStringLiteral("Funktionen"));
   advTabSetFunctionsType = TabSet(pageFunctions, "advTabSetFunctionsType",
                                   {QStringLiteral("PHP"), QStringLiteral("Javascript")});
@@ -479,6 +483,7 @@ void TformMain::CreatePageCode() {
 // Colour page (tag 8).
 void TformMain::CreatePageColor() {
   pageColor = Page("pageColor", 8);
+  pageColor->setProperty("HelpKeyword", QStringLiteral("colors"));
   pageColor->setWindowTitle(QStringLiteral("Farbe"));
   advTabSetColor = TabSet(pageColor, "advTabSetColor",
                           {QStringLiteral("Liste"), QStringLiteral("RGB"), QStringLiteral("HSV")});

@@ -76,7 +76,6 @@ void TformMain::ConnectProgramCommands() {
   connect(menuHelpWebsitesCommunity, &QAction::triggered, this, &TformMain::DoOpenWebsiteForum);
   connect(menuHelpDonation, &QAction::triggered, this, &TformMain::DoOpenDonation);
   connect(actionOpenWebsite, &QAction::triggered, this, &TformMain::DoOpenWebsite);
-  connect(actionRefresh, &QAction::triggered, this, &TformMain::DoOpenRefresh);
   connect(actionSaveInclusiveFiles, &QAction::triggered, this, &TformMain::DoSaveInclusiveFiles);
   for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle})
     connect(item, &QAction::triggered, this, &TformMain::DoExecuteTopStyle);
@@ -128,10 +127,11 @@ void TformMain::DoCreateProgramsList() {
   RemoveItemsAfter(barPrograms, 1);
   for (QMenu *menu : {menuExtrasPrograms, popupExplorerPrograms, popupFileOpenPrograms, popupProjectOpenPrograms})
     RemoveItemsAfter(menu, 2);
-  // A Linux program file carries no icon of its own.
-  const QIcon icon = imageList.Icon(MainImage::Generic);
   for (int i = 0; i < ExternalPrograms.size(); ++i) {
-    const QString name = ParseExternalProgram(ExternalPrograms[i]).Name;
+    const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[i]);
+    const QString &name = entry.Name;
+    // A Linux program file carries no icon inside: its file type's icon stands for it.
+    const QIcon icon = QFileInfo(entry.Program).isFile() ? FileIcon(entry.Program) : imageList.Icon(MainImage::Generic);
     const QString caption = EscapeAmpersands(name, false);
     const QString hint =
         GetString(QStringLiteral("ProgramOpen"), QStringLiteral("Programm '%s' öffnen")).replace(QStringLiteral("%s"), name);
@@ -145,7 +145,9 @@ void TformMain::DoCreateProgramsList() {
       return item;
     };
     add(menuExtrasPrograms, [this](int index) { DoOpenOwnProgram(index); });
-    add(barPrograms, [this](int index) { DoOpenOwnProgram(index); });
+    QAction *button = add(barPrograms, [this](int index) { DoOpenOwnProgram(index); });
+    if (FMenuStyle > 0)
+      FitRibbonItem(barPrograms, button);
     add(popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
     add(popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
     // The file under the caret is found by the code tools, which are not here yet.
@@ -289,11 +291,6 @@ void TformMain::OpenAddressAsDocument(const QString &defaultAddress) {
     child.SetFileType(type);
     child.SetFileFormat(child.srcEditExtra->Lines()->FileFormat());
   });
-}
-
-void TformMain::DoOpenRefresh() {
-  if (TformChild *child = ActiveChild(*this); child && !child->Untitled() && QFileInfo(child->FileName()).isFile())
-    ReloadActiveDocument();
 }
 
 QStringList TformMain::ListedFileReferences() const {

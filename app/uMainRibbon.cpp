@@ -243,8 +243,10 @@ void TformMain::ApplyRibbonStyle() {
     bar->setContextMenuPolicy(Qt::PreventContextMenu);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     bar->show();
-    for (QAction *item : ToolbarButtonItems(bar))
-      FitRibbonItem(bar, item);
+    // Every item, the unnamed ones the program and plug-in lists add included.
+    for (QAction *item : bar->actions())
+      if (!item->isSeparator() && !qobject_cast<QWidgetAction *>(item))
+        FitRibbonItem(bar, item);
     // The caption may have been translated since the page was made.
     pageControlRibbons->setTabText(tag, pages[tag]->windowTitle());
   }
@@ -284,6 +286,14 @@ void TformMain::FitRibbonItem(QToolBar *bar, QAction *item) {
 
 void TformMain::ConnectRibbonCommands() {
   connect(menuOptions, &QMenu::aboutToShow, this, &TformMain::menuOptionsPopup);
+  // "Liste leeren" shows while there is a recent file to forget.
+  connect(menuFileLatest, &QMenu::aboutToShow, this,
+          [this] { menuFileLatestFilesClear->setVisible(!tbxMRUList.Items.isEmpty()); });
+  for (QAction *clear : {menuFileLatestFilesClear, barToolOpenLatestFilesClear})
+    connect(clear, &QAction::triggered, this, [this] {
+      tbxMRUList.Items.clear();
+      RebuildRecentMenus();
+    });
 }
 
 void TformMain::menuOptionsPopup() { menuOptionsBarsBars->menuAction()->setEnabled(FMenuStyle == 0); }

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/uFilesMore.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
@@ -9,6 +10,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "settings/uHelpOwn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +43,9 @@ private Q_SLOTS:
   void styleChangeSkipsLayoutOnceAndMovedBarSurvives();
   void themeByName_data();
   void themeByName();
+  void clearingRecentFilesEmptiesTheMenu();
+  void helpTopicOfPlace_data();
+  void helpTopicOfPlace();
 
 private:
   void WriteSettings(const QList<std::pair<QString, QString>> &styleKeys);
@@ -178,6 +183,8 @@ void MainRibbonTest::resetShowsItemsAndBringsPluginsBack() {
 
 void MainRibbonTest::ribbonStyleMovesSevenToolbarsIntoPages() {
   WriteSettings({{"MenuStyle", "1"}});
+  QVERIFY(WriteProgramLines(UserDataPath("data/programs.dat"),
+                            {"Ein recht langer Name eines Programms$~separator~$/bin/true$~separator~$$~separator~$"}));
   TformMain main;
   main.show();
   QCOMPARE(main.FMenuStyle, 1);
@@ -208,6 +215,17 @@ void MainRibbonTest::ribbonStyleMovesSevenToolbarsIntoPages() {
     }
   }
   QVERIFY(withShortCut > 5);
+  // Program items, at start and when the list is built again, are ribbon items too.
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1)
+      main.DoCreateProgramsList();
+    QAction *program = main.barPrograms->actions().last();
+    QCOMPARE(program->text(), QString("Ein recht langer Name eines Programms"));
+    QTRY_VERIFY(main.barPrograms->widgetForAction(program)->width() >= 125);
+    QVERIFY(main.barPrograms->widgetForAction(program)->height() >= 50);
+    QVERIFY(QFontMetrics(main.barPrograms->font()).horizontalAdvance(program->iconText()) <= 125);
+    QVERIFY(program->iconText().endsWith("..."));
+  }
   QVERIFY(main.barToolSave->iconText().startsWith("Speichern ("));
   // The outside CSS editor is missing; the classic bar of scripts stays in the window.
   QVERIFY(!main.barProgramsTopStyle->isVisible());
@@ -298,6 +316,42 @@ void MainRibbonTest::themeByName() {
   QCOMPARE(main.FThemeShown, theme);
   QCOMPARE(main.barTool->styleSheet().isEmpty(), !styled);
   QCOMPARE(main.FTheme, stored);
+}
+
+void MainRibbonTest::clearingRecentFilesEmptiesTheMenu() {
+  TformMain main;
+  main.tbxMRUList.Items = {FDir->filePath("a.html"), FDir->filePath("b.css")};
+  main.RebuildRecentMenus();
+  Q_EMIT main.menuFileLatest->aboutToShow();
+  QVERIFY(main.menuFileLatestFilesClear->isVisible());
+  QCOMPARE(main.menuFileLatest->actions().size(), 4);
+  main.menuFileLatestFilesClear->trigger();
+  QVERIFY(main.tbxMRUList.Items.isEmpty());
+  Q_EMIT main.menuFileLatest->aboutToShow();
+  QVERIFY(!main.menuFileLatestFilesClear->isVisible());
+  QCOMPARE(main.menuFileLatest->actions().size(), 2);
+}
+
+void MainRibbonTest::helpTopicOfPlace_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<QString>("topic");
+  QTest::newRow("code browser") << "treeViewCodeBrowser" << "codebrowser";
+  QTest::newRow("functions") << "listBoxFunctions" << "editor_functions";
+  QTest::newRow("colour") << "editHex" << "colors";
+  QTest::newRow("explorer") << "listViewExplorerLeft" << "file_explorer";
+  QTest::newRow("a page without a topic") << "listBoxClipboard" << "";
+}
+
+// F1 asks for the topic of the nearest place that names one.
+void MainRibbonTest::helpTopicOfPlace() {
+  QFETCH(QString, control);
+  QFETCH(QString, topic);
+  TformMain main;
+  auto *widget = main.findChild<QWidget *>(control);
+  QVERIFY(widget);
+  QCOMPARE(HelpTopicOfWidget(widget), topic);
+  TformFilesMore templates(&main);
+  QCOMPARE(HelpTopicOfWidget(&templates), QString("templates"));
 }
 
 QTEST_MAIN(MainRibbonTest)
