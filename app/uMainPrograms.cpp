@@ -26,6 +26,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -64,6 +65,28 @@ bool FetchAddress(const QUrl &url, QByteArray &body) {
   return ok;
 }
 
+// "Datei unter anderem Namen öffnen": save as B, then A opens again in its
+// old place and B moves to the new one, and B is the document shown.
+void DoOpenAnotherName(TformMain &main) {
+  TformChild *child = ActiveChild(main);
+  if (!child || child->Untitled() || !QFileInfo(child->FileName()).isFile())
+    return;
+  const QString oldFile = child->FileName();
+  if (!main.SaveDocumentAs(child) || TformMain::SameFileName(child->FileName(), oldFile))
+    return;
+  const QString newFile = child->FileName();
+  // The save dialog may have deleted the original.
+  if (!QFileInfo(oldFile).isFile() || !main.CreateMDIChild(oldFile))
+    return;
+  const int a = main.OpenedFileIndex(oldFile), b = main.OpenedFileIndex(newFile);
+  if (a > b && b >= 0) {
+    main.MoveOpenedFile(a, b);
+    main.MoveOpenedFile(b + 1, a);
+  }
+  if (QMdiSubWindow *window = main.DocumentWindow(newFile))
+    main.ActivateDocumentWindow(window);
+}
+
 }  // namespace
 
 // Menu and toolbar items of the programs and websites, the outside CSS
@@ -77,6 +100,7 @@ void TformMain::ConnectProgramCommands() {
   connect(menuHelpDonation, &QAction::triggered, this, &TformMain::DoOpenDonation);
   connect(actionOpenWebsite, &QAction::triggered, this, &TformMain::DoOpenWebsite);
   connect(actionSaveInclusiveFiles, &QAction::triggered, this, &TformMain::DoSaveInclusiveFiles);
+  connect(actionOpenAnotherName, &QAction::triggered, this, [this] { DoOpenAnotherName(*this); });
   for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle})
     connect(item, &QAction::triggered, this, &TformMain::DoExecuteTopStyle);
   connect(buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TformMain::DoExecuteTopStyle);

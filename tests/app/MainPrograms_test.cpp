@@ -82,6 +82,7 @@ private Q_SLOTS:
   void pageOpensAsUntitledDocument();
   void pageThatIsNotThereOpensNothing();
   void inclusiveSaveCopiesOnlyFilesInsideTheFolder();
+  void openUnderAnotherNameKeepsBothInPlace();
 
 private:
   // A /bin/sh program that writes its arguments, one "[arg]" a line, to `out`.
@@ -444,6 +445,32 @@ void MainProgramsTest::inclusiveSaveCopiesOnlyFilesInsideTheFolder() {
   QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
   QVERIFY(FRequests[1].Text.contains("../x.css"));
   QVERIFY(FRequests[1].Text.contains(absolute));
+}
+
+void MainProgramsTest::openUnderAnotherNameKeepsBothInPlace() {
+  TformMain main;
+  main.show();
+  const QString x = FDir->filePath("x.txt"), a = FDir->filePath("a.txt"), b = FDir->filePath("b.txt");
+  QVERIFY(OpenWrittenFile(main, x, "x"));
+  TformChild *child = OpenWrittenFile(main, a, "a");
+  QVERIFY(child);
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("y.txt"), "y"));
+  main.ActivateDocumentWindow(main.DocumentWindow(a));
+  child->srcEdit->SetSelText("new ");
+  // Cancelling the save dialog changes nothing.
+  FReplies = {TModalReply{mrCancel}};
+  main.actionOpenAnotherName->trigger();
+  QCOMPARE(OpenedFileList, (QStringList{x, a, FDir->filePath("y.txt")}));
+  FReplies = {TModalReply{mrOk, {b}, 1}};
+  main.actionOpenAnotherName->trigger();
+  // A keeps its place with its text on disk, B takes the new place with the edits.
+  QCOMPARE(OpenedFileList, (QStringList{x, a, FDir->filePath("y.txt"), b}));
+  QCOMPARE(main.tabControlFiles->tabText(1), QString("a.txt"));
+  QCOMPARE(main.tabControlFiles->tabText(3), QString("b.txt"));
+  QCOMPARE(ActiveChild(main)->FileName(), b);
+  QCOMPARE(main.tabControlFiles->currentIndex(), 3);
+  QCOMPARE(FindChild(main, a)->srcEdit->Text(), QString("a"));
+  QCOMPARE(ReadBytes(b), QByteArray("new a"));
 }
 
 QTEST_MAIN(MainProgramsTest)
