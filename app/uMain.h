@@ -7,6 +7,7 @@
 #include "platform/shell/ImageLists.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
+#include "services/uTopStyle.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -232,7 +233,23 @@ public:
   void JoinClipboardChain();
   void LeaveClipboardChain();
   void LoadExplorerSettings();
+  // The menu styles and the toolbars' layout and items (uMainRibbon.cpp).
+  // The ribbon view moves the seven main toolbars into the ribbon pages.
   void ApplyRibbonStyle();
+  // The stored MenuStyle as the style it selects: 1 the ribbon, anything else classic.
+  static int MenuStyleOf(int stored);
+  // The items of a toolbar that data/buttons.dat lists: named plain and submenu items.
+  static QList<QAction *> ToolbarButtonItems(QToolBar *bar);
+  // Every item shown again, the plug-ins of plugins/inactive back in plugins/.
+  void ResetToolbarButtons();
+  void RestoreInactivePlugins();
+  // The toolbar theme by its stored name; FThemeShown is the theme in use.
+  void ApplyTheme(const QString &theme);
+  QString FThemeShown;
+  void FitRibbonItem(QToolBar *bar, QAction *item);
+  void ConnectRibbonCommands();
+  void menuOptionsPopup();
+  QWidget *dockRibbons = nullptr;
   // Toolbars and lists at the small or the big image size; the ribbon style uses the big one.
   void ApplyImageSize(bool big);
   // The theme icon name of a command or named item; empty when it has none.
@@ -246,6 +263,57 @@ public:
   void ApplicationHelp();
   void DoUpdateCheck();
   void DoOpenWebsiteMorvanti();
+
+  // The clipboard history: FClipboardTexts (newest first) and the list of
+  // their shown texts, index-parallel (uMainClipboard.cpp).
+  void ConnectClipboardCommands();
+  // A clipboard change: the paste items, the history and status panel 6.
+  void DoShowClipboard();
+  // Adds a text (once, compared without regard to case) without touching the clipboard.
+  void AddToClipboardHistory(const QString &text);
+  void DoClipboardList();
+  void DoClipboardClear();
+  void InsertFromIntoClipboard();
+  void InsertFromClipboard();
+  void DoAddToClipboardList();
+  void popupClipboardPopup();
+  bool listBoxClipboardKeyDown(QKeyEvent *event);
+  // Only a selection dragged from an editor view is taken.
+  bool ClipboardDragOver(QObject *source) const;
+  void ClipboardDragDrop(TCustomSrcEdit *view);
+  // At most 70 characters (else 67 and "..."), breaks and tabs as blanks.
+  static QString ClipboardShownText(const QString &text);
+  QMetaObject::Connection FClipboardConnection;
+
+  // The user's programs and websites, the outside CSS editor, addresses
+  // loaded as documents and the special file actions (uMainPrograms.cpp).
+  void ConnectProgramCommands();
+  void DoOpenOwnWebsite(QAction *item);
+  // Programme is shown when it has programs or the outside CSS editor; Scripts when it has scripts and a document is open.
+  void menuExtrasPopup();
+  void DoOpenWebsiteForum();
+  void DoOpenDonation();
+  // Program `index` of ExternalPrograms on the active document; nothing
+  // when there is no such entry or its program file does not exist.
+  void DoOpenOwnProgram(int index);
+  // Program `index` on one file, which is its only argument.
+  void DoExecuteOwnProgramOnFile(int index, const QString &fileName);
+  void DoExecuteOwnProgramFromExplorer(int index);
+  void DoExecuteOwnProgramFromProject(int index);
+  // The address "$webname$" stands for: the document's path mapped by the local folders.
+  QString DocumentWebName(const QString &fileName) const;
+  void DoExecuteTopStyle();
+  void DoExecuteTopStyleOnFile(const QString &fileName);
+  void DoExecuteTopStyleFromExplorer();
+  void DoExecuteTopStyleFromProject();
+  // Asks for an address (a local file or an http(s) page) and opens its
+  // text as a new untitled document; nothing is made when loading fails.
+  void OpenAddressAsDocument(const QString &defaultAddress);
+  void DoOpenWebsite();
+  // Save as, then the files the document references are copied beside the new file.
+  void DoSaveInclusiveFiles();
+  // The outside CSS editor's client; none on this platform (tests give one).
+  std::unique_ptr<TTopStyleServer> FTopStyleServer;
   // The help sites window; a non-empty address is opened in it.
   void DoOpenHelps(const QString &address = QString());
 
@@ -1062,6 +1130,12 @@ private:
   void WriteReopenList(QString &failures);
   void WriteLists(QString &failures);
   void WriteSettings();
+
+  // uMainPrograms.cpp.
+  void StartOwnProgram(int index, const QStringList &arguments);
+  QString PopupExplorerFile();
+  QStringList ListedFileReferences() const;
+  bool RunTopStyleOperation(const std::function<void(TTopStyleServer &)> &operation);
 
   void RestoreMainWindowGeometry();
   void StoreMainWindowGeometry();

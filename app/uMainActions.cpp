@@ -555,6 +555,7 @@ void TformMain::CreateMenuExtras() {
   menuExtrasPrograms = SubMenu(menuExtras, "menuExtrasPrograms", QStringLiteral("&Programme"));
   menuExtras->addMenu(menuExtrasPrograms);
   menuExtrasProgramsTopStyle = MenuItem(menuExtrasPrograms, "menuExtrasProgramsTopStyle", QStringLiteral("&TopStyle"));
+  menuExtrasPrograms->addSeparator();
   menuExtrasScripts = SubMenu(menuExtras, "menuExtrasScripts", QStringLiteral("&Scripts"));
   menuExtras->addMenu(menuExtrasScripts);
   menuExtras->addAction(actionOptionsPlugins);

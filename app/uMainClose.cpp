@@ -223,7 +223,7 @@ void TformMain::WriteSettings() {
   SaveToolbarLayout();
   const QString style = QStringLiteral("Style");
   WriteSettingBool(ini, style, QStringLiteral("MenuStyleChanged"),
-                   ReadSettingInt(ini, style, QStringLiteral("MenuStyle")) != FMenuStyle);
+                   MenuStyleOf(ReadSettingInt(ini, style, QStringLiteral("MenuStyle"))) != FMenuStyle);
   WriteSettingInt(ini, style, QStringLiteral("RibbonsIndex"), std::max(0, pageControlRibbons->currentIndex()));
   WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer_Size"),
                   FSplitterExplorerMaximized ? FSplitterExplorerSize : panelExplorerRight->width());

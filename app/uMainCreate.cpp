@@ -247,10 +247,11 @@ void TformMain::StepPanelsAndThumbnails() {
 }
 
 void TformMain::StepStyleAndTheme() {
-  FMenuStyle = ReadSettingInt(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyle"));
+  FMenuStyle = MenuStyleOf(ReadSettingInt(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyle")));
   if (!ReadSettingBool(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyleChanged")))
     LoadToolbarLayout();
   FTheme = ReadSettingText(*SettingsIni, QStringLiteral("Style"), QStringLiteral("Theme"));
+  ApplyTheme(FTheme);
 }
 
 void TformMain::StepRecentFiles() {

@@ -129,6 +129,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectExplorerCommands();
   ConnectPrintCommands();
   ConnectSearchCommands();
+  ConnectProgramCommands();
+  ConnectClipboardCommands();
+  ConnectRibbonCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
@@ -214,6 +217,8 @@ void TformMain::CreatePanels() {
   panelInfos = dock("panelInfos", QStringLiteral("Informationen"), Qt::LeftDockWidgetArea);
   panelFeature = dock("panelFeature", QStringLiteral("Features"), Qt::RightDockWidgetArea);
   panelExplorer = dock("panelExplorer", QStringLiteral("Explorer"), Qt::BottomDockWidgetArea);
+  // F1 inside a panel or page shows its help topic.
+  panelExplorer->setProperty("HelpKeyword", QStringLiteral("file_explorer"));
   // The panel commands show and hide their panel and follow it when it is closed.
   const std::pair<QAction *, QDockWidget *> toggles[] = {
       {actionInfos, panelInfos}, {actionFeature, panelFeature}, {actionExplorer, panelExplorer}};
@@ -262,10 +267,12 @@ void TformMain::CreateRibbonPages() {
   panelRibbons->layout()->addWidget(pageControlRibbons);
   QWidget **ribbons[] = {&pageRibbons1, &pageRibbons2, &pageRibbons3, &pageRibbons4,
                          &pageRibbons5, &pageRibbons6, &pageRibbons7};
+  const char *const captions[] = {"Start", "Bearbeiten", "Optionen", "Extras", "Code", "Programme", "Plugins"};
   for (int i = 0; i < 7; ++i) {
     const QByteArray name = "pageRibbons" + QByteArray::number(i + 1);
     *ribbons[i] = Page(name.constData(), -1);
-    pageControlRibbons->addTab(*ribbons[i], QString());
+    (*ribbons[i])->setWindowTitle(QString::fromUtf8(captions[i]));
+    pageControlRibbons->addTab(*ribbons[i], (*ribbons[i])->windowTitle());
   }
 }
 
@@ -347,6 +354,7 @@ void TformMain::CreatePageClipboard() {
 // Code browser page (tag 2).
 void TformMain::CreatePageCodeBrowser() {
   pageCodeBrowser = Page("pageCodeBrowser", 2);
+  pageCodeBrowser->setProperty("HelpKeyword", QStringLiteral("codebrowser"));
   pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
   advTabSetCodeBrowser = TabSet(pageCodeBrowser, "advTabSetCodeBrowser",
                                 {QStringLiteral("HTML"), QStringLiteral("PHP"), QStringLiteral("CSS")});
@@ -369,6 +377,7 @@ void TformMain::CreatePageCodeBrowser() {
 // Functions page (tag 3).
 void TformMain::CreatePageFunctions() {
   pageFunctions = Page("pageFunctions", 3);
+  pageFunctions->setProperty("HelpKeyword", QStringLiteral("editor_functions"));
   pageFunctions->setWindowTitle(QStringLiteral("Funktionen"));
   advTabSetFunctionsType = TabSet(pageFunctions, "advTabSetFunctionsType",
                                   {QStringLiteral("PHP"), QStringLiteral("Javascript")});
@@ -516,6 +525,7 @@ void TformMain::CreatePageCode() {
 // Colour page (tag 8).
 void TformMain::CreatePageColor() {
   pageColor = Page("pageColor", 8);
+  pageColor->setProperty("HelpKeyword", QStringLiteral("colors"));
   pageColor->setWindowTitle(QStringLiteral("Farbe"));
   advTabSetColor = TabSet(pageColor, "advTabSetColor",
                           {QStringLiteral("Liste"), QStringLiteral("RGB"), QStringLiteral("HSV")});

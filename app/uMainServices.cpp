@@ -155,76 +155,6 @@ void TformMain::LoadOwnHighlighting() {
 
 void TformMain::DoCreatePluginsList() {}
 void TformMain::StartScriptEngine() {}
-void TformMain::InitTopStyleSupport() {}
-
-namespace {
-
-// The items of the eight toolbars that carry a name, in toolbar order.
-QList<QAction *> ToolbarItems(const QList<QToolBar *> &bars) {
-  QList<QAction *> items;
-  for (QToolBar *bar : bars)
-    for (QAction *item : bar->actions())
-      if (!item->objectName().isEmpty() && !item->isSeparator())
-        items << item;
-  return items;
-}
-
-}  // namespace
-
-void TformMain::ApplyToolbarButtons() {
-  if (FMenuStyle > 0)
-    return;
-  const QList<QAction *> items =
-      ToolbarItems({barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins, barScripts});
-  for (const QString &line : DataLines(QStringLiteral("buttons.dat"))) {
-    const int equals = line.indexOf(QLatin1Char('='));
-    if (equals <= 0)
-      continue;
-    const QString name = line.left(equals);
-    for (QAction *item : items)
-      if (item->objectName() == name)
-        item->setVisible(ReadRecordBool(line.mid(equals + 1), true));
-  }
-}
-
-void TformMain::SaveToolbarButtons(QString &failures) {
-  if (FMenuStyle > 0)
-    return;
-  QStringList lines;
-  for (QAction *item :
-       ToolbarItems({barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins, barScripts}))
-    lines << item->objectName() + QLatin1Char('=') + RecordBool(item->isVisible());
-  const QString name = UserDataPath(QStringLiteral("data/buttons.dat"));
-  if (!WriteProgramLines(name, lines))
-    failures += QStringLiteral("\r\n") + name;
-}
-
-// data/style.dat: one section per toolbar with its visibility and dock area.
-void TformMain::LoadToolbarLayout() {
-  const TMemIniFile layout(UserDataPath(QStringLiteral("data/style.dat")));
-  for (QToolBar *bar : {barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins, barScripts}) {
-    const QString section = bar->objectName();
-    if (!layout.SectionExists(section))
-      continue;
-    const int area = layout.ReadInteger(section, QStringLiteral("Dock"), int(Qt::TopToolBarArea));
-    if (area != int(toolBarArea(bar)) &&
-        (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea || area == Qt::LeftToolBarArea ||
-         area == Qt::RightToolBarArea))
-      addToolBar(Qt::ToolBarArea(area), bar);
-    bar->setVisible(layout.ReadBool(section, QStringLiteral("Visible"), true));
-  }
-}
-
-void TformMain::SaveToolbarLayout() {
-  TMemIniFile layout;
-  layout.Rename(UserDataPath(QStringLiteral("data/style.dat")), false);
-  for (QToolBar *bar : {barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins, barScripts}) {
-    layout.WriteBool(bar->objectName(), QStringLiteral("Visible"), !bar->isHidden());
-    layout.WriteInteger(bar->objectName(), QStringLiteral("Dock"), int(toolBarArea(bar)));
-  }
-  if (!layout.UpdateFile())
-    throw std::runtime_error("style.dat");
-}
 
 bool TformMain::ReadShortcutsFile(const QString &fileName) {
   QStringList lines;
@@ -312,59 +242,12 @@ void TformMain::DoCreateJavascriptFunctionsList(bool fillControls) {
   listBoxFunctions->addItems(JavascriptEntries);
 }
 
-void TformMain::DoCreateWebsitesList() {
-  const QList<QAction *> items = menuHelpWebsites->actions();
-  for (int i = 3; i < items.size(); ++i)
-    delete items[i];
-  for (const QString &line : DataLines(QStringLiteral("websites.dat"))) {
-    if (line.trimmed().isEmpty())
-      continue;
-    QString caption = line;
-    if (caption.startsWith(QLatin1String("http://")))
-      caption = caption.mid(7);
-    QAction *item = menuHelpWebsites->addAction(imageList.Icon(MainImage::Website), caption);
-    item->setStatusTip(GetString(QStringLiteral("WebsiteOpen"), QStringLiteral("Website '%s' öffnen"))
-                           .replace(QStringLiteral("%s"), caption));
-    item->setData(line);
-  }
-  menuHelpWebsites->addSeparator();
-  menuHelpWebsites->addAction(imageList.Icon(MainImage::WebsitesEdit),
-                              GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")));
-}
-
-void TformMain::DoCreateProgramsList() {
-  const QList<QAction *> items = menuExtrasPrograms->actions();
-  for (QAction *item : items)
-    if (item != menuExtrasProgramsTopStyle)
-      delete item;
-  for (QAction *item : barPrograms->actions())
-    if (item != barProgramsTopStyle)
-      delete item;
-  for (int i = 0; i < ExternalPrograms.size(); ++i) {
-    const QStringList fields = SplitRecord(ExternalPrograms[i]);
-    const QString name = fields.value(0);
-    if (name.isEmpty())
-      continue;
-    // A Linux program file carries no icon of its own: its file type's icon stands for it.
-    const QString program = fields.value(1);
-    const QIcon icon = !program.isEmpty() && QFileInfo::exists(program) ? FileIcon(program)
-                                                                         : imageList.Icon(MainImage::Generic);
-    menuExtrasPrograms->addAction(icon, name)->setData(i);
-    barPrograms->addAction(icon, name)->setData(i);
-  }
-}
-
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;
   ::LoadFtpAccounts(*SettingsIni, options);
   SetFtpOptions(options);
 }
 
-void TformMain::JoinClipboardChain() {}
-void TformMain::LeaveClipboardChain() {}
-
-// Of the ribbon style, the large images and the captions under them are built.
-void TformMain::ApplyRibbonStyle() { ApplyImageSize(FMenuStyle > 0); }
 
 // Side pages by tag: their page control from PageControl/Page_<tag>, their
 // position from PageIndex_<tag>; ties keep the component order.

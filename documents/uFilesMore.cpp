@@ -17,6 +17,7 @@
 TformFilesMore::TformFilesMore(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("formFilesMore"));
   setWindowTitle(QStringLiteral("Neue Datei erstellen"));
+  setProperty("HelpKeyword", QStringLiteral("templates"));
   auto *box = new QGroupBox(QStringLiteral("Vorlage für neue Datei wählen"), this);
   listView = new QListWidget(box);
   listView->setObjectName(QStringLiteral("listView"));

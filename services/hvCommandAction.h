@@ -13,6 +13,7 @@ public:
 
   // The command this item runs when triggered.
   void SetRuns(QAction *runs) { FRuns = runs; }
+  QAction *Runs() const { return FRuns; }
   // Triggering it does something: a handler of its own, or the command it runs has one.
   bool HasWork() const;
 

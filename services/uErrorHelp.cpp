@@ -31,6 +31,8 @@ void OpenHelpTopic(const QString &topic) {
 TformErrorHelp::TformErrorHelp(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TformErrorHelp"));
   setWindowTitle(QStringLiteral("Information"));
+  // F1 finds the topic here; the caller may name another one.
+  setProperty("HelpKeyword", HelpKeyword);
   multiLanguage = new ThvMultiLanguage(this);
 
   labelMessage = new QLabel(this);

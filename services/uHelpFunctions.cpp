@@ -79,6 +79,7 @@ void ShowErrorWithHelp(const QString &message, const QString &helpKeyword) {
   PrepareWindowParent(form);
   form->SetMessage(message);
   form->HelpKeyword = helpKeyword;
+  form->setProperty("HelpKeyword", helpKeyword);
   if (form->isVisible())
     return;
   CenterOverWindow(form, DialogMainWindow());

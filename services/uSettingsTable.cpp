@@ -250,6 +250,8 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Web", "HomepageCom", TSettingType::Text, "https://www.halvetra.example/en/"},
       {"Web", "Mail", TSettingType::Text, "info@halvetra.example"},
       {"Web", "UpdateServer", TSettingType::Text, "https://update.halvetra.example/"},
+      {"Web", "CommunityUrl", TSettingType::Text, "https://community.halvetra.example/"},
+      {"Web", "DonationUrl", TSettingType::Text, "https://www.halvetra.example/donate/"},
       // The help sites window.
       {"Other", "HelpFile", TSettingType::Integer, "-1"},
   };

@@ -1,0 +1,359 @@
+// The user's own programs and websites, the outside CSS editor, addresses loaded as documents and the special file actions.
+#include "app/uMain.h"
+
+#include "documents/DocumentEncoding.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "documents/uHighlighterExtensions.h"
+#include "documents/uMainTemplates.h"
+#include "editor/SrcEdit.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uExternalPrograms.h"
+#include "services/hvMultiLanguage.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "services/uReferencedFiles.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "services/uTopStyle.h"
+#include "services/uWebAddress.h"
+#include "workspace/ShellCtrls.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+// How long a page may take before loading it as a document gives up.
+constexpr int kAddressTimeoutMs = 30000;
+
+// Removes the items a list rebuild owns: everything after the first `keep`.
+void RemoveItemsAfter(QWidget *owner, int keep) {
+  const QList<QAction *> items = owner->actions();
+  for (int i = keep; i < items.size(); ++i)
+    delete items[i];
+}
+
+// The page at `url` by an HTTP GET; false for anything but a 2xx reply.
+// Redirects are followed only where they keep the scheme as safe.
+bool FetchAddress(const QUrl &url, QByteArray &body) {
+  QNetworkAccessManager manager;
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setTransferTimeout(kAddressTimeoutMs);
+  QNetworkReply *reply = manager.get(request);
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+  if (ok)
+    body = reply->readAll();
+  delete reply;
+  return ok;
+}
+
+// "Datei unter anderem Namen öffnen": save as B, then A opens again in its
+// old place and B moves to the new one, and B is the document shown.
+void DoOpenAnotherName(TformMain &main) {
+  TformChild *child = ActiveChild(main);
+  if (!child || child->Untitled() || !QFileInfo(child->FileName()).isFile())
+    return;
+  const QString oldFile = child->FileName();
+  if (!main.SaveDocumentAs(child) || TformMain::SameFileName(child->FileName(), oldFile))
+    return;
+  const QString newFile = child->FileName();
+  // The save dialog may have deleted the original.
+  if (!QFileInfo(oldFile).isFile() || !main.CreateMDIChild(oldFile))
+    return;
+  const int a = main.OpenedFileIndex(oldFile), b = main.OpenedFileIndex(newFile);
+  if (a > b && b >= 0) {
+    main.MoveOpenedFile(a, b);
+    main.MoveOpenedFile(b + 1, a);
+  }
+  if (QMdiSubWindow *window = main.DocumentWindow(newFile))
+    main.ActivateDocumentWindow(window);
+}
+
+}  // namespace
+
+// Menu and toolbar items of the programs and websites, the outside CSS
+// editor's commands and the special file actions.
+void TformMain::ConnectProgramCommands() {
+  for (QAction *action : {actionProgram0, actionProgram1, actionProgram2, actionProgram3, actionProgram4,
+                           actionProgram5, actionProgram6, actionProgram7, actionProgram8, actionProgram9})
+    // The shortcut editor binds a program by storing its index plus 1.
+    connect(action, &QAction::triggered, this, [this, action] { DoOpenOwnProgram(ActionTag(action) - 1); });
+  connect(menuHelpWebsitesCommunity, &QAction::triggered, this, &TformMain::DoOpenWebsiteForum);
+  connect(menuHelpDonation, &QAction::triggered, this, &TformMain::DoOpenDonation);
+  connect(actionOpenWebsite, &QAction::triggered, this, &TformMain::DoOpenWebsite);
+  connect(actionSaveInclusiveFiles, &QAction::triggered, this, &TformMain::DoSaveInclusiveFiles);
+  connect(actionOpenAnotherName, &QAction::triggered, this, [this] { DoOpenAnotherName(*this); });
+  for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle})
+    connect(item, &QAction::triggered, this, &TformMain::DoExecuteTopStyle);
+  connect(buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TformMain::DoExecuteTopStyle);
+  connect(popupExplorerProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromExplorer);
+  connect(popupProjectOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromProject);
+  connect(menuExtras, &QMenu::aboutToShow, this, &TformMain::menuExtrasPopup);
+}
+
+void TformMain::menuExtrasPopup() {
+  menuExtrasPrograms->menuAction()->setVisible(!ExternalPrograms.isEmpty() || menuExtrasProgramsTopStyle->isVisible());
+  menuExtrasScripts->menuAction()->setVisible(!menuExtrasScripts->actions().isEmpty() && ActiveDocument());
+}
+
+void TformMain::DoCreateWebsitesList() {
+  RemoveItemsAfter(menuHelpWebsites, 3);
+  QStringList lines;
+  ReadProgramLines(UserDataPath(QStringLiteral("data/websites.dat")), lines);
+  for (const QString &line : lines) {
+    if (line.trimmed().isEmpty())
+      continue;
+    QAction *item = menuHelpWebsites->addAction(imageList.Icon(MainImage::Website), WebsiteCaption(line));
+    item->setStatusTip(GetString(QStringLiteral("WebsiteOpen"), QStringLiteral("Website '%s' öffnen"))
+                           .replace(QStringLiteral("%s"), EscapeAmpersands(item->text(), true)));
+    // The line itself is what opens; the caption only shows it.
+    item->setData(line);
+    connect(item, &QAction::triggered, this, [this, item] { DoOpenOwnWebsite(item); });
+  }
+  menuHelpWebsites->addSeparator();
+  // The websites editor belongs to the options dialogs, which are not here yet.
+  menuHelpWebsites
+      ->addAction(imageList.Icon(MainImage::WebsitesEdit),
+                  GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")))
+      ->setEnabled(false);
+}
+
+void TformMain::DoOpenOwnWebsite(QAction *item) { ShellOpen(WebsiteAddress(item->data().toString())); }
+
+void TformMain::DoOpenWebsiteForum() {
+  ShellOpen(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
+}
+
+void TformMain::DoOpenDonation() {
+  ShellOpen(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
+}
+
+void TformMain::DoCreateProgramsList() {
+  // Each place keeps its outside-CSS-editor item and the separator after it.
+  RemoveItemsAfter(barPrograms, 1);
+  for (QMenu *menu : {menuExtrasPrograms, popupExplorerPrograms, popupFileOpenPrograms, popupProjectOpenPrograms})
+    RemoveItemsAfter(menu, 2);
+  for (int i = 0; i < ExternalPrograms.size(); ++i) {
+    const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[i]);
+    const QString &name = entry.Name;
+    // A Linux program file carries no icon inside: its file type's icon stands for it.
+    const QIcon icon = QFileInfo(entry.Program).isFile() ? FileIcon(entry.Program) : imageList.Icon(MainImage::Generic);
+    const QString caption = EscapeAmpersands(name, false);
+    const QString hint =
+        GetString(QStringLiteral("ProgramOpen"), QStringLiteral("Programm '%s' öffnen")).replace(QStringLiteral("%s"), name);
+    const auto add = [&](QWidget *place, const std::function<void(int)> &run) {
+      QAction *item = new QAction(icon, caption, place);
+      item->setStatusTip(hint);
+      item->setToolTip(hint);
+      item->setData(i);
+      connect(item, &QAction::triggered, this, [run, i] { run(i); });
+      place->addAction(item);
+      return item;
+    };
+    add(menuExtrasPrograms, [this](int index) { DoOpenOwnProgram(index); });
+    QAction *button = add(barPrograms, [this](int index) { DoOpenOwnProgram(index); });
+    if (FMenuStyle > 0)
+      FitRibbonItem(barPrograms, button);
+    add(popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
+    add(popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
+    // The file under the caret is found by the code tools, which are not here yet.
+    add(popupFileOpenPrograms, [](int) {})->setEnabled(false);
+  }
+}
+
+QString TformMain::DocumentWebName(const QString &fileName) const {
+  // Outside every mapped folder the path itself stands for the document.
+  const QString address = MapFileToWebAddress(fileName, LocalFolderList);
+  return address.isEmpty() ? fileName : address;
+}
+
+void TformMain::DoOpenOwnProgram(int index) {
+  if (index < 0 || index >= ExternalPrograms.size())
+    return;
+  const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[index]);
+  if (!QFileInfo(entry.Program).isFile())
+    return;
+  QString fileName;
+  if (TformChild *child = ActiveChild(*this); child && !child->Untitled() && QFileInfo(child->FileName()).isFile())
+    fileName = child->FileName();
+  StartOwnProgram(index, ExternalProgramArguments(entry.Parameters, fileName,
+                                                  fileName.isEmpty() ? QString() : DocumentWebName(fileName)));
+}
+
+void TformMain::StartOwnProgram(int index, const QStringList &arguments) {
+  const TExternalProgram entry = ParseExternalProgram(ExternalPrograms.value(index));
+  QString error;
+  if (StartExternalProgram(entry.Program, arguments, entry.Folder, &error))
+    return;
+  ShowMessageBox(this,
+                 GetString(QStringLiteral("ProgramStartError"),
+                           QStringLiteral("Das Programm '%s' konnte nicht gestartet werden."))
+                         .replace(QStringLiteral("%s"), entry.Program) +
+                     QStringLiteral("\r\n\r\n") + error,
+                 GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+}
+
+void TformMain::DoExecuteOwnProgramOnFile(int index, const QString &fileName) {
+  if (index < 0 || index >= ExternalPrograms.size() || fileName.isEmpty())
+    return;
+  if (!QFileInfo(ParseExternalProgram(ExternalPrograms[index]).Program).isFile())
+    return;
+  // Only the path: the configured parameters are for the active document.
+  StartOwnProgram(index, {fileName});
+}
+
+QString TformMain::PopupExplorerFile() {
+  QStringList names;
+  CollectSelectedShellFiles(FPopupExplorerList, names);
+  return names.value(0);
+}
+
+void TformMain::DoExecuteOwnProgramFromExplorer(int index) { DoExecuteOwnProgramOnFile(index, PopupExplorerFile()); }
+
+void TformMain::DoExecuteOwnProgramFromProject(int index) { DoExecuteOwnProgramOnFile(index, SelectedProjectFile()); }
+
+void TformMain::InitTopStyleSupport() {
+  // Available only with a client; this platform has none, so the items stay hidden.
+  FTopStyleAvailable = FTopStyleServer != nullptr;
+  for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle, popupExplorerProgramsTopStyle,
+                        popupFileOpenProgramsTopStyle, popupProjectOpenProgramsTopStyle})
+    item->setVisible(FTopStyleAvailable);
+  buttonCheckCSSTopStyle->setVisible(FTopStyleAvailable);
+}
+
+bool TformMain::RunTopStyleOperation(const std::function<void(TTopStyleServer &)> &operation) {
+  return RunTopStyle(FTopStyleServer.get(), this, operation, [this] {
+    ShowMessageBox(this,
+                   ExpandLineBreaks(GetString(
+                       QStringLiteral("TopStyleError"),
+                       QStringLiteral("Der markierte Text oder die Datei konnte nicht mit TopStyle geöffnet "
+                                      "werden.$line_break$Evtl. ist ein Problem beim Erstellen des Controls "
+                                      "aufgetreten, mögliche Ursachen dafür können eine fehlerhafte "
+                                      "TopStyle-Installation, die Windows-Version oder die vorhandenen "
+                                      "Benutzerrechte sein!"))),
+                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  });
+}
+
+void TformMain::DoExecuteTopStyle() {
+  RunTopStyleOperation([this](TTopStyleServer &server) {
+    const QString caller = QStringLiteral("Halvetra - Morvanti");
+    TformChild *child = ActiveChild(*this);
+    TCustomSrcEdit *view = child ? child->GetActiveEditor() : nullptr;
+    if (!view) {
+      QString text;
+      server.EditText(text, false, caller, this);
+      return;
+    }
+    const bool selection = view->SelAvail();
+    QString text = selection ? view->SelText() : view->Text();
+    if (!server.EditText(text, selection, caller, this))
+      return;
+    if (!selection)
+      view->SelectAll();
+    // The selection setter makes the change one undo step.
+    view->SetSelText(text);
+  });
+}
+
+void TformMain::DoExecuteTopStyleOnFile(const QString &fileName) {
+  if (fileName.isEmpty())
+    return;
+  RunTopStyleOperation([&fileName](TTopStyleServer &server) { server.OpenFile(fileName); });
+}
+
+void TformMain::DoExecuteTopStyleFromExplorer() { DoExecuteTopStyleOnFile(PopupExplorerFile()); }
+
+void TformMain::DoExecuteTopStyleFromProject() { DoExecuteTopStyleOnFile(SelectedProjectFile()); }
+
+void TformMain::DoOpenWebsite() { OpenAddressAsDocument(QStringLiteral("http://")); }
+
+void TformMain::OpenAddressAsDocument(const QString &defaultAddress) {
+  QString address = defaultAddress;
+  if (!AskInput(this, GetString(QStringLiteral("WebsiteOpenTitle"), QStringLiteral("Webseite:")),
+                GetString(QStringLiteral("WebsiteOpenAddress"), QStringLiteral("Adresse:")), address))
+    return;
+  address = address.trimmed();
+  if (address.isEmpty())
+    return;
+  QByteArray bytes;
+  if (QFileInfo(address).isFile()) {
+    QFile file(address);
+    if (!file.open(QIODevice::ReadOnly))
+      return;
+    bytes = file.readAll();
+  } else {
+    const QUrl url = WebsiteAddress(address);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+      return;
+    if (!FetchAddress(url, bytes))
+      return;
+  }
+  // Decoded as a document file would be; the document is made only once the text is there.
+  NewUntitledDocument(*this, hkNone, [&bytes](TformChild &child) {
+    QByteArray oddTail;
+    const TDocumentFileType type = LoadDocumentBytes(*child.srcEditExtra->Lines(), bytes, oddTail);
+    child.SetFileType(type);
+    child.SetFileFormat(child.srcEditExtra->Lines()->FileFormat());
+  });
+}
+
+QStringList TformMain::ListedFileReferences() const {
+  QStringList references;
+  for (int i = 0; i < listViewFiles->topLevelItemCount(); ++i)
+    references << listViewFiles->topLevelItem(i)->text(0);
+  return references;
+}
+
+void TformMain::DoSaveInclusiveFiles() {
+  TformChild *child = ActiveChild(*this);
+  if (!child || child->Untitled() || !QFileInfo(child->FileName()).isFile())
+    return;
+  const QString oldFile = child->FileName();
+  if (!SaveDocumentAs(child) || SameFileName(child->FileName(), oldFile))
+    return;
+  RunFilesCheck(nullptr);
+  const TReferencedFilesCopy copy =
+      CopyReferencedFiles(ListedFileReferences(), oldFile, child->FileName(), [this](const QString &target) {
+        return ShowMessageBox(this,
+                              GetString(QStringLiteral("SaveInclusiveOverwrite"),
+                                        QStringLiteral("Die Datei '%s' existiert bereits. Überschreiben?"))
+                                  .replace(QStringLiteral("%s"), target),
+                              GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                              MB_YESNO | MB_ICONQUESTION) == mrYes;
+      });
+  QString report;
+  if (!copy.Skipped.isEmpty())
+    report = ExpandLineBreaks(GetString(QStringLiteral("SaveInclusiveSkipped"),
+                                        QStringLiteral("Diese Dateien liegen außerhalb des Ordners der Datei und "
+                                                       "wurden nicht kopiert:$line_break$%s")))
+                 .replace(QStringLiteral("%s"), copy.Skipped.join(QStringLiteral("\r\n")));
+  if (!copy.Failed.isEmpty())
+    report += (report.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) +
+              ExpandLineBreaks(GetString(QStringLiteral("SaveInclusiveFailed"),
+                                         QStringLiteral("Diese Dateien konnten nicht geschrieben werden:$line_break$%s")))
+                  .replace(QStringLiteral("%s"), copy.Failed.join(QStringLiteral("\r\n")));
+  if (!report.isEmpty())
+    ShowMessageBox(this, report, GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
+                   MB_OK | MB_ICONWARNING);
+  RunFilesCheck(nullptr);
+}

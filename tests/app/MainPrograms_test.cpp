@@ -1,0 +1,477 @@
+// Tests of the main window's own programs and websites, the outside CSS editor, addresses as documents and the inclusive save.
+#include "DocumentTestSupport.h"
+#include "support/HttpServerFixture.h"
+
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "editor/SrcEdit.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uTopStyle.h"
+#include "workspace/ShellCtrls.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kSep = QStringLiteral("$~separator~$");
+
+// The outside CSS editor as a test drives it: records the calls, answers with upper case.
+class TTopStyleStandIn : public TTopStyleServer {
+public:
+  QStringList Calls;
+  bool IsReady = true, Accept = true, Throw = false;
+  bool WindowEnabledDuringEdit = true;
+  QString Received;
+  bool ReceivedSelection = false;
+  void Connect() override { Calls << "connect"; }
+  void Disconnect() override { Calls << "disconnect"; }
+  bool Ready() override { return IsReady; }
+  void Activate() override { Calls << "activate"; }
+  void OpenFile(const QString &fileName) override { Calls << "open " + fileName; }
+  bool EditText(QString &text, bool selection, const QString &caller, QWidget *window) override {
+    Calls << "edit " + caller;
+    WindowEnabledDuringEdit = window && window->isEnabled();
+    Received = text;
+    ReceivedSelection = selection;
+    if (Throw)
+      throw std::runtime_error("editor gone");
+    text = text.toUpper();
+    return Accept;
+  }
+};
+
+}  // namespace
+
+class MainProgramsTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void websitesMenuListsEachEntryOnceAndOpensItsLine();
+  void makersPagesOpenTheirSettings();
+  void programsFillEveryPlace();
+  void programGetsActiveDocument_data();
+  void programGetsActiveDocument();
+  void boundProgramCommandRunsItsProgram();
+  void missingProgramFileDoesNothing();
+  void programThatCannotStartIsReported();
+  void explorerVariantPassesOnlyThePath();
+  void topStyleItemsHiddenAndCommandWarnsWithoutClient();
+  void topStyleEditIsOneUndoStep_data();
+  void topStyleEditIsOneUndoStep();
+  void topStyleFailureLeavesWindowEnabled();
+  void localFileOpensAsUntitledDocument();
+  void unreachableAddressOpensNothing();
+  void pageOpensAsUntitledDocument();
+  void pageThatIsNotThereOpensNothing();
+  void inclusiveSaveCopiesOnlyFilesInsideTheFolder();
+  void openUnderAnotherNameKeepsBothInPlace();
+
+private:
+  // A /bin/sh program that writes its arguments, one "[arg]" a line, to `out`.
+  QString RecorderProgram(const QString &out);
+  QStringList RecordedArguments(const QString &out);
+  QString ProgramsLine(const QString &name, const QString &program, const QString &parameters,
+                       const QString &folder = QString()) {
+    return name + kSep + program + kSep + parameters + kSep + folder;
+  }
+  static QList<QAction *> ItemsAfter(QWidget *place, int fixed) { return place->actions().mid(fixed); }
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+  QList<TModalReply> FReplies;
+  QList<QUrl> FOpened;
+};
+
+void MainProgramsTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  FRequests.clear();
+  FReplies.clear();
+  FOpened.clear();
+  AnswerInTurn(FRequests, FReplies);
+  SetShellOpener([this](const QUrl &url) {
+    FOpened << url;
+    return true;
+  });
+}
+
+void MainProgramsTest::cleanup() {
+  SetShellOpener(nullptr);
+  ForgetDocuments();
+  ExternalPrograms.clear();
+  LocalFolderList.clear();
+}
+
+QString MainProgramsTest::RecorderProgram(const QString &out) {
+  const QString script = FDir->filePath("record.sh");
+  QFile file(script);
+  if (!file.open(QIODevice::WriteOnly))
+    return QString();
+  file.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                 .arg(out)
+                 .toUtf8());
+  file.close();
+  file.setPermissions(file.permissions() | QFile::ExeOwner);
+  return script;
+}
+
+QStringList MainProgramsTest::RecordedArguments(const QString &out) {
+  if (!QTest::qWaitFor([&out] { return QFile::exists(out); }, 10000))
+    return {"<not run>"};
+  QFile file(out);
+  file.open(QIODevice::ReadOnly);
+  QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  lines.removeLast();
+  QFile::remove(out);
+  return lines;
+}
+
+void MainProgramsTest::websitesMenuListsEachEntryOnceAndOpensItsLine() {
+  TformMain main;
+  QVERIFY(WriteProgramLines(UserDataPath("data/websites.dat"),
+                            {"http://h.example/a", "h", "", "https://s.example/?a=1&b=2"}));
+  main.DoCreateWebsitesList();
+  main.DoCreateWebsitesList();
+  const QList<QAction *> items = ItemsAfter(main.menuHelpWebsites, 3);
+  QCOMPARE(items.size(), 5);
+  QStringList captions;
+  for (QAction *item : items.mid(0, 3))
+    captions << item->text();
+  QCOMPARE(captions, (QStringList{"h.example/a", "h", "https://s.example/?a=1&&b=2"}));
+  QCOMPARE(items[0]->statusTip(), QString("Website 'h.example/a' öffnen"));
+  QVERIFY(items[3]->isSeparator());
+  QCOMPARE(items[4]->text(), QString("Websites verwalten"));
+  // Its editor is not built: the item says so by being off.
+  QVERIFY(!items[4]->isEnabled());
+  for (QAction *item : items.mid(0, 3))
+    item->trigger();
+  QCOMPARE(FOpened, (QList<QUrl>{QUrl("http://h.example/a"), QUrl("http://h"), QUrl("https://s.example/?a=1&b=2")}));
+  QCOMPARE(FOpened[2].query(), QString("a=1&b=2"));
+}
+
+void MainProgramsTest::makersPagesOpenTheirSettings() {
+  TformMain main;
+  main.menuHelpWebsitesCommunity->trigger();
+  SettingsIni->WriteString("Web", "DonationUrl", "https://give.example/x");
+  main.menuHelpDonation->trigger();
+  QCOMPARE(FOpened, (QList<QUrl>{QUrl("https://community.halvetra.example/"), QUrl("https://give.example/x")}));
+  for (const QUrl &url : FOpened)
+    QVERIFY(url.host().endsWith(".example"));
+}
+
+void MainProgramsTest::programsFillEveryPlace() {
+  TformMain main;
+  ExternalPrograms = {ProgramsLine("A&B", "/bin/true", ""), ProgramsLine("Zwei", "/bin/true", "")};
+  main.DoCreateProgramsList();
+  main.DoCreateProgramsList();
+  const std::pair<QWidget *, int> places[] = {{main.menuExtrasPrograms, 2}, {main.barPrograms, 1},
+                                               {main.popupExplorerPrograms, 2}, {main.popupFileOpenPrograms, 2},
+                                               {main.popupProjectOpenPrograms, 2}};
+  for (const auto &[place, fixed] : places) {
+    const QList<QAction *> items = ItemsAfter(place, fixed);
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0]->text(), QString("A&&B"));
+    QCOMPARE(items[1]->statusTip(), QString("Programm 'Zwei' öffnen"));
+    QVERIFY(!items[0]->icon().isNull());
+  }
+  // The file under the caret is not found yet: those items are off.
+  QVERIFY(!ItemsAfter(main.popupFileOpenPrograms, 2)[0]->isEnabled());
+}
+
+void MainProgramsTest::programGetsActiveDocument_data() {
+  QTest::addColumn<QString>("parameters");
+  QTest::addColumn<bool>("withDocument");
+  QTest::addColumn<QStringList>("localFolders");  // folder below the test folder, address
+  QTest::addColumn<QStringList>("expected");
+  const QStringList mapped{"www/si", "http://wrong", "www", "http://localhost", "www/site", "http://second"};
+  QTest::newRow("no document: one empty argument") << "$filename$" << false << mapped << QStringList{"[]"};
+  QTest::newRow("name with blanks, quote, dollar, backtick")
+      << "-x $filename$" << true << mapped << QStringList{"[-x]", "[<document>]"};
+  QTest::newRow("outside every local folder: webname is the path")
+      << "$webname$" << true << QStringList{"www2", "http://wrong", "www/sit", "http://wrong"}
+      << QStringList{"[<document>]"};
+  QTest::newRow("inside a local folder: the first one's address")
+      << "$webname$ $filename$" << true << mapped
+      << QStringList{"[http://localhost/site/<name>]", "[<document>]"};
+}
+
+void MainProgramsTest::programGetsActiveDocument() {
+  QFETCH(QString, parameters);
+  QFETCH(bool, withDocument);
+  QFETCH(QStringList, localFolders);
+  QFETCH(QStringList, expected);
+  TformMain main;
+  const QString out = FDir->filePath("args.txt");
+  ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(out), parameters)};
+  main.DoCreateProgramsList();
+  QString document;
+  const QString name = "my \"page\" $HOME `id`.html";
+  if (withDocument) {
+    QDir().mkpath(FDir->filePath("www/site"));
+    document = FDir->filePath("www/site/" + name);
+    QVERIFY(OpenWrittenFile(main, document, "<p>"));
+  }
+  for (int i = 0; i + 1 < localFolders.size(); i += 2)
+    LocalFolderList << FDir->filePath(localFolders[i]) + kSep + localFolders[i + 1] + kSep;
+  ItemsAfter(main.menuExtrasPrograms, 2)[0]->trigger();
+  expected.replaceInStrings("<document>", document);
+  expected.replaceInStrings("<name>", name);
+  QCOMPARE(RecordedArguments(out), expected);
+  QVERIFY(FRequests.isEmpty());
+}
+
+void MainProgramsTest::boundProgramCommandRunsItsProgram() {
+  TformMain main;
+  const QString out = FDir->filePath("args.txt");
+  ExternalPrograms = {ProgramsLine("None", "/no/such/program", "first"), ProgramsLine("Rec", RecorderProgram(out), "second")};
+  TformMain::SetActionTag(main.actionProgram3, 2);
+  main.actionProgram3->trigger();
+  QCOMPARE(RecordedArguments(out), QStringList{"[second]"});
+  // Unbound (Tag 0) and out-of-range commands run nothing.
+  TformMain::SetActionTag(main.actionProgram3, 3);
+  main.actionProgram3->trigger();
+  main.actionProgram4->trigger();
+  QTest::qWait(200);
+  QVERIFY(!QFile::exists(out));
+}
+
+void MainProgramsTest::missingProgramFileDoesNothing() {
+  TformMain main;
+  ExternalPrograms = {ProgramsLine("Gone", FDir->filePath("gone"), "")};
+  main.DoOpenOwnProgram(0);
+  QVERIFY(FRequests.isEmpty());
+}
+
+void MainProgramsTest::programThatCannotStartIsReported() {
+  TformMain main;
+  ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(FDir->filePath("args.txt")), "", FDir->filePath("no-folder"))};
+  main.DoOpenOwnProgram(0);
+  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY2(FRequests[0].Text.contains("konnte nicht gestartet werden"), qPrintable(FRequests[0].Text));
+}
+
+void MainProgramsTest::explorerVariantPassesOnlyThePath() {
+  TformMain main;
+  const QString out = FDir->filePath("args.txt");
+  QDir().mkpath(FDir->filePath("files"));
+  const QString file = FDir->filePath("files/a b.css");
+  QVERIFY(WriteBytes(file, "p{}"));
+  ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(out), "--ignored $filename$")};
+  main.DoCreateProgramsList();
+  TShellListView *list = main.listViewExplorerLeft;
+  list->ChangeRoot(FDir->filePath("files"));
+  int row = -1;
+  for (int i = 0; i < list->model()->rowCount() && row < 0; ++i)
+    if (list->GetFolder(i) && list->GetFolder(i)->PathName() == file)
+      row = i;
+  QVERIFY(row >= 0);
+  list->SelectIndex(row);
+  main.popupExplorerPopup(list);
+  ItemsAfter(main.popupExplorerPrograms, 2)[0]->trigger();
+  QCOMPARE(RecordedArguments(out), QStringList{"[" + file + "]"});
+}
+
+void MainProgramsTest::topStyleItemsHiddenAndCommandWarnsWithoutClient() {
+  TformMain main;
+  QVERIFY(!main.FTopStyleAvailable);
+  for (QAction *item : {main.barProgramsTopStyle, main.menuExtrasProgramsTopStyle, main.popupExplorerProgramsTopStyle,
+                        main.popupFileOpenProgramsTopStyle, main.popupProjectOpenProgramsTopStyle})
+    QVERIFY2(!item->isVisible(), qPrintable(item->objectName()));
+  QVERIFY(main.buttonCheckCSSTopStyle->isHidden());
+  main.menuExtrasProgramsTopStyle->trigger();
+  QCOMPARE(FRequests.size(), 1);
+  QVERIFY(FRequests[0].Text.startsWith("Der markierte Text oder die Datei konnte nicht mit TopStyle geöffnet werden.\r\n"));
+  QCOMPARE(FRequests[0].Caption, QString("Warnung"));
+}
+
+void MainProgramsTest::topStyleEditIsOneUndoStep_data() {
+  QTest::addColumn<bool>("select");
+  QTest::addColumn<QString>("sent");
+  QTest::addColumn<QString>("result");
+  QTest::newRow("whole text") << false << "a { }\r\nb { }" << "A { }\r\nB { }";
+  QTest::newRow("selection") << true << "a { }" << "A { }\r\nb { }";
+}
+
+void MainProgramsTest::topStyleEditIsOneUndoStep() {
+  QFETCH(bool, select);
+  QFETCH(QString, sent);
+  QFETCH(QString, result);
+  TformMain main;
+  auto *server = new TTopStyleStandIn;
+  main.FTopStyleServer.reset(server);
+  main.InitTopStyleSupport();
+  QVERIFY(main.FTopStyleAvailable);
+  QVERIFY(!main.buttonCheckCSSTopStyle->isHidden());
+  TformChild *child = OpenWrittenFile(main, FDir->filePath("s.css"), "a { }\r\nb { }");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  if (select) {
+    view->SetSelStart(0);
+    view->SetSelEnd(5);
+  }
+  main.barProgramsTopStyle->trigger();
+  QCOMPARE(server->Received, sent);
+  QCOMPARE(server->ReceivedSelection, select);
+  QVERIFY(!server->WindowEnabledDuringEdit);
+  QCOMPARE(server->Calls, (QStringList{"connect", "activate", "edit Halvetra - Morvanti", "disconnect"}));
+  QCOMPARE(view->Text(), result);
+  QVERIFY(main.isEnabled());
+  view->Undo();
+  QCOMPARE(view->Text(), QString("a { }\r\nb { }"));
+}
+
+void MainProgramsTest::topStyleFailureLeavesWindowEnabled() {
+  TformMain main;
+  auto *server = new TTopStyleStandIn;
+  server->Throw = true;
+  main.FTopStyleServer.reset(server);
+  main.InitTopStyleSupport();
+  TformChild *child = OpenWrittenFile(main, FDir->filePath("s.css"), "a { }");
+  QVERIFY(child);
+  main.DoExecuteTopStyle();
+  QVERIFY(main.isEnabled());
+  QCOMPARE(server->Calls.last(), QString("disconnect"));
+  QCOMPARE(child->GetActiveEditor()->Text(), QString("a { }"));
+  // A client that is not ready gets the warning and nothing else.
+  server->IsReady = false;
+  server->Calls.clear();
+  main.DoExecuteTopStyleOnFile(FDir->filePath("s.css"));
+  QVERIFY(server->Calls.isEmpty());
+  QCOMPARE(FRequests.size(), 1);
+}
+
+void MainProgramsTest::localFileOpensAsUntitledDocument() {
+  TformMain main;
+  const QString file = FDir->filePath("page.html");
+  // Windows-1252, as a document of that encoding would be read.
+  QVERIFY(WriteBytes(file, "<p>Gr\xFC\xDF" "e</p>\r\n"));
+  FReplies = {TModalReply{mrOk, {}, 1, file}};
+  main.actionOpenWebsite->trigger();
+  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FRequests[0].Kind, TModalRequest::Input);
+  QCOMPARE(FRequests[0].Caption, QString("Webseite:"));
+  QCOMPARE(FRequests[0].Text, QString("Adresse:"));
+  QCOMPARE(FRequests[0].Value, QString("http://"));
+  TformChild *child = ActiveChild(main);
+  QVERIFY(child);
+  QVERIFY(child->Untitled());
+  QCOMPARE(child->FileName(), QString("Unbenannt [1]"));
+  QCOMPARE(child->srcEdit->Lines()->Get(0), QString("<p>Grüße</p>"));
+  QVERIFY(!child->srcEdit->Modified());
+}
+
+void MainProgramsTest::unreachableAddressOpensNothing() {
+  TformMain main;
+  // Port 1 on loopback: the connection is refused at once.
+  FReplies = {TModalReply{mrOk, {}, 1, "http://127.0.0.1:1/x"}, TModalReply{mrOk, {}, 1, "gopher://h/"},
+              TModalReply{mrCancel, {}, 1, FDir->filePath("none")}};
+  for (int i = 0; i < 3; ++i)
+    main.OpenAddressAsDocument("http://");
+  QCOMPARE(main.DocumentCount(), 0);
+  QCOMPARE(main.FUntitledCount, 0);
+}
+
+void MainProgramsTest::pageOpensAsUntitledDocument() {
+  THttpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  QVERIFY(WriteBytes(server.RootPath("page.html"), "<html>\r\n<p>Seite &amp; mehr</p>\r\n"));
+  TformMain main;
+  main.FUntitledCount = 4;
+  FReplies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "page.html"},
+              TModalReply{mrOk, {}, 1, server.BaseUrl() + "echo?a=1&b=2"}};
+  main.OpenAddressAsDocument("http://");
+  TformChild *child = ActiveChild(main);
+  QVERIFY(child);
+  QCOMPARE(child->FileName(), QString("Unbenannt [5]"));
+  QCOMPARE(child->srcEdit->Text(), QString("<html>\r\n<p>Seite &amp; mehr</p>\r\n"));
+  // The query reaches the server as typed, "&" and all.
+  main.OpenAddressAsDocument("http://");
+  QCOMPARE(main.DocumentCount(), 2);
+  QVERIFY2(ActiveChild(main)->srcEdit->Text().contains("/echo?a=1&b=2"), qPrintable(ActiveChild(main)->srcEdit->Text()));
+}
+
+void MainProgramsTest::pageThatIsNotThereOpensNothing() {
+  THttpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  TformMain main;
+  FReplies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "missing.html"}};
+  main.OpenAddressAsDocument("http://");
+  QCOMPARE(main.DocumentCount(), 0);
+  QCOMPARE(main.FUntitledCount, 0);
+}
+
+void MainProgramsTest::inclusiveSaveCopiesOnlyFilesInsideTheFolder() {
+  TformMain main;
+  QDir().mkpath(FDir->filePath("site/img"));
+  QDir().mkpath(FDir->filePath("copy"));
+  QVERIFY(WriteBytes(FDir->filePath("site/img/a.png"), "A"));
+  QVERIFY(WriteBytes(FDir->filePath("x.css"), "X"));
+  const QString absolute = FDir->filePath("site/img/a.png");
+  TformChild *child = OpenWrittenFile(
+      main, FDir->filePath("site/page.html"),
+      ("<img src=\"img/a.png\"><link href=\"../x.css\"><img src=\"" + absolute + "\">").toUtf8());
+  QVERIFY(child);
+  // What the file check lists for this page.
+  for (const QString &reference : {QStringLiteral("img/a.png"), QStringLiteral("../x.css"), absolute})
+    new QTreeWidgetItem(main.listViewFiles, {reference, "Bild", "1"});
+  FReplies = {TModalReply{mrOk, {FDir->filePath("copy/page.html")}, 1}, TModalReply{mrOk}};
+  main.actionSaveInclusiveFiles->trigger();
+  QCOMPARE(child->FileName(), FDir->filePath("copy/page.html"));
+  QCOMPARE(ReadBytes(FDir->filePath("copy/img/a.png")), QByteArray("A"));
+  QVERIFY(!QFile::exists(FDir->filePath("x.css.copy")));
+  QCOMPARE(QDir(FDir->filePath("copy")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+           (QStringList{"img", "page.html"}));
+  // Everything skipped is named in one message.
+  QCOMPARE(FRequests.size(), 2);
+  QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
+  QVERIFY(FRequests[1].Text.contains("../x.css"));
+  QVERIFY(FRequests[1].Text.contains(absolute));
+}
+
+void MainProgramsTest::openUnderAnotherNameKeepsBothInPlace() {
+  TformMain main;
+  main.show();
+  const QString x = FDir->filePath("x.txt"), a = FDir->filePath("a.txt"), b = FDir->filePath("b.txt");
+  QVERIFY(OpenWrittenFile(main, x, "x"));
+  TformChild *child = OpenWrittenFile(main, a, "a");
+  QVERIFY(child);
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("y.txt"), "y"));
+  main.ActivateDocumentWindow(main.DocumentWindow(a));
+  child->srcEdit->SetSelText("new ");
+  // Cancelling the save dialog changes nothing.
+  FReplies = {TModalReply{mrCancel}};
+  main.actionOpenAnotherName->trigger();
+  QCOMPARE(OpenedFileList, (QStringList{x, a, FDir->filePath("y.txt")}));
+  FReplies = {TModalReply{mrOk, {b}, 1}};
+  main.actionOpenAnotherName->trigger();
+  // A keeps its place with its text on disk, B takes the new place with the edits.
+  QCOMPARE(OpenedFileList, (QStringList{x, a, FDir->filePath("y.txt"), b}));
+  QCOMPARE(main.tabControlFiles->tabText(1), QString("a.txt"));
+  QCOMPARE(main.tabControlFiles->tabText(3), QString("b.txt"));
+  QCOMPARE(ActiveChild(main)->FileName(), b);
+  QCOMPARE(main.tabControlFiles->currentIndex(), 3);
+  QCOMPARE(FindChild(main, a)->srcEdit->Text(), QString("a"));
+  QCOMPARE(ReadBytes(b), QByteArray("new a"));
+}
+
+QTEST_MAIN(MainProgramsTest)
+#include "MainPrograms_test.moc"
