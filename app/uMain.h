@@ -6,6 +6,7 @@
 #include "platform/shell/ImageLists.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
+#include "webtools/uTidy.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -214,6 +215,27 @@ public:
   void RefreshColorList(TMainDocument *document = nullptr);
   void DoGotoPlace(QObject *sender);
   void RunFilesCheck(QObject *sender);
+  // The check page (webtools/uMainCheck.cpp): four checks of the active document, their lists and the tidy components.
+  void ConnectCheckCommands();
+  QTreeWidget *CheckList(int tab) const;
+  void ShowCheckPanel(int tab);
+  bool BeginCheckCommand(int tab);
+  void DoExecuteCheckHTML();
+  void DoChangeCheck(int index);
+  bool CheckPageShowing() const;
+  void CheckPageControlChange(QTabWidget *control);
+  void RerunCheckOf(QObject *list);
+  void ListViewColumnClick(QTreeWidget *list, int column);
+  void SortCheckList(QTreeWidget *list);
+  void RunHtmlCheck(TMainDocument *document = nullptr);
+  void tidyHtmlReport(int level, int line, int column, const QString &message);
+  void DoCheckReport();
+  void GotoCodeBrowserNode(TformChild *child);
+  void ClearCheckLists();
+  void LoadTidyConfiguration();
+  std::unique_ptr<TTidy> tidyHtml = std::make_unique<TTidy>(), tidyProgram = std::make_unique<TTidy>();
+  int FCheckSortColumn = 0;
+  bool FCheckSortDescending = false, FCheckTabSyncing = false, FCheckPageShown = false;
   // Files, FTP and projects.
   // Paths of the selected rows of a shell list, in row order.
   void CollectSelectedShellFiles(TShellListView *shellList, QStringList &list);

@@ -203,7 +203,7 @@ void TformMain::StepReadOptions() {
 }
 
 void TformMain::StepTidyAndSql() {
-  ReadTidyOutputMode();
+  LoadTidyConfiguration();
   srcSql->SetDialect(TSrcSqlDialect::All);
 }
 

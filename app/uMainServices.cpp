@@ -79,9 +79,7 @@ void TformMain::SetPanelUpdateLock(bool value) {
 }
 
 void TformMain::RefreshCodeBrowser(TMainDocument *) {}
-void TformMain::RefreshCheckPage(TMainDocument *) {}
 void TformMain::RefreshColorList(TMainDocument *) {}
-void TformMain::DoGotoPlace(QObject *) {}
 void TformMain::RunFilesCheck(QObject *) {}
 void TformMain::DoLoadProject(const QString &) {}
 QString TformMain::SelectedProjectFile() const { return QString(); }

@@ -133,6 +133,7 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
   }
   if (tabControlFiles->count() == 0)
     barFiles->hide();
+  ClearCheckLists();
   if (FSearchDeleteResults)
     for (int i = treeViewSearchResults->topLevelItemCount() - 1; i >= 0; --i) {
       QTreeWidgetItem *node = treeViewSearchResults->topLevelItem(i);
