@@ -236,6 +236,24 @@ public:
   std::unique_ptr<TTidy> tidyHtml = std::make_unique<TTidy>(), tidyProgram = std::make_unique<TTidy>();
   int FCheckSortColumn = 0;
   bool FCheckSortDescending = false, FCheckTabSyncing = false, FCheckPageShown = false;
+  // PHP and CSS checks (webtools/uMainPhpCssCheck.cpp); an explicit run is the user's command or F5.
+  void DoExecuteCheckPHP();
+  void DoExecuteCheckCSS();
+  void RunPhpCheck(TMainDocument *document = nullptr, bool explicitRun = false);
+  void RunCssCheck(TMainDocument *document = nullptr, bool explicitRun = false);
+  void DoCancelCheck();
+  QPushButton *buttonCheckPHPAbort = nullptr;
+  // The optimisers (webtools/uMainOptimize.cpp) and their settings dialogs.
+  void DoOptimizeHTML();
+  void DoCheckHTMLOptimizeOptions();
+  bool ReadTidyIndent() const;
+  void DoOptimizePHP();
+  void DoOptimizeCSS();
+  void DoCheckPHPOptimizeOptions();
+  void DoCheckCSSOptimizeOptions();
+  bool RunOptimizer(const QString &program, const QStringList &switchesBeforeFile, const QStringList &switchesAfterFile,
+                    bool tabsToSpaces);
+  QString FOptimizeTempFile;
   // Files, FTP and projects.
   // Paths of the selected rows of a shell list, in row order.
   void CollectSelectedShellFiles(TShellListView *shellList, QStringList &list);

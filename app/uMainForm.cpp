@@ -303,9 +303,11 @@ void TformMain::CreatePageCheck() {
   buttonCheckPHP = Button(pageCheck, "buttonCheckPHP", QStringLiteral("PHP-Check"));
   buttonCheckPHPOptions = Button(pageCheck, "buttonCheckPHPOptions", QStringLiteral("PHP-Optimierungs-Einstellungen"));
   buttonCheckPHPOptimize = Button(pageCheck, "buttonCheckPHPOptimize", QStringLiteral("PHP optimieren"));
+  buttonCheckPHPAbort = Button(pageCheck, "buttonCheckPHPAbort", QStringLiteral("Abbrechen"));
+  buttonCheckPHPAbort->hide();
   listViewPHP = ListView(pageCheck, "listViewPHP", messageColumns);
-  panelCheckPHP = checkPanel("panelCheckPHP", {buttonCheckPHP, buttonCheckPHPOptions, buttonCheckPHPOptimize},
-                             listViewPHP);
+  panelCheckPHP = checkPanel("panelCheckPHP", {buttonCheckPHP, buttonCheckPHPOptions, buttonCheckPHPOptimize,
+                                               buttonCheckPHPAbort}, listViewPHP);
   buttonCheckCSS = Button(pageCheck, "buttonCheckCSS", QStringLiteral("CSS-Check"));
   buttonCheckCSSOptions = Button(pageCheck, "buttonCheckCSSOptions", QStringLiteral("CSS-Optimierungs-Einstellungen"));
   buttonCheckCSSTopStyle = Button(pageCheck, "buttonCheckCSSTopStyle", QStringLiteral("TopStyle"));

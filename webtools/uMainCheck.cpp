@@ -62,6 +62,11 @@ void TformMain::ConnectCheckCommands() {
   connect(actionHTMLCheck, &QAction::triggered, this, [this] { DoExecuteCheckHTML(); });
   connect(buttonCheckHTML, &QPushButton::clicked, this, [this] { DoExecuteCheckHTML(); });
   connect(buttonCheckHTMLReport, &QPushButton::clicked, this, [this] { DoCheckReport(); });
+  connect(actionPHPCheck, &QAction::triggered, this, [this] { DoExecuteCheckPHP(); });
+  connect(buttonCheckPHP, &QPushButton::clicked, this, [this] { DoExecuteCheckPHP(); });
+  connect(buttonCheckPHPAbort, &QPushButton::clicked, this, [this] { DoCancelCheck(); });
+  connect(actionCSSCheck, &QAction::triggered, this, [this] { DoExecuteCheckCSS(); });
+  connect(buttonCheckCSS, &QPushButton::clicked, this, [this] { DoExecuteCheckCSS(); });
   buttonCheckHTMLReport->setEnabled(false);
   connect(advTabSetCheck, &QTabBar::currentChanged, this, [this](int index) { DoChangeCheck(index); });
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
@@ -86,6 +91,10 @@ void TformMain::ConnectCheckCommands() {
 void TformMain::RerunCheckOf(QObject *list) {
   if (list == listViewHTML)
     RunHtmlCheck();
+  else if (list == listViewPHP)
+    RunPhpCheck(nullptr, true);
+  else if (list == listViewCSS)
+    RunCssCheck(nullptr, true);
   else if (list == listViewFiles)
     RunFilesCheck(list);
 }
@@ -159,6 +168,12 @@ void TformMain::RefreshCheckPage(TMainDocument *document) {
     break;
   case 1:
     RunHtmlCheck(child);
+    break;
+  case 2:
+    RunPhpCheck(child);
+    break;
+  case 3:
+    RunCssCheck(child);
     break;
   default:
     break;
