@@ -101,21 +101,6 @@ void TformMain::UpdateColorControls() {
   }
 }
 
-void TformMain::ReadTidyOutputMode() {
-  FTidyOutputMode = 0;
-  for (const QString &line : DataLines(QStringLiteral("tidy.dat"))) {
-    const int colon = line.indexOf(QLatin1Char(':'));
-    if (colon < 0 || line.mid(colon + 1).trimmed() != QLatin1String("yes"))
-      continue;
-    const QString name = line.left(colon).trimmed();
-    if (name == QLatin1String("output-html"))
-      FTidyOutputMode = 1;
-    else if (name == QLatin1String("output-xhtml"))
-      FTidyOutputMode = 2;
-    else if (name == QLatin1String("output-xml"))
-      FTidyOutputMode = 3;
-  }
-}
 
 void TformMain::BuildCodeSnippetMenu() {
   treeViewCode->clear();

@@ -67,6 +67,15 @@ void TformMain::ConnectCheckCommands() {
   connect(buttonCheckPHPAbort, &QPushButton::clicked, this, [this] { DoCancelCheck(); });
   connect(actionCSSCheck, &QAction::triggered, this, [this] { DoExecuteCheckCSS(); });
   connect(buttonCheckCSS, &QPushButton::clicked, this, [this] { DoExecuteCheckCSS(); });
+  connect(actionHTMLOptimize, &QAction::triggered, this, [this] { DoOptimizeHTML(); });
+  connect(buttonCheckHTMLOptimize, &QPushButton::clicked, this, [this] { DoOptimizeHTML(); });
+  connect(buttonCheckHTMLOptions, &QPushButton::clicked, this, [this] { DoCheckHTMLOptimizeOptions(); });
+  connect(actionPHPOptimize, &QAction::triggered, this, [this] { DoOptimizePHP(); });
+  connect(buttonCheckPHPOptimize, &QPushButton::clicked, this, [this] { DoOptimizePHP(); });
+  connect(buttonCheckPHPOptions, &QPushButton::clicked, this, [this] { DoCheckPHPOptimizeOptions(); });
+  connect(actionCSSOptimize, &QAction::triggered, this, [this] { DoOptimizeCSS(); });
+  connect(buttonCheckCSSOptimize, &QPushButton::clicked, this, [this] { DoOptimizeCSS(); });
+  connect(buttonCheckCSSOptions, &QPushButton::clicked, this, [this] { DoCheckCSSOptimizeOptions(); });
   buttonCheckHTMLReport->setEnabled(false);
   connect(advTabSetCheck, &QTabBar::currentChanged, this, [this](int index) { DoChangeCheck(index); });
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})

@@ -1,7 +1,7 @@
 // The tidy component: configuration, one libtidy run per call, its messages and counts.
 #include "webtools/uTidy.h"
 
-#include <QFile>
+#include "platform/text/ProgramFiles.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
@@ -59,24 +59,20 @@ TTidyOptionKind TTidy::OptionKind(const QString &name) {
   const TidyOption option = tidyGetOptionByName(Doc(doc), name.toUtf8().constData());
   if (!option) return TTidyOptionKind::Unknown;
   if (tidyOptGetType(option) == TidyBoolean) return TTidyOptionKind::Switch;
-  // Tristate options are integers picked from "no", "yes" and "auto": a tick can say yes or no for them.
-  TidyIterator pick = tidyOptGetPickList(option);
-  if (!pick) return TTidyOptionKind::Other;
-  bool any = false;
-  while (pick) {
+  // Tristate options ("auto", "preserve") are integers picked from a list: one that offers "yes" and "no" can be
+  // ticked, and the dialog writes its other values back while the tick stays as it was.
+  bool offersYes = false, offersNo = false;
+  for (TidyIterator pick = tidyOptGetPickList(option); pick;) {
     const QString value = QString::fromUtf8(tidyOptGetNextPick(option, &pick));
-    if (value != QLatin1String("no") && value != QLatin1String("yes") && value != QLatin1String("auto"))
-      return TTidyOptionKind::Other;
-    any = true;
+    offersYes |= value == QLatin1String("yes");
+    offersNo |= value == QLatin1String("no");
   }
-  return any ? TTidyOptionKind::Switch : TTidyOptionKind::Other;
+  return offersYes && offersNo ? TTidyOptionKind::Switch : TTidyOptionKind::Other;
 }
 
 void TTidy::LoadConfigFile(const QString &fileName) {
-  QFile file(fileName);
   QStringList lines;
-  if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-    lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  ReadProgramLines(fileName, lines);
   SetConfigLines(lines);
 }
 
@@ -106,8 +102,17 @@ QString TTidy::Option(const QString &name) const {
   const TidyOptionId id = tidyOptGetIdForName(name.toUtf8().constData());
   if (id == N_TIDY_OPTIONS) return {};
   const TidyOption option = tidyGetOption(Doc(doc), id);
-  if (tidyOptGetType(option) == TidyBoolean) return tidyOptGetBool(Doc(doc), id) ? QStringLiteral("yes") : QStringLiteral("no");
-  return QString::fromUtf8(tidyOptGetValue(Doc(doc), id));
+  switch (tidyOptGetType(option)) {
+  case TidyBoolean:
+    return tidyOptGetBool(Doc(doc), id) ? QStringLiteral("yes") : QStringLiteral("no");
+  case TidyInteger:
+    // libtidy keeps no text for numbers: a picked value is named by its pick list, others are numbers.
+    if (tidyOptGetPickList(option))
+      return QString::fromUtf8(tidyOptGetCurrPick(Doc(doc), id));
+    return QString::number(tidyOptGetInt(Doc(doc), id));
+  default:
+    return QString::fromUtf8(tidyOptGetValue(Doc(doc), id));
+  }
 }
 
 bool TTidy::Execute(const QString &input, QString *output) {

@@ -11,7 +11,7 @@
 // Output types of the tidy configuration; order matches comboBoxType of the optimiser options.
 enum TTidyOutputMode : int { tomAuto = 0, tomHtml = 1, tomXhtml = 2, tomXml = 3 };
 
-// How the options dialog may show a libtidy option.
+// How the options dialog may show a libtidy option: Switch as a tick (Boolean, or a pick list offering yes and no).
 enum class TTidyOptionKind { Unknown, Switch, Other };
 
 // One libtidy configuration plus the options set in code; every run starts from a fresh document with both applied.

@@ -76,6 +76,11 @@ void TidyTest::unknownOptionNamesAreSkippedSilently() {
   QCOMPARE(configurationMessages, 0);
   QCOMPARE(tidy.Option(QStringLiteral("indent")), QStringLiteral("yes"));
   QCOMPARE(tidy.Option(QStringLiteral("drop-font-tags")), QString());
+  // libtidy's own defaults, of each kind of option.
+  QCOMPARE(tidy.Option(QStringLiteral("indent-spaces")), QStringLiteral("2"));
+  QCOMPARE(tidy.Option(QStringLiteral("show-body-only")), QStringLiteral("no"));
+  QCOMPARE(tidy.Option(QStringLiteral("clean")), QStringLiteral("no"));
+  QCOMPARE(tidy.Option(QStringLiteral("alt-text")), QString());
 }
 
 void TidyTest::badValueIsAConfigurationMessage() {
@@ -135,6 +140,7 @@ void TidyTest::optionKinds_data() {
   QTest::newRow("Boolean") << "clean" << int(TTidyOptionKind::Switch);
   QTest::newRow("output type") << "output-xhtml" << int(TTidyOptionKind::Switch);
   QTest::newRow("yes/no/auto") << "indent" << int(TTidyOptionKind::Switch);
+  QTest::newRow("yes/no/preserve") << "uppercase-attributes" << int(TTidyOptionKind::Switch);
   QTest::newRow("number") << "indent-spaces" << int(TTidyOptionKind::Other);
   QTest::newRow("text") << "alt-text" << int(TTidyOptionKind::Other);
   QTest::newRow("pick list") << "doctype" << int(TTidyOptionKind::Other);
