@@ -6,6 +6,7 @@
 #include "platform/shell/ImageLists.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
+#include "webtools/JsHTMLParser.h"
 #include "webtools/uTidy.h"
 
 #include <QMainWindow>
@@ -254,6 +255,13 @@ public:
   bool RunOptimizer(const QString &program, const QStringList &switchesBeforeFile, const QStringList &switchesAfterFile,
                     bool tabsToSpaces);
   QString FOptimizeTempFile;
+  // The files check (webtools/uMainFilesCheck.cpp): Tag 1 of the view items shows details, Tag 2 tiles.
+  void DoExecuteCheckFiles(int tag = 0);
+  void DoCheckFilesOpen();
+  void DoCheckFilesAssociateChange();
+  void popupFilesCheckViewPopup();
+  bool FFilesCheckDetails = false;
+  THTMLParser jsHtmlParser;
   // Files, FTP and projects.
   // Paths of the selected rows of a shell list, in row order.
   void CollectSelectedShellFiles(TShellListView *shellList, QStringList &list);
@@ -514,7 +522,7 @@ public:
        FReplaceSpecials2Everytime = true, FReplaceSpecials2Linebreak = false, FReplaceAutomaticIndent = true;
   bool FPreviewIE = true, FPreviewMOZ = false;
   int FSavePreview = 0;
-  bool FFilesCheckList = true, FAlertUnknownType = true;
+  bool FAlertUnknownType = true;
   int FHighlightingStartEnd = 2;
   bool FHighlightingCompleteTags = false;
   int FHighlightingStartEndForeground = 0, FHighlightingStartEndBackground = 0;  // TColor values

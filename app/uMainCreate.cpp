@@ -434,7 +434,6 @@ void TformMain::StepActivePages() {
   FProjectPageActive = isActive(pageProject);
   FCodeBrowserPageActive = isActive(pageCodeBrowser);
   FCheckPageActive = isActive(pageCheck);
-  FFilesCheckList = ReadSettingBool(ini, kOther, QStringLiteral("FilesCheckList"));
   FAlertUnknownType = ReadSettingBool(ini, kOther, QStringLiteral("AlertUnknownType"));
 }
 

@@ -7,6 +7,7 @@
 #include "services/uPaths.h"
 #include "webtools/uCheckList.h"
 #include "webtools/uHtmlCheckReport.h"
+#include "webtools/uMainCheck.h"
 #include "webtools/uTidy.h"
 
 #include <QAction>
@@ -43,6 +44,19 @@ private:
 };
 
 }  // namespace
+
+TformChild *BeginCheckRun(TformMain &main, TMainDocument *document, int tab) {
+  auto *child = dynamic_cast<TformChild *>(document ? document : main.ActiveDocument());
+  if (!child)
+    return nullptr;
+  CurrentChild = child;
+  child->CheckTabIndex = tab;
+  if (main.FPanelUpdateLock)
+    return nullptr;
+  if (main.CheckList(tab)->parentWidget()->isHidden())
+    main.ShowCheckPanel(tab);
+  return child;
+}
 
 QTreeWidget *TformMain::CheckList(int tab) const {
   QTreeWidget *lists[] = {listViewFiles, listViewHTML, listViewPHP, listViewCSS};
@@ -200,16 +214,8 @@ void TformMain::SortCheckList(QTreeWidget *list) {
 }
 
 void TformMain::RunHtmlCheck(TMainDocument *document) {
-  auto *child = dynamic_cast<TformChild *>(document ? document : ActiveDocument());
-  if (!child)
-    return;
-  CurrentChild = child;
-  child->CheckTabIndex = 1;
-  if (FPanelUpdateLock)
-    return;
-  if (panelCheckHTML->isHidden())
-    ShowCheckPanel(1);
-  if (child->NotesShown())
+  TformChild *child = BeginCheckRun(*this, document, 1);
+  if (!child || child->NotesShown())
     return;
   buttonCheckHTMLReport->setEnabled(true);
   listViewHTML->setUpdatesEnabled(false);

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/uCheckList.h"
+#include "webtools/uMainCheck.h"
 #include "webtools/uPhpCheck.h"
 
 #include <QAction>
@@ -30,15 +31,9 @@ void TformMain::DoCancelCheck() { ProcessRunState().FProcessAbort = true; }
 
 // Only an explicit run executes the page; refreshes check the syntax alone, so opening a document never runs it.
 void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
-  auto *child = dynamic_cast<TformChild *>(document ? document : ActiveDocument());
+  TformChild *child = BeginCheckRun(*this, document, 2);
   if (!child)
     return;
-  CurrentChild = child;
-  child->CheckTabIndex = 2;
-  if (FPanelUpdateLock)
-    return;
-  if (panelCheckPHP->isHidden())
-    ShowCheckPanel(2);
   if (!QFileInfo(FPhpSource->PhpExecutable).isFile() && explicitRun) {
     ShowErrorWithHelp(GetString(QStringLiteral("PHPExecutableNotFound"),
                                 QStringLiteral("Die PHP-Anwendungsdatei wurde nicht gefunden.$line_break$Bitte wählen "
@@ -115,16 +110,8 @@ void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
 }
 
 void TformMain::RunCssCheck(TMainDocument *document, bool explicitRun) {
-  auto *child = dynamic_cast<TformChild *>(document ? document : ActiveDocument());
-  if (!child)
-    return;
-  CurrentChild = child;
-  child->CheckTabIndex = 3;
-  if (FPanelUpdateLock)
-    return;
-  if (panelCheckCSS->isHidden())
-    ShowCheckPanel(3);
-  if (child->NotesShown())
+  TformChild *child = BeginCheckRun(*this, document, 3);
+  if (!child || child->NotesShown())
     return;
   TCustomSrcEdit *view = child->GetActiveEditor();
   TSrcCustomHighlighter *highlighter = view->Highlighter();
