@@ -80,7 +80,6 @@ void TformMain::SetPanelUpdateLock(bool value) {
 
 void TformMain::RefreshCodeBrowser(TMainDocument *) {}
 void TformMain::RefreshColorList(TMainDocument *) {}
-void TformMain::RunFilesCheck(QObject *) {}
 void TformMain::DoLoadProject(const QString &) {}
 QString TformMain::SelectedProjectFile() const { return QString(); }
 void TformMain::DoOpenProject() {}

@@ -133,7 +133,6 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
   }
   if (tabControlFiles->count() == 0)
     barFiles->hide();
-  ClearCheckLists();
   if (FSearchDeleteResults)
     for (int i = treeViewSearchResults->topLevelItemCount() - 1; i >= 0; --i) {
       QTreeWidgetItem *node = treeViewSearchResults->topLevelItem(i);
@@ -143,8 +142,8 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
         break;
       }
     }
-  for (QTreeWidget *list : {listViewHTML, listViewPHP, listViewFiles, listViewCSS, treeViewCodeBrowser})
-    list->clear();
+  ClearCheckLists();
+  treeViewCodeBrowser->clear();
   if (OpenedFileList.isEmpty()) {
     ActivateButtons(false, false);
     FLastActivatedFile.clear();

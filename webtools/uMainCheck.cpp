@@ -95,6 +95,7 @@ void TformMain::ConnectCheckCommands() {
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { CheckPageControlChange(control); });
 
+  ConnectFilesCheck(*this);
   auto *keys = new TCheckListKeys(this, [this](QObject *list) { RerunCheckOf(list); });
   for (int tab = 0; tab < 4; ++tab) {
     QTreeWidget *list = CheckList(tab);
