@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -106,8 +107,25 @@ void TformMain::ConnectCheckCommands() {
     list->header()->setSectionsClickable(true);
     connect(list->header(), &QHeaderView::sectionClicked, this,
             [this, list](int column) { ListViewColumnClick(list, column); });
-    if (list != listViewFiles)
-      connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] { DoGotoPlace(list); });
+    if (list == listViewFiles)
+      continue;
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] { DoGotoPlace(list); });
+    // The message lists' popup holds the one command of their tab.
+    auto *popup = new QMenu(list);
+    popup->setObjectName(list->objectName() + QStringLiteral("Popup"));
+    QAction *refresh = popup->addAction(QStringLiteral("Aktualisieren"));
+    refresh->setObjectName(list->objectName() + QStringLiteral("Refresh"));
+    connect(refresh, &QAction::triggered, this, [this, tab] {
+      if (tab == 1)
+        DoExecuteCheckHTML();
+      else if (tab == 2)
+        DoExecuteCheckPHP();
+      else
+        DoExecuteCheckCSS();
+    });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, popup,
+            [popup, list](const QPoint &point) { popup->popup(list->viewport()->mapToGlobal(point)); });
   }
 }
 

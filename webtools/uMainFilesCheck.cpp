@@ -117,8 +117,10 @@ void TformMain::DoExecuteCheckFiles(int tag) {
     RunFilesCheck(nullptr);
 }
 
+// For the document the refresh or command made CurrentChild: a refresh may run for a document that is
+// not (or no longer) the active one.
 void TformMain::RunFilesCheck(QObject *) {
-  TformChild *child = BeginCheckRun(*this, nullptr, 0);
+  TformChild *child = BeginCheckRun(*this, CurrentChild, 0);
   if (!child || child->NotesShown())
     return;
   const QSize thumbnailSize(FThumbnailWidth, FThumbnailHeight);

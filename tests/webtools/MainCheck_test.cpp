@@ -1,12 +1,15 @@
 // Tests of the check page: the HTML check's rows, sorting, F5, going to a row or code-browser node, and refreshes.
 #include "app/uMain.h"
 #include "documents/uChild.h"
+#include "codeassist/uPHPInspector.h"
 #include "documents/uChildOpen.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -55,6 +58,8 @@ private Q_SLOTS:
   void summaryRowFollowsTheNumericOrder();
   void f5RerunsTheCheckWithRefreshOff();
   void closingADocumentEmptiesTheLists();
+  void popupRefreshRunsTheListsCheck_data();
+  void popupRefreshRunsTheListsCheck();
   void reportShowsTheSummaryOfTheLastRun();
   void codeBrowserCommentWithPatternCharactersIsFound_data();
   void codeBrowserCommentWithPatternCharactersIsFound();
@@ -164,6 +169,30 @@ void MainCheckTest::closingADocumentEmptiesTheLists() {
   main.RemoveFromOpenedFiles(child->FileName());
   for (int tab = 0; tab < 4; ++tab)
     QCOMPARE(main.CheckList(tab)->topLevelItemCount(), 0);
+}
+
+void MainCheckTest::popupRefreshRunsTheListsCheck_data() {
+  QTest::addColumn<QString>("list");
+  QTest::addColumn<int>("tab");
+  QTest::newRow("HTML") << "listViewHTML" << 1;
+  QTest::newRow("PHP") << "listViewPHP" << 2;
+  QTest::newRow("CSS") << "listViewCSS" << 3;
+}
+
+void MainCheckTest::popupRefreshRunsTheListsCheck() {
+  QFETCH(QString, list);
+  QFETCH(int, tab);
+  TformMain main;
+  TformChild *child = NewDocument(main, kCleanPage);
+  main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
+  child->srcEdit->SetHighlighter(main.srcHtml.get());
+  child->srcEditExtra->SetHighlighter(main.srcHtmlExtra.get());
+  auto *refresh = main.findChild<QAction *>(list + QStringLiteral("Refresh"));
+  QVERIFY(refresh);
+  refresh->trigger();
+  QCOMPARE(child->CheckTabIndex, tab);
+  QCOMPARE(main.advTabSetCheck->currentIndex(), tab);
+  QVERIFY(main.CheckList(tab)->topLevelItemCount() >= 1);  // at least the summary row
 }
 
 void MainCheckTest::reportShowsTheSummaryOfTheLastRun() {
