@@ -74,7 +74,7 @@ void BM_HtmlCheckTidyProgram(benchmark::State &state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * Page().toUtf8().size());
 }
-BENCHMARK(BM_HtmlCheckTidyProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HtmlCheckTidyProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_HtmlScanner(benchmark::State &state) {
   THTMLParser parser;
