@@ -4,6 +4,7 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "services/hvOpenDialog.h"
+#include "services/uHelpFunctions.h"
 #include "webtools/uCheckList.h"
 #include "webtools/uMainCheck.h"
 
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -23,32 +23,24 @@ namespace {
 
 enum TFilesCheckImage { fciMissing = 0, fciExisting = 1, fciFolder = 2 };
 
-// The three state images, each drawn centred into the given size on the window colour.
+// The three state images and the thumbnails, each fitted centred into the size on the window colour.
 QIcon StateIcon(TFilesCheckImage image, const QSize &size) {
   static QFileIconProvider provider;
   const QIcon source = image == fciFolder     ? provider.icon(QFileIconProvider::Folder)
                        : image == fciExisting ? provider.icon(QFileIconProvider::File)
                                               : QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-  QPixmap pixmap(size);
-  pixmap.fill(QApplication::palette().color(QPalette::Base));
-  QPainter painter(&pixmap);
-  const QPixmap picture = source.pixmap(size);
-  painter.drawPixmap((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
-  return QIcon(pixmap);
+  QImage picture = source.pixmap(size).toImage();
+  ScaleBitmapToFit(picture, size.width(), size.height());
+  return QIcon(QPixmap::fromImage(picture));
 }
 
-// A thumbnail of a picture scaled into the size; a null icon when it cannot be read.
+// A null icon when the picture cannot be read.
 QIcon Thumbnail(const QString &fileName, const QSize &size) {
-  QImageReader reader(fileName);
-  const QImage image = reader.read();
-  if (image.isNull())
+  QImage picture = QImageReader(fileName).read();
+  if (picture.isNull())
     return {};
-  QPixmap pixmap(size);
-  pixmap.fill(QApplication::palette().color(QPalette::Base));
-  QPainter painter(&pixmap);
-  const QImage scaled = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  painter.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
-  return QIcon(pixmap);
+  ScaleBitmapToFit(picture, size.width(), size.height());
+  return QIcon(QPixmap::fromImage(picture));
 }
 
 }  // namespace
