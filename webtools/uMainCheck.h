@@ -1,6 +1,9 @@
-// What every check of the check page does first.
+// What the checks of the check page share: starting a run, and the files check's pieces.
 #pragma once
 
+class QSize;
+class QString;
+class QTreeWidget;
 class TformChild;
 class TformMain;
 class TMainDocument;
@@ -13,9 +16,6 @@ TformChild *BeginCheckRun(TformMain &main, TMainDocument *document, int tab);
 // The files check's commands, its list's double-click and popup menu (uMainFilesCheck.cpp).
 void ConnectFilesCheck(TformMain &main);
 
-class QString;
-class QSize;
-class QTreeWidget;
 // Adds a row for one reference of the document, or counts it again; empty references, in-page anchors and
 // bare folders are left out, a query part is cut off.
 void AddFilesCheckEntry(QTreeWidget *list, QString reference, const QString &kind, const QString &documentFileName,
