@@ -8,6 +8,8 @@
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
 #include "services/uTopStyle.h"
+#include "webtools/JsHTMLParser.h"
+#include "webtools/uTidy.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -324,6 +326,52 @@ public:
   void RefreshColorList(TMainDocument *document = nullptr);
   void DoGotoPlace(QObject *sender);
   void RunFilesCheck(QObject *sender);
+  // The check page (webtools/uMainCheck.cpp): four checks of the active document, their lists and the tidy components.
+  void ConnectCheckCommands();
+  QTreeWidget *CheckList(int tab) const;
+  void ShowCheckPanel(int tab);
+  bool BeginCheckCommand(int tab);
+  void DoExecuteCheckHTML();
+  void DoChangeCheck(int index);
+  bool CheckPageShowing() const;
+  void CheckPageControlChange(QTabWidget *control);
+  void RerunCheckOf(QObject *list);
+  void ListViewColumnClick(QTreeWidget *list, int column);
+  void SortCheckList(QTreeWidget *list);
+  void RunHtmlCheck(TMainDocument *document = nullptr);
+  void tidyHtmlReport(int level, int line, int column, const QString &message);
+  void DoCheckReport();
+  void GotoCodeBrowserNode(TformChild *child);
+  void ClearCheckLists();
+  void LoadTidyConfiguration();
+  std::unique_ptr<TTidy> tidyHtml = std::make_unique<TTidy>(), tidyProgram = std::make_unique<TTidy>();
+  int FCheckSortColumn = 0;
+  bool FCheckSortDescending = false, FCheckTabSyncing = false, FCheckPageShown = false;
+  // PHP and CSS checks (webtools/uMainPhpCssCheck.cpp); an explicit run is the user's command or F5.
+  void DoExecuteCheckPHP();
+  void DoExecuteCheckCSS();
+  void RunPhpCheck(TMainDocument *document = nullptr, bool explicitRun = false);
+  void RunCssCheck(TMainDocument *document = nullptr, bool explicitRun = false);
+  void DoCancelCheck();
+  QPushButton *buttonCheckPHPAbort = nullptr;
+  // The optimisers (webtools/uMainOptimize.cpp) and their settings dialogs.
+  void DoOptimizeHTML();
+  void DoCheckHTMLOptimizeOptions();
+  bool ReadTidyIndent() const;
+  void DoOptimizePHP();
+  void DoOptimizeCSS();
+  void DoCheckPHPOptimizeOptions();
+  void DoCheckCSSOptimizeOptions();
+  bool RunOptimizer(const QString &program, const QStringList &switchesBeforeFile, const QStringList &switchesAfterFile,
+                    bool tabsToSpaces);
+  QString FOptimizeTempFile;
+  // The files check (webtools/uMainFilesCheck.cpp): Tag 1 of the view items shows details, Tag 2 tiles.
+  void DoExecuteCheckFiles(int tag = 0);
+  void DoCheckFilesOpen();
+  void DoCheckFilesAssociateChange();
+  void popupFilesCheckViewPopup();
+  bool FFilesCheckDetails = false;
+  THTMLParser jsHtmlParser;
   // Files, FTP and projects.
   // Paths of the selected rows of a shell list, in row order.
   void CollectSelectedShellFiles(TShellListView *shellList, QStringList &list);
@@ -673,7 +721,7 @@ public:
        FReplaceSpecials2Everytime = true, FReplaceSpecials2Linebreak = false, FReplaceAutomaticIndent = true;
   bool FPreviewIE = true, FPreviewMOZ = false;
   int FSavePreview = 0;
-  bool FFilesCheckList = true, FAlertUnknownType = true;
+  bool FAlertUnknownType = true;
   int FHighlightingStartEnd = 2;
   bool FHighlightingCompleteTags = false;
   int FHighlightingStartEndForeground = 0, FHighlightingStartEndBackground = 0;  // TColor values

@@ -216,7 +216,6 @@ void TformMain::WriteSettings() {
       {advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
   for (const auto &[tabSet, key] : tabs)
     WriteSettingInt(ini, kOther, QLatin1String(key), tabSet->currentIndex());
-  WriteSettingBool(ini, kOther, QStringLiteral("FilesCheckList"), FFilesCheckList);
 
   StoreMainWindowGeometry();
 

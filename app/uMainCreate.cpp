@@ -204,7 +204,7 @@ void TformMain::StepReadOptions() {
 }
 
 void TformMain::StepTidyAndSql() {
-  ReadTidyOutputMode();
+  LoadTidyConfiguration();
   srcSql->SetDialect(TSrcSqlDialect::All);
 }
 
@@ -381,7 +381,6 @@ void TformMain::StepActivePages() {
   FProjectPageActive = isActive(pageProject);
   FCodeBrowserPageActive = isActive(pageCodeBrowser);
   FCheckPageActive = isActive(pageCheck);
-  FFilesCheckList = ReadSettingBool(ini, kOther, QStringLiteral("FilesCheckList"));
   FAlertUnknownType = ReadSettingBool(ini, kOther, QStringLiteral("AlertUnknownType"));
 }
 

@@ -132,6 +132,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectProgramCommands();
   ConnectClipboardCommands();
   ConnectRibbonCommands();
+  ConnectCheckCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
@@ -284,7 +285,8 @@ void TformMain::CreatePageCheck() {
                                                         QStringLiteral("PHP"), QStringLiteral("CSS")});
   Add(pageCheck, advTabSetCheck);
   checkBoxCheck = Named<QCheckBox>(pageCheck, "checkBoxCheck");
-  checkBoxCheck->setText(QStringLiteral("Automatisch aktualisieren"));
+  checkBoxCheck->setText(QStringLiteral("Automatisches Aktualisieren"));
+  checkBoxCheck->setChecked(true);
   Add(pageCheck, checkBoxCheck);
   const auto checkPanel = [this](const char *name, std::initializer_list<QPushButton *> buttons, QTreeWidget *list) {
     QWidget *panel = Page(name, 0);
@@ -300,37 +302,33 @@ void TformMain::CreatePageCheck() {
     return panel;
   };
   const QStringList messageColumns{QStringLiteral("Zeile"), QStringLiteral("Typ"), QStringLiteral("Meldung")};
-  buttonCheckFiles = Button(pageCheck, "buttonCheckFiles", QStringLiteral("Dateien prüfen"));
+  buttonCheckFiles = Button(pageCheck, "buttonCheckFiles", QStringLiteral("Dateien-Check"));
   listViewFiles = ListView(pageCheck, "listViewFiles", {QStringLiteral("Datei"), QStringLiteral("Typ"),
                                                         QStringLiteral("Anzahl")});
   panelCheckFiles = checkPanel("panelCheckFiles", {buttonCheckFiles}, listViewFiles);
-  buttonCheckHTML = Button(pageCheck, "buttonCheckHTML", QStringLiteral("HTML prüfen"));
-  buttonCheckHTMLOptions = Button(pageCheck, "buttonCheckHTMLOptions", QStringLiteral("Optionen"));
+  buttonCheckHTML = Button(pageCheck, "buttonCheckHTML", QStringLiteral("HTML-Check"));
+  buttonCheckHTMLOptions = Button(pageCheck, "buttonCheckHTMLOptions", QStringLiteral("HTML-Optimierungs-Einstellungen"));
   buttonCheckHTMLOptimize = Button(pageCheck, "buttonCheckHTMLOptimize", QStringLiteral("HTML optimieren"));
-  buttonCheckHTMLReport = Button(pageCheck, "buttonCheckHTMLReport", QStringLiteral("Bericht"));
+  buttonCheckHTMLReport = Button(pageCheck, "buttonCheckHTMLReport", QStringLiteral("Report ansehen"));
   listViewHTML = ListView(pageCheck, "listViewHTML", messageColumns);
   panelCheckHTML = checkPanel("panelCheckHTML", {buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckHTMLOptimize,
                                                  buttonCheckHTMLReport}, listViewHTML);
-  buttonCheckPHP = Button(pageCheck, "buttonCheckPHP", QStringLiteral("PHP prüfen"));
-  buttonCheckPHPOptions = Button(pageCheck, "buttonCheckPHPOptions", QStringLiteral("Optionen"));
+  buttonCheckPHP = Button(pageCheck, "buttonCheckPHP", QStringLiteral("PHP-Check"));
+  buttonCheckPHPOptions = Button(pageCheck, "buttonCheckPHPOptions", QStringLiteral("PHP-Optimierungs-Einstellungen"));
   buttonCheckPHPOptimize = Button(pageCheck, "buttonCheckPHPOptimize", QStringLiteral("PHP optimieren"));
+  buttonCheckPHPAbort = Button(pageCheck, "buttonCheckPHPAbort", QStringLiteral("Abbrechen"));
+  buttonCheckPHPAbort->hide();
   listViewPHP = ListView(pageCheck, "listViewPHP", messageColumns);
-  panelCheckPHP = checkPanel("panelCheckPHP", {buttonCheckPHP, buttonCheckPHPOptions, buttonCheckPHPOptimize},
-                             listViewPHP);
-  buttonCheckCSS = Button(pageCheck, "buttonCheckCSS", QStringLiteral("CSS prüfen"));
-  buttonCheckCSSOptions = Button(pageCheck, "buttonCheckCSSOptions", QStringLiteral("Optionen"));
+  panelCheckPHP = checkPanel("panelCheckPHP", {buttonCheckPHP, buttonCheckPHPOptions, buttonCheckPHPOptimize,
+                                               buttonCheckPHPAbort}, listViewPHP);
+  buttonCheckCSS = Button(pageCheck, "buttonCheckCSS", QStringLiteral("CSS-Check"));
+  buttonCheckCSSOptions = Button(pageCheck, "buttonCheckCSSOptions", QStringLiteral("CSS-Optimierungs-Einstellungen"));
   buttonCheckCSSTopStyle = Button(pageCheck, "buttonCheckCSSTopStyle", QStringLiteral("TopStyle"));
   buttonCheckCSSOptimize = Button(pageCheck, "buttonCheckCSSOptimize", QStringLiteral("CSS optimieren"));
   listViewCSS = ListView(pageCheck, "listViewCSS", {QStringLiteral("Zeile"), QStringLiteral("Meldung")});
   panelCheckCSS = checkPanel("panelCheckCSS", {buttonCheckCSS, buttonCheckCSSOptions, buttonCheckCSSTopStyle,
                                                buttonCheckCSSOptimize}, listViewCSS);
-  const auto showCheckPanel = [this](int index) {
-    QWidget *panels[] = {panelCheckFiles, panelCheckHTML, panelCheckPHP, panelCheckCSS};
-    for (int i = 0; i < 4; ++i)
-      panels[i]->setVisible(i == index);
-  };
-  connect(advTabSetCheck, &QTabBar::currentChanged, this, showCheckPanel);
-  showCheckPanel(0);
+  ShowCheckPanel(0);
 }
 
 // Clipboard page (tag 1).

@@ -61,10 +61,7 @@ void TformMain::SetPanelUpdateLock(bool value) {
 }
 
 void TformMain::RefreshCodeBrowser(TMainDocument *) {}
-void TformMain::RefreshCheckPage(TMainDocument *) {}
 void TformMain::RefreshColorList(TMainDocument *) {}
-void TformMain::DoGotoPlace(QObject *) {}
-void TformMain::RunFilesCheck(QObject *) {}
 void TformMain::DoLoadProject(const QString &) {}
 QString TformMain::SelectedProjectFile() const { return QString(); }
 void TformMain::DoOpenProject() {}
@@ -85,21 +82,6 @@ void TformMain::UpdateColorControls() {
   }
 }
 
-void TformMain::ReadTidyOutputMode() {
-  FTidyOutputMode = 0;
-  for (const QString &line : DataLines(QStringLiteral("tidy.dat"))) {
-    const int colon = line.indexOf(QLatin1Char(':'));
-    if (colon < 0 || line.mid(colon + 1).trimmed() != QLatin1String("yes"))
-      continue;
-    const QString name = line.left(colon).trimmed();
-    if (name == QLatin1String("output-html"))
-      FTidyOutputMode = 1;
-    else if (name == QLatin1String("output-xhtml"))
-      FTidyOutputMode = 2;
-    else if (name == QLatin1String("output-xml"))
-      FTidyOutputMode = 3;
-  }
-}
 
 void TformMain::BuildCodeSnippetMenu() {
   treeViewCode->clear();

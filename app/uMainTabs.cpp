@@ -135,8 +135,8 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
     barFiles->hide();
   if (FSearchDeleteResults)
     RemoveSearchResultsOf(fileName);
-  for (QTreeWidget *list : {listViewHTML, listViewPHP, listViewFiles, listViewCSS, treeViewCodeBrowser})
-    list->clear();
+  ClearCheckLists();
+  treeViewCodeBrowser->clear();
   if (OpenedFileList.isEmpty()) {
     ActivateButtons(false, false);
     FLastActivatedFile.clear();

@@ -1,0 +1,261 @@
+// Tests of the check page: the HTML check's rows, sorting, F5, going to a row or code-browser node, and refreshes.
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "codeassist/uPHPInspector.h"
+#include "documents/uChildOpen.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A page whose only flaw is a stray end tag on line 12.
+QString PageWithWarningOnLine12() {
+  QStringList lines{"<!DOCTYPE html>", "<html>", "<head>", "<title>t</title>", "</head>", "<body>"};
+  while (lines.size() < 11)
+    lines << QStringLiteral("<p>text</p>");
+  lines << QStringLiteral("<p>x</b></p>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+const QString kCleanPage = QStringLiteral(
+    "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>t</title>\r\n</head>\r\n<body>\r\n<p>x</p>\r\n</body>\r\n</html>");
+
+QStringList Captions(const QTreeWidget *list) {
+  QStringList captions;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    captions << list->topLevelItem(i)->text(0);
+  return captions;
+}
+
+}  // namespace
+
+class MainCheckTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void htmlCheckListsMessagesWithTheirLines();
+  void cleanPageGivesOnlyTheSummary();
+  void summaryRowFollowsTheNumericOrder();
+  void f5RerunsTheCheckWithRefreshOff();
+  void closingADocumentEmptiesTheLists();
+  void popupRefreshRunsTheListsCheck_data();
+  void popupRefreshRunsTheListsCheck();
+  void reportShowsTheSummaryOfTheLastRun();
+  void codeBrowserCommentWithPatternCharactersIsFound_data();
+  void codeBrowserCommentWithPatternCharactersIsFound();
+  void activationShowsTheDocumentsTab_data();
+  void activationShowsTheDocumentsTab();
+
+private:
+  TformChild *NewDocument(TformMain &main, const QString &text);
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QStringList FAsked;
+  QString FReportText;
+};
+
+void MainCheckTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  FAsked.clear();
+  FReportText.clear();
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    FAsked << request.DialogClass;
+    if (auto *edit = request.Dialog ? request.Dialog->findChild<QTextEdit *>(QStringLiteral("richEditReport")) : nullptr)
+      FReportText = edit->toPlainText();
+    return TModalReply{1};
+  });
+}
+
+void MainCheckTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+TformChild *MainCheckTest::NewDocument(TformMain &main, const QString &text) {
+  main.NewFile();
+  TformChild *child = ActiveChild(main);
+  if (child)
+    child->srcEdit->SetText(text);
+  return child;
+}
+
+void MainCheckTest::htmlCheckListsMessagesWithTheirLines() {
+  TformMain main;
+  TformChild *child = NewDocument(main, PageWithWarningOnLine12());
+  QVERIFY(child);
+  main.actionHTMLCheck->trigger();
+  QCOMPARE(child->CheckTabIndex, 1);
+  QCOMPARE(main.advTabSetCheck->currentIndex(), 1);
+  QVERIFY(!main.panelCheckHTML->isHidden());
+  QVERIFY(main.panelCheckFiles->isHidden());
+  QCOMPARE(Captions(main.listViewHTML), (QStringList{"0", "12"}));
+  const QTreeWidgetItem *summary = main.listViewHTML->topLevelItem(0);
+  QCOMPARE(summary->text(1), QStringLiteral("Zusammenfassung"));
+  QCOMPARE(summary->text(2), QStringLiteral("Fehler: 0  Warnungen: 1"));
+  QTreeWidgetItem *warning = main.listViewHTML->topLevelItem(1);
+  QCOMPARE(warning->text(1), QStringLiteral("Warning"));
+  QVERIFY(!warning->text(2).isEmpty());
+  QVERIFY(main.buttonCheckHTMLReport->isEnabled());
+
+  main.listViewHTML->setCurrentItem(warning);
+  Q_EMIT main.listViewHTML->itemDoubleClicked(warning, 0);
+  QCOMPARE(child->GetActiveEditor()->CaretY(), 12);
+  QCOMPARE(child->GetActiveEditor()->CaretX(), 1);
+}
+
+void MainCheckTest::cleanPageGivesOnlyTheSummary() {
+  TformMain main;
+  QVERIFY(NewDocument(main, kCleanPage));
+  main.buttonCheckHTML->click();
+  QCOMPARE(Captions(main.listViewHTML), QStringList{"0"});
+  QCOMPARE(main.listViewHTML->topLevelItem(0)->text(2), QStringLiteral("Fehler: 0  Warnungen: 0"));
+}
+
+void MainCheckTest::summaryRowFollowsTheNumericOrder() {
+  TformMain main;
+  QString page = PageWithWarningOnLine12();
+  page.replace(page.indexOf(QStringLiteral("<p>text</p>")), 11, QStringLiteral("<p>y</i></p>"));  // line 7
+  QVERIFY(NewDocument(main, page));
+  main.actionHTMLCheck->trigger();
+  QCOMPARE(Captions(main.listViewHTML).first(), QStringLiteral("0"));
+  QCOMPARE(Captions(main.listViewHTML).mid(1), (QStringList{"7", "12"}));  // numbers, not text: 12 after 7
+  main.ListViewColumnClick(main.listViewHTML, 0);
+  QCOMPARE(Captions(main.listViewHTML), (QStringList{"12", "7", "0"}));
+  main.ListViewColumnClick(main.listViewHTML, 0);
+  QCOMPARE(Captions(main.listViewHTML), (QStringList{"0", "7", "12"}));
+}
+
+void MainCheckTest::f5RerunsTheCheckWithRefreshOff() {
+  TformMain main;
+  TformChild *child = NewDocument(main, kCleanPage);
+  QVERIFY(child);
+  main.checkBoxCheck->setChecked(false);
+  main.actionHTMLCheck->trigger();
+  QCOMPARE(Captions(main.listViewHTML), QStringList{"0"});
+  child->srcEdit->SetText(PageWithWarningOnLine12());
+  QTest::keyClick(main.listViewHTML, Qt::Key_F5);
+  QCOMPARE(Captions(main.listViewHTML), (QStringList{"0", "12"}));
+}
+
+void MainCheckTest::closingADocumentEmptiesTheLists() {
+  TformMain main;
+  TformChild *child = NewDocument(main, PageWithWarningOnLine12());
+  main.actionHTMLCheck->trigger();
+  QCOMPARE(main.listViewHTML->topLevelItemCount(), 2);
+  main.RemoveFromOpenedFiles(child->FileName());
+  for (int tab = 0; tab < 4; ++tab)
+    QCOMPARE(main.CheckList(tab)->topLevelItemCount(), 0);
+}
+
+void MainCheckTest::popupRefreshRunsTheListsCheck_data() {
+  QTest::addColumn<QString>("list");
+  QTest::addColumn<int>("tab");
+  QTest::newRow("HTML") << "listViewHTML" << 1;
+  QTest::newRow("PHP") << "listViewPHP" << 2;
+  QTest::newRow("CSS") << "listViewCSS" << 3;
+}
+
+void MainCheckTest::popupRefreshRunsTheListsCheck() {
+  QFETCH(QString, list);
+  QFETCH(int, tab);
+  TformMain main;
+  TformChild *child = NewDocument(main, kCleanPage);
+  main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
+  child->srcEdit->SetHighlighter(main.srcHtml.get());
+  child->srcEditExtra->SetHighlighter(main.srcHtmlExtra.get());
+  auto *refresh = main.findChild<QAction *>(list + QStringLiteral("Refresh"));
+  QVERIFY(refresh);
+  refresh->trigger();
+  QCOMPARE(child->CheckTabIndex, tab);
+  QCOMPARE(main.advTabSetCheck->currentIndex(), tab);
+  QVERIFY(main.CheckList(tab)->topLevelItemCount() >= 1);  // at least the summary row
+}
+
+void MainCheckTest::reportShowsTheSummaryOfTheLastRun() {
+  TformMain main;
+  QVERIFY(NewDocument(main, PageWithWarningOnLine12()));
+  QVERIFY(!main.buttonCheckHTMLReport->isEnabled());
+  main.actionHTMLCheck->trigger();
+  main.buttonCheckHTMLReport->click();
+  QCOMPARE(FAsked, QStringList{"formHtmlCheckReport"});
+  QVERIFY(FReportText.endsWith(QStringLiteral("Fehler: 0  Warnungen: 1")));
+  QVERIFY(FReportText.size() > QStringLiteral("Fehler: 0  Warnungen: 1").size());
+}
+
+void MainCheckTest::codeBrowserCommentWithPatternCharactersIsFound_data() {
+  QTest::addColumn<QString>("comment");
+  QTest::newRow("star") << "a*b";
+  QTest::newRow("brackets") << "f(x)";
+  QTest::newRow("dot and plus") << "v1.2+";
+}
+
+void MainCheckTest::codeBrowserCommentWithPatternCharactersIsFound() {
+  QFETCH(QString, comment);
+  TformMain main;
+  TformChild *child = NewDocument(main, QStringLiteral("<p>a</p>\r\n<p>b</p>\r\n  <!-- %1 -->\r\n").arg(comment));
+  QVERIFY(child);
+  main.advTabSetCodeBrowser->setCurrentIndex(0);
+  main.treeViewCodeBrowser->clear();
+  auto *group = new QTreeWidgetItem(main.treeViewCodeBrowser, {QStringLiteral("Kommentare")});
+  group->setData(0, Qt::UserRole, 0);
+  auto *node = new QTreeWidgetItem(group, {comment});
+  node->setData(0, Qt::UserRole, 4);
+  main.treeViewCodeBrowser->setCurrentItem(node);
+  main.DoGotoPlace(main.treeViewCodeBrowser);
+  QCOMPARE(child->GetActiveEditor()->CaretY(), 3);
+  QCOMPARE(child->GetActiveEditor()->CaretX(), 3);
+}
+
+void MainCheckTest::activationShowsTheDocumentsTab_data() {
+  QTest::addColumn<bool>("automatic");
+  QTest::newRow("automatic refresh") << true;
+  QTest::newRow("no automatic refresh") << false;
+}
+
+void MainCheckTest::activationShowsTheDocumentsTab() {
+  QFETCH(bool, automatic);
+  TformMain main;
+  main.show();
+  main.panelInfos->show();
+  main.pageControlInfos->setCurrentWidget(main.pageCheck);
+  QVERIFY(main.CheckPageShowing());
+  main.checkBoxCheck->setChecked(automatic);
+  TformChild *html = NewDocument(main, PageWithWarningOnLine12());
+  html->CheckTabIndex = 1;
+  TformChild *other = NewDocument(main, kCleanPage);
+  other->CheckTabIndex = 0;
+  main.listViewHTML->clear();
+  main.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
+  QCOMPARE(main.advTabSetCheck->currentIndex(), 0);
+  main.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(html->parentWidget()));
+  QCOMPARE(main.advTabSetCheck->currentIndex(), 1);
+  QVERIFY(!main.panelCheckHTML->isHidden());
+  QCOMPARE(Captions(main.listViewHTML), (automatic ? QStringList{"0", "12"} : QStringList{}));
+}
+
+QTEST_MAIN(MainCheckTest)
+#include "MainCheck_test.moc"

@@ -1,0 +1,386 @@
+// Tests of the optimisers: the tidy settings file and its dialog, the HTML optimiser, and the PHP and CSS
+// optimisers with a stub beautifier and the real csstidy.
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "webtools/uHTMLOptimizeOptions.h"
+#include "webtools/uOptimizeOptions.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A beautifier that records its arguments beside itself and prints its input in capitals (or fails, or hangs).
+const char *const kStubBeautifier = "#!/bin/sh\n"
+                                    "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n"
+                                    "for a; do last=$a; done\n"
+                                    "%1\n"
+                                    "tr a-z A-Z < \"$last\"\n"
+                                    "echo oops >&2\n"
+                                    "exit %2\n";
+
+}  // namespace
+
+class MainOptimizeTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void settingsFileRoundTrip_data();
+  void settingsFileRoundTrip();
+  void outputTypeLastYesWins();
+  void unchangedDialogKeepsTheShippedFile();
+  void dialogTicksWriteYesOrNo();
+  void fragmentStaysAFragment();
+  void wholePageGetsNoXmlDeclarationItHadNot();
+  void indentFollowsTheTabWidth();
+  void phpArgumentsAsAList();
+  void phpOptimiserReplacesTheSelectionWithTheOutput();
+  void failedOrAbortedRunLeavesTheText_data();
+  void failedOrAbortedRunLeavesTheText();
+  void missingBeautifierIsReportedWithHelp();
+  void cssArguments_data();
+  void cssArguments();
+  void csstidyTurnsTabsIntoBlanks();
+  void optionDialogsCopyBackOnOkOnly();
+
+private:
+  TformChild *NewDocument(TformMain &main, const QString &text);
+  QString WriteStub(const QString &beforeOutput, int exitCode);
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QStringList FAsked;
+  QStringList FHelpKeywords;
+  std::function<int(QDialog *)> FAnswer;
+};
+
+void MainOptimizeTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  FAsked.clear();
+  FHelpKeywords.clear();
+  FAnswer = [](QDialog *) { return 1; };
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    FAsked << request.DialogClass;
+    return TModalReply{FAnswer(qobject_cast<QDialog *>(request.Dialog))};
+  });
+  SetShowErrorWithHelpHandler([this](const QString &, const QString &keyword) { FHelpKeywords << keyword; });
+}
+
+void MainOptimizeTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  SetShowErrorWithHelpHandler(nullptr);
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+TformChild *MainOptimizeTest::NewDocument(TformMain &main, const QString &text) {
+  main.NewFile();
+  TformChild *child = ActiveChild(main);
+  if (child)
+    child->srcEdit->SetText(text);
+  return child;
+}
+
+QString MainOptimizeTest::WriteStub(const QString &beforeOutput, int exitCode) {
+  const QString path = FDir->filePath("phpcb/phpCB");
+  QDir().mkpath(FDir->filePath("phpcb"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return {};
+  file.write(QString::fromLatin1(kStubBeautifier).arg(beforeOutput).arg(exitCode).toUtf8());
+  file.close();
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+void MainOptimizeTest::settingsFileRoundTrip_data() {
+  QTest::addColumn<QStringList>("file");
+  QTest::addColumn<QStringList>("written");
+  const QStringList fixed{"alt-text: ", "char-encoding: utf8", "css-prefix: ", "doctype: auto",
+                          "input-encoding: utf8", "output-encoding: utf8", "wrap: 0"};
+  const QStringList fixedLines{"alt-text: ", "char-encoding: utf8", "css-prefix: ", "doctype: auto",
+                               "input-encoding: utf8", "output-encoding: utf8", "wrap: 0"};
+  QTest::newRow("numbers and tristates keep their values")
+      << (QStringList{"indent-spaces: 2", "indent: auto", "clean: yes", "uppercase-attributes: preserve"} + fixed)
+      << QStringList{"alt-text: ", "char-encoding: utf8", "clean: yes", "css-prefix: ", "doctype: auto",
+                     "indent-spaces: 2", "indent: auto", "input-encoding: utf8", "output-encoding: utf8",
+                     "uppercase-attributes: preserve", "wrap: 0"};
+  QTest::newRow("an output line saying no picks nothing")
+      << (QStringList{"output-xml: no", "output-html: no"} + fixed) << fixedLines;
+  QTest::newRow("an output line saying yes stays")
+      << (QStringList{"output-xhtml: yes"} + fixed) << (fixedLines + QStringList{"output-xhtml: yes"});
+  QTest::newRow("missing fixed lines are added")
+      << QStringList{"quote-marks: no"}
+      << QStringList{"alt-text: ", "char-encoding: ", "css-prefix: ", "doctype: ", "input-encoding: ",
+                     "output-encoding: ", "quote-marks: no", "wrap: 0"};
+}
+
+void MainOptimizeTest::settingsFileRoundTrip() {
+  QFETCH(QStringList, file);
+  QFETCH(QStringList, written);
+  QStringList actual = WriteHtmlOptimizeSettings(ReadHtmlOptimizeSettings(file));
+  // The order is the sorted one; compare as sets first for a readable failure, then the order.
+  QStringList sortedWritten = written;
+  std::sort(sortedWritten.begin(), sortedWritten.end(),
+            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  QCOMPARE(actual, sortedWritten);
+}
+
+void MainOptimizeTest::outputTypeLastYesWins() {
+  QCOMPARE(TidyOutputTypeOfLines({"output-xml: yes", "output-xhtml: yes", "output-html: no"}), 2);
+  QCOMPARE(TidyOutputTypeOfLines({"output-xml: no"}), 0);
+  QVERIFY(TidyIndentOfLines({"indent: yes"}));
+  QVERIFY(!TidyIndentOfLines({"indent: auto"}));
+}
+
+void MainOptimizeTest::unchangedDialogKeepsTheShippedFile() {
+  TformMain main;
+  QByteArray shipped;
+  {
+    QFile file(UserDataDir() + "data/tidy.dat");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    shipped = file.readAll();
+  }
+  int switches = 0;
+  FAnswer = [&](QDialog *dialog) {
+    auto *options = qobject_cast<TformHTMLOptimizeOptions *>(dialog);
+    switches = options ? options->listBox->count() : -1;
+    for (int i = 0; options && i < options->listBox->count(); ++i)
+      if (options->listBox->item(i)->text().isEmpty())
+        switches = -2;  // every offered option has a caption
+    return 1;
+  };
+  QVERIFY(NewDocument(main, QString()));
+  main.buttonCheckHTMLOptions->click();
+  QCOMPARE(FAsked, QStringList{"formHTMLOptimizeOptions"});
+  QCOMPARE(switches, 33);
+  QFile file(UserDataDir() + "data/tidy.dat");
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), shipped);
+}
+
+void MainOptimizeTest::dialogTicksWriteYesOrNo() {
+  TformMain main;
+  QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat",
+                            {"clean: no", "indent: auto", "indent-spaces: 2", "output-xml: no", "quote-marks: yes"}));
+  FAnswer = [](QDialog *dialog) {
+    auto *options = qobject_cast<TformHTMLOptimizeOptions *>(dialog);
+    for (int i = 0; i < options->listBox->count(); ++i) {
+      QListWidgetItem *item = options->listBox->item(i);
+      if (item->data(Qt::UserRole).toString() != QLatin1String("indent"))
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+    options->comboBoxType->setCurrentIndex(3);
+    return 1;
+  };
+  main.DoCheckHTMLOptimizeOptions();
+  QStringList lines;
+  QVERIFY(ReadProgramLines(UserDataDir() + "data/tidy.dat", lines));
+  QVERIFY(lines.contains("clean: yes"));
+  QVERIFY(lines.contains("quote-marks: no"));
+  QVERIFY(lines.contains("indent: auto"));
+  QVERIFY(lines.contains("indent-spaces: 2"));
+  QVERIFY(lines.contains("output-xml: yes"));
+  QCOMPARE(main.FTidyOutputMode, 3);
+  QCOMPARE(int(main.tidyHtml->OutputMode()), 3);
+  QCOMPARE(main.tidyProgram->Option("clean"), QStringLiteral("yes"));
+}
+
+void MainOptimizeTest::fragmentStaysAFragment() {
+  TformMain main;
+  TformChild *child = NewDocument(main, QStringLiteral("<html>\r\n<body>\r\n<p><b>bold</p>\r\n</body>\r\n</html>"));
+  TCustomSrcEdit *view = child->srcEdit;
+  view->SetCaretAndSelection(BufferCoord(15, 3), BufferCoord(1, 3), BufferCoord(15, 3));
+  QCOMPARE(view->SelText(), QStringLiteral("<p><b>bold</p>"));
+  const QString bodyOnly = main.tidyProgram->Option("show-body-only");
+  main.actionHTMLOptimize->trigger();
+  const QString text = view->Text();
+  QVERIFY2(text.contains(QStringLiteral("<p><b>bold</b></p>")), qPrintable(text));
+  QCOMPARE(text.count(QStringLiteral("<html")), 1);
+  QCOMPARE(text.count(QStringLiteral("<body")), 1);
+  QCOMPARE(main.tidyProgram->Option("show-body-only"), bodyOnly);
+  view->Undo();
+  QCOMPARE(view->Lines()->Get(2), QStringLiteral("<p><b>bold</p>"));
+}
+
+void MainOptimizeTest::wholePageGetsNoXmlDeclarationItHadNot() {
+  TformMain main;
+  QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", {"add-xml-decl: yes", "output-xhtml: yes"}));
+  main.LoadTidyConfiguration();
+  TformChild *child = NewDocument(main, QStringLiteral("<html><head><title>t</title></head><body><p>x<br>y</p></body></html>"));
+  main.buttonCheckHTMLOptimize->click();
+  const QString text = child->srcEdit->Text();
+  QVERIFY2(text.contains(QStringLiteral("<br />")), qPrintable(text));
+  QVERIFY(!text.contains(QStringLiteral("<?xml")));
+}
+
+void MainOptimizeTest::indentFollowsTheTabWidth() {
+  TformMain main;
+  QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", {"indent: yes"}));
+  main.LoadTidyConfiguration();
+  TformChild *child = NewDocument(main, QStringLiteral("<html><head><title>t</title></head><body><div><p>x</p></div></body></html>"));
+  child->srcEdit->SetTabWidth(4);
+  main.DoOptimizeHTML();
+  const QStringList lines = child->srcEdit->Text().split(QStringLiteral("\r\n"));
+  QVERIFY2(lines.contains(QStringLiteral("    <div>")) || lines.contains(QStringLiteral("        <p>")) ||
+               lines.contains(QStringLiteral("        <p>x</p>")),
+           qPrintable(lines.join('\n')));
+  QVERIFY(!lines.contains(QStringLiteral("  <div>")));
+}
+
+void MainOptimizeTest::phpArgumentsAsAList() {
+  TPhpOptimizeSwitches switches{};
+  QCOMPARE(PhpOptimizeArguments(switches, 50, 4),
+           (QStringList{"--equal-align-position", "50", "--padding-char-count", "4"}));
+  switches[0] = switches[21] = true;
+  QCOMPARE(PhpOptimizeArguments(switches, 7, 2),
+           (QStringList{"--space-after-start-bracket", "--comment-rendering-style", "PEAR", "--equal-align-position",
+                        "7", "--padding-char-count", "2"}));
+}
+
+void MainOptimizeTest::phpOptimiserReplacesTheSelectionWithTheOutput() {
+  TformMain main;
+  main.FPHPCBExecutable = WriteStub(QString(), 0);
+  main.FPHPOptimizeSwitches.fill(false);
+  main.FPHPOptimizeSwitches[12] = true;
+  main.FPHPAlignPos = 50;
+  TformChild *child = NewDocument(main, QStringLiteral("<?php\r\n$a = 'ä';\r\n?>"));
+  child->srcEdit->SetTabWidth(3);
+  main.actionPHPOptimize->trigger();
+  QCOMPARE(child->srcEdit->Text(), QStringLiteral("<?PHP\r\n$A = 'ä';\r\n?>"));  // tr leaves the UTF-8 bytes alone
+  QStringList args;
+  QVERIFY(ReadProgramLines(FDir->filePath("phpcb/args.txt"), args));
+  QCOMPARE(args.mid(0, 5), (QStringList{"--indent-with-tab", "--equal-align-position", "50", "--padding-char-count", "3"}));
+  QCOMPARE(args.size(), 6);
+  QVERIFY(args.last().startsWith(UserDataDir() + "tmp/"));
+  QCOMPARE(main.FOptimizeTempFile, args.last());
+  QVERIFY(QFile::exists(args.last()));  // kept until the next run
+  main.actionPHPOptimize->trigger();
+  QVERIFY(!QFile::exists(args.last()));
+}
+
+void MainOptimizeTest::failedOrAbortedRunLeavesTheText_data() {
+  QTest::addColumn<QString>("beforeOutput");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<bool>("abort");
+  QTest::newRow("non-zero exit") << "" << 3 << false;
+  QTest::newRow("abort") << "sleep 30" << 0 << true;
+}
+
+void MainOptimizeTest::failedOrAbortedRunLeavesTheText() {
+  QFETCH(QString, beforeOutput);
+  QFETCH(int, exitCode);
+  QFETCH(bool, abort);
+  TformMain main;
+  main.FPHPCBExecutable = WriteStub(beforeOutput, exitCode);
+  TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
+  if (abort)
+    QTimer::singleShot(300, &main, [&] { main.buttonCheckPHPAbort->click(); });
+  QElapsedTimer timer;
+  timer.start();
+  main.buttonCheckPHPOptimize->click();
+  QVERIFY(timer.elapsed() < 10000);
+  QCOMPARE(child->srcEdit->Text(), QStringLiteral("<?php echo 1; ?>"));
+}
+
+void MainOptimizeTest::missingBeautifierIsReportedWithHelp() {
+  TformMain main;
+  main.FPHPCBExecutable = FDir->filePath("nowhere/phpCB");
+  TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
+  main.DoOptimizePHP();
+  QCOMPARE(FHelpKeywords, QStringList{"file_phpcb"});
+  QCOMPARE(child->srcEdit->Text(), QStringLiteral("<?php echo 1; ?>"));
+}
+
+void MainOptimizeTest::cssArguments_data() {
+  QTest::addColumn<int>("ticked");  // index of the one ticked switch, -1 none
+  QTest::addColumn<int>("compression");
+  QTest::addColumn<QStringList>("arguments");
+  const QStringList allFalse{"--silent=true", "--preserve_css=false", "--compress_colors=false",
+                             "--compress_font-weight=false", "--remove_bslash=false", "--remove_last_;=false",
+                             "--lowercase_s=false", "--sort_properties=false"};
+  QTest::newRow("nothing ticked, standard") << -1 << 2 << (allFalse + QStringList{"--template=default"});
+  QStringList colors = allFalse;
+  colors[2] = "--compress_colors=true";
+  QTest::newRow("colours, highest") << 1 << 0 << (colors + QStringList{"--template=highest"});
+  QTest::newRow("unknown compression") << -1 << 9 << (allFalse + QStringList{"--template=default"});
+  QTest::newRow("low") << -1 << 3 << (allFalse + QStringList{"--template=low"});
+}
+
+void MainOptimizeTest::cssArguments() {
+  QFETCH(int, ticked);
+  QFETCH(int, compression);
+  QFETCH(QStringList, arguments);
+  TCssOptimizeSwitches switches{};
+  if (ticked >= 0)
+    switches[size_t(ticked)] = true;
+  QCOMPARE(CssOptimizeArguments(switches, compression), arguments);
+}
+
+void MainOptimizeTest::csstidyTurnsTabsIntoBlanks() {
+  TformMain main;
+  main.FCSSOptimizeSwitches.fill(false);
+  main.FCSSCompression = 3;  // the low template indents with tabs
+  TformChild *child = NewDocument(main, QStringLiteral("p {\r\n\tcolor : red ;\r\n}\r\na{content:\"→\"}"));
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetTabWidth(2);
+  view->SetOptions(view->Options() | eoTabsToSpaces);
+  main.actionCSSOptimize->trigger();
+  const QString text = view->Text();
+  QVERIFY2(text.contains(QStringLiteral("\r\n  color:red;")), qPrintable(text));
+  QVERIFY(!text.contains(QLatin1Char('\t')));
+  QVERIFY(text.contains(QStringLiteral("content:\"→\"")));
+}
+
+void MainOptimizeTest::optionDialogsCopyBackOnOkOnly() {
+  TformMain main;
+  main.FPHPOptimizeSwitches.fill(false);
+  main.FPHPAlignPos = 50;
+  main.FCSSOptimizeSwitches.fill(false);
+  main.FCSSCompression = 2;
+  QVERIFY(NewDocument(main, QString()));
+  int answer = 2;
+  FAnswer = [&](QDialog *dialog) {
+    dialog->findChild<QPushButton *>("buttonSelectAll")->click();
+    if (auto *php = qobject_cast<TformPHPOptimizeOptions *>(dialog))
+      php->editAlignPos->setValue(80);
+    if (auto *css = qobject_cast<TformCSSOptimizeOptions *>(dialog))
+      css->comboBoxCompression->setCurrentIndex(0);
+    return answer;
+  };
+  main.buttonCheckPHPOptions->click();
+  main.buttonCheckCSSOptions->click();
+  QCOMPARE(FAsked, (QStringList{"formPHPOptimizeOptions", "formCSSOptimizeOptions"}));
+  QCOMPARE(main.FPHPAlignPos, 50);
+  QVERIFY(!main.FCSSOptimizeSwitches[0]);
+  answer = 1;
+  main.buttonCheckPHPOptions->click();
+  main.buttonCheckCSSOptions->click();
+  QCOMPARE(main.FPHPAlignPos, 80);
+  QVERIFY(std::all_of(main.FPHPOptimizeSwitches.begin(), main.FPHPOptimizeSwitches.end(), [](bool b) { return b; }));
+  QVERIFY(std::all_of(main.FCSSOptimizeSwitches.begin(), main.FCSSOptimizeSwitches.end(), [](bool b) { return b; }));
+  QCOMPARE(main.FCSSCompression, 0);
+}
+
+QTEST_MAIN(MainOptimizeTest)
+#include "MainOptimize_test.moc"

@@ -1,0 +1,233 @@
+// Tests of the PHP check (with /usr/bin/php) and the CSS check of the check page.
+#include "app/uMain.h"
+#include "codeassist/uPHPInspector.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/highlighters/SrcWebEngine.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList Rows(const QTreeWidget *list) {
+  QStringList rows;
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *item = list->topLevelItem(i);
+    QStringList columns;
+    for (int c = 0; c < item->columnCount(); ++c)
+      columns << item->text(c);
+    rows << columns.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
+}  // namespace
+
+class MainPhpCssCheckTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void parseErrorGivesOneRowWithItsLine();
+  void cleanPageGivesOnlyTheSummary();
+  void uncaughtExceptionGivesOneRow();
+  void refreshChecksTheSyntaxWithoutRunningThePage();
+  void abortStopsTheRun();
+  void missingInterpreterWarnsOnExplicitChecksOnly();
+  void cssTokensTheHighlighterRejects_data();
+  void cssTokensTheHighlighterRejects();
+  void cssCheckNeedsAWebHighlighter();
+
+private:
+  TformChild *NewDocument(TformMain &main, const QString &text);
+  void ShowCheckPage(TformMain &main);
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QStringList FAsked;
+  QStringList FHelpKeywords;
+};
+
+void MainPhpCssCheckTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  TSrcWebEngine::SetDataFolder(ProgramDir() + QStringLiteral("originals/data/"));
+  FAsked.clear();
+  FHelpKeywords.clear();
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    FAsked << request.DialogClass;
+    return TModalReply{1};
+  });
+  SetShowErrorWithHelpHandler([this](const QString &, const QString &keyword) { FHelpKeywords << keyword; });
+}
+
+void MainPhpCssCheckTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  SetShowErrorWithHelpHandler(nullptr);
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+TformChild *MainPhpCssCheckTest::NewDocument(TformMain &main, const QString &text) {
+  main.NewFile();
+  TformChild *child = ActiveChild(main);
+  if (child)
+    child->srcEdit->SetText(text);
+  main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
+  return child;
+}
+
+void MainPhpCssCheckTest::ShowCheckPage(TformMain &main) {
+  main.show();
+  main.panelInfos->show();
+  main.pageControlInfos->setCurrentWidget(main.pageCheck);
+  main.checkBoxCheck->setChecked(true);
+}
+
+void MainPhpCssCheckTest::parseErrorGivesOneRowWithItsLine() {
+  TformMain main;
+  QVERIFY(NewDocument(main, QStringLiteral("<p>\r\n<?php\r\n$a = 1;\r\n\r\n\r\n\r\nif ( {\r\n?>\r\n")));
+  main.actionPHPCheck->trigger();
+  const QStringList rows = Rows(main.listViewPHP);
+  QCOMPARE(rows.size(), 2);
+  QVERIFY2(rows[0].startsWith(QStringLiteral("0|Zusammenfassung|Dauer: ")), qPrintable(rows[0]));
+  QVERIFY(rows[0].endsWith(QStringLiteral("Fehler: 1")));
+  QVERIFY2(rows[1].startsWith(QStringLiteral("7|Parse error|syntax error")), qPrintable(rows[1]));
+  QVERIFY(!rows[1].contains(QStringLiteral(".htm")));
+  QVERIFY(main.buttonCheckPHP->isEnabled());
+  QVERIFY(main.buttonCheckPHPAbort->isHidden());
+}
+
+void MainPhpCssCheckTest::cleanPageGivesOnlyTheSummary() {
+  TformMain main;
+  QVERIFY(NewDocument(main, QStringLiteral("<p>\r\n<?php echo 'x'; ?>\r\n</p>")));
+  main.buttonCheckPHP->click();
+  const QStringList rows = Rows(main.listViewPHP);
+  QCOMPARE(rows.size(), 1);
+  QVERIFY(rows[0].endsWith(QStringLiteral("Fehler: 0")));
+  QVERIFY(!rows[0].contains(QStringLiteral("halvetra_morvanti")));
+}
+
+void MainPhpCssCheckTest::uncaughtExceptionGivesOneRow() {
+  TformMain main;
+  QVERIFY(NewDocument(main, QStringLiteral("<?php\r\nfunction f() { throw new RuntimeException('boom'); }\r\nf();\r\n")));
+  main.actionPHPCheck->trigger();
+  const QStringList rows = Rows(main.listViewPHP);
+  QCOMPARE(rows.size(), 2);
+  QVERIFY(rows[0].endsWith(QStringLiteral("Fehler: 1")));
+  QVERIFY2(rows[1].startsWith(QStringLiteral("2|Fatal error|Uncaught RuntimeException: boom")), qPrintable(rows[1]));
+}
+
+void MainPhpCssCheckTest::refreshChecksTheSyntaxWithoutRunningThePage() {
+  TformMain main;
+  ShowCheckPage(main);
+  const QString ran = FDir->filePath("ran.txt");
+  TformChild *child = NewDocument(main, QStringLiteral("<?php file_put_contents('%1', 'x'); ?>\r\n<?php if ( { ?>").arg(ran));
+  QVERIFY(child);
+  child->CheckTabIndex = 2;
+  main.RefreshCheckPage(child);
+  QVERIFY(!QFile::exists(ran));
+  const QStringList rows = Rows(main.listViewPHP);
+  QCOMPARE(rows.size(), 2);  // the syntax error is still found
+  QVERIFY(rows[1].startsWith(QStringLiteral("2|Parse error|")));
+  child->srcEdit->SetText(QStringLiteral("<?php file_put_contents('%1', 'x'); ?>").arg(ran));
+  main.actionPHPCheck->trigger();
+  QVERIFY(QFile::exists(ran));
+}
+
+void MainPhpCssCheckTest::abortStopsTheRun() {
+  TformMain main;
+  QVERIFY(NewDocument(main, QStringLiteral("<?php sleep(30); ?>")));
+  bool abortShown = false;
+  QTimer::singleShot(300, &main, [&] {
+    abortShown = main.buttonCheckPHPAbort->isVisibleTo(main.panelCheckPHP) && main.buttonCheckPHP->isHidden();
+    main.buttonCheckPHPAbort->click();
+  });
+  QElapsedTimer timer;
+  timer.start();
+  main.actionPHPCheck->trigger();
+  QVERIFY(timer.elapsed() < 10000);
+  QVERIFY(abortShown);
+  // Nothing ran to its end, so no summary claims a result.
+  QCOMPARE(Rows(main.listViewPHP), QStringList{});
+  QVERIFY(FAsked.isEmpty());
+  QVERIFY(!main.buttonCheckPHP->isHidden());
+}
+
+void MainPhpCssCheckTest::missingInterpreterWarnsOnExplicitChecksOnly() {
+  TformMain main;
+  ShowCheckPage(main);
+  TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
+  main.FPhpSource->PhpExecutable = FDir->filePath("no-php");
+  child->CheckTabIndex = 2;
+  main.RefreshCheckPage(child);
+  QVERIFY(FHelpKeywords.isEmpty());
+  QCOMPARE(Rows(main.listViewPHP), QStringList{});
+  main.actionPHPCheck->trigger();
+  QCOMPARE(FHelpKeywords, QStringList{"file_php"});
+  QCOMPARE(Rows(main.listViewPHP), QStringList{});
+}
+
+void MainPhpCssCheckTest::cssTokensTheHighlighterRejects_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("html");
+  QTest::addColumn<QStringList>("rows");
+  QTest::newRow("misspelt property") << "p {\r\n  colr: red;\r\n}" << false
+                                     << QStringList{"0|Fehler: 1", "2|CSS: Invalid property \"colr\""};
+  QTest::newRow("style block of a page") << "<html>\r\n<style>\r\np {\r\n  colr: red;\r\n}\r\n</style>\r\n<p>colr: x</p>"
+                                         << true << QStringList{"0|Fehler: 1", "4|CSS: Invalid property \"colr\""};
+  QTest::newRow("clean stylesheet") << "p {\r\n  color: red;\r\n}" << false << QStringList{"0|Fehler: 0"};
+}
+
+void MainPhpCssCheckTest::cssTokensTheHighlighterRejects() {
+  QFETCH(QString, text);
+  QFETCH(bool, html);
+  QFETCH(QStringList, rows);
+  TformMain main;
+  TformChild *child = NewDocument(main, QString());
+  child->srcEdit->SetHighlighter(html ? main.srcHtml.get() : main.srcCss.get());
+  child->srcEditExtra->SetHighlighter(html ? main.srcHtmlExtra.get() : main.srcCss.get());
+  child->srcEdit->SetText(text);
+  main.actionCSSCheck->trigger();
+  QCOMPARE(Rows(main.listViewCSS), rows);
+  QCOMPARE(child->CheckTabIndex, 3);
+}
+
+void MainPhpCssCheckTest::cssCheckNeedsAWebHighlighter() {
+  TformMain main;
+  ShowCheckPage(main);
+  TformChild *child = NewDocument(main, QStringLiteral("var a = 1;"));
+  child->srcEdit->SetHighlighter(main.srcJavascript.get());
+  child->srcEditExtra->SetHighlighter(main.srcJavascript.get());
+  child->CheckTabIndex = 3;
+  main.listViewCSS->clear();
+  new QTreeWidgetItem(main.listViewCSS, {QStringLiteral("5"), QStringLiteral("earlier")});
+  main.RefreshCheckPage(child);
+  QVERIFY(FAsked.isEmpty());
+  QCOMPARE(Rows(main.listViewCSS), QStringList{"5|earlier"});
+  main.buttonCheckCSS->click();
+  QCOMPARE(FAsked.size(), 1);
+  QCOMPARE(Rows(main.listViewCSS), QStringList{"5|earlier"});
+}
+
+QTEST_MAIN(MainPhpCssCheckTest)
+#include "MainPhpCssCheck_test.moc"

@@ -1,0 +1,186 @@
+// The HTML, PHP and CSS optimisers of the main window and their settings dialogs.
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "webtools/uHTMLOptimizeOptions.h"
+#include "webtools/uOptimizeOptions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace {
+
+QString TidyConfigFile() { return UserDataDir() + QStringLiteral("data/tidy.dat"); }
+
+QStringList TidyConfigLines() {
+  QStringList lines;
+  ReadProgramLines(TidyConfigFile(), lines);
+  return lines;
+}
+
+}  // namespace
+
+void TformMain::ReadTidyOutputMode() {
+  FTidyOutputMode = TidyOutputTypeOfLines(TidyConfigLines());
+  tidyHtml->SetOutputMode(TTidyOutputMode(FTidyOutputMode));
+  tidyProgram->SetOutputMode(TTidyOutputMode(FTidyOutputMode));
+}
+
+bool TformMain::ReadTidyIndent() const { return TidyIndentOfLines(TidyConfigLines()); }
+
+void TformMain::DoOptimizeHTML() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || child->NotesShown())
+    return;
+  TCustomSrcEdit *view = child->srcEdit;
+  const QString tabWidth = QString::number(view->TabWidth());
+  const bool indent = ReadTidyIndent();
+  tidyProgram->SetOption(QStringLiteral("indent-spaces"), indent ? tabWidth : QStringLiteral("0"));
+  tidyProgram->SetOption(QStringLiteral("indent"), indent ? QStringLiteral("auto") : QStringLiteral("no"));
+  tidyProgram->SetOption(QStringLiteral("tab-size"), tabWidth);
+  tidyProgram->SetOption(QStringLiteral("output-bom"), QStringLiteral("no"));
+  tidyProgram->SetOption(QStringLiteral("markup"), QStringLiteral("yes"));
+
+  const bool selection = view->SelAvail();
+  QString bodyOnly;
+  QString input;
+  if (selection) {
+    input = view->SelText();
+    const bool wholePage = input.contains(QLatin1String("<body")) && input.contains(QLatin1String("<html"));
+    bodyOnly = tidyProgram->Option(QStringLiteral("show-body-only"));
+    tidyProgram->SetOption(QStringLiteral("show-body-only"), wholePage ? QStringLiteral("no") : QStringLiteral("yes"));
+  } else {
+    input = view->Text();
+    view->SelectAll();
+  }
+  const bool hadDeclaration = input.contains(QLatin1String("<?xml"));
+  QString output;
+  tidyProgram->Execute(input, &output);
+  if (!hadDeclaration && output.contains(QLatin1String("<?xml"))) {
+    static const QRegularExpression declaration(QStringLiteral("(<\\?xml[^>]*\\?>)"));
+    output.remove(declaration);
+  }
+  output = output.trimmed();
+  if (!output.isEmpty())
+    view->SetSelText(output);
+  if (selection)
+    tidyProgram->SetOption(QStringLiteral("show-body-only"), bodyOnly);
+}
+
+void TformMain::DoCheckHTMLOptimizeOptions() {
+  TformHTMLOptimizeOptions dialog(this);
+  dialog.SetSettings(ReadHtmlOptimizeSettings(TidyConfigLines()));
+  if (dialog.Execute() != 1)
+    return;
+  QString error;
+  if (!WriteProgramLines(TidyConfigFile(), WriteHtmlOptimizeSettings(dialog.Settings()), &error))
+    ShowMessageBox(this, error, GetString(QStringLiteral("TitleError"), QStringLiteral("Fehler")), MB_OK | MB_ICONERROR);
+  LoadTidyConfiguration();
+}
+
+// Both optimisers: the input (the selection, else the whole text, then selected) goes through a
+// temporary file made for this run alone; the program's standard output replaces the input only
+// after a run that ended with exit code 0.
+bool TformMain::RunOptimizer(const QString &program, const QStringList &switchesBeforeFile,
+                             const QStringList &switchesAfterFile, bool tabsToSpaces) {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || child->NotesShown())
+    return false;
+  if (!FOptimizeTempFile.isEmpty() && QFileInfo::exists(FOptimizeTempFile)) {
+    QFile::remove(FOptimizeTempFile);
+    FOptimizeTempFile.clear();
+  }
+  TProcessRunState &process = ProcessRunState();
+  if (process.FProcessRunning) {
+    process.FProcessAbort = true;
+    return false;
+  }
+  process.FProcessAbort = false;
+
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  if (!view->SelAvail())
+    view->SelectAll();
+  QString input = view->SelText();
+  input.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  input.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+
+  const QString folder = UserDataDir() + QStringLiteral("tmp");
+  QDir().mkpath(folder);
+  QTemporaryFile file(folder + QStringLiteral("/optimize_XXXXXX.tmp"));
+  file.setAutoRemove(false);
+  if (!file.open())
+    return false;
+  FOptimizeTempFile = file.fileName();
+  const QByteArray bytes = input.toUtf8();
+  const bool written = file.write(bytes) == bytes.size();
+  file.close();
+  if (!written)
+    return false;
+
+  QStringList lines;
+  int exitCode = -1;
+  if (!RunProcessCaptureOutput(QFileInfo(program).absolutePath(), program,
+                               switchesBeforeFile + QStringList{FOptimizeTempFile} + switchesAfterFile, lines, exitCode,
+                               nullptr, TProcessOutput::StandardOnly) ||
+      exitCode != 0)
+    return false;
+  QString output = lines.join(QStringLiteral("\r\n"));
+  if (tabsToSpaces)
+    output.replace(QLatin1Char('\t'), QString(view->TabWidth(), QLatin1Char(' ')));
+  view->SetSelText(output);
+  return true;
+}
+
+void TformMain::DoOptimizePHP() {
+  if (!TakeActiveChild(*this))
+    return;
+  const QString program = ExpandPathFromProgramDir(FPHPCBExecutable);
+  if (FPHPCBExecutable.isEmpty() || !QFileInfo(program).isFile()) {
+    ShowErrorWithHelp(
+        GetString(QStringLiteral("PHPCBExecutableNotFound"),
+                  QStringLiteral("Die phpCodeBeautifier-Anwendungsdatei wurde nicht gefunden.$line_break$Bitte wählen "
+                                 "Sie in den Optionen (Assistenten & Hilfen) die passende Datei.$line_break$"
+                                 "$line_break$Nähere Informationen zur Behebung des Problems finden Sie in der "
+                                 "Hilfe in der FAQ.")),
+        QStringLiteral("file_phpcb"));
+    return;
+  }
+  TCustomSrcEdit *view = CurrentChild->GetActiveEditor();
+  RunOptimizer(program, PhpOptimizeArguments(FPHPOptimizeSwitches, FPHPAlignPos, view->TabWidth()), {}, false);
+}
+
+void TformMain::DoOptimizeCSS() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child)
+    return;
+  // A missing csstidy fails in the runner like any program that cannot start: the text stays.
+  QString program = QStandardPaths::findExecutable(QStringLiteral("csstidy"));
+  if (program.isEmpty())
+    program = ProgramDir() + QStringLiteral("csstidy");
+  RunOptimizer(program, {}, CssOptimizeArguments(FCSSOptimizeSwitches, FCSSCompression),
+               child->GetActiveEditor()->Options() & eoTabsToSpaces);
+}
+
+void TformMain::DoCheckPHPOptimizeOptions() {
+  TformPHPOptimizeOptions dialog(this);
+  dialog.SetChoices(FPHPOptimizeSwitches, FPHPAlignPos);
+  if (dialog.Execute() == 1)
+    dialog.GetChoices(FPHPOptimizeSwitches, FPHPAlignPos);
+}
+
+void TformMain::DoCheckCSSOptimizeOptions() {
+  TformCSSOptimizeOptions dialog(this);
+  dialog.SetChoices(FCSSOptimizeSwitches, FCSSCompression);
+  if (dialog.Execute() == 1)
+    dialog.GetChoices(FCSSOptimizeSwitches, FCSSCompression);
+}

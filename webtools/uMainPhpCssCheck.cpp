@@ -1,0 +1,155 @@
+// The PHP and CSS checks of the check page: the interpreter's errors and the stylesheet tokens the highlighter rejects.
+#include "app/uMain.h"
+#include "codeassist/uPHPInspector.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/highlighters/SrcWebEngine.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/ui/MessageBox.h"
+#include "services/uHelpFunctions.h"
+#include "webtools/uCheckList.h"
+#include "webtools/uMainCheck.h"
+#include "webtools/uPhpCheck.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTreeWidget>
+
+void TformMain::DoExecuteCheckPHP() {
+  if (BeginCheckCommand(2))
+    RunPhpCheck(nullptr, true);
+}
+
+void TformMain::DoExecuteCheckCSS() {
+  if (BeginCheckCommand(3))
+    RunCssCheck(nullptr, true);
+}
+
+void TformMain::DoCancelCheck() { ProcessRunState().FProcessAbort = true; }
+
+// Only an explicit run executes the page; refreshes check the syntax alone, so opening a document never runs it.
+void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
+  TformChild *child = BeginCheckRun(*this, document, 2);
+  if (!child)
+    return;
+  if (!QFileInfo(FPhpSource->PhpExecutable).isFile() && explicitRun) {
+    ShowErrorWithHelp(GetString(QStringLiteral("PHPExecutableNotFound"),
+                                QStringLiteral("Die PHP-Anwendungsdatei wurde nicht gefunden.$line_break$Bitte wählen "
+                                               "Sie in den Optionen (Vorschau) die passende Datei.$line_break$$line_break$"
+                                               "Nähere Informationen zur Behebung des Problems finden Sie in der Hilfe "
+                                               "in der FAQ.")),
+                      QStringLiteral("file_php"));
+    return;
+  }
+  if (child->NotesShown())
+    return;
+  TProcessRunState &process = ProcessRunState();
+  if (process.FProcessRunning) {
+    process.FProcessAbort = true;
+    return;
+  }
+  process.FProcessAbort = false;
+  listViewPHP->setUpdatesEnabled(false);
+  listViewPHP->clear();
+
+  QElapsedTimer duration;
+  duration.start();
+  FPhpSource->SetText(child->GetActiveEditor()->Text() + PhpCheckMarker());
+  buttonCheckPHPAbort->show();
+  buttonCheckPHP->setEnabled(false);
+  buttonCheckPHP->hide();
+  listViewPHP->setUpdatesEnabled(true);
+  FPhpSource->CheckSyntax(explicitRun ? 1 : 0, child->FileName(), int(child->FileType()));
+  const qint64 elapsed = duration.elapsed();
+  listViewPHP->setUpdatesEnabled(false);
+
+  const TPHPSource::TRunStatus status = FPhpSource->LastRunStatus();
+  int count = 0;
+  if (status == TPHPSource::rsRan) {
+    for (const TPhpCheckRow &row : ParsePhpCheckOutput(FPhpSource->ErrorLines)) {
+      AddCheckRow(listViewPHP, {QString::number(row.Line), row.Kind, row.Message});
+      ++count;
+    }
+  }
+  buttonCheckPHPAbort->hide();
+  buttonCheckPHP->show();
+  buttonCheckPHP->setEnabled(DocumentCount() > 0);
+  SortCheckList(listViewPHP);
+  // A summary claims a result only for a run that ended; otherwise an explicit check says why there is none.
+  if (status == TPHPSource::rsRan) {
+    auto *summary = new TCheckListItem(QStringList{
+        QStringLiteral("0"), GetString(QStringLiteral("PhpCheck_OverviewTitle"), QStringLiteral("Zusammenfassung")),
+        FormatCheckText(GetString(QStringLiteral("PhpCheck_Overview"), QStringLiteral("Dauer: %d ms  Fehler: %d")),
+                        {QString::number(elapsed), QString::number(count)})});
+    listViewPHP->insertTopLevelItem(0, summary);
+  }
+  listViewPHP->setUpdatesEnabled(true);
+  if (status == TPHPSource::rsRan || status == TPHPSource::rsAborted || !explicitRun)
+    return;
+  QString reason;
+  switch (status) {
+  case TPHPSource::rsNoTempFile:
+    reason = GetString(QStringLiteral("PhpCheck_NoTempFile"),
+                       QStringLiteral("Die temporäre Datei für den Aufruf konnte nicht angelegt werden."));
+    break;
+  case TPHPSource::rsBusy:
+    reason = GetString(QStringLiteral("PhpCheck_Busy"), QStringLiteral("Ein anderes Programm läuft noch."));
+    break;
+  default:
+    reason = FPhpSource->LastRunError();
+    break;
+  }
+  ShowMessageBox(this,
+                 FormatCheckText(GetString(QStringLiteral("PhpCheck_NotRun"),
+                                           QStringLiteral("Der PHP-Check wurde nicht ausgeführt: %s")),
+                                 {reason}),
+                 GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                 MB_OK | MB_ICONINFORMATION);
+}
+
+void TformMain::RunCssCheck(TMainDocument *document, bool explicitRun) {
+  TformChild *child = BeginCheckRun(*this, document, 3);
+  if (!child || child->NotesShown())
+    return;
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  TSrcCustomHighlighter *highlighter = view->Highlighter();
+  if (!highlighter || (highlighter != srcHtml.get() && highlighter != srcHtmlExtra.get() && highlighter != srcCss.get())) {
+    if (explicitRun)
+      ShowMessageBox(this,
+                     GetString(QStringLiteral("CheckCSSError"),
+                               QStringLiteral("Der CSS-Check kann nur ausgeführt werden, wenn der HTML & PHP- oder der "
+                                              "CSS-Highlighter aktiv ist.")),
+                     GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  listViewCSS->setUpdatesEnabled(false);
+  listViewCSS->clear();
+  static const std::pair<int, const char *> kMessages[] = {
+      {wtkCssUndefinedSelector, "CSS: Invalid selector \"%s\""},
+      {wtkCssUndefinedProperty, "CSS: Invalid property \"%s\""},
+      {wtkCssUndefinedValue, "CSS: Invalid value \"%s\""},
+      {wtkCssError, "CSS: Invalid token \"%s\""}};
+  int count = 0;
+  // Each line starts in the range the line above ended in, as painting does, so a block spanning lines stays CSS.
+  highlighter->ResetRange();
+  const TSrcEditStringList *lines = view->Lines();
+  for (int n = 1; n <= lines->Count(); ++n) {
+    highlighter->SetLine(lines->Get(n - 1), n);
+    for (; !highlighter->GetEol(); highlighter->Next()) {
+      const int kind = highlighter->GetTokenKind();
+      for (const auto &[messageKind, message] : kMessages)
+        if (kind == messageKind) {
+          AddCheckRow(listViewCSS,
+                      {QString::number(n), QString::fromUtf8(message).replace(QStringLiteral("%s"), highlighter->GetToken())});
+          ++count;
+        }
+    }
+  }
+  AddCheckRow(listViewCSS, {QStringLiteral("0"), FormatCheckText(GetString(QStringLiteral("CssCheck_Overview"),
+                                                                           QStringLiteral("Fehler: %d")),
+                                                                 {QString::number(count)})});
+  SortCheckList(listViewCSS);
+  listViewCSS->setUpdatesEnabled(true);
+}

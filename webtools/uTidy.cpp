@@ -1,0 +1,154 @@
+// The tidy component: configuration, one libtidy run per call, its messages and counts.
+#include "webtools/uTidy.h"
+
+#include "platform/text/ProgramFiles.h"
+
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+
+#include <memory>
+#include <type_traits>
+
+namespace {
+
+// Every run gets its own document, so nothing of an earlier input or setting leaks into the next.
+struct TidyDocDeleter {
+  void operator()(TidyDoc doc) const { tidyRelease(doc); }
+};
+using TidyDocPtr = std::unique_ptr<std::remove_pointer_t<TidyDoc>, TidyDocDeleter>;
+TidyDocPtr NewDoc() { return TidyDocPtr(tidyCreate()); }
+TidyDoc Doc(const TidyDocPtr &doc) { return doc.get(); }
+
+// What a run collects through libtidy's message callback.
+struct TRunState {
+  const TTidy::TReportEvent *report = nullptr;
+  QString summary;
+};
+
+Bool TIDY_CALL MessageCallback(TidyMessage message) {
+  auto *state = static_cast<TRunState *>(tidyGetAppData(tidyGetMessageDoc(message)));
+  if (!state) return no;
+  const TidyReportLevel level = tidyGetMessageLevel(message);
+  // Notes on the document as a whole ("looks like HTML5") have no place in it: they belong to the summary.
+  if (level >= TidyDialogueSummary || (level == TidyInfo && tidyGetMessageLine(message) == 0)) {
+    state->summary += QString::fromUtf8(tidyGetMessageOutput(message));
+    if (!state->summary.endsWith(QLatin1Char('\n')))
+      state->summary += QLatin1Char('\n');
+  } else if (state->report && *state->report) {
+    (*state->report)(int(level) - int(TidyInfo), tidyGetMessageLine(message), tidyGetMessageColumn(message),
+                     QString::fromUtf8(tidyGetMessage(message)));
+  }
+  return no;  // nothing goes to libtidy's own error output
+}
+
+}  // namespace
+
+QPair<QString, QString> SplitTidyConfigLine(const QString &line) {
+  const int colon = line.indexOf(QLatin1Char(':'));
+  if (colon < 0) return {};
+  return {line.left(colon).trimmed(), line.mid(colon + 1).trimmed()};
+}
+
+bool TTidy::IsKnownOption(const QString &name) {
+  return tidyOptGetIdForName(name.toUtf8().constData()) != N_TIDY_OPTIONS;
+}
+
+TTidyOptionKind TTidy::OptionKind(const QString &name) {
+  if (!IsKnownOption(name)) return TTidyOptionKind::Unknown;
+  const TidyDocPtr doc = NewDoc();
+  const TidyOption option = tidyGetOptionByName(Doc(doc), name.toUtf8().constData());
+  if (!option) return TTidyOptionKind::Unknown;
+  if (tidyOptGetType(option) == TidyBoolean) return TTidyOptionKind::Switch;
+  // Tristate options ("auto", "preserve") are integers picked from a list: one that offers "yes" and "no" can be
+  // ticked, and the dialog writes its other values back while the tick stays as it was.
+  bool offersYes = false, offersNo = false;
+  for (TidyIterator pick = tidyOptGetPickList(option); pick;) {
+    const QString value = QString::fromUtf8(tidyOptGetNextPick(option, &pick));
+    offersYes |= value == QLatin1String("yes");
+    offersNo |= value == QLatin1String("no");
+  }
+  return offersYes && offersNo ? TTidyOptionKind::Switch : TTidyOptionKind::Other;
+}
+
+void TTidy::LoadConfigFile(const QString &fileName) {
+  QStringList lines;
+  ReadProgramLines(fileName, lines);
+  SetConfigLines(lines);
+}
+
+void TTidy::SetConfigLines(const QStringList &lines) {
+  FConfig.clear();
+  for (const QString &line : lines) {
+    const auto [name, value] = SplitTidyConfigLine(line);
+    if (!name.isEmpty() && IsKnownOption(name)) FConfig.append({name, value});
+  }
+}
+
+void TTidy::SetOption(const QString &name, const QString &value) {
+  for (auto &entry : FOverrides)
+    if (entry.first == name) {
+      entry.second = value;
+      return;
+    }
+  FOverrides.append({name, value});
+}
+
+QString TTidy::Option(const QString &name) const {
+  for (auto it = FOverrides.crbegin(); it != FOverrides.crend(); ++it)
+    if (it->first == name) return it->second;
+  for (auto it = FConfig.crbegin(); it != FConfig.crend(); ++it)
+    if (it->first == name) return it->second;
+  const TidyDocPtr doc = NewDoc();
+  const TidyOptionId id = tidyOptGetIdForName(name.toUtf8().constData());
+  if (id == N_TIDY_OPTIONS) return {};
+  const TidyOption option = tidyGetOption(Doc(doc), id);
+  switch (tidyOptGetType(option)) {
+  case TidyBoolean:
+    return tidyOptGetBool(Doc(doc), id) ? QStringLiteral("yes") : QStringLiteral("no");
+  case TidyInteger:
+    // libtidy keeps no text for numbers: a picked value is named by its pick list, others are numbers.
+    if (tidyOptGetPickList(option))
+      return QString::fromUtf8(tidyOptGetCurrPick(Doc(doc), id));
+    return QString::number(tidyOptGetInt(Doc(doc), id));
+  default:
+    return QString::fromUtf8(tidyOptGetValue(Doc(doc), id));
+  }
+}
+
+bool TTidy::Execute(const QString &input, QString *output) {
+  FErrorCount = FWarningCount = 0;
+  FErrorSummary.clear();
+  TRunState state;
+  state.report = &OnReport;
+  const TidyDocPtr docPtr = NewDoc();
+  const TidyDoc doc = Doc(docPtr);
+  tidySetAppData(doc, &state);
+  tidySetMessageCallback(doc, MessageCallback);
+  for (const auto &[name, value] : FConfig)
+    tidyOptParseValue(doc, name.toUtf8().constData(), value.toUtf8().constData());
+  for (const auto &[name, value] : FOverrides)
+    tidyOptParseValue(doc, name.toUtf8().constData(), value.toUtf8().constData());
+  // The buffers are ours and always UTF-8, whatever the configuration names for files.
+  tidySetCharEncoding(doc, "utf8");
+  tidyOptSetBool(doc, TidyXhtmlOut, FOutputMode == tomXhtml ? yes : no);
+  tidyOptSetBool(doc, TidyXmlOut, FOutputMode == tomXml ? yes : no);
+  tidyOptSetBool(doc, TidyHtmlOut, FOutputMode == tomAuto || FOutputMode == tomHtml ? yes : no);
+
+  int rc = tidyParseString(doc, input.toUtf8().constData());
+  if (rc >= 0) rc = tidyCleanAndRepair(doc);
+  if (rc >= 0) rc = tidyRunDiagnostics(doc);
+  QString text;
+  if (rc >= 0) {
+    TidyBuffer buffer;
+    tidyBufInit(&buffer);
+    tidySaveBuffer(doc, &buffer);
+    if (buffer.bp) text = QString::fromUtf8(reinterpret_cast<const char *>(buffer.bp), int(buffer.size));
+    tidyBufFree(&buffer);
+  }
+  tidyErrorSummary(doc);
+  FErrorCount = int(tidyErrorCount(doc));
+  FWarningCount = int(tidyWarningCount(doc));
+  FErrorSummary = state.summary;
+  if (output) *output = text;
+  return rc >= 0 && !text.isEmpty();
+}
