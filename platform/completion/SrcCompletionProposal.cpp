@@ -143,14 +143,7 @@ void TSrcCompletionProposal::EditorKeyDown(TCustomSrcEdit *editor, int &key, TSh
     const TSrcEditorCommand command = editor->TranslateKeyCode(key, shift);
     key = 0;
     editor->CommandProcessor(command, QChar(), nullptr);
-    if (!Active())
-      return;
-    if (!ReadInput()) {
-      Close();
-      return;
-    }
-    Refilter();
-    if (CloseWhenEmpty && FVisible.isEmpty())
+    if (FollowInput() && CloseWhenEmpty && FVisible.isEmpty())
       Close();
     return;
   }
@@ -186,13 +179,8 @@ void TSrcCompletionProposal::EditorKeyPress(TCustomSrcEdit *editor, QChar &key) 
     QChar typed = key;
     key = QChar();
     editor->CommandProcessor(ecChar, typed, nullptr);
-    if (!Active())
+    if (!FollowInput())
       return;
-    if (!ReadInput()) {
-      Close();
-      return;
-    }
-    Refilter();
     if (OnKeyPress)
       OnKeyPress(this, typed, FVisible.isEmpty(), FCurrentString);
     if (Active() && CloseWhenEmpty && FVisible.isEmpty())
@@ -317,6 +305,19 @@ bool TSrcCompletionProposal::ReadInput() {
   const QString line = FEditor->LineText();
   const int caret = std::min(FEditor->CaretX() - 1, int(line.size()));
   FCurrentString = line.mid(FFilterStartChar - 1, caret - (FFilterStartChar - 1));
+  return true;
+}
+
+// The view changed the text or moved the caret: the list follows, or closes when the caret
+// left the word. False when it is closed.
+bool TSrcCompletionProposal::FollowInput() {
+  if (!Active())
+    return false;
+  if (!ReadInput()) {
+    Close();
+    return false;
+  }
+  Refilter();
   return true;
 }
 

@@ -166,6 +166,7 @@ private:
   void TriggerTimerExpired();
   bool Open(TCustomSrcEdit *editor, QString input, const QPoint *screenPoint);
   void Refilter();
+  bool FollowInput();
   bool ReadInput();
   void Commit(int row, QChar endToken, TShiftState shift);
   void Close();
