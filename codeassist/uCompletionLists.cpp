@@ -1,0 +1,295 @@
+// Building the completion lists of tags, attributes, colours, entities, CSS, JavaScript and SQL.
+#include "codeassist/uCompletionLists.h"
+
+#include "platform/ui/ColorCodec.h"
+#include "services/uHelpFunctions.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString Bold = QStringLiteral("\\style{+B}");
+const QString Plain = QStringLiteral("\\style{-B}");
+const QString Column = QStringLiteral("\\column{}");
+const QString Separator = QStringLiteral("$~separator~$");
+
+bool IsHexDigit(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// The input alone is a character that starts another kind of list.
+bool IsForeignTrigger(const QString &input) {
+  return input == QLatin1String("<") || input == QLatin1String("$") || input == QLatin1String("&") ||
+         input == QLatin1String(">");
+}
+
+// The refusals the JavaScript, SQL and CSS property lists share.
+bool RefusesEmptyStart(const TCompletionRequest &r) {
+  return (r.LastTypedChar == u' ' && r.Input.isEmpty()) || (r.Input.isEmpty() && r.LastKeyDown == 0);
+}
+
+const QStringList &PureColorProperties() {
+  static const QStringList list = {"background-color", "border-color",      "border-top-color",
+                                   "border-right-color", "border-bottom-color", "border-left-color",
+                                   "color",            "outline-color"};
+  return list;
+}
+
+const QStringList &ScrollbarColorProperties() {
+  static const QStringList list = {"scrollbar-3dlight-color",    "scrollbar-arrow-color",
+                                   "scrollbar-base-color",       "scrollbar-darkshadow-color",
+                                   "scrollbar-face-color",       "scrollbar-highlight-color",
+                                   "scrollbar-shadow-color",     "scrollbar-track-color"};
+  return list;
+}
+
+// The property whose value the caret stands in: back from the caret to the ":" in front
+// of it, then the name before that ":".
+QString CssPropertyBeforeCaret(const QString &text) {
+  if (!text.contains(u':'))
+    return QString();
+  static const QString stops = QStringLiteral(";={}/");
+  QString property;
+  bool collecting = false, collected = false;
+  for (int i = int(text.size()) - 1; i >= 0; --i) {
+    const QChar c = text[i];
+    if (stops.contains(c))
+      break;
+    if (c == u':') {
+      if (!collecting && !collected)
+        collecting = true;
+      continue;
+    }
+    if (!collecting)
+      continue;
+    property.prepend(c);
+    if (c == u' ') {
+      collecting = false;
+      collected = true;
+    }
+  }
+  property = property.trimmed();
+  if (property.startsWith(u'"'))
+    property.remove(0, 1);
+  return property;
+}
+
+} // namespace
+
+void AddHtmlTagProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options,
+                         bool inPhpString, const std::function<bool(QChar)> &isWordBreak) {
+  if (!r.Input.isEmpty() && r.Input != QLatin1String("<")) {
+    if (r.Input.endsWith(u'<')) {
+      r.Prefix = r.Input.left(r.Input.size() - 1);
+      r.Input = QStringLiteral("<");
+    } else {
+      int found = -1;
+      for (int i = int(r.Input.size()) - 1; i >= 0; --i) {
+        if (r.Input[i] == u'<') {
+          found = i;
+          break;
+        }
+        if (isWordBreak && isWordBreak(r.Input[i]))
+          break;
+      }
+      if (found >= 0) {
+        r.Prefix = r.Input.left(found);
+        r.Input = r.Input.mid(found);
+      } else {
+        r.Prefix = r.Input;
+        r.Input.clear();
+      }
+    }
+  }
+  r.CanExecute = true;
+  if (QStringLiteral("$&.>").contains(r.LastTypedChar) && !r.LastTypedChar.isNull())
+    r.CanExecute = false;
+  if ((r.LastTypedChar == u' ' && r.Input.isEmpty()) || (r.Input.isEmpty() && r.LastKeyDown == 0))
+    r.CanExecute = false;
+  if (!r.CanExecute)
+    return;
+  r.BiggestWord = QStringLiteral("ABCDEFGHIJK");
+  for (int i = 0; i < data.HtmlTagSnippets.size(); ++i) {
+    const QString &snippet = data.HtmlTagSnippets[i];
+    QString display = data.HtmlTagItems.value(i);
+    QString insert = snippet;
+    r.ItemData.append(QString::number(snippet.indexOf(QStringLiteral("$cursor$"))));
+    insert.remove(QStringLiteral("$cursor$"));
+    if (inPhpString && options.AutoEscapeInPhp == 1) {
+      display.replace(u'"', u'\'');
+      insert.replace(u'"', u'\'');
+    } else if (inPhpString && options.AutoEscapeInPhp == 2) {
+      display.replace(QStringLiteral("\""), QStringLiteral("\\\""));
+      insert.replace(QStringLiteral("\""), QStringLiteral("\\\""));
+    }
+    r.Add(display, insert);
+  }
+  // Inside a PHP string the first snippet is left out; the item data keeps it, so the
+  // data of entry i is at i + 1.
+  if (inPhpString && !r.ItemList.isEmpty()) {
+    r.ItemList.removeFirst();
+    r.InsertList.removeFirst();
+  }
+  r.CanExecute = options.CompleteHtmlTags;
+}
+
+void AddHtmlParamProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options,
+                           const QString &tag) {
+  int index = -1;
+  for (int i = 0; i < data.HtmlParamTags.size() && index < 0; ++i)
+    if (data.HtmlParamTags[i].compare(tag, Qt::CaseInsensitive) == 0)
+      index = i;
+  if (index < 0 || data.HtmlParamLists.value(index).isEmpty())
+    return;
+  for (const QString &name : data.HtmlParamLists[index].split(u' ', Qt::SkipEmptyParts))
+    r.Add(Bold + name + Plain + Column + tag, name);
+  if (r.LastTypedChar == u' ')
+    r.CanExecute = true;
+  r.CanExecute = r.CanExecute && options.CompleteHtmlParams;
+}
+
+void AddHtmlAttributeValueProposals(TCompletionRequest &r, const TCompletionData &data,
+                                    const TCompletionOptions &options, const QString &attribute, int index,
+                                    const QString &tag) {
+  const QString values = data.HtmlAttributeValues.value(index);
+  if (values.isEmpty())
+    return;
+  for (const QString &value : values.split(u' ', Qt::SkipEmptyParts))
+    r.Add(Bold + value + Plain + Column + tag + u' ' + attribute, value);
+  r.ReplaceToWordEnd = true;
+  r.CanExecute = r.CanExecute && options.CompleteHtmlParams;
+}
+
+void AddColorProposals(TCompletionRequest &r, const QString &documentText) {
+  QStringList found;
+  const int n = int(documentText.size());
+  for (int i = 0; i < n; ++i) {
+    if (documentText[i] != u'#')
+      continue;
+    int end = i + 1;
+    while (end < n && IsHexDigit(documentText[end]))
+      ++end;
+    const int length = end - i;
+    if (length == 4 || length == 7) {
+      const QString colour = documentText.mid(i, length);
+      if (!found.contains(colour, Qt::CaseInsensitive))
+        found.append(colour);
+    }
+    i = end - 1;
+  }
+  std::sort(found.begin(), found.end(), [](const QString &a, const QString &b) { return NaturalCompare(a, b) < 0; });
+  found << "#000000" << "#808080" << "#800000" << "#FF0000" << "#008000" << "#00FF00" << "#808000" << "#FFFF00"
+        << "#000080" << "#0000FF" << "#800080" << "#FF00FF" << "#008080" << "#00FFFF" << "#C0C0C0" << "#FFFFFF";
+  for (const QString &colour : found)
+    r.Add(Bold + QStringLiteral("#\\color{") + ColorToString(HtmlColorToColor(colour)) + u'}' + colour.mid(1) +
+              QStringLiteral("\\color{clWindowText}") + Plain,
+          colour);
+}
+
+void PrepareSpecialCharProposals(TCompletionRequest &r) {
+  if (r.Input == QLatin1String("<"))
+    return;
+  if (r.Input.endsWith(u'&')) {
+    r.Prefix = r.Input.left(r.Input.size() - 1);
+    r.Input = QStringLiteral("&");
+  } else {
+    r.Prefix = r.Input;
+    r.Input.clear();
+  }
+  r.BiggestWord = QStringLiteral("ABCDEFGHIJK");
+}
+
+void AddSpecialCharProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options) {
+  for (const QString &line : data.SpecialChars) {
+    const QStringList fields = line.split(Separator);
+    if (fields.size() > 2)
+      r.Add(Bold + fields[2] + Plain + Column + fields[1], fields[2]);
+  }
+  r.CanExecute = r.CanExecute && options.CompleteHtmlSpecialChars;
+  r.Context = 11;
+}
+
+void AddCssProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options,
+                     bool inAttribute, const QString &textBeforeCaret, const QString &documentText) {
+  if (IsForeignTrigger(r.Input)) {
+    r.CanExecute = false;
+    return;
+  }
+  if (r.Input == QLatin1String("."))
+    return;
+  const QString property = CssPropertyBeforeCaret(textBeforeCaret);
+  if (property.isEmpty()) {
+    if ((r.LastKeyDown == 0 && r.Input.isEmpty() && !inAttribute) || (r.LastTypedChar == u' ' && r.Input.isEmpty())) {
+      r.CanExecute = false;
+      return;
+    }
+    for (const QString &name : data.CssProperties)
+      r.Add(Bold + name + Plain, name);
+    r.ReplaceToWordEnd = true;
+    r.CanExecute = r.CanExecute && options.CompleteCss;
+    r.Context = 6;
+    return;
+  }
+  const bool pureColour = PureColorProperties().contains(property) || ScrollbarColorProperties().contains(property);
+  const int before = int(r.ItemList.size());
+  if (!pureColour) {
+    const int index = int(data.CssAttributeNames.indexOf(property));
+    if (index >= 0)
+      for (const QString &value : data.CssAttributeValues.value(index).split(u' ', Qt::SkipEmptyParts))
+        r.Add(Bold + value + Plain + Column + property, value);
+  }
+  if (pureColour || property == QLatin1String("background") || property == QLatin1String("border")) {
+    r.Add(Bold + options.InsertColorText + Plain, QStringLiteral("$insert_color$"));
+    AddColorProposals(r, documentText);
+    r.Add(Bold + QStringLiteral("transparent") + Plain, QStringLiteral("transparent"));
+  }
+  if (r.ItemList.size() == before)
+    return;
+  if (r.LastTypedChar == u' ')
+    r.CanExecute = true;
+  r.CanExecute = r.CanExecute && options.CompleteCss;
+  r.Context = 8;
+}
+
+void AddJavascriptProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options) {
+  if (IsForeignTrigger(r.Input) || RefusesEmptyStart(r)) {
+    r.CanExecute = false;
+    return;
+  }
+  const int dot = int(r.Input.lastIndexOf(u'.'));
+  if (dot >= 0) {
+    const int before = dot > 0 ? int(r.Input.lastIndexOf(u'.', dot - 1)) : -1;
+    const QString object = r.Input.mid(before + 1, dot - before - 1);
+    bool known = false;
+    for (const QString &name : data.JavascriptNames)
+      if (!object.isEmpty() && name.section(u'.', 0, 0) == object.toLower()) {
+        known = true;
+        break;
+      }
+    const int cut = known ? before + 1 : dot + 1;
+    r.Prefix = r.Input.left(cut);
+    r.Input = r.Input.mid(cut);
+  }
+  for (int i = 0; i < data.JavascriptNames.size(); ++i) {
+    QString insert = data.JavascriptNames[i];
+    if (!insert.isEmpty() && insert[0] >= u'A' && insert[0] <= u'Z' && insert.contains(u'.'))
+      insert = insert.mid(insert.indexOf(u'.') + 1);
+    const QString &display = data.JavascriptDisplays.value(i);
+    switch (data.JavascriptKinds.value(i)) {
+    case 1: r.Add(QStringLiteral("\\color{clPurple}") + display + QStringLiteral("\\color{clWindowText}"), insert); break;
+    case 2: r.Add(QStringLiteral("\\color{clGreen}") + display + QStringLiteral("\\color{clWindowText}"), insert); break;
+    default: r.Add(display, insert); break;
+    }
+  }
+  r.CanExecute = r.CanExecute && options.CompleteJavascript;
+}
+
+void AddSqlProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options) {
+  if (IsForeignTrigger(r.Input) || RefusesEmptyStart(r)) {
+    r.CanExecute = false;
+    return;
+  }
+  for (const QString &word : data.SqlWords)
+    r.Add(Bold + word + Plain, word);
+  r.CanExecute = r.CanExecute && options.CompleteSql;
+}
