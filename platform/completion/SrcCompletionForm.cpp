@@ -62,7 +62,6 @@ void TSrcCompletionForm::ShowAt(const QPoint &screenPoint) {
   Relayout();
   move(screenPoint);
   show();
-  raise();
 }
 
 void TSrcCompletionForm::EnsureVisible(int row) {
