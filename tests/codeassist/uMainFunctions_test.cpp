@@ -125,7 +125,10 @@ private Q_SLOTS:
   void javascriptTabListsItsEntriesAndLooksNothingUp() {
     TformMain main;
     QVERIFY(Open(main, "x"));
+    // Looking a function up is not built: its button stays hidden on both tabs.
+    QVERIFY(!main.buttonCheckFunction->isEnabled());
     main.advTabSetFunctionsType->setCurrentIndex(1);
+    QVERIFY(!main.buttonCheckFunction->isVisible());
     QCOMPARE(main.listBoxFunctions->count(), 3);
     QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 1);
     main.advTabSetFunctions->setCurrentIndex(1);
