@@ -74,6 +74,47 @@ QString CssPropertyBeforeCaret(const QString &text) {
   return property;
 }
 
+const QStringList &Superglobals() {
+  static const QStringList list = {"$GLOBALS", "$_GET",   "$_POST",    "$_SERVER", "$_COOKIE",
+                                   "$_FILES",  "$_ENV",   "$_REQUEST", "$_SESSION"};
+  return list;
+}
+
+bool IsVariableNameChar(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool IsVariableIndexChar(QChar c) {
+  return IsVariableNameChar(c) || QStringLiteral("[]$\"'+-*/").contains(c);
+}
+
+// "$name" with at most one "[...]" behind it, as the variable list reads variables; the
+// length of the match at `at`, 0 when there is none.
+int VariableMatchLength(const QString &text, int at) {
+  const int n = int(text.size());
+  if (at >= n || text[at] != u'$')
+    return 0;
+  int end = at + 1;
+  while (end < n && IsVariableNameChar(text[end]))
+    ++end;
+  if (end == at + 1)
+    return 0;
+  if (end < n && text[end] == u'[') {
+    // The bracket part is greedy but must end on a "]".
+    int last = -1;
+    for (int i = end + 1; i < n && IsVariableIndexChar(text[i]); ++i)
+      if (text[i] == u']' && i > end + 1)
+        last = i;
+    if (last > 0)
+      end = last + 1;
+  }
+  return end - at;
+}
+
+bool IsSpecialVariable(const QString &base) {
+  return base == QLatin1String("$this") || Superglobals().contains(base);
+}
+
 } // namespace
 
 void AddHtmlTagProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options,
@@ -292,4 +333,75 @@ void AddSqlProposals(TCompletionRequest &r, const TCompletionData &data, const T
   for (const QString &word : data.SqlWords)
     r.Add(Bold + word + Plain, word);
   r.CanExecute = r.CanExecute && options.CompleteSql;
+}
+
+void AddPhpVariableProposals(TCompletionRequest &r, const TCompletionOptions &options, const QString &documentText,
+                             int caretIndex, const std::function<bool(int)> &isVariableAt) {
+  const QString quote = options.InsertArray == 0 ? QStringLiteral("'")
+                        : options.InsertArray == 1 ? QStringLiteral("\"")
+                                                   : QString();
+  QStringList ordinary, special, taken;
+  const int n = int(documentText.size());
+  for (int i = 0; i < n; ++i) {
+    const int length = VariableMatchLength(documentText, i);
+    if (length == 0)
+      continue;
+    const int start = i;
+    i += length - 1;
+    QString text = documentText.mid(start, length);
+    if (text.endsWith(u'\'') || text.endsWith(u'"'))
+      text.chop(1);
+    text.replace(u'\'', quote).replace(u'"', quote);
+    if (taken.contains(text) || start == caretIndex || (isVariableAt && !isVariableAt(start)))
+      continue;
+    taken.append(text);
+    const int bracket = int(text.indexOf(u'['));
+    const QString base = bracket < 0 ? text : text.left(bracket);
+    if (base == QLatin1String("$") || IsSpecialVariable(base)) {
+      if (base != QLatin1String("$") && !text.endsWith(QLatin1String("[]")) && !special.contains(text))
+        special.append(text);
+      continue;
+    }
+    if (!text.endsWith(QLatin1String("[]")) && !ordinary.contains(text))
+      ordinary.append(text);
+    if (bracket >= 0) {
+      if (!ordinary.contains(base))
+        ordinary.append(base);
+      if (!ordinary.contains(base + QStringLiteral("[]")) && !ordinary.contains(base + u'['))
+        ordinary.append(base + u'[');
+    }
+  }
+  static const QStringList serverKeys = {
+      "PHP_SELF", "argv", "argc", "GATEWAY_INTERFACE", "SERVER_ADDR", "SERVER_NAME", "SERVER_SOFTWARE",
+      "SERVER_PROTOCOL", "REQUEST_METHOD", "REQUEST_TIME", "QUERY_STRING", "DOCUMENT_ROOT", "HTTP_ACCEPT",
+      "HTTP_ACCEPT_CHARSET", "HTTP_ACCEPT_ENCODING", "HTTP_ACCEPT_LANGUAGE", "HTTP_CONNECTION", "HTTP_HOST",
+      "HTTP_REFERER", "HTTP_USER_AGENT", "HTTPS", "REMOTE_ADDR", "REMOTE_HOST", "REMOTE_PORT", "SCRIPT_FILENAME",
+      "SERVER_ADMIN", "SERVER_PORT", "SERVER_SIGNATURE", "PATH_TRANSLATED", "SCRIPT_NAME", "REQUEST_URI",
+      "PHP_AUTH_DIGEST", "PHP_AUTH_USER", "PHP_AUTH_PW", "AUTH_TYPE"};
+  for (const QString &key : serverKeys) {
+    const QString text = QStringLiteral("$_SERVER[") + quote + key + quote + u']';
+    if (!special.contains(text))
+      special.append(text);
+  }
+  for (const QString &name : Superglobals() + QStringList{"$this"})
+    if (!special.contains(name))
+      special.append(name);
+  std::sort(ordinary.begin(), ordinary.end(), [](const QString &a, const QString &b) { return NaturalCompare(a, b) < 0; });
+  std::sort(special.begin(), special.end(),
+            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  for (const QString &text : ordinary + special) {
+    const int bracket = int(text.indexOf(u'['));
+    const QString base = bracket < 0 ? text : text.left(bracket);
+    QString display;
+    if (bracket < 0 && !IsSpecialVariable(base))
+      display = Bold + QStringLiteral("\\color{clPurple}") + text + QStringLiteral("\\color{clWindowText}") + Plain;
+    else if (bracket < 0)
+      display = Bold + text + Plain + Column + QStringLiteral("Server");
+    else
+      display = QStringLiteral("\\hspace{15}") + text + (text.endsWith(u'[') && !IsSpecialVariable(base) ? "]" : "");
+    r.Add(display, text);
+  }
+  r.Prefix = r.Input.left(r.Input.size() - 1);
+  r.Input = QStringLiteral("$");
+  r.CanExecute = r.CanExecute && options.CompletePhpVariables;
 }

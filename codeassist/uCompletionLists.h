@@ -37,6 +37,8 @@ struct TCompletionOptions {
   bool CompleteCss = true;
   bool CompleteJavascript = true;
   bool CompleteSql = true;
+  bool CompletePhpVariables = true;
+  int InsertArray = 0;     // quote of array keys: 0 single, 1 double, other none
   int AutoEscapeInPhp = 0; // 0 unchanged, 1 single quotes, 2 backslash-escaped quotes
   QString InsertColorText = QStringLiteral("Farbe einfügen");
 };
@@ -72,3 +74,9 @@ void AddCssProposals(TCompletionRequest &r, const TCompletionData &data, const T
                      bool inAttribute, const QString &textBeforeCaret, const QString &documentText);
 void AddJavascriptProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options);
 void AddSqlProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options);
+
+// The variables of `documentText`: ordinary ones in natural order, then the superglobals,
+// "$this" and the $_SERVER keys. `isVariableAt` says whether the highlighter marks the
+// text index as a PHP variable; the variable starting at `caretIndex` is left out.
+void AddPhpVariableProposals(TCompletionRequest &r, const TCompletionOptions &options, const QString &documentText,
+                             int caretIndex, const std::function<bool(int)> &isVariableAt);

@@ -221,6 +221,53 @@ private Q_SLOTS:
     QCOMPARE(r.ItemList[4], QStringLiteral("\\color{clPurple}length\\color{clWindowText}"));
   }
 
+  void phpVariables() {
+    const QString text = QStringLiteral("$row2 = $row10; $list['a'] = $x; echo \"$skip\"; $_GET['id']; $this->y; $row2");
+    const int skip = int(text.indexOf(QStringLiteral("$skip")));
+    const int atCaret = int(text.lastIndexOf(QStringLiteral("$row2")));
+    TCompletionRequest r = Request(QStringLiteral("x$"));
+    AddPhpVariableProposals(r, TCompletionOptions(), text, atCaret, [skip](int index) { return index != skip; });
+    QCOMPARE(r.Prefix, QStringLiteral("x"));
+    QCOMPARE(r.Input, QStringLiteral("$"));
+    // Ordinary variables first, in natural order; "$row2" counts once though it stands at the caret too.
+    QCOMPARE(r.InsertList.mid(0, 6), QStringList({"$list", "$list[", "$list['a']", "$row2", "$row10", "$x"}));
+    QVERIFY(!r.InsertList.contains(QStringLiteral("$skip")));
+    QVERIFY(r.InsertList.contains(QStringLiteral("$_GET['id']")));
+    QVERIFY(r.InsertList.contains(QStringLiteral("$_SERVER['PHP_SELF']")));
+    QVERIFY(r.InsertList.contains(QStringLiteral("$this")));
+    QCOMPARE(r.ItemList[0], QStringLiteral("\\style{+B}\\color{clPurple}$list\\color{clWindowText}\\style{-B}"));
+    QCOMPARE(r.ItemList[1], QStringLiteral("\\hspace{15}$list[]"));
+    const int get = int(r.InsertList.indexOf(QStringLiteral("$_GET")));
+    QCOMPARE(r.ItemList[get], QStringLiteral("\\style{+B}$_GET\\style{-B}\\column{}Server"));
+  }
+
+  void phpVariableAtCaretIsLeftOut() {
+    const QString text = QStringLiteral("$alpha = 1; $beta");
+    TCompletionRequest r = Request(QStringLiteral("$"));
+    AddPhpVariableProposals(r, TCompletionOptions(), text, int(text.indexOf(u'$', 1)), {});
+    QVERIFY(r.InsertList.contains(QStringLiteral("$alpha")));
+    QVERIFY(!r.InsertList.contains(QStringLiteral("$beta")));
+  }
+
+  void serverKeysQuotedByOption_data() {
+    QTest::addColumn<int>("insertArray");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("single quotes") << 0 << "$_SERVER['HTTP_HOST']";
+    QTest::newRow("double quotes") << 1 << "$_SERVER[\"HTTP_HOST\"]";
+    QTest::newRow("no quotes") << 2 << "$_SERVER[HTTP_HOST]";
+  }
+  void serverKeysQuotedByOption() {
+    QFETCH(int, insertArray);
+    QFETCH(QString, key);
+    TCompletionOptions options;
+    options.InsertArray = insertArray;
+    TCompletionRequest r = Request(QStringLiteral("$"));
+    AddPhpVariableProposals(r, options, QStringLiteral("$a = $b['k'];"), -1, {});
+    QVERIFY(r.InsertList.contains(key));
+    const QString quote = insertArray == 0 ? "'" : insertArray == 1 ? "\"" : "";
+    QVERIFY(r.InsertList.contains(QStringLiteral("$b[%1k%1]").arg(quote)));
+  }
+
   void sqlWordsAndRefusals() {
     TCompletionRequest r = Request("SE");
     AddSqlProposals(r, Data(), TCompletionOptions());
