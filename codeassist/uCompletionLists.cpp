@@ -1,6 +1,8 @@
 // Building the completion lists of tags, attributes, colours, entities, CSS, JavaScript and SQL.
 #include "codeassist/uCompletionLists.h"
 
+#include "codeassist/uPHPInspector.h"
+#include "platform/regex/Regex.h"
 #include "platform/ui/ColorCodec.h"
 #include "services/uHelpFunctions.h"
 
@@ -404,4 +406,90 @@ void AddPhpVariableProposals(TCompletionRequest &r, const TCompletionOptions &op
   r.Prefix = r.Input.left(r.Input.size() - 1);
   r.Input = QStringLiteral("$");
   r.CanExecute = r.CanExecute && options.CompletePhpVariables;
+}
+
+QString PhpParameterText(const TPHPMethod &method) {
+  QStringList names;
+  for (const auto &parameter : method.Parameters)
+    names.append(parameter->HasDefault ? u'[' + parameter->Name + u']' : parameter->Name);
+  return names.join(QStringLiteral(", ")).remove(u'$').trimmed();
+}
+
+void AddPhpFunctionProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
+                             const QStringList &phpItems, const QStringList &phpNames) {
+  r.BiggestWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZXYZ");
+  const QString name = QStringLiteral("\\style{+B}\\color{clRed}");
+  const QString after = QStringLiteral("\\style{-B}\\color{clWindowText}");
+  for (int i = 0; i < source.GetMethodCount(); ++i) {
+    const TPHPMethod *function = source.GetFunction(i);
+    const QString parameters = PhpParameterText(*function);
+    r.Add(name + function->Name + after + (parameters.isEmpty() ? QString() : u' ' + parameters), function->Name);
+  }
+  auto addMethods = [&](const TPHPCustomClass &owner) {
+    for (int i = 0; i < owner.GetMethodCount(); ++i) {
+      const TPHPMethod *method = owner.GetMethod(i);
+      const QString parameters = PhpParameterText(*method);
+      r.Add(name + method->Name + after + (parameters.isEmpty() ? QString() : u' ' + parameters) +
+                QStringLiteral(" (") + owner.Name + u')',
+            method->Name);
+    }
+  };
+  for (int i = 0; i < source.GetClassCount(); ++i)
+    addMethods(*source.GetClass(i));
+  for (int i = 0; i < source.GetInterfaceCount(); ++i)
+    addMethods(*source.GetInterface(i));
+  for (int i = 0; i < phpItems.size() && i < phpNames.size(); ++i)
+    r.Add(phpItems[i], phpNames[i]);
+  r.ReplaceToWordEnd = true;
+  r.CanExecute = r.CanExecute && options.CompletePhpFunctions;
+}
+
+void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
+                           const QString &documentText, int caretIndex) {
+  const int arrow = int(r.Input.lastIndexOf(QStringLiteral("->")));
+  const QString variable = arrow > 1 ? r.Input.mid(1, arrow - 1) : QString();
+  const TPHPClass *found = nullptr;
+  if (variable == QLatin1String("this")) {
+    for (int i = 0; i < source.GetClassCount(); ++i) {
+      const TPHPClass *candidate = source.GetClass(i);
+      if (candidate->Position < caretIndex && (!found || candidate->Position > found->Position))
+        found = candidate;
+    }
+  } else if (!variable.isEmpty()) {
+    // The name comes from typed text: it is matched literally, never as a pattern.
+    const TRegex assignment(QStringLiteral("((?i)\\$(") + TRegex::Escape(variable) +
+                            QStringLiteral("))(\\s*)=(\\s*)(new)(\\s+)(\\w+)"));
+    const TRegexMatch match = assignment.Match(documentText);
+    if (match.Matched()) {
+      const int index = source.IndexOfClass(match.Text(7).trimmed());
+      found = index >= 0 ? source.GetClass(index) : nullptr;
+    }
+  }
+  if (found) {
+    r.Prefix = r.Input;
+    r.Input.clear();
+    r.BiggestWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW");
+    static const QString visibility[] = {QStringLiteral("Public"), QStringLiteral("Private"),
+                                         QStringLiteral("Protected")};
+    auto visibilityText = [](int v) { return visibility[v >= 0 && v <= 2 ? v : 0]; };
+    for (int i = 0; i < found->GetVariableCount(); ++i) {
+      const TPHPVariable *property = found->GetVariable(i);
+      r.Add(QStringLiteral("\\style{+B}\\color{clPurple}$") + property->Name +
+                QStringLiteral("\\style{-B}\\color{clWindowText}\\column{}") + visibilityText(property->Visibility),
+            property->Name);
+    }
+    for (int i = 0; i < found->GetConstantCount(); ++i) {
+      const TPHPConstant *constant = found->GetConstant(i);
+      r.Add(QStringLiteral("\\style{+B}\\color{clNavy}") + constant->Name +
+                QStringLiteral("\\style{-B}\\color{clWindowText}\\column{}") + options.ConstantText,
+            constant->Name);
+    }
+    for (int i = 0; i < found->GetMethodCount(); ++i) {
+      const TPHPMethod *method = found->GetMethod(i);
+      r.Add(QStringLiteral("\\style{+B}\\color{clRed}") + method->Name + QStringLiteral("\\style{-B}\\color{clWindowText} ") +
+                PhpParameterText(*method) + Column + visibilityText(method->Visibility),
+            method->Name + QStringLiteral("()"));
+    }
+  }
+  r.CanExecute = r.CanExecute && options.CompletePhpClasses;
 }

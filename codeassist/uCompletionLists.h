@@ -38,6 +38,9 @@ struct TCompletionOptions {
   bool CompleteJavascript = true;
   bool CompleteSql = true;
   bool CompletePhpVariables = true;
+  bool CompletePhpFunctions = true;
+  bool CompletePhpClasses = true;
+  QString ConstantText = QStringLiteral("Konstante");
   int InsertArray = 0;     // quote of array keys: 0 single, 1 double, other none
   int AutoEscapeInPhp = 0; // 0 unchanged, 1 single quotes, 2 backslash-escaped quotes
   QString InsertColorText = QStringLiteral("Farbe einfügen");
@@ -54,6 +57,8 @@ struct TCompletionData {
   QStringList JavascriptNames, JavascriptDisplays;
   QList<int32_t> JavascriptKinds;
 };
+
+class TPHPSource;
 
 // Tag snippets; `isWordBreak` is the HTML highlighter's word-break test.
 void AddHtmlTagProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options,
@@ -80,3 +85,15 @@ void AddSqlProposals(TCompletionRequest &r, const TCompletionData &data, const T
 // text index as a PHP variable; the variable starting at `caretIndex` is left out.
 void AddPhpVariableProposals(TCompletionRequest &r, const TCompletionOptions &options, const QString &documentText,
                              int caretIndex, const std::function<bool(int)> &isVariableAt);
+
+// The parameters as the PHP lists show them: names joined by ", ", an optional one in
+// brackets, without "$".
+QString PhpParameterText(const class TPHPMethod &method);
+// The document's functions, its classes' and interfaces' methods, then the reference
+// functions (`phpItems` with `phpNames`); `source` is the parsed document.
+void AddPhpFunctionProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
+                             const QStringList &phpItems, const QStringList &phpNames);
+// The members of the class of the variable before "->" in the input: the class around the
+// caret for "$this", else the class the first "$variable = new Class" assigns.
+void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
+                           const QString &documentText, int caretIndex);

@@ -1,6 +1,8 @@
 // The completion list builders over small word lists.
 #include "codeassist/uCompletionLists.h"
 
+#include "codeassist/uPHPInspector.h"
+
 #include <QtTest>
 
 class CompletionListsTest : public QObject {
@@ -266,6 +268,57 @@ private Q_SLOTS:
     QVERIFY(r.InsertList.contains(key));
     const QString quote = insertArray == 0 ? "'" : insertArray == 1 ? "\"" : "";
     QVERIFY(r.InsertList.contains(QStringLiteral("$b[%1k%1]").arg(quote)));
+  }
+
+  void phpFunctionsOfDocumentThenReference() {
+    TPHPSource source;
+    source.RequireCloseTag = false;
+    source.SetText(QStringLiteral("<?php\nfunction area($w, $h = 2) {}\nfunction now() {}\n"
+                                  "class Box { public function size($unit) {} }\n"));
+    TCompletionRequest r = Request(QStringLiteral("ar"));
+    AddPhpFunctionProposals(r, TCompletionOptions(), source, {"\\style{+B}strlen\\style{-B} string str"},
+                            {"strlen"});
+    QCOMPARE(r.InsertList, QStringList({"area", "now", "size", "strlen"}));
+    QCOMPARE(r.ItemList[0], QStringLiteral("\\style{+B}\\color{clRed}area\\style{-B}\\color{clWindowText} w, [h]"));
+    QCOMPARE(r.ItemList[1], QStringLiteral("\\style{+B}\\color{clRed}now\\style{-B}\\color{clWindowText}"));
+    QCOMPARE(r.ItemList[2],
+             QStringLiteral("\\style{+B}\\color{clRed}size\\style{-B}\\color{clWindowText} unit (Box)"));
+    QVERIFY(r.ReplaceToWordEnd);
+    QCOMPARE(r.BiggestWord, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZXYZ"));
+  }
+
+  void phpMembersFollowTheFirstAssignment_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QStringList>("inserts");
+    QTest::newRow("first new wins") << "$obj->" << QStringList({"colour", "MAX", "paint()"});
+    QTest::newRow("this in a class") << "$this->" << QStringList({"wheels", "drive()"});
+    QTest::newRow("unknown variable") << "$nothing->" << QStringList();
+    // Typed text is no pattern: ".*" must not match "$obj".
+    QTest::newRow("pattern characters") << "$.*->" << QStringList();
+  }
+  void phpMembersFollowTheFirstAssignment() {
+    QFETCH(QString, input);
+    QFETCH(QStringList, inserts);
+    const QString text = QStringLiteral(
+        "<?php\nclass Pen { public $colour; const MAX = 1; private function paint($c) {} }\n"
+        "class Car { protected $wheels; function drive() { $this-> } }\n"
+        "$obj = new Pen();\n$obj = new Car();\n");
+    TPHPSource source;
+    source.RequireCloseTag = false;
+    source.SetText(text);
+    TCompletionRequest r = Request(input);
+    AddPhpMemberProposals(r, TCompletionOptions(), source, text, int(text.indexOf(QStringLiteral("$this->"))) + 7);
+    QCOMPARE(r.InsertList, inserts);
+    QVERIFY(r.CanExecute);
+    if (!inserts.isEmpty()) {
+      QCOMPARE(r.Prefix, input);
+      QVERIFY(r.Input.isEmpty());
+    }
+    if (input == QLatin1String("$obj->")) {
+      QCOMPARE(r.ItemList[0], QStringLiteral("\\style{+B}\\color{clPurple}$colour\\style{-B}\\color{clWindowText}\\column{}Public"));
+      QCOMPARE(r.ItemList[1], QStringLiteral("\\style{+B}\\color{clNavy}MAX\\style{-B}\\color{clWindowText}\\column{}Konstante"));
+      QCOMPARE(r.ItemList[2], QStringLiteral("\\style{+B}\\color{clRed}paint\\style{-B}\\color{clWindowText} c\\column{}Private"));
+    }
   }
 
   void sqlWordsAndRefusals() {
