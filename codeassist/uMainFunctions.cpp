@@ -24,6 +24,12 @@
 
 namespace {
 
+void ExpandWithDescendants(QTreeWidgetItem *item) {
+  item->setExpanded(true);
+  for (int i = 0; i < item->childCount(); ++i)
+    ExpandWithDescendants(item->child(i));
+}
+
 // A missing or unreadable list file is an empty list, as at start-up.
 QStringList FunctionDataLines(const QString &name) {
   QStringList lines;
@@ -63,6 +69,32 @@ private:
   QLineEdit *FSearch;
 };
 
+// Nodes of the grouped tree, marked like the code browser's: underlined when they hold the
+// search text, red unless selected; a selected node of an unfocused tree takes the button colours.
+class TFunctionsTreeDelegate : public QStyledItemDelegate {
+public:
+  TFunctionsTreeDelegate(QTreeWidget *tree, QLineEdit *search) : QStyledItemDelegate(tree), FTree(tree), FSearch(search) {}
+
+  void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    QStyleOptionViewItem marked = option;
+    const bool selected = option.state & QStyle::State_Selected;
+    if (FunctionItemMarked(index.data().toString(), FSearch->text())) {
+      marked.font.setUnderline(true);
+      if (!selected)
+        marked.palette.setColor(QPalette::Text, Qt::red);
+    }
+    if (selected && !FTree->hasFocus()) {
+      marked.palette.setColor(QPalette::Highlight, option.palette.color(QPalette::Button));
+      marked.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::ButtonText));
+    }
+    QStyledItemDelegate::paint(painter, marked, index);
+  }
+
+private:
+  QTreeWidget *FTree;
+  QLineEdit *FSearch;
+};
+
 } // namespace
 
 void TformMain::DoCreateReplacementsList() { Replacements = ParseReplacements(FunctionDataLines(QStringLiteral("replacements.dat"))); }
@@ -96,6 +128,7 @@ void TformMain::FillFunctionControls(const QStringList &fileLines, const QString
 
 void TformMain::ConnectFunctionsPage() {
   listBoxFunctions->setItemDelegate(new TFunctionsListDelegate(listBoxFunctions, editFunctions));
+  treeViewFunctions->setItemDelegate(new TFunctionsTreeDelegate(treeViewFunctions, editFunctions));
   editFunctions->setToolTip(QStringLiteral("Nach einer PHP-Funktion suchen"));
   buttonCheckFunction->setToolTip(QStringLiteral("Gewählte Funktion nachschlagen"));
   for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(treeViewFunctions),
@@ -159,7 +192,7 @@ void TformMain::GotoFunction() {
         found = *it;
     if (found) {
       if (QTreeWidgetItem *parent = found->parent())
-        treeViewFunctions->expandItem(parent);
+        ExpandWithDescendants(parent);
       treeViewFunctions->setCurrentItem(found);
       treeViewFunctions->scrollToItem(found);
     }

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -120,6 +121,34 @@ private Q_SLOTS:
     main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
     main.advTabSetFunctions->setCurrentIndex(0);
     QCOMPARE(main.treeViewFunctions->currentItem()->text(0), QStringLiteral("strlen(string str)"));
+  }
+
+  void searchMarksMatchesInRed_data() {
+    QTest::addColumn<int>("tab");
+    QTest::newRow("tree") << 0;
+    QTest::newRow("list") << 1;
+  }
+  void searchMarksMatchesInRed() {
+    QFETCH(int, tab);
+    TformMain main;
+    QVERIFY(Open(main, "x"));
+    main.advTabSetFunctions->setCurrentIndex(tab);
+    QWidget *view = tab == 0 ? static_cast<QWidget *>(main.treeViewFunctions) : main.listBoxFunctions;
+    const auto redPixels = [view] {
+      const QImage image = view->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          count += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+      return count;
+    };
+    main.editFunctions->setText(QStringLiteral("zzz"));
+    QCOMPARE(redPixels(), 0);
+    // The first function is selected, the others shown hold the text too and show red.
+    main.editFunctions->setText(QStringLiteral("("));
+    QVERIFY(redPixels() > 0);
   }
 
   void javascriptTabListsItsEntriesAndLooksNothingUp() {
