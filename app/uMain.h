@@ -228,6 +228,23 @@ public:
   void DoCreateReplacementsList();
   void DoCreateFunctionsList(bool fillControls);
   void DoCreateJavascriptFunctionsList(bool fillControls);
+  // The functions page (codeassist/uMainFunctions.cpp).
+  void FillFunctionControls(const QStringList &fileLines, const QStringList &sorted);
+  void ConnectFunctionsPage();
+  bool FunctionsKeyDown(QObject *watched, QKeyEvent *event);
+  // The selected function: the list's selected row, or a selected tree node below a heading.
+  QString SelectedFunction(bool fromTree) const;
+  QString SelectedFunction() const;
+  void GotoFunction();
+  void InsertFunction(bool fromTree);
+  void InsertFunctionIntoClipboard(bool fromTree);
+  void DoChangeFunctions(int tab);
+  void advTabSetFunctionsTypeChange(int tab);
+  void popupFunctionsPopup();
+  void actionSearchFunctionsExecute();
+  QMenu *popupFunctionsFunction = nullptr;
+  QAction *popupFunctionsFunctionPHP = nullptr, *popupFunctionsFunctionSelfPHP = nullptr, *popupFunctionsCopy = nullptr;
+  bool FFunctionsPopupFromTree = false;
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();

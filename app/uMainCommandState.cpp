@@ -125,9 +125,9 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   }
 
   Enable({editFunctions, listBoxFunctions, treeViewFunctions}, e);
-  const bool checkFunction = e && advTabSetFunctionsType->currentIndex() == 0;
-  buttonCheckFunction->setEnabled(checkFunction);
-  buttonCheckFunction->setVisible(checkFunction);
+  // Looking a function up in the references is not built yet: the button stays off and hidden.
+  buttonCheckFunction->setEnabled(false);
+  buttonCheckFunction->setVisible(false);
   Enable({buttonCheckTag, editCode, editCodeBrowser}, e);
   for (QAction *item : {barExtrasHtml, barExtrasTable, barExtrasFrame, barExtrasImageMap})
     item->setEnabled(e);

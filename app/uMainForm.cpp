@@ -133,6 +133,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectClipboardCommands();
   ConnectRibbonCommands();
   ConnectCheckCommands();
+  ConnectFunctionsPage();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
@@ -392,10 +393,6 @@ void TformMain::CreatePageFunctions() {
   listBoxFunctions = Named<QListWidget>(pageFunctions, "listBoxFunctions");
   Add(pageFunctions, listBoxFunctions);
   listBoxFunctions->hide();
-  connect(advTabSetFunctions, &QTabBar::currentChanged, this, [this](int index) {
-    treeViewFunctions->setVisible(index == 0);
-    listBoxFunctions->setVisible(index == 1);
-  });
 }
 
 // Inspector page (tag 4).
@@ -769,6 +766,8 @@ bool TformMain::event(QEvent *event) {
 }
 
 bool TformMain::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress && FunctionsKeyDown(watched, static_cast<QKeyEvent *>(event)))
+    return true;
   if (event->type() == QEvent::MouseButtonPress && FStatusPanels.contains(static_cast<QLabel *>(watched))) {
     auto *panel = static_cast<QLabel *>(watched);
     barStatusMouseDown(barStatus->mapFromGlobal(panel->mapToGlobal(static_cast<QMouseEvent *>(event)->position().toPoint())));

@@ -186,44 +186,6 @@ void TformMain::SaveShortcuts(QString &failures) {
     failures += QStringLiteral("\r\n") + name;
 }
 
-void TformMain::DoCreateReplacementsList() { Replacements = DataLines(QStringLiteral("replacements.dat")); }
-
-void TformMain::DoCreateFunctionsList(bool fillControls) {
-  QStringList functions;
-  for (const QString &line : DataLines(QStringLiteral("functions.dat")))
-    if (!line.startsWith(QLatin1Char('~')) && !line.isEmpty())
-      functions << line;
-  functions.sort(Qt::CaseInsensitive);
-  PhpFunctionItems = functions;
-  PhpFunctionNames.clear();
-  for (const QString &line : functions)
-    PhpFunctionNames << line.left(line.indexOf(QLatin1Char('(')));
-  if (!fillControls)
-    return;
-  listBoxFunctions->clear();
-  listBoxFunctions->addItems(functions);
-  treeViewFunctions->clear();
-  QTreeWidgetItem *category = nullptr;
-  for (const QString &line : DataLines(QStringLiteral("functions.dat"))) {
-    if (line.startsWith(QLatin1Char('~')))
-      category = new QTreeWidgetItem(treeViewFunctions, {line.mid(1)});
-    else if (category && !line.isEmpty())
-      new QTreeWidgetItem(category, {line});
-  }
-}
-
-void TformMain::DoCreateJavascriptFunctionsList(bool fillControls) {
-  JavascriptEntries.clear();
-  for (const QString &line : DataLines(QStringLiteral("javascript.dat")))
-    if (!line.startsWith(QLatin1Char('~')) && !line.isEmpty())
-      JavascriptEntries << line;
-  JavascriptEntries.sort(Qt::CaseInsensitive);
-  if (!fillControls)
-    return;
-  listBoxFunctions->clear();
-  listBoxFunctions->addItems(JavascriptEntries);
-}
-
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;
   ::LoadFtpAccounts(*SettingsIni, options);

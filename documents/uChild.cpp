@@ -4,8 +4,10 @@
 #include "documents/DocumentSideData.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/shell/ImageLists.h"
+#include "platform/completion/SrcCompletionProposal.h"
 #include "platform/ui/ColorCodec.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/VirtualKeys.h"
 #include "services/hvMultiLanguage.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
@@ -15,6 +17,7 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabBar>
@@ -202,6 +205,8 @@ void TformChild::FormCreate() {
   QFont font(ReadSettingText(settings, QStringLiteral("Font"), QStringLiteral("Name")));
   font.setPointSize(ReadSettingInt(settings, QStringLiteral("Font"), QStringLiteral("Size")));
   srcEdit->SetFont(font);
+  CreateCompletion();
+  SetCompletionFonts(font);
 
   advTabSet->setTabText(0, Translate(QStringLiteral("TabCode"), QStringLiteral("Code")));
   advTabSet->setTabText(1, Translate(QStringLiteral("TabNotice"), QStringLiteral("Notizen")));
@@ -252,6 +257,8 @@ void TformChild::ApplySettings() {
   const bool completion = ReadSettingBool(settings, other, QStringLiteral("Completion"));
   buttonParameters->setChecked(parameters);
   buttonCompletion->setChecked(completion);
+  if (srcCompleteCode)
+    AttachCompletion(completion, parameters);
   setOption(eoTabsToSpaces, !ReadSettingBool(settings, QStringLiteral("Tabs"), QStringLiteral("Use")));
   setOption(eoShowSpecialChars, ReadSettingBool(settings, other, QStringLiteral("SpecialChars")));
   setOption(eoScrollBySelectAll, ReadSettingBool(settings, other, QStringLiteral("ScrollBySelectAll")));
@@ -686,11 +693,31 @@ void TformChild::MirrorBookmarks(TCustomSrcEdit *from, TCustomSrcEdit *to) {
   }
 }
 
-void TformChild::srcEditEnter(TCustomSrcEdit *view) { FActiveEditor = view; }
+void TformChild::srcEditEnter(TCustomSrcEdit *view) {
+  FActiveEditor = view;
+  // The focused view becomes the editor of the lists that serve the views.
+  if (srcCompleteCode && srcCompleteCode->EditorsCount() > 0) {
+    srcCompleteCode->SetEditor(view);
+    srcCompleteCloseTag->SetEditor(view);
+  }
+  if (srcCompleteParams && srcCompleteParams->EditorsCount() > 0)
+    srcCompleteParams->SetEditor(view);
+  if (srcCompleteTemp)
+    srcCompleteTemp->SetEditor(view);
+}
 
 bool TformChild::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::FocusIn && (watched == srcEdit || watched == srcEditExtra))
     srcEditEnter(static_cast<TCustomSrcEdit *>(watched));
+  // The key state is taken before the view and its key handlers see the key.
+  if ((watched == srcEdit || watched == srcEditExtra) && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    srcEditKeyDown(VirtualKeyFromKeyEvent(*key), key->modifiers());
+    if (!key->text().isEmpty())
+      srcEditKeyPress(key->text().at(0));
+  } else if ((watched == srcEdit || watched == srcEditExtra) && event->type() == QEvent::KeyRelease) {
+    srcEditKeyUp();
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -18,6 +18,7 @@ class QToolBar;
 class QToolButton;
 class ThvMultiLanguage;
 class TNoticeBoard;
+class TSrcCompletionProposal;
 // The document window every command reaches the text through (GetActiveEditor);
 // an MDI child of the main window.
 class TformChild : public QWidget, public TMainDocument {
@@ -44,6 +45,34 @@ public:
           *barNoticeExport = nullptr, *barNoticePrint = nullptr;
   TNoticeBoard *panelNoticeNotes = nullptr;
   ThvMultiLanguage *multiLanguage = nullptr;
+  // The completion components of both views (documents/uChildCompletion.cpp): the code
+  // list, the parameter hint, the closing-tag list and the mouse hints' tooltip.
+  TSrcCompletionProposal *srcCompleteCode = nullptr, *srcCompleteParams = nullptr,
+                         *srcCompleteCloseTag = nullptr, *srcCompleteTemp = nullptr;
+
+  // Completion state of the views: the kind of the current or last list and the part of
+  // the input a list builder moved in front of the chosen text.
+  uint8_t CompletionContext = 0;
+  QString CompletionPrefix;
+  // The last character typed and key pressed in a view; both cleared when the key is
+  // released and when the code list closes.
+  QChar LastTypedChar;
+  uint8_t LastKeyDown = 0;
+  // When Ctrl or Alt was last pressed in a view (ms since the epoch): lists do not open
+  // by themselves within a second of it.
+  qint64 LastModifierTick = 0;
+  // The key state steps of the views' key handlers, run before the view handles the key.
+  void srcEditKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void srcEditKeyPress(QChar key);
+  void srcEditKeyUp();
+  void srcCompleteCodeClose();
+  // Whether a tag typed at the active view's caret needs its closing tag: the tags named
+  // `tagName` opened and closed before and after the caret do not already balance it.
+  bool NeedsClosingTag(const QString &tagName) const;
+  // The same count over the text before and after the caret.
+  static bool NeedsClosingTag(const QString &before, const QString &after, const QString &tagName);
+  // Font name and size of the views, also taken by the four completion components.
+  void SetCompletionFonts(const QFont &font);
 
   // The view that last had the focus, else srcEdit.
   TCustomSrcEdit *GetActiveEditor() const;
@@ -165,6 +194,8 @@ protected:
 private:
   void FormCreate();
   void CreateNoticeSheet();
+  void CreateCompletion();
+  void AttachCompletion(bool completion, bool parameters);
   void LoadNotes();
   void ApplySettings();
   void CopyViewSettings();

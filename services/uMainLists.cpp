@@ -3,17 +3,20 @@
 
 QStringList OpenedFileList, CodeSnippets, CursorPositions, HtmlTagSnippets, HtmlTagItems, CompletionItemData,
     HtmlParamTags, HtmlParamLists, HtmlAttributeNames, HtmlAttributeValues, TagHelpTexts, SqlWords,
-    JavascriptEntries, CssProperties, CssAttributeNames, CssAttributeValues, SpecialChars, ExternalPrograms,
-    LocalFolderList, PhpReferenceIndex, HtmlReferenceIndex, Replacements, PhpFunctionItems, PhpFunctionNames;
+    CssProperties, CssAttributeNames, CssAttributeValues, SpecialChars, ExternalPrograms, LocalFolderList,
+    PhpReferenceIndex, HtmlReferenceIndex, PhpFunctionItems, PhpFunctionNames;
+QList<TJavascriptEntry> JavascriptEntries;
+QList<TReplacement> Replacements;
 
 void ClearSharedLists() {
   for (QStringList *list :
        {&OpenedFileList, &CodeSnippets, &CursorPositions, &HtmlTagSnippets, &HtmlTagItems, &CompletionItemData,
         &HtmlParamTags, &HtmlParamLists, &HtmlAttributeNames, &HtmlAttributeValues, &TagHelpTexts, &SqlWords,
-        &JavascriptEntries, &CssProperties, &CssAttributeNames, &CssAttributeValues, &SpecialChars,
-        &ExternalPrograms, &LocalFolderList, &PhpReferenceIndex, &HtmlReferenceIndex, &Replacements,
-        &PhpFunctionItems, &PhpFunctionNames})
+        &CssProperties, &CssAttributeNames, &CssAttributeValues, &SpecialChars, &ExternalPrograms,
+        &LocalFolderList, &PhpReferenceIndex, &HtmlReferenceIndex, &PhpFunctionItems, &PhpFunctionNames})
     list->clear();
+  JavascriptEntries.clear();
+  Replacements.clear();
 }
 
 void SplitKeyValueList(QStringList &keys, QStringList &values) {

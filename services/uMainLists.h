@@ -1,8 +1,26 @@
 // The shared string lists of the program: filled by the main window's start-up, read by every subsystem.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <cstdint>
+
+// One entry of the JavaScript reference (data/javascript.dat): Kind 0 function,
+// 1 property, 2 object; a function's Display is its bold name and parameters.
+struct TJavascriptEntry {
+  QString Name;
+  QString Display;
+  int32_t Kind = 0;
+};
+
+// One typing replacement (data/replacements.dat): the typed character and its text.
+struct TReplacement {
+  QString Character;
+  QString Text;
+  bool Enabled = false;
+};
 
 // Each list holds the lines of its file in data/ (or what start-up builds
 // from them); the owning subsystem gives the line format.
@@ -18,7 +36,7 @@ extern QStringList HtmlAttributeNames;   // data/html_attributes.dat
 extern QStringList HtmlAttributeValues;
 extern QStringList TagHelpTexts;         // data/tags_help.dat
 extern QStringList SqlWords;             // data/sql.dat
-extern QStringList JavascriptEntries;    // data/javascript.dat, sorted
+extern QList<TJavascriptEntry> JavascriptEntries; // data/javascript.dat, sorted
 extern QStringList CssProperties;        // data/css.dat
 extern QStringList CssAttributeNames;    // data/css_attributes.dat
 extern QStringList CssAttributeValues;
@@ -27,7 +45,7 @@ extern QStringList ExternalPrograms;     // data/programs.dat
 extern QStringList LocalFolderList;      // data/locals.dat
 extern QStringList PhpReferenceIndex;    // data/selfphp.dat
 extern QStringList HtmlReferenceIndex;   // data/selfhtml.dat
-extern QStringList Replacements;         // data/replacements.dat
+extern QList<TReplacement> Replacements;          // data/replacements.dat, file order
 extern QStringList PhpFunctionItems;     // data/functions.dat, completion items
 extern QStringList PhpFunctionNames;     // data/functions.dat, names, index-parallel
 

@@ -223,8 +223,10 @@ void MainWindowTest::startLoadsEveryShippedList() {
   for (const QStringList *list : {&SqlWords, &CodeSnippets, &ExternalPrograms, &LocalFolderList, &CssProperties,
                                   &CssAttributeNames, &HtmlParamTags, &HtmlAttributeNames, &HtmlTagSnippets,
                                   &TagHelpTexts, &PhpReferenceIndex, &HtmlReferenceIndex, &SpecialChars,
-                                  &Replacements, &PhpFunctionItems, &JavascriptEntries})
+                                  &PhpFunctionItems})
     QVERIFY(!list->isEmpty());
+  QVERIFY(!Replacements.isEmpty());
+  QVERIFY(!JavascriptEntries.isEmpty());
   QVERIFY(!main.FSearchExtensions.isEmpty());
   QVERIFY(!main.FAutoCompleteList.isEmpty());
   // Key-value lists are cut at the first "~" and stay parallel.

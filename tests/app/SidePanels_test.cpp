@@ -252,10 +252,11 @@ void SidePanelsTest::filterFieldSteps() {
   main.advTabSetFunctions->setCurrentIndex(1);  // the alphabetical list
   main.listBoxFunctions->clear();
   main.listBoxFunctions->addItems({"array_map", "strlen", "Array_Keys", "explode", "in_array", "trim"});
+  // The text first: typing it selects its first match, the row chosen here then stands.
+  main.editFunctions->setText(text);
   main.listBoxFunctions->setCurrentRow(selected);
   if (selected < 0)
     main.listBoxFunctions->clearSelection();
-  main.editFunctions->setText(text);
   QTest::keyClick(main.editFunctions, Qt::Key(key));
   QCOMPARE(main.listBoxFunctions->currentItem() && main.listBoxFunctions->currentItem()->isSelected()
                ? main.listBoxFunctions->currentRow()

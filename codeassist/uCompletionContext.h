@@ -1,0 +1,27 @@
+// Where the caret stands for the code list: the tag scan of the markup rules and the end characters each list accepts.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// The three ways the markup rules read a tag name: in markup a name must be followed by a
+// blank, inside a PHP string and in other highlighters the name is all after "<".
+enum class TTagScanVariant : uint8_t { Markup, PhpString, Other };
+
+struct TTagScan {
+  bool TagList = true; // the caret is outside a usable tag: tag snippets are listed
+  QString Name;        // the tag the caret stands in
+  QString Attribute;   // the attribute whose value the caret stands in, else empty
+};
+
+// The text the scan walks: a blank and the lines above the caret line joined by blanks,
+// then a blank and the caret line up to the caret.
+QString TextBeforeCaretForTags(const QStringList &linesAbove, const QString &caretLinePart);
+TTagScan ScanTagBeforeCaret(const QString &before, TTagScanVariant variant);
+
+// Whether the code list of kind `context` takes `endToken` as its end character (#0:
+// Tab, Enter or a double click, always taken).
+bool CompletionAcceptsEndChar(uint8_t context, QChar endToken);

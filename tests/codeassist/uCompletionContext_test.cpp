@@ -1,0 +1,74 @@
+// The tag scan before the caret and the end characters the code lists take.
+#include "codeassist/uCompletionContext.h"
+
+#include <QtTest>
+
+class CompletionContextTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void tagScan_data() {
+    QTest::addColumn<QString>("line"); // the caret line up to the caret
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<bool>("tagList");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("attribute");
+    const int markup = int(TTagScanVariant::Markup), php = int(TTagScanVariant::PhpString),
+              other = int(TTagScanVariant::Other);
+    QTest::newRow("no tag") << "plain text" << markup << true << "" << "";
+    QTest::newRow("after a closed tag") << "<p>text" << markup << true << "" << "";
+    QTest::newRow("attribute names") << "<a " << markup << false << "a" << "";
+    QTest::newRow("after a quoted value") << "<a href=\"x\" " << markup << false << "a" << "";
+    QTest::newRow("in a value") << "<a href=\"x" << markup << false << "a" << "href";
+    QTest::newRow("in a single-quoted value") << "<img src='pic" << markup << false << "img" << "src";
+    QTest::newRow("name without blank in markup") << "<di" << markup << true << "" << "";
+    QTest::newRow("name without blank elsewhere") << "<di" << other << false << "di" << "";
+    QTest::newRow("closing tag") << "</a " << markup << true << "" << "";
+    QTest::newRow("escaped quote in PHP string") << "<a href=\\\"x" << php << false << "a" << "href";
+    QTest::newRow("doctype in PHP string") << "<!doctype" << php << true << "" << "";
+  }
+  void tagScan() {
+    QFETCH(QString, line);
+    QFETCH(int, variant);
+    QFETCH(bool, tagList);
+    QFETCH(QString, name);
+    QFETCH(QString, attribute);
+    const TTagScan scan = ScanTagBeforeCaret(TextBeforeCaretForTags({"<html>"}, line), TTagScanVariant(variant));
+    QCOMPARE(scan.TagList, tagList);
+    QCOMPARE(scan.Name, name);
+    QCOMPARE(scan.Attribute, attribute);
+  }
+
+  void tagScanSpansLines() {
+    const TTagScan scan = ScanTagBeforeCaret(TextBeforeCaretForTags({"<a", "href=\"x\""}, "class=\"b"),
+                                             TTagScanVariant::Markup);
+    QVERIFY(!scan.TagList);
+    QCOMPARE(scan.Name, QStringLiteral("a"));
+    QCOMPARE(scan.Attribute, QStringLiteral("class"));
+  }
+
+  void endCharacters_data() {
+    QTest::addColumn<int>("context");
+    QTest::addColumn<QString>("accepted");
+    const QString all = QStringLiteral("()]=;'\":@");
+    QTest::newRow("tags") << 1 << ">";
+    QTest::newRow("tags in PHP string") << 9 << ">";
+    QTest::newRow("PHP functions") << 2 << "()";
+    QTest::newRow("methods with ();") << 18 << "()";
+    QTest::newRow("variables") << 3 << ";]";
+    QTest::newRow("attribute names") << 4 << "=";
+    QTest::newRow("CSS properties") << 6 << ";";
+    QTest::newRow("entities") << 11 << ";";
+    QTest::newRow("JavaScript takes any") << 22 << all;
+  }
+  void endCharacters() {
+    QFETCH(int, context);
+    QFETCH(QString, accepted);
+    for (QChar c : QStringLiteral("()]=;'\":@>"))
+      QCOMPARE(CompletionAcceptsEndChar(uint8_t(context), c), accepted.contains(c) || (context == 22));
+    QVERIFY(CompletionAcceptsEndChar(uint8_t(context), QChar()));
+  }
+};
+
+QTEST_MAIN(CompletionContextTest)
+#include "uCompletionContext_test.moc"

@@ -1,0 +1,176 @@
+// The functions page in the main window: its lists, search, insert, copy and tab switches.
+#include "DocumentTestSupport.h"
+
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+class MainFunctionsTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> FDir;
+
+  TformChild *Open(TformMain &main, const QByteArray &bytes) {
+    main.show();
+    TformChild *child = OpenWrittenFile(main, FDir->filePath(QStringLiteral("a.php")), bytes);
+    QCoreApplication::processEvents();
+    return child;
+  }
+
+  static QListWidgetItem *ListItem(TformMain &main, const QString &text) {
+    const QList<QListWidgetItem *> found = main.listBoxFunctions->findItems(text, Qt::MatchExactly);
+    return found.value(0);
+  }
+
+private Q_SLOTS:
+  void init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(WriteProgramLines(UserDataPath(QStringLiteral("data/functions.dat")),
+                              {"~Strings", "strlen(string str)", "str_replace(mixed search, mixed replace)",
+                               "~Arrays", "count(array a)"}));
+    QVERIFY(WriteProgramLines(UserDataPath(QStringLiteral("data/javascript.dat")),
+                              {"~Global", "alert(message)", "document.", "length"}));
+    QVERIFY(WriteProgramLines(UserDataPath(QStringLiteral("data/replacements.dat")),
+                              {"ä$~separator~$-1$~separator~$&auml;", "broken line", "ö$~separator~$0$~separator~$&ouml;"}));
+    SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
+  }
+  void cleanup() {
+    ForgetDocuments();
+    SetModalAnswerer(nullptr);
+  }
+
+  void startLoadsTheListsAndFillsThePage() {
+    TformMain main;
+    QCOMPARE(PhpFunctionNames, QStringList({"count", "str_replace", "strlen"}));
+    QCOMPARE(PhpFunctionItems[2], QStringLiteral("\\style{+B}strlen\\style{-B} string str"));
+    QCOMPARE(JavascriptEntries.size(), 3);
+    QCOMPARE(Replacements.size(), 2); // the broken line is skipped, the one after it kept
+    QCOMPARE(Replacements[1].Character, QStringLiteral("ö"));
+    QCOMPARE(main.listBoxFunctions->count(), 3);
+    QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 2);
+    QCOMPARE(main.treeViewFunctions->topLevelItem(0)->childCount(), 2);
+  }
+
+  void insertedFunctionFollowsTheNextCharacter_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("caretAfter");
+    QTest::newRow("end of line") << QByteArray("x = ") << 5 << "x = strlen();" << 12;
+    QTest::newRow("before )") << QByteArray("f()") << 3 << "f(strlen())" << 10;
+    QTest::newRow("before (") << QByteArray("x(") << 2 << "xstrlen(" << 9;
+  }
+  void insertedFunctionFollowsTheNextCharacter() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, caret);
+    QFETCH(QString, line);
+    QFETCH(int, caretAfter);
+    TformMain main;
+    TformChild *child = Open(main, text);
+    QVERIFY(child);
+    child->srcEdit->SetCaretXY(BufferCoord(caret, 1));
+    main.advTabSetFunctions->setCurrentIndex(1);
+    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
+    Q_EMIT main.listBoxFunctions->itemActivated(main.listBoxFunctions->currentItem());
+    QCOMPARE(child->srcEdit->LineText(), line);
+    QCOMPARE(child->srcEdit->CaretX(), caretAfter);
+  }
+
+  void copyTakesCtrlCOnly() {
+    TformMain main;
+    QVERIFY(Open(main, "x"));
+    main.advTabSetFunctions->setCurrentIndex(1);
+    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(main.listBoxFunctions, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+    QTest::keyClick(main.listBoxFunctions, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("strlen();"));
+  }
+
+  void searchSelectsFirstMatchAndViewSwitchKeepsIt() {
+    TformMain main;
+    QVERIFY(Open(main, "x"));
+    main.advTabSetFunctions->setCurrentIndex(0);
+    main.editFunctions->setText(QStringLiteral("COUNT"));
+    QTreeWidgetItem *node = main.treeViewFunctions->currentItem();
+    QVERIFY(node);
+    QCOMPARE(node->text(0), QStringLiteral("count(array a)"));
+    QVERIFY(node->parent()->isExpanded());
+    main.advTabSetFunctions->setCurrentIndex(1);
+    QVERIFY(main.treeViewFunctions->isHidden());
+    QCOMPARE(main.listBoxFunctions->currentItem()->text(), QStringLiteral("count(array a)"));
+    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
+    main.advTabSetFunctions->setCurrentIndex(0);
+    QCOMPARE(main.treeViewFunctions->currentItem()->text(0), QStringLiteral("strlen(string str)"));
+  }
+
+  void searchMarksMatchesInRed_data() {
+    QTest::addColumn<int>("tab");
+    QTest::newRow("tree") << 0;
+    QTest::newRow("list") << 1;
+  }
+  void searchMarksMatchesInRed() {
+    QFETCH(int, tab);
+    TformMain main;
+    QVERIFY(Open(main, "x"));
+    main.advTabSetFunctions->setCurrentIndex(tab);
+    QWidget *view = tab == 0 ? static_cast<QWidget *>(main.treeViewFunctions) : main.listBoxFunctions;
+    const auto redPixels = [view] {
+      const QImage image = view->grab().toImage();
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          count += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+      return count;
+    };
+    main.editFunctions->setText(QStringLiteral("zzz"));
+    QCOMPARE(redPixels(), 0);
+    // The first function is selected, the others shown hold the text too and show red.
+    main.editFunctions->setText(QStringLiteral("("));
+    QVERIFY(redPixels() > 0);
+  }
+
+  void javascriptTabListsItsEntriesAndLooksNothingUp() {
+    TformMain main;
+    QVERIFY(Open(main, "x"));
+    // Looking a function up is not built: its button stays hidden on both tabs.
+    QVERIFY(!main.buttonCheckFunction->isEnabled());
+    main.advTabSetFunctionsType->setCurrentIndex(1);
+    QVERIFY(!main.buttonCheckFunction->isVisible());
+    QCOMPARE(main.listBoxFunctions->count(), 3);
+    QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 1);
+    main.advTabSetFunctions->setCurrentIndex(1);
+    main.listBoxFunctions->setCurrentRow(0);
+    main.FFunctionsPopupFromTree = false;
+    main.popupFunctionsPopup();
+    QVERIFY(!main.popupFunctionsFunction->isEnabled());
+    QVERIFY(main.popupFunctionsCopy->isEnabled());
+    main.advTabSetFunctionsType->setCurrentIndex(0);
+    QCOMPARE(main.listBoxFunctions->count(), 3);
+    QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 2);
+  }
+};
+
+QTEST_MAIN(MainFunctionsTest)
+#include "uMainFunctions_test.moc"
