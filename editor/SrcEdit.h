@@ -704,6 +704,7 @@ private:
   void ChainedEditorGone(TCustomSrcEdit *editor);
   // Caret, mouse and command helpers.
   TBufferCoord ClampSelectionPos(TBufferCoord value) const;
+  int ScrollPastEolLimit(int line) const;
   void DoLineJump(bool down, bool selection);
   void ToggleBookMarkAt(int bookmark, const TBufferCoord &pos);
   void ShowScrollHint();

@@ -190,11 +190,10 @@ bool TCustomSrcEdit::TReplaceRun::CanBatch() const {
 }
 
 // Whether the first `count` hits of a line can be replaced in one store: no empty hit, no
-// line break put in, the caret never beyond where it may stand, no trailing blanks that
-// deleting a hit would trim, and no tab where the scroll width follows the line's length.
+// line break put in, no trailing blanks that deleting a hit would trim, and no tab where the
+// scroll width follows the line's length.
 bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int count) const {
   const TSrcEditorOptions o = E.FOptions;
-  const bool autoSize = (o & eoAutoSizeMaxScrollWidth) && (o & eoScrollPastEol);
   const bool trims = (o & eoScrollPastEol) && (o & eoTrimTrailingSpaces);
   const QString &text = hitLine.Text;
   if ((o & eoAutoSizeMaxScrollWidth) && text.contains(u'\t'))
@@ -210,9 +209,6 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
     if (hit.Len == 0 || hit.Text.contains(u'\r') || hit.Text.contains(u'\n'))
       return false;
     if ((o & eoAutoSizeMaxScrollWidth) && hit.Text.contains(u'\t'))
-      return false;
-    const int far = hit.Pos + offset + std::max(hit.Len, int(hit.Text.size()));
-    if (!autoSize && far > E.FMaxScrollWidth + 1)
       return false;
     if (trims) {
       const int from = hit.Pos - 1;

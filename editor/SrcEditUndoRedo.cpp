@@ -186,7 +186,6 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
   TSrcEditUndoList *target = undo ? FRedoList : FUndoList;
   if (target->IsLocked())
     return false;
-  const int reach = autoSize ? INT_MAX : FMaxScrollWidth + 1; // where the caret may stand
   std::vector<TReplacePair> pairs;
   int textLine = 0;
   QString lineText;
@@ -238,8 +237,7 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         break;
     }
     if (pair.Line < 1 || pair.Line > FLines->Count() ||
-        FLines->LineLength(pair.Line - 1) < pair.Pos - 1 + (undo ? pair.Put : pair.Len) ||
-        int64_t(pair.Pos) + std::max(pair.Len, pair.Put) > reach)
+        FLines->LineLength(pair.Line - 1) < pair.Pos - 1 + (undo ? pair.Put : pair.Len))
       break;
     // Where the scroll width follows line lengths, tabs would make them depend on alignment.
     if (autoSize && (FLines->LineHasTabs(pair.Line - 1) || del->Text.contains(u'\t') ||
