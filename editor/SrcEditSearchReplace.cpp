@@ -44,6 +44,8 @@ private:
   void StoreLine(const TReplaceLine &hitLine, int count);
   void EndBatch();
   void SelectHit(int line, int pos, int len);
+  bool PutHasTab(const QString &text) const;
+  bool PutHasBreak(const QString &text) const;
   void Lock();
   void Finish();
 
@@ -68,7 +70,26 @@ private:
   bool FBatchOpen = false;
   std::vector<int> FChanged; // 0-based, ascending
   TViewTrace FTrace;
+  // The hits of a run mostly share their texts: each is tested and copied once.
+  mutable QString FTestedPut;
+  mutable bool FTestedTab = false;
+  mutable bool FTestedBreak = false;
+  QString FLastFound;
 };
+
+bool TCustomSrcEdit::TReplaceRun::PutHasTab(const QString &text) const {
+  PutHasBreak(text);
+  return FTestedTab;
+}
+
+bool TCustomSrcEdit::TReplaceRun::PutHasBreak(const QString &text) const {
+  if (!(text == FTestedPut)) {
+    FTestedPut = text;
+    FTestedTab = text.contains(u'\t');
+    FTestedBreak = text.contains(u'\r') || text.contains(u'\n');
+  }
+  return FTestedBreak;
+}
 
 bool TCustomSrcEdit::TReplaceRun::InScope(int line, int pos, int len) const {
   if (FSelectedOnly && FScopeMode == smLine)
@@ -169,7 +190,11 @@ std::optional<TCustomSrcEdit::TReplaceLine> TCustomSrcEdit::TReplaceRun::FindHit
       // Replacements before a hit move it and the end of the scope alike on the end line,
       // so the test on the unmoved values gives the same answer.
       if (InScope(line, pos, len))
+      {
+        if (hitLine.Hits.empty())
+          hitLine.Hits.reserve(size_t(hitCount));
         hitLine.Hits.push_back({pos, len, engine.Replace(k, FReplace)});
+      }
     }
     if (!hitLine.Hits.empty()) {
       hitLine.Line = line;
@@ -206,9 +231,9 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
   int offset = 0;
   for (int k = 0; k < count; ++k) {
     const TReplaceHit &hit = hitLine.Hits[size_t(k)];
-    if (hit.Len == 0 || hit.Text.contains(u'\r') || hit.Text.contains(u'\n'))
+    if (hit.Len == 0 || PutHasBreak(hit.Text))
       return false;
-    if ((o & eoAutoSizeMaxScrollWidth) && hit.Text.contains(u'\t'))
+    if ((o & eoAutoSizeMaxScrollWidth) && PutHasTab(hit.Text))
       return false;
     if (trims) {
       const int from = hit.Pos - 1;
@@ -341,7 +366,9 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
     const TReplaceHit &hit = hitLine.Hits[size_t(k)];
     const int pos = hit.Pos + FOffset;
     const QStringView found = QStringView(text).mid(hit.Pos - 1, hit.Len);
-    E.FUndoList->AddChange(urDelete, BufferCoord(pos, line), BufferCoord(pos + hit.Len, line), found.toString(),
+    if (QStringView(FLastFound) != found)
+      FLastFound = found.toString();
+    E.FUndoList->AddChange(urDelete, BufferCoord(pos, line), BufferCoord(pos + hit.Len, line), FLastFound,
                            smNormal);
     if (!hit.Text.isEmpty())
       E.FUndoList->AddChange(urInsert, BufferCoord(pos, line), BufferCoord(pos + int(hit.Text.size()), line),
@@ -349,7 +376,7 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
     int startCol = pos;
     int oldEndCol = pos + hit.Len;
     int newEndCol = pos + int(hit.Text.size());
-    if (tabs || hit.Text.contains(u'\t')) {
+    if (tabs || PutHasTab(hit.Text)) {
       col = advance(col, QStringView(text).mid(from, hit.Pos - 1 - from));
       startCol = col;
       oldEndCol = advance(col, found);

@@ -574,6 +574,23 @@ char *TSrcEditStringList::ResizeLine(TBlock &block, int local, size_t newBytes) 
   return block.Text.data() + start;
 }
 
+// The flags of a line stored in one byte per character.
+uint8_t TSrcEditStringList::NarrowFlags(const char *text, size_t length) {
+  uint8_t flags = length > 0 && std::memchr(text, '\t', length) ? FlagHasTabs : 0;
+  uint64_t all = 0;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    all |= word;
+  }
+  for (; i < length; ++i)
+    all |= uchar(text[i]);
+  if (all & 0x8080808080808080ull)
+    flags |= FlagNonAscii;
+  return flags;
+}
+
 // The line's new text is in place: its flags, expanded length and the longest-line caches follow.
 void TSrcEditStringList::LineStored(TBlock &block, int local, uint8_t flags, int oldExpanded) {
   block.Lines[size_t(local)].Flags = flags;
@@ -611,28 +628,39 @@ void TSrcEditStringList::ReplaceInLine(int index, const std::vector<TSrcLineEdit
       narrow = narrow && c.unicode() <= 0xFF;
   const int oldExpanded = rec.ExpandedLength;
   if (narrow) {
-    static thread_local std::vector<char> out;
-    out.clear();
-    const char *old = block.Text.data() + rec.Start;
-    int at = 0;
-    for (const TSrcLineEdit &e : edits) {
-      out.insert(out.end(), old + at, old + e.Start);
-      for (QChar c : e.Text)
-        out.push_back(char(c.unicode()));
-      at = e.Start + e.Length;
+    size_t newBytes = size_t(oldChars);
+    for (const TSrcLineEdit &e : edits)
+      newBytes += size_t(e.Text.size()) - size_t(e.Length);
+    char *dst;
+    if (newBytes == size_t(oldChars)) {
+      // Hits replaced by texts of their own length change the line where it stands.
+      dst = block.Text.data() + rec.Start;
+      for (const TSrcLineEdit &e : edits)
+        for (qsizetype i = 0; i < e.Text.size(); ++i)
+          dst[e.Start + i] = char(e.Text[i].unicode());
+    } else {
+      // Built aside first: resizing in place moves the rest of the line under the copy.
+      static thread_local std::vector<char> out;
+      out.resize(newBytes);
+      const char *old = block.Text.data() + rec.Start;
+      char *o = out.data();
+      int at = 0;
+      const auto keep = [&](int from, int to) {
+        if (to > from)
+          o = std::copy(old + from, old + to, o);
+      };
+      for (const TSrcLineEdit &e : edits) {
+        keep(at, e.Start);
+        for (QChar c : e.Text)
+          *o++ = char(c.unicode());
+        at = e.Start + e.Length;
+      }
+      keep(at, oldChars);
+      dst = ResizeLine(block, r.Local, newBytes);
+      if (newBytes > 0)
+        std::memcpy(dst, out.data(), newBytes);
     }
-    out.insert(out.end(), old + at, old + oldChars);
-    uint8_t flags = 0;
-    for (const char c : out) {
-      if (c == '\t')
-        flags |= FlagHasTabs;
-      else if (uchar(c) >= 0x80)
-        flags |= FlagNonAscii;
-    }
-    char *dst = ResizeLine(block, r.Local, out.size());
-    if (!out.empty())
-      std::memcpy(dst, out.data(), out.size());
-    LineStored(block, r.Local, flags, oldExpanded);
+    LineStored(block, r.Local, NarrowFlags(dst, newBytes), oldExpanded);
   } else {
     static thread_local std::vector<char16_t> out;
     out.clear();

@@ -289,6 +289,7 @@ private:
   void SetLine(TBlock &block, int local, QStringView s);
   char *ResizeLine(TBlock &block, int local, size_t newBytes);
   void LineStored(TBlock &block, int local, uint8_t flags, int oldExpanded);
+  static uint8_t NarrowFlags(const char *text, size_t length);
   void InsertRaw(int index, QStringView s, void *object);
   void RemoveRaw(int index, int count);
   void SplitBlock(int blockIndex);

@@ -85,10 +85,11 @@ bool IsOneLineStep(const TSrcEditUndoItem &item) {
 // undo list to the very numbers it had, and the saved mark still finds its state.
 void TCustomSrcEdit::PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reason, TBufferCoord start,
                                     TBufferCoord end, const QString &text, TSrcSelectionMode mode,
-                                    uint32_t changeNumber) {
+                                    uint32_t changeNumber, std::unique_ptr<TSrcEditUndoItem> reuse) {
   if (list->IsLocked())
     return;
-  auto *item = new TSrcEditUndoItem;
+  // A step just popped from the other list may carry its inverse: no allocation per step.
+  TSrcEditUndoItem *item = reuse ? reuse.release() : new TSrcEditUndoItem;
   item->Reason = reason;
   item->SelectionMode = mode;
   item->StartPos = start;
@@ -337,18 +338,22 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         const TSrcEditUndoItem *del = q.Insert ? second.get() : first.get();
         trace.Follow(*this, line, startCol[slot]);
         if (ins)
-          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, put[slot], smNormal, ins->ChangeNumber);
+          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, put[slot], smNormal, ins->ChangeNumber,
+                         std::move(first));
         trace.Follow(*this, line, advance(startCol[slot], found[slot]));
-        PushReplayStep(FRedoList, urDelete, start, del->EndPos, QString(), smNormal, del->ChangeNumber);
+        PushReplayStep(FRedoList, urDelete, start, del->EndPos, QString(), smNormal, del->ChangeNumber,
+                       std::move(ins ? second : first));
       } else {
         const TSrcEditUndoItem *del = first.get();
         const TSrcEditUndoItem *ins = second.get();
         trace.Follow(*this, line, startCol[slot]);
         FUndoList->SetInsideRedo(true);
-        PushReplayStep(FUndoList, urDelete, start, del->EndPos, found[slot], smNormal, del->ChangeNumber);
+        PushReplayStep(FUndoList, urDelete, start, del->EndPos, found[slot], smNormal, del->ChangeNumber,
+                       std::move(first));
         if (ins) {
           trace.Follow(*this, line, advance(startCol[slot], put[slot]));
-          PushReplayStep(FUndoList, urInsert, start, ins->EndPos, QString(), smNormal, ins->ChangeNumber);
+          PushReplayStep(FUndoList, urInsert, start, ins->EndPos, QString(), smNormal, ins->ChangeNumber,
+                         std::move(second));
         }
         FUndoList->SetInsideRedo(false);
       }
