@@ -75,6 +75,7 @@ private:
   mutable bool FTestedTab = false;
   mutable bool FTestedBreak = false;
   QString FLastFound;
+  std::vector<TSrcLineEdit> FEdits; // one line's, kept so that a line costs no allocation
 };
 
 bool TCustomSrcEdit::TReplaceRun::PutHasTab(const QString &text) const {
@@ -252,6 +253,8 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
 
 // Display columns as BufferToDisplayPos counts them: a tab reaches the next stop, all else is one.
 int TCustomSrcEdit::TViewTrace::Advance(int column, QStringView text, int tabWidth) {
+  if (tabWidth <= 1 || !text.contains(u'\t'))
+    return column + int(text.size());
   for (QChar c : text)
     column += (c == u'\t' && tabWidth > 1) ? tabWidth - (column - 1) % tabWidth : 1;
   return column;
@@ -357,8 +360,8 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
   const int tabWidth = E.FLines->TabWidth();
   const bool tabs = text.contains(u'\t');
   auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
-  std::vector<TSrcLineEdit> edits;
-  edits.reserve(size_t(count));
+  std::vector<TSrcLineEdit> &edits = FEdits;
+  edits.clear();
   int col = 1;
   int from = 0;
   int length = int(text.size()); // lines with tabs are stored one hit at a time where this counts

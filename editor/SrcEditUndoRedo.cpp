@@ -283,6 +283,19 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
   const int tabWidth = FLines->TabWidth();
   auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
   std::vector<int> changed;
+  // Per line, kept across lines so that a line costs no allocation of its own.
+  std::vector<size_t> order;
+  std::vector<QString> found, put;
+  std::vector<int> startCol;
+  std::vector<TSrcLineEdit> edits;
+  // Most hits share their texts: an equal text is shared, not copied again.
+  QString lastCut;
+  const auto cut = [&lastCut](const QString &text, int at, int len) {
+    const QStringView piece = QStringView(text).mid(at, len);
+    if (QStringView(lastCut) != piece)
+      lastCut = piece.toString();
+    return lastCut;
+  };
   for (size_t g = 0; g < pairs.size();) {
     size_t h = g;
     while (h < pairs.size() && pairs[h].Line == pairs[g].Line)
@@ -290,15 +303,16 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
     const int line = pairs[g].Line;
     const QString text = FLines->Get(line - 1);
     // The line's pairs left to right, with their texts and display columns.
-    std::vector<size_t> order;
+    order.clear();
     for (size_t k = g; k < h; ++k)
       order.push_back(k);
     if (undo)
       std::reverse(order.begin(), order.end());
     const size_t n = h - g;
-    std::vector<QString> found(n), put(n);
-    std::vector<int> startCol(n);
-    std::vector<TSrcLineEdit> edits;
+    found.assign(n, QString());
+    put.assign(n, QString());
+    startCol.assign(n, 0);
+    edits.clear();
     int col = 1;
     int from = 0;  // in the line as it stands
     int shift = 0; // redo: how far the hits before moved the recorded positions
@@ -309,12 +323,12 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
       col = advance(col, QStringView(text).mid(from, at - from));
       startCol[slot] = col;
       if (undo) {
-        put[slot] = text.mid(at, q.Put);
+        put[slot] = cut(text, at, q.Put);
         found[slot] = q.Delete->Text;
         from = at + q.Put;
         edits.push_back({at, q.Put, found[slot]});
       } else {
-        found[slot] = text.mid(at, q.Len);
+        found[slot] = cut(text, at, q.Len);
         put[slot] = q.Insert ? q.Insert->Text : QString();
         from = at + q.Len;
         shift += q.Put - q.Len;
