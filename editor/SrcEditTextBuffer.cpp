@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include <sys/mman.h>
 
@@ -197,7 +198,7 @@ public:
   // A load of `expectedBytes` or more takes its text from an arena of its own.
   explicit TLoader(qint64 expectedBytes = 0) {
     if (expectedBytes >= qint64(kArenaLoadBytes))
-      FArena = std::make_shared<TSrcTextArena>();
+      FArena = std::make_shared<TSrcTextArena>(size_t(expectedBytes));
   }
 
   // A line in one byte per character.
@@ -300,6 +301,7 @@ size_t RoundToHugePage(size_t n) { return (n + kHugePage - 1) / kHugePage * kHug
 }  // namespace
 
 TSrcTextArena::~TSrcTextArena() {
+  DropAhead();
   for (const TPiece &piece : FPieces)
     munmap(piece.Base, piece.Size);
   ArenaHeld -= FHeld;
@@ -307,31 +309,83 @@ TSrcTextArena::~TSrcTextArena() {
 
 size_t TSrcTextArena::HeldBytes() { return ArenaHeld; }
 
+TSrcTextArena::TPiece TSrcTextArena::MapPiece(size_t size) {
+  // Huge pages need aligned ranges: map one more and cut the ends off.
+  void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED)
+    return {};
+  char *start = static_cast<char *>(raw);
+  char *base = reinterpret_cast<char *>(RoundToHugePage(reinterpret_cast<uintptr_t>(start)));
+  if (base > start)
+    munmap(start, size_t(base - start));
+  if (start + size + kHugePage > base + size)
+    munmap(base + size, size_t(start + size + kHugePage - (base + size)));
+  madvise(base, size, MADV_HUGEPAGE);
+  return {base, size};
+}
+
+// Maps the next piece while the load still expects more and has its pages touched on
+// another thread; a kernel without MADV_POPULATE_WRITE leaves them to the first write.
+void TSrcTextArena::PrepareAhead() {
+  if (FClosed || FAhead.Base || FMapped >= FExpected)
+    return;
+  FAhead = MapPiece(kArenaPiece);
+  if (!FAhead.Base)
+    return;
+  FMapped += FAhead.Size;
+#ifdef MADV_POPULATE_WRITE
+  const TPiece piece = FAhead;
+  try {
+    FFiller = std::thread([piece] { madvise(piece.Base, piece.Size, MADV_POPULATE_WRITE); });
+  } catch (const std::system_error &) {
+    // No thread: the pages are touched as the load writes them.
+  }
+#endif
+}
+
+void TSrcTextArena::DropAhead() {
+  if (FFiller.joinable())
+    FFiller.join();
+  if (FAhead.Base) {
+    munmap(FAhead.Base, FAhead.Size);
+    FMapped -= FAhead.Size;
+    FAhead = {};
+  }
+}
+
+void TSrcTextArena::Close() {
+  FClosed = true;
+  DropAhead();
+}
+
 char *TSrcTextArena::Take(size_t bytes) {
   if (FClosed)
     return nullptr;
   bytes = (bytes + 15) & ~size_t(15);
   if (FPieces.empty() || FUsed + bytes > FPieces.back().Size) {
     const size_t size = std::max(kArenaPiece, RoundToHugePage(bytes));
-    // Huge pages need aligned ranges: map one more and cut the ends off.
-    void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-      return nullptr;
-    char *start = static_cast<char *>(raw);
-    char *base = reinterpret_cast<char *>(RoundToHugePage(reinterpret_cast<uintptr_t>(start)));
-    if (base > start)
-      munmap(start, size_t(base - start));
-    if (start + size + kHugePage > base + size)
-      munmap(base + size, size_t(start + size + kHugePage - (base + size)));
-    madvise(base, size, MADV_HUGEPAGE);
+    TPiece piece;
+    if (FFiller.joinable())
+      FFiller.join();
+    if (FAhead.Base && FAhead.Size >= size) {
+      piece = FAhead;
+      FAhead = {};
+    } else {
+      DropAhead();
+      piece = MapPiece(size);
+      if (!piece.Base)
+        return nullptr;
+      FMapped += piece.Size;
+    }
     if (!FPieces.empty()) {
       // The last piece now counts whole.
       const size_t before = RoundToHugePage(FUsed);
       ArenaHeld += FPieces.back().Size - before;
       FHeld += FPieces.back().Size - before;
     }
-    FPieces.push_back({base, size});
+    FPieces.push_back(piece);
     FUsed = 0;
+    PrepareAhead();
   }
   char *p = FPieces.back().Base + FUsed;
   const size_t before = RoundToHugePage(FUsed);
