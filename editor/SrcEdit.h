@@ -704,6 +704,7 @@ private:
   void ChainedEditorGone(TCustomSrcEdit *editor);
   // Caret, mouse and command helpers.
   TBufferCoord ClampSelectionPos(TBufferCoord value) const;
+  int ScrollPastEolLimit(int line) const;
   void DoLineJump(bool down, bool selection);
   void ToggleBookMarkAt(int bookmark, const TBufferCoord &pos);
   void ShowScrollHint();
@@ -732,7 +733,8 @@ private:
   void DoTypeChar(QChar aChar);
   void DoImeStr(const QString &text);
   void PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reason, TBufferCoord start, TBufferCoord end,
-                      const QString &text, TSrcSelectionMode mode, uint32_t changeNumber);
+                      const QString &text, TSrcSelectionMode mode, uint32_t changeNumber,
+                      std::unique_ptr<TSrcEditUndoItem> reuse = nullptr);
   void ReplayMirroredStep(const TSrcEditUndoItem &item, TSrcEditUndoList *inverseList);
 
   // Buffer and history: the current ones are the own ones unless sharing.

@@ -40,7 +40,7 @@ void TCustomSrcEdit::SetCaretXYEx(bool ensureVisible, TBufferCoord value) {
   if (!FWordWrap) {
     int maxChar;
     if (FOptions & eoScrollPastEol)
-      maxChar = FMaxScrollWidth + 1;
+      maxChar = ScrollPastEolLimit(value.Line);
     else
       maxChar = lineCount == 0 ? 1 : FLines->LineLength(value.Line - 1) + 1;
     const bool unlimited = (FOptions & eoScrollPastEol) && (FOptions & eoAutoSizeMaxScrollWidth);
@@ -230,13 +230,21 @@ TBufferCoord TCustomSrcEdit::BlockEnd() const {
   return (FBlockEnd < FBlockBegin) ? FBlockBegin : FBlockEnd;
 }
 
+// Scrolling past line ends stops at the scroll width, but never short of the line's own end:
+// a buffer position inside a longer line must stay where it is, or an edit meant for it
+// would land at the clamped column.
+int TCustomSrcEdit::ScrollPastEolLimit(int line) const {
+  const int length = line >= 1 && line <= FLines->Count() ? FLines->LineLength(line - 1) : 0;
+  return std::max(FMaxScrollWidth, length) + 1;
+}
+
 TBufferCoord TCustomSrcEdit::ClampSelectionPos(TBufferCoord value) const {
+  const int lineCount = FLines->Count();
+  value.Line = std::clamp(value.Line, 1, std::max(1, lineCount));
   if (!(FOptions & eoScrollPastEol) || FWordWrap)
     value.Char = std::max(1, value.Char);
   else
-    value.Char = std::clamp(value.Char, 1, FMaxScrollWidth + 1);
-  const int lineCount = FLines->Count();
-  value.Line = std::clamp(value.Line, 1, std::max(1, lineCount));
+    value.Char = std::clamp(value.Char, 1, ScrollPastEolLimit(value.Line));
   if (FActiveSelectionMode == smNormal)
     value.Char = std::min(value.Char, value.Line <= lineCount ? FLines->LineLength(value.Line - 1) + 1 : 1);
   return value;

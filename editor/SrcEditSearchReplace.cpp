@@ -44,6 +44,8 @@ private:
   void StoreLine(const TReplaceLine &hitLine, int count);
   void EndBatch();
   void SelectHit(int line, int pos, int len);
+  bool PutHasTab(const QString &text) const;
+  bool PutHasBreak(const QString &text) const;
   void Lock();
   void Finish();
 
@@ -68,7 +70,27 @@ private:
   bool FBatchOpen = false;
   std::vector<int> FChanged; // 0-based, ascending
   TViewTrace FTrace;
+  // The hits of a run mostly share their texts: each is tested and copied once.
+  mutable QString FTestedPut;
+  mutable bool FTestedTab = false;
+  mutable bool FTestedBreak = false;
+  QString FLastFound;
+  std::vector<TSrcLineEdit> FEdits; // one line's, kept so that a line costs no allocation
 };
+
+bool TCustomSrcEdit::TReplaceRun::PutHasTab(const QString &text) const {
+  PutHasBreak(text);
+  return FTestedTab;
+}
+
+bool TCustomSrcEdit::TReplaceRun::PutHasBreak(const QString &text) const {
+  if (!(text == FTestedPut)) {
+    FTestedPut = text;
+    FTestedTab = text.contains(u'\t');
+    FTestedBreak = text.contains(u'\r') || text.contains(u'\n');
+  }
+  return FTestedBreak;
+}
 
 bool TCustomSrcEdit::TReplaceRun::InScope(int line, int pos, int len) const {
   if (FSelectedOnly && FScopeMode == smLine)
@@ -169,7 +191,11 @@ std::optional<TCustomSrcEdit::TReplaceLine> TCustomSrcEdit::TReplaceRun::FindHit
       // Replacements before a hit move it and the end of the scope alike on the end line,
       // so the test on the unmoved values gives the same answer.
       if (InScope(line, pos, len))
+      {
+        if (hitLine.Hits.empty())
+          hitLine.Hits.reserve(size_t(hitCount));
         hitLine.Hits.push_back({pos, len, engine.Replace(k, FReplace)});
+      }
     }
     if (!hitLine.Hits.empty()) {
       hitLine.Line = line;
@@ -190,11 +216,10 @@ bool TCustomSrcEdit::TReplaceRun::CanBatch() const {
 }
 
 // Whether the first `count` hits of a line can be replaced in one store: no empty hit, no
-// line break put in, the caret never beyond where it may stand, no trailing blanks that
-// deleting a hit would trim, and no tab where the scroll width follows the line's length.
+// line break put in, no trailing blanks that deleting a hit would trim, and no tab where the
+// scroll width follows the line's length.
 bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int count) const {
   const TSrcEditorOptions o = E.FOptions;
-  const bool autoSize = (o & eoAutoSizeMaxScrollWidth) && (o & eoScrollPastEol);
   const bool trims = (o & eoScrollPastEol) && (o & eoTrimTrailingSpaces);
   const QString &text = hitLine.Text;
   if ((o & eoAutoSizeMaxScrollWidth) && text.contains(u'\t'))
@@ -207,12 +232,9 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
   int offset = 0;
   for (int k = 0; k < count; ++k) {
     const TReplaceHit &hit = hitLine.Hits[size_t(k)];
-    if (hit.Len == 0 || hit.Text.contains(u'\r') || hit.Text.contains(u'\n'))
+    if (hit.Len == 0 || PutHasBreak(hit.Text))
       return false;
-    if ((o & eoAutoSizeMaxScrollWidth) && hit.Text.contains(u'\t'))
-      return false;
-    const int far = hit.Pos + offset + std::max(hit.Len, int(hit.Text.size()));
-    if (!autoSize && far > E.FMaxScrollWidth + 1)
+    if ((o & eoAutoSizeMaxScrollWidth) && PutHasTab(hit.Text))
       return false;
     if (trims) {
       const int from = hit.Pos - 1;
@@ -231,6 +253,8 @@ bool TCustomSrcEdit::TReplaceRun::LineFits(const TReplaceLine &hitLine, int coun
 
 // Display columns as BufferToDisplayPos counts them: a tab reaches the next stop, all else is one.
 int TCustomSrcEdit::TViewTrace::Advance(int column, QStringView text, int tabWidth) {
+  if (tabWidth <= 1 || !text.contains(u'\t'))
+    return column + int(text.size());
   for (QChar c : text)
     column += (c == u'\t' && tabWidth > 1) ? tabWidth - (column - 1) % tabWidth : 1;
   return column;
@@ -336,8 +360,8 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
   const int tabWidth = E.FLines->TabWidth();
   const bool tabs = text.contains(u'\t');
   auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
-  std::vector<TSrcLineEdit> edits;
-  edits.reserve(size_t(count));
+  std::vector<TSrcLineEdit> &edits = FEdits;
+  edits.clear();
   int col = 1;
   int from = 0;
   int length = int(text.size()); // lines with tabs are stored one hit at a time where this counts
@@ -345,7 +369,9 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
     const TReplaceHit &hit = hitLine.Hits[size_t(k)];
     const int pos = hit.Pos + FOffset;
     const QStringView found = QStringView(text).mid(hit.Pos - 1, hit.Len);
-    E.FUndoList->AddChange(urDelete, BufferCoord(pos, line), BufferCoord(pos + hit.Len, line), found.toString(),
+    if (QStringView(FLastFound) != found)
+      FLastFound = found.toString();
+    E.FUndoList->AddChange(urDelete, BufferCoord(pos, line), BufferCoord(pos + hit.Len, line), FLastFound,
                            smNormal);
     if (!hit.Text.isEmpty())
       E.FUndoList->AddChange(urInsert, BufferCoord(pos, line), BufferCoord(pos + int(hit.Text.size()), line),
@@ -353,7 +379,7 @@ void TCustomSrcEdit::TReplaceRun::StoreLine(const TReplaceLine &hitLine, int cou
     int startCol = pos;
     int oldEndCol = pos + hit.Len;
     int newEndCol = pos + int(hit.Text.size());
-    if (tabs || hit.Text.contains(u'\t')) {
+    if (tabs || PutHasTab(hit.Text)) {
       col = advance(col, QStringView(text).mid(from, hit.Pos - 1 - from));
       startCol = col;
       oldEndCol = advance(col, found);

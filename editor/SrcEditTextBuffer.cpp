@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 #include <sys/mman.h>
 
@@ -197,7 +198,7 @@ public:
   // A load of `expectedBytes` or more takes its text from an arena of its own.
   explicit TLoader(qint64 expectedBytes = 0) {
     if (expectedBytes >= qint64(kArenaLoadBytes))
-      FArena = std::make_shared<TSrcTextArena>();
+      FArena = std::make_shared<TSrcTextArena>(size_t(expectedBytes));
   }
 
   // A line in one byte per character.
@@ -300,6 +301,7 @@ size_t RoundToHugePage(size_t n) { return (n + kHugePage - 1) / kHugePage * kHug
 }  // namespace
 
 TSrcTextArena::~TSrcTextArena() {
+  DropAhead();
   for (const TPiece &piece : FPieces)
     munmap(piece.Base, piece.Size);
   ArenaHeld -= FHeld;
@@ -307,31 +309,83 @@ TSrcTextArena::~TSrcTextArena() {
 
 size_t TSrcTextArena::HeldBytes() { return ArenaHeld; }
 
+TSrcTextArena::TPiece TSrcTextArena::MapPiece(size_t size) {
+  // Huge pages need aligned ranges: map one more and cut the ends off.
+  void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED)
+    return {};
+  char *start = static_cast<char *>(raw);
+  char *base = reinterpret_cast<char *>(RoundToHugePage(reinterpret_cast<uintptr_t>(start)));
+  if (base > start)
+    munmap(start, size_t(base - start));
+  if (start + size + kHugePage > base + size)
+    munmap(base + size, size_t(start + size + kHugePage - (base + size)));
+  madvise(base, size, MADV_HUGEPAGE);
+  return {base, size};
+}
+
+// Maps the next piece while the load still expects more and has its pages touched on
+// another thread; a kernel without MADV_POPULATE_WRITE leaves them to the first write.
+void TSrcTextArena::PrepareAhead() {
+  if (FClosed || FAhead.Base || FMapped >= FExpected)
+    return;
+  FAhead = MapPiece(kArenaPiece);
+  if (!FAhead.Base)
+    return;
+  FMapped += FAhead.Size;
+#ifdef MADV_POPULATE_WRITE
+  const TPiece piece = FAhead;
+  try {
+    FFiller = std::thread([piece] { madvise(piece.Base, piece.Size, MADV_POPULATE_WRITE); });
+  } catch (const std::system_error &) {
+    // No thread: the pages are touched as the load writes them.
+  }
+#endif
+}
+
+void TSrcTextArena::DropAhead() {
+  if (FFiller.joinable())
+    FFiller.join();
+  if (FAhead.Base) {
+    munmap(FAhead.Base, FAhead.Size);
+    FMapped -= FAhead.Size;
+    FAhead = {};
+  }
+}
+
+void TSrcTextArena::Close() {
+  FClosed = true;
+  DropAhead();
+}
+
 char *TSrcTextArena::Take(size_t bytes) {
   if (FClosed)
     return nullptr;
   bytes = (bytes + 15) & ~size_t(15);
   if (FPieces.empty() || FUsed + bytes > FPieces.back().Size) {
     const size_t size = std::max(kArenaPiece, RoundToHugePage(bytes));
-    // Huge pages need aligned ranges: map one more and cut the ends off.
-    void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-      return nullptr;
-    char *start = static_cast<char *>(raw);
-    char *base = reinterpret_cast<char *>(RoundToHugePage(reinterpret_cast<uintptr_t>(start)));
-    if (base > start)
-      munmap(start, size_t(base - start));
-    if (start + size + kHugePage > base + size)
-      munmap(base + size, size_t(start + size + kHugePage - (base + size)));
-    madvise(base, size, MADV_HUGEPAGE);
+    TPiece piece;
+    if (FFiller.joinable())
+      FFiller.join();
+    if (FAhead.Base && FAhead.Size >= size) {
+      piece = FAhead;
+      FAhead = {};
+    } else {
+      DropAhead();
+      piece = MapPiece(size);
+      if (!piece.Base)
+        return nullptr;
+      FMapped += piece.Size;
+    }
     if (!FPieces.empty()) {
       // The last piece now counts whole.
       const size_t before = RoundToHugePage(FUsed);
       ArenaHeld += FPieces.back().Size - before;
       FHeld += FPieces.back().Size - before;
     }
-    FPieces.push_back({base, size});
+    FPieces.push_back(piece);
     FUsed = 0;
+    PrepareAhead();
   }
   char *p = FPieces.back().Base + FUsed;
   const size_t before = RoundToHugePage(FUsed);
@@ -574,6 +628,23 @@ char *TSrcEditStringList::ResizeLine(TBlock &block, int local, size_t newBytes) 
   return block.Text.data() + start;
 }
 
+// The flags of a line stored in one byte per character.
+uint8_t TSrcEditStringList::NarrowFlags(const char *text, size_t length) {
+  uint8_t flags = length > 0 && std::memchr(text, '\t', length) ? FlagHasTabs : 0;
+  uint64_t all = 0;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    all |= word;
+  }
+  for (; i < length; ++i)
+    all |= uchar(text[i]);
+  if (all & 0x8080808080808080ull)
+    flags |= FlagNonAscii;
+  return flags;
+}
+
 // The line's new text is in place: its flags, expanded length and the longest-line caches follow.
 void TSrcEditStringList::LineStored(TBlock &block, int local, uint8_t flags, int oldExpanded) {
   block.Lines[size_t(local)].Flags = flags;
@@ -611,28 +682,39 @@ void TSrcEditStringList::ReplaceInLine(int index, const std::vector<TSrcLineEdit
       narrow = narrow && c.unicode() <= 0xFF;
   const int oldExpanded = rec.ExpandedLength;
   if (narrow) {
-    static thread_local std::vector<char> out;
-    out.clear();
-    const char *old = block.Text.data() + rec.Start;
-    int at = 0;
-    for (const TSrcLineEdit &e : edits) {
-      out.insert(out.end(), old + at, old + e.Start);
-      for (QChar c : e.Text)
-        out.push_back(char(c.unicode()));
-      at = e.Start + e.Length;
+    size_t newBytes = size_t(oldChars);
+    for (const TSrcLineEdit &e : edits)
+      newBytes += size_t(e.Text.size()) - size_t(e.Length);
+    char *dst;
+    if (newBytes == size_t(oldChars)) {
+      // Hits replaced by texts of their own length change the line where it stands.
+      dst = block.Text.data() + rec.Start;
+      for (const TSrcLineEdit &e : edits)
+        for (qsizetype i = 0; i < e.Text.size(); ++i)
+          dst[e.Start + i] = char(e.Text[i].unicode());
+    } else {
+      // Built aside first: resizing in place moves the rest of the line under the copy.
+      static thread_local std::vector<char> out;
+      out.resize(newBytes);
+      const char *old = block.Text.data() + rec.Start;
+      char *o = out.data();
+      int at = 0;
+      const auto keep = [&](int from, int to) {
+        if (to > from)
+          o = std::copy(old + from, old + to, o);
+      };
+      for (const TSrcLineEdit &e : edits) {
+        keep(at, e.Start);
+        for (QChar c : e.Text)
+          *o++ = char(c.unicode());
+        at = e.Start + e.Length;
+      }
+      keep(at, oldChars);
+      dst = ResizeLine(block, r.Local, newBytes);
+      if (newBytes > 0)
+        std::memcpy(dst, out.data(), newBytes);
     }
-    out.insert(out.end(), old + at, old + oldChars);
-    uint8_t flags = 0;
-    for (const char c : out) {
-      if (c == '\t')
-        flags |= FlagHasTabs;
-      else if (uchar(c) >= 0x80)
-        flags |= FlagNonAscii;
-    }
-    char *dst = ResizeLine(block, r.Local, out.size());
-    if (!out.empty())
-      std::memcpy(dst, out.data(), out.size());
-    LineStored(block, r.Local, flags, oldExpanded);
+    LineStored(block, r.Local, NarrowFlags(dst, newBytes), oldExpanded);
   } else {
     static thread_local std::vector<char16_t> out;
     out.clear();

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 // Line-break style of a whole buffer: 0 CR LF, 1 LF, 2 CR.
@@ -53,7 +54,9 @@ struct TSrcLineEdit {
 // and it is given back whole when the last block that took from it is gone.
 class TSrcTextArena {
 public:
-  TSrcTextArena() = default;
+  // `expectedBytes`: about how much the load will take; pieces up to there are made ready
+  // ahead, on another thread, while the piece before them fills.
+  explicit TSrcTextArena(size_t expectedBytes = 0) : FExpected(expectedBytes) {}
   ~TSrcTextArena();
   TSrcTextArena(const TSrcTextArena &) = delete;
   TSrcTextArena &operator=(const TSrcTextArena &) = delete;
@@ -61,20 +64,30 @@ public:
   // `bytes` from the current piece (a new piece when it is full); nullptr once closed.
   char *Take(size_t bytes);
   bool Owns(const void *p) const;
-  void Close() { FClosed = true; }
+  void Close();
   // Bytes all arenas alive hold: the pieces filled and what was touched of the last ones,
   // for the memory figures of the benchmarks.
   static size_t HeldBytes();
 
 private:
   struct TPiece {
-    char *Base;
-    size_t Size;
+    char *Base = nullptr;
+    size_t Size = 0;
   };
+  static TPiece MapPiece(size_t size);
+  void PrepareAhead();
+  void DropAhead();
+
   std::vector<TPiece> FPieces;
   size_t FUsed = 0; // in the last piece
   size_t FHeld = 0; // this arena's share of HeldBytes
+  size_t FMapped = 0;
+  size_t FExpected = 0;
   bool FClosed = false;
+  // The next piece, its pages being touched by FFiller: the kernel clears a fresh page on
+  // first touch, and that clearing, not the copying, is most of a large load's time.
+  TPiece FAhead;
+  std::thread FFiller;
 };
 
 // Allocates a block's text from the load's arena while it hands out memory, else from
@@ -289,6 +302,7 @@ private:
   void SetLine(TBlock &block, int local, QStringView s);
   char *ResizeLine(TBlock &block, int local, size_t newBytes);
   void LineStored(TBlock &block, int local, uint8_t flags, int oldExpanded);
+  static uint8_t NarrowFlags(const char *text, size_t length);
   void InsertRaw(int index, QStringView s, void *object);
   void RemoveRaw(int index, int count);
   void SplitBlock(int blockIndex);

@@ -85,10 +85,11 @@ bool IsOneLineStep(const TSrcEditUndoItem &item) {
 // undo list to the very numbers it had, and the saved mark still finds its state.
 void TCustomSrcEdit::PushReplayStep(TSrcEditUndoList *list, TSrcUndoReason reason, TBufferCoord start,
                                     TBufferCoord end, const QString &text, TSrcSelectionMode mode,
-                                    uint32_t changeNumber) {
+                                    uint32_t changeNumber, std::unique_ptr<TSrcEditUndoItem> reuse) {
   if (list->IsLocked())
     return;
-  auto *item = new TSrcEditUndoItem;
+  // A step just popped from the other list may carry its inverse: no allocation per step.
+  TSrcEditUndoItem *item = reuse ? reuse.release() : new TSrcEditUndoItem;
   item->Reason = reason;
   item->SelectionMode = mode;
   item->StartPos = start;
@@ -186,7 +187,6 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
   TSrcEditUndoList *target = undo ? FRedoList : FUndoList;
   if (target->IsLocked())
     return false;
-  const int reach = autoSize ? INT_MAX : FMaxScrollWidth + 1; // where the caret may stand
   std::vector<TReplacePair> pairs;
   int textLine = 0;
   QString lineText;
@@ -238,8 +238,7 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         break;
     }
     if (pair.Line < 1 || pair.Line > FLines->Count() ||
-        FLines->LineLength(pair.Line - 1) < pair.Pos - 1 + (undo ? pair.Put : pair.Len) ||
-        int64_t(pair.Pos) + std::max(pair.Len, pair.Put) > reach)
+        FLines->LineLength(pair.Line - 1) < pair.Pos - 1 + (undo ? pair.Put : pair.Len))
       break;
     // Where the scroll width follows line lengths, tabs would make them depend on alignment.
     if (autoSize && (FLines->LineHasTabs(pair.Line - 1) || del->Text.contains(u'\t') ||
@@ -284,6 +283,19 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
   const int tabWidth = FLines->TabWidth();
   auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
   std::vector<int> changed;
+  // Per line, kept across lines so that a line costs no allocation of its own.
+  std::vector<size_t> order;
+  std::vector<QString> found, put;
+  std::vector<int> startCol;
+  std::vector<TSrcLineEdit> edits;
+  // Most hits share their texts: an equal text is shared, not copied again.
+  QString lastCut;
+  const auto cut = [&lastCut](const QString &text, int at, int len) {
+    const QStringView piece = QStringView(text).mid(at, len);
+    if (QStringView(lastCut) != piece)
+      lastCut = piece.toString();
+    return lastCut;
+  };
   for (size_t g = 0; g < pairs.size();) {
     size_t h = g;
     while (h < pairs.size() && pairs[h].Line == pairs[g].Line)
@@ -291,15 +303,16 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
     const int line = pairs[g].Line;
     const QString text = FLines->Get(line - 1);
     // The line's pairs left to right, with their texts and display columns.
-    std::vector<size_t> order;
+    order.clear();
     for (size_t k = g; k < h; ++k)
       order.push_back(k);
     if (undo)
       std::reverse(order.begin(), order.end());
     const size_t n = h - g;
-    std::vector<QString> found(n), put(n);
-    std::vector<int> startCol(n);
-    std::vector<TSrcLineEdit> edits;
+    found.assign(n, QString());
+    put.assign(n, QString());
+    startCol.assign(n, 0);
+    edits.clear();
     int col = 1;
     int from = 0;  // in the line as it stands
     int shift = 0; // redo: how far the hits before moved the recorded positions
@@ -310,12 +323,12 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
       col = advance(col, QStringView(text).mid(from, at - from));
       startCol[slot] = col;
       if (undo) {
-        put[slot] = text.mid(at, q.Put);
+        put[slot] = cut(text, at, q.Put);
         found[slot] = q.Delete->Text;
         from = at + q.Put;
         edits.push_back({at, q.Put, found[slot]});
       } else {
-        found[slot] = text.mid(at, q.Len);
+        found[slot] = cut(text, at, q.Len);
         put[slot] = q.Insert ? q.Insert->Text : QString();
         from = at + q.Len;
         shift += q.Put - q.Len;
@@ -339,18 +352,22 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         const TSrcEditUndoItem *del = q.Insert ? second.get() : first.get();
         trace.Follow(*this, line, startCol[slot]);
         if (ins)
-          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, put[slot], smNormal, ins->ChangeNumber);
+          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, put[slot], smNormal, ins->ChangeNumber,
+                         std::move(first));
         trace.Follow(*this, line, advance(startCol[slot], found[slot]));
-        PushReplayStep(FRedoList, urDelete, start, del->EndPos, QString(), smNormal, del->ChangeNumber);
+        PushReplayStep(FRedoList, urDelete, start, del->EndPos, QString(), smNormal, del->ChangeNumber,
+                       std::move(ins ? second : first));
       } else {
         const TSrcEditUndoItem *del = first.get();
         const TSrcEditUndoItem *ins = second.get();
         trace.Follow(*this, line, startCol[slot]);
         FUndoList->SetInsideRedo(true);
-        PushReplayStep(FUndoList, urDelete, start, del->EndPos, found[slot], smNormal, del->ChangeNumber);
+        PushReplayStep(FUndoList, urDelete, start, del->EndPos, found[slot], smNormal, del->ChangeNumber,
+                       std::move(first));
         if (ins) {
           trace.Follow(*this, line, advance(startCol[slot], put[slot]));
-          PushReplayStep(FUndoList, urInsert, start, ins->EndPos, QString(), smNormal, ins->ChangeNumber);
+          PushReplayStep(FUndoList, urInsert, start, ins->EndPos, QString(), smNormal, ins->ChangeNumber,
+                         std::move(second));
         }
         FUndoList->SetInsideRedo(false);
       }

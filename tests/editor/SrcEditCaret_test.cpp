@@ -18,6 +18,7 @@ private Q_SLOTS:
   void selTextByMode_data();
   void selTextByMode();
   void caretLimitWithScrollPastEol();
+  void caretReachesPositionsOfLineLongerThanScrollWidth();
   void horizontalMoveWrapsLinesWithoutScrollPastEol();
   void verticalMoveKeepsColumn();
   void pointInSelection_data();
@@ -133,6 +134,30 @@ void SrcEditCaretTest::caretLimitWithScrollPastEol() {
   f->SetOptions(kNoPastEol);
   f->SetCaretXY(BufferCoord(50, 1));
   QCOMPARE(f->CaretX(), 6);
+}
+
+// The scroll width limits scrolling past the end of a line, never a place inside its text:
+// setting the caret or the selection there, End and typing all act on the real position.
+void SrcEditCaretTest::caretReachesPositionsOfLineLongerThanScrollWidth() {
+  const QString line(1100, u'a');
+  TSrcEditWidgetFixture f("short\n" + line, SRCEDIT_DEFAULT_OPTIONS | eoScrollPastEol);
+  QCOMPARE(f->MaxScrollWidth(), 1024);
+  f->SetCaretXY(BufferCoord(1051, 2));
+  QCOMPARE(f->CaretX(), 1051);
+  f->SetCaretXY(BufferCoord(1200, 2));
+  QCOMPARE(f->CaretX(), 1101);
+  f->SetBlockBegin(BufferCoord(1060, 2));
+  f->SetBlockEnd(BufferCoord(1070, 2));
+  QCOMPARE(f->SelText(), QString(10, u'a'));
+  f->SetCaretXY(BufferCoord(1, 2));
+  f.Keys("End");
+  QCOMPARE(f->CaretX(), 1101);
+  f->SetCaretXY(BufferCoord(1051, 2));
+  QTest::keyClicks(f.Edit.get(), QStringLiteral("X"));
+  QCOMPARE(f->Lines()->Get(1), QString(1050, u'a') + u'X' + QString(50, u'a'));
+  // Moving up to the short line still stops at the scroll width.
+  f->SetCaretXY(BufferCoord(1101, 1));
+  QCOMPARE(f->CaretX(), 1025);
 }
 
 void SrcEditCaretTest::horizontalMoveWrapsLinesWithoutScrollPastEol() {

@@ -85,6 +85,8 @@ private Q_SLOTS:
   void regexReplacementMatchesWholeLine();
   void replaceAllObservableResult_data();
   void replaceAllObservableResult();
+  void replaceBeyondScrollWidthActsOnRealPosition_data();
+  void replaceBeyondScrollWidthActsOnRealPosition();
 };
 
 // Five hits of "cat"; the answers are given one letter per prompt: y replace, n skip,
@@ -569,6 +571,43 @@ void SrcEditSearchReplaceTest::replaceAllObservableResult() {
   QCOMPARE(edit.PaintLock(), 0);
   if (setup.contains(u'n'))
     QCOMPARE(edit.CharsInWindow(), 12);
+}
+
+// A line longer than the scroll width (auto sizing off): the hit lies past the columns the
+// caret may scroll to, yet the replacement lands on the hit and undo gives the line back.
+void SrcEditSearchReplaceTest::replaceBeyondScrollWidthActsOnRealPosition_data() {
+  QTest::addColumn<int>("options");
+  QTest::addColumn<QString>("expected");
+  const QString head(1100, u'a');
+  QTest::newRow("replace all") << int(ReplaceAll) << head + "-X-X";
+  QTest::newRow("replace all backwards") << int(ReplaceAll | ssoBackwards) << head + "-X-X";
+  QTest::newRow("prompted") << int(PromptAll) << head + "-X-X";
+  QTest::newRow("first hit only") << int(ssoReplace | ssoEntireScope) << head + "-X-thing";
+}
+
+void SrcEditSearchReplaceTest::replaceBeyondScrollWidthActsOnRealPosition() {
+  QFETCH(int, options);
+  QFETCH(QString, expected);
+  TSrcEdit edit;
+  TSrcEditSearch engine;
+  edit.SetSearchEngine(&engine);
+  QCOMPARE(edit.MaxScrollWidth(), 1024);
+  QVERIFY(edit.Options() & eoScrollPastEol);
+  QVERIFY(!(edit.Options() & eoAutoSizeMaxScrollWidth));
+  const QString line = QString(1100, u'a') + QStringLiteral("-thing-thing");
+  edit.SetText(Joined({line, QStringLiteral("end")}));
+  edit.ClearUndo();
+
+  QVERIFY(edit.SearchReplace(QStringLiteral("thing"), QStringLiteral("X"), TSrcSearchOptions(options)) > 0);
+  QCOMPARE(edit.Lines()->Get(0), expected);
+  QCOMPARE(edit.Lines()->Get(1), QStringLiteral("end"));
+  // A prompted run keeps one undo step per replacement.
+  while (edit.CanUndo())
+    edit.Undo();
+  QCOMPARE(edit.Text(), Joined({line, QStringLiteral("end")}));
+  while (edit.CanRedo())
+    edit.Redo();
+  QCOMPARE(edit.Lines()->Get(0), expected);
 }
 
 QTEST_MAIN(SrcEditSearchReplaceTest)

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 Q_DECLARE_METATYPE(TSrcTextEncoding)
 
 class SrcEditTextBufferTest : public QObject {
@@ -42,6 +44,7 @@ private Q_SLOTS:
   void randomEditsMatchPlainList();
   void saveToFileIsAtomic();
   void largeLoadEditsLikeSmallOne();
+  void arenaHandsOutPiecesMadeReadyAhead();
   void replaceInLineMatchesPut_data();
   void replaceInLineMatchesPut();
 };
@@ -569,6 +572,37 @@ void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
     mirror.swapItemsAt(2, 150000);
     QCOMPARE(list.ToStringList(), mirror);
     QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Utf8), mirror.join(u'\n').toUtf8());
+  }
+  QCOMPARE(TSrcTextArena::HeldBytes(), heldBefore);
+}
+
+// Pieces made ready ahead are handed out in turn; one too small for a request is given
+// back, as is the one still ahead when the load closes; nothing is taken after that.
+void SrcEditTextBufferTest::arenaHandsOutPiecesMadeReadyAhead() {
+  constexpr size_t MB = size_t(1) << 20;
+  const size_t heldBefore = TSrcTextArena::HeldBytes();
+  {
+    TSrcTextArena arena(200 * MB);
+    std::vector<std::pair<char *, size_t>> taken;
+    for (const size_t size : {40 * MB, 40 * MB, 100 * MB, 3 * MB}) {
+      char *p = arena.Take(size);
+      QVERIFY(p);
+      QVERIFY(arena.Owns(p) && arena.Owns(p + size - 1));
+      std::memset(p, int(taken.size()) + 1, size);
+      taken.emplace_back(p, size);
+    }
+    arena.Close();
+    QVERIFY(!arena.Take(16));
+    for (size_t i = 0; i < taken.size(); ++i) {
+      const auto [p, size] = taken[i];
+      QCOMPARE(int(p[0]), int(i) + 1);
+      QCOMPARE(int(p[size - 1]), int(i) + 1);
+      for (size_t j = 0; j < taken.size(); ++j)
+        QVERIFY(j == i || p + size <= taken[j].first || taken[j].first + taken[j].second <= p);
+    }
+    // The pieces in use count, the one left ahead does not.
+    QVERIFY(TSrcTextArena::HeldBytes() - heldBefore >= 183 * MB);
+    QVERIFY(TSrcTextArena::HeldBytes() - heldBefore <= 300 * MB);
   }
   QCOMPARE(TSrcTextArena::HeldBytes(), heldBefore);
 }
