@@ -19,8 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWebEngineView>
@@ -160,19 +158,7 @@ void TformHelp::barBrowserEditClick() {
   FillSiteList();
 }
 
-void TformHelp::barBrowserPrintClick() {
-  // The browser prints after this returns, so the printer lives until it is done.
-  auto *printer = new QPrinter;
-  QPrintDialog dialog(printer, this);
-  if (ExecModal(&dialog) != QDialog::Accepted) {
-    delete printer;
-    return;
-  }
-  connect(
-      Browser, &QWebEngineView::printFinished, this, [printer](bool) { delete printer; },
-      Qt::SingleShotConnection);
-  Browser->print(printer);
-}
+void TformHelp::barBrowserPrintClick() { PrintWebView(Browser, this); }
 
 void TformHelp::closeEvent(QCloseEvent *event) {
   // Written also when the file is missing: sites added in a data folder
