@@ -145,7 +145,7 @@ void TformMain::StepLoadListFiles() {
       {"code.dat", &CodeSnippets},
       {"cursorpos.dat", &CursorPositions},
       {"programs.dat", &ExternalPrograms},
-      {"locals.dat", &LocalFolderUrls},
+      {"locals.dat", &LocalFolderList},
       {"css.dat", &CssProperties},
       {"css_attributes.dat", &CssAttributeNames},
       {"html_params.dat", &HtmlParamTags},

@@ -109,6 +109,11 @@ bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
     return true;
   }
 
+  if (exitCode == ProcessAbortedExitCode) {
+    FRunStatus = rsAborted;
+    ErrorLines.clear();
+    return true;
+  }
   if (exitCode == 0) {
     RunOutput = ErrorLines;
     ErrorLines.clear();

@@ -354,8 +354,9 @@ public:
   QStringList ErrorLines;
   QStringList RunOutput;
 
-  // Why a syntax check did not run; rsRan when it did.
-  enum TRunStatus { rsRan, rsNoInterpreter, rsNoTempFile, rsStartFailed, rsBusy };
+  // Why a syntax check did not run, or ran to no end (rsAborted: stopped by the abort request,
+  // its output dropped); rsRan when it ran to its end.
+  enum TRunStatus { rsRan, rsNoInterpreter, rsNoTempFile, rsStartFailed, rsBusy, rsAborted };
   // Runs the interpreter on Text: mode 0 checks the syntax only ("-l"), mode 1 runs the page ("-f").
   // The copy is written in the document's encoding (`fileType`, 0 ANSI ... 4 UTF-16 BE) beside
   // `fileName`, so relative includes resolve; an untitled document (empty name, or a name without

@@ -349,7 +349,7 @@ TProcessRunState &ProcessRunState() {
 }
 
 bool RunProcessCaptureOutput(const QString &folder, const QString &program, const QStringList &arguments,
-                             QStringList &lines, int &exitCode, QString *startError) {
+                             QStringList &lines, int &exitCode, QString *startError, TProcessOutput output) {
   lines.clear();
   TProcessRunState &state = ProcessRunState();
   if (state.FProcessRunning)
@@ -361,7 +361,10 @@ bool RunProcessCaptureOutput(const QString &folder, const QString &program, cons
   } clear{state};
 
   QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.setProcessChannelMode(output == TProcessOutput::Merged ? QProcess::MergedChannels
+                                                                 : QProcess::SeparateChannels);
+  if (output == TProcessOutput::StandardOnly)
+    process.setStandardErrorFile(QProcess::nullDevice());
   process.setInputChannelMode(QProcess::ManagedInputChannel);
   if (!folder.isEmpty())
     process.setWorkingDirectory(folder);
@@ -408,7 +411,7 @@ bool RunProcessCaptureOutput(const QString &folder, const QString &program, cons
   take(process.readAll());
   if (!carry.isEmpty())
     lines << DecodeProgramText(carry);
-  exitCode = aborted ? 0 : (process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1);
+  exitCode = aborted ? ProcessAbortedExitCode : (process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1);
   return true;
 }
 

@@ -4,14 +4,14 @@
 QStringList OpenedFileList, CodeSnippets, CursorPositions, HtmlTagSnippets, HtmlTagItems, CompletionItemData,
     HtmlParamTags, HtmlParamLists, HtmlAttributeNames, HtmlAttributeValues, TagHelpTexts, SqlWords,
     JavascriptEntries, CssProperties, CssAttributeNames, CssAttributeValues, SpecialChars, ExternalPrograms,
-    LocalFolderUrls, PhpReferenceIndex, HtmlReferenceIndex, Replacements, PhpFunctionItems, PhpFunctionNames;
+    LocalFolderList, PhpReferenceIndex, HtmlReferenceIndex, Replacements, PhpFunctionItems, PhpFunctionNames;
 
 void ClearSharedLists() {
   for (QStringList *list :
        {&OpenedFileList, &CodeSnippets, &CursorPositions, &HtmlTagSnippets, &HtmlTagItems, &CompletionItemData,
         &HtmlParamTags, &HtmlParamLists, &HtmlAttributeNames, &HtmlAttributeValues, &TagHelpTexts, &SqlWords,
         &JavascriptEntries, &CssProperties, &CssAttributeNames, &CssAttributeValues, &SpecialChars,
-        &ExternalPrograms, &LocalFolderUrls, &PhpReferenceIndex, &HtmlReferenceIndex, &Replacements,
+        &ExternalPrograms, &LocalFolderList, &PhpReferenceIndex, &HtmlReferenceIndex, &Replacements,
         &PhpFunctionItems, &PhpFunctionNames})
     list->clear();
 }

@@ -24,7 +24,7 @@ extern QStringList CssAttributeNames;    // data/css_attributes.dat
 extern QStringList CssAttributeValues;
 extern QStringList SpecialChars;         // data/special_chars.dat
 extern QStringList ExternalPrograms;     // data/programs.dat
-extern QStringList LocalFolderUrls;      // data/locals.dat
+extern QStringList LocalFolderList;      // data/locals.dat
 extern QStringList PhpReferenceIndex;    // data/selfphp.dat
 extern QStringList HtmlReferenceIndex;   // data/selfhtml.dat
 extern QStringList Replacements;         // data/replacements.dat

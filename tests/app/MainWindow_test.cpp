@@ -220,7 +220,7 @@ void MainWindowTest::startLoadsEveryShippedList() {
   timer.start();
   TformMain main;
   QVERIFY2(timer.elapsed() < 1000, "the start must stay quick");
-  for (const QStringList *list : {&SqlWords, &CodeSnippets, &ExternalPrograms, &LocalFolderUrls, &CssProperties,
+  for (const QStringList *list : {&SqlWords, &CodeSnippets, &ExternalPrograms, &LocalFolderList, &CssProperties,
                                   &CssAttributeNames, &HtmlParamTags, &HtmlAttributeNames, &HtmlTagSnippets,
                                   &TagHelpTexts, &PhpReferenceIndex, &HtmlReferenceIndex, &SpecialChars,
                                   &Replacements, &PhpFunctionItems, &JavascriptEntries})

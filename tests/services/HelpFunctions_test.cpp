@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QElapsedTimer>
+#include <QTimer>
 
 class HelpFunctionsTest : public QObject {
   Q_OBJECT
@@ -41,6 +43,8 @@ private Q_SLOTS:
   void runProcessCollectsLines();
   void runProcessRefusesSecondRun();
   void runProcessReportsStartFailure();
+  void runProcessStandardOutputOnly();
+  void runProcessReportsAbort();
 };
 
 void HelpFunctionsTest::urlEncode_data() {
@@ -341,6 +345,30 @@ void HelpFunctionsTest::runProcessReportsStartFailure() {
   QVERIFY(!ProcessRunState().FProcessRunning);
   QVERIFY(RunProcessCaptureOutput(QString(), "/bin/echo", {"x y"}, lines, exitCode));
   QCOMPARE(lines, QStringList{"x y"});
+}
+
+void HelpFunctionsTest::runProcessStandardOutputOnly() {
+  QStringList lines;
+  int exitCode = -5;
+  QVERIFY(RunProcessCaptureOutput(QString(), "/bin/sh", {"-c", "printf 'err\\n' >&2; printf 'out\\n'"}, lines,
+                                  exitCode, nullptr, TProcessOutput::StandardOnly));
+  QCOMPARE(exitCode, 0);
+  QCOMPARE(lines, QStringList{"out"});
+}
+
+// An abort must never look like a clean exit: callers use the output only after exit code 0.
+void HelpFunctionsTest::runProcessReportsAbort() {
+  QStringList lines;
+  int exitCode = 0;
+  QTimer::singleShot(100, [] { ProcessRunState().FProcessAbort = true; });
+  QElapsedTimer timer;
+  timer.start();
+  QVERIFY(RunProcessCaptureOutput(QString(), "/bin/sh", {"-c", "printf 'partial\\n'; sleep 20; exit 0"}, lines,
+                                  exitCode));
+  QVERIFY(timer.elapsed() < 5000);
+  QCOMPARE(exitCode, ProcessAbortedExitCode);
+  QVERIFY(!ProcessRunState().FProcessAbort);
+  QVERIFY(!ProcessRunState().FProcessRunning);
 }
 
 QTEST_MAIN(HelpFunctionsTest)
