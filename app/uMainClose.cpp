@@ -5,6 +5,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
 #include "tools/uImageViewer.h"
+#include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
@@ -288,6 +289,8 @@ void TformMain::FormDestroy() {
   // places are written with them.
   delete formDiff;
   delete formImageViewer;
+  if (formBrowserPreview)
+    delete formBrowserPreview->Window();
   if (SettingsIni) {
     QString error;
     if (!SettingsIni->UpdateFile(&error))

@@ -123,6 +123,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectBookmarkCommands();
   ConnectUndoLists();
   ConnectExplorerCommands();
+  ConnectBrowserPreviewCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

@@ -1,4 +1,6 @@
 // Tests of the browser preview window: history, sizes, form data, page actions, screenshot, printing, engines.
+#include "support/HttpServerFixture.h"
+
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
@@ -41,6 +43,8 @@ private Q_SLOTS:
   void sizeEntries();
   void getDataAddress_data();
   void getDataAddress();
+  void formDataGoesToThePage_data();
+  void formDataGoesToThePage();
   void dataEditorJoinsRowsUnencoded();
   void dataEditorRefusesDuplicateNames();
   void dataEditorKeys();
@@ -227,6 +231,51 @@ void BrowserPreviewTest::getDataAddress() {
   QFETCH(QString, data);
   QFETCH(QString, address);
   QCOMPARE(GetDataAddress(current, data), address);
+}
+
+void BrowserPreviewTest::formDataGoesToThePage_data() {
+  QTest::addColumn<bool>("post");
+  QTest::addColumn<QStringList>("rows");  // name, value, name, value, ...
+  QTest::addColumn<QString>("address");   // after the server's base address
+  QTest::addColumn<QString>("echo");
+  QTest::newRow("GET replaces the query")
+      << false << QStringList{"a", "1", "b", "x y"} << "echo/form.php?a=1&b=x y"
+      << "method: GET\npath: /echo/form.php?a=1&b=x y\ncontent-type: \nbody:";
+  QTest::newRow("GET with one empty row") << false << QStringList{"", ""} << "echo/form.php?="
+                                          << "method: GET\npath: /echo/form.php?=\ncontent-type: \nbody:";
+  QTest::newRow("POST sends body and header")
+      << true << QStringList{"a", "1", "b", "x y&ü"} << "echo/form.php?old=1"
+      << "method: POST\npath: /echo/form.php?old=1\ncontent-type: application/x-www-form-urlencoded\n"
+         "body: a=1&b=x y&ü";
+}
+
+void BrowserPreviewTest::formDataGoesToThePage() {
+  QFETCH(bool, post);
+  QFETCH(QStringList, rows);
+  QFETCH(QString, address);
+  QFETCH(QString, echo);
+  THttpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  TformBrowserPreview *window = Open();
+  window->Navigate(server.BaseUrl() + QStringLiteral("echo/form.php?old=1"));
+  QVERIFY(WaitLoaded(window->WebBrowser));
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *dialog = qobject_cast<TformBrowserData *>(request.Dialog);
+    if (!dialog)
+      return TModalReply{mrCancel};
+    for (int i = 0; i < rows.size(); i += 2) {
+      if (i > 0)
+        dialog->AppendRow();
+      dialog->valueListEditor->item(i / 2, 0)->setText(rows[i]);
+      dialog->valueListEditor->item(i / 2, 1)->setText(rows[i + 1]);
+    }
+    dialog->radioButtonPost->setChecked(post);
+    return TModalReply{1};
+  });
+  window->barBrowserRefreshData->trigger();
+  QVERIFY(WaitLoaded(window->WebBrowser));
+  QCOMPARE(window->WebBrowser->url().toString(), server.BaseUrl() + address);
+  QCOMPARE(Run(window->WebBrowser, QStringLiteral("document.body.innerText")).toString().trimmed(), echo);
 }
 
 void BrowserPreviewTest::dataEditorJoinsRowsUnencoded() {
