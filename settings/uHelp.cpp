@@ -54,15 +54,7 @@ private:
 };
 }  // namespace
 
-QStringList LoadHelpSites(const QString &fileName) {
-  QStringList lines;
-  ReadProgramLines(fileName, lines);
-  lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &line) { return line.trimmed().isEmpty(); }),
-              lines.end());
-  std::sort(lines.begin(), lines.end(),
-            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  return lines;
-}
+QStringList LoadHelpSites(const QString &fileName) { return ReadSortedProgramLines(fileName); }
 
 QString HelpSiteName(const QString &line) {
   const int at = line.indexOf(kRecordSeparator);

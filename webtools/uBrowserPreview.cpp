@@ -49,15 +49,6 @@ const TActionItem kActions[] = {{0, "CSS an-/ausschalten"},     {1, "Bilder ein-
 bool GeckoHides(int tag) { return tag == 1 || tag == 6 || tag == 7 || tag == 10; }
 }  // namespace
 
-QStringList LoadBrowserHistory(const QString &fileName) {
-  QStringList lines;
-  ReadProgramLines(fileName, lines);
-  lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
-  std::sort(lines.begin(), lines.end(),
-            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  return lines;
-}
-
 QSize ParsePreviewSize(const QString &text) {
   const int x = text.indexOf(QLatin1Char('x'));
   if (x < 0)
@@ -144,6 +135,7 @@ TformBrowserPreview::TformBrowserPreview(TMemIniFile &Settings, const TBrowserPr
   setCentralWidget(centre);
 
   WebBrowser = Named<QWebEngineView>(panelWebBrowser, "WebBrowser");
+    // A page's new windows go to the desktop's browser, web addresses only.
   WebBrowser->setPage(new ThvWebPage(WebBrowser));
   auto *fill = new QVBoxLayout(panelWebBrowser);
   fill->setContentsMargins(0, 0, 0, 0);
@@ -181,7 +173,7 @@ TformBrowserPreview::TformBrowserPreview(TMemIniFile &Settings, const TBrowserPr
 
   if (FHost.PreviewMOZ)
     StartGecko();
-  barBrowserURL->addItems(LoadBrowserHistory(HistoryFileName()));
+  barBrowserURL->addItems(ReadSortedProgramLines(HistoryFileName()));
   barBrowserURL->setCurrentIndex(-1);
   RestoreHelpWindowGeometry(FSettings, this, kSection, FHost.MainWindow);
   formBrowserPreview = this;

@@ -17,8 +17,6 @@ class QWebEngineView;
 class TGraphicRuler;
 class ThvMultiLanguage;
 
-// The address history as data/browser.dat holds it: blank lines dropped, sorted without regard to case.
-QStringList LoadBrowserHistory(const QString &fileName);
 // "W x H" of a size entry; an invalid size when the text holds none.
 QSize ParsePreviewSize(const QString &text);
 // The address a GET goes to: the current one cut before its first "?", then "?" and the data.

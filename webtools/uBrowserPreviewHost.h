@@ -44,7 +44,8 @@ extern TBrowserPreviewWindow *formBrowserPreview;
 
 // The window lives in the browser library, which only the program links; it
 // installs its maker at start. Without one the preview commands stay disabled.
-using TBrowserPreviewMaker = std::function<TBrowserPreviewWindow *(TMemIniFile &Settings, const TBrowserPreviewHost &Host)>;
+using TBrowserPreviewMaker =
+    std::function<TBrowserPreviewWindow *(TMemIniFile &Settings, const TBrowserPreviewHost &Host)>;
 void SetBrowserPreviewMaker(TBrowserPreviewMaker maker);
 bool BrowserPreviewAvailable();
 // The window, made when there is none; null without a maker.

@@ -1,4 +1,5 @@
-// Tests of the browser preview command: what it shows (start file, mapped address, temporary page, PHP output) and its runs.
+// Tests of the preview command: what it shows (start file, mapped address, temporary page, PHP output), its runs.
+#include "support/WebPageScript.h"
 #include "DocumentTestSupport.h"
 #include "support/HttpServerFixture.h"
 
@@ -51,7 +52,6 @@ private Q_SLOTS:
 
 private:
   TformBrowserPreview *Window() const { return dynamic_cast<TformBrowserPreview *>(formBrowserPreview); }
-  static QVariant Run(QWebEngineView *view, const QString &script);
   QString BodyText();
   QStringList TempPages(const QString &folder) const;
 
@@ -81,24 +81,13 @@ void BrowserPreviewCommandTest::cleanup() {
   LocalFolderList.clear();
 }
 
-QVariant BrowserPreviewCommandTest::Run(QWebEngineView *view, const QString &script) {
-  QVariant result;
-  bool done = false;
-  view->page()->runJavaScript(script, [&](const QVariant &value) {
-    result = value;
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 15000))
-    return QStringLiteral("<no answer>");
-  return result;
-}
-
 // The shown page's text, once a page with text has loaded.
 QString BrowserPreviewCommandTest::BodyText() {
   QString text;
   (void)QTest::qWaitFor(
       [&] {
-        text = Run(Window()->WebBrowser, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+        text = RunPageScript(Window()->WebBrowser, QStringLiteral("document.body ? document.body.innerText : ''"))
+                   .toString();
         return !text.trimmed().isEmpty();
       },
       15000);

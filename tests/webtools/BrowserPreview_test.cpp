@@ -1,7 +1,9 @@
 // Tests of the browser preview window: history, sizes, form data, page actions, screenshot, printing, engines.
+#include "support/WebPageScript.h"
 #include "support/HttpServerFixture.h"
 
 #include "platform/ini/MemIniFile.h"
+#include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -57,12 +59,12 @@ private Q_SLOTS:
   void screenshotCoversTheScrolledPage();
   void printGoesToThePrinterAsImages();
   void closingDuringARunEndsOnlyThatRun();
+  void newWindowsOpenWebAddressesOnly_data();
+  void newWindowsOpenWebAddressesOnly();
 
 private:
   TformBrowserPreview *Open(TBrowserPreviewHost host = TBrowserPreviewHost());
   void ShowHtml(const QString &html);
-  static bool WaitLoaded(QWebEngineView *view);
-  static QVariant Run(QWebEngineView *view, const QString &script);
   QString HistoryFile() const { return FData->path() + QStringLiteral("/data/browser.dat"); }
 
   QTemporaryDir *FData = nullptr;
@@ -103,11 +105,6 @@ TformBrowserPreview *BrowserPreviewTest::Open(TBrowserPreviewHost host) {
   return FWindow;
 }
 
-bool BrowserPreviewTest::WaitLoaded(QWebEngineView *view) {
-  QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-  return loaded.wait(15000);
-}
-
 void BrowserPreviewTest::ShowHtml(const QString &html) {
   const QString page = FData->path() + QStringLiteral("/page.html");
   QFile file(page);
@@ -115,19 +112,7 @@ void BrowserPreviewTest::ShowHtml(const QString &html) {
   file.write(html.toUtf8());
   file.close();
   FWindow->Navigate(page);
-  QVERIFY(WaitLoaded(FWindow->WebBrowser));
-}
-
-QVariant BrowserPreviewTest::Run(QWebEngineView *view, const QString &script) {
-  QVariant result;
-  bool done = false;
-  view->page()->runJavaScript(script, [&](const QVariant &value) {
-    result = value;
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 15000))
-    return QStringLiteral("<no answer>");
-  return result;
+  QVERIFY(WaitPageLoaded(FWindow->WebBrowser));
 }
 
 void BrowserPreviewTest::historyIsReadSortedWithoutBlanks() {
@@ -258,7 +243,7 @@ void BrowserPreviewTest::formDataGoesToThePage() {
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   TformBrowserPreview *window = Open();
   window->Navigate(server.BaseUrl() + QStringLiteral("echo/form.php?old=1"));
-  QVERIFY(WaitLoaded(window->WebBrowser));
+  QVERIFY(WaitPageLoaded(window->WebBrowser));
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     auto *dialog = qobject_cast<TformBrowserData *>(request.Dialog);
     if (!dialog)
@@ -273,9 +258,10 @@ void BrowserPreviewTest::formDataGoesToThePage() {
     return TModalReply{1};
   });
   window->barBrowserRefreshData->trigger();
-  QVERIFY(WaitLoaded(window->WebBrowser));
+  QVERIFY(WaitPageLoaded(window->WebBrowser));
   QCOMPARE(window->WebBrowser->url().toString(), server.BaseUrl() + address);
-  QCOMPARE(Run(window->WebBrowser, QStringLiteral("document.body.innerText")).toString().trimmed(), echo);
+  QCOMPARE(RunPageScript(window->WebBrowser, QStringLiteral("document.body.innerText")).toString().trimmed(),
+           echo);
 }
 
 void BrowserPreviewTest::dataEditorJoinsRowsUnencoded() {
@@ -331,9 +317,10 @@ void BrowserPreviewTest::divContainersAreNumbered() {
   TformBrowserPreview *window = Open();
   ShowHtml(QStringLiteral("<div>eins</div><div>zwei<div>drei</div></div>"));
   window->RunAction(3);
-  QTRY_COMPARE(Run(window->WebBrowser, QStringLiteral("document.body.innerText.replace(/\\s+/g, ' ').trim()")),
+  QTRY_COMPARE(RunPageScript(window->WebBrowser,
+                             QStringLiteral("document.body.innerText.replace(/\\s+/g, ' ').trim()")),
                QVariant(QStringLiteral("1 eins 2 zwei 3 drei")));
-  QCOMPARE(Run(window->WebBrowser, QStringLiteral("document.querySelector('div').style.borderStyle")),
+  QCOMPARE(RunPageScript(window->WebBrowser, QStringLiteral("document.querySelector('div').style.borderStyle")),
            QVariant(QStringLiteral("dashed")));
   QVERIFY(FMessages.isEmpty());
 }
@@ -359,7 +346,7 @@ void BrowserPreviewTest::filterActions() {
   TformBrowserPreview *window = Open();
   ShowHtml(QStringLiteral("<p>Text</p>"));
   window->RunAction(tag);
-  QTRY_COMPARE(Run(window->WebBrowser, QStringLiteral("document.body.style.filter")), QVariant(filter));
+  QTRY_COMPARE(RunPageScript(window->WebBrowser, QStringLiteral("document.body.style.filter")), QVariant(filter));
 }
 
 void BrowserPreviewTest::geckoOnTakesTheNotInstalledPath() {
@@ -458,6 +445,37 @@ void BrowserPreviewTest::closingDuringARunEndsOnlyThatRun() {
   FWindow = nullptr;
   QVERIFY(ProcessRunState().FProcessAbort);
   QCOMPARE(deleted, 2);
+}
+
+void BrowserPreviewTest::newWindowsOpenWebAddressesOnly_data() {
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<bool>("opened");
+  QTest::newRow("web page") << "http://www.example.org/a?b=1" << true;
+  QTest::newRow("secure page") << "https://www.example.org/" << true;
+  QTest::newRow("mail") << "mailto:a@example.org" << false;
+  QTest::newRow("local file") << "file:///etc/passwd" << false;
+}
+
+void BrowserPreviewTest::newWindowsOpenWebAddressesOnly() {
+  QFETCH(QString, address);
+  QFETCH(bool, opened);
+  QList<QUrl> opener;
+  SetShellOpener([&](const QUrl &url) {
+    opener << url;
+    return true;
+  });
+  TformBrowserPreview *window = Open();
+  window->WebBrowser->setHtml(QStringLiteral("<a id=\"l\" href=\"%1\" target=\"_blank\">x</a>").arg(address),
+                              QUrl(QStringLiteral("http://preview.example/")));
+  QVERIFY(WaitPageLoaded(window->WebBrowser));
+  RunPageScript(window->WebBrowser, QStringLiteral("document.getElementById('l').click(); true"));
+  if (opened)
+    QTRY_COMPARE_WITH_TIMEOUT(opener, QList<QUrl>{QUrl(address)}, 15000);
+  else
+    QTest::qWait(500);
+  SetShellOpener(nullptr);
+  if (!opened)
+    QVERIFY(opener.isEmpty());
 }
 
 int main(int argc, char **argv) {
