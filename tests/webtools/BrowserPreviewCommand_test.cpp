@@ -46,8 +46,8 @@ private Q_SLOTS:
   void phpRunsFromUserDataDir_data();
   void phpRunsFromUserDataDir();
   void mappedFolderOpensItsAddress();
-  void secondPressEndsTheRun();
-  void closingTheWindowDuringARun();
+  void longRunEndsAtOnce_data();
+  void longRunEndsAtOnce();
   void closeCommandClosesTheWindow();
 
 private:
@@ -270,39 +270,36 @@ void BrowserPreviewCommandTest::mappedFolderOpensItsAddress() {
   QCOMPARE(TempPages(server.RootPath(QStringLiteral("shop"))), QStringList());
 }
 
-void BrowserPreviewCommandTest::secondPressEndsTheRun() {
+void BrowserPreviewCommandTest::longRunEndsAtOnce_data() {
+  QTest::addColumn<bool>("closeWindow");  // else the command is pressed again
+  QTest::newRow("second press") << false;
+  QTest::newRow("window closed") << true;
+}
+
+// Either way the run ends within a second and nothing is shown.
+void BrowserPreviewCommandTest::longRunEndsAtOnce() {
+  QFETCH(bool, closeWindow);
   TformMain main;
   main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
   QVERIFY(OpenWrittenFile(main, FDir->filePath("lang.php"), "<?php sleep(5); echo 'fertig'; ?>"));
   QElapsedTimer clock;
   QTimer::singleShot(300, &main, [&] {
     clock.start();
-    main.actionBrowserPreviewIE->trigger();
+    if (closeWindow)
+      formBrowserPreview->Window()->close();
+    else
+      main.actionBrowserPreviewIE->trigger();
   });
   main.actionBrowserPreviewIE->trigger();
   QVERIFY(clock.isValid());
   QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
   QCOMPARE(main.FPreviewTempFile, QString());
+  QCOMPARE(TempPages(FDir->path()), QStringList());
   QVERIFY(FRequests.isEmpty());
   QVERIFY(!ProcessRunState().FProcessRunning);
   QVERIFY(!ProcessRunState().FProcessAbort);
-}
-
-void BrowserPreviewCommandTest::closingTheWindowDuringARun() {
-  TformMain main;
-  main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("lang.php"), "<?php sleep(5); echo 'fertig'; ?>"));
-  QElapsedTimer clock;
-  QTimer::singleShot(300, &main, [&] {
-    clock.start();
-    formBrowserPreview->Window()->close();
-  });
-  main.actionBrowserPreviewIE->trigger();
-  QVERIFY(clock.isValid());
-  QVERIFY(clock.elapsed() < 1000);
-  QTRY_VERIFY(!formBrowserPreview);
-  QCOMPARE(main.FPreviewTempFile, QString());
-  QCOMPARE(TempPages(FDir->path()), QStringList());
+  if (closeWindow)
+    QTRY_VERIFY(!formBrowserPreview);
 }
 
 void BrowserPreviewCommandTest::closeCommandClosesTheWindow() {
