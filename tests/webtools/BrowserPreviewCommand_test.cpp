@@ -12,6 +12,7 @@
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "tools/uImageViewer.h"
 #include "webtools/uBrowserPreview.h"
 #include "webtools/uBrowserPreviewCommand.h"
 
@@ -49,6 +50,8 @@ private Q_SLOTS:
   void longRunEndsAtOnce_data();
   void longRunEndsAtOnce();
   void closeCommandClosesTheWindow();
+  void screenshotReachesTheImageViewer();
+  void geckoCommandSwitchesItselfOff();
 
 private:
   TformBrowserPreview *Window() const { return dynamic_cast<TformBrowserPreview *>(formBrowserPreview); }
@@ -310,6 +313,35 @@ void BrowserPreviewCommandTest::closeCommandClosesTheWindow() {
   QVERIFY(main.actionCloseBrowserPreview->isEnabled());
   main.actionCloseBrowserPreview->trigger();
   QTRY_VERIFY(!formBrowserPreview);
+}
+
+void BrowserPreviewCommandTest::screenshotReachesTheImageViewer() {
+  TformMain main;
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("gross.html"),
+                          "<body style=\"margin:0\"><div style=\"width:1500px;height:2000px\">x</div></body>"));
+  main.actionBrowserPreviewIE->trigger();
+  QCOMPARE(BodyText(), QStringLiteral("x"));
+  Window()->barBrowserScreenshot->trigger();
+  QVERIFY(formImageViewer);
+  QCOMPARE(formImageViewer->FullPicture.size(), QSize(1550, 2050));
+}
+
+void BrowserPreviewCommandTest::geckoCommandSwitchesItselfOff() {
+  QStringList errors;
+  SetShowErrorWithHelpHandler([&](const QString &, const QString &help) { errors << help; });
+  TformMain main;
+  main.FPreviewMOZ = true;
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.html"), "<p>a</p>"));
+  main.DoBrowserPreview(1);
+  SetShowErrorWithHelpHandler(nullptr);
+  QCOMPARE(errors, QStringList{QStringLiteral("error_mozilla")});
+  QVERIFY(!main.FPreviewMOZ);
+  QVERIFY(!main.actionBrowserPreviewMOZ->isEnabled());
+  QVERIFY(!main.menuFileBrowserPreviewMOZ->isVisible());
+  QVERIFY(!main.barOptionsBrowserPreviewMOZ->isEnabled());
+  // The window still opens; its Gecko panel stays empty.
+  QVERIFY(Window());
+  QVERIFY(!Window()->GeckoBrowser);
 }
 
 int main(int argc, char **argv) {
