@@ -43,6 +43,7 @@ private Q_SLOTS:
   void pageGoesToTheFallbackFolderOwnerOnly();
   void utf16PageMatchesTheFileAndGoes();
   void phpOutputIsShown();
+  void phpErrorShowsWarningAndText_data();
   void phpErrorShowsWarningAndText();
   void phpRunsFromUserDataDir_data();
   void phpRunsFromUserDataDir();
@@ -217,10 +218,22 @@ void BrowserPreviewCommandTest::phpOutputIsShown() {
   QVERIFY(FRequests.isEmpty());
 }
 
+void BrowserPreviewCommandTest::phpErrorShowsWarningAndText_data() {
+  QTest::addColumn<QString>("interpreter");  // relative: a file of the test folder
+  QTest::addColumn<QByteArray>("source");
+  QTest::newRow("parse error") << "/usr/bin/php" << QByteArray("<p>Fehler <?php echo ; ?></p>\r\n");
+  QTest::newRow("interpreter does not start") << "not-a-program" << QByteArray("<p>Fehler <?php echo 1; ?></p>\r\n");
+}
+
 void BrowserPreviewCommandTest::phpErrorShowsWarningAndText() {
+  QFETCH(QString, interpreter);
+  QFETCH(QByteArray, source);
   TformMain main;
-  main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
-  const QByteArray source("<p>Fehler <?php echo ; ?></p>\r\n");
+  if (QFileInfo(interpreter).isRelative()) {
+    interpreter = FDir->filePath(interpreter);
+    QVERIFY(WriteBytes(interpreter, "no program"));
+  }
+  main.FPhpSource->PhpExecutable = interpreter;
   QVERIFY(OpenWrittenFile(main, FDir->filePath("kaputt.php"), source));
   FReplies << TModalReply{mrOk};
   main.actionBrowserPreviewIE->trigger();
