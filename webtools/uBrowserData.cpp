@@ -11,7 +11,26 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+// Hands the cell editors' keys to the dialog too, so Enter and Tab in a value
+// being typed append the next row as they do on a cell at rest.
+class TBrowserDataDelegate : public QStyledItemDelegate {
+public:
+  TBrowserDataDelegate(QObject *keys, QObject *parent) : QStyledItemDelegate(parent), FKeys(keys) {}
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor)
+      editor->installEventFilter(FKeys);
+    return editor;
+  }
+
+private:
+  QObject *FKeys;
+};
+}  // namespace
 
 TformBrowserData::TformBrowserData(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TformBrowserData"));
@@ -24,6 +43,7 @@ TformBrowserData::TformBrowserData(QWidget *parent) : QDialog(parent) {
   valueListEditor->horizontalHeader()->setStretchLastSection(true);
   valueListEditor->setSelectionMode(QAbstractItemView::SingleSelection);
   valueListEditor->installEventFilter(this);
+  valueListEditor->setItemDelegate(new TBrowserDataDelegate(this, valueListEditor));
   layout->addWidget(valueListEditor);
   radioButtonGet = Named<QRadioButton>(this, "radioButtonGet");
   radioButtonGet->setText(QStringLiteral("Get"));
@@ -102,16 +122,16 @@ void TformBrowserData::NameChanged(int row, int column) {
 }
 
 bool TformBrowserData::eventFilter(QObject *watched, QEvent *event) {
-  if (watched != valueListEditor || event->type() != QEvent::KeyPress)
+  if (event->type() != QEvent::KeyPress)
     return QDialog::eventFilter(watched, event);
   const auto *key = static_cast<QKeyEvent *>(event);
   const int row = valueListEditor->currentRow();
-  if (key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
+  if (watched == valueListEditor && key->key() == Qt::Key_Insert && key->modifiers() == Qt::NoModifier) {
     AppendRow();
     valueListEditor->setCurrentCell(valueListEditor->rowCount() - 1, 0);
     return true;
   }
-  if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
+  if (watched == valueListEditor && key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
     if (row >= 0) {
       valueListEditor->removeRow(row);
       FNames.removeAt(row);
@@ -119,10 +139,14 @@ bool TformBrowserData::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   const bool next = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab;
-  if (next && row >= 0 && valueListEditor->currentColumn() == 1 && !FNames.value(row).isEmpty()) {
-    AppendRow();
-    valueListEditor->setCurrentCell(valueListEditor->rowCount() - 1, 0);
-    return true;
+  if (!next || row < 0 || valueListEditor->currentColumn() != 1 || FNames.value(row).isEmpty())
+    return QDialog::eventFilter(watched, event);
+  if (watched != valueListEditor) {
+    auto *editor = static_cast<QWidget *>(watched);
+    Q_EMIT valueListEditor->itemDelegate()->commitData(editor);
+    Q_EMIT valueListEditor->itemDelegate()->closeEditor(editor);
   }
-  return QDialog::eventFilter(watched, event);
+  AppendRow();
+  valueListEditor->setCurrentCell(valueListEditor->rowCount() - 1, 0);
+  return true;
 }

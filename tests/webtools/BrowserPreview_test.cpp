@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -305,12 +306,23 @@ void BrowserPreviewTest::dataEditorKeys() {
   QCOMPARE(table->rowCount(), 2);
   QCOMPARE(table->currentRow(), 1);
   QCOMPARE(table->currentColumn(), 0);
-  QTest::keyClick(table, Qt::Key_Insert);
+  // Enter while the value is being typed.
+  table->item(1, 0)->setText(QStringLiteral("b"));
+  table->setCurrentCell(1, 1);
+  table->editItem(table->item(1, 1));
+  auto *editor = table->viewport()->findChild<QLineEdit *>();
+  QVERIFY(editor);
+  QTest::keyClicks(editor, QStringLiteral("x y"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCOMPARE(table->item(1, 1)->text(), QStringLiteral("x y"));
   QCOMPARE(table->rowCount(), 3);
+  QCOMPARE(table->currentRow(), 2);
+  QTest::keyClick(table, Qt::Key_Insert);
+  QCOMPARE(table->rowCount(), 4);
   table->setCurrentCell(0, 0);
   QTest::keyClick(table, Qt::Key_Delete, Qt::ControlModifier);
-  QCOMPARE(table->rowCount(), 2);
-  QCOMPARE(table->item(0, 0)->text(), QString());
+  QCOMPARE(table->rowCount(), 3);
+  QCOMPARE(table->item(0, 0)->text(), QStringLiteral("b"));
 }
 
 void BrowserPreviewTest::divContainersAreNumbered() {
