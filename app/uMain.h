@@ -3,6 +3,7 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/uHighlighterExtensions.h"
+#include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
@@ -40,6 +41,7 @@ class QSystemTrayIcon;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QListWidgetItem;
@@ -53,10 +55,20 @@ class TformQuickInformation;
 class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
+class TformFindProcess;
+class TformSearchAgain;
+class TformReplaceProcess;
+class TformSearchReplace;
+class TformSearchFolder;
+class TSearchResultsModel;
+class TSrcEditSearchCustom;
 class TPHPSource;
 class TFileOperation;
 class TShellFolder;
 class TShellListView;
+class TformPrintOptions;
+class TformPrintPreview;
+class QPrinter;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
 class TSrcSqlHighlighter;
@@ -170,6 +182,35 @@ public:
   void LoadOwnHighlighting();
   void LoadPrintMargins();
   void SavePrintMargins(QString &failures);
+  // Printing (settings/uMainPrint.cpp). The engines read the print settings
+  // held here; only the print options' OK changes them (remember = true).
+  void PreparePrintEngine(bool remember, bool extra);
+  void DoPrint();
+  void DoPrintSetup();
+  void DoPrintPreview();
+  void PrintCodeBrowser();
+  // Prints a document through the print dialog with its page range.
+  void PrintDocument(TformChild &child);
+  // Prints lines with a title through the list engine and the print dialog
+  // (no page range); false when nothing was printed.
+  bool PrintList(const QStringList &lines, const QString &title) override;
+  // The print options dialog filled from the print settings; true after OK.
+  bool RunPrintOptions();
+  // The print dialog for an engine's pages; true after OK.
+  bool ExecutePrintDialog(TSrcEditPrint &engine, bool pageRange);
+  // Prints the engine's pages with the dialog's copies (and range, when it
+  // offered one); margins without room for a line are reported, nothing printed.
+  bool PrintPages(TSrcEditPrint &engine, bool pageRange);
+  // The print options dialog, made on first use and kept.
+  TformPrintOptions *PrintOptions();
+  // The printer the print dialogs and the page setup share.
+  QPrinter *Printer();
+  void ConnectPrintCommands();
+  std::unique_ptr<TSrcEditPrint> srcEditPrint = std::make_unique<TSrcEditPrint>(),
+                                 srcEditPrintExtra = std::make_unique<TSrcEditPrint>();
+  std::unique_ptr<QPrinter> FPrinter;
+  TformPrintOptions *formPrintOptions = nullptr;
+  TformPrintPreview *formPrintPreview = nullptr;
   void DoCreatePluginsList();
   void StartScriptEngine();
   void InitTopStyleSupport();
@@ -280,6 +321,7 @@ public:
   bool IsFtpConnected() const;
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
+  void DoOpenDatabaseData();
   // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
   TFtpOptions FtpOptions() const;
   void SetFtpOptions(const TFtpOptions &options);
@@ -459,7 +501,50 @@ public:
 
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).
-  QStringList *SearchFolderHistory() { return nullptr; }
+  QStringList *SearchFolderHistory();
+
+  // The search page (webtools/uMainSearch*.cpp): options, histories, find and the results tree.
+  void ConnectSearchCommands();
+  void ShowSearchPage();
+  void DoSearch();
+  void DoReplace();
+  void DoInsertSearch();
+  void DoInsertReplace();
+  void DoSearchMultiline();
+  void EnterSearch(int key);
+  void DoOpenSearchOptions();
+  void DoFindAndShow();
+  void RunFindAndShow();
+  void DoGotoFoundPlace();
+  // Goes to hit `hit` of file node `file`, opening the file when needed; false when it did not get there.
+  bool GotoSearchHit(int file, int hit);
+  void StepSearchHit(bool next);
+  void DoSearchNext();
+  void DoSearchPrevious();
+  void DoSearchResultsCollapse(int tag);
+  void DoSearchResultsClear();
+  void popupSearchPopup();
+  // Drops the file node of a closing document (RemoveFromOpenedFiles, under DeleteResults).
+  void RemoveSearchResultsOf(const QString &fileName);
+  // The replace command (webtools/uMainReplace.cpp) and its counters, reset by each run.
+  void DoFindAndReplace();
+  void EnterReplace(int key);
+  int FReplaceCount = 0, FReplacePumpCount = 0;
+  bool FReplaceAborted = false, FReplaceAllFiles = false;
+  TformReplaceProcess *formReplaceProcess = nullptr;
+  TformSearchReplace *formSearchReplace = nullptr;
+  // The engine the switches choose, with their options and the pattern of a box text.
+  TSrcEditSearchCustom *PrepareSearchEngine(const QString &boxText);
+  QString FSearchText, FReplaceText;
+  TSearchResultsModel *searchResults = nullptr;
+  TSrcEditSearchCustom *srcEditSearch = nullptr, *srcEditSearchRegEx = nullptr;
+  TformFindProcess *formFindProcess = nullptr;
+  TformSearchAgain *formSearchAgain = nullptr;
+  TformSearchFolder *formSearchFolder = nullptr;
+  QLabel *labelSearchResult = nullptr;
+  QPushButton *buttonSearch = nullptr, *buttonReplace = nullptr, *buttonInsertSearch = nullptr,
+              *buttonInsertReplace = nullptr, *buttonSearchMultiline = nullptr, *buttonSearchOptions = nullptr;
+  QAction *popupSearchResultsA = nullptr, *popupSearchResultsB = nullptr;
 
   // Fields set by FormCreate (start values in the start-up table).
   bool FDestroyed = false;
@@ -542,7 +627,6 @@ public:
   QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
   int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
   std::array<QString, 50> FCodeSnippetSlots;
-  QByteArray FPrintMargins;  // the print engine's 82-byte margin record
   bool FFileListMultiLine = false;
   int FFileListStyle = 0;
   int FActivePageRead = 6, FActivePageInfosRead = 1;
@@ -557,7 +641,6 @@ public:
   QStringList FSearchExtensions;
   QStringList FClipboardTexts;
   THighlighterExtensions HighlighterExtensions;
-  QStringList DatabaseAccounts;
   QStringList FAutoCompleteList;
   TMruList tbxMRUList, tbxMRUListProject;
 
@@ -756,7 +839,8 @@ public:
   QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
-  QTreeWidget *treeViewSearchResults = nullptr, *inspectorBar = nullptr;
+  QTreeWidget *inspectorBar = nullptr;
+  QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr, *listBoxColorList = nullptr, *listBoxFunctions = nullptr;
   QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;
   QRadioButton *radioButtonSel = nullptr, *radioButtonAct = nullptr, *radioButtonOpen = nullptr, *radioButtonDir = nullptr;

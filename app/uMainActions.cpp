@@ -116,7 +116,7 @@ const TActionDef kActions[] = {
     {&TformMain::actionChangeWindowStats, "actionChangeWindowStats", "none", "Alle Fenster ein-/ausblenden", 123},
     {&TformMain::actionExplorerTile, "actionExplorerTile", "none", "Explorer &nebeneinander", 0},
     {&TformMain::actionOptionsFtp, "actionOptionsFtp", "none", "&FTP-Server...", 0},
-    {&TformMain::actionOptionsSql, "actionOptionsSql", "none", "&Datenbank-Server...", 0},
+    {&TformMain::actionOptionsSql, "actionOptionsSql", "none", "M&ySQL-Daten", 0},
     {&TformMain::actionWordWrap, "actionWordWrap", "none", "&Zeilenumbruch", 0},
     {&TformMain::actionSelection, "actionSelection", "none", "&Blockmarkierung", 0},
     {&TformMain::actionSelectionInsert, "actionSelectionInsert", "none", "Markierung: &Einfügen", 0},
@@ -330,6 +330,7 @@ void TformMain::CreateActions() {
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
   connect(actionExport, &QAction::triggered, this, &TformMain::DoExport);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
+  connect(actionOptionsSql, &QAction::triggered, this, &TformMain::DoOpenDatabaseData);
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
     if (barEditLine->isEnabled()) {
@@ -565,7 +566,7 @@ void TformMain::CreateMenuOptions() {
   menuOptions = SubMenu(this, "menuOptions", QStringLiteral("&Optionen"));
   menuOptions->addActions({actionOptions, actionOptionsCode, actionOptionsShortcuts, actionOptionsSearch,
                            actionOptionsPrograms, actionOptionsFavorites, actionOptionsBars, actionOptionsFtp});
-  menuOptionsSql = MenuItem(menuOptions, "menuOptionsSql", QStringLiteral("&Datenbank-Server..."), actionOptionsSql);
+  menuOptionsSql = MenuItem(menuOptions, "menuOptionsSql", QStringLiteral("M&ySQL-Daten"), actionOptionsSql);
   menuOptions->addSeparator();
   menuOptionsInfos = MenuItem(menuOptions, "menuOptionsInfos", QStringLiteral("&Informationen"), actionInfos);
   menuOptionsFeature = MenuItem(menuOptions, "menuOptionsFeature", QStringLiteral("&Features"), actionFeature);
@@ -779,9 +780,9 @@ void TformMain::CreatePopups() {
   popupCodeOptions = popup("popupCodeOptions");
   popupFunctions = popup("popupFunctions");
   popupSearch = popup("popupSearch");
-  popupSearchCollapse = MenuItem(popupSearch, "popupSearchCollapse", QStringLiteral("Alle &zuklappen"));
-  popupSearchUncollapse = MenuItem(popupSearch, "popupSearchUncollapse", QStringLiteral("Alle &aufklappen"));
-  popupSearchDeleteResults = MenuItem(popupSearch, "popupSearchDeleteResults", QStringLiteral("Ergebnisse &löschen"));
+  popupSearchCollapse = MenuItem(popupSearch, "popupSearchCollapse", QStringLiteral("Alles zusammenfalten"));
+  popupSearchUncollapse = MenuItem(popupSearch, "popupSearchUncollapse", QStringLiteral("Alles auseinanderfalten"));
+  popupSearchDeleteResults = MenuItem(popupSearch, "popupSearchDeleteResults", QStringLiteral("Liste leeren"));
   popupColorList = popup("popupColorList");
   popupDiff = popup("popupDiff");
   popupDiffFile = MenuItem(popupDiff, "popupDiffFile", QStringLiteral("&Datei öffnen"));

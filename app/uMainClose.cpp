@@ -5,6 +5,8 @@
 #include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
 #include "tools/uImageViewer.h"
+#include "tools/uSqlData.h"
+#include "settings/uPrintPreview.h"
 #include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
 #include "services/uHelpFunctions.h"
@@ -237,6 +239,8 @@ void TformMain::WriteSettings() {
   WriteSettingBool(ini, printer, QStringLiteral("LineNumbers"), FPrintLineNumbers);
   WriteSettingBool(ini, printer, QStringLiteral("Highlight"), FPrintHighlight);
   WriteSettingBool(ini, printer, QStringLiteral("UseBackground"), FPrintUseBackground);
+  if (formPrintPreview)
+    formPrintPreview->FormDestroy(ini);
   const QString browser = QStringLiteral("Browser");
   WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreviewIE);
   WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreviewMOZ);

@@ -15,6 +15,7 @@
 #include "services/VMDetection.h"
 #include "workspace/ShellCtrls.h"
 #include "services/hvNamed.h"
+#include "webtools/uSearchResult.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -42,6 +44,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 
 TformMain *formMain = nullptr;
@@ -123,6 +126,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectBookmarkCommands();
   ConnectUndoLists();
   ConnectExplorerCommands();
+  ConnectPrintCommands();
+  ConnectSearchCommands();
   ConnectBrowserPreviewCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
@@ -415,12 +420,34 @@ void TformMain::CreatePageProject() {
 void TformMain::CreatePageSearch() {
   pageSearch = Page("pageSearch", 6);
   pageSearch->setWindowTitle(QStringLiteral("Suchen"));
+  const auto boxRow = [this](QComboBox *box, std::initializer_list<QPushButton *> buttons) {
+    auto *row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    for (QPushButton *button : buttons)
+      row->addWidget(button);
+    static_cast<QVBoxLayout *>(pageSearch->layout())->addLayout(row);
+  };
+  const auto hinted = [this](const char *name, const QString &caption, const QString &hint) {
+    QPushButton *button = Button(pageSearch, name, caption);
+    button->setToolTip(hint);
+    return button;
+  };
   comboBoxSearch = Named<QComboBox>(pageSearch, "comboBoxSearch");
   comboBoxSearch->setEditable(true);
-  Add(pageSearch, comboBoxSearch);
+  comboBoxSearch->setInsertPolicy(QComboBox::NoInsert);
+  buttonInsertSearch = hinted("buttonInsertSearch", QStringLiteral("<"),
+                              QStringLiteral("Markierten Text zum Suche übernehmen"));
+  buttonSearchMultiline = hinted("buttonSearchMultiline", QStringLiteral("..."),
+                                 QStringLiteral("Mehrzeiligen Suchen-Text eingeben"));
+  buttonSearch = hinted("buttonSearch", QStringLiteral("Suchen"), QStringLiteral("Suchen"));
+  boxRow(comboBoxSearch, {buttonInsertSearch, buttonSearchMultiline, buttonSearch});
   comboBoxReplace = Named<QComboBox>(pageSearch, "comboBoxReplace");
   comboBoxReplace->setEditable(true);
-  Add(pageSearch, comboBoxReplace);
+  comboBoxReplace->setInsertPolicy(QComboBox::NoInsert);
+  buttonInsertReplace = hinted("buttonInsertReplace", QStringLiteral("<"),
+                               QStringLiteral("Markierten Text zum Ersetzen übernehmen"));
+  buttonReplace = hinted("buttonReplace", QStringLiteral("Ersetzen"), QStringLiteral("Ersetzen"));
+  boxRow(comboBoxReplace, {buttonInsertReplace, buttonReplace});
   radioButtonSel = Named<QRadioButton>(pageSearch, "radioButtonSel");
   radioButtonSel->setText(QStringLiteral("Markierter Text"));
   radioButtonAct = Named<QRadioButton>(pageSearch, "radioButtonAct");
@@ -432,7 +459,21 @@ void TformMain::CreatePageSearch() {
   for (QRadioButton *radio : {radioButtonSel, radioButtonAct, radioButtonOpen, radioButtonDir})
     Add(pageSearch, radio);
   radioButtonAct->setChecked(true);
-  treeViewSearchResults = TreeView(pageSearch, "treeViewSearchResults");
+  buttonSearchOptions = Button(pageSearch, "buttonSearchOptions", QStringLiteral("&Optionen"));
+  Add(pageSearch, buttonSearchOptions);
+  labelSearchResult = Named<QLabel>(pageSearch, "labelSearchResult");
+  Add(pageSearch, labelSearchResult);
+  treeViewSearchResults = Named<QTreeView>(pageSearch, "treeViewSearchResults");
+  searchResults = new TSearchResultsModel(treeViewSearchResults);
+  treeViewSearchResults->setModel(searchResults);
+  treeViewSearchResults->setItemDelegate(new TSearchResultsDelegate(searchResults, treeViewSearchResults));
+  treeViewSearchResults->setHeaderHidden(true);
+  treeViewSearchResults->setUniformRowHeights(true);
+  treeViewSearchResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+  treeViewSearchResults->setExpandsOnDoubleClick(false);
+  treeViewSearchResults->header()->setStretchLastSection(false);
+  treeViewSearchResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  treeViewSearchResults->setContextMenuPolicy(Qt::CustomContextMenu);
   Add(pageSearch, treeViewSearchResults);
 }
 

@@ -481,7 +481,14 @@ bool TformMain::HandleKeyPress(QObject *sender, QKeyEvent *event) {
                      sender == comboBoxSearch || sender == comboBoxReplace ||
                      (comboBoxSearch && sender == comboBoxSearch->lineEdit()) ||
                      (comboBoxReplace && sender == comboBoxReplace->lineEdit());
-  return field && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+  if (!field || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
+    return false;
+  // Enter in the search page's boxes starts find or replace.
+  if (sender == comboBoxSearch || (comboBoxSearch && sender == comboBoxSearch->lineEdit()))
+    EnterSearch(13);
+  else if (sender == comboBoxReplace || (comboBoxReplace && sender == comboBoxReplace->lineEdit()))
+    EnterReplace(13);
+  return true;
 }
 
 void TformMain::SetupPanelHandlers() {

@@ -33,9 +33,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QtEndian>
-
-#include <cstring>
 
 namespace {
 
@@ -43,21 +40,6 @@ QStringList DataLines(const QString &name) {
   QStringList lines;
   ReadProgramLines(UserDataPath(QStringLiteral("data/") + name), lines);
   return lines;
-}
-
-// The margin record of the print engine before a margins file is applied:
-// centimetres; left 25, right 15, top 25, bottom 35, header 15, footer 28,
-// text indents 2 each, internal margin 0.5, no gutter, no mirroring (mm).
-QByteArray DefaultPrintMargins() {
-  QByteArray record(82, '\0');
-  record[0] = 1;
-  const double values[] = {25, 15, 25, 35, 15, 28, 2, 2, 0.5, 0};
-  for (int i = 0; i < 10; ++i) {
-    quint64 bits;
-    std::memcpy(&bits, &values[i], 8);
-    qToLittleEndian(bits, record.data() + 1 + 8 * i);
-  }
-  return record;
 }
 
 const char *const kPageControlNames[] = {"infos", "features", "hidden"};
@@ -169,21 +151,6 @@ void TformMain::LoadOwnHighlighting() {
                              : definition.Name;
   if (barOptionsHighlighter->count() > 8)
     barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
-}
-
-void TformMain::LoadPrintMargins() {
-  QFile file(UserDataPath(QStringLiteral("data/margins.dat")));
-  QByteArray record;
-  if (file.open(QIODevice::ReadOnly))
-    record = file.readAll();
-  // A missing or short file leaves the engine's own margins.
-  FPrintMargins = record.size() >= 82 ? record.left(82) : DefaultPrintMargins();
-}
-
-void TformMain::SavePrintMargins(QString &failures) {
-  const QString name = UserDataPath(QStringLiteral("data/margins.dat"));
-  if (!WriteFileAtomic(name, FPrintMargins.size() == 82 ? FPrintMargins : DefaultPrintMargins()))
-    failures += QStringLiteral("\r\n") + name;
 }
 
 void TformMain::DoCreatePluginsList() {}
@@ -392,8 +359,6 @@ void TformMain::LoadFtpAccounts() {
   ::LoadFtpAccounts(*SettingsIni, options);
   SetFtpOptions(options);
 }
-
-void TformMain::LoadDatabaseAccounts() { DatabaseAccounts = DataLines(QStringLiteral("database.dat")); }
 
 void TformMain::JoinClipboardChain() {}
 void TformMain::LeaveClipboardChain() {}

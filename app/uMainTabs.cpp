@@ -134,14 +134,7 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
   if (tabControlFiles->count() == 0)
     barFiles->hide();
   if (FSearchDeleteResults)
-    for (int i = treeViewSearchResults->topLevelItemCount() - 1; i >= 0; --i) {
-      QTreeWidgetItem *node = treeViewSearchResults->topLevelItem(i);
-      const QString file = node->data(0, Qt::UserRole).toString();
-      if (SameFileName(file.isEmpty() ? node->text(0) : file, fileName)) {
-        delete node;
-        break;
-      }
-    }
+    RemoveSearchResultsOf(fileName);
   for (QTreeWidget *list : {listViewHTML, listViewPHP, listViewFiles, listViewCSS, treeViewCodeBrowser})
     list->clear();
   if (OpenedFileList.isEmpty()) {

@@ -17,3 +17,4 @@ TDocumentHost *DocumentHost() { return RegisteredHost; }
 void SetDocumentHost(TDocumentHost *host) { RegisteredHost = host; }
 
 QString TDocumentHost::NotesExportFolder() const { return QString(); }
+bool TDocumentHost::PrintList(const QStringList &, const QString &) { return false; }

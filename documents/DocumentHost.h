@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QMenu;
@@ -63,6 +64,8 @@ public:
   virtual void ColumnSelectionOff() = 0;
   // Where exporting a document's notes starts; the current folder without a main window.
   virtual QString NotesExportFolder() const;
+  // Prints lines with a title as a list; false when nothing was printed (also without a main window).
+  virtual bool PrintList(const QStringList &lines, const QString &title);
 };
 
 // The registered host, none while there is no main window.

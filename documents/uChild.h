@@ -148,6 +148,8 @@ public:
   bool SaveNotes(const QString &fileName);
   // The notes' text to the clipboard, or (exportToFile) into a file the user chooses.
   void barNoticeCopyClick(bool exportToFile);
+  // The notes as a list print through the main window.
+  void barNoticePrintClick();
   bool NotesLoaded = false;
   bool NotesLoading = false;
   int NoticeTab = 0;

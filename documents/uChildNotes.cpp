@@ -34,8 +34,6 @@ void TformChild::CreateNoticeSheet() {
   barNoticeExport->setData(1);  // the item's Tag
   barNotice->addSeparator();
   item(barNoticePrint, "barNoticePrint", "document-print", QStringLiteral("Drucken"));
-  // Printing needs the second print engine, which is not there yet.
-  barNoticePrint->setEnabled(false);
   panelNotice->layout()->addWidget(barNotice);
 
   panelNoticeNotes = new TNoticeBoard(panelNotice);
@@ -48,6 +46,18 @@ void TformChild::CreateNoticeSheet() {
   connect(barNoticeDeleteAll, &QAction::triggered, panelNoticeNotes, &TNoticeBoard::DeleteAllNotes);
   connect(barNoticeCopy, &QAction::triggered, this, [this] { barNoticeCopyClick(false); });
   connect(barNoticeExport, &QAction::triggered, this, [this] { barNoticeCopyClick(true); });
+  connect(barNoticePrint, &QAction::triggered, this, &TformChild::barNoticePrintClick);
+}
+
+void TformChild::barNoticePrintClick() {
+  const QStringList lines =
+      QStringList{Translate(QStringLiteral("PrintNoticeFile"), QStringLiteral("Datei")) + QStringLiteral(": ") +
+                      FileName(),
+                  QString(30, u'='), QString()} +
+      panelNoticeNotes->NotesText();
+  if (TDocumentHost *host = DocumentHost())
+    host->PrintList(lines, Translate(QStringLiteral("PrintNotice"), QStringLiteral("Notizen der Datei")) +
+                               QStringLiteral(": ") + FileName());
 }
 
 void TformChild::advTabSetChange(int newTab) {

@@ -11,6 +11,8 @@
 #include "services/uQuestionWindow.h"
 #include "services/VMDetection.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
@@ -492,8 +494,11 @@ QString ReplaceTitlePlaceholders(const QString &templ, const QString &fileName, 
     return out;
   }
   out.replace(QStringLiteral("$filename$"), QFileInfo(fileName).fileName());
-  out.replace(QStringLiteral("$filepath$"),
-              ShortenPath(fileName, font, GetTextWidth(font, fileName.left(50))));
+  // A path of 50 characters or fewer is its own first 50: measured widths
+  // that differ by rounding must not shorten it.
+  out.replace(QStringLiteral("$filepath$"), fileName.size() <= 50
+                                               ? fileName
+                                               : ShortenPath(fileName, font, GetTextWidth(font, fileName.left(50))));
   out.replace(QStringLiteral("$project$"), projectName);
   return out;
 }
@@ -591,4 +596,25 @@ void DeselectFirstVisibleSelected(QAbstractItemView *view) {
       return;
     }
   }
+}
+
+int InsertSortedIgnoringCase(QStringList &list, const QString &line) {
+  const auto it = std::upper_bound(list.begin(), list.end(), line, [](const QString &a, const QString &b) {
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+  });
+  const int index = int(it - list.begin());
+  list.insert(index, line);
+  return index;
+}
+
+QString FillPercentS(QString text, const QStringList &arguments) {
+  qsizetype from = 0;
+  for (const QString &argument : arguments) {
+    const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+    if (at < 0)
+      break;
+    text.replace(at, 2, argument);
+    from = at + argument.size();
+  }
+  return text;
 }

@@ -41,6 +41,12 @@ QString StripDelimited(const QString &text, QChar open, QChar close);
 QString IntToBase32(int64_t value, int width);
 QString NaturalSortKey(const QString &text);
 int NaturalCompare(const QString &a, const QString &b);
+// Inserts a line at its place in a list sorted ignoring letter case, after
+// equal lines as a sorted string list does; returns its index.
+int InsertSortedIgnoringCase(QStringList &list, const QString &line);
+// Puts the arguments into the "%s" places of a language text, in order; places
+// beyond the arguments stay, arguments beyond the places are dropped.
+QString FillPercentS(QString text, const QStringList &arguments);
 // -1, 0 or 1.
 int CompareVersions(const QString &a, const QString &b);
 

@@ -62,11 +62,6 @@ void FtpAccountRow(const QString &line, QString &caption, QString &host) {
     host.truncate(dollar);
 }
 
-bool IsStorableFtpField(const QString &text) {
-  return !text.contains(kRecordSeparator) && !text.contains(kRecordLineBreak) &&
-         !text.contains(u'\r') && !text.contains(u'\n');
-}
-
 bool UpgradeFtpAccountLine(QString &line) {
   if (CountOccurrences(kRecordSeparator, line) != 7)
     return false;

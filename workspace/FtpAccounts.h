@@ -50,11 +50,6 @@ QString FtpHostField(const QString &host, int port);
 // second field cut before its first "$".
 void FtpAccountRow(const QString &line, QString &caption, QString &host);
 
-// Whether a text can stand in an account field: a separator or a line-break marker in it would
-// shift the following fields, or turn into a real break, when the file is read back, and a line
-// break would split the line.
-bool IsStorableFtpField(const QString &text);
-
 // A line of the older form (seven separators, no Domain) gets an empty Domain
 // field in front of its password field; true when the line changed.
 bool UpgradeFtpAccountLine(QString &line);

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
+#include "services/uHelpFunctions.h"
 #include "services/uBrowseForFolder.h"
 #include "services/uDeleteEntry.h"
 #include "services/uSettingsTable.h"
@@ -37,27 +38,12 @@ const QString kPlaceholderLine = QStringLiteral("Server") + kRecordSeparator +
                                  kRecordSeparator + QStringLiteral("-1") + kRecordSeparator +
                                  kRecordSeparator + kRecordSeparator + kRecordSeparator;
 
-// Puts the arguments into the "%s" places of a language text, in order.
-QString FillPercentS(QString text, const QStringList &arguments) {
-  qsizetype from = 0;
-  for (const QString &argument : arguments) {
-    const qsizetype at = text.indexOf(QLatin1String("%s"), from);
-    if (at < 0)
-      break;
-    text.replace(at, 2, argument);
-    from = at + argument.size();
-  }
-  return text;
-}
-
 } // namespace
 
-TformFtpData::TformFtpData(QWidget *parent, TMemIniFile *settings)
-    : QDialog(parent), FSettings(settings) {
+TformFtpData::TformFtpData(QWidget *parent, TMemIniFile *settings) : TAccountListDialog(parent, settings) {
   setObjectName(QStringLiteral("formFtpData"));
   setWindowTitle(QStringLiteral("FTP-Daten"));
   setProperty("HelpKeyword", QStringLiteral("ftp"));
-  multiLanguage = new ThvMultiLanguage(this);
   BuildControls();
   multiLanguage->Loaded();
   FormCreate();
@@ -68,13 +54,6 @@ TformFtpData::~TformFtpData() { FormDestroy(); }
 void TformFtpData::BuildControls() {
   groupServer = Named(new QGroupBox(QStringLiteral("Server"), this), "groupServer");
   listViewServers = Named(new QTreeWidget(groupServer), "listViewServers");
-  listViewServers->setColumnCount(2);
-  listViewServers->setHeaderHidden(true);
-  listViewServers->setRootIsDecorated(false);
-  listViewServers->setSelectionBehavior(QAbstractItemView::SelectRows);
-  listViewServers->setSelectionMode(QAbstractItemView::SingleSelection);
-  listViewServers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  listViewServers->header()->setSectionResizeMode(QHeaderView::Stretch);
   buttonAdd = Named(new QPushButton(QStringLiteral("&Hinzufügen"), groupServer), "buttonAdd");
   buttonAdd->setToolTip(QStringLiteral("FTP-Server hinzufügen"));
   buttonDelete = Named(new QPushButton(QStringLiteral("&Löschen"), groupServer), "buttonDelete");
@@ -172,39 +151,23 @@ void TformFtpData::BuildControls() {
   main->addWidget(groupNoop);
   main->addLayout(buttons);
 
-  FAccountFields = {editTitle,    editHost,        editPort,   editUser,
-                    editPassword, checkBoxSave,    checkBoxPassive, editFolder,
-                    editLocalDir, editDomain};
-  for (QWidget *field : FAccountFields)
-    field->installEventFilter(this);
-  listViewServers->installEventFilter(this);
-
-  connect(listViewServers, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (!FFilling)
-      DoChooseServer();
-  });
-  connect(listViewServers, &QTreeWidget::itemDoubleClicked, this, [this] { DoSelectServer(); });
+  AttachAccountList(listViewServers,
+                    {editTitle, editHost, editPort, editUser, editPassword, checkBoxSave, checkBoxPassive,
+                     editFolder, editLocalDir, editDomain},
+                    Qt::AlignLeft | Qt::AlignVCenter);
   connect(buttonAdd, &QPushButton::clicked, this, [this] { AddServer(); });
   connect(buttonDelete, &QPushButton::clicked, this, [this] { DeleteServer(); });
   connect(buttonLocalDir, &QPushButton::clicked, this, [this] { buttonLocalDirClick(); });
   connect(checkBoxSave, &QCheckBox::clicked, this, [this] { checkBoxSaveClick(); });
   connect(buttonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
-  connect(buttonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
 void TformFtpData::FormCreate() {
-  FAccounts = FtpAccountList;
-  std::stable_sort(FAccounts.begin(), FAccounts.end(), [](const QString &a, const QString &b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-  });
-  FFilling = true;
-  listViewServers->clear();
-  for (const QString &line : FAccounts) {
+  FillRows(FtpAccountList, [](const QString &line) {
     QString caption, host;
     FtpAccountRow(line, caption, host);
-    InsertRow(listViewServers->topLevelItemCount(), caption, host);
-  }
-  FFilling = false;
+    return QStringList{caption, host};
+  });
   ClearFields();
   SetAccountFieldsEnabled(false);
 }
@@ -218,36 +181,6 @@ void TformFtpData::FormShow() {
 }
 
 void TformFtpData::FormDestroy() { FAccounts.clear(); }
-
-void TformFtpData::showEvent(QShowEvent *event) {
-  QDialog::showEvent(event);
-  if (!FShown) {
-    FShown = true;
-    FormShow();
-  }
-}
-
-bool TformFtpData::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::FocusOut && watched != listViewServers &&
-      FAccountFields.contains(qobject_cast<QWidget *>(watched))) {
-    // A field is left when the focus moves to another control of the dialog, not when another
-    // window comes to the front. OK accepts the fields itself and Cancel drops the working copy,
-    // so leaving for either of them waits for the button (one refusal, one message).
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    const QWidget *next = QApplication::focusWidget();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && next != buttonOk &&
-        next != buttonCancel)
-      DoAcceptChanges();
-  }
-  else if (event->type() == QEvent::KeyPress && watched == listViewServers) {
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete) {
-      listViewServersKeyDown(key);
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
 
 void TformFtpData::SetOptions(const TFtpOptions &options) {
   checkBoxSounds->setChecked(options.Sounds);
@@ -265,11 +198,6 @@ TFtpOptions TformFtpData::Options() const {
   options.Noop = checkBoxNoop->isChecked();
   options.NoopMinutes = editNoop->value();
   return options;
-}
-
-int TformFtpData::SelectedIndex() const {
-  const QList<QTreeWidgetItem *> selected = listViewServers->selectedItems();
-  return selected.isEmpty() ? -1 : listViewServers->indexOfTopLevelItem(selected.first());
 }
 
 TFtpAccount TformFtpData::FieldsAccount() const {
@@ -308,31 +236,6 @@ void TformFtpData::SetAccountFieldsEnabled(bool enabled) {
   buttonLocalDir->setEnabled(enabled);
 }
 
-int TformFtpData::AddSortedAccount(const QString &line) {
-  // After equal lines, as a sorted string list inserts.
-  const auto it = std::upper_bound(FAccounts.begin(), FAccounts.end(), line,
-                                   [](const QString &a, const QString &b) {
-                                     return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-                                   });
-  const int index = int(it - FAccounts.begin());
-  FAccounts.insert(index, line);
-  return index;
-}
-
-void TformFtpData::InsertRow(int index, const QString &caption, const QString &host) {
-  auto *item = new QTreeWidgetItem(QStringList{caption, host});
-  listViewServers->insertTopLevelItem(index, item);
-}
-
-void TformFtpData::SelectRow(int index) {
-  QTreeWidgetItem *item = listViewServers->topLevelItem(index);
-  if (!item)
-    return;
-  listViewServers->setCurrentItem(item);
-  item->setSelected(true);
-  listViewServers->scrollToItem(item);
-}
-
 void TformFtpData::DoChooseServer() {
   const int index = SelectedIndex();
   if (index < 0 || index >= FAccounts.size())
@@ -360,7 +263,7 @@ bool TformFtpData::DoAcceptChanges() {
     editTitle->setText(editHost->text());
   TFtpAccount account = FieldsAccount();
   for (QLineEdit *edit : {editTitle, editHost, editUser, editFolder, editLocalDir, editDomain}) {
-    if (IsStorableFtpField(edit->text()))
+    if (IsStorableRecordField(edit->text()))
       continue;
     // The edit's label names the field as the user sees it.
     QString field;
@@ -373,13 +276,13 @@ bool TformFtpData::DoAcceptChanges() {
         QStringLiteral("FtpFieldNotStorable"),
         QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$Zeilenumbrüche und die "
                        "Zeichenfolgen %s und %s sind in den FTP-Daten nicht erlaubt."));
-    return RefuseFields(edit, FillPercentS(message, {field, kRecordSeparator, kRecordLineBreak}));
+    return RefuseField(edit, FillPercentS(message, {field, kRecordSeparator, kRecordLineBreak}));
   }
   if (account.SavePassword) {
     bool encodable = true;
     account.PasswordField = EncodeSavedPassword(editPassword->text(), &encodable);
     if (!encodable)
-      return RefuseFields(
+      return RefuseField(
           editPassword,
           multiLanguage->GetString(
               QStringLiteral("FtpPasswordNotStorable"),
@@ -393,44 +296,26 @@ bool TformFtpData::DoAcceptChanges() {
   if (FAccounts.contains(line, Qt::CaseSensitive))
     return true;
   FFilling = true;
-  FAccounts.removeAt(index);
-  delete listViewServers->takeTopLevelItem(index);
-  const int newIndex = AddSortedAccount(line);
-  InsertRow(newIndex, editTitle->text(), editHost->text());
+  RemoveAccount(index);
+  const int newIndex = AddSortedAccount(line, {editTitle->text(), editHost->text()});
   FFilling = false;
   SelectRow(newIndex);
   return true;
-}
-
-bool TformFtpData::RefuseFields(QWidget *field, const QString &message) {
-  FRefusedField = field;
-  const QString title = multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
-  ShowMessageBox(this, message, title, MB_OK | MB_ICONWARNING);
-  return false;
 }
 
 void TformFtpData::AddServer() {
   if (FAccounts.contains(kPlaceholderLine, Qt::CaseSensitive))
     return;
   FFilling = true;
-  const int index = AddSortedAccount(kPlaceholderLine);
-  InsertRow(index, QStringLiteral("Server"), QStringLiteral("Host"));
+  const int index = AddSortedAccount(kPlaceholderLine, {QStringLiteral("Server"), QStringLiteral("Host")});
   FFilling = false;
   listViewServers->clearSelection();
   SelectRow(index);
 }
 
 void TformFtpData::DeleteServer() {
-  const int index = SelectedIndex();
-  if (index < 0)
+  if (!DeleteSelectedAccount())
     return;
-  if (!(FSettings ? AskDeleteEntry(*FSettings) : AskDeleteEntry()))
-    return;
-  FFilling = true;
-  FAccounts.removeAt(index);
-  delete listViewServers->takeTopLevelItem(index);
-  listViewServers->clearSelection();
-  FFilling = false;
   ClearFields();
   editDomain->clear();
   SetAccountFieldsEnabled(false);
@@ -465,13 +350,6 @@ void TformFtpData::checkBoxSaveClick() {
     editPassword->clear();
 }
 
-void TformFtpData::listViewServersKeyDown(QKeyEvent *event) {
-  if (event->key() == Qt::Key_Insert)
-    AddServer();
-  else if (event->key() == Qt::Key_Delete)
-    DeleteServer();
-}
-
 void TformFtpData::DoSelectServer() {
   if (SelectedIndex() < 0)
     return;
@@ -479,17 +357,7 @@ void TformFtpData::DoSelectServer() {
   done(mrOk);
 }
 
-void TformFtpData::buttonOkClick() {
-  // What the file cannot hold keeps the dialog open with the field at fault, so nothing typed is
-  // lost without a word.
-  if (!DoAcceptChanges()) {
-    if (FRefusedField)
-      FRefusedField->setFocus();
-    return;
-  }
-  FtpAccountList = FAccounts;
-  done(mrOk);
-}
+void TformFtpData::buttonOkClick() { AcceptAndClose(FtpAccountList); }
 
 bool ShowFtpDataDialog(QWidget *owner, TMemIniFile *settings, TFtpOptions &options,
                        TFtpAccount *account, QString *password) {

@@ -3,12 +3,12 @@
 
 #include "workspace/FtpAccounts.h"
 
-#include <QDialog>
+#include "services/hvAccountListDialog.h"
+
 #include <QStringList>
 
 class QCheckBox;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,11 +16,9 @@ class QSpinBox;
 class QTreeWidget;
 class TMemIniFile;
 
-// Works on a sorted private copy of FtpAccountList (FAccounts, index-parallel
-// to the list rows) and hands it back only on OK or a double click.
-class ThvMultiLanguage;
-
-class TformFtpData : public QDialog {
+// The account editor and connect dialog over a sorted working copy of
+// FtpAccountList, handed back only on OK or a double click.
+class TformFtpData : public TAccountListDialog {
   Q_OBJECT
 public:
   explicit TformFtpData(QWidget *parent = nullptr, TMemIniFile *settings = nullptr);
@@ -28,29 +26,23 @@ public:
 
   void SetOptions(const TFtpOptions &options);
 
-  ThvMultiLanguage *multiLanguage = nullptr;
   TFtpOptions Options() const;
-  // The selected row, -1 when none.
-  int SelectedIndex() const;
   // The account as its fields show it (the password as typed, not encoded).
   TFtpAccount FieldsAccount() const;
 
   void FormCreate();
-  void FormShow();
+  void FormShow() override;
   void FormDestroy();
   void DoChooseServer();
   void DoSelectServer();
   // Stores the fields in the selected row. False, after telling the user, when a field holds text
   // the account file cannot keep or a password that cannot be saved: the row stays as it was.
-  bool DoAcceptChanges();
+  bool DoAcceptChanges() override;
   void AddServer();
   void DeleteServer();
   void buttonLocalDirClick();
   void checkBoxSaveClick();
-  void listViewServersKeyDown(QKeyEvent *event);
   void buttonOkClick();
-
-  QStringList FAccounts;
 
   QGroupBox *groupServer = nullptr;
   QTreeWidget *listViewServers = nullptr;
@@ -88,28 +80,16 @@ public:
   QLabel *labelNoop = nullptr;
   QSpinBox *editNoop = nullptr;
 
-  QPushButton *buttonOk = nullptr;
-  QPushButton *buttonCancel = nullptr;
-
 protected:
-  void showEvent(QShowEvent *event) override;
-  bool eventFilter(QObject *watched, QEvent *event) override;
+  void OnChooseAccount() override { DoChooseServer(); }
+  void OnSelectAccount() override { DoSelectServer(); }
+  void OnInsertKey() override { AddServer(); }
+  void OnDeleteKey() override { DeleteServer(); }
 
 private:
   void BuildControls();
   void ClearFields();
   void SetAccountFieldsEnabled(bool enabled);
-  int AddSortedAccount(const QString &line);
-  void InsertRow(int index, const QString &caption, const QString &host);
-  void SelectRow(int index);
-  bool RefuseFields(QWidget *field, const QString &message);
-
-  TMemIniFile *FSettings;
-  QList<QWidget *> FAccountFields;
-  bool FShown = false;
-  bool FFilling = false;
-  // The field at fault when the fields were last refused.
-  QWidget *FRefusedField = nullptr;
 };
 
 // Both callers (the account editor of the options menu and the connect

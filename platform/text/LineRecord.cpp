@@ -51,3 +51,8 @@ bool ReadRecordBool(const QString &field, bool def) {
   const int v = field.trimmed().toInt(&ok);
   return ok ? v != 0 : def;
 }
+
+bool IsStorableRecordField(const QString &text) {
+  return !text.contains(kRecordSeparator) && !text.contains(kRecordLineBreak) && !text.contains(u'\r') &&
+         !text.contains(u'\n');
+}

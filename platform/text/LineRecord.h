@@ -19,6 +19,11 @@ QString JoinRecord(const QStringList &fields);
 // separator is one field; an empty line is one empty field.
 QStringList SplitRecord(const QString &line);
 
+// Whether a text can stand in a field as typed: a separator or a line-break
+// marker in it would shift the following fields, or turn into a real break,
+// when the file is read back, and a line break would start a new record.
+bool IsStorableRecordField(const QString &text);
+
 // Booleans of line-list files: "-1" and "0". Reading, any integer other than
 // 0 is true; anything else is `def`.
 QString RecordBool(bool value);

@@ -246,7 +246,7 @@ void MainWindowTest::startLoadsEveryShippedList() {
   QCOMPARE(amp->text(2), QString("&"));
   QVERIFY(PhpFunctionNames.contains("str_replace"));
   QVERIFY(main.treeViewCode->topLevelItemCount() > 0);
-  QCOMPARE(main.FPrintMargins.size(), 82);
+  QVERIFY(main.srcEditPrint->Margins() == TSrcEditPrintMargins());
 }
 
 void MainWindowTest::missingOrUnreadableListFileGivesEmptyList() {
@@ -261,7 +261,7 @@ void MainWindowTest::missingOrUnreadableListFileGivesEmptyList() {
   QVERIFY(CssProperties.isEmpty());
   QVERIFY(!HtmlTagSnippets.isEmpty());  // the later lists still load
   QCOMPARE(main.FTidyOutputMode, 0);
-  QCOMPARE(main.FPrintMargins.size(), 82);
+  QVERIFY(main.srcEditPrint->Margins() == TSrcEditPrintMargins());
   QCOMPARE(main.actionList.size(), 243);
 }
 

@@ -302,9 +302,17 @@ void SidePanelsTest::enterIsSwallowedInSearchCombo() {
   TformMain main;
   main.comboBoxSearch->clear();
   main.comboBoxSearch->setEditText(QStringLiteral("needle"));
+  // Enter starts the find, whose folder question is cancelled here.
+  QStringList asked;
+  SetModalAnswerer([&asked](const TModalRequest &request) -> std::optional<TModalReply> {
+    asked << request.DialogClass;
+    return TModalReply{mrCancel};
+  });
   QTest::keyClick(main.comboBoxSearch->lineEdit(), Qt::Key_Return);
-  // An editable combo box would otherwise add the text as an entry.
-  QCOMPARE(main.comboBoxSearch->count(), 0);
+  SetModalAnswerer(nullptr);
+  QCOMPARE(asked, QStringList{"formSearchFolder"});
+  // The find puts the text on top of the history once; the combo box adds no entry of its own.
+  QCOMPARE(main.comboBoxSearch->count(), 1);
   QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("needle"));
 }
 

@@ -40,6 +40,8 @@ private Q_SLOTS:
   void textMatches();
   void expandPathFromProgramDir();
   void createTempFileNameIsExclusive();
+  void titlePlaceholders_data();
+  void titlePlaceholders();
   void runProcessCollectsLines();
   void runProcessRefusesSecondRun();
   void runProcessReportsStartFailure();
@@ -369,6 +371,34 @@ void HelpFunctionsTest::runProcessReportsAbort() {
   QCOMPARE(exitCode, ProcessAbortedExitCode);
   QVERIFY(!ProcessRunState().FProcessAbort);
   QVERIFY(!ProcessRunState().FProcessRunning);
+}
+
+void HelpFunctionsTest::titlePlaceholders_data() {
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<bool>("titleOnly");
+  QTest::addColumn<QString>("expected");  // "~" : shortened, ending in the file name
+  const QString longPath = QStringLiteral("/home/jemand/projekte/kunde/webseite/unterordner/noch/tiefer/index.html");
+  QTest::newRow("short path printed whole") << "/tmp/a/seite.html" << false << "seite.html | /tmp/a/seite.html | P";
+  QTest::newRow("long path shortened") << longPath << false << "~";
+  QTest::newRow("list print takes the title") << longPath << true << "$title$ | $title$ | $title$";
+}
+
+void HelpFunctionsTest::titlePlaceholders() {
+  QFETCH(QString, fileName);
+  QFETCH(bool, titleOnly);
+  QFETCH(QString, expected);
+  // Unhinted, as the print engine measures: advances are fractions of a pixel.
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(13);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  const QString out = ReplaceTitlePlaceholders(QStringLiteral("$filename$ | $filepath$ | $project$"), fileName,
+                                               QStringLiteral("P"), titleOnly, font);
+  if (expected != QLatin1String("~")) {
+    QCOMPARE(out, expected);
+    return;
+  }
+  const QString path = out.section(QStringLiteral(" | "), 1, 1);
+  QVERIFY2(path.size() < fileName.size() && path.endsWith(QStringLiteral("index.html")), qPrintable(path));
 }
 
 QTEST_MAIN(HelpFunctionsTest)

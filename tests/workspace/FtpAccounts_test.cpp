@@ -112,7 +112,7 @@ void FtpAccountsTest::storableFields_data() {
 void FtpAccountsTest::storableFields() {
   QFETCH(QString, text);
   QFETCH(bool, storable);
-  QCOMPARE(IsStorableFtpField(text), storable);
+  QCOMPARE(IsStorableRecordField(text), storable);
 }
 
 void FtpAccountsTest::upgradesOldLines_data() {

@@ -1,0 +1,255 @@
+// The main window's printing: the two print engines, print options and margins, preview and list prints.
+#include "app/uMain.h"
+
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/print/SrcEditPrintPreview.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/VMDetection.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "settings/PrintLists.h"
+#include "settings/uMargins.h"
+#include "settings/uPrintOptions.h"
+#include "settings/uPrintPreview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTreeWidget>
+
+namespace {
+
+// The HTML highlighter dims the languages away from the caret while its
+// switch is on; a print shows every language in colour, so the switch is off
+// for the command and back as it was on every way out.
+class THighlighterSwitchOff {
+public:
+  explicit THighlighterSwitchOff(TSrcWebHighlighter *highlighter)
+      : FHighlighter(highlighter), FWas(highlighter && highlighter->ActiveHighlighterSwitch()) {
+    if (FWas)
+      FHighlighter->SetActiveHighlighterSwitch(false);
+  }
+  ~THighlighterSwitchOff() {
+    if (FWas)
+      FHighlighter->SetActiveHighlighterSwitch(true);
+  }
+  THighlighterSwitchOff(const THighlighterSwitchOff &) = delete;
+  THighlighterSwitchOff &operator=(const THighlighterSwitchOff &) = delete;
+
+private:
+  TSrcWebHighlighter *FHighlighter;
+  bool FWas;
+};
+
+void CollectNodes(const QTreeWidgetItem *item, int level, QList<TPrintListNode> &nodes) {
+  nodes.append({level, item->text(0)});
+  for (int i = 0; i < item->childCount(); ++i)
+    CollectNodes(item->child(i), level + 1, nodes);
+}
+
+}  // namespace
+
+void TformMain::LoadPrintMargins() {
+  QFile file(UserDataPath(QStringLiteral("data/margins.dat")));
+  QByteArray record;
+  if (file.open(QIODevice::ReadOnly))
+    record = file.read(TSrcEditPrintMargins::RecordSize);
+  // A missing, short or unusable file leaves the engine's own margins; start-up goes on.
+  const TSrcEditPrintMargins margins = TSrcEditPrintMargins::LoadFromRecord(record).value_or(TSrcEditPrintMargins());
+  srcEditPrint->SetMargins(margins);
+  srcEditPrintExtra->SetMargins(margins);
+}
+
+void TformMain::SavePrintMargins(QString &failures) {
+  const QString name = UserDataPath(QStringLiteral("data/margins.dat"));
+  if (!WriteFileAtomic(name, srcEditPrint->Margins().SaveToRecord()))
+    failures += QStringLiteral("\r\n") + name;
+}
+
+TformPrintOptions *TformMain::PrintOptions() {
+  if (formPrintOptions)
+    return formPrintOptions;
+  formPrintOptions = new TformPrintOptions(this);
+  formPrintOptions->HelpParent = VirtualMachineKind5 ? this : nullptr;
+  formPrintOptions->OnPrintSetup = [this] {
+    QPageSetupDialog dialog(Printer(), formPrintOptions);
+    ExecModal(&dialog);
+  };
+  formPrintOptions->OnSetMargins = [this] {
+    TformMargins dialog(formPrintOptions);
+    dialog.ShowMargins(srcEditPrint->Margins());
+    TSrcEditPrintMargins margins = srcEditPrint->Margins();
+    if (ExecModal(&dialog) != 1 || !dialog.StoreMargins(margins))
+      return;
+    srcEditPrint->SetMargins(margins);
+    srcEditPrintExtra->SetMargins(margins);
+  };
+  return formPrintOptions;
+}
+
+QPrinter *TformMain::Printer() {
+  if (!FPrinter)
+    FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return FPrinter.get();
+}
+
+void TformMain::PreparePrintEngine(bool remember, bool extra) {
+  if (remember && formPrintOptions) {
+    FPrintTexts = formPrintOptions->Texts();
+    FPrintLineNumbers = formPrintOptions->checkBoxLineNumbers->isChecked();
+    FPrintHighlight = formPrintOptions->checkBoxHighlight->isChecked();
+    FPrintUseBackground = formPrintOptions->checkBoxBackground->isChecked();
+  }
+  const QFont font = PrintFont(ReadSettingText(*SettingsIni, QStringLiteral("Font"), QStringLiteral("Name")),
+                               ReadSettingInt(*SettingsIni, QStringLiteral("Font"), QStringLiteral("Size")));
+  TSrcEditPrint &engine = extra ? *srcEditPrintExtra : *srcEditPrint;
+  engine.Header().Clear();
+  engine.Footer().Clear();
+  engine.SetTabWidth(extra ? 4 : ReadSettingInt(*SettingsIni, QStringLiteral("Tabs"), QStringLiteral("Size")));
+  engine.SetLineNumbers(!extra && FPrintLineNumbers);
+  engine.SetHighlight(!extra && FPrintHighlight);
+  engine.SetUseBackground(!extra && FPrintUseBackground);
+  engine.SetFont(font);
+  const TformChild *child = TakeActiveChild(*this);
+  const QString fileName = child ? child->FileName() : QString();
+  for (int i = 0; i < 12; ++i) {
+    if (FPrintTexts[i].trimmed().isEmpty())
+      continue;
+    // Keys and edits run HeaderAA..HeaderBC, FooterAA..FooterBC: line, then position.
+    TSrcEditPrintHeaderFooter &part = i < 6 ? engine.Header() : engine.Footer();
+    part.Add(ReplaceTitlePlaceholders(FPrintTexts[i], fileName, QString(), extra, font), font,
+             TSrcEditPrintHFItem::TAlignment(i % 3), (i % 6) / 3 + 1);
+  }
+}
+
+bool TformMain::ExecutePrintDialog(TSrcEditPrint &engine, bool pageRange) {
+  QPrinter *printer = Printer();
+  printer->setFullPage(true);
+  engine.SetPageLayout(printer->pageLayout());
+  QPrintDialog dialog(printer, this);
+  dialog.setMinMax(1, std::max(1, engine.PageCount()));
+  // After setMinMax, which offers the page range again.
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+  printer->setPrintRange(QPrinter::AllPages);
+  return ExecModal(&dialog) == QDialog::Accepted;
+}
+
+bool TformMain::PrintPages(TSrcEditPrint &engine, bool pageRange) {
+  QPrinter *printer = Printer();
+  printer->setFullPage(true);
+  engine.SetPageLayout(printer->pageLayout());
+  if (!engine.HasRoom()) {
+    ShowMessageBox(this,
+                   GetString(QStringLiteral("PrintNoRoom"),
+                             QStringLiteral("Die Ränder lassen keinen Platz für eine Zeile. Es wird nichts gedruckt.")),
+                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  int first = 1, last = engine.PageCount();
+  if (pageRange && printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0) {
+    first = printer->fromPage();
+    last = printer->toPage();
+  }
+  return engine.Print(*printer, first, last, printer->copyCount());
+}
+
+void TformMain::PrintDocument(TformChild &child) {
+  THighlighterSwitchOff switchOff(srcHtml.get());
+  srcEditPrint->SetSrcEdit(child.srcEdit);
+  PreparePrintEngine(false, false);
+  srcEditPrint->SetTitle(child.FileName());
+  if (ExecutePrintDialog(*srcEditPrint, true))
+    PrintPages(*srcEditPrint, true);
+}
+
+void TformMain::DoPrint() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child) {
+    ShowMessageBox(this, GetString(QStringLiteral("NoFile"), QStringLiteral("Es ist keine Datei geöffnet")),
+                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  PrintDocument(*child);
+}
+
+bool TformMain::RunPrintOptions() {
+  THighlighterSwitchOff switchOff(srcHtml.get());
+  if (TformChild *child = TakeActiveChild(*this))
+    srcEditPrint->SetSrcEdit(child->srcEdit);
+  TformPrintOptions *options = PrintOptions();
+  options->SetTexts(FPrintTexts);
+  options->checkBoxHighlight->setChecked(FPrintHighlight);
+  options->checkBoxLineNumbers->setChecked(FPrintLineNumbers);
+  options->checkBoxBackground->setChecked(FPrintUseBackground);
+  if (ExecModal(options) != 1)
+    return false;
+  PreparePrintEngine(true, false);
+  return true;
+}
+
+void TformMain::DoPrintSetup() { RunPrintOptions(); }
+
+void TformMain::DoPrintPreview() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child)
+    return;
+  THighlighterSwitchOff switchOff(srcHtml.get());
+  srcEditPrint->SetSrcEdit(child->srcEdit);
+  srcEditPrint->SetTitle(child->FileName());
+  PreparePrintEngine(false, false);
+  Printer()->setFullPage(true);
+  srcEditPrint->SetPageLayout(Printer()->pageLayout());
+  if (!formPrintPreview) {
+    formPrintPreview = new TformPrintPreview(this);
+    formPrintPreview->Translate = [this](const QString &key, const QString &text) { return GetString(key, text); };
+    formPrintPreview->OnPrint = [this] {
+      if (CurrentChild)
+        PrintDocument(*CurrentChild);
+    };
+    formPrintPreview->OnPrintSetup = [this] { return RunPrintOptions(); };
+    formPrintPreview->setWindowIcon(imageList.Icon(22));
+    formPrintPreview->FormCreate(*SettingsIni, this);
+  }
+  formPrintPreview->editPrint->SetSrcEditPrint(srcEditPrint.get());
+  formPrintPreview->FormShow(child->FileName());
+  ExecModal(formPrintPreview);
+}
+
+bool TformMain::PrintList(const QStringList &lines, const QString &title) {
+  PreparePrintEngine(false, true);
+  srcEditPrintExtra->SetLines(lines);
+  srcEditPrintExtra->SetTitle(title);
+  return ExecutePrintDialog(*srcEditPrintExtra, false) && PrintPages(*srcEditPrintExtra, false);
+}
+
+void TformMain::PrintCodeBrowser() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child)
+    return;
+  RefreshCodeBrowser(child);
+  const QString title = GetString(QStringLiteral("PrintCodeBrowser"), QStringLiteral("Code-Browser")) +
+                        QStringLiteral(": ") + QFileInfo(child->FileName()).fileName();
+  QList<TPrintListNode> nodes;
+  for (int i = 0; i < treeViewCodeBrowser->topLevelItemCount(); ++i)
+    CollectNodes(treeViewCodeBrowser->topLevelItem(i), 0, nodes);
+  treeViewCodeBrowser->collapseAll();
+  PrintList(CodeBrowserPrintLines(title, nodes), title);
+}
+
+void TformMain::ConnectPrintCommands() {
+  connect(actionPrint, &QAction::triggered, this, &TformMain::DoPrint);
+  connect(actionPrintSetup, &QAction::triggered, this, &TformMain::DoPrintSetup);
+  connect(actionPrintPreview, &QAction::triggered, this, &TformMain::DoPrintPreview);
+  connect(popupCodeBrowserPrint, &QAction::triggered, this, &TformMain::PrintCodeBrowser);
+}

@@ -1,0 +1,418 @@
+// Tests of the search page: boxes and histories, the options dialog, find in documents, the results tree and going to hits.
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "editor/SrcEdit.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "webtools/uFindProcess.h"
+#include "webtools/uSearchAgain.h"
+#include "webtools/uSearchOptions.h"
+#include "webtools/uSearchResult.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+class MainSearchTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void searchHistory_data();
+  void searchHistory();
+  void selectionGoesIntoBoxes();
+  void optionsDialogShowsAndStoresSwitches();
+  void switchesWithoutSearchSection();
+  void findListsHitsWithPlaces_data();
+  void findListsHitsWithPlaces();
+  void selectionScopeListsHitsInside();
+  void searchNextAndPreviousWrap();
+  void changedPlaceAsksSearchAgain();
+  void invalidRegexGivesErrorAndEmptyTree();
+  void enterInBoxesFindsAndReplaces();
+  void emptySearchWarns();
+  void cancelKeepsNodesFound();
+  void openFilesScopeVisitsEveryDocument();
+  void closingDocumentDropsItsNodeUnderDeleteResults();
+
+private:
+  QString WriteFile(const QString &name, const QByteArray &bytes) {
+    const QString path = FDir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+      return QString();
+    file.write(bytes);
+    return path;
+  }
+  TformChild *Open(TformMain &main, const QString &name, const QByteArray &bytes) {
+    main.show();
+    if (!main.CreateMDIChild(WriteFile(name, bytes)))
+      return nullptr;
+    QCoreApplication::processEvents();
+    return Active(main);
+  }
+  static QStringList ComboItems(const QComboBox *box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+      items << box->itemText(i);
+    return items;
+  }
+  static TformChild *Active(TformMain &main) {
+    QMdiSubWindow *window = main.mdiArea->activeSubWindow();
+    return window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
+  }
+  static void Find(TformMain &main, const QString &text, QRadioButton *scope) {
+    scope->setChecked(true);
+    main.comboBoxSearch->setEditText(text);
+    main.buttonSearch->click();
+  }
+  // Messages shown, by text.
+  QStringList Messages() const {
+    QStringList texts;
+    for (const TModalRequest &request : FRequests)
+      if (request.Kind == TModalRequest::MessageBox)
+        texts << request.Text;
+    return texts;
+  }
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+  // Answers dialogs (by object name); message boxes get OK.
+  std::function<int(const TModalRequest &)> FDialogAnswer;
+};
+
+void MainSearchTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  FRequests.clear();
+  FDialogAnswer = nullptr;
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    FRequests << request;
+    if (request.Kind == TModalRequest::ModalDialog && FDialogAnswer)
+      return TModalReply{FDialogAnswer(request)};
+    return TModalReply{mrOk};
+  });
+}
+
+void MainSearchTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+void MainSearchTest::searchHistory_data() {
+  QTest::addColumn<QStringList>("history");
+  QTest::addColumn<QStringList>("searches");
+  QTest::addColumn<bool>("restart");
+  QTest::addColumn<QStringList>("expected");
+  QStringList many, newest;
+  for (int i = 0; i < 25; ++i)
+    many << QStringLiteral("text%1").arg(i);
+  for (int i = 24; i >= 5; --i)
+    newest << QStringLiteral("text%1").arg(i);
+  QTest::newRow("20 newest kept after 25 searches") << QStringList() << many << true << newest;
+  QTest::newRow("case variant on top once") << QStringList{"Foo", "bar"} << QStringList{"FOO"} << false
+                                            << QStringList{"FOO", "bar"};
+  QTest::newRow("backslash n converted") << QStringList() << QStringList{"one\\ntwo"} << false
+                                         << QStringList{"one$line_break$two"};
+}
+
+void MainSearchTest::searchHistory() {
+  QFETCH(QStringList, history);
+  QFETCH(QStringList, searches);
+  QFETCH(bool, restart);
+  QFETCH(QStringList, expected);
+  {
+    TformMain main;
+    QVERIFY(Open(main, "a.txt", "nothing here\r\n"));
+    main.comboBoxSearch->addItems(history);
+    for (const QString &text : searches)
+      Find(main, text, main.radioButtonAct);
+    if (!restart) {
+      QCOMPARE(ComboItems(main.comboBoxSearch), expected);
+      QCOMPARE(main.comboBoxSearch->currentText(), expected.first());
+      return;
+    }
+    QVERIFY(main.FormClose());
+  }
+  TformMain again;
+  QCOMPARE(ComboItems(again.comboBoxSearch), expected);
+}
+
+void MainSearchTest::selectionGoesIntoBoxes() {
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "first line\r\nsecond line\r\n");
+  QVERIFY(child);
+  child->GetActiveEditor()->SetCaretAndSelection(BufferCoord(7, 2), BufferCoord(7, 1), BufferCoord(7, 2));
+  main.actionSearch->trigger();
+  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("line$line_break$second"));
+  QCOMPARE(qobject_cast<QTabWidget *>(main.pageSearch->parentWidget()->parentWidget())->currentWidget(),
+           main.pageSearch);
+  main.buttonInsertReplace->click();
+  QCOMPARE(main.comboBoxReplace->currentText(), QStringLiteral("linesecond"));
+  // The multi-line entry shows the break as one and gives it back as the marker.
+  FDialogAnswer = [](const TModalRequest &request) {
+    auto *text = request.Dialog->findChild<TSrcEdit *>("srcEditText");
+    return text && text->Lines()->Count() == 2 && text->Lines()->Get(1) == "second" ? 1 : 2;
+  };
+  main.comboBoxSearch->setEditText(QStringLiteral("line$line_break$second"));
+  main.buttonSearchMultiline->click();
+  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("line$line_break$second"));
+  QCOMPARE(FRequests.last().DialogClass, QStringLiteral("formSearchReplaceMultiline"));
+}
+
+void MainSearchTest::optionsDialogShowsAndStoresSwitches() {
+  TformMain main;
+  main.FSearchAgain = false;
+  main.FSearchExtensions = QStringList{"html", "php"};
+  bool greyWhileAllFiles = false, shownInverted = false;
+  FDialogAnswer = [&](const TModalRequest &request) {
+    auto *dialog = request.Dialog;
+    auto *again = dialog->findChild<QCheckBox *>("checkBoxSearchAgain");
+    auto *all = dialog->findChild<QCheckBox *>("checkBoxAllFiles");
+    auto *ext = dialog->findChild<TSrcEdit *>("srcEditExt");
+    shownInverted = again->isChecked();
+    again->setChecked(false);
+    ext->SetText(QStringLiteral("htm\r\ncss"));
+    all->click();
+    greyWhileAllFiles = !ext->isEnabled() && ext->ReadOnly() && ext->Color() == clBtnFace;
+    return 1;
+  };
+  main.actionOptionsSearch->trigger();
+  QVERIFY(shownInverted);
+  QVERIFY(greyWhileAllFiles);
+  QVERIFY(main.FSearchAgain);
+  QVERIFY(main.FSearchAllFiles);
+  QCOMPARE(main.FSearchExtensions, (QStringList{"htm", "css"}));
+  QVERIFY(ReadSettingBool(*SettingsIni, "Search", "SearchAgain"));
+  QVERIFY(ReadSettingBool(*SettingsIni, "Search", "AllFiles"));
+  // Any other answer changes nothing.
+  FDialogAnswer = [](const TModalRequest &request) {
+    request.Dialog->findChild<QCheckBox *>("checkBoxMatchCase")->setChecked(true);
+    return 2;
+  };
+  main.buttonSearchOptions->click();
+  QVERIFY(!main.FSearchMatchCase);
+}
+
+void MainSearchTest::switchesWithoutSearchSection() {
+  const TMemIniFile ini;
+  const TSearchSwitches switches = ReadSearchSwitches(ini);
+  QVERIFY(switches.SubDirs);
+  QVERIFY(!switches.AllFiles && !switches.Cursor && !switches.MatchCase && !switches.WholeWords &&
+          !switches.RegularExpression && !switches.SilentReplace && !switches.SilentSearch &&
+          !switches.DeleteResults && !switches.SearchAgain);
+  QVERIFY(ReadSearchAgainCheck(ini));
+}
+
+void MainSearchTest::findListsHitsWithPlaces_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("search");
+  QTest::addColumn<bool>("regex");
+  QTest::addColumn<QList<int>>("places");  // line, column, offset, length per hit
+  QTest::newRow("first characters") << QByteArray("abcdef\r\n") << "abc" << false << QList<int>{1, 1, 0, 3};
+  QTest::newRow("across a break") << QByteArray("one\r\ntwo\r\n") << "ne$line_break$tw" << false
+                                  << QList<int>{1, 2, 1, 6};
+  QTest::newRow("regex line start on every line") << QByteArray("ab\nab\n") << "^a" << true
+                                                  << QList<int>{1, 1, 0, 1, 2, 1, 4, 1};
+  QTest::newRow("regex dot stops at a break") << QByteArray("xa\r\nb\r\n") << "a.b" << true << QList<int>{};
+}
+
+void MainSearchTest::findListsHitsWithPlaces() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, search);
+  QFETCH(bool, regex);
+  QFETCH(QList<int>, places);
+  TformMain main;
+  QVERIFY(Open(main, "a.txt", bytes));
+  main.FSearchRegularExpression = regex;
+  Find(main, search, main.radioButtonAct);
+  TSearchResultsModel *model = main.searchResults;
+  if (places.isEmpty()) {
+    QCOMPARE(model->FileCount(), 0);
+    QCOMPARE(Messages().size(), 1);
+    QVERIFY(Messages()[0].contains("wurde nicht gefunden"));
+    return;
+  }
+  QCOMPARE(model->FileCount(), 1);
+  QCOMPARE(model->ResultCount(0), int(places.size() / 4));
+  for (int i = 0; i < model->ResultCount(0); ++i) {
+    const TSearchResult &hit = model->Result(0, i);
+    QCOMPARE((QList<int>{hit.Line, hit.Column, hit.Offset, hit.Length}), places.mid(i * 4, 4));
+  }
+  QCOMPARE(main.labelSearchResult->text(),
+           QStringLiteral("'%1' wurde %2 mal gefunden").arg(search).arg(model->ResultCount(0)));
+  QCOMPARE(main.treeViewSearchResults->currentIndex(), model->ResultIndex(0, 0));
+}
+
+void MainSearchTest::selectionScopeListsHitsInside() {
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "ab ab ab ab ab\r\n");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretAndSelection(BufferCoord(11, 1), BufferCoord(3, 1), BufferCoord(11, 1));
+  Find(main, "ab", main.radioButtonSel);
+  QCOMPARE(main.FSearchScope, 0);
+  QCOMPARE(main.searchResults->ResultCount(0), 2);
+  QCOMPARE(main.searchResults->Result(0, 0).Offset, 3);
+  QCOMPARE(main.searchResults->Result(0, 1).Offset, 6);
+  QCOMPARE(view->SelStart(), 3);
+  QCOMPARE(view->SelLength(), 2);
+}
+
+void MainSearchTest::searchNextAndPreviousWrap() {
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "x foo\r\nfoo y\r\nz foo\r\n");
+  QVERIFY(child);
+  Find(main, "foo", main.radioButtonAct);
+  QCOMPARE(main.searchResults->ResultCount(0), 3);
+  QCOMPARE(TformMain::ActionShortCut(main.actionSearchNext), 114);               // F3
+  QCOMPARE(TformMain::ActionShortCut(main.actionSearchPrevious), 0x4000 + 114);  // Ctrl+F3
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(1, 2));
+  main.actionSearchNext->trigger();
+  QCOMPARE(view->BlockBegin(), BufferCoord(3, 3));
+  main.actionSearchNext->trigger();
+  QCOMPARE(view->BlockBegin(), BufferCoord(3, 1));
+  QCOMPARE(view->SelText(), QStringLiteral("foo"));
+  main.actionSearchPrevious->trigger();
+  QCOMPARE(view->BlockBegin(), BufferCoord(3, 3));
+  QCOMPARE(main.treeViewSearchResults->currentIndex(), main.searchResults->ResultIndex(0, 2));
+}
+
+void MainSearchTest::changedPlaceAsksSearchAgain() {
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "one foo\r\ntwo foo\r\n");
+  QVERIFY(child);
+  Find(main, "foo", main.radioButtonAct);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(1, 2));
+  view->SetSelText(QStringLiteral("xx"));
+  int asked = 0;
+  FDialogAnswer = [&](const TModalRequest &request) {
+    ++asked;
+    request.Dialog->findChild<QCheckBox *>("checkBoxDontShow")->setChecked(true);
+    return 2;
+  };
+  main.treeViewSearchResults->setCurrentIndex(main.searchResults->ResultIndex(0, 1));
+  main.DoGotoFoundPlace();
+  QCOMPARE(asked, 1);
+  QCOMPARE(FRequests.last().DialogClass, QStringLiteral("formSearchAgain"));
+  QCOMPARE(main.searchResults->Result(0, 1).Column, 5);  // nothing searched now
+  QVERIFY(!ReadSearchAgainCheck(*SettingsIni));
+  main.treeViewSearchResults->setCurrentIndex(main.searchResults->ResultIndex(0, 1));
+  main.DoGotoFoundPlace();
+  QCOMPARE(asked, 1);
+  QCOMPARE(main.searchResults->Result(0, 1).Column, 7);  // searched again at once
+  QVERIFY(main.radioButtonAct->isChecked());
+}
+
+void MainSearchTest::invalidRegexGivesErrorAndEmptyTree() {
+  TformMain main;
+  QVERIFY(Open(main, "a.txt", "a(b\r\n"));
+  main.FSearchRegularExpression = true;
+  Find(main, "a(", main.radioButtonAct);
+  QCOMPARE(main.searchResults->FileCount(), 0);
+  QCOMPARE(Messages().size(), 1);
+  QVERIFY(Messages()[0].startsWith("Beim Suchen ist ein Fehler aufgetreten!"));
+  QVERIFY(!main.formFindProcess->isVisible());
+}
+
+void MainSearchTest::enterInBoxesFindsAndReplaces() {
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "ab ab\r\n");
+  QVERIFY(child);
+  main.radioButtonAct->setChecked(true);
+  main.comboBoxSearch->setEditText("ab");
+  QTest::keyClick(main.comboBoxSearch->lineEdit(), Qt::Key_Return);
+  QCOMPARE(main.searchResults->ResultCount(0), 2);
+  FDialogAnswer = [](const TModalRequest &) { return 10; };
+  main.comboBoxReplace->setEditText("x");
+  QTest::keyClick(main.comboBoxReplace->lineEdit(), Qt::Key_Return);
+  QCOMPARE(child->GetActiveEditor()->Text(), QStringLiteral("x x\r\n"));
+}
+
+void MainSearchTest::emptySearchWarns() {
+  TformMain main;
+  QVERIFY(Open(main, "a.txt", "abc\r\n"));
+  Find(main, QString(), main.radioButtonAct);
+  QCOMPARE(Messages(), QStringList{"Der Suchstring ist leer"});
+}
+
+// The cancel button closes the progress window while hits are added; those added stay.
+void MainSearchTest::cancelKeepsNodesFound() {
+  TformMain main;
+  QVERIFY(Open(main, "a.txt", QByteArray(400000, 'a') + "\r\n"));
+  bool clicked = false;
+  QTimer cancel;
+  QObject::connect(&cancel, &QTimer::timeout, &main, [&] {
+    if (!main.formFindProcess->isVisible() || clicked)
+      return;
+    clicked = true;
+    main.formFindProcess->buttonCancel->click();
+  });
+  cancel.start(1);
+  Find(main, "a", main.radioButtonAct);
+  QVERIFY(clicked);
+  QCOMPARE(main.searchResults->FileCount(), 1);
+  QVERIFY(main.searchResults->ResultCount(0) > 0);
+  QVERIFY(main.searchResults->ResultCount(0) < 400000);
+  QVERIFY(!main.formFindProcess->isVisible());
+  QVERIFY(!main.formFindProcess->FCancelled);
+}
+
+void MainSearchTest::openFilesScopeVisitsEveryDocument() {
+  TformMain main;
+  QVERIFY(Open(main, "a.txt", "foo\r\n"));
+  QVERIFY(Open(main, "b.txt", "nothing\r\n"));
+  QVERIFY(Open(main, "c.txt", "foo foo\r\n"));
+  Find(main, "foo", main.radioButtonOpen);
+  TSearchResultsModel *model = main.searchResults;
+  QCOMPARE(model->FileCount(), 2);
+  QCOMPARE(QFileInfo(model->File(0).FileName).fileName(), QStringLiteral("c.txt"));
+  QCOMPARE(QFileInfo(model->File(1).FileName).fileName(), QStringLiteral("a.txt"));
+  QCOMPARE(main.labelSearchResult->text(), QStringLiteral("'foo' wurde 3 mal gefunden"));
+  // The active document's node is the one focused.
+  QCOMPARE(main.treeViewSearchResults->currentIndex(), model->ResultIndex(0, 0));
+}
+
+void MainSearchTest::closingDocumentDropsItsNodeUnderDeleteResults() {
+  TformMain main;
+  QVERIFY(Open(main, "a.txt", "foo\r\n"));
+  QVERIFY(Open(main, "b.txt", "foo\r\n"));
+  Find(main, "foo", main.radioButtonOpen);
+  QCOMPARE(main.searchResults->FileCount(), 2);
+  main.FSearchDeleteResults = true;
+  main.mdiArea->activeSubWindow()->close();
+  QCoreApplication::processEvents();
+  QCOMPARE(main.searchResults->FileCount(), 1);
+  QCOMPARE(QFileInfo(main.searchResults->File(0).FileName).fileName(), QStringLiteral("a.txt"));
+  main.popupSearchPopup();
+  QCOMPARE(main.popupSearchResultsB->text(), QStringLiteral("1 Dateien in Liste"));
+}
+
+QTEST_MAIN(MainSearchTest)
+#include "MainSearch_test.moc"

@@ -1,0 +1,275 @@
+// Tests of the folder search: the folder dialog, the listing on a fixture tree, and the hits of the folder scope.
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "editor/SrcEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "webtools/uSearchFolder.h"
+#include "webtools/uSearchResult.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+class SearchFolderTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void listingTakesTheRightFiles_data();
+  void listingTakesTheRightFiles();
+  void extensionFilter_data();
+  void extensionFilter();
+  void dialogFollowsSubDirsSwitch();
+  void projectChoiceLastsUntilTextChanges();
+  void folderFindGivesLinesAndColumns();
+  void silentSearchOpensNothing();
+  void missingFolderFindsNoFiles();
+
+private:
+  QString Root() const { return FDir->filePath("site"); }
+  void Write(const QString &relative, const QByteArray &bytes) {
+    const QString path = Root() + "/" + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  // The fixture tree; "locked.html" fails to read through the fault hook.
+  void MakeTree() {
+    Write("a.html", "x\r\n  foo\r\n");
+    Write("B.HTML", "foo\r\n");
+    Write("c.txt", "foo\r\n");
+    Write(".hidden/x.html", "foo\r\n");
+    Write(".dot.html", "foo\r\n");
+    Write("sub1/d.html", "foo\r\n");
+    Write("sub1/deep/e.html", "foo\r\n");
+    Write("sub2/f.html", "foo\r\n");
+    Write("utf8.html", "\xc3\xa4 foo\r\n");
+    Write("utf16.html", QByteArray("\xff\xfe\xfc\x00 \x00" "f\x00o\x00o\x00", 12));
+    Write("ansi.html", "\xe4\xe4 foo\r\n");
+    Write("lf.html", "x\nfoo\n");
+    Write("locked.html", "foo\r\n");
+    QVERIFY(mkfifo(QFile::encodeName(Root() + "/fifo.html").constData(), 0644) == 0);
+    QVERIFY(QFile::link(Root() + "/sub1", Root() + "/sub1/deep/loop"));
+    SearchFolderReadFault = [](const QString &fileName) { return fileName.endsWith("/locked.html"); };
+  }
+  QStringList Relative(const QStringList &files) const {
+    QStringList names;
+    for (const QString &file : files)
+      names << file.mid(Root().size() + 1);
+    names.sort();
+    return names;
+  }
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+};
+
+void SearchFolderTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(CopyOriginalsToDataFolder());
+  FRequests.clear();
+  MakeTree();
+}
+
+void SearchFolderTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  SearchFolderReadFault = nullptr;
+  OpenedFileList.clear();
+  CursorPositions.clear();
+}
+
+void SearchFolderTest::listingTakesTheRightFiles_data() {
+  QTest::addColumn<bool>("subDirs");
+  QTest::addColumn<QStringList>("chosen");
+  QTest::addColumn<bool>("allFiles");
+  QTest::addColumn<QStringList>("expected");
+  const QStringList top{"B.HTML", "a.html", "ansi.html", "lf.html", "locked.html", "utf16.html", "utf8.html"};
+  QTest::newRow("no sub-folder ticked") << true << QStringList() << false << top;
+  QTest::newRow("one ticked with its descendants")
+      << true << QStringList{"sub1/"} << false << (top + QStringList{"sub1/d.html", "sub1/deep/e.html"});
+  QTest::newRow("sub-folders off") << false << QStringList{"sub1/", "sub2/"} << false << top;
+  QTest::newRow("all files") << true << QStringList() << true << (top + QStringList{"c.txt"});
+}
+
+// Dot names, the FIFO and the link back into sub1 stay out; upper-case extensions pass.
+void SearchFolderTest::listingTakesTheRightFiles() {
+  QFETCH(bool, subDirs);
+  QFETCH(QStringList, chosen);
+  QFETCH(bool, allFiles);
+  QFETCH(QStringList, expected);
+  TFolderListing listing;
+  listing.SubDirs = subDirs;
+  for (const QString &sub : chosen)
+    listing.ChosenSubfolders << Root() + "/" + sub;
+  listing.AllFiles = allFiles;
+  listing.Extensions = QStringList{"html"};
+  QStringList files;
+  QVERIFY(CollectFolderFiles(Root(), listing, files));
+  expected.sort();
+  QCOMPARE(Relative(files), expected);
+}
+
+void SearchFolderTest::extensionFilter_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<QStringList>("extensions");
+  QTest::addColumn<bool>("listed");
+  QTest::newRow("upper-case file") << "/a/B.HTML" << QStringList{"html"} << true;
+  QTest::newRow("last dot counts") << "/a/x.tar.gz" << QStringList{"tar"} << false;
+  QTest::newRow("no extension, no empty line") << "/a/Makefile" << QStringList{"html"} << false;
+  QTest::newRow("no extension, empty line") << "/a/Makefile" << QStringList{"html", ""} << true;
+  QTest::newRow("dot in the folder only") << "/a.b/file" << QStringList{"b/file"} << false;
+}
+
+void SearchFolderTest::extensionFilter() {
+  QFETCH(QString, file);
+  QFETCH(QStringList, extensions);
+  QFETCH(bool, listed);
+  QCOMPARE(ExtensionListed(file, extensions), listed);
+}
+
+void SearchFolderTest::dialogFollowsSubDirsSwitch() {
+  TformSearchFolder dialog(nullptr, {});
+  dialog.Prepare(Root(), true);
+  QCOMPARE(dialog.height(), 388);
+  QStringList names;
+  for (int i = 0; i < dialog.listBox->count(); ++i)
+    names << dialog.listBox->item(i)->text();
+  names.sort();
+  QCOMPARE(names, (QStringList{"sub1", "sub2"}));
+  dialog.buttonNone->click();
+  dialog.listBox->item(0)->setCheckState(Qt::Checked);
+  QCOMPARE(dialog.ChosenSubfolders(), QStringList{Root() + "/" + dialog.listBox->item(0)->text() + "/"});
+  dialog.FProjectChosen = true;
+  dialog.comboBox->setEditText(Root() + "/sub1");
+  QVERIFY(!dialog.FProjectChosen);
+  dialog.Prepare(Root(), false);
+  QCOMPARE(dialog.height(), 204);
+  QVERIFY(dialog.groupBoxSubfolders->isHidden());
+  QVERIFY(!dialog.listBox->isEnabled());
+}
+
+void SearchFolderTest::projectChoiceLastsUntilTextChanges() {
+  TSearchFolderSources sources;
+  sources.ProjectFilesDir = [this] { return Root() + "/sub1"; };
+  sources.ProjectFiles = [] { return QStringList{"/elsewhere/x.html", "/elsewhere/y.css"}; };
+  TformSearchFolder dialog(nullptr, sources);
+  dialog.Prepare(Root(), true);
+  dialog.show();
+  QVERIFY(dialog.buttonSetProject->isEnabled());
+  QVERIFY(!dialog.buttonSetFavorites->isEnabled());
+  dialog.buttonSetProject->click();
+  QCOMPARE(dialog.comboBox->currentText(), Root() + "/sub1/");
+  QVERIFY(dialog.FProjectChosen);
+  QCOMPARE(dialog.ProjectFilesChosen(false, {"html"}), QStringList{"/elsewhere/x.html"});
+  QCOMPARE(dialog.ProjectFilesChosen(true, {"html"}).size(), 2);
+  dialog.comboBox->setEditText(Root());
+  QVERIFY(dialog.ProjectFilesChosen(true, {"html"}).isEmpty());
+}
+
+// Decoded as opening decodes: the UTF-8, UTF-16 and ANSI hits sit at the editor's columns.
+void SearchFolderTest::folderFindGivesLinesAndColumns() {
+  TformMain main;
+  main.show();
+  main.FSearchExtensions = QStringList{"html"};
+  main.FSearchSubDirs = true;
+  QVERIFY(main.CreateMDIChild(Root() + "/a.html"));
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    FRequests << request;
+    if (request.DialogClass == "formSearchFolder") {
+      auto *dialog = qobject_cast<TformSearchFolder *>(request.Dialog);
+      dialog->comboBox->setEditText(Root());
+      for (int i = 0; i < dialog->listBox->count(); ++i)
+        dialog->listBox->item(i)->setCheckState(dialog->listBox->item(i)->text() == "sub1" ? Qt::Checked
+                                                                                             : Qt::Unchecked);
+    }
+    return TModalReply{mrOk};
+  });
+  main.radioButtonDir->setChecked(true);
+  main.comboBoxSearch->setEditText("foo");
+  main.buttonSearch->click();
+  QMap<QString, QList<int>> places;
+  TSearchResultsModel *model = main.searchResults;
+  for (int f = 0; f < model->FileCount(); ++f)
+    for (int h = 0; h < model->ResultCount(f); ++h)
+      places[model->File(f).FileName.mid(Root().size() + 1)] << model->Result(f, h).Line << model->Result(f, h).Column;
+  const QMap<QString, QList<int>> expected{
+      {"a.html", {2, 3}},     {"B.HTML", {1, 1}},    {"ansi.html", {1, 4}},       {"lf.html", {2, 1}},
+      {"utf16.html", {1, 3}}, {"utf8.html", {1, 3}}, {"sub1/d.html", {1, 1}}, {"sub1/deep/e.html", {1, 1}}};
+  QCOMPARE(places, expected);
+  QCOMPARE(ReadSettingText(*SettingsIni, "Search", "Dir"), Root());
+  QCOMPARE(main.SearchFolderHistory()->first(), Root());
+  // Every file with hits is open, the one open before only once.
+  int aWindows = 0;
+  for (QMdiSubWindow *window : main.mdiArea->subWindowList())
+    aWindows += qobject_cast<TformChild *>(window->widget())->FileName() == Root() + "/a.html";
+  QCOMPARE(aWindows, 1);
+  QCOMPARE(main.mdiArea->subWindowList().size(), 8);
+  // The go-to lands on the hit in the decoded text.
+  const int utf8 = model->IndexOfFile(Root() + "/utf8.html");
+  QVERIFY(main.GotoSearchHit(utf8, 0));
+  QCOMPARE(FindChild(main, Root() + "/utf8.html")->GetActiveEditor()->SelText(), QStringLiteral("foo"));
+}
+
+void SearchFolderTest::silentSearchOpensNothing() {
+  TformMain main;
+  main.show();
+  main.FSearchExtensions = QStringList{"html"};
+  main.FSearchSilentSearch = true;
+  main.FSearchSubDirs = false;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == "formSearchFolder")
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(Root());
+    return TModalReply{mrOk};
+  });
+  main.radioButtonDir->setChecked(true);
+  main.comboBoxSearch->setEditText("foo");
+  main.buttonSearch->click();
+  QCOMPARE(main.searchResults->FileCount(), 6);
+  QCOMPARE(main.mdiArea->subWindowList().size(), 0);
+}
+
+void SearchFolderTest::missingFolderFindsNoFiles() {
+  TformMain main;
+  main.FSearchExtensions = QStringList{"html"};
+  QStringList messages;
+  QString offered;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == "formSearchFolder") {
+      offered = qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->currentText();
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(Root() + "/none");
+    }
+    if (request.Kind == TModalRequest::MessageBox)
+      messages << request.Text;
+    return TModalReply{mrOk};
+  });
+  main.radioButtonDir->setChecked(true);
+  main.comboBoxSearch->setEditText("foo");
+  main.buttonSearch->click();
+  QCOMPARE(messages, QStringList{"Es konnten keine Dateien mit den gewählten Endungen gefunden werden"});
+  // Without [Search] Dir the dialog offers the home folder.
+  QCOMPARE(offered, QDir::homePath() + "/");
+}
+
+QTEST_MAIN(SearchFolderTest)
+#include "SearchFolder_test.moc"

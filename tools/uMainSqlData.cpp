@@ -1,0 +1,19 @@
+// The main window's side of the database accounts: loading them and the account editor command.
+#include "app/uMain.h"
+
+#include "services/uSettingsIni.h"
+#include "tools/MysqlLibrary.h"
+#include "tools/uSqlData.h"
+
+#include "platform/text/ProgramFiles.h"
+#include "services/uPaths.h"
+
+void TformMain::LoadDatabaseAccounts() {
+  DatabaseAccounts.clear();
+  ReadProgramLines(UserDataPath(QStringLiteral("data/database.dat")), DatabaseAccounts);
+  // The client library is bound once, at start-up; without it the MySQL window only tells why.
+  if (MysqlLibrary().Status() == TMysqlLibrary::StatusNotLoaded)
+    MysqlLibrary().Load();
+}
+
+void TformMain::DoOpenDatabaseData() { ShowSqlDataDialog(this, SettingsIni); }

@@ -1,0 +1,267 @@
+// The search folder dialog and the folder listing.
+#include "webtools/uSearchFolder.h"
+
+#include "platform/ui/ModalRunner.h"
+#include "services/hvDialogButtons.h"
+#include "services/uHelpFunctions.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+QString WithTrailingSlash(const QString &folder) {
+  QString path = folder;
+  while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
+    path.chop(1);
+  return path.endsWith(u'/') ? path : path + u'/';
+}
+
+bool ExtensionListed(const QString &fileName, const QStringList &extensions) {
+  const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
+  const int dot = name.lastIndexOf(u'.');
+  const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+  for (const QString &line : extensions)
+    if (line.compare(extension, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
+namespace {
+
+bool IsRegularFile(const QString &path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error);
+}
+
+bool CollectFolder(const QString &folder, int depth, const TFolderListing &listing, QSet<QString> &entered,
+                   QStringList &files) {
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  if (canonical.isEmpty() || entered.contains(canonical))
+    return true;
+  entered.insert(canonical);
+  const bool subDirs = depth == 0 ? listing.SubDirs : true;
+  // Without QDir::Hidden the dot names stay out; the order is the file system's.
+  QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (listing.Cancelled && listing.Cancelled())
+      return false;
+    const QFileInfo info = it.fileInfo();
+    if (info.fileName().startsWith(u'.'))
+      continue;
+    if (info.isDir()) {
+      if (!subDirs)
+        continue;
+      const QString sub = WithTrailingSlash(path);
+      if (depth == 0 && !listing.ChosenSubfolders.contains(sub))
+        continue;
+      if (!CollectFolder(sub, depth + 1, listing, entered, files))
+        return false;
+      continue;
+    }
+    if (!IsRegularFile(path))
+      continue;
+    if (!listing.AllFiles && !ExtensionListed(path, listing.Extensions))
+      continue;
+    files.append(path);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CollectFolderFiles(const QString &folder, const TFolderListing &listing, QStringList &files) {
+  QSet<QString> entered;
+  return CollectFolder(WithTrailingSlash(folder), 0, listing, entered, files);
+}
+
+TformSearchFolder::TformSearchFolder(QWidget *parent, const TSearchFolderSources &sources)
+    : QDialog(parent), FSources(sources) {
+  setObjectName(QStringLiteral("formSearchFolder"));
+  setWindowTitle(QStringLiteral("Ordner auswählen"));
+  const auto button = [this](QPushButton *&field, const char *name, const QString &caption) {
+    field = new QPushButton(caption, this);
+    field->setObjectName(QLatin1String(name));
+  };
+  auto *label = new QLabel(QStringLiteral("Ordner:"), this);
+  comboBox = new QComboBox(this);
+  comboBox->setObjectName(QStringLiteral("comboBox"));
+  comboBox->setEditable(true);
+  comboBox->setInsertPolicy(QComboBox::NoInsert);
+  label->setBuddy(comboBox);
+  button(buttonSetFile, "buttonSetFile", QStringLiteral("Aktueller Datei"));
+  button(buttonSetExplorer, "buttonSetExplorer", QStringLiteral("Explorer"));
+  button(buttonSetProject, "buttonSetProject", QStringLiteral("Projekt"));
+  button(buttonSetFavorites, "buttonSetFavorites", QStringLiteral("Favoriten"));
+  button(buttonFolder, "buttonFolder", QStringLiteral("..."));
+  buttonFolder->setToolTip(QStringLiteral("Verzeichnis wählen"));
+  popupFavorites = new QMenu(this);
+  popupFavorites->setObjectName(QStringLiteral("popupFavorites"));
+  groupBoxSubfolders = new QGroupBox(QStringLiteral("Unterordner für Suche auswählen"), this);
+  groupBoxSubfolders->setObjectName(QStringLiteral("groupBoxSubfolders"));
+  listBox = new QListWidget(groupBoxSubfolders);
+  listBox->setObjectName(QStringLiteral("listBox"));
+  button(buttonAll, "buttonAll", QStringLiteral("Alle &mark."));
+  button(buttonNone, "buttonNone", QStringLiteral("&Keine mark."));
+  auto *subLayout = new QVBoxLayout(groupBoxSubfolders);
+  subLayout->addWidget(listBox, 1);
+  auto *subButtons = new QHBoxLayout;
+  subButtons->addWidget(buttonAll);
+  subButtons->addWidget(buttonNone);
+  subButtons->addStretch();
+  subLayout->addLayout(subButtons);
+
+  auto *folderRow = new QHBoxLayout;
+  folderRow->addWidget(label);
+  folderRow->addWidget(comboBox, 1);
+  folderRow->addWidget(buttonFolder);
+  auto *takeRow = new QHBoxLayout;
+  for (QPushButton *take : {buttonSetFile, buttonSetExplorer, buttonSetProject, buttonSetFavorites})
+    takeRow->addWidget(take);
+  auto *layout = new QVBoxLayout(this);
+  layout->addLayout(folderRow);
+  layout->addLayout(takeRow);
+  layout->addWidget(groupBoxSubfolders, 1);
+  layout->addStretch();
+  layout->addLayout(OkCancelRow(this, buttonOk, buttonCancel));
+
+  connect(buttonFolder, &QPushButton::clicked, this, &TformSearchFolder::buttonFolderClick);
+  connect(buttonSetFile, &QPushButton::clicked, this, &TformSearchFolder::buttonSetFileClick);
+  connect(buttonSetExplorer, &QPushButton::clicked, this, &TformSearchFolder::buttonSetExplorerClick);
+  connect(buttonSetProject, &QPushButton::clicked, this, &TformSearchFolder::buttonSetProjectClick);
+  connect(buttonSetFavorites, &QPushButton::clicked, this, &TformSearchFolder::buttonSetFavoritesClick);
+  connect(buttonAll, &QPushButton::clicked, this, &TformSearchFolder::buttonAllClick);
+  connect(buttonNone, &QPushButton::clicked, this, &TformSearchFolder::buttonNoneClick);
+  connect(comboBox, &QComboBox::editTextChanged, this, &TformSearchFolder::comboBoxChange);
+  resize(460, 388);
+}
+
+void TformSearchFolder::Prepare(const QString &folder, bool subDirs) {
+  comboBox->clear();
+  comboBox->addItems(FHistory);
+  for (QWidget *part : {static_cast<QWidget *>(listBox), static_cast<QWidget *>(groupBoxSubfolders),
+                        static_cast<QWidget *>(buttonAll), static_cast<QWidget *>(buttonNone)})
+    part->setEnabled(subDirs);
+  groupBoxSubfolders->setVisible(subDirs);
+  setFixedHeight(subDirs ? 388 : 204);
+  SetFolderText(folder);
+}
+
+void TformSearchFolder::RememberFolder(const QString &folder) {
+  if (!FHistory.contains(folder))
+    FHistory.prepend(folder);
+}
+
+QStringList TformSearchFolder::ChosenSubfolders() const {
+  QStringList chosen;
+  const QString folder = WithTrailingSlash(comboBox->currentText().trimmed());
+  for (int i = 0; i < listBox->count(); ++i)
+    if (listBox->item(i)->checkState() == Qt::Checked)
+      chosen << folder + listBox->item(i)->text() + u'/';
+  return chosen;
+}
+
+QStringList TformSearchFolder::ProjectFilesChosen(bool allFiles, const QStringList &extensions) const {
+  QStringList files;
+  if (FProjectChosen && FSources.ProjectFiles)
+    for (const QString &file : FSources.ProjectFiles())
+      if (allFiles || ExtensionListed(file, extensions))
+        files << file;
+  return files;
+}
+
+void TformSearchFolder::showEvent(QShowEvent *event) {
+  const auto folderExists = [](const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); };
+  buttonSetFile->setEnabled(FSources.ActiveDocumentFolder && folderExists(FSources.ActiveDocumentFolder()));
+  buttonSetExplorer->setEnabled(FSources.ExplorerFolder && !FSources.ExplorerFolder().isEmpty());
+  buttonSetProject->setEnabled(FSources.ProjectFilesDir && !FSources.ProjectFilesDir().isEmpty());
+  buttonSetFavorites->setEnabled(FSources.FavoriteFolders && !FSources.FavoriteFolders().isEmpty());
+  comboBoxChange();
+  QDialog::showEvent(event);
+}
+
+void TformSearchFolder::SetFolderText(const QString &folder) {
+  if (comboBox->currentText() == folder)
+    comboBoxChange();
+  else
+    comboBox->setEditText(folder);
+}
+
+void TformSearchFolder::buttonFolderClick() {
+  const QString folder = AskFolder(this, QStringLiteral("Verzeichnis wählen:"), comboBox->currentText());
+  if (!folder.isEmpty())
+    SetFolderText(WithTrailingSlash(folder));
+}
+
+void TformSearchFolder::buttonSetFileClick() {
+  if (FSources.ActiveDocumentFolder)
+    SetFolderText(WithTrailingSlash(FSources.ActiveDocumentFolder()));
+}
+
+void TformSearchFolder::buttonSetExplorerClick() {
+  if (FSources.ExplorerFolder)
+    SetFolderText(WithTrailingSlash(FSources.ExplorerFolder()));
+}
+
+void TformSearchFolder::buttonSetProjectClick() {
+  if (!FSources.ProjectFilesDir)
+    return;
+  SetFolderText(WithTrailingSlash(FSources.ProjectFilesDir()));
+  FProjectChosen = true;
+}
+
+void TformSearchFolder::buttonSetFavoritesClick() {
+  popupFavorites->clear();
+  if (FSources.FavoriteFolders)
+    for (const QString &folder : FSources.FavoriteFolders())
+      popupFavorites->addAction(folder, this, [this, folder] { SetFolderText(WithTrailingSlash(folder)); });
+  popupFavorites->popup(buttonSetFavorites->mapToGlobal(QPoint(0, buttonSetFavorites->height())));
+}
+
+void TformSearchFolder::buttonAllClick() {
+  for (int i = 0; i < listBox->count(); ++i)
+    listBox->item(i)->setCheckState(Qt::Checked);
+}
+
+void TformSearchFolder::buttonNoneClick() {
+  for (int i = 0; i < listBox->count(); ++i)
+    listBox->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void TformSearchFolder::comboBoxChange() {
+  listBox->clear();
+  FProjectChosen = false;
+  const QString folder = WithTrailingSlash(comboBox->currentText().trimmed());
+  if (!comboBox->currentText().trimmed().isEmpty() && QFileInfo(folder).isDir())
+    FillSubfolderCheckList(folder);
+}
+
+void TformSearchFolder::FillSubfolderCheckList(const QString &folder) {
+  QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    if (it.fileName().startsWith(u'.'))
+      continue;
+    auto *item = new QListWidgetItem(it.fileName(), listBox);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Checked);
+  }
+}
+
+std::function<bool(const QString &)> SearchFolderReadFault;
+
+bool SearchFileLocked(const QString &fileName) {
+  return (SearchFolderReadFault && SearchFolderReadFault(fileName)) || IsFileLockedForReading(fileName);
+}
