@@ -19,9 +19,11 @@
 #include <memory>
 #include <vector>
 
+struct TBrowserPreviewHost;
 struct TFtpOptions;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
+struct TPreviewProject;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -335,6 +337,23 @@ public:
   std::unique_ptr<TTopStyleServer> FTopStyleServer;
   // The help sites window; a non-empty address is opened in it.
   void DoOpenHelps(const QString &address = QString());
+  // The browser preview (webtools/uMainBrowserPreview.cpp): the command (tag 0
+  // the built-in engine, 1 Gecko), its window's host, the temporary page.
+  void ConnectBrowserPreviewCommands();
+  void DoBrowserPreview(int tag);
+  void DoCloseBrowserPreview();
+  TBrowserPreviewHost BrowserPreviewHost();
+  // The project as the preview sees it; empty while no project is open.
+  TPreviewProject PreviewProject() const;
+  // The web address of the file in a mapped local folder; empty without a mapping.
+  QString PreviewAddress(const QString &folder, const QString &fileName) const;
+  // Writes the temporary page of a file without a web address (document's own
+  // text or its PHP output) and shows it; the page goes to UserDataDir when
+  // Folder takes none. `document` is null for the project's start file.
+  void PreviewDocumentText(const QString &FileName, const QString &Text, QString &Folder, TformChild *document);
+  void DeletePreviewTempFile();
+  // The temporary page of the last preview; empty when none.
+  QString FPreviewTempFile;
 
   // Side-page refreshes for a document (the active one when none is given);
   // each returns at once while FPanelUpdateLock is set.
@@ -773,7 +792,8 @@ public:
   int FThumbnailWidth = 64, FThumbnailHeight = 64;
   int FSplitterExplorerSize = 300, FSplitterExplorerRestore = 300;
   bool FSplitterExplorerMaximized = false;
-  QString FFirefoxFolder;
+  // [Other] FireFoxPath: the folder of the Gecko runtime.
+  QString GeckoRuntimeDir;
   // The main window's PHP source model (interpreter and configuration from the settings).
   std::unique_ptr<TPHPSource> FPhpSource;
   QStringList FProjectIconIndexes;

@@ -7,6 +7,7 @@
 #include "tools/uImageViewer.h"
 #include "tools/uSqlData.h"
 #include "settings/uPrintPreview.h"
+#include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
@@ -291,6 +292,8 @@ void TformMain::FormDestroy() {
   // places are written with them.
   delete formDiff;
   delete formImageViewer;
+  if (formBrowserPreview)
+    delete formBrowserPreview->Window();
   if (SettingsIni) {
     QString error;
     if (!SettingsIni->UpdateFile(&error))

@@ -192,10 +192,10 @@ void TformMain::StepPhpSource() {
 void TformMain::StepReadOptions() {
   const TMemIniFile &ini = *SettingsIni;
   FPHPCBExecutable = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
-  FFirefoxFolder = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
-  if (!FFirefoxFolder.isEmpty() && !FFirefoxFolder.endsWith(QLatin1Char('/')) &&
-      !FFirefoxFolder.endsWith(QLatin1Char('\\')))
-    FFirefoxFolder += QLatin1Char('/');
+  GeckoRuntimeDir = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
+  if (!GeckoRuntimeDir.isEmpty() && !GeckoRuntimeDir.endsWith(QLatin1Char('/')) &&
+      !GeckoRuntimeDir.endsWith(QLatin1Char('\\')))
+    GeckoRuntimeDir += QLatin1Char('/');
   FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
   FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
   FShowQuickMenu = ReadSettingBool(ini, kOther, QStringLiteral("QuickMenu"));

@@ -134,6 +134,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectRibbonCommands();
   ConnectCheckCommands();
   ConnectFunctionsPage();
+  ConnectBrowserPreviewCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

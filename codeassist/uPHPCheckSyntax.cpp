@@ -87,6 +87,7 @@ bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
   }
   ErrorLines.clear();
   RunOutput.clear();
+  RunOutputBytes.clear();
 
   // Every option stands before the file: PHP hands whatever follows the file to the script.
   // No argument carries shell quotes, and log_errors=Off keeps the CLI from repeating each error
@@ -102,7 +103,8 @@ bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
 
   int exitCode = 0;
   QString startError;
-  if (!RunProcessCaptureOutput(folder, PhpExecutable, arguments, ErrorLines, exitCode, &startError)) {
+  if (!RunProcessCaptureOutput(folder, PhpExecutable, arguments, ErrorLines, exitCode, &startError,
+                               TProcessOutput::Merged, &RunOutputBytes)) {
     FRunStatus = startError.isEmpty() ? rsBusy : rsStartFailed;
     FRunError = startError;
     ErrorLines.clear();
@@ -112,6 +114,7 @@ bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
   if (exitCode == ProcessAbortedExitCode) {
     FRunStatus = rsAborted;
     ErrorLines.clear();
+    RunOutputBytes.clear();
     return true;
   }
   if (exitCode == 0) {
@@ -119,6 +122,8 @@ bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
     ErrorLines.clear();
     return true;
   }
+  // Only a run that ended well has a page.
+  RunOutputBytes.clear();
   ErrorLines.removeIf(IsLineBreakTag);
   if (ErrorLines.isEmpty())
     return true;

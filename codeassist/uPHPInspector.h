@@ -353,6 +353,8 @@ public:
   QString PhpIni;
   QStringList ErrorLines;
   QStringList RunOutput;
+  // RunOutput as the bytes the interpreter wrote; the browser preview shows a page run's output from these.
+  QByteArray RunOutputBytes;
 
   // Why a syntax check did not run, or ran to no end (rsAborted: stopped by the abort request,
   // its output dropped); rsRan when it ran to its end.

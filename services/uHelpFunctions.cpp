@@ -352,8 +352,11 @@ TProcessRunState &ProcessRunState() {
 }
 
 bool RunProcessCaptureOutput(const QString &folder, const QString &program, const QStringList &arguments,
-                             QStringList &lines, int &exitCode, QString *startError, TProcessOutput output) {
+                             QStringList &lines, int &exitCode, QString *startError, TProcessOutput output,
+                             QByteArray *rawOutput) {
   lines.clear();
+  if (rawOutput)
+    rawOutput->clear();
   TProcessRunState &state = ProcessRunState();
   if (state.FProcessRunning)
     return false;
@@ -382,6 +385,8 @@ bool RunProcessCaptureOutput(const QString &folder, const QString &program, cons
   QByteArray carry;
   bool afterCr = false;  // a LF right after a CR ends no line of its own
   const auto take = [&](const QByteArray &bytes) {
+    if (rawOutput)
+      rawOutput->append(bytes);
     for (const char ch : bytes) {
       if (ch == '\0')
         continue;

@@ -107,10 +107,11 @@ inline constexpr int ProcessAbortedExitCode = -2;
 // folder and collects its output as lines. False at once when another run is
 // busy; false with `startError` set when the program cannot be started;
 // otherwise true with the exit code (-1 after a crash, ProcessAbortedExitCode
-// after an abort).
+// after an abort). `rawOutput`, when given, receives the same output as the
+// bytes the program wrote, line breaks and all.
 bool RunProcessCaptureOutput(const QString &folder, const QString &program, const QStringList &arguments,
                              QStringList &lines, int &exitCode, QString *startError = nullptr,
-                             TProcessOutput output = TProcessOutput::Merged);
+                             TProcessOutput output = TProcessOutput::Merged, QByteArray *rawOutput = nullptr);
 
 int CountOccurrences(const QString &substring, const QString &text);
 

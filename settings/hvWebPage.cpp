@@ -5,6 +5,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -47,4 +49,17 @@ bool ThvPopupPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool
   // One address per new window; the page has done its work either way.
   deleteLater();
   return false;
+}
+
+void PrintWebView(QWebEngineView *view, QWidget *owner) {
+  // The view prints after this returns, so the printer lives until it is done.
+  auto *printer = new QPrinter;
+  QPrintDialog dialog(printer, owner);
+  if (ExecModal(&dialog) != QDialog::Accepted) {
+    delete printer;
+    return;
+  }
+  QObject::connect(
+      view, &QWebEngineView::printFinished, view, [printer](bool) { delete printer; }, Qt::SingleShotConnection);
+  view->print(printer);
 }

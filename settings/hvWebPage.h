@@ -3,6 +3,9 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineView;
+class QWidget;
+
 // A page whose JavaScript alerts, confirmations and prompts go through the
 // program's dialog routine, and whose requests for a new window (links with a
 // target, window.open) go to a hidden page that hands http, https and mailto
@@ -30,3 +33,6 @@ public:
 protected:
   bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
 };
+
+// Prints the view's page after the print dialog (owned by `owner`) was confirmed.
+void PrintWebView(QWebEngineView *view, QWidget *owner);

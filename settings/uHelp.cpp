@@ -19,8 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWebEngineView>
@@ -56,15 +54,7 @@ private:
 };
 }  // namespace
 
-QStringList LoadHelpSites(const QString &fileName) {
-  QStringList lines;
-  ReadProgramLines(fileName, lines);
-  lines.erase(std::remove_if(lines.begin(), lines.end(), [](const QString &line) { return line.trimmed().isEmpty(); }),
-              lines.end());
-  std::sort(lines.begin(), lines.end(),
-            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  return lines;
-}
+QStringList LoadHelpSites(const QString &fileName) { return ReadSortedProgramLines(fileName); }
 
 QString HelpSiteName(const QString &line) {
   const int at = line.indexOf(kRecordSeparator);
@@ -160,19 +150,7 @@ void TformHelp::barBrowserEditClick() {
   FillSiteList();
 }
 
-void TformHelp::barBrowserPrintClick() {
-  // The browser prints after this returns, so the printer lives until it is done.
-  auto *printer = new QPrinter;
-  QPrintDialog dialog(printer, this);
-  if (ExecModal(&dialog) != QDialog::Accepted) {
-    delete printer;
-    return;
-  }
-  connect(
-      Browser, &QWebEngineView::printFinished, this, [printer](bool) { delete printer; },
-      Qt::SingleShotConnection);
-  Browser->print(printer);
-}
+void TformHelp::barBrowserPrintClick() { PrintWebView(Browser, this); }
 
 void TformHelp::closeEvent(QCloseEvent *event) {
   // Written also when the file is missing: sites added in a data folder

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -62,6 +63,15 @@ bool ReadProgramLines(const QString &fileName, QStringList &lines) {
   const bool ok = ReadProgramText(fileName, text);
   lines = SplitTextLines(text);
   return ok;
+}
+
+QStringList ReadSortedProgramLines(const QString &fileName) {
+  QStringList lines;
+  ReadProgramLines(fileName, lines);
+  lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+  std::sort(lines.begin(), lines.end(),
+            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return lines;
 }
 
 namespace {

@@ -18,6 +18,11 @@ bool ReadProgramText(const QString &fileName, QString &text);
 // make an empty last line. False when the file cannot be read.
 bool ReadProgramLines(const QString &fileName, QStringList &lines);
 
+// The lines of a list file as its windows show them: blank ones (after
+// trimming) dropped, sorted without regard to letter case; empty when the file
+// cannot be read.
+QStringList ReadSortedProgramLines(const QString &fileName);
+
 // Writes lines as UTF-8 without BOM, each followed by CR LF. The write is
 // atomic: on failure the old file is intact and `error` says why. With
 // `permissions` set, the file gets exactly these (saved passwords: 0600).

@@ -46,6 +46,7 @@ private Q_SLOTS:
   void runProcessRefusesSecondRun();
   void runProcessReportsStartFailure();
   void runProcessStandardOutputOnly();
+  void runProcessHandsOverTheBytes();
   void runProcessReportsAbort();
 };
 
@@ -356,6 +357,18 @@ void HelpFunctionsTest::runProcessStandardOutputOnly() {
                                   exitCode, nullptr, TProcessOutput::StandardOnly));
   QCOMPARE(exitCode, 0);
   QCOMPARE(lines, QStringList{"out"});
+}
+
+// Line breaks of every kind and NUL bytes stay as the program wrote them.
+void HelpFunctionsTest::runProcessHandsOverTheBytes() {
+  QStringList lines;
+  int exitCode = -5;
+  QByteArray raw("left over");
+  QVERIFY(RunProcessCaptureOutput(QString(), "/bin/sh", {"-c", "printf 'a\\r\\nb\\rc\\000d\\n\\344'"}, lines,
+                                  exitCode, nullptr, TProcessOutput::StandardOnly, &raw));
+  QCOMPARE(exitCode, 0);
+  QCOMPARE(raw, QByteArray("a\r\nb\rc\0d\n\xE4", 10));
+  QCOMPARE(lines, (QStringList{"a", "b", "cd", QStringLiteral("ä")}));
 }
 
 // An abort must never look like a clean exit: callers use the output only after exit code 0.

@@ -1,4 +1,6 @@
 // Tests of the help sites window: the site list and its file, the editing dialogs, the embedded browser's edges.
+#include "support/WebPageScript.h"
+
 #include "platform/ini/MemIniFile.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"
@@ -44,8 +46,6 @@ private Q_SLOTS:
 private:
   TformHelp *Open();
   void WriteSites(const QStringList &lines);
-  static bool WaitLoaded(QWebEngineView *view);
-  static QVariant Run(QWebEngineView *view, const QString &script);
 
   QTemporaryDir *FData = nullptr;
   TMemIniFile FSettings;
@@ -115,23 +115,6 @@ TformHelp *HelpTest::Open() {
 
 void HelpTest::WriteSites(const QStringList &lines) {
   QVERIFY(WriteProgramLines(FData->path() + QStringLiteral("/data/helps.dat"), lines));
-}
-
-bool HelpTest::WaitLoaded(QWebEngineView *view) {
-  QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-  return loaded.wait(15000);
-}
-
-QVariant HelpTest::Run(QWebEngineView *view, const QString &script) {
-  QVariant result;
-  bool done = false;
-  view->page()->runJavaScript(script, [&](const QVariant &value) {
-    result = value;
-    done = true;
-  });
-  if (!QTest::qWaitFor([&] { return done; }, 15000))
-    return QStringLiteral("<no answer>");
-  return result;
 }
 
 void HelpTest::sitesShowSortedWithoutBlanks() {
@@ -219,8 +202,9 @@ void HelpTest::localFileOpensInTheBrowser() {
   WriteSites({QStringLiteral("Lokal$~separator~$") + page});
   FSettings.WriteInteger(QStringLiteral("Other"), QStringLiteral("HelpFile"), 0);
   TformHelp *window = Open();
-  QVERIFY(WaitLoaded(window->Browser) || window->Browser->url().isLocalFile());
-  QTRY_COMPARE_WITH_TIMEOUT(Run(window->Browser, QStringLiteral("document.title")).toString(), QStringLiteral("Lokal"),
+  QVERIFY(WaitPageLoaded(window->Browser) || window->Browser->url().isLocalFile());
+  QTRY_COMPARE_WITH_TIMEOUT(RunPageScript(window->Browser, QStringLiteral("document.title")).toString(),
+                            QStringLiteral("Lokal"),
                             15000);
   QCOMPARE(window->Browser->url().toLocalFile(), page);
   QTRY_VERIFY(window->barStatusPanel->toolTip().contains(QStringLiteral("a&b.html")));
@@ -244,8 +228,8 @@ void HelpTest::newWindowsGoToTheOpener() {
   TformHelp *window = Open();
   window->Browser->setHtml(QStringLiteral("<a id=\"l\" href=\"%1\" target=\"_blank\">x</a>").arg(address),
                            QUrl(QStringLiteral("http://help.example/")));
-  QVERIFY(WaitLoaded(window->Browser));
-  Run(window->Browser, QStringLiteral("document.getElementById('l').click(); true"));
+  QVERIFY(WaitPageLoaded(window->Browser));
+  RunPageScript(window->Browser, QStringLiteral("document.getElementById('l').click(); true"));
   if (opened)
     QTRY_COMPARE_WITH_TIMEOUT(FOpened, QList<QUrl>{QUrl(address)}, 15000);
   else
@@ -258,11 +242,12 @@ void HelpTest::newWindowsGoToTheOpener() {
 void HelpTest::javaScriptDialogsAreQuestions() {
   TformHelp *window = Open();
   window->Browser->setHtml(QStringLiteral("<p>x</p>"), QUrl(QStringLiteral("http://help.example/")));
-  QVERIFY(WaitLoaded(window->Browser));
-  Run(window->Browser, QStringLiteral("alert('Hallo'); true"));
-  QCOMPARE(Run(window->Browser, QStringLiteral("confirm('ja?')")), QVariant(true));
-  QCOMPARE(Run(window->Browser, QStringLiteral("confirm('nein?')")), QVariant(false));
-  QCOMPARE(Run(window->Browser, QStringLiteral("prompt('Wert?', 'x')")), QVariant(QStringLiteral("Antwort")));
+  QVERIFY(WaitPageLoaded(window->Browser));
+  RunPageScript(window->Browser, QStringLiteral("alert('Hallo'); true"));
+  QCOMPARE(RunPageScript(window->Browser, QStringLiteral("confirm('ja?')")), QVariant(true));
+  QCOMPARE(RunPageScript(window->Browser, QStringLiteral("confirm('nein?')")), QVariant(false));
+  QCOMPARE(RunPageScript(window->Browser, QStringLiteral("prompt('Wert?', 'x')")),
+           QVariant(QStringLiteral("Antwort")));
   QCOMPARE(FMessages, (QStringList{QStringLiteral("Hallo"), QStringLiteral("ja?"), QStringLiteral("nein?"),
                                    QStringLiteral("Wert?")}));
 }
@@ -273,7 +258,7 @@ void HelpTest::printGoesThroughThePrintDialog() {
   window->Browser->setHtml(QStringLiteral("<body style=\"margin:0\"><div style=\"background:#000;width:100%;"
                                           "height:600px\"></div></body>"),
                            QUrl(QStringLiteral("http://help.example/")));
-  QVERIFY(WaitLoaded(window->Browser));
+  QVERIFY(WaitPageLoaded(window->Browser));
   const QString pdf = FData->path() + QStringLiteral("/page.pdf");
   QString asked;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {

@@ -1,0 +1,21 @@
+// What the browser preview window asks of the main window, and the hook through which the preview command reaches it.
+#include "webtools/uBrowserPreviewHost.h"
+
+TBrowserPreviewWindow *formBrowserPreview = nullptr;
+
+namespace {
+TBrowserPreviewMaker &Maker() {
+  static TBrowserPreviewMaker maker;
+  return maker;
+}
+}  // namespace
+
+void SetBrowserPreviewMaker(TBrowserPreviewMaker maker) { Maker() = std::move(maker); }
+
+bool BrowserPreviewAvailable() { return bool(Maker()); }
+
+TBrowserPreviewWindow *MakeBrowserPreview(TMemIniFile &settings, const TBrowserPreviewHost &host) {
+  if (!formBrowserPreview && Maker())
+    Maker()(settings, host);
+  return formBrowserPreview;
+}
