@@ -494,6 +494,7 @@ public:
   QAction *popupThumbnailsOpen = nullptr;
   // Batch rename of the files of a shell list's folder.
   void ExplorerFilenames(TShellListView *list);
+  void ExplorerPrint(TShellListView *list);
   void DoLoadProject(const QString &fileName);
   void DoOpenProject();
   void DoCreateNewProject();

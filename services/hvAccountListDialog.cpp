@@ -19,7 +19,8 @@ TAccountListDialog::TAccountListDialog(QWidget *parent, TMemIniFile *settings)
   multiLanguage = new ThvMultiLanguage(this);
 }
 
-void TAccountListDialog::AttachAccountList(QTreeWidget *list, const QList<QWidget *> &fields, int hostAlignment) {
+void TAccountListDialog::AttachAccountList(QTreeWidget *list, const QList<QWidget *> &fields,
+                                           Qt::Alignment hostAlignment) {
   FList = list;
   FHostAlignment = hostAlignment;
   FAccountFields = fields;

@@ -32,7 +32,7 @@ public:
 
 protected:
   // Called once the widgets exist.
-  void AttachAccountList(QTreeWidget *list, const QList<QWidget *> &fields, int hostAlignment);
+  void AttachAccountList(QTreeWidget *list, const QList<QWidget *> &fields, Qt::Alignment hostAlignment);
   // Sorts `lines` into FAccounts and shows one row per line.
   void FillRows(const QStringList &lines, const std::function<QStringList(const QString &)> &row);
   // Puts a line at its sorted place with its row; returns the index.
@@ -63,6 +63,6 @@ protected:
 
 private:
   QTreeWidget *FList = nullptr;
-  int FHostAlignment = 0;
+  Qt::Alignment FHostAlignment;
   bool FShown = false;
 };

@@ -324,6 +324,8 @@ void TformMain::ConnectExplorerPanel() {
           [this] { ExplorerFilenames(listViewExplorerLeft); });
   connect(barExplorerRightSpecialsFilenames, &QAction::triggered, this,
           [this] { ExplorerFilenames(listViewExplorerRight); });
+  connect(barExplorerLeftSpecialsPrint, &QAction::triggered, this, [this] { ExplorerPrint(listViewExplorerLeft); });
+  connect(barExplorerRightSpecialsPrint, &QAction::triggered, this, [this] { ExplorerPrint(listViewExplorerRight); });
   for (QAction *item : {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails,
                         barExplorerRightExplorer, barExplorerRightFTP, barExplorerRightProtocol})
     connect(item, &QAction::triggered, this, [this, item] { DoChangeExplorerViewMode(item); });

@@ -13,6 +13,7 @@
 #include "settings/uMargins.h"
 #include "settings/uPrintOptions.h"
 #include "settings/uPrintPreview.h"
+#include "workspace/ShellCtrls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,6 +43,7 @@ private Q_SLOTS:
   void highlighterSwitchComesBackOnEveryExit_data();
   void highlighterSwitchComesBackOnEveryExit();
   void listPrintTurnsFileNameIntoTitle();
+  void explorerPrintsFolderList();
   void codeBrowserPrintsTitleAndTree();
   void notesPrintThroughTheListEngine();
   void onlyOptionsOkChangesWhatPrints_data();
@@ -199,6 +201,25 @@ void MainPrintTest::listPrintTurnsFileNameIntoTitle() {
   QVERIFY(!text.contains("seite.html"));
   // The list engine prints no line numbers.
   QVERIFY(text.contains(QRegularExpression(R"(\n\s*erste\n)")));
+}
+
+void MainPrintTest::explorerPrintsFolderList() {
+  TformMain main;
+  const QString folder = FDir->filePath("liste");
+  QVERIFY(QDir().mkpath(folder + "/unter"));
+  QFile file(folder + "/datei.txt");
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  main.listViewExplorerRight->SetRoot(folder);
+  QVERIFY(main.barExplorerRightSpecialsPrint->isEnabled());
+  main.barExplorerRightSpecialsPrint->trigger();
+  QVERIFY(!FPageRangeOffered);
+  const QString text = PdfText();
+  // The heading is also the title the header prints.
+  QVERIFY2(text.count("Dateiliste des Ordners: " + folder) >= 2, qPrintable(text));
+  QVERIFY(text.contains(QRegularExpression(R"(\n\s*={30}\n)")));
+  QVERIFY(text.contains(QRegularExpression(R"(\n\s*<unter>\n)")));
+  QVERIFY(text.contains(QRegularExpression(R"(\n\s*datei\.txt\n)")));
 }
 
 void MainPrintTest::codeBrowserPrintsTitleAndTree() {
