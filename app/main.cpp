@@ -6,10 +6,7 @@
 
 int main(int argc, char **argv) {
   // The help sites window embeds the browser engine, which only the program links.
-  SetHelpSitesOpener([](const QString &address, const THelpHost &host) {
-    if (SettingsIni)
-      ShowHelpSites(*SettingsIni, address, host);
-  });
+  InstallHelpSitesWindow();
   SetBrowserPreviewMaker([](TMemIniFile &settings, const TBrowserPreviewHost &host) -> TBrowserPreviewWindow * {
     return new TformBrowserPreview(settings, host);
   });

@@ -6,6 +6,8 @@
 #include "tools/uDiff.h"
 #include "tools/uImageViewer.h"
 #include "tools/uSqlData.h"
+#include "settings/uHelpHost.h"
+#include "settings/uHelpOwn.h"
 #include "settings/uPrintPreview.h"
 #include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
@@ -294,6 +296,9 @@ void TformMain::FormDestroy() {
   delete formImageViewer;
   if (formBrowserPreview)
     delete formBrowserPreview->Window();
+  // The help windows write their sites and places into the settings.
+  CloseHelpSites();
+  delete formHelpOwn;
   if (SettingsIni) {
     QString error;
     if (!SettingsIni->UpdateFile(&error))

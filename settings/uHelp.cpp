@@ -175,3 +175,16 @@ void ShowHelpSites(TMemIniFile &Settings, const QString &Address, const THelpHos
   formHelp->raise();
   formHelp->activateWindow();
 }
+
+void InstallHelpSitesWindow() {
+  SetHelpSitesOpener([](const QString &address, const THelpHost &host) {
+    if (SettingsIni)
+      ShowHelpSites(*SettingsIni, address, host);
+  });
+  SetHelpSitesCloser([] {
+    if (formHelp) {
+      formHelp->close();
+      delete formHelp;
+    }
+  });
+}

@@ -60,5 +60,9 @@ private:
 // The window while it exists.
 extern TformHelp *formHelp;
 
+// Lets the main window open the window (on the program's settings store) and
+// close it at shut-down; the program installs it at start.
+void InstallHelpSitesWindow();
+
 // Shows the window, made when there is none, and opens the address unless it is empty.
 void ShowHelpSites(TMemIniFile &Settings, const QString &Address, const THelpHost &Host);

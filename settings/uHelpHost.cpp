@@ -6,6 +6,10 @@ THelpSitesOpener &Opener() {
   static THelpSitesOpener opener;
   return opener;
 }
+std::function<void()> &Closer() {
+  static std::function<void()> closer;
+  return closer;
+}
 }  // namespace
 
 void SetHelpSitesOpener(THelpSitesOpener opener) { Opener() = std::move(opener); }
@@ -15,4 +19,11 @@ bool HelpSitesAvailable() { return bool(Opener()); }
 void OpenHelpSites(const QString &address, const THelpHost &host) {
   if (Opener())
     Opener()(address, host);
+}
+
+void SetHelpSitesCloser(std::function<void()> closer) { Closer() = std::move(closer); }
+
+void CloseHelpSites() {
+  if (Closer())
+    Closer()();
 }

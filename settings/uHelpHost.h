@@ -30,3 +30,7 @@ using THelpSitesOpener = std::function<void(const QString &Address, const THelpH
 void SetHelpSitesOpener(THelpSitesOpener opener);
 bool HelpSitesAvailable();
 void OpenHelpSites(const QString &address, const THelpHost &host);
+// Closes the window when it is open, so it keeps its sites and place; the
+// main window calls it while the settings store still exists.
+void SetHelpSitesCloser(std::function<void()> closer);
+void CloseHelpSites();

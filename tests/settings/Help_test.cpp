@@ -7,6 +7,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "settings/uHelpHost.h"
 #include "settings/uHelp.h"
 #include "settings/uHelpOptions.h"
 #include "settings/uHelpOptionsEdit.h"
@@ -36,6 +38,7 @@ private Q_SLOTS:
   void lastSiteOutsideTheListShowsBlankPage();
   void addedSiteCreatesMissingFile();
   void cancelLeavesTheList();
+  void closingAtShutDownKeepsSites();
   void deleteWithoutQuestionWhenSwitchedOff();
   void localFileOpensInTheBrowser();
   void newWindowsGoToTheOpener_data();
@@ -155,6 +158,30 @@ void HelpTest::addedSiteCreatesMissingFile() {
   window->close();
   QTRY_VERIFY(!formHelp);
   QCOMPARE(Sites(file), QStringLiteral("Referenz$~separator~$https://ref.example/a&b\r\n"));
+}
+
+// The main window closes the window while its settings store still exists: the sites added and
+// the chosen site are kept, and nothing is left to touch the store later.
+void HelpTest::closingAtShutDownKeepsSites() {
+  const QString file = FData->path() + QStringLiteral("/data/helps.dat");
+  InstallHelpSitesWindow();
+  TMemIniFile *before = SettingsIni;
+  SettingsIni = &FSettings;
+  OpenHelpSites(QString(), THelpHost());
+  QVERIFY(formHelp);
+  FEditName = QStringLiteral("Referenz");
+  FEditAddress = QStringLiteral("https://ref.example/");
+  FOnOptions = [](TformHelpOptions *options) { options->DoAdd(); };
+  formHelp->barBrowserEditClick();
+  formHelp->barBrowserHelp->setCurrentIndex(0);
+  CloseHelpSites();
+  SettingsIni = before;
+  SetHelpSitesOpener(nullptr);
+  SetHelpSitesCloser(nullptr);
+  QVERIFY(!formHelp);
+  QCOMPARE(Sites(file), QStringLiteral("Referenz$~separator~$https://ref.example/\r\n"));
+  QCOMPARE(FSettings.ReadInteger(QStringLiteral("Other"), QStringLiteral("HelpFile"), -1), 0);
+  CloseHelpSites();  // nothing open: nothing happens
 }
 
 void HelpTest::cancelLeavesTheList() {
