@@ -278,6 +278,20 @@ private Q_SLOTS:
     QVERIFY(!main.FCollapseAllowed);
   }
 
+  void firstShowingOfThePageRefreshes() {
+    TformMain main;
+    main.show();
+    main.pageControlInfos->setCurrentWidget(main.pageCheck);
+    main.checkBoxCodeBrowser->setChecked(true);
+    TformChild *child = OpenWrittenFile(main, FDir->filePath(QStringLiteral("a.php")), kPhp);
+    QVERIFY(child);
+    child->CodeBrowserTabIndex = 1;
+    main.treeViewCodeBrowser->clear();
+    main.pageControlInfos->setCurrentWidget(main.pageCodeBrowser);
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItemCount(), 1);
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->childCount(), 7);
+  }
+
   void collapseAfterJumpIsRefusedOnce() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
