@@ -47,6 +47,9 @@ class QToolBar;
 class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QTimer;
+class TCodeAnalyses;
+struct TCodeThreadResult;
 class QListWidgetItem;
 class QKeyEvent;
 class QMdiSubWindow;
@@ -383,6 +386,25 @@ public:
   std::unique_ptr<TTidy> tidyHtml = std::make_unique<TTidy>(), tidyProgram = std::make_unique<TTidy>();
   int FCheckSortColumn = 0;
   bool FCheckSortDescending = false, FCheckTabSyncing = false, FCheckPageShown = false;
+  // The code browser page (codeassist/uMainCodeBrowser.cpp): the three builders, the analyses and the handlers.
+  void ConnectCodeBrowser();
+  bool CodeBrowserPageShowing() const;
+  void BuildCodeBrowserPhp(TformChild &child);
+  void BuildCodeBrowserHtml(TformChild &child);
+  void BuildCodeBrowserCss(TformChild &child);
+  void StartCodeAnalysis(TformChild &child, int mode);
+  void MergeCodeAnalysis(const TCodeThreadResult &result);
+  void DoChangeCodeBrowser(int index);
+  void DoExecuteBrowseCode();
+  void GotoCodeBrowserEntry();
+  void actionSearchCodebrowserExecute();
+  void popupCodeBrowserPopup();
+  void DoBrowseCodeOpen();
+  void DoCodeBrowserExpandedChange(QTreeWidgetItem *node, bool expanded);
+  void timerCancelCodeBrowsingTimer();
+  QTimer *timerCancelCodeBrowsing = nullptr;
+  TCodeAnalyses *FCodeThread = nullptr;
+  bool FCollapseAllowed = true, FCodeBrowserTabSync = false, FAbortWarningShown = false;
   // PHP and CSS checks (webtools/uMainPhpCssCheck.cpp); an explicit run is the user's command or F5.
   void DoExecuteCheckPHP();
   void DoExecuteCheckCSS();

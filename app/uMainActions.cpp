@@ -774,10 +774,12 @@ void TformMain::CreatePopups() {
   popupExplorerPrograms->addSeparator();
   popupExplorerFTP = popup("popupExplorerFTP");
   popupCodeBrowser = popup("popupCodeBrowser");
-  popupCodeBrowserOpen = MenuItem(popupCodeBrowser, "popupCodeBrowserOpen", QStringLiteral("&Öffnen"));
+  popupCodeBrowserOpen = MenuItem(popupCodeBrowser, "popupCodeBrowserOpen", QStringLiteral("Datei öffnen"));
+  popupCodeBrowserOpen->setToolTip(QStringLiteral("Gewählte Include-/Require-Datei öffnen"));
   popupCodeBrowserRefresh = MenuItem(popupCodeBrowser, "popupCodeBrowserRefresh", QStringLiteral("&Aktualisieren"),
                                      actionBrowseCode);
   popupCodeBrowserPrint = MenuItem(popupCodeBrowser, "popupCodeBrowserPrint", QStringLiteral("Codebrowser &drucken"));
+  popupCodeBrowserPrint->setToolTip(QStringLiteral("Codebrowser-Inhalt ausdrucken"));
   popupCodeOptions = popup("popupCodeOptions");
   popupFunctions = popup("popupFunctions");
   popupSearch = popup("popupSearch");

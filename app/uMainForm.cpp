@@ -133,6 +133,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectClipboardCommands();
   ConnectRibbonCommands();
   ConnectCheckCommands();
+  ConnectCodeBrowser();
   ConnectFunctionsPage();
   ConnectBrowserPreviewCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -363,11 +364,14 @@ void TformMain::CreatePageCodeBrowser() {
   panelCodeBrowser->setParent(pageCodeBrowser);
   editCodeBrowser = Named<QLineEdit>(panelCodeBrowser, "editCodeBrowser");
   editCodeBrowser->setPlaceholderText(QStringLiteral("Suchen"));
+  editCodeBrowser->setToolTip(QStringLiteral("Im Code-Browser suchen"));
   Add(panelCodeBrowser, editCodeBrowser);
   buttonCodeBrowser = Button(panelCodeBrowser, "buttonCodeBrowser", QStringLiteral("Aktualisieren"));
+  buttonCodeBrowser->setToolTip(QStringLiteral("Aktualisieren"));
   Add(panelCodeBrowser, buttonCodeBrowser);
   checkBoxCodeBrowser = Named<QCheckBox>(panelCodeBrowser, "checkBoxCodeBrowser");
-  checkBoxCodeBrowser->setText(QStringLiteral("Automatisch aktualisieren"));
+  checkBoxCodeBrowser->setText(QStringLiteral("Automatisches Aktualisieren"));
+  checkBoxCodeBrowser->setToolTip(QStringLiteral("Automatisches Aktualisieren"));
   Add(panelCodeBrowser, checkBoxCodeBrowser);
   Add(pageCodeBrowser, panelCodeBrowser);
   treeViewCodeBrowser = TreeView(pageCodeBrowser, "treeViewCodeBrowser");

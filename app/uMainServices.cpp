@@ -60,7 +60,6 @@ void TformMain::SetPanelUpdateLock(bool value) {
   }
 }
 
-void TformMain::RefreshCodeBrowser(TMainDocument *) {}
 void TformMain::RefreshColorList(TMainDocument *) {}
 void TformMain::DoLoadProject(const QString &) {}
 QString TformMain::SelectedProjectFile() const { return QString(); }

@@ -308,8 +308,8 @@ void TformMain::GotoCodeBrowserNode(TformChild *child) {
   TCustomSrcEdit *view = child->GetActiveEditor();
   const int tab = advTabSetCodeBrowser->currentIndex();
   if (tab != 0) {
-    // The PHP tab holds 0-based offsets, the CSS tab offsets one short.
-    view->SetCaretXY(view->CharIndexToRowCol(tab == 2 ? data + 1 : data));
+    // The PHP tab holds 0-based offsets, the CSS tab the selector's 1-based position.
+    view->SetCaretXY(view->CharIndexToRowCol(tab == 2 ? data - 1 : data));
     view->EnsureCursorPosVisibleEx(true);
     view->SetFocus();
     return;

@@ -1,0 +1,115 @@
+// The code browser's analyses: the HTML outline of a 5 MB page and the selectors of a 1 MB style sheet, each split
+// into the worker's part and the GUI thread's part (style tests and placement in the tree).
+#include "BenchMain.h"
+
+#include "codeassist/uCodeItem.h"
+#include "codeassist/uPHPInspector.h"
+#include "editor/SrcEdit.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+QString MakePage(int targetSize) {
+  QString text = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Bench</title>\r\n</head>\r\n<body>\r\n");
+  for (int i = 0; text.size() < targetSize; ++i)
+    text += QStringLiteral("<div class=\"block\" id=\"b%1\">\r\n<!-- block %1 -->\r\n<h2>Block %1</h2>\r\n"
+                           "<p>Some <b>bold</b> text, a <a href=\"p%1.html\">link</a> and <img src=\"i%1.png\"><br>"
+                           "</p>\r\n<ul><li>one</li><li>two<li>three</ul>\r\n</div>\r\n")
+                .arg(i);
+  return text + QStringLiteral("</body>\r\n</html>\r\n");
+}
+
+QString MakeStyleSheet(int targetSize) {
+  QString text;
+  for (int i = 0; text.size() < targetSize; ++i)
+    text += QStringLiteral("#main%1 .box%2, div.item > a:hover {\r\n  color: #%3;\r\n  margin: 0 auto;\r\n}\r\n")
+                .arg(i)
+                .arg(i % 50)
+                .arg(i % 4096, 3, 16, QLatin1Char('0'));
+  return text;
+}
+
+QString MakePhp(int targetSize) {
+  QString text = QStringLiteral("<?php\n");
+  for (int i = 0; text.size() < targetSize; ++i)
+    text += QStringLiteral("// block %1\ninclude 'part%1.php';\ndefine('C%1', %1);\nclass K%1 extends Base {\n"
+                           "  const X = 1;\n  private $v = %1;\n  public function get%1($a) { return $this->v + $a; }\n"
+                           "}\nfunction f%1($x) { $y%2 = $x * 2; return $y%2; }\n$g%2 = f%1(1);\n")
+                .arg(i)
+                .arg(i % 100);
+  return text;
+}
+
+void BM_HtmlOutlineWorker(benchmark::State &state) {
+  const QString page = MakePage(5 * 1024 * 1024);
+  int64_t lines = 0;
+  for (auto _ : state) {
+    TCodeItems outline;
+    BuildHtmlOutline(page, outline);
+    lines = outline.size();
+  }
+  state.counters["lines"] = double(lines);
+  state.SetBytesProcessed(int64_t(state.iterations()) * page.size() * 2);
+}
+BENCHMARK(BM_HtmlOutlineWorker)->Unit(benchmark::kMillisecond);
+
+void BM_HtmlOutlineMerge(benchmark::State &state) {
+  TCodeItems outline;
+  BuildHtmlOutline(MakePage(5 * 1024 * 1024), outline);
+  for (auto _ : state) {
+    QTreeWidget tree;
+    auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
+    PlaceOutlineLines(new QTreeWidgetItem(root, {QStringLiteral("HTML")}), outline);
+  }
+}
+BENCHMARK(BM_HtmlOutlineMerge)->Unit(benchmark::kMillisecond);
+
+void BM_CssSelectorsWorker(benchmark::State &state) {
+  const QString sheet = MakeStyleSheet(1024 * 1024);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FindCssCandidates(sheet).size());
+  state.SetBytesProcessed(int64_t(state.iterations()) * sheet.size() * 2);
+}
+BENCHMARK(BM_CssSelectorsWorker)->Unit(benchmark::kMillisecond);
+
+// The GUI thread's part: a style test per candidate against the editor's highlighter, then dedupe and sort.
+void BM_CssSelectorsGui(benchmark::State &state) {
+  const QString sheet = MakeStyleSheet(1024 * 1024);
+  TSrcWebEngine engine;
+  TSrcWebHighlighter css(TSrcWebMode::Css, &engine);
+  TSrcEdit edit;
+  edit.SetHighlighter(&css);
+  edit.SetText(sheet);
+  const QList<TCssCandidate> candidates = FindCssCandidates(sheet);
+  int64_t selectors = 0;
+  for (auto _ : state) {
+    const TCodeItems items = SelectCssSelectors(candidates, [&edit](int probe) {
+      QString token;
+      TSrcHighlighterAttributes *attribute = nullptr;
+      return edit.GetHighlighterAttriAtRowCol(edit.CharIndexToRowCol(probe), token, attribute) && attribute &&
+             attribute->Name().startsWith(QLatin1String("Css: ")) && attribute->Name().contains(QLatin1String("elector"));
+    });
+    selectors = items.size();
+  }
+  state.counters["candidates"] = double(candidates.size());
+  state.counters["selectors"] = double(selectors);
+}
+BENCHMARK(BM_CssSelectorsGui)->Unit(benchmark::kMillisecond);
+
+// The model behind the PHP tab of a 2 MB file (the tree nodes it becomes are counted, not drawn).
+void BM_PhpTabModel(benchmark::State &state) {
+  const QString php = MakePhp(2 * 1024 * 1024);
+  for (auto _ : state) {
+    TPHPSource source;
+    source.SetText(php);
+    source.Comments.ScanAll();
+    benchmark::DoNotOptimize(source.GetClassCount() + source.GetGlobalVariableCount());
+  }
+}
+BENCHMARK(BM_PhpTabModel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) { return RunQtBenchmarks(argc, argv); }

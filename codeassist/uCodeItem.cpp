@@ -1,0 +1,133 @@
+// The code browser's result lines: outline writer, selector candidates and the placement of lines in the tree.
+#include "codeassist/uCodeItem.h"
+
+#include "codeassist/uHTMLParser.h"
+#include "platform/search/SrcEditRegexSearch.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+
+namespace {
+
+bool Stopped(const std::atomic_bool *stop) { return stop && stop->load(std::memory_order_relaxed); }
+
+void WriteElements(const std::vector<std::unique_ptr<THTMLElement>> &elements, int depth, TCodeItems &lines,
+                   const std::atomic_bool *stop) {
+  for (const auto &element : elements) {
+    if (Stopped(stop))
+      return;
+    const THTMLElement &e = *element;
+    const QString name = e.Name.trimmed();
+    if (!name.isEmpty() && !name.startsWith(u'/'))
+      lines.append({QString(depth + 2, u'\t') + e.Name, ciElement});
+    if (!e.Name.startsWith(u'?')) {
+      const QString indent(depth + 3, u'\t');
+      for (int i = 0; i < e.GetAttributeCount(); ++i)
+        lines.append({indent + e.GetAttribute(i).Name + u'=' + e.GetAttribute(i).Value, ciAttribute});
+      QString text = e.Text.trimmed();
+      if (!text.isEmpty()) {
+        for (QChar &c : text)
+          if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+        lines.append({indent + text, ciText});
+      }
+    }
+    WriteElements(e.Children, depth + 1, lines, stop);
+  }
+}
+
+}  // namespace
+
+void BuildHtmlOutline(const QString &html, TCodeItems &lines, const std::atomic_bool *stop) {
+  const THTMLDocument document(html + u'>', stop);
+  WriteElements(document.Elements, 0, lines, stop);
+}
+
+QList<TCssCandidate> FindCssCandidates(const QString &text, const std::atomic_bool *stop) {
+  TSrcEditRegexSearch search;
+  search.SetPattern(QStringLiteral("(?i)([\\w:.# -]*)"));
+  const int count = search.FindAll(text);
+  QList<TCssCandidate> candidates;
+  for (int i = 0; i < count; ++i) {
+    if (Stopped(stop))
+      return {};
+    const int position = search.Result(i);
+    const QString selector = text.mid(position - 1, search.Length(i)).trimmed();
+    if (selector.isEmpty())
+      continue;
+    const bool marked = selector.startsWith(u'#') || selector.startsWith(u'.');
+    candidates.append({selector, position, marked ? position : position - 1});
+  }
+  return candidates;
+}
+
+TCodeItems SelectCssSelectors(const QList<TCssCandidate> &candidates, const std::function<bool(int probe)> &isSelector) {
+  TCodeItems selectors;
+  QSet<QString> seen;
+  for (const TCssCandidate &candidate : candidates) {
+    const QString key = candidate.Text.toCaseFolded();
+    if (seen.contains(key) || !isSelector(candidate.Probe))
+      continue;
+    seen.insert(key);
+    selectors.append({candidate.Text, candidate.Position});
+  }
+  std::stable_sort(selectors.begin(), selectors.end(), [](const TCodeItem &a, const TCodeItem &b) {
+    return a.Text.compare(b.Text, Qt::CaseInsensitive) < 0;
+  });
+  return selectors;
+}
+
+bool CodeBrowserNodeMarked(const QString &caption, const QString &search) {
+  return !search.isEmpty() && caption.contains(search, Qt::CaseInsensitive);
+}
+
+QString IncludeFileName(const QString &expression, const QString &documentFileName) {
+  for (const QChar quote : {QChar(u'\''), QChar(u'"')}) {
+    const qsizetype open = expression.indexOf(quote);
+    if (open < 0)
+      continue;
+    const qsizetype close = expression.indexOf(quote, open + 1);
+    const QString name = expression.mid(open + 1, close < 0 ? -1 : close - open - 1).trimmed();
+    return QDir::cleanPath(QFileInfo(documentFileName).absoluteDir().absoluteFilePath(name));
+  }
+  return expression;
+}
+
+int TreeLevel(const QTreeWidgetItem *node) {
+  int level = 0;
+  for (const QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent())
+    ++level;
+  return level;
+}
+
+void PlaceOutlineLines(QTreeWidgetItem *category, const TCodeItems &lines) {
+  QTreeWidgetItem *last = nullptr;
+  int lastLevel = 0;
+  for (const TCodeItem &line : lines) {
+    int indent = 0;
+    while (indent < line.Text.size() && (line.Text.at(indent) == u'\t' || line.Text.at(indent) == u' '))
+      ++indent;
+    QTreeWidgetItem *parent = category;
+    if (last) {
+      if (indent == lastLevel) {
+        parent = last->parent();
+      } else if (indent == lastLevel + 1) {
+        parent = last;
+      } else if (indent > lastLevel) {
+        continue;
+      } else {
+        QTreeWidgetItem *ancestor = last->parent();
+        while (ancestor && TreeLevel(ancestor) > indent)
+          ancestor = ancestor->parent();
+        parent = ancestor && ancestor->parent() ? ancestor->parent() : category;
+      }
+    }
+    last = new QTreeWidgetItem(parent, {line.Text.mid(indent)});
+    last->setData(0, Qt::UserRole, line.Data);
+    lastLevel = TreeLevel(last);
+  }
+}

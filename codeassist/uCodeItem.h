@@ -1,0 +1,53 @@
+// The code browser's result lines: the HTML outline writer, the CSS selector list and their placement in the tree.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+class QTreeWidgetItem;
+
+// One result line of an analysis and the number the tree node keeps as its data.
+struct TCodeItem {
+  QString Text;
+  int Data = 0;
+  friend bool operator==(const TCodeItem &a, const TCodeItem &b) { return a.Text == b.Text && a.Data == b.Data; }
+};
+using TCodeItems = QList<TCodeItem>;
+
+// Node kinds of the HTML outline.
+enum : int { ciElement = 1, ciText = 2, ciAttribute = 3, ciComment = 4 };
+
+// A selector-like piece of a style text: its trimmed text, its 1-based position and the 0-based index whose
+// highlighter style decides whether it is a selector.
+struct TCssCandidate {
+  QString Text;
+  int Position = 0;
+  int Probe = 0;
+};
+
+// Writes the outline of `html`: one line per node in tree order, as many leading tabs as the node's tree level.
+// `stop` ends the writing between elements.
+void BuildHtmlOutline(const QString &html, TCodeItems &lines, const std::atomic_bool *stop = nullptr);
+
+// The selector-like pieces of `text` (lines joined by CR LF); empty when `stop` was raised on the way.
+QList<TCssCandidate> FindCssCandidates(const QString &text, const std::atomic_bool *stop = nullptr);
+
+// The candidates whose probe `isSelector` accepts, each text once (ignoring letter case), sorted by text
+// ignoring letter case; the data is the 1-based position.
+TCodeItems SelectCssSelectors(const QList<TCssCandidate> &candidates, const std::function<bool(int probe)> &isSelector);
+
+// Places outline lines under `category`, nesting them by their leading tabs or blanks.
+void PlaceOutlineLines(QTreeWidgetItem *category, const TCodeItems &lines);
+
+// Whether the code browser marks a node for the search text: it holds the text, ignoring letter case.
+bool CodeBrowserNodeMarked(const QString &caption, const QString &search);
+
+// The file an include statement's expression names: the text inside its first pair of single quotes, else of
+// double quotes, trimmed and taken against the folder of `documentFileName`; an expression without quotes as it is.
+QString IncludeFileName(const QString &expression, const QString &documentFileName);
+
+// The level of a tree node: 0 for a top-level node.
+int TreeLevel(const QTreeWidgetItem *node);

@@ -1,0 +1,312 @@
+// The code browser page in the main window: the three tabs, the analyses' merge, states, search, refresh and includes.
+#include "DocumentTestSupport.h"
+
+#include "app/uMain.h"
+#include "codeassist/uCodeThread.h"
+#include "documents/uChild.h"
+#include "editor/SrcEdit.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList Captions(const QTreeWidgetItem *node) {
+  QStringList captions;
+  for (int i = 0; i < node->childCount(); ++i)
+    captions << node->child(i)->text(0);
+  return captions;
+}
+
+QTreeWidgetItem *Find(QTreeWidget *tree, const QString &caption) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->text(0) == caption)
+      return *it;
+  return nullptr;
+}
+
+const char kPhp[] = "<?php\n"
+                    "// first note\n"
+                    "$x = 1;\n"
+                    "include 'missing.php';\n"
+                    "define('MAX', 5);\n"
+                    "class Shape extends Base {\n"
+                    "  public function area() { return 0; }\n"
+                    "}\n"
+                    "function helper($a) { return $a; }\n"
+                    "\n"
+                    "\n"
+                    "$x = 2;\n";
+
+}  // namespace
+
+class MainCodeBrowserTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+
+  TformChild *Open(TformMain &main, const QString &name, const QByteArray &bytes, int tab) {
+    main.show();
+    main.pageControlInfos->setCurrentWidget(main.pageCodeBrowser);
+    main.checkBoxCodeBrowser->setChecked(true);
+    TformChild *child = OpenWrittenFile(main, FDir->filePath(name), bytes);
+    if (child) {
+      child->CodeBrowserTabIndex = tab;
+      main.RefreshCodeBrowser(child);
+    }
+    return child;
+  }
+
+  // The category the analysis fills, once its result has been merged.
+  static bool Merged(TformMain &main) { return !main.FCodeThread->Busy() && main.buttonCodeBrowser->isEnabled(); }
+
+private Q_SLOTS:
+  void init() {
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    FRequests.clear();
+    SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+      FRequests << request;
+      return TModalReply{1};
+    });
+  }
+  void cleanup() {
+    ForgetDocuments();
+    SetModalAnswerer(nullptr);
+  }
+
+  void phpTabShowsTheSevenCategories() {
+    TformMain main;
+    QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
+    QTreeWidgetItem *root = main.treeViewCodeBrowser->topLevelItem(0);
+    QCOMPARE(root->text(0), FDir->filePath(QStringLiteral("a.php")));
+    QCOMPARE(Captions(root), (QStringList{"Kommentare", "Klassen", "Interfaces", "Methoden ohne Klassenbezug",
+                                          "Include-Dateien", "Konstanten", "Variablen"}));
+    QCOMPARE(Captions(root->child(0)), QStringList{"// first note"});
+    QTreeWidgetItem *shape = root->child(1)->child(0);
+    QCOMPARE(shape->text(0), QStringLiteral("Shape (Base)"));
+    QCOMPARE(Captions(shape), (QStringList{"Konstanten", "Public", "Private", "Protected"}));
+    QCOMPARE(shape->child(0)->childCount(), 0);
+    QCOMPARE(shape->child(2)->childCount(), 0);
+    QCOMPARE(Captions(shape->child(1)), QStringList{"function area()"});
+    QCOMPARE(Captions(root->child(3)), QStringList{"function helper($a)"});
+    QCOMPARE(Captions(root->child(4)), QStringList{"include =>  'missing.php'"});
+    QCOMPARE(Captions(root->child(5)), QStringList{"MAX =  5"});
+    QTreeWidgetItem *x = Find(main.treeViewCodeBrowser, QStringLiteral("$x"));
+    QVERIFY(x);
+    QCOMPARE(Captions(x), (QStringList{"3       $x", "12      $x"}));
+    QVERIFY(!root->child(6)->isExpanded());
+  }
+
+  void collapsedCategoryStaysCollapsed() {
+    {
+      TformMain main;
+      TformChild *child = Open(main, QStringLiteral("a.php"), kPhp, 1);
+      QVERIFY(child);
+      QTreeWidgetItem *classes = main.treeViewCodeBrowser->topLevelItem(0)->child(1);
+      QVERIFY(classes->isExpanded());
+      classes->setExpanded(false);
+      QVERIFY(!main.FCodeBrowserExpanded[1]);
+      main.DoExecuteBrowseCode();
+      QVERIFY(!main.treeViewCodeBrowser->topLevelItem(0)->child(1)->isExpanded());
+      QVERIFY(main.treeViewCodeBrowser->topLevelItem(0)->child(0)->isExpanded());
+      main.close();
+    }
+    ForgetDocuments();
+    TformMain restarted;
+    QVERIFY(!restarted.FCodeBrowserExpanded[1]);
+    QVERIFY(restarted.FCodeBrowserExpanded[0]);
+  }
+
+  void styleSheetListsEachSelectorOnce() {
+    TformMain main;
+    QVERIFY(Open(main, QStringLiteral("a.css"), "#main { color: red; }\n.box { margin: 0; }\n.box { padding: 0; }\n", 2));
+    QTRY_VERIFY(Merged(main));
+    QTreeWidgetItem *category = main.treeViewCodeBrowser->topLevelItem(0)->child(0);
+    QCOMPARE(category->text(0), QStringLiteral("Definitionen"));
+    QCOMPARE(Captions(category), (QStringList{"#main", ".box"}));
+    // 1-based, over the lines joined by CR LF.
+    QCOMPARE(category->child(1)->data(0, Qt::UserRole).toInt(), 24);
+  }
+
+  void selectorLikeTextOutsideStyleIsNotListed() {
+    TformMain main;
+    QVERIFY(Open(main, QStringLiteral("a.html"),
+                 "<html><body><p>.box #main</p>\n<style>\n.inner { color: red; }\n</style></body></html>\n", 2));
+    QTRY_VERIFY(Merged(main));
+    QCOMPARE(Captions(main.treeViewCodeBrowser->topLevelItem(0)->child(0)), QStringList{".inner"});
+  }
+
+  void htmlTabMergesTheOutline() {
+    TformMain main;
+    QVERIFY(Open(main, QStringLiteral("a.html"), "<!-- note -->\n<ul><li>a</li></ul>\n", 0));
+    QTRY_VERIFY(Merged(main));
+    QTreeWidgetItem *root = main.treeViewCodeBrowser->topLevelItem(0);
+    QCOMPARE(Captions(root), (QStringList{"Kommentare", "HTML"}));
+    QCOMPARE(Captions(root->child(0)), QStringList{"note"});
+    QTreeWidgetItem *ul = Find(main.treeViewCodeBrowser, QStringLiteral("ul"));
+    QVERIFY(ul);
+    QCOMPARE(Captions(ul), QStringList{"li"});
+    QCOMPARE(Captions(ul->child(0)), QStringList{"a"});
+    QCOMPARE(ul->child(0)->child(0)->data(0, Qt::UserRole).toInt(), 2);
+  }
+
+  void phpTabDuringHtmlAnalysisIsLeftAlone() {
+    TformMain main;
+    TformChild *child = Open(main, QStringLiteral("a.php"), kPhp, 0);
+    QVERIFY(child);
+    QVERIFY(main.FCodeThread->Busy());
+    main.advTabSetCodeBrowser->setCurrentIndex(1);
+    QTreeWidgetItem *root = main.treeViewCodeBrowser->topLevelItem(0);
+    const int before = root->child(6)->childCount();
+    QTest::qWait(200);
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0), root);
+    QCOMPARE(root->childCount(), 7);
+    QCOMPARE(root->child(6)->childCount(), before);
+    QCOMPARE(child->CodeBrowserTabIndex, 1);
+  }
+
+  void abandonedAnalysisWarnsAndNeverMerges() {
+    TformMain main;
+    QVERIFY(Open(main, QStringLiteral("a.html"), "<ul><li>a</li></ul>\n", 0));
+    QVERIFY(main.FCodeThread->Busy());
+    QVERIFY(!main.buttonCodeBrowser->isEnabled());
+    main.timerCancelCodeBrowsingTimer();
+    QCOMPARE(FRequests.size(), 1);
+    QVERIFY(FRequests[0].Text.startsWith(QStringLiteral("Beim Aufruf des Code-Browser")));
+    QVERIFY(main.buttonCodeBrowser->isEnabled());
+    QVERIFY(!main.timerCancelCodeBrowsing->isActive());
+    QTest::qWait(200);
+    QVERIFY(!Find(main.treeViewCodeBrowser, QStringLiteral("ul")));
+    // While a warning is open, a second abandon shows no second box.
+    main.DoExecuteBrowseCode();
+    main.FAbortWarningShown = true;
+    main.timerCancelCodeBrowsingTimer();
+    QCOMPARE(FRequests.size(), 1);
+  }
+
+  void automaticRefreshOffOnlyReplacesTheRoot() {
+    TformMain main;
+    TformChild *first = Open(main, QStringLiteral("a.php"), kPhp, 1);
+    QVERIFY(first);
+    main.checkBoxCodeBrowser->setChecked(false);
+    TformChild *second = OpenWrittenFile(main, FDir->filePath(QStringLiteral("b.php")), kPhp);
+    QVERIFY(second);
+    second->CodeBrowserTabIndex = 1;
+    main.RefreshCodeBrowser(second);
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItemCount(), 1);
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->text(0), second->FileName());
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->childCount(), 0);
+    main.treeViewCodeBrowser->setFocus();
+    QTest::keyClick(main.treeViewCodeBrowser, Qt::Key_F5);
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->childCount(), 7);
+  }
+
+  void searchSelectsTheFirstMatch() {
+    TformMain main;
+    QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
+    main.editCodeBrowser->setText(QStringLiteral("$X"));
+    QTreeWidgetItem *current = main.treeViewCodeBrowser->currentItem();
+    QVERIFY(current);
+    QCOMPARE(current->text(0), QStringLiteral("$x"));
+    QVERIFY(current->parent()->isExpanded());
+    main.editCodeBrowser->setText(QString());
+    QCOMPARE(main.treeViewCodeBrowser->currentItem(), main.treeViewCodeBrowser->topLevelItem(0));
+  }
+
+  void missingIncludeGoesToTheOpenPath() {
+    TformMain main;
+    QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
+    QTreeWidgetItem *include = Find(main.treeViewCodeBrowser, QStringLiteral("include =>  'missing.php'"));
+    QVERIFY(include);
+    main.treeViewCodeBrowser->setCurrentItem(Find(main.treeViewCodeBrowser, QStringLiteral("MAX =  5")));
+    main.popupCodeBrowserPopup();
+    QVERIFY(!main.popupCodeBrowserOpen->isVisible());
+    main.treeViewCodeBrowser->setCurrentItem(include);
+    main.popupCodeBrowserPopup();
+    QVERIFY(main.popupCodeBrowserOpen->isVisible());
+    const int windows = int(main.mdiArea->subWindowList().size());
+    FRequests.clear();
+    main.popupCodeBrowserOpen->trigger();
+    QCOMPARE(FRequests.size(), 1);
+    QVERIFY(FRequests[0].Text.contains(FDir->filePath(QStringLiteral("missing.php"))));
+    QCOMPARE(int(main.mdiArea->subWindowList().size()), windows);
+  }
+
+  void doubleClickJumps_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::newRow("php") << "a.php" << QByteArray(kPhp) << 1 << "function helper($a)" << 9 << 1;
+    QTest::newRow("css") << "a.css" << QByteArray("p {}\n#main {}\n") << 2 << "#main" << 2 << 1;
+    QTest::newRow("html") << "a.html" << QByteArray("<p>x</p>\n<ul><li>a</li></ul>\n") << 0 << "ul" << 2 << 1;
+  }
+
+  void doubleClickJumps() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(int, tab);
+    QFETCH(QString, caption);
+    TformMain main;
+    TformChild *child = Open(main, file, text, tab);
+    QVERIFY(child);
+    QTRY_VERIFY(Merged(main));
+    QTreeWidgetItem *node = Find(main.treeViewCodeBrowser, caption);
+    QVERIFY(node);
+    main.treeViewCodeBrowser->setCurrentItem(node);
+    Q_EMIT main.treeViewCodeBrowser->itemDoubleClicked(node, 0);
+    const TBufferCoord caret = child->GetActiveEditor()->CaretXY();
+    QTEST(caret.Line, "line");
+    QTEST(caret.Char, "column");
+    QVERIFY(!main.FCollapseAllowed);
+  }
+
+  void firstShowingOfThePageRefreshes() {
+    TformMain main;
+    main.show();
+    main.pageControlInfos->setCurrentWidget(main.pageCheck);
+    main.checkBoxCodeBrowser->setChecked(true);
+    TformChild *child = OpenWrittenFile(main, FDir->filePath(QStringLiteral("a.php")), kPhp);
+    QVERIFY(child);
+    child->CodeBrowserTabIndex = 1;
+    main.treeViewCodeBrowser->clear();
+    main.pageControlInfos->setCurrentWidget(main.pageCodeBrowser);
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItemCount(), 1);
+    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->childCount(), 7);
+  }
+
+  void collapseAfterJumpIsRefusedOnce() {
+    TformMain main;
+    QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
+    QTreeWidgetItem *root = main.treeViewCodeBrowser->topLevelItem(0);
+    root->setExpanded(false);
+    QVERIFY(root->isExpanded());
+    QTreeWidgetItem *comments = root->child(0);
+    main.FCollapseAllowed = false;
+    comments->setExpanded(false);
+    QVERIFY(comments->isExpanded());
+    QVERIFY(main.FCollapseAllowed);
+    comments->setExpanded(false);
+    QVERIFY(!comments->isExpanded());
+  }
+};
+
+QTEST_MAIN(MainCodeBrowserTest)
+#include "uMainCodeBrowser_test.moc"
