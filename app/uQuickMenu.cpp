@@ -1,6 +1,7 @@
 // TformQuickMenu: the small window of first steps floating over the main window while no document is open.
 #include "app/uQuickMenu.h"
 
+#include "app/uFormButtons.h"
 #include "app/uMain.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
@@ -19,16 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = Named<QPushButton>(parent, name);
-  button->setText(caption);
-  button->setAutoDefault(false);
-  return button;
-}
-
-}  // namespace
+#include <algorithm>
+#include <utility>
 
 TformQuickMenu::TformQuickMenu(TformMain *main)
     : QWidget(main, Qt::Tool | Qt::FramelessWindowHint), FMain(main) {
@@ -59,15 +52,15 @@ TformQuickMenu::TformQuickMenu(TformMain *main)
   layout->addLayout(head);
 
   auto *grid = new QGridLayout;
-  buttonNewFile = Button(this, "buttonNewFile", QStringLiteral("&Neue Datei"));
-  buttonOpenFile = Button(this, "buttonOpenFile", QStringLiteral("&Datei öffnen"));
-  buttonOpenProject = Button(this, "buttonOpenProject", QStringLiteral("&Projekt öffnen"));
-  buttonNewProject = Button(this, "buttonNewProject", QStringLiteral("Neues P&rojekt"));
-  buttonShowFeatures = Button(this, "buttonShowFeatures", QString());
-  buttonShowExplorer = Button(this, "buttonShowExplorer", QString());
-  buttonShowInfos = Button(this, "buttonShowInfos", QString());
-  buttonOptions = Button(this, "buttonOptions", QStringLiteral("&Optionen"));
-  buttonHelp = Button(this, "buttonHelp", QStringLiteral("&Hilfe"));
+  buttonNewFile = FormButton(this, "buttonNewFile", QStringLiteral("&Neue Datei"));
+  buttonOpenFile = FormButton(this, "buttonOpenFile", QStringLiteral("&Datei öffnen"));
+  buttonOpenProject = FormButton(this, "buttonOpenProject", QStringLiteral("&Projekt öffnen"));
+  buttonNewProject = FormButton(this, "buttonNewProject", QStringLiteral("Neues P&rojekt"));
+  buttonShowFeatures = FormButton(this, "buttonShowFeatures", QString());
+  buttonShowExplorer = FormButton(this, "buttonShowExplorer", QString());
+  buttonShowInfos = FormButton(this, "buttonShowInfos", QString());
+  buttonOptions = FormButton(this, "buttonOptions", QStringLiteral("&Optionen"));
+  buttonHelp = FormButton(this, "buttonHelp", QStringLiteral("&Hilfe"));
   const QList<QPushButton *> left{buttonNewFile, buttonOpenFile, buttonOpenProject, buttonNewProject};
   const QList<QPushButton *> right{buttonShowFeatures, buttonShowExplorer, buttonShowInfos, buttonOptions, buttonHelp};
   for (int i = 0; i < left.size(); ++i)
@@ -115,6 +108,19 @@ TformQuickMenu::TformQuickMenu(TformMain *main)
   FTextInfosShow = text("TextInfosShow", "&Informationen einblenden");
   FTextFeaturesHide = text("TextFeaturesHide", "Fea&tures ausblenden");
   FTextFeaturesShow = text("TextFeaturesShow", "Fea&tures einblenden");
+  // Wide enough for either text, so that toggling a panel leaves the window centred.
+  const std::pair<QPushButton *, QStringList> panelButtons[] = {
+      {buttonShowFeatures, {FTextFeaturesHide, FTextFeaturesShow}},
+      {buttonShowExplorer, {FTextExplorerHide, FTextExplorerShow}},
+      {buttonShowInfos, {FTextInfosHide, FTextInfosShow}}};
+  for (const auto &[button, texts] : panelButtons) {
+    int width = 0;
+    for (const QString &caption : texts) {
+      button->setText(caption);
+      width = std::max(width, button->sizeHint().width());
+    }
+    button->setMinimumWidth(width);
+  }
   UpdatePanelTexts();
 
   connect(imageClose, &QToolButton::clicked, this, &QWidget::hide);

@@ -1,6 +1,7 @@
 // The two windows of an error report: the short warning and the detailed report the user may send.
 #include "app/uReport.h"
 
+#include "app/uFormButtons.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
@@ -32,13 +33,6 @@ QStringList Lines(const QPlainTextEdit *edit) {
   return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = Named<QPushButton>(parent, name);
-  button->setText(caption);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TformReportReport::TformReportReport(QWidget *parent) : QDialog(parent) {
@@ -62,11 +56,11 @@ TformReportReport::TformReportReport(QWidget *parent) : QDialog(parent) {
   layout->addWidget(richEditOwnReport, 1);
   layout->addWidget(labelUpdateCheck);
   auto *buttons = new QHBoxLayout;
-  buttonSend = Button(this, "buttonSend", QStringLiteral("S&enden"));
-  buttonSave = Button(this, "buttonSave", QStringLiteral("&Speichern"));
-  buttonCopy = Button(this, "buttonCopy", QStringLiteral("&Zwischenabl."));
-  buttonUpdateCheck = Button(this, "buttonUpdateCheck", QStringLiteral("&Update-Check"));
-  buttonOk = Button(this, "buttonOk", QStringLiteral("&OK"));
+  buttonSend = FormButton(this, "buttonSend", QStringLiteral("S&enden"));
+  buttonSave = FormButton(this, "buttonSave", QStringLiteral("&Speichern"));
+  buttonCopy = FormButton(this, "buttonCopy", QStringLiteral("&Zwischenabl."));
+  buttonUpdateCheck = FormButton(this, "buttonUpdateCheck", QStringLiteral("&Update-Check"));
+  buttonOk = FormButton(this, "buttonOk", QStringLiteral("&OK"));
   buttonOk->setDefault(true);
   for (QPushButton *button : {buttonSend, buttonSave, buttonCopy, buttonUpdateCheck})
     buttons->addWidget(button);
@@ -223,8 +217,8 @@ TformReport::TformReport(TformReportReport *reportReport, QWidget *parent)
   top->addWidget(scrollBox, 1);
   layout->addLayout(top, 1);
   auto *buttons = new QHBoxLayout;
-  buttonReport = Button(this, "buttonReport", QStringLiteral("Detail. &Fehler-Bericht"));
-  buttonOk = Button(this, "buttonOk", QStringLiteral("&OK"));
+  buttonReport = FormButton(this, "buttonReport", QStringLiteral("Detail. &Fehler-Bericht"));
+  buttonOk = FormButton(this, "buttonOk", QStringLiteral("&OK"));
   buttonOk->setDefault(true);
   buttons->addWidget(buttonReport);
   buttons->addStretch();

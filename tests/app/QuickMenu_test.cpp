@@ -81,6 +81,10 @@ void QuickMenuTest::staysCentredThroughMoveAndResize() {
   main.resize(1101, 777);
   QTRY_COMPARE(main.width(), 1101);
   QTRY_COMPARE(main.formQuickMenu->pos(), Centred(main));
+  // A panel button's other text does not move the window off centre.
+  main.formQuickMenu->buttonShowFeatures->click();
+  QTest::qWait(20);
+  QCOMPARE(main.formQuickMenu->pos(), Centred(main));
 }
 
 void QuickMenuTest::shrinkingHidesAndEnlargingDoesNotBringBack() {
