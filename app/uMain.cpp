@@ -13,9 +13,8 @@
 void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
   if (FMinimizeToSysTray && coolTrayIcon && coolTrayIcon->isVisible()) {
     // Back from the tray: window and task-bar entry show again, the icon goes.
-    TOneInstance::RestoreWindow(this);
+    ShowFromTray();
     ForceForeground(this);
-    coolTrayIcon->hide();
   } else {
     // Off while the window comes back, so that restoring it cannot send it to the tray.
     const bool toTray = FMinimizeToSysTray;

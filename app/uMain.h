@@ -58,6 +58,10 @@ class QDragMoveEvent;
 class QDropEvent;
 class QIcon;
 class TformQuickInformation;
+class TformQuickMenu;
+class TformReport;
+class TformReportReport;
+struct TCaughtError;
 class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
@@ -343,6 +347,25 @@ public:
   // The browser preview (webtools/uMainBrowserPreview.cpp): the command (tag 0
   // the built-in engine, 1 Gecko), its window's host, the temporary page.
   void ConnectBrowserPreviewCommands();
+  // Makes the two error-report windows and takes the uncaught errors.
+  void ConnectErrorReport();
+  // Shows an uncaught error in the report windows; false when they cannot
+  // show it (not made yet, or the window is going).
+  bool DoExcept(const TCaughtError &error);
+  TformReport *formReport = nullptr;
+  TformReportReport *formReportReport = nullptr;
+  // The quick menu and the tray icon.
+  void ConnectQuickMenuAndTray();
+  void actionQuickMenuExecute();
+  void CenterQuickMenu();
+  // Resizes, moves and minimising of the main window, for the quick menu and the tray.
+  void WindowFrameEvent(QEvent *event);
+  void coolTrayIconMinimizeToTray();
+  void popupSysTrayShowClick();
+  void ShowFromTray();
+  // Whether the desktop offers a tray; a hidden window without an icon could not come back.
+  std::function<bool()> FTrayAvailable;
+  TformQuickMenu *formQuickMenu = nullptr;
   void DoBrowserPreview(int tag);
   void DoCloseBrowserPreview();
   TBrowserPreviewHost BrowserPreviewHost();

@@ -136,6 +136,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCodeBrowser();
   ConnectFunctionsPage();
   ConnectBrowserPreviewCommands();
+  ConnectErrorReport();
+  ConnectQuickMenuAndTray();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
@@ -767,7 +769,9 @@ bool TformMain::event(QEvent *event) {
     ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
     return true;
   }
-  return QMainWindow::event(event);
+  const bool result = QMainWindow::event(event);
+  WindowFrameEvent(event);
+  return result;
 }
 
 bool TformMain::eventFilter(QObject *watched, QEvent *event) {

@@ -3,6 +3,7 @@
 #include "documents/uChild.h"
 
 #include "app/uMainPanels.h"
+#include "app/uQuickMenu.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "services/uSettingsIni.h"
@@ -140,6 +141,7 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
   if (OpenedFileList.isEmpty()) {
     ActivateButtons(false, false);
     FLastActivatedFile.clear();
+    ShowQuickMenu();
   }
 }
 
@@ -169,6 +171,9 @@ void TformMain::DoPublishOpenedFilesIcons() {
   if (imageListFileIcons.isEmpty())
     imageListFileIcons = MakeFileIcons();
   imageListOpenedFiles.clear();
+  // The quick menu offers first steps only while no document is open.
+  if (formQuickMenu && !OpenedFileList.isEmpty())
+    formQuickMenu->hide();
   for (int i = 0; i < OpenedFileList.size(); ++i) {
     QMdiSubWindow *window = DocumentWindow(OpenedFileList[i]);
     auto *document = window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;

@@ -2,6 +2,7 @@
 #include "app/uProgram.h"
 
 #include "app/OneInstance.h"
+#include "app/uErrorReport.h"
 #include "app/uLoading.h"
 #include "app/uMain.h"
 #include "services/uHelpFunctions.h"
@@ -38,7 +39,8 @@ int ProgramMainBlock(int argc, char **argv) {
   // The browser engine is loaded later than the application object.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // The application object takes its own options out of argc and argv.
-  QApplication app(argc, argv);
+  THvApplication app(argc, argv);
+  InstallTerminateHandler();
   QApplication::setApplicationName(QStringLiteral("Halvetra - Morvanti"));
   QApplication::setApplicationVersion(ProgramVersion());
   return RunProgramBlock(QApplication::applicationDirPath(), ProgramArguments(argc, argv));

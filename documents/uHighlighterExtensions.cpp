@@ -45,8 +45,8 @@ int HighlighterKindFromName(const QString &name) {
 }
 
 int HighlighterKindForNewDocument(int setting) {
-  static const int kinds[] = {hkNone, hkHtml, hkCss, hkJavascript, hkSql, hkXml, hkIni, hkGeneral};
-  return setting >= 1 && setting <= 7 ? kinds[setting] : hkNone;
+  // The setting counts the highlighters in the selector's order.
+  return setting >= hkHtml && setting <= hkGeneral ? setting : hkNone;
 }
 
 int NextHighlighterKind(int kind) { return kind >= hkNone && kind < hkGeneral ? kind + 1 : hkNone; }

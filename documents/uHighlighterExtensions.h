@@ -28,7 +28,7 @@ constexpr int HighlighterKindCount = 9;
 QString HighlighterComponentName(int kind);
 int HighlighterKindFromName(const QString &name);
 // [Other] HighlighterNew of new untitled documents: 1 HTML, 2 CSS,
-// 3 JavaScript, 4 SQL, 5 XML, 6 INI, 7 general; anything else none.
+// 3 JavaScript, 4 Smarty, 5 SQL, 6 XML, 7 INI, 8 general; anything else none.
 int HighlighterKindForNewDocument(int setting);
 // The selector's next and previous entry (after 8 comes 0, before 0 comes 8).
 int NextHighlighterKind(int kind);

@@ -128,8 +128,3 @@ void TformMain::ShowStartAssistant(bool firstStartPages) {
   ++FAssistantShowCount;
   Q_UNUSED(firstStartPages);
 }
-
-void TformMain::ShowQuickMenu() {
-  // The quick menu is not built yet.
-  ++FQuickMenuShowCount;
-}

@@ -252,6 +252,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Web", "UpdateServer", TSettingType::Text, "https://update.halvetra.example/"},
       {"Web", "CommunityUrl", TSettingType::Text, "https://community.halvetra.example/"},
       {"Web", "DonationUrl", TSettingType::Text, "https://www.halvetra.example/donate/"},
+      {"Web", "ReportServer", TSettingType::Text, "https://report.halvetra.example/"},
       // The help sites window.
       {"Other", "HelpFile", TSettingType::Integer, "-1"},
   };

@@ -41,6 +41,10 @@ QMap<QString, QStringList> KeyOwners(const TformMain &main) {
   for (QAction *action : main.findChildren<QAction *>()) {
     if (action->shortcutContext() == Qt::WidgetShortcut || !action->isEnabled())
       continue;
+    // Commands of another window (the quick menu) listen only while it is active.
+    const auto *owner = qobject_cast<const QWidget *>(action->parent());
+    if (owner && owner->window() != &main)
+      continue;
     for (const QKeySequence &key : action->shortcuts())
       if (!key.isEmpty())
         owners[key.toString()] << (action->objectName().isEmpty() ? action->text() : action->objectName());

@@ -155,7 +155,7 @@ void ChildOpenTest::missingFileIsReportedAndForgotten() {
 
 void ChildOpenTest::untitledDocumentTakesTheNewDocumentHighlighter() {
   TformMain main;
-  SettingsIni->WriteInteger("Other", "HighlighterNew", 4);
+  SettingsIni->WriteInteger("Other", "HighlighterNew", 5);
   QVERIFY(main.CreateMDIChild(QStringLiteral("Unbenannt [7]")));
   TformChild *child = ActiveChild(main);
   QVERIFY(child->Untitled());

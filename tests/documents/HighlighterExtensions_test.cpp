@@ -188,10 +188,14 @@ void HighlighterExtensionsTest::highlighterNamesAndCycles() {
   QCOMPARE(NextHighlighterKind(hkGeneral), int(hkNone));
   QCOMPARE(PreviousHighlighterKind(hkNone), int(hkGeneral));
   QCOMPARE(NextHighlighterKind(hkCss), int(hkJavascript));
-  // The setting of new documents counts SQL as 4, the selector as 5.
-  QCOMPARE(HighlighterKindForNewDocument(4), int(hkSql));
-  QCOMPARE(HighlighterKindForNewDocument(7), int(hkGeneral));
-  QCOMPARE(HighlighterKindForNewDocument(8), int(hkNone));
+  // The setting of new documents counts as the selector does, Smarty included.
+  QCOMPARE(HighlighterKindForNewDocument(0), int(hkNone));
+  QCOMPARE(HighlighterKindForNewDocument(1), int(hkHtml));
+  QCOMPARE(HighlighterKindForNewDocument(4), int(hkSmarty));
+  QCOMPARE(HighlighterKindForNewDocument(5), int(hkSql));
+  QCOMPARE(HighlighterKindForNewDocument(8), int(hkGeneral));
+  QCOMPARE(HighlighterKindForNewDocument(9), int(hkNone));
+  QCOMPARE(HighlighterKindForNewDocument(-1), int(hkNone));
   QCOMPARE(NextFileFormat(2), 0);
   QCOMPARE(NextFileFormat(7), 0);
   QCOMPARE(NextFileType(4), 0);

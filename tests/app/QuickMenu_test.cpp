@@ -1,0 +1,195 @@
+// Tests of the quick menu over the main window and of minimising into the tray.
+#include "DocumentTestSupport.h"
+
+#include "app/uMain.h"
+#include "app/uQuickMenu.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class QuickMenuTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void settingOffNeverShows();
+  void staysCentredThroughMoveAndResize();
+  void shrinkingHidesAndEnlargingDoesNotBringBack();
+  void toggleCommandShowsAndHides();
+  void documentHidesItAndClosingTheLastShowsIt();
+  void panelButtonWithDocumentHidesFirst();
+  void escapeAndLogoHide();
+  void minimiseToTray_data();
+  void minimiseToTray();
+
+private:
+  static QPoint Centred(const TformMain &main) {
+    const QRect outer = main.frameGeometry();
+    const QSize size = main.formQuickMenu->frameGeometry().size();
+    return QPoint(outer.left() + outer.width() / 2 - size.width() / 2,
+                  outer.top() + outer.height() / 2 - size.height() / 2);
+  }
+  static void ShowMain(TformMain &main) {
+    main.setGeometry(100, 100, 1000, 800);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+  }
+
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+  QList<TModalReply> FReplies;
+};
+
+void QuickMenuTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  FRequests.clear();
+  FReplies.clear();
+  AnswerInTurn(FRequests, FReplies);
+}
+
+void QuickMenuTest::cleanup() { ForgetDocuments(); }
+
+void QuickMenuTest::settingOffNeverShows() {
+  TformMain main;
+  main.FShowQuickMenu = false;
+  ShowMain(main);
+  main.ShowQuickMenu();
+  QVERIFY(!main.formQuickMenu->isVisible());
+  main.actionQuickMenu->trigger();
+  QVERIFY(!main.formQuickMenu->isVisible());
+}
+
+void QuickMenuTest::staysCentredThroughMoveAndResize() {
+  TformMain main;
+  ShowMain(main);
+  main.ShowQuickMenu();
+  QVERIFY(main.formQuickMenu->isVisible());
+  QCOMPARE(main.formQuickMenu->pos(), Centred(main));
+  main.move(160, 140);
+  QTRY_COMPARE(main.frameGeometry().topLeft(), QPoint(160, 140));
+  QTRY_COMPARE(main.formQuickMenu->pos(), Centred(main));
+  main.resize(1101, 777);
+  QTRY_COMPARE(main.width(), 1101);
+  QTRY_COMPARE(main.formQuickMenu->pos(), Centred(main));
+  // A panel button's other text does not move the window off centre.
+  main.formQuickMenu->buttonShowFeatures->click();
+  QTest::qWait(20);
+  QCOMPARE(main.formQuickMenu->pos(), Centred(main));
+}
+
+void QuickMenuTest::shrinkingHidesAndEnlargingDoesNotBringBack() {
+  TformMain main;
+  ShowMain(main);
+  main.ShowQuickMenu();
+  QVERIFY(main.formQuickMenu->isVisible());
+  const QSize menu = main.formQuickMenu->frameGeometry().size();
+  main.setMinimumSize(10, 10);
+  main.resize(menu.width() - 5, 800);
+  QTRY_VERIFY(!main.formQuickMenu->isVisible());
+  main.resize(1000, 800);
+  QTRY_COMPARE(main.width(), 1000);
+  QVERIFY(!main.formQuickMenu->isVisible());
+  // A main window no wider than the menu does not take it.
+  const int frame = main.frameGeometry().width() - main.width();
+  main.resize(menu.width() - frame, 800);
+  QTRY_COMPARE(main.frameGeometry().width(), menu.width());
+  main.ShowQuickMenu();
+  QVERIFY(!main.formQuickMenu->isVisible());
+}
+
+void QuickMenuTest::toggleCommandShowsAndHides() {
+  TformMain main;
+  ShowMain(main);
+  // The first show with no document brings it up.
+  QVERIFY(main.formQuickMenu->isVisible());
+  QVERIFY(main.actionQuickMenu->isEnabled());
+  main.actionQuickMenu->trigger();
+  QVERIFY(!main.formQuickMenu->isVisible());
+  main.actionQuickMenu->trigger();
+  QVERIFY(main.formQuickMenu->isVisible());
+}
+
+void QuickMenuTest::documentHidesItAndClosingTheLastShowsIt() {
+  TformMain main;
+  ShowMain(main);
+  main.ShowQuickMenu();
+  QVERIFY(main.formQuickMenu->isVisible());
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.txt"), "a"));
+  QVERIFY(!main.formQuickMenu->isVisible());
+  main.actionCloseFile->trigger();
+  QVERIFY(OpenedFileList.isEmpty());
+  QVERIFY(main.formQuickMenu->isVisible());
+}
+
+void QuickMenuTest::panelButtonWithDocumentHidesFirst() {
+  TformMain main;
+  ShowMain(main);
+  main.panelFeature->hide();
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.txt"), "a"));
+  main.actionQuickMenu->trigger();
+  QVERIFY(main.formQuickMenu->isVisible());
+  QCOMPARE(main.formQuickMenu->buttonShowFeatures->text(), QString("Fea&tures einblenden"));
+  bool menuVisibleWhenPanelShown = true;
+  connect(main.panelFeature, &QDockWidget::visibilityChanged, this, [&](bool visible) {
+    if (visible)
+      menuVisibleWhenPanelShown = main.formQuickMenu->isVisible();
+  });
+  main.formQuickMenu->buttonShowFeatures->click();
+  QVERIFY(!main.panelFeature->isHidden());
+  QVERIFY(!main.formQuickMenu->isVisible());
+  QVERIFY(!menuVisibleWhenPanelShown);
+  QCOMPARE(main.formQuickMenu->buttonShowFeatures->text(), QString("Fea&tures ausblenden"));
+}
+
+void QuickMenuTest::escapeAndLogoHide() {
+  TformMain main;
+  ShowMain(main);
+  main.ShowQuickMenu();
+  QTest::keyClick(main.formQuickMenu, Qt::Key_Escape);
+  QVERIFY(!main.formQuickMenu->isVisible());
+  main.ShowQuickMenu();
+  QTest::mouseClick(main.formQuickMenu->imgLogo, Qt::LeftButton);
+  QVERIFY(!main.formQuickMenu->isVisible());
+}
+
+void QuickMenuTest::minimiseToTray_data() {
+  QTest::addColumn<bool>("trayAvailable");
+  QTest::newRow("with a tray") << true;
+  QTest::newRow("without a tray: just minimised") << false;
+}
+
+void QuickMenuTest::minimiseToTray() {
+  QFETCH(bool, trayAvailable);
+  TformMain main;
+  main.FMinimizeToSysTray = true;
+  main.FTrayAvailable = [trayAvailable] { return trayAvailable; };
+  ShowMain(main);
+  main.showMinimized();
+  QVERIFY(main.isMinimized());
+  if (!trayAvailable) {
+    QTest::qWait(50);
+    QVERIFY(main.isVisible());
+    QVERIFY(!main.coolTrayIcon->isVisible());
+    return;
+  }
+  QTRY_VERIFY(!main.isVisible());
+  QVERIFY(main.coolTrayIcon->isVisible());
+  QCOMPARE(main.popupSysTrayShow->text(), QString("&Anzeigen"));
+  main.popupSysTrayShow->trigger();
+  QVERIFY(main.isVisible());
+  QVERIFY(!main.isMinimized());
+  QVERIFY(!main.coolTrayIcon->isVisible());
+}
+
+QTEST_MAIN(QuickMenuTest)
+#include "QuickMenu_test.moc"
