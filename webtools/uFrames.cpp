@@ -142,8 +142,11 @@ TformFrames::TformFrames(QWidget *parent, std::function<void(const QString &)> i
   listViewFrames->setMovement(QListView::Static);
   listViewFrames->setFlow(QListView::LeftToRight);
   listViewFrames->setWrapping(true);
-  // Two columns of five.
-  listViewFrames->setFixedWidth(2 * 60 + 2 * listViewFrames->frameWidth() + 4);
+  // Two columns of five, all in view.
+  listViewFrames->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  listViewFrames->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  listViewFrames->setFixedSize(2 * 60 + 2 * listViewFrames->frameWidth() + 4,
+                               5 * 60 + 2 * listViewFrames->frameWidth() + 4);
   for (int layout = 0; layout < FrameLayoutCount; ++layout)
     listViewFrames->addItem(new QListWidgetItem(QIcon(LayoutPicture(layout)), QString()));
   (new QVBoxLayout(groupLayouts))->addWidget(listViewFrames);
