@@ -672,6 +672,17 @@ public:
   void ConnectInsertCommands();
   void InsertFile();
   void InsertHtml();
+  // The insert-image dialog; on OK its img tag goes in through InsertText (webtools/uMainWebInsert.cpp).
+  void InsertImage();
+  // The link dialog for the active document: the link text, "$cancel$" when
+  // cancelled, empty without an active document.
+  QString ShowInsertLinkDialog(const QString &startText);
+  // The table dialog's HTML indented by a tab or `indentWidth` blanks; empty when cancelled.
+  QString ShowTableDialog(bool useTab, int indentWidth);
+  void InsertTable();
+  // The frameset wizard for the active document.
+  void InsertFrame();
+  void ConnectWebInsertCommands();
   void InsertCommentA();
   void InsertCommentB();
   void InsertCommentC();
@@ -819,7 +830,7 @@ public:
   int FInsertArray = 0;
   bool FCompleteCss = true, FCompleteCssAuto = true, FCompleteJavascript = true, FCompleteSql = true,
        FAutoCompletion = true, FAutoCompletionHints = false;
-  QString FFileLinkStatement = QStringLiteral("include");
+  QString FIncludeKeyword = QStringLiteral("include");
   std::array<bool, 23> FPHPOptimizeSwitches{};
   int FPHPAlignPos = 50;
   std::array<bool, 7> FCSSOptimizeSwitches{};

@@ -18,6 +18,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/uFileReference.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -635,12 +636,7 @@ void TformMain::StepGutterAndCompletion() {
     *field = ReadSettingBool(ini, kOther, QLatin1String(key));
   FAutoEscapeInPhp = ReadSettingInt(ini, kOther, QStringLiteral("AutoEscapeInPhp"));
   FInsertArray = ReadSettingInt(ini, kOther, QStringLiteral("InsertArray"));
-  switch (ReadSettingInt(ini, kOther, QStringLiteral("InsertFileLinks"))) {
-  case 1: FFileLinkStatement = QStringLiteral("include_once"); break;
-  case 2: FFileLinkStatement = QStringLiteral("require"); break;
-  case 3: FFileLinkStatement = QStringLiteral("require_once"); break;
-  default: FFileLinkStatement = QStringLiteral("include"); break;
-  }
+  FIncludeKeyword = IncludeKeywordOf(ReadSettingInt(ini, kOther, QStringLiteral("InsertFileLinks")));
   FAllPanelsHiddenAtStart = panelFeature->isHidden() && panelInfos->isHidden() && panelExplorer->isHidden();
 }
 

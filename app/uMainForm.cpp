@@ -123,6 +123,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectTemplateCommands();
   ConnectEditCommands();
   ConnectInsertCommands();
+  ConnectWebInsertCommands();
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();

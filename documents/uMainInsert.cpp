@@ -171,9 +171,8 @@ void TformMain::ConnectInsertCommands() {
       {actionInsertCommentC, &TformMain::InsertCommentC}};
   for (const auto &[item, handler] : commands)
     connect(item, &QAction::triggered, this, handler);
-  // Their dialogs are not part of the program yet.
-  for (QAction *item : {actionInsertImage, actionInsertColor, actionExtrasTable})
-    item->setEnabled(false);
+  // Its dialog is not part of the program yet.
+  actionInsertColor->setEnabled(false);
   // The code page's buttons run the same commands.
   const std::pair<QPushButton *, QAction *> buttons[] = {
       {buttonFile, actionInsertFile},         {buttonImage, actionInsertImage},

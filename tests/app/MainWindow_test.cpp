@@ -401,7 +401,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(main.FHighlightingStartEndBackground, int(clAqua));
   QCOMPARE(main.FPrintTexts[0], QString("$pagenum$/$pagecount$"));
   QCOMPARE(main.FGutterMouseRight, -1);
-  QCOMPARE(main.FFileLinkStatement, QString("include"));
+  QCOMPARE(main.FIncludeKeyword, QString("include"));
   QCOMPARE(main.FCSSCompression, 2);
   QVERIFY(main.checkBoxCheck->isChecked());
   QVERIFY(main.actionSelectionDirect->isChecked());
@@ -411,7 +411,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
                             {"[Other]", "InsertFileLinks=7", "HighlightingStartEndForeground=$00DFDFDF", "[Search]",
                              "SubDirs=0"}));
   TformMain again;
-  QCOMPARE(again.FFileLinkStatement, QString("include"));
+  QCOMPARE(again.FIncludeKeyword, QString("include"));
   QCOMPARE(again.FHighlightingStartEndForeground, 0xDFDFDF);
   QCOMPARE(again.FSearchSubDirs, false);
 }

@@ -271,8 +271,8 @@ void MainTextCommandsTest::codePageButtonsRunTheirCommands() {
   view->SetCaretXY(BufferCoord(1, 1));
   main.buttonCommentC->click();
   QCOMPARE(Lines(view).first(), QStringLiteral("<!--  -->a"));
-  // Their dialogs are not built yet: the buttons stay off with their commands.
-  QVERIFY(!main.buttonImage->isEnabled());
+  QVERIFY(main.buttonImage->isEnabled());
+  // The colour chooser is not built yet: its button stays off with its command.
   QVERIFY(!main.buttonColor->isEnabled());
   QVERIFY(main.buttonFile->isEnabled());
 }

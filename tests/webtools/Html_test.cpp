@@ -50,6 +50,8 @@ private Q_SLOTS:
   void placeholdersFilledInOrderWithTheIndent();
   void generatorOffDropsOnlyItsLine();
   void templatesOfTheDataFolder();
+  void shippedTemplatesMatchFixtures_data();
+  void shippedTemplatesMatchFixtures();
   void newDocumentModeMakesAnUntitledHtmlDocument_data();
   void newDocumentModeMakesAnUntitledHtmlDocument();
   void insertModeReplacesTheSelectionAsOneStep();
@@ -183,6 +185,40 @@ void HtmlTest::templatesOfTheDataFolder() {
   choices.Doctype = hdHtml5;
   QCOMPARE(LoadHtmlSkeleton(choices), QString());
   QVERIFY(!LoadHtmlSkeleton(THtmlSkeletonChoices{}).isEmpty());
+}
+
+void HtmlTest::shippedTemplatesMatchFixtures_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("doctype");
+  QTest::addColumn<QString>("encoding");
+  QTest::addColumn<bool>("generator");
+  QTest::addColumn<bool>("favicon");
+  QTest::addColumn<bool>("tab");
+  QTest::newRow("HTML 4.01 Strict drops the XHTML slashes") << "html401-strict" << int(hdHtml401Strict)
+                                                             << "ISO-8859-1" << true << true << true;
+  QTest::newRow("XHTML 1.0 Strict keeps them") << "xhtml10-strict" << int(hdXhtml10Strict) << "UTF-8" << true << false
+                                               << true;
+  QTest::newRow("HTML 5 without generator, blanks") << "html5-no-generator" << int(hdHtml5) << "UTF-8" << false
+                                                    << true << false;
+}
+
+void HtmlTest::shippedTemplatesMatchFixtures() {
+  QFETCH(QString, name);
+  QFETCH(int, doctype);
+  QFETCH(QString, encoding);
+  QFETCH(bool, generator);
+  QFETCH(bool, favicon);
+  QFETCH(bool, tab);
+  THtmlSkeletonChoices choices;
+  choices.Doctype = doctype;
+  choices.Encoding = encoding;
+  choices.Generator = generator;
+  choices.Favicon = favicon;
+  choices.IndentWithTab = tab;
+  choices.TabSize = 2;
+  QFile expected(QStringLiteral(HV_TEST_FIXTURES "/html/") + name + QStringLiteral(".expected"));
+  QVERIFY(expected.open(QIODevice::ReadOnly));
+  QCOMPARE(LoadHtmlSkeleton(choices).toUtf8(), expected.readAll());
 }
 
 void HtmlTest::newDocumentModeMakesAnUntitledHtmlDocument_data() {
