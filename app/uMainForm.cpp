@@ -130,6 +130,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectPrintCommands();
   ConnectSearchCommands();
   ConnectProgramCommands();
+  ConnectPluginCommands();
   ConnectClipboardCommands();
   ConnectRibbonCommands();
   ConnectCheckCommands();
