@@ -41,23 +41,6 @@ QString WithSlash(const QString &folder) {
   return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-qsizetype Utf8Length(QStringView text) {
-  qsizetype bytes = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if (c < 0x80)
-      bytes += 1;
-    else if (c < 0x800)
-      bytes += 2;
-    else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-      bytes += 4;
-      ++i;
-    } else
-      bytes += 3;
-  }
-  return bytes;
-}
-
 // The main window as a plug-in sees it; every call works on the document active at that moment.
 class TMainPluginSite final : public TPluginSite {
 public:
@@ -68,20 +51,12 @@ public:
   QByteArray DocumentText(int32_t &selStart, int32_t &selLength) override {
     selStart = selLength = 0;
     TCustomSrcEdit *editor = Editor();
-    if (!editor)
-      return QByteArray();
-    const QString text = editor->Text();
-    ByteSelection(*editor, text, selStart, selLength);
-    return text.toUtf8();
+    return editor ? PluginDocumentText(*editor, selStart, selLength) : QByteArray();
   }
 
   void ApplyResult(int32_t type, const QByteArray &text) override {
-    TCustomSrcEdit *editor = Editor();
-    if (!editor)
-      return;
-    if (type == PluginResultReplaceAll)
-      editor->SelectAll();
-    editor->SetSelText(QString::fromUtf8(text));
+    if (TCustomSrcEdit *editor = Editor())
+      ApplyPluginResult(*editor, type, text);
   }
 
   TPluginAnswer Answer(int32_t question) override {
@@ -122,13 +97,6 @@ private:
   TCustomSrcEdit *Editor() {
     TformChild *child = TakeActiveChild(FMain);
     return child ? child->GetActiveEditor() : nullptr;
-  }
-
-  static void ByteSelection(const TCustomSrcEdit &editor, const QString &text, int32_t &selStart, int32_t &selLength) {
-    const qsizetype start = std::clamp<qsizetype>(editor.SelStart(), 0, text.size());
-    const qsizetype length = std::clamp<qsizetype>(editor.SelLength(), 0, text.size() - start);
-    selStart = int32_t(Utf8Length(QStringView(text).left(start)));
-    selLength = int32_t(Utf8Length(QStringView(text).mid(start, length)));
   }
 
   QString ExplorerFolder() const {
@@ -193,7 +161,7 @@ private:
       if (!editor)
         return QString();
       int32_t selStart = 0, selLength = 0;
-      ByteSelection(*editor, editor->Text(), selStart, selLength);
+      PluginDocumentText(*editor, selStart, selLength);
       return QString::number(request == 6 ? selStart : selLength);
     }
     case 8:

@@ -1,6 +1,7 @@
 // Runs one plug-in library for one run: loading, probing its interface, the question loop and the callback.
 #include "tools/uPluginHost.h"
 
+#include "editor/SrcEdit.h"
 #include "plugins/plugin_api.h"
 
 #include <QCoreApplication>
@@ -111,7 +112,39 @@ public:
   QLibrary FLibrary;
 };
 
+qsizetype Utf8Length(QStringView text) {
+  qsizetype bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < 0x80)
+      bytes += 1;
+    else if (c < 0x800)
+      bytes += 2;
+    else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+      bytes += 4;
+      ++i;
+    } else
+      bytes += 3;
+  }
+  return bytes;
+}
+
 }  // namespace
+
+QByteArray PluginDocumentText(const TCustomSrcEdit &editor, int32_t &selStart, int32_t &selLength) {
+  const QString text = editor.Text();
+  const qsizetype start = std::clamp<qsizetype>(editor.SelStart(), 0, text.size());
+  const qsizetype length = std::clamp<qsizetype>(editor.SelLength(), 0, text.size() - start);
+  selStart = int32_t(Utf8Length(QStringView(text).left(start)));
+  selLength = int32_t(Utf8Length(QStringView(text).mid(start, length)));
+  return text.toUtf8();
+}
+
+void ApplyPluginResult(TCustomSrcEdit &editor, int32_t type, const QByteArray &text) {
+  if (type == PluginResultReplaceAll)
+    editor.SelectAll();
+  editor.SetSelText(QString::fromUtf8(text));
+}
 
 TPluginRun TPluginHost::Run(const QString &path, TPluginSite &site) {
   TLoadedLibrary loaded(path);

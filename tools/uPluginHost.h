@@ -14,6 +14,13 @@ struct TPluginAnswer {
   int32_t Status = -1;
 };
 
+class TCustomSrcEdit;
+
+// The view's text as a plug-in receives it (UTF-8, CR LF) and its selection as byte offsets into it.
+QByteArray PluginDocumentText(const TCustomSrcEdit &editor, int32_t &selStart, int32_t &selLength);
+// Puts a result of type PluginResultInsert or PluginResultReplaceAll into the view as one undo step.
+void ApplyPluginResult(TCustomSrcEdit &editor, int32_t type, const QByteArray &text);
+
 // What a plug-in run reads from and does to the program; the main window serves it.
 class TPluginSite {
 public:

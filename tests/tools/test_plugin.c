@@ -58,6 +58,9 @@ EXPORT const char *pluginStart(const char *text, int32_t selStart, int32_t selLe
   const char *wanted = getenv("HV_PLUGIN_RESULT");
   if (!wanted || strcmp(wanted, "<nil>") == 0)
     return NULL;
+  /* "<echo>" hands the received text back, for timing a whole run. */
+  if (strcmp(wanted, "<echo>") == 0)
+    wanted = text;
   free(result);
   result = strdup(wanted);
   return result;
