@@ -5,6 +5,7 @@
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/text/CommaText.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguageSync.h"
 #include "services/uMainLists.h"
@@ -372,6 +373,9 @@ void PluginHostTest::olderRequests_data() {
   QTest::newRow("without meaning") << QByteArray("0\x1e" "24\x1e" "26\x1e" "27\x1e" "29\x1e" "4000000000")
                                    << QStringList{"00", "00", "00", "00", "00", "00"} << none;
   QTest::newRow("plug-in folder") << QByteArray("17") << QStringList{"00<plugins>"} << none;
+  QTest::newRow("lists and language")
+      << QByteArray("25\x1e" "28\x1e" "21\x1e" "14\x1e" "19")
+      << QStringList{"00<highlighters>", "00<highlighter>", "00<recent>", "00<language>", "00<explorer>"} << none;
 }
 
 void PluginHostTest::olderRequests() {
@@ -393,7 +397,16 @@ void PluginHostTest::olderRequests() {
   QStringList logged = Log().filter(QRegularExpression("^reply "));
   for (QString &line : logged)
     line = line.mid(6).replace("\\r\\n", "\r\n");
+  QStringList highlighters;
+  for (int i = 0; i < main.barOptionsHighlighter->count(); ++i)
+    highlighters << main.barOptionsHighlighter->itemText(i);
+  QVERIFY(highlighters.size() > 1);
   replies.replaceInStrings("<plugins>", PluginFolder());
+  replies.replaceInStrings("<highlighters>", CommaText(highlighters));
+  replies.replaceInStrings("<highlighter>", main.barOptionsHighlighter->currentText());
+  replies.replaceInStrings("<recent>", CommaText(main.tbxMRUList.Items));
+  replies.replaceInStrings("<language>", main.multiLanguageSync->Language());
+  replies.replaceInStrings("<explorer>", main.FActiveExplorerList->Root() + "/");
   QCOMPARE(logged, replies);
   QCOMPARE(Log().first(), QStringLiteral("handle set"));
   check(main, *child);
