@@ -223,6 +223,13 @@ public:
   TformPrintOptions *formPrintOptions = nullptr;
   TformPrintPreview *formPrintPreview = nullptr;
   void DoCreatePluginsList();
+  // Plug-ins by their listing index (the Tag of their items): paths, pictures, runs, the manager.
+  QStringList FPluginPaths;
+  int FPluginCount = 0;
+  QList<QIcon> imageListPlugins, imageListPluginsBig;
+  void ConnectPluginCommands();
+  void DoOpenPlugin(int index);
+  void DoOpenOptionsPluginsScripts();
   void StartScriptEngine();
   void InitTopStyleSupport();
   void ApplyToolbarButtons();

@@ -131,6 +131,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectPrintCommands();
   ConnectSearchCommands();
   ConnectProgramCommands();
+  ConnectPluginCommands();
   ConnectClipboardCommands();
   ConnectRibbonCommands();
   ConnectCheckCommands();

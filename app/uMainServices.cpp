@@ -134,7 +134,6 @@ void TformMain::LoadOwnHighlighting() {
     barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
 }
 
-void TformMain::DoCreatePluginsList() {}
 void TformMain::StartScriptEngine() {}
 
 bool TformMain::ReadShortcutsFile(const QString &fileName) {

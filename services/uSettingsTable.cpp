@@ -33,6 +33,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Other", "FireFoxPath", TSettingType::Text, ""},
       {"Other", "SelfHTMLDir", TSettingType::Text, ""},
       {"Other", "SelfPHPDir", TSettingType::Text, ""},
+      {"Other", "PluginDir", TSettingType::Text, ""},
       {"Other", "QuickMenu", TSettingType::Bool, "1"},
       {"Other", "FilterIndex", TSettingType::Integer, "1"},
       {"Other", "MinimizeToSysTray", TSettingType::Bool, "0"},
@@ -253,6 +254,8 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Web", "CommunityUrl", TSettingType::Text, "https://community.halvetra.example/"},
       {"Web", "DonationUrl", TSettingType::Text, "https://www.halvetra.example/donate/"},
       {"Web", "ReportServer", TSettingType::Text, "https://report.halvetra.example/"},
+      {"Web", "HtmlReferenceUrl", TSettingType::Text, "https://wiki.selfhtml.org/"},
+      {"Web", "PhpReferenceUrl", TSettingType::Text, "https://www.selfphp.de/"},
       // The help sites window.
       {"Other", "HelpFile", TSettingType::Integer, "-1"},
   };

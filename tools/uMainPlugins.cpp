@@ -1,0 +1,362 @@
+// The main window's plug-ins: listing them in the menus and bars, running one, and the host's answers.
+#include "app/uMain.h"
+
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "editor/SrcEdit.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/shell/FileOperation.h"
+#include "platform/text/CommaText.h"
+#include "platform/ui/ModalRunner.h"
+#include "plugins/plugin_api.h"
+#include "services/hvMultiLanguage.h"
+#include "services/hvMultiLanguageSync.h"
+#include "services/uExternalPrograms.h"
+#include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "tools/uPluginHost.h"
+#include "tools/uPlugins.h"
+#include "workspace/ShellCtrls.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+// The shortcut editor tells plug-in items of the Extras menu from script items by this.
+constexpr int kPluginMenuGroup = 1;
+constexpr int kGenericPluginImage = 23;
+constexpr int kFixedLeadingExtras = 10;
+constexpr int kFixedTrailingExtras = 4;
+
+QString WithSlash(const QString &folder) {
+  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// The main window as a plug-in sees it; every call works on the document active at that moment.
+class TMainPluginSite final : public TPluginSite {
+public:
+  explicit TMainPluginSite(TformMain &main) : FMain(main) {}
+
+  void *MainHandle() override { return static_cast<QWidget *>(&FMain); }
+
+  QByteArray DocumentText(int32_t &selStart, int32_t &selLength) override {
+    selStart = selLength = 0;
+    TCustomSrcEdit *editor = Editor();
+    return editor ? PluginDocumentText(*editor, selStart, selLength) : QByteArray();
+  }
+
+  void ApplyResult(int32_t type, const QByteArray &text) override {
+    if (TCustomSrcEdit *editor = Editor())
+      ApplyPluginResult(*editor, type, text);
+  }
+
+  TPluginAnswer Answer(int32_t question) override {
+    const auto text = [](const QString &value) { return TPluginAnswer{false, value.toUtf8(), 0, 0}; };
+    switch (question) {
+    case PluginQuestionTitle:
+      return text(Title());
+    case PluginQuestionVersion:
+      return text(ProgramVersion());
+    case PluginQuestionInterface:
+      return TPluginAnswer{true, {}, 2, 0};
+    case PluginQuestionPluginDir:
+      return text(UserDataPath(QStringLiteral("plugins/")));
+    case PluginQuestionExplorerDir:
+      return text(ExplorerFolder());
+    case PluginQuestionFileName: {
+      TformChild *child = TakeActiveChild(FMain);
+      return text(child ? child->FileName() : QString());
+    }
+    case PluginQuestionOpenFiles:
+      return text(OpenedFileList.join(QLatin1Char('|')));
+    case PluginQuestionRecentFiles:
+      return text(FMain.tbxMRUList.Items.join(QLatin1Char('|')));
+    default:
+      // A project's files folder (code 5) is never given while no project is open.
+      return TPluginAnswer{};
+    }
+  }
+
+  QByteArray Request(uint32_t request, const QByteArray &argument) override {
+    const QString value = RequestValue(request, QString::fromUtf8(argument));
+    return value.toUtf8();
+  }
+
+private:
+  static QString Title() { return QStringLiteral("Halvetra - Morvanti"); }
+
+  TCustomSrcEdit *Editor() {
+    TformChild *child = TakeActiveChild(FMain);
+    return child ? child->GetActiveEditor() : nullptr;
+  }
+
+  QString ExplorerFolder() const {
+    return FMain.FActiveExplorerList ? WithSlash(FMain.FActiveExplorerList->Root()) : QString();
+  }
+
+  bool IsOpenFileModified(const QString &fileName) const {
+    for (QMdiSubWindow *window : FMain.mdiArea->subWindowList())
+      if (auto *child = qobject_cast<TformChild *>(window->widget());
+          child && TformMain::SameFileName(child->FileName(), fileName))
+        return child->srcEdit->Modified();
+    return false;
+  }
+
+  QString Reference(const char *folderKey, const char *addressKey) const {
+    const QString folder = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QLatin1String(folderKey));
+    if (!folder.trimmed().isEmpty())
+      return folder;
+    return ReadSettingText(*SettingsIni, QStringLiteral("Web"), QLatin1String(addressKey));
+  }
+
+  // Moves the caret of "line" or "column,line"; anything that is not a number changes nothing.
+  static void MoveCaret(TCustomSrcEdit &editor, const QString &argument) {
+    const QStringList parts = argument.split(QLatin1Char(','));
+    if (parts.size() > 2)
+      return;
+    bool columnOk = true, lineOk = false;
+    const int line = parts.last().trimmed().toInt(&lineOk);
+    const int column = parts.size() == 2 ? parts.first().trimmed().toInt(&columnOk) : 0;
+    if (!lineOk || !columnOk)
+      return;
+    if (parts.size() == 2)
+      editor.SetCaretX(column);
+    editor.SetCaretY(line);
+  }
+
+  QString RequestValue(uint32_t request, const QString &argument) {
+    const QString done = QStringLiteral("1");
+    TformChild *child = TakeActiveChild(FMain);
+    TCustomSrcEdit *editor = child ? child->GetActiveEditor() : nullptr;
+    switch (request) {
+    case 1:
+      FMain.CreateMDIChild(argument);
+      return done;
+    case 2:
+      ++FMain.FUntitledCount;
+      if (FMain.CreateMDIChild(FMain.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +
+                               QStringLiteral(" [") + QString::number(FMain.FUntitledCount) + QLatin1Char(']')))
+        if (TCustomSrcEdit *created = Editor())
+          created->SetText(argument);
+      return done;
+    case 3:
+      if (editor)
+        MoveCaret(*editor, argument);
+      return done;
+    case 4:
+      return child ? child->FileName() : QString();
+    case 5:
+      return QString::number(FMain.DocumentCount());
+    case 6:
+    case 7: {
+      if (!editor)
+        return QString();
+      int32_t selStart = 0, selLength = 0;
+      PluginDocumentText(*editor, selStart, selLength);
+      return QString::number(request == 6 ? selStart : selLength);
+    }
+    case 8:
+      return editor ? editor->SelText() : QString();
+    case 9:
+    case 11:
+      if (editor) {
+        if (request == 11)
+          editor->SelectAll();
+        editor->SetSelText(argument);
+      }
+      return done;
+    case 10:
+      return editor ? editor->Text() : QString();
+    case 12:
+      return Title();
+    case 13:
+      return ProgramVersion();
+    case 14:
+      return FMain.multiLanguageSync ? FMain.multiLanguageSync->Language() : QString();
+    case 15:
+      return Reference("SelfHTMLDir", "HtmlReferenceUrl");
+    case 16:
+      return Reference("SelfPHPDir", "PhpReferenceUrl");
+    case 17: {
+      const QString folder = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QStringLiteral("PluginDir"));
+      return folder.isEmpty() ? UserDataPath(QStringLiteral("plugins/")) : folder;
+    }
+    case 19:
+      return ExplorerFolder();
+    case 20:
+      return CommaText(OpenedFileList);
+    case 21:
+      return CommaText(FMain.tbxMRUList.Items);
+    case 22: {
+      QString list;
+      for (const QString &line : ExternalPrograms) {
+        const TExternalProgram entry = ParseExternalProgram(line);
+        list += QLatin1Char('"') + entry.Program + QLatin1Char('=') + entry.Name + QStringLiteral("\",");
+      }
+      return list;
+    }
+    case 23: {
+      QStringList modified;
+      for (const QString &fileName : OpenedFileList)
+        if (IsOpenFileModified(fileName))
+          modified << fileName;
+      return CommaText(modified);
+    }
+    case 25: {
+      QStringList names;
+      for (int i = 0; i < FMain.barOptionsHighlighter->count(); ++i)
+        names << FMain.barOptionsHighlighter->itemText(i);
+      return CommaText(names);
+    }
+    case 28:
+      return FMain.barOptionsHighlighter->currentText();
+    default:
+      // 18 answers empty while no project is open; the rest have no meaning.
+      return QString();
+    }
+  }
+
+  TformMain &FMain;
+};
+
+}  // namespace
+
+void TformMain::ConnectPluginCommands() {
+  for (QAction *action : {actionPlugin0, actionPlugin1, actionPlugin2, actionPlugin3, actionPlugin4, actionPlugin5,
+                           actionPlugin6, actionPlugin7, actionPlugin8, actionPlugin9})
+    // The shortcut editor binds a plug-in by storing its index plus 1.
+    connect(action, &QAction::triggered, this, [this, action] { DoOpenPlugin(ActionTag(action) - 1); });
+  connect(actionOptionsPlugins, &QAction::triggered, this, &TformMain::DoOpenOptionsPluginsScripts);
+}
+
+void TformMain::DoCreatePluginsList() {
+  QWidget *updating[] = {menuMain, barPrograms, barPlugins, barScripts};
+  for (QWidget *widget : updating)
+    widget->setUpdatesEnabled(false);
+
+  FPluginCount = 0;
+  FPluginPaths.clear();
+  const auto clear = [](QWidget *place) {
+    for (QAction *item : place->actions()) {
+      place->removeAction(item);
+      if (item->parent() == place)
+        delete item;
+    }
+  };
+  clear(barExtrasPlugins->menu());
+  clear(barPlugins);
+  clear(barScripts);
+  clear(menuExtrasScripts);
+  const QList<QAction *> extras = menuExtras->actions();
+  for (qsizetype i = extras.size() - 1 - kFixedTrailingExtras; i >= kFixedLeadingExtras; --i) {
+    menuExtras->removeAction(extras[i]);
+    if (extras[i]->parent() == menuExtras)
+      delete extras[i];
+  }
+  imageListPlugins = {imageList.Icon(kGenericPluginImage)};
+  imageListPluginsBig = {imageListBig.Icon(kGenericPluginImage)};
+
+  // Sorted, because the numbered plug-in commands bind by listing index.
+  const QDir folder(UserDataPath(QStringLiteral("plugins/")));
+  const QString language = multiLanguageSync ? multiLanguageSync->Language() : QString();
+  for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (file.suffix().toLower() != QLatin1String(kPluginSuffix))
+      continue;
+    const QString base = file.fileName().chopped(file.suffix().size() + 1);
+    QString name, hint;
+    if (const QString description = folder.filePath(base + QStringLiteral(".dat")); QFileInfo(description).isFile()) {
+      const TMemIniFile ini(description);
+      name = ini.ReadString(language, QStringLiteral("Name"), QString());
+      hint = ini.ReadString(language, QStringLiteral("Hint"), QString());
+    }
+    if (name.isEmpty())
+      name = base;
+    if (hint.isEmpty())
+      hint = GetString(QStringLiteral("PluginOpen"), QStringLiteral("Plugin '%s' laden")).replace(QStringLiteral("%s"), name);
+    int image = 0;
+    if (const QIcon icon(folder.filePath(base + QStringLiteral(".ico"))); !icon.isNull() &&
+                                                                          !icon.availableSizes().isEmpty()) {
+      image = int(imageListPlugins.size());
+      imageListPlugins << icon;
+      imageListPluginsBig << icon;
+    }
+
+    const int index = FPluginCount;
+    const auto make = [&](QWidget *place, const QIcon &icon) {
+      auto *item = new QAction(icon, EscapeAmpersands(name, false), place);
+      item->setToolTip(hint);
+      item->setStatusTip(hint);
+      SetActionTag(item, index);
+      connect(item, &QAction::triggered, this, [this, item] { DoOpenPlugin(ActionTag(item)); });
+      return item;
+    };
+    QAction *menuItem = make(menuExtras, imageListPlugins[image]);
+    menuItem->setProperty("GroupIndex", kPluginMenuGroup);
+    menuExtras->insertAction(menuExtras->actions().value(index + kFixedLeadingExtras), menuItem);
+    barExtrasPlugins->menu()->addAction(make(barExtrasPlugins->menu(), imageListPlugins[image]));
+    const bool ribbon = FMenuStyle > 0;
+    QAction *button = make(barPlugins, ribbon ? imageListPluginsBig[image] : imageListPlugins[image]);
+    barPlugins->addAction(button);
+    if (ribbon)
+      FitRibbonItem(barPlugins, button);
+
+    FPluginPaths << file.absoluteFilePath();
+    ++FPluginCount;
+  }
+  barExtrasPlugins->menu()->addSeparator();
+  // The scripts are listed behind that separator once the script host exists.
+
+  TformChild *child = ActiveChild(*this);
+  const bool codeShown = child && !child->NotesShown();
+  for (QAction *item : barPlugins->actions())
+    item->setEnabled(codeShown);
+  const QList<QAction *> listed = menuExtras->actions();
+  for (int i = kFixedLeadingExtras; i < listed.size() - kFixedTrailingExtras; ++i) {
+    listed[i]->setVisible(codeShown);
+    listed[i]->setEnabled(codeShown);
+  }
+  for (QWidget *widget : updating)
+    widget->setUpdatesEnabled(true);
+}
+
+void TformMain::DoOpenPlugin(int index) {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child || child->NotesShown() || index < 0 || index >= FPluginCount)
+    return;
+  TMainPluginSite site(*this);
+  TPluginHost::Run(FPluginPaths[index], site);
+}
+
+void TformMain::DoOpenOptionsPluginsScripts() {
+  TformPlugins dialog(this);
+  const QString language = multiLanguageSync ? multiLanguageSync->Language() : QString();
+  dialog.SetItems(PluginListItems(UserDataPath(QStringLiteral("plugins")), language,
+                                  dialog.multiLanguage->GetString(QStringLiteral("PluginPlugin"), QStringLiteral("Plugin")),
+                                  dialog.multiLanguage->GetString(QStringLiteral("PluginScript"), QStringLiteral("Script"))));
+  if (ExecModal(&dialog) != 1)
+    return;
+  QStringList deactivate, activate;
+  PluginMoves(dialog.Entries(), dialog.Checked(), deactivate, activate);
+  // The move asks before replacing a file of the same name; rename(2) alone would not.
+  const auto move = [this](const QStringList &files, const QString &folder) {
+    if (files.isEmpty())
+      return;
+    TFileOperation operation;
+    operation.Operation = TFileOperationKind::Move;
+    operation.Sources = files;
+    operation.Destination = folder;
+    RunFileOperation(operation);
+  };
+  move(deactivate, UserDataPath(QStringLiteral("plugins/inactive")));
+  move(activate, UserDataPath(QStringLiteral("plugins")));
+  DoCreatePluginsList();
+}
