@@ -17,6 +17,7 @@
 #include "services/hvImageListView.h"
 #include "services/hvNamed.h"
 #include "webtools/uSearchResult.h"
+#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -135,6 +136,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCheckCommands();
   ConnectFunctionsPage();
   ConnectBrowserPreviewCommands();
+  ConnectProjectCommands(*this);
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
