@@ -55,7 +55,7 @@ void BM_ProjectBackup(benchmark::State &state) {
   }
   state.SetBytesProcessed(state.iterations() * kSiteBytes);
 }
-BENCHMARK(BM_ProjectBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ZipProgramLevel9(benchmark::State &state) {
   const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
@@ -75,7 +75,7 @@ void BM_ZipProgramLevel9(benchmark::State &state) {
   }
   state.SetBytesProcessed(state.iterations() * kSiteBytes);
 }
-BENCHMARK(BM_ZipProgramLevel9)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ZipProgramLevel9)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
