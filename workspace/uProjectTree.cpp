@@ -45,29 +45,40 @@ QIcon TProjectTree::CachedIcon(const QString &key, const QString &path, bool fol
 }
 
 void TProjectTree::AddProjectFolderNodes(const QString &folder, QList<QTreeWidgetItem *> &nodes) {
-  const QFileInfoList entries =
+  struct TEntry {
+    QString Name;
+    QString Path;
+    bool IsDir;
+  };
+  QList<TEntry> entries;
+  const QFileInfoList listing =
       QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  for (const QFileInfo &entry : entries) {
+  for (const QFileInfo &entry : listing) {
     const QString path = QDir::cleanPath(entry.absoluteFilePath());
-    auto *node = new QTreeWidgetItem({entry.fileName()});
     if (entry.isDir()) {
-      if (FInfo.ExcludedSubDirs.contains(WithFolderSlash(path).toLower())) {
-        delete node;
-        continue;
-      }
-      SetProjectFile(node, {path, false, false});
-      node->setIcon(0, CachedIcon(QStringLiteral("folder"), path, true));
-      node->setChildIndicatorPolicy(FolderHasEntries(path) ? QTreeWidgetItem::ShowIndicator
-                                                           : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+      if (!FInfo.ExcludedSubDirs.contains(WithFolderSlash(path).toLower()))
+        entries.append({entry.fileName(), path, true});
+      continue;
+    }
+    const QString extension = entry.suffix().toLower();
+    // The project file, its side files and any other data file are the program's, not the site's.
+    if (extension != QLatin1String("dat") && extension != QLatin1String("hvp"))
+      entries.append({entry.fileName(), path, false});
+  }
+  // Sorted before the nodes exist: comparing nodes reads their item data on every step.
+  std::sort(entries.begin(), entries.end(), [](const TEntry &a, const TEntry &b) {
+    return a.IsDir != b.IsDir ? a.IsDir : NaturalCompare(a.Name, b.Name) < 0;
+  });
+  nodes.reserve(nodes.size() + entries.size());
+  for (const TEntry &entry : std::as_const(entries)) {
+    auto *node = new QTreeWidgetItem({entry.Name});
+    SetProjectFile(node, {entry.Path, !entry.IsDir, false});
+    if (entry.IsDir) {
+      node->setIcon(0, CachedIcon(QStringLiteral("folder"), entry.Path, true));
+      node->setChildIndicatorPolicy(FolderHasEntries(entry.Path) ? QTreeWidgetItem::ShowIndicator
+                                                                 : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     } else {
-      const QString extension = entry.suffix().toLower();
-      // The project file, its side files and any other data file are the program's, not the site's.
-      if (extension == QLatin1String("dat") || extension == QLatin1String("hvp")) {
-        delete node;
-        continue;
-      }
-      SetProjectFile(node, {path, true, false});
-      node->setIcon(0, CachedIcon(extension, path, false));
+      node->setIcon(0, CachedIcon(QFileInfo(entry.Name).suffix().toLower(), entry.Path, false));
     }
     nodes << node;
   }
@@ -100,7 +111,6 @@ void TProjectTree::FillNode(QTreeWidgetItem *node) {
     return;
   QList<QTreeWidgetItem *> children;
   AddProjectFolderNodes(WithFolderSlash(file->Path), children);
-  std::sort(children.begin(), children.end(), &TProjectTree::NodeLess);
   node->addChildren(children);
 }
 
@@ -134,7 +144,7 @@ void TProjectTree::RebuildProjectTree(QTreeWidgetItem *node) {
     QList<QTreeWidgetItem *> nodes;
     AddProjectFolderNodes(FInfo.FilesDir, nodes);
     AddProjectExtraFileNodes(nodes);
-    std::sort(nodes.begin(), nodes.end(), &TProjectTree::NodeLess);
+    std::stable_sort(nodes.begin(), nodes.end(), &TProjectTree::NodeLess);
     FTree->addTopLevelItems(nodes);
   }
   ReexpandProjectNodes(node, expanded);
