@@ -19,6 +19,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "webtools/uFileReference.h"
+#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -717,5 +718,12 @@ void TformMain::RebuildRecentMenus() {
   for (const QString &project : tbxMRUListProject.Items) {
     QAction *item = menuProjectLatest->addAction(tbxMRUListProject.ShowPaths ? project : QFileInfo(project).completeBaseName());
     item->setProperty("Recent", true);
+    connect(item, &QAction::triggered, this, [this, project] { DoOpenProjectByList(*this, project); });
+  }
+  // "Liste leeren" only while the list has entries.
+  if (!tbxMRUListProject.Items.isEmpty()) {
+    menuProjectLatest->addSeparator();
+    connect(menuProjectLatest->addAction(GetString(QStringLiteral("ClearList"), QStringLiteral("Liste leeren"))),
+            &QAction::triggered, this, [this] { DoClearLatestProjects(*this); });
   }
 }

@@ -17,6 +17,7 @@
 #include "services/hvImageListView.h"
 #include "services/hvNamed.h"
 #include "webtools/uSearchResult.h"
+#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -140,6 +141,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectBrowserPreviewCommands();
   ConnectErrorReport();
   ConnectQuickMenuAndTray();
+  ConnectProjectCommands(*this);
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

@@ -46,8 +46,6 @@ const char *const kPageControlNames[] = {"infos", "features", "hidden"};
 
 }  // namespace
 
-bool TformMain::ProjectOpen() const { return false; }
-
 void TformMain::SetPanelUpdateLock(bool value) {
   FPanelUpdateLock = value;
   QCoreApplication::processEvents();
@@ -61,10 +59,6 @@ void TformMain::SetPanelUpdateLock(bool value) {
 }
 
 void TformMain::RefreshColorList(TMainDocument *) {}
-void TformMain::DoLoadProject(const QString &) {}
-QString TformMain::SelectedProjectFile() const { return QString(); }
-void TformMain::DoOpenProject() {}
-void TformMain::DoCreateNewProject() {}
 bool TformMain::IsFtpConnected() const { return FFtpTransferBusy; }
 void TformMain::DoOpenNotice() {}
 

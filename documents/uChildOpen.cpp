@@ -16,6 +16,7 @@
 #include "services/uSettingsTable.h"
 #include "tools/uImageViewer.h"
 #include "tools/uUnknownType.h"
+#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -104,6 +105,8 @@ QString TrimFileName(const QString &name) {
   return result.mid(begin, end - begin);
 }
 
+}  // namespace
+
 void ForgetMissingFile(TformMain &main, const QString &fileName) {
   main.tbxMRUList.Remove(fileName);
   main.tbxMRUListProject.Remove(fileName);
@@ -118,8 +121,6 @@ void ForgetMissingFile(TformMain &main, const QString &fileName) {
       delete row;
   }
 }
-
-}  // namespace
 
 bool AskUnknownType(TformMain &main, const QString &fileName) {
   return AskUnknownTypeQuestion(&main, fileName, [&main] {

@@ -9,6 +9,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "tools/uDiff.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QAction>
 #include <QDir>
@@ -121,9 +122,11 @@ void TformMain::DoOpenFileDiff() {
     return true;
   };
   host.OpenDialogFilter = [this] { return FOpenDialogFilter; };
-  host.OpenDialogFolder = [] { return QString(); };
+  host.OpenDialogFolder = [this] { return ProjectInfo.Open ? ProjectInfo.FilesDir : LastExplorerFolder(); };
   host.FavoriteFolders = [this] { return ExplorerFavoriteFolders(); };
-  host.DraggedFileName = [this](QObject *source) { return ExplorerDraggedFileName(source); };
+  host.DraggedFileName = [this](QObject *source) {
+    return source == treeViewProject ? SelectedProjectFile() : ExplorerDraggedFileName(source);
+  };
   host.AllFilesFilter = [this] { return FAllFilesFilter; };
   DoOpenDiff(*SettingsIni, host);
 }

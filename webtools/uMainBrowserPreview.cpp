@@ -14,6 +14,7 @@
 #include "tools/uImageViewer.h"
 #include "webtools/uBrowserPreviewCommand.h"
 #include "webtools/uBrowserPreviewHost.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,8 +71,17 @@ void TformMain::DeletePreviewTempFile() {
   FPreviewTempFile.clear();
 }
 
-// Projects are not built yet: no project is ever open.
-TPreviewProject TformMain::PreviewProject() const { return TPreviewProject(); }
+TPreviewProject TformMain::PreviewProject() const {
+  TPreviewProject project;
+  if (!ProjectInfo.Open)
+    return project;
+  project.Open = true;
+  project.UseStartFile = ProjectInfo.UseStartFile;
+  project.StartFile = ProjectInfo.StartFile;
+  project.FilesDir = ProjectInfo.FilesDir;
+  project.Files = ProjectInfo.Files;
+  return project;
+}
 
 QString TformMain::PreviewAddress(const QString &folder, const QString &fileName) const {
   return MapFileToWebAddress(QDir(folder).filePath(QFileInfo(fileName).fileName()), LocalFolderList);

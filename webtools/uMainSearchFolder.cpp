@@ -16,6 +16,7 @@
 #include "webtools/uMainFind.h"
 #include "webtools/uSearchFolder.h"
 #include "webtools/uSearchResult.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,9 +37,8 @@ void CreateSearchFolderWindow(TformMain &main) {
     return child && !child->Untitled() ? QFileInfo(child->FileName()).absolutePath() : QString();
   };
   sources.ExplorerFolder = [&main] { return main.LastExplorerFolder(); };
-  // The project model does not hand out its files folder yet.
-  sources.ProjectFilesDir = [] { return QString(); };
-  sources.ProjectFiles = [] { return QStringList(); };
+  sources.ProjectFilesDir = [] { return ProjectInfo.Open ? ProjectInfo.FilesDir : QString(); };
+  sources.ProjectFiles = [] { return ProjectInfo.Open ? ProjectInfo.Files : QStringList(); };
   sources.FavoriteFolders = [&main] { return main.ExplorerFavoriteFolders(); };
   main.formSearchFolder = new TformSearchFolder(&main, sources);
   ReadProgramLines(UserDataPath(QStringLiteral("data/search_folders.dat")), main.formSearchFolder->FHistory);

@@ -229,8 +229,9 @@ bool TFileOperation::RenameOne() {
 }
 
 bool TFileOperation::DeleteAll() {
-  if (ShowMessageBox(Owner, Texts.ConfirmDelete.arg(Sources.size()), Texts.Caption, MB_YESNO | MB_ICONQUESTION) !=
-      mrYes) {
+  if (Confirm &&
+      ShowMessageBox(Owner, Texts.ConfirmDelete.arg(Sources.size()), Texts.Caption, MB_YESNO | MB_ICONQUESTION) !=
+          mrYes) {
     FCancelled = true;
     return false;
   }

@@ -34,6 +34,8 @@ public:
   QStringList Sources;
   QString Destination;
   QWidget *Owner = nullptr;
+  // Delete asks before it moves anything to the trash unless this is cleared.
+  bool Confirm = true;
   TFileOperationTexts Texts;
 
   // True only when every source was done; false after a failure, a skipped
