@@ -135,6 +135,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCheckCommands();
   ConnectFunctionsPage();
   ConnectBrowserPreviewCommands();
+  ConnectOptionsListCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
