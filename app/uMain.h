@@ -217,6 +217,11 @@ public:
   // The printer the print dialogs and the page setup share.
   QPrinter *Printer();
   void ConnectPrintCommands();
+  // The list editors of the Options menu (settings/uMainOptionsLists.cpp).
+  void ConnectOptionsListCommands();
+  void DoOpenOptionsFavorites();
+  int DoOpenOptionsWebsites();
+  void DoOpenOptionsPrograms();
   std::unique_ptr<TSrcEditPrint> srcEditPrint = std::make_unique<TSrcEditPrint>(),
                                  srcEditPrintExtra = std::make_unique<TSrcEditPrint>();
   std::unique_ptr<QPrinter> FPrinter;

@@ -583,7 +583,7 @@ void TformMain::StepTranslateTexts() {
   FStatusOverwrite = GetString(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
   FAllFilesFilter = GetString(QStringLiteral("AllFiles"), QStringLiteral("Alle Dateien")) + QStringLiteral("|*");
   FApplicationsFilter = GetString(QStringLiteral("Applications"), QStringLiteral("Anwendungen")) +
-                        QStringLiteral("|*.exe|") + FAllFilesFilter;
+                        QStringLiteral("|*|") + FAllFilesFilter;
   FImageDialogFilter = GetString(QStringLiteral("AllImages"), QStringLiteral("Alle Bild-Dateien")) +
                        QStringLiteral("|*.bmp;*.gif;*.jpg;*.jpeg;*.png|") + FAllFilesFilter +
                        QStringLiteral("|GIF|*.gif|JPEG|*.jpg;*.jpeg|PNG|*.png|Bitmap|*.bmp");

@@ -142,6 +142,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectErrorReport();
   ConnectQuickMenuAndTray();
   ConnectProjectCommands(*this);
+  ConnectOptionsListCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();

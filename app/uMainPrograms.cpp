@@ -129,11 +129,10 @@ void TformMain::DoCreateWebsitesList() {
     connect(item, &QAction::triggered, this, [this, item] { DoOpenOwnWebsite(item); });
   }
   menuHelpWebsites->addSeparator();
-  // The websites editor belongs to the options dialogs, which are not here yet.
-  menuHelpWebsites
-      ->addAction(imageList.Icon(MainImage::WebsitesEdit),
-                  GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")))
-      ->setEnabled(false);
+  QAction *edit = menuHelpWebsites->addAction(imageList.Icon(MainImage::WebsitesEdit),
+                                              GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")));
+  edit->setObjectName(QStringLiteral("menuHelpWebsitesEdit"));
+  connect(edit, &QAction::triggered, this, [this] { DoOpenOptionsWebsites(); });
 }
 
 void TformMain::DoOpenOwnWebsite(QAction *item) { ShellOpen(WebsiteAddress(item->data().toString())); }

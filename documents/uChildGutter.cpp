@@ -13,11 +13,9 @@ void TformChild::srcEditGutterClick(TCustomSrcEdit *sender, Qt::MouseButton butt
 void TformChild::srcEditSpecialLineColors(TCustomSrcEdit *sender, int line, bool &special, TColor &foreground,
                                           TColor &background) {
   Q_UNUSED(foreground);
-  // Pink, green, blue and yellow, as the line-colour menu names them.
-  static constexpr TColor colors[] = {0x00F3BDFD, 0x00BEFCC5, 0x00FDD6BD, 0x0093F7F4};
   const uint8_t color = GetLineColor(*sender->Lines(), line - 1);
   if (color < 1 || color > 4)
     return;
   special = true;
-  background = colors[color - 1];
+  background = kLineMarkColors[color - 1];
 }

@@ -2,8 +2,12 @@
 #pragma once
 
 #include "editor/SrcEditTextBuffer.h"
+#include "platform/ui/ColorCodec.h"
 
 #include <cstdint>
+
+// The four marker colours, pink, green, blue and yellow, as the line-colour menu names them.
+inline constexpr TColor kLineMarkColors[4] = {0x00F3BDFD, 0x00BEFCC5, 0x00FDD6BD, 0x0093F7F4};
 
 // The data of one line: Reserved (always 0 so far) and Color (0 none, 1 to 4 the
 // four marker colours). It travels by value in the line's object slot, which is

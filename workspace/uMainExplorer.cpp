@@ -203,9 +203,10 @@ void TformMain::ExplorerEnter(TShellListView *list) {
 }
 
 void TformMain::ExplorerPathInput(TShellListView *list, const QString &text) {
-  // The favourites editor is not built yet: the marker leaves the list as it is.
-  if (text == FFavoritesMarker)
+  if (text == FFavoritesMarker) {
+    DoOpenOptionsFavorites();
     return;
+  }
   const QString folder = StoredFolder(text);
   try {
     list->ChangeRoot(!folder.isEmpty() && QFileInfo(folder).isDir() ? folder : kMyComputerRoot);

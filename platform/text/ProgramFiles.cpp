@@ -69,9 +69,18 @@ QStringList ReadSortedProgramLines(const QString &fileName) {
   QStringList lines;
   ReadProgramLines(fileName, lines);
   lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
-  std::sort(lines.begin(), lines.end(),
-            [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  SortLinesIgnoringCase(lines);
   return lines;
+}
+
+namespace {
+bool LessIgnoringCase(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+}  // namespace
+
+void SortLinesIgnoringCase(QStringList &lines) { std::stable_sort(lines.begin(), lines.end(), LessIgnoringCase); }
+
+qsizetype SortedLineIndex(const QStringList &lines, const QString &line) {
+  return std::lower_bound(lines.begin(), lines.end(), line, LessIgnoringCase) - lines.begin();
 }
 
 namespace {

@@ -23,6 +23,13 @@ bool ReadProgramLines(const QString &fileName, QStringList &lines);
 // cannot be read.
 QStringList ReadSortedProgramLines(const QString &fileName);
 
+// Sorts lines without regard to letter case; equal lines keep their order,
+// so duplicates stay (the list editors' order).
+void SortLinesIgnoringCase(QStringList &lines);
+// Where `line` goes in lines sorted that way: before the first line that is
+// not smaller, so an added duplicate lands next to its twin.
+qsizetype SortedLineIndex(const QStringList &lines, const QString &line);
+
 // Writes lines as UTF-8 without BOM, each followed by CR LF. The write is
 // atomic: on failure the old file is intact and `error` says why. With
 // `permissions` set, the file gets exactly these (saved passwords: 0600).

@@ -66,6 +66,8 @@ private Q_SLOTS:
   void cleanup();
   void websitesMenuListsEachEntryOnceAndOpensItsLine();
   void makersPagesOpenTheirSettings();
+  void listEditorsOpenFromTheirCommands();
+  void programsEditorOkRebuildsTheMenus();
   void programsFillEveryPlace();
   void programGetsActiveDocument_data();
   void programGetsActiveDocument();
@@ -159,12 +161,48 @@ void MainProgramsTest::websitesMenuListsEachEntryOnceAndOpensItsLine() {
   QCOMPARE(items[0]->statusTip(), QString("Website 'h.example/a' öffnen"));
   QVERIFY(items[3]->isSeparator());
   QCOMPARE(items[4]->text(), QString("Websites verwalten"));
-  // Its editor is not built: the item says so by being off.
-  QVERIFY(!items[4]->isEnabled());
+  items[4]->trigger();
+  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FRequests[0].DialogClass, QString("TformOptionsWebsites"));
   for (QAction *item : items.mid(0, 3))
     item->trigger();
   QCOMPARE(FOpened, (QList<QUrl>{QUrl("http://h.example/a"), QUrl("http://h"), QUrl("https://s.example/?a=1&b=2")}));
   QCOMPARE(FOpened[2].query(), QString("a=1&b=2"));
+}
+
+void MainProgramsTest::listEditorsOpenFromTheirCommands() {
+  TformMain main;
+  main.actionOptionsFavorites->trigger();
+  main.actionOptionsPrograms->trigger();
+  // Choosing the favourites marker in an explorer path box opens their editor too.
+  main.ExplorerPathInput(main.listViewExplorerLeft, main.FFavoritesMarker);
+  QStringList dialogs;
+  for (const TModalRequest &request : FRequests)
+    dialogs << request.DialogClass;
+  QCOMPARE(dialogs, (QStringList{"TformOptionsFavorites", "TformOptionsPrograms", "TformOptionsFavorites"}));
+  QVERIFY(main.actionOptionsFavorites->isEnabled());
+  QVERIFY(main.actionOptionsPrograms->isEnabled());
+}
+
+void MainProgramsTest::programsEditorOkRebuildsTheMenus() {
+  TformMain main;
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass != "TformOptionsPrograms")
+      return TModalReply{};
+    request.Dialog->findChild<QPushButton *>("buttonProgramsAdd")->click();
+    request.Dialog->findChild<QPushButton *>("buttonOk")->click();
+    return TModalReply{1};
+  });
+  ExternalPrograms.clear();
+  main.DoOpenOptionsPrograms();
+  const QString line = "Neues Programm" + kSep + kSep + kSep;
+  QCOMPARE(ExternalPrograms, QStringList{line});
+  QStringList lines;
+  QVERIFY(ReadProgramLines(UserDataPath("data/programs.dat"), lines));
+  QCOMPARE(lines, QStringList{line});
+  const QList<QAction *> items = ItemsAfter(main.menuExtrasPrograms, 2);
+  QCOMPARE(items.size(), 1);
+  QCOMPARE(items[0]->text(), QString("Neues Programm"));
 }
 
 void MainProgramsTest::makersPagesOpenTheirSettings() {

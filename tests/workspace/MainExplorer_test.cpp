@@ -178,9 +178,16 @@ void MainExplorerTest::pathBoxInput() {
     QVERIFY(folder->IsVirtual());
   else
     QCOMPARE(folder->PathName(), FSite.Path(shown));
-  // The marker text leaves the list where it is.
+  // The marker text opens the favourites editor and leaves the list where it is.
+  QString asked;
+  SetModalAnswerer([&asked](const TModalRequest &request) -> std::optional<TModalReply> {
+    asked = request.DialogClass;
+    return TModalReply{};
+  });
   box->setEditText(main.FFavoritesMarker);
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  SetModalAnswerer(nullptr);
+  QCOMPARE(asked, QString("TformOptionsFavorites"));
   QCOMPARE(main.listViewExplorerLeft->RootFolder(), folder);
 }
 

@@ -1,0 +1,38 @@
+// The main window's commands that open the list editors of the Options menu: favourites, websites, programs.
+#include "app/uMain.h"
+
+#include "platform/ui/ModalRunner.h"
+#include "services/uMainLists.h"
+#include "services/uPaths.h"
+#include "settings/uOptionsFavorites.h"
+#include "settings/uOptionsPrograms.h"
+#include "settings/uOptionsWebsites.h"
+
+void TformMain::ConnectOptionsListCommands() {
+  connect(actionOptionsFavorites, &QAction::triggered, this, &TformMain::DoOpenOptionsFavorites);
+  connect(actionOptionsPrograms, &QAction::triggered, this, &TformMain::DoOpenOptionsPrograms);
+}
+
+void TformMain::DoOpenOptionsFavorites() {
+  TformOptionsFavorites form(barExplorerLeftDrivesComboBox, barExplorerRightDrivesComboBox, FFavoritesMarker, this);
+  ExecModal(&form);
+}
+
+int TformMain::DoOpenOptionsWebsites() {
+  TformOptionsWebsites form(UserDataPath(QStringLiteral("data/websites.dat")), [this] { DoCreateWebsitesList(); },
+                            this);
+  return ExecModal(&form);
+}
+
+void TformMain::DoOpenOptionsPrograms() {
+  TOptionsProgramsHost host;
+  host.FileName = UserDataPath(QStringLiteral("data/programs.dat"));
+  host.ApplicationsFilter = FApplicationsFilter;
+  host.FavoriteFolders = [this] { return ExplorerFavoriteFolders(); };
+  host.Apply = [this](const QStringList &programs) {
+    ExternalPrograms = programs;
+    DoCreateProgramsList();
+  };
+  TformOptionsPrograms form(ExternalPrograms, host, this);
+  ExecModal(&form);
+}
