@@ -33,6 +33,18 @@ class ChildCompletionInsertTest : public QObject {
     return std::make_unique<TSrcIniHighlighter>();
   }
 
+  // A shown document window whose first view has the focus and the highlighter of `kind`.
+  struct TSession {
+    std::unique_ptr<TSrcCustomHighlighter> Lighter;
+    TformChild Child;
+    TSession(TSrcWebEngine &engine, const QString &kind) : Lighter(MakeHighlighter(engine, kind)) {
+      Child.srcEdit->SetHighlighter(Lighter.get());
+      Child.show();
+      Child.srcEdit->setFocus();
+    }
+    ~TSession() { Child.srcEdit->SetHighlighter(nullptr); }
+  };
+
   // Puts `text` ("|" marks the caret) into the window's first view.
   static void SetText(TformChild &child, QString text) {
     const int caret = int(text.indexOf(u'|'));
@@ -126,21 +138,17 @@ private Q_SLOTS:
     QFETCH(QString, after);
     QFETCH(int, hints);
     SettingsIni->WriteString("Replace", "Specials0", specials0);
-    const std::unique_ptr<TSrcCustomHighlighter> lighter = MakeHighlighter(FEngine, highlighter);
-    TformChild child;
-    child.srcEdit->SetHighlighter(lighter.get());
+    TSession session(FEngine, highlighter);
+    TformChild &child = session.Child;
     child.srcCompleteParams->OnExecute = [this](TSrcCompletionType, TSrcCompletionProposal *, QString &, int &,
                                                 int &, bool &canExecute) {
       ++FHints;
       canExecute = false;
     };
-    child.show();
-    child.srcEdit->setFocus();
     SetText(child, before);
     Type(child, keys);
     QCOMPARE(TextWithCaret(child), after);
     QCOMPARE(FHints, hints);
-    child.srcEdit->SetHighlighter(nullptr);
   }
 
   // After a completion the list that fits the new place opens by itself.
@@ -159,34 +167,26 @@ private Q_SLOTS:
     QFETCH(QString, keys);
     QFETCH(QString, firstEntry);
     QFETCH(int, context);
-    const std::unique_ptr<TSrcCustomHighlighter> lighter = MakeHighlighter(FEngine, highlighter);
-    TformChild child;
-    child.srcEdit->SetHighlighter(lighter.get());
-    child.show();
-    child.srcEdit->setFocus();
+    TSession session(FEngine, highlighter);
+    TformChild &child = session.Child;
     SetText(child, before);
     Type(child, keys);
     QVERIFY(child.srcCompleteCode->Active());
     QCOMPARE(int(child.CompletionContext), context);
     QVERIFY(child.srcCompleteCode->ItemList.value(0).contains(firstEntry));
-    child.srcEdit->SetHighlighter(nullptr);
   }
 
   void cancelledDialogInsertsNothing() {
     CompletionLinkDialog = [] { return QStringLiteral("$cancel$"); };
     CompletionColorDialog = nullptr;
-    const std::unique_ptr<TSrcCustomHighlighter> lighter = MakeHighlighter(FEngine, "html");
-    TformChild child;
-    child.srcEdit->SetHighlighter(lighter.get());
-    child.show();
-    child.srcEdit->setFocus();
+    TSession session(FEngine, QStringLiteral("html"));
+    TformChild &child = session.Child;
     SetText(child, "<a href=\"|\" color=\"\"");
     Type(child, "^\n");
     QCOMPARE(TextWithCaret(child), QStringLiteral("<a href=\"|\" color=\"\""));
     child.srcEdit->SetCaretXY(BufferCoord(19, 1));
     Type(child, "^\n");
     QCOMPARE(TextWithCaret(child), QStringLiteral("<a href=\"\" color=\"|\""));
-    child.srcEdit->SetHighlighter(nullptr);
   }
 
   void iniAndXmlOpenNoList_data() {
@@ -196,28 +196,20 @@ private Q_SLOTS:
   }
   void iniAndXmlOpenNoList() {
     QFETCH(QString, highlighter);
-    const std::unique_ptr<TSrcCustomHighlighter> lighter = MakeHighlighter(FEngine, highlighter);
-    TformChild child;
-    child.srcEdit->SetHighlighter(lighter.get());
-    child.show();
-    child.srcEdit->setFocus();
+    TSession session(FEngine, highlighter);
+    TformChild &child = session.Child;
     Type(child, "<a ^");
     QVERIFY(!child.srcCompleteCode->Active());
-    child.srcEdit->SetHighlighter(nullptr);
   }
 
   void completionIsUndoneInOneStep() {
-    const std::unique_ptr<TSrcCustomHighlighter> lighter = MakeHighlighter(FEngine, "html");
-    TformChild child;
-    child.srcEdit->SetHighlighter(lighter.get());
-    child.show();
-    child.srcEdit->setFocus();
+    TSession session(FEngine, QStringLiteral("html"));
+    TformChild &child = session.Child;
     SetText(child, "<?php |");
     Type(child, "str^\n");
     QCOMPARE(child.srcEdit->Text(), QStringLiteral("<?php strlen();"));
     child.srcEdit->Undo();
     QCOMPARE(child.srcEdit->Text(), QStringLiteral("<?php str"));
-    child.srcEdit->SetHighlighter(nullptr);
   }
 };
 
