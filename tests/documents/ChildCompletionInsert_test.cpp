@@ -189,6 +189,25 @@ private Q_SLOTS:
     QCOMPARE(TextWithCaret(child), QStringLiteral("<a href=\"\" color=\"|\""));
   }
 
+  void phpListOpensWhileTypingOutsideStrings_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("code") << "<?php |" << true;
+    QTest::newRow("string") << "<?php echo 'x|';" << false;
+    QTest::newRow("comment") << "<?php // x|" << false;
+    QTest::newRow("markup") << "<p>|" << false;
+  }
+  void phpListOpensWhileTypingOutsideStrings() {
+    QFETCH(QString, before);
+    QFETCH(bool, opens);
+    SettingsIni->WriteBool("Other", "CompletePhpFunctionsAuto", true);
+    TSession session(FEngine, QStringLiteral("html"));
+    TformChild &child = session.Child;
+    SetText(child, before);
+    Type(child, "s");
+    QCOMPARE(child.srcCompleteCode->Active(), opens);
+  }
+
   void iniAndXmlOpenNoList_data() {
     QTest::addColumn<QString>("highlighter");
     QTest::newRow("INI") << "ini";
