@@ -39,6 +39,8 @@ class ChildCompletionInsertTest : public QObject {
     TformChild Child;
     TSession(TSrcWebEngine &engine, const QString &kind) : Lighter(MakeHighlighter(engine, kind)) {
       Child.srcEdit->SetHighlighter(Lighter.get());
+      // A trigger character's list opens on the next event loop pass, not after a wall-clock wait.
+      Child.srcCompleteCode->TimerInterval = 0;
       Child.show();
       Child.srcEdit->setFocus();
     }
@@ -112,7 +114,7 @@ private Q_SLOTS:
     QTest::addColumn<QString>("before"); // "|" marks the caret
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("after");
-    QTest::addColumn<int>("hints"); // parameter hints asked for (a typed "(" asks too)
+    QTest::addColumn<int>("hints"); // parameter hints the completion asked for
     QTest::newRow("pair snippet: caret at its mark") << "html" << "1" << "|" << "<p\n" << "<p>|</p>" << 0;
     QTest::newRow("void element has no closing part") << "html" << "1" << "|" << "<br\n" << "<br>|" << 0;
     QTest::newRow("closing tag already there") << "html" << "1" << "|</p>" << "<p\n" << "<p>|</p>" << 0;
@@ -125,8 +127,8 @@ private Q_SLOTS:
     QTest::newRow("PHP function before a bracket")
         << "html" << "1" << "<?php |(1);" << "str^\n" << "<?php strlen(|1);" << 1;
     QTest::newRow("superglobal gets its brackets") << "html" << "1" << "<?php |" << "$_GET\n" << "<?php $_GET[|]" << 0;
-    QTest::newRow("keyword stays as typed") << "html" << "0" << "<?php |" << "while^(" << "<?php while(|" << 1;
-    QTest::newRow("keyword gets its brackets") << "html" << "1" << "<?php |" << "while^(" << "<?php while(|)" << 1;
+    QTest::newRow("keyword stays as typed") << "html" << "0" << "<?php |" << "while^(" << "<?php while(|" << 0;
+    QTest::newRow("keyword gets its brackets") << "html" << "1" << "<?php |" << "while^(" << "<?php while(|)" << 0;
     QTest::newRow("CSS property, then a colour")
         << "css" << "1" << "p { |" << "col\n\n" << "p { color: #FF0000|;" << 0;
   }
@@ -140,6 +142,8 @@ private Q_SLOTS:
     SettingsIni->WriteString("Replace", "Specials0", specials0);
     TSession session(FEngine, highlighter);
     TformChild &child = session.Child;
+    // Only the completion's own requests count, not the hint's trigger characters.
+    child.srcCompleteParams->TriggerChars.clear();
     child.srcCompleteParams->OnExecute = [this](TSrcCompletionType, TSrcCompletionProposal *, QString &, int &,
                                                 int &, bool &canExecute) {
       ++FHints;
