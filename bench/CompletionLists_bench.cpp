@@ -3,8 +3,10 @@
 
 #include "codeassist/uCompletionContext.h"
 #include "codeassist/uCompletionLists.h"
+#include "documents/uChild.h"
 #include "editor/SrcEdit.h"
 #include "platform/completion/SrcCompletionProposal.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 
 #include <QStringList>
 
@@ -90,6 +92,43 @@ void BM_ListOpensAtEnd(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_ListOpensAtEnd)->Unit(benchmark::kMillisecond);
+
+// A document window's code list opened (and closed again) at the end of the page followed
+// by `tail`: the highlighter and language at the caret, the rules and the builder of that list.
+void OpenInDocumentAtEnd(benchmark::State &state, const QString &tail) {
+  TSrcWebEngine engine;
+  TSrcWebHighlighter html(TSrcWebMode::Html, &engine);
+  {
+    TformChild child;
+    child.srcEdit->SetHighlighter(&html);
+    child.resize(800, 600);
+    child.srcEdit->SetText(Lines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + tail);
+    const int last = child.srcEdit->Lines()->Count();
+    child.srcEdit->SetCaretXY(BufferCoord(int(child.srcEdit->Lines()->Get(last - 1).size()) + 1, last));
+    for (auto _ : state) {
+      child.srcCompleteCode->ActivateCompletion(child.srcEdit);
+      child.srcCompleteCode->CancelCompletion();
+    }
+    child.srcEdit->SetHighlighter(nullptr);
+  }
+}
+
+void BM_DocumentTagListAtEnd(benchmark::State &state) { OpenInDocumentAtEnd(state, QStringLiteral("<b")); }
+void BM_DocumentAttributeListAtEnd(benchmark::State &state) { OpenInDocumentAtEnd(state, QStringLiteral("<a ")); }
+void BM_DocumentLinkListAtEnd(benchmark::State &state) { OpenInDocumentAtEnd(state, QStringLiteral("<a href=\"")); }
+void BM_DocumentCssValueListAtEnd(benchmark::State &state) {
+  OpenInDocumentAtEnd(state, QStringLiteral("<p style=\"color: "));
+}
+void BM_DocumentPhpFunctionListAtEnd(benchmark::State &state) {
+  OpenInDocumentAtEnd(state, QStringLiteral("<?php str"));
+}
+void BM_DocumentPhpVariableListAtEnd(benchmark::State &state) { OpenInDocumentAtEnd(state, QStringLiteral("<?php $")); }
+BENCHMARK(BM_DocumentTagListAtEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentAttributeListAtEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentLinkListAtEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentCssValueListAtEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentPhpFunctionListAtEnd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentPhpVariableListAtEnd)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

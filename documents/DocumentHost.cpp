@@ -18,3 +18,7 @@ void SetDocumentHost(TDocumentHost *host) { RegisteredHost = host; }
 
 QString TDocumentHost::NotesExportFolder() const { return QString(); }
 bool TDocumentHost::PrintList(const QStringList &, const QString &) { return false; }
+void TDocumentHost::ShowTemplateHint(const QString &) {}
+
+std::function<bool(QString &colour)> CompletionColorDialog;
+std::function<QString()> CompletionLinkDialog;

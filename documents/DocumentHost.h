@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <Qt>
 
+#include <functional>
+
 class QMenu;
 class TCustomSrcEdit;
 class TformChild;
@@ -66,7 +68,16 @@ public:
   virtual QString NotesExportFolder() const;
   // Prints lines with a title as a list; false when nothing was printed (also without a main window).
   virtual bool PrintList(const QStringList &lines, const QString &title);
+  // A template of that name exists: the quick-information window shows it as the
+  // template hint (nothing without a main window).
+  virtual void ShowTemplateHint(const QString &word);
 };
+
+// The colour chooser and the insert-link dialog the completion lists open. Unset while the
+// program has neither: the entries that need them then insert the empty text. The colour
+// chooser answers true and the colour text on OK; the link dialog answers the link or "$cancel$".
+extern std::function<bool(QString &colour)> CompletionColorDialog;
+extern std::function<QString()> CompletionLinkDialog;
 
 // The registered host, none while there is no main window.
 TDocumentHost *DocumentHost();

@@ -306,6 +306,8 @@ void TformChild::BindViewEvents(TSrcEdit *view) {
                                      TColor &background) {
     srcEditSpecialLineColors(sender, line, special, foreground, background);
   };
+  view->OnCommandProcessed.Add(this, [this](TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar,
+                                            TSrcCommandData *) { srcEditCommandProcessed(sender, command, aChar); });
 }
 
 void TformChild::DetachViewEvents(TSrcEdit *view) {
@@ -316,6 +318,7 @@ void TformChild::DetachViewEvents(TSrcEdit *view) {
   view->OnSpecialLineColors = nullptr;
   view->OnGutterClick = nullptr;
   view->OnSelectAll = nullptr;
+  view->OnCommandProcessed.Remove(this);
 }
 
 // The document's icon goes by the highlighter of its first view: the second
@@ -713,7 +716,9 @@ bool TformChild::eventFilter(QObject *watched, QEvent *event) {
   if ((watched == srcEdit || watched == srcEditExtra) && event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(event);
     srcEditKeyDown(VirtualKeyFromKeyEvent(*key), key->modifiers());
-    if (!key->text().isEmpty())
+    // Ctrl combinations type nothing (Ctrl+Space opens a list, it is no typed blank).
+    const bool control = (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
+    if (!key->text().isEmpty() && !control)
       srcEditKeyPress(key->text().at(0));
   } else if ((watched == srcEdit || watched == srcEditExtra) && event->type() == QEvent::KeyRelease) {
     srcEditKeyUp();

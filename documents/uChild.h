@@ -19,6 +19,8 @@ class QToolButton;
 class ThvMultiLanguage;
 class TNoticeBoard;
 class TSrcCompletionProposal;
+enum TSrcCompletionType : uint8_t;
+struct TCompletionSite;
 // The document window every command reaches the text through (GetActiveEditor);
 // an MDI child of the main window.
 class TformChild : public QWidget, public TMainDocument {
@@ -66,6 +68,21 @@ public:
   void srcEditKeyPress(QChar key);
   void srcEditKeyUp();
   void srcCompleteCodeClose();
+  // The code list's handlers (documents/uChildCompletionContext.cpp and
+  // uChildCompletionInsert.cpp): which list fits the caret, which end characters
+  // commit it, how the chosen text is completed and where the caret goes.
+  void srcCompleteCodeExecute(TSrcCompletionType kind, TSrcCompletionProposal *sender, QString &currentInput,
+                              int &x, int &y, bool &canExecute);
+  void srcCompleteValidate(TSrcCompletionProposal *sender, QChar endToken, bool &accept);
+  void srcCompleteCodeCompletion(TSrcCompletionProposal *sender, QString &value, TShiftState shift, int index,
+                                 QChar endToken);
+  void srcCompleteCodeAfterCodeCompletion(TSrcCompletionProposal *sender, const QString &value, TShiftState shift,
+                                          int index, QChar endToken);
+  void srcCompleteKeyPress(TSrcCompletionProposal *sender, QChar &key, bool listEmpty, const QString &currentString);
+  // Every command a view ran: the template hint and the lists that open while typing.
+  void srcEditCommandProcessed(TCustomSrcEdit *sender, TSrcEditorCommand command, QChar aChar);
+  // The word typed since the last other command, for the template hint.
+  QString AutoCompleteWord;
   // Whether a tag typed at the active view's caret needs its closing tag: the tags named
   // `tagName` opened and closed before and after the caret do not already balance it.
   bool NeedsClosingTag(const QString &tagName) const;
@@ -196,6 +213,9 @@ private:
   void CreateNoticeSheet();
   void CreateCompletion();
   void AttachCompletion(bool completion, bool parameters);
+  void AddHtmlRules(TCompletionSite &site, int variant);
+  void AddPhpRules(TCompletionSite &site);
+  void ReopenCompletion();
   void LoadNotes();
   void ApplySettings();
   void CopyViewSettings();

@@ -1,9 +1,14 @@
 // The document window's completion components: creation, attaching to the views, fonts and key state.
 #include "documents/uChild.h"
+#include "documents/uChildCompletion.h"
+
+#include "editor/SrcEditHighlighter.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 
 #include "platform/completion/SrcCompletionProposal.h"
 #include "platform/ui/VirtualKeys.h"
 #include "services/uSettingsIni.h"
+#include "services/uMainLists.h"
 #include "services/uSettingsTable.h"
 
 #include <QDateTime>
@@ -63,6 +68,25 @@ void TformChild::CreateCompletion() {
   srcCompleteCode->CloseWhenEmpty =
       ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CloseCodeCompletionWhenEmpty"));
   srcCompleteCode->OnClose = [this](TSrcCompletionProposal *) { srcCompleteCodeClose(); };
+  srcCompleteCode->OnExecute = [this](TSrcCompletionType kind, TSrcCompletionProposal *sender, QString &input, int &x,
+                                      int &y, bool &canExecute) {
+    srcCompleteCodeExecute(kind, sender, input, x, y, canExecute);
+  };
+  srcCompleteCode->OnValidate = [this](TSrcCompletionProposal *sender, QChar endToken, bool &accept) {
+    srcCompleteValidate(sender, endToken, accept);
+  };
+  srcCompleteCode->OnCodeCompletion = [this](TSrcCompletionProposal *sender, QString &value, TShiftState shift,
+                                             int index, QChar endToken) {
+    srcCompleteCodeCompletion(sender, value, shift, index, endToken);
+  };
+  srcCompleteCode->OnAfterCodeCompletion = [this](TSrcCompletionProposal *sender, const QString &value,
+                                                  TShiftState shift, int index, QChar endToken) {
+    srcCompleteCodeAfterCodeCompletion(sender, value, shift, index, endToken);
+  };
+  srcCompleteCode->OnKeyPress = [this](TSrcCompletionProposal *sender, QChar &key, bool listEmpty,
+                                       const QString &currentString) {
+    srcCompleteKeyPress(sender, key, listEmpty, currentString);
+  };
 
   srcCompleteParams = MakeProposal(this, "srcCompleteParams", ctParams, QStringLiteral("(,"), QStringLiteral(");"));
   srcCompleteParams->Width = 350;
@@ -149,4 +173,71 @@ bool TformChild::NeedsClosingTag(const QString &tagName) const {
     }
   }
   return NeedsClosingTag(before, after, tagName.toLower());
+}
+
+TCompletionData SharedCompletionData() {
+  TCompletionData data;
+  data.HtmlTagSnippets = HtmlTagSnippets;
+  data.HtmlTagItems = HtmlTagItems;
+  data.HtmlParamTags = HtmlParamTags;
+  data.HtmlParamLists = HtmlParamLists;
+  data.HtmlAttributeValues = HtmlAttributeValues;
+  data.CssProperties = CssProperties;
+  data.CssAttributeNames = CssAttributeNames;
+  data.CssAttributeValues = CssAttributeValues;
+  data.SqlWords = SqlWords;
+  data.SpecialChars = SpecialChars;
+  for (const TJavascriptEntry &entry : JavascriptEntries) {
+    data.JavascriptNames.append(entry.Name);
+    data.JavascriptDisplays.append(entry.Display);
+    data.JavascriptKinds.append(entry.Kind);
+  }
+  return data;
+}
+
+TCompletionOptions CurrentCompletionOptions() {
+  const TMemIniFile &ini = CurrentSettings();
+  const QString other = QStringLiteral("Other");
+  TCompletionOptions options;
+  options.CompleteHtmlTags = ReadSettingBool(ini, other, QStringLiteral("CompleteHtmlTags"));
+  options.CompleteHtmlParams = ReadSettingBool(ini, other, QStringLiteral("CompleteHtmlParams"));
+  options.CompleteHtmlSpecialChars = ReadSettingBool(ini, other, QStringLiteral("CompleteHtmlSpecialChars"));
+  options.CompleteCss = ReadSettingBool(ini, other, QStringLiteral("CompleteCss"));
+  options.CompleteJavascript = ReadSettingBool(ini, other, QStringLiteral("CompleteJavascript"));
+  options.CompleteSql = ReadSettingBool(ini, other, QStringLiteral("CompleteSql"));
+  options.CompletePhpVariables = ReadSettingBool(ini, other, QStringLiteral("CompletePhpVariables"));
+  options.CompletePhpFunctions = ReadSettingBool(ini, other, QStringLiteral("CompletePhpFunctions"));
+  options.CompletePhpClasses = ReadSettingBool(ini, other, QStringLiteral("CompletePhpClasses"));
+  options.InsertArray = ReadSettingInt(ini, other, QStringLiteral("InsertArray"));
+  options.AutoEscapeInPhp = ReadSettingInt(ini, other, QStringLiteral("AutoEscapeInPhp"));
+  return options;
+}
+
+TSrcWebHighlighter *MarkupHighlighterOf(const TCustomSrcEdit *view) {
+  auto *web = dynamic_cast<TSrcWebHighlighter *>(view->Highlighter());
+  return web && (web->Mode() == TSrcWebMode::Html || web->Mode() == TSrcWebMode::Smarty) ? web : nullptr;
+}
+
+TSrcWebLanguages LanguageAtCaret(TCustomSrcEdit *view) {
+  auto *web = dynamic_cast<TSrcWebHighlighter *>(view->Highlighter());
+  return web ? web->LanguageAt(TSrcEditHighlighterLines(*view), view->CaretXY()) : TSrcWebLanguages(0);
+}
+
+QString AttributeNameAt(TCustomSrcEdit *view, const TBufferCoord &pos) {
+  QString token;
+  TSrcHighlighterAttributes *attribute = nullptr;
+  if (view->GetHighlighterAttriAtRowCol(pos, token, attribute) && attribute)
+    return attribute->Name();
+  return QString();
+}
+
+QString AttributeAtCaretOrBefore(TCustomSrcEdit *view) {
+  QString name = AttributeNameAt(view, view->CaretXY());
+  for (int line = view->CaretY(); name.isEmpty() && line >= 1; --line)
+    name = AttributeNameAt(view, BufferCoord(int(view->Lines()->Get(line - 1).size()), line));
+  return name;
+}
+
+bool IsPhpStringAttribute(const QString &name) {
+  return name == QLatin1String("Php: String") || name == QLatin1String("Php: String special");
 }

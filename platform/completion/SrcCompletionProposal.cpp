@@ -106,8 +106,9 @@ void TSrcCompletionProposal::EditorKeyDown(TCustomSrcEdit *editor, int &key, TSh
   FSwallowChar = false;
   if (ShortCut != 0 && ::ShortCut(key, shift) == ShortCut) {
     key = 0;
-    // The shortcut's own character (the blank of Ctrl+Alt+Space) is not typed.
-    FSwallowChar = true;
+    // The shortcut's own character (the blank of Ctrl+Alt+Space) is not typed. Ctrl without
+    // Alt types none, so nothing is left to swallow: the next key's character must stay.
+    FSwallowChar = !(shift & ssCtrl) || (shift & ssAlt);
     ActivateCompletion(editor);
     return;
   }
@@ -326,7 +327,8 @@ void TSrcCompletionProposal::Refilter() {
   FVisible.clear();
   int firstMatch = -1;
   for (int i = 0; i < ItemList.size(); ++i) {
-    const bool matches = InsertTextOf(i).startsWith(FCurrentString, Qt::CaseInsensitive);
+    // A null insert text (an entry that only opens a dialog) still matches an empty input.
+    const bool matches = FCurrentString.isEmpty() || InsertTextOf(i).startsWith(FCurrentString, Qt::CaseInsensitive);
     if (matches || !LimitToMatchedText)
       FVisible.append(i);
     if (matches && firstMatch < 0)
@@ -394,7 +396,10 @@ void TSrcCompletionProposal::Commit(int row, QChar endToken, TShiftState shift) 
     undo->AddChange(urCompletionEnd, start, editor->CaretXY(), QString(), smNormal);
     editor->EndUndoBlock();
   }
+  // The owner's close handler may reset the flag; what OnCodeCompletion decided stands.
+  const bool skipEndToken = NoNextKey;
   Close();
+  NoNextKey = skipEndToken;
   if (OnAfterCodeCompletion)
     OnAfterCodeCompletion(this, value, shift, index, endToken);
   if (editor && !endToken.isNull() && !NoNextKey)

@@ -134,6 +134,47 @@ private Q_SLOTS:
     QCOMPARE(f->LineText(), QStringLiteral("x foo();"));
   }
 
+  // The owner's close handler resets the flag (as the document windows do); the end
+  // character stays swallowed all the same.
+  void swallowedEndCharacterSurvivesTheCloseHandler() {
+    TSrcEditWidgetFixture f(QStringLiteral("x "));
+    TSrcCompletionProposal list;
+    Setup(list, f);
+    list.OnCodeCompletion = [](TSrcCompletionProposal *sender, QString &, TShiftState, int, QChar) {
+      sender->NoNextKey = true;
+    };
+    list.OnClose = [](TSrcCompletionProposal *sender) { sender->NoNextKey = false; };
+    OpenAtEnd(f);
+    QTest::keyClicks(f.Edit.get(), QStringLiteral("fo="));
+    QCOMPARE(f->LineText(), QStringLiteral("x foo"));
+  }
+
+  // Ctrl+Space types no blank, so the key after it is typed as usual (also one the view
+  // has no key code for).
+  void keyAfterCtrlShortcutIsTyped() {
+    TSrcEditWidgetFixture f(QStringLiteral("x fo"));
+    TSrcCompletionProposal list;
+    Setup(list, f);
+    OpenAtEnd(f);
+    QVERIFY(list.Active());
+    QTest::keyClicks(f.Edit.get(), QStringLiteral("("));
+    QCOMPARE(f->LineText(), QStringLiteral("x foo("));
+  }
+
+  // An entry that only opens a dialog inserts nothing itself; it still shows for an empty input.
+  void entryWithoutInsertTextShowsForEmptyInput() {
+    TSrcEditWidgetFixture f(QStringLiteral("x "));
+    TSrcCompletionProposal list;
+    Setup(list, f);
+    list.OnExecute = [](TSrcCompletionType, TSrcCompletionProposal *sender, QString &, int &, int &, bool &) {
+      sender->ItemList = {QStringLiteral("\\style{+B}Link einfügen\\style{-B}")};
+      sender->InsertList = {QString()};
+    };
+    OpenAtEnd(f);
+    QCOMPARE(list.Visible(), QList<int>{0});
+    QCOMPARE(list.Position(), 0);
+  }
+
   void eventsGetItemListIndexAndValue() {
     TSrcEditWidgetFixture f(QStringLiteral("x "));
     TSrcCompletionProposal list;
