@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "codeassist/uPHPInspector.h"
+#include "documents/DocumentHost.h"
 #include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
 #include "tools/uImageViewer.h"
@@ -306,6 +307,7 @@ void TformMain::FormDestroy() {
                      GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONERROR);
   }
   LeaveClipboardChain();
+  CompletionLinkDialog = nullptr;
   HighlighterExtensions.clear();
   FPhpSource.reset();
   ClearSharedLists();

@@ -1,4 +1,5 @@
 // The main window's web-authoring insertion: the link dialog for the active document and the openers of the image, table and frameset dialogs.
+#include "documents/DocumentHost.h"
 #include "app/uMain.h"
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
@@ -86,4 +87,6 @@ void TformMain::ConnectWebInsertCommands() {
   connect(actionInsertImage, &QAction::triggered, this, &TformMain::InsertImage);
   connect(actionExtrasTable, &QAction::triggered, this, &TformMain::InsertTable);
   connect(actionExtrasFrame, &QAction::triggered, this, &TformMain::InsertFrame);
+  // The code list's "Link einfügen" entries ask through the same dialog.
+  CompletionLinkDialog = [this] { return ShowInsertLinkDialog(QString()); };
 }

@@ -1,4 +1,5 @@
 // Tests of the link dialog and the link path rules, alone and from the main window.
+#include "documents/DocumentHost.h"
 #include "../documents/DocumentTestSupport.h"
 
 #include "app/uMain.h"
@@ -247,9 +248,13 @@ void InsertLinkTest::cancelGivesCancelMarker() {
 
 void InsertLinkTest::mainWindowWithoutDocumentAsksNothing() {
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  TformMain main;
-  QCOMPARE(main.ShowInsertLinkDialog("https://a.example"), QString());
-  QVERIFY(FRequests.isEmpty());
+  {
+    TformMain main;
+    QCOMPARE(main.ShowInsertLinkDialog("https://a.example"), QString());
+    QVERIFY(FRequests.isEmpty());
+  }
+  // No hook outlives its window.
+  QVERIFY(!CompletionLinkDialog);
 }
 
 void InsertLinkTest::mainWindowKeepsFilterIndex() {
@@ -259,6 +264,8 @@ void InsertLinkTest::mainWindowKeepsFilterIndex() {
   QVERIFY(QDir(FDir->path()).mkpath("site"));
   QVERIFY(OpenWrittenFile(main, FDir->filePath("site/a.html"), "x"));
   main.FFilterIndex = 4;
+  // The code list's link entries reach the same dialog.
+  QVERIFY(CompletionLinkDialog);
   // The dialog picks a file through the shared open dialog, then OK.
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FRequests.append(request);
@@ -270,7 +277,7 @@ void InsertLinkTest::mainWindowKeepsFilterIndex() {
     dialog->editAnchor->setText("s");
     return TModalReply{1};
   });
-  QCOMPARE(main.ShowInsertLinkDialog(QString()), QStringLiteral("img/p.html#s"));
+  QCOMPARE(CompletionLinkDialog(), QStringLiteral("img/p.html#s"));
   QCOMPARE(FRequests.size(), 2);
   QCOMPARE(FRequests[1].FilterIndex, 4);
   QCOMPARE(FRequests[1].Directory, FDir->filePath("site"));
