@@ -127,6 +127,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectBookmarkCommands();
   ConnectUndoLists();
   ConnectExplorerCommands();
+  ConnectFtpSession();
   ConnectPrintCommands();
   ConnectSearchCommands();
   ConnectProgramCommands();

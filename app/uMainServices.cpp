@@ -66,7 +66,6 @@ void TformMain::DoLoadProject(const QString &) {}
 QString TformMain::SelectedProjectFile() const { return QString(); }
 void TformMain::DoOpenProject() {}
 void TformMain::DoCreateNewProject() {}
-bool TformMain::IsFtpConnected() const { return FFtpTransferBusy; }
 void TformMain::DoOpenNotice() {}
 
 void TformMain::UpdateColorControls() {
