@@ -24,6 +24,7 @@ struct TFtpOptions;
 struct TFtpListItem;
 class EFtpError;
 class TFtpClient;
+class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 struct TPreviewProject;
@@ -537,6 +538,23 @@ public:
   bool FtpCommandsFree() const;
   // Runs an FTP command; a server refusal is shown as a warning, a lost connection ends it quietly.
   void RunFtpCommand(const std::function<void()> &command);
+  // FTP list commands.
+  void ConnectFtpListCommands();
+  bool FtpListReady();
+  void ExplorerFTPUp();
+  void ExplorerFTPChangeDirComboBoxClick(int index);
+  void ExplorerFTPChangeDirComboBoxAcceptText();
+  bool FtpListHasName(const QString &name) const;
+  void ExplorerFTPNewFolder();
+  void ExplorerFTPRename();
+  void ExplorerFTPEdited(TFtpListRow *row);
+  QStringList SelectedFtpEntries() const;
+  void EndFtpRun();
+  void ExplorerFTPDelete();
+  bool FtpDeleteFolderRecursive(const QString &remoteName);
+  void ExplorerFTPRights();
+  bool ExplorerFTPKeyDown(QKeyEvent *event);
+  bool FFtpCancelRun = false;
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
   void DoOpenDatabaseData();
