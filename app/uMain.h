@@ -541,6 +541,8 @@ public:
   // FTP list commands.
   void ConnectFtpListCommands();
   bool FtpListReady();
+  // Runs a change on the server, tells a refusal as a warning, and lists the folder again either way.
+  void ChangeFtpFolder(const std::function<void()> &change);
   void ExplorerFTPUp();
   void ExplorerFTPChangeDirComboBoxClick(int index);
   void ExplorerFTPChangeDirComboBoxAcceptText();

@@ -53,6 +53,19 @@ void TformMain::ConnectFtpListCommands() {
           &TformMain::ExplorerFTPChangeDirComboBoxAcceptText);
 }
 
+void TformMain::ChangeFtpFolder(const std::function<void()> &change) {
+  RunFtpCommand([this, &change] {
+    try {
+      change();
+    } catch (const EFtpError &error) {
+      if (error.Kind() != EFtpError::Reply)
+        throw;
+      ShowFtpRefusal(error);
+    }
+    DoExplorerFTPChangeDir(FtpServerFolder());
+  });
+}
+
 bool TformMain::FtpListReady() { return FtpCommandsFree() && EnsureFtpConnected(); }
 
 void TformMain::ExplorerFTPUp() {
@@ -95,16 +108,7 @@ void TformMain::ExplorerFTPNewFolder() {
                    MB_OK | MB_ICONINFORMATION);
     return;
   }
-  RunFtpCommand([this, name] {
-    try {
-      idFTP->MakeDir(name);
-    } catch (const EFtpError &error) {
-      if (error.Kind() != EFtpError::Reply)
-        throw;
-      ShowFtpRefusal(error);
-    }
-    DoExplorerFTPChangeDir(FtpServerFolder());
-  });
+  ChangeFtpFolder([this, name] { idFTP->MakeDir(name); });
 }
 
 void TformMain::ExplorerFTPRename() {
@@ -135,16 +139,7 @@ void TformMain::ExplorerFTPEdited(TFtpListRow *row) {
     return;
   const int index = listViewExplorerFTP->indexOfTopLevelItem(row);
   restoring.unblock();
-  RunFtpCommand([this, oldName, newName] {
-    try {
-      idFTP->Rename(oldName, newName);
-    } catch (const EFtpError &error) {
-      if (error.Kind() != EFtpError::Reply)
-        throw;
-      ShowFtpRefusal(error);
-    }
-    DoExplorerFTPChangeDir(FtpServerFolder());
-  });
+  ChangeFtpFolder([this, oldName, newName] { idFTP->Rename(oldName, newName); });
   if (QTreeWidgetItem *again = listViewExplorerFTP->topLevelItem(std::max(0, index))) {
     listViewExplorerFTP->setCurrentItem(again);
     listViewExplorerFTP->scrollToItem(again);
@@ -187,23 +182,16 @@ void TformMain::ExplorerFTPDelete() {
   listViewExplorerFTP->setEnabled(false);
   barExplorerMiddleAbort->setVisible(true);
   if (EnsureFtpConnected())
-    RunFtpCommand([this, entries] {
-      try {
-        for (const QString &entry : entries) {
-          if (entry.size() > 1 && entry.startsWith(QLatin1Char('~'))) {
-            const QString name = entry.mid(1);
-            if (FtpDeleteFolderRecursive(name))
-              idFTP->RemoveDir(name);
-          } else {
-            idFTP->Delete(entry);
-          }
+    ChangeFtpFolder([this, entries] {
+      for (const QString &entry : entries) {
+        if (entry.size() > 1 && entry.startsWith(QLatin1Char('~'))) {
+          const QString name = entry.mid(1);
+          if (FtpDeleteFolderRecursive(name))
+            idFTP->RemoveDir(name);
+        } else {
+          idFTP->Delete(entry);
         }
-      } catch (const EFtpError &error) {
-        if (error.Kind() != EFtpError::Reply)
-          throw;
-        ShowFtpRefusal(error);
       }
-      DoExplorerFTPChangeDir(FtpServerFolder());
     });
   EndFtpRun();
 }
@@ -265,10 +253,8 @@ void TformMain::ExplorerFTPRights() {
         PermissionDigit(group.Read->isChecked(), group.Write->isChecked(), group.Execute->isChecked()));
   if (!EnsureFtpConnected())
     return;
-  RunFtpCommand([this, mode, name = entry.Name] {
-    idFTP->Quote(QStringLiteral("site chmod ") + mode + QLatin1Char(' ') + name);
-    DoExplorerFTPChangeDir(FtpServerFolder());
-  });
+  ChangeFtpFolder(
+      [this, mode, name = entry.Name] { idFTP->Quote(QStringLiteral("site chmod ") + mode + QLatin1Char(' ') + name); });
 }
 
 bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {

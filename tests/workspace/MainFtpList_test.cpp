@@ -32,6 +32,7 @@ private Q_SLOTS:
   void chmodSendsDigits();
   void deleteFilesAndFoldersRecursively();
   void recursiveDeleteStopsWhereFolderCannotBeEntered();
+  void refusalIsWarnedAndListRefreshed();
 
 private:
   void Connect(TformMain &main, const QString &startFolder = QString());
@@ -271,6 +272,22 @@ void MainFtpListTest::recursiveDeleteStopsWhereFolderCannotBeEntered() {
   QVERIFY(QFileInfo::exists(FServer->RootPath("stay.txt")));
   QVERIFY(QFileInfo::exists(FServer->RootPath("locked/b.txt")));
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+}
+
+// The server refuses to delete a file that went away meanwhile: a warning with its reply, and the list is current again.
+void MainFtpListTest::refusalIsWarnedAndListRefreshed() {
+  WriteBytes(FServer->RootPath("a.txt"), "x");
+  WriteBytes(FServer->RootPath("b.txt"), "x");
+  TformMain main;
+  Connect(main);
+  QVERIFY(QFile::remove(FServer->RootPath("a.txt")));
+  main.listViewExplorerFTP->topLevelItem(0)->setSelected(true);
+  main.ExplorerRightDelete();
+  QCOMPARE(FQuestions.Requests.size(), 2);
+  QVERIFY(FQuestions.Requests[1].Text.startsWith("Der FTP-Server hat den Befehl abgelehnt:"));
+  QVERIFY(FQuestions.Requests[1].Text.size() > 45);
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"b.txt"});
+  QVERIFY(main.IsFtpConnected());
 }
 
 QTEST_MAIN(MainFtpListTest)
