@@ -21,6 +21,10 @@
 
 struct TBrowserPreviewHost;
 struct TFtpOptions;
+struct TFtpListItem;
+class EFtpError;
+class TFtpClient;
+class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 struct TPreviewProject;
@@ -43,6 +47,7 @@ class QStatusBar;
 class QSystemTrayIcon;
 class QTabBar;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QTreeView;
 class QTreeWidget;
@@ -556,6 +561,60 @@ public:
   void DoOpenProject();
   void DoCreateNewProject();
   bool IsFtpConnected() const;
+  // FTP session: connecting an account, connection checks, keep-alive and log.
+  void ConnectFtpSession();
+  void CloseFtpSession();
+  void DoExplorerConnect();
+  bool ConnectWithDialog();
+  bool ConnectFtp();
+  void idFTPAfterClientLogin();
+  void DoExplorerDisconnectFromFTP();
+  void idFTPDisconnected();
+  void SetFtpConnectedState(bool connected);
+  bool EnsureFtpConnected();
+  bool AskFtpReconnect();
+  void timerFtpNoopTimer();
+  void PutToDebugLog(const QString &direction, const QString &data);
+  void idFTPStatus(const QString &text);
+  void AddFtpLogRow(const QString &text, int image);
+  std::shared_ptr<TFtpClient> idFTP;
+  QTimer *timerFtpNoop = nullptr;
+  QString FFtpLocalDir, FFtpStartFolder, FFtpDomain, FFtpCurrentDir;
+  bool FFtpListUpdateLock = false;
+  qint64 FFtpTransferSize = 0;
+  // FTP list: listing a remote folder, folder history, sorting, refresh.
+  bool DoExplorerFTPChangeDir(QString folder);
+  void AddToFtpFolderHistory(const QString &folder);
+  void FillFtpList(const QList<TFtpListItem> &items);
+  void ClearFtpList();
+  void SortFtpList();
+  void listViewExplorerFTPColumnClick(int column);
+  void ExplorerFTPRefresh();
+  // The folder the server reports for PWD; empty when it does not answer.
+  QString FtpServerFolder();
+  void ShowFtpRefusal(const EFtpError &error);
+  bool FtpCommandsFree() const;
+  // Runs an FTP command; a server refusal is shown as a warning, a lost connection ends it quietly.
+  void RunFtpCommand(const std::function<void()> &command);
+  // FTP list commands.
+  void ConnectFtpListCommands();
+  bool FtpListReady();
+  // Runs a change on the server, tells a refusal as a warning, and lists the folder again either way.
+  void ChangeFtpFolder(const std::function<void()> &change);
+  void ExplorerFTPUp();
+  void ExplorerFTPChangeDirComboBoxClick(int index);
+  void ExplorerFTPChangeDirComboBoxAcceptText();
+  bool FtpListHasName(const QString &name) const;
+  void ExplorerFTPNewFolder();
+  void ExplorerFTPRename();
+  void ExplorerFTPEdited(TFtpListRow *row);
+  QStringList SelectedFtpEntries() const;
+  void EndFtpRun();
+  void ExplorerFTPDelete();
+  bool FtpDeleteFolderRecursive(const QString &remoteName);
+  void ExplorerFTPRights();
+  bool ExplorerFTPKeyDown(QKeyEvent *event);
+  bool FFtpCancelRun = false;
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
   void DoOpenDatabaseData();

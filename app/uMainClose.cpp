@@ -101,6 +101,7 @@ bool TformMain::FormClose() {
     return false;
   }
   FClosed = true;
+  CloseFtpSession();
 
   TrimHistory(comboBoxSearch);
   TrimHistory(comboBoxReplace);

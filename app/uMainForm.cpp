@@ -129,6 +129,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectBookmarkCommands();
   ConnectUndoLists();
   ConnectExplorerCommands();
+  ConnectFtpSession();
   ConnectPrintCommands();
   ConnectSearchCommands();
   ConnectProgramCommands();

@@ -59,7 +59,6 @@ void TformMain::SetPanelUpdateLock(bool value) {
 }
 
 void TformMain::RefreshColorList(TMainDocument *) {}
-bool TformMain::IsFtpConnected() const { return FFtpTransferBusy; }
 void TformMain::DoOpenNotice() {}
 
 void TformMain::UpdateColorControls() {

@@ -103,18 +103,26 @@ void TformMain::ExplorerExecute(TShellListView *list) {
 }
 
 // The right pane's delete, new-folder and up commands act on its local list
-// while that shows; the FTP list's forms belong to the FTP explorer.
+// while that shows, else on the FTP list.
 void TformMain::ExplorerRightDelete() {
+  if (FFtpListBusy)
+    return;
   if (!listViewExplorerRight->isHidden())
     ExplorerDelete(listViewExplorerRight);
+  else if (!listViewExplorerFTP->isHidden())
+    ExplorerFTPDelete();
 }
 
 void TformMain::ExplorerRightNewFolder() {
   if (!listViewExplorerRight->isHidden())
     ExplorerNewFolder(listViewExplorerRight);
+  else
+    ExplorerFTPNewFolder();
 }
 
 void TformMain::ExplorerRightUp() {
   if (!listViewExplorerRight->isHidden())
     listViewExplorerRight->GoUp();
+  else
+    ExplorerFTPUp();
 }

@@ -88,19 +88,26 @@ QString MaskFtpLogLine(const QString &line) {
   return QStringLiteral("PASS ") + QString(rest.size(), u'*') + kTail;
 }
 
-QStringList FtpLogLines(const QString &data) {
+QStringList FtpCutLogLines(const QString &data) {
   QStringList lines;
   qsizetype start = 0;
   for (qsizetype i = 0; i < data.size(); ++i) {
     if (data[i] != u'\r')
       continue;
-    lines += MaskFtpLogLine(data.mid(start, i - start));
+    lines += data.mid(start, i - start);
     if (i + 1 < data.size() && data[i + 1] == u'\n')
       ++i;
     start = i + 1;
   }
   if (start < data.size())
-    lines += MaskFtpLogLine(data.mid(start));
+    lines += data.mid(start);
+  return lines;
+}
+
+QStringList FtpLogLines(const QString &data) {
+  QStringList lines = FtpCutLogLines(data);
+  for (QString &line : lines)
+    line = MaskFtpLogLine(line);
   return lines;
 }
 

@@ -37,6 +37,8 @@ QString MaskFtpLogLine(const QString &line);
 // Data of one log event cut into lines at each CR (an LF right after a CR is
 // dropped, a last piece without CR is a line), each line masked.
 QStringList FtpLogLines(const QString &data);
+// The same cut without masking, for data whose password is already masked.
+QStringList FtpCutLogLines(const QString &data);
 
 // A name from a listing as a local file name inside `folder`: false (and `path`
 // untouched) for names that are no single path component: empty, ".", "..",

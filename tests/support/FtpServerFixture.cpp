@@ -3,7 +3,7 @@
 
 #include "support/ServerProcess.h"
 
-TFtpServerFixture::TFtpServerFixture(double idleTimeout, const QString &passiveAddress) {
+TFtpServerFixture::TFtpServerFixture(double idleTimeout, const QString &passiveAddress, const QString &noEnter) {
   if (!FRoot.isValid()) {
     FError = QStringLiteral("no temporary folder");
     return;
@@ -12,6 +12,8 @@ TFtpServerFixture::TFtpServerFixture(double idleTimeout, const QString &passiveA
                         FRoot.path(), QStringLiteral("--timeout"), QString::number(idleTimeout)};
   if (!passiveAddress.isEmpty())
     arguments << QStringLiteral("--passive-address") << passiveAddress;
+  if (!noEnter.isEmpty())
+    arguments << QStringLiteral("--no-enter") << FRoot.filePath(noEnter);
   FPort = StartServerProcess(FProcess, arguments, FError);
 }
 

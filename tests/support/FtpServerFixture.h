@@ -10,7 +10,9 @@ class TFtpServerFixture {
 public:
   // `idleTimeout`: seconds the server keeps an idle session (it then sends 421).
   // `passiveAddress`: the address PASV replies announce (empty: the real one).
-  explicit TFtpServerFixture(double idleTimeout = 300, const QString &passiveAddress = QString());
+  // `noEnter`: a folder below the root (it need not exist yet) that the server refuses to enter.
+  explicit TFtpServerFixture(double idleTimeout = 300, const QString &passiveAddress = QString(),
+                             const QString &noEnter = QString());
   ~TFtpServerFixture();
   // Kills the server at once: its sessions close without a word.
   void Stop();

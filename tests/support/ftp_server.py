@@ -2,6 +2,7 @@
 # A pyftpdlib server on 127.0.0.1 for the FTP tests: prints "PORT <n>" once it listens.
 import argparse
 import logging
+import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -16,11 +17,16 @@ def main():
     parser.add_argument("--password", default="geheim")
     parser.add_argument("--timeout", type=float, default=300)
     parser.add_argument("--passive-address", default=None)
+    parser.add_argument("--no-enter", default=None)
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    if args.no_enter:
+        # Listing and deleting stay allowed; only changing into the folder is refused.
+        os.makedirs(args.no_enter, exist_ok=True)
+        authorizer.override_perm(args.user, args.no_enter, perm="lradfmwMT", recursive=True)
 
     class Handler(FTPHandler):
         pass

@@ -1,0 +1,62 @@
+// A running test FTP server and a main window set up to reach it, for the FTP explorer tests.
+#pragma once
+
+#include "ExplorerSite.h"
+#include "app/uMain.h"
+#include "platform/ftp/FtpClient.h"
+#include "platform/ui/ModalRunner.h"
+#include "support/FtpServerFixture.h"
+#include "workspace/FtpSound.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QTreeWidget>
+
+// Writes `bytes` to `path`, making its folder.
+inline void WriteBytes(const QString &path, const QByteArray &bytes) {
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+inline QStringList FtpCaptions(const QTreeWidget *list) {
+  QStringList names;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    names << list->topLevelItem(i)->text(0);
+  return names;
+}
+
+// Points the main window's client at the server with the right password; the FTP
+// list is the right pane so listings fill it.
+inline void AimAtServer(TformMain &main, const TFtpServerFixture &server, const QString &startFolder = QString()) {
+  main.idFTP->Host = server.Host();
+  main.idFTP->Port = server.Port();
+  main.idFTP->Username = server.User();
+  main.idFTP->Password = server.Password();
+  main.idFTP->Passive = true;
+  main.FFtpStartFolder = startFolder;
+  main.FFtpCurrentDir = startFolder;
+  main.FFtpChangeToLocalDir = false;
+  main.DoChangeExplorerViewMode(main.barExplorerRightFTP);
+}
+
+// Every question is recorded and answered from a queue of results (OK when the queue is empty).
+struct TRecordedQuestions {
+  QList<TModalRequest> Requests;
+  QList<TModalReply> Replies;
+  void Install() {
+    SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+      Requests << request;
+      if (Replies.isEmpty())
+        return TModalReply{1};
+      return Replies.takeFirst();
+    });
+  }
+  QStringList Texts() const {
+    QStringList texts;
+    for (const TModalRequest &request : Requests)
+      texts << request.Text;
+    return texts;
+  }
+};

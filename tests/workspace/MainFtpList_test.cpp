@@ -1,0 +1,294 @@
+// Tests of the FTP list against a real server: listing, order, folder history and the remote commands.
+#include "FtpSite.h"
+#include "workspace/FtpEntry.h"
+#include "workspace/uRights.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+class MainFtpListTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void sizeText_data();
+  void sizeText();
+  void emptyFolderMeansRoot_data();
+  void emptyFolderMeansRoot();
+  void listingHidesDotsAndLinksAndOrdersNaturally();
+  void refusedFolderWarnsAndStays();
+  void historyKeepsLastTen();
+  void upAndKeys();
+  void newFolder_data();
+  void newFolder();
+  void rename_data();
+  void rename();
+  void chmodSendsDigits();
+  void deleteFilesAndFoldersRecursively();
+  void recursiveDeleteStopsWhereFolderCannotBeEntered();
+  void refusalIsWarnedAndListRefreshed();
+
+private:
+  void Connect(TformMain &main, const QString &startFolder = QString());
+  TExplorerSite FSite;
+  TRecordedQuestions FQuestions;
+  std::unique_ptr<TFtpServerFixture> FServer;
+};
+
+void MainFtpListTest::initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+void MainFtpListTest::init() {
+  FSite.Make();
+  FQuestions = TRecordedQuestions();
+  FQuestions.Install();
+  SetFtpSoundPlayer([](const QString &) {});
+  FServer = std::make_unique<TFtpServerFixture>();
+  QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
+}
+
+void MainFtpListTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  SetFtpSoundPlayer(nullptr);
+  FServer.reset();
+}
+
+void MainFtpListTest::Connect(TformMain &main, const QString &startFolder) {
+  AimAtServer(main, *FServer, startFolder);
+  QVERIFY(main.ConnectFtp());
+}
+
+void MainFtpListTest::sizeText_data() {
+  QTest::addColumn<qint64>("size");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("empty") << qint64(0) << "1 KB";
+  QTest::newRow("1023") << qint64(1023) << "1 KB";
+  QTest::newRow("1024") << qint64(1024) << "2 KB";
+  QTest::newRow("beyond 32 bits") << qint64(5) * 1024 * 1024 * 1024 << "5.242.881 KB";
+}
+
+void MainFtpListTest::sizeText() {
+  QFETCH(qint64, size);
+  QFETCH(QString, text);
+  QCOMPARE(FtpSizeText(size), text);
+}
+
+void MainFtpListTest::emptyFolderMeansRoot_data() {
+  QTest::addColumn<QString>("folder");
+  QTest::newRow("empty") << "";
+  QTest::newRow("blank") << " ";
+}
+
+void MainFtpListTest::emptyFolderMeansRoot() {
+  QFETCH(QString, folder);
+  WriteBytes(FServer->RootPath("top.txt"), "x");
+  WriteBytes(FServer->RootPath("sub/inner.txt"), "x");
+  TformMain main;
+  Connect(main, "/sub");
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"inner.txt"});
+  QVERIFY(main.DoExplorerFTPChangeDir(folder));
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"sub", "top.txt"}));
+}
+
+void MainFtpListTest::listingHidesDotsAndLinksAndOrdersNaturally() {
+  for (const char *name : {"file10.txt", "file2.txt", "b.php"})
+    WriteBytes(FServer->RootPath(name), QByteArray(1500, 'x'));
+  for (const char *name : {"dir10", "dir2"})
+    QVERIFY(QDir().mkpath(FServer->RootPath(name)));
+  QVERIFY(QFile::link(FServer->RootPath("b.php"), FServer->RootPath("link.php")));
+  TformMain main;
+  main.show();
+  Connect(main);
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP),
+           QStringList({"dir2", "dir10", "b.php", "file2.txt", "file10.txt"}));
+  const QTreeWidgetItem *file = main.listViewExplorerFTP->topLevelItem(2);
+  QCOMPARE(file->text(1), QStringLiteral("2 KB"));
+  QVERIFY(!file->icon(0).isNull());
+  QVERIFY(!main.listViewExplorerFTP->topLevelItem(0)->icon(0).isNull());
+  QVERIFY(main.listViewExplorerFTP->topLevelItem(0)->text(1).isEmpty());
+  // A click on the name column reverses: files first in reverse natural order, folders last.
+  main.FFtpSortColumn = 0;
+  main.FFtpSortDescending = 0;
+  main.listViewExplorerFTPColumnClick(0);
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP),
+           QStringList({"file10.txt", "file2.txt", "b.php", "dir10", "dir2"}));
+}
+
+void MainFtpListTest::refusedFolderWarnsAndStays() {
+  WriteBytes(FServer->RootPath("a.txt"), "x");
+  TformMain main;
+  Connect(main);
+  QVERIFY(!main.DoExplorerFTPChangeDir("/missing"));
+  QCOMPARE(FQuestions.Requests.size(), 1);
+  QVERIFY(FQuestions.Requests[0].Text.startsWith("Der Verzeichniswechsel ist fehlgeschlagen!"));
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"a.txt"});
+  QVERIFY(!main.FFtpListBusy);
+}
+
+void MainFtpListTest::historyKeepsLastTen() {
+  TformMain main;
+  Connect(main);
+  for (int i = 1; i <= 11; ++i) {
+    QVERIFY(QDir().mkpath(FServer->RootPath(QStringLiteral("d%1").arg(i))));
+    QVERIFY(main.DoExplorerFTPChangeDir(QStringLiteral("/d%1").arg(i)));
+  }
+  QComboBox *box = main.barExplorerRightDrivesFTPComboBox;
+  QCOMPARE(box->count(), 10);
+  QCOMPARE(box->itemText(0), QStringLiteral("/d2"));
+  QCOMPARE(box->itemText(9), QStringLiteral("/d11"));
+  QCOMPARE(box->currentText(), QStringLiteral("/d11"));
+  box->setEditText("/d5");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/d5"));
+}
+
+void MainFtpListTest::upAndKeys() {
+  WriteBytes(FServer->RootPath("www/site/a.txt"), "x");
+  WriteBytes(FServer->RootPath("www/site/b.txt"), "x");
+  TformMain main;
+  Connect(main, "/www/site");
+  main.barExplorerRightDrivesUp->trigger();
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
+  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Backspace);
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QVERIFY(main.DoExplorerFTPChangeDir("/www/site"));
+  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(main.SelectedFtpEntries(), QStringList({"a.txt", "b.txt"}));
+  WriteBytes(FServer->RootPath("www/site/c.txt"), "x");
+  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_F5);
+  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 3);
+}
+
+void MainFtpListTest::newFolder_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("new") << "neu" << false;
+  QTest::newRow("existing") << "da" << true;
+}
+
+void MainFtpListTest::newFolder() {
+  QFETCH(QString, name);
+  QFETCH(bool, refused);
+  QVERIFY(QDir().mkpath(FServer->RootPath("da")));
+  TformMain main;
+  Connect(main);
+  FQuestions.Replies << TModalReply{1, {}, 1, name};
+  main.ExplorerRightNewFolder();
+  QCOMPARE(FQuestions.Requests.size(), refused ? 2 : 1);
+  if (refused)
+    QCOMPARE(FQuestions.Requests[1].Text, QStringLiteral("Es existiert bereits ein Ordner mit dem Namen 'da'"));
+  QVERIFY(QFileInfo(FServer->RootPath(name)).isDir());
+  QVERIFY(FtpCaptions(main.listViewExplorerFTP).contains(name));
+}
+
+void MainFtpListTest::rename_data() {
+  QTest::addColumn<QString>("newName");
+  QTest::addColumn<QStringList>("expected");
+  QTest::addColumn<int>("warnings");
+  QTest::newRow("other name") << "b.txt" << QStringList({"b.txt", "other.txt"}) << 0;
+  QTest::newRow("only the case") << "A.txt" << QStringList({"A.txt", "other.txt"}) << 0;
+  QTest::newRow("taken") << "other.txt" << QStringList({"a.txt", "other.txt"}) << 1;
+  QTest::newRow("blank") << "  " << QStringList({"a.txt", "other.txt"}) << 0;
+}
+
+void MainFtpListTest::rename() {
+  QFETCH(QString, newName);
+  QFETCH(QStringList, expected);
+  QFETCH(int, warnings);
+  WriteBytes(FServer->RootPath("a.txt"), "x");
+  WriteBytes(FServer->RootPath("other.txt"), "x");
+  TformMain main;
+  Connect(main);
+  main.listViewExplorerFTP->topLevelItem(0)->setText(0, newName);
+  QCOMPARE(FQuestions.Requests.size(), warnings);
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), expected);
+  QCOMPARE(QDir(FServer->Root()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+void MainFtpListTest::chmodSendsDigits() {
+  WriteBytes(FServer->RootPath("page.php"), "x");
+  QVERIFY(QFile::setPermissions(FServer->RootPath("page.php"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                   QFile::ExeOwner | QFile::ReadGroup |
+                                                                   QFile::WriteGroup | QFile::ReadOther));
+  TformMain main;
+  Connect(main);
+  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(0));
+  QString title;
+  bool ownerExecute = false;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *form = qobject_cast<TformRights *>(request.Dialog);
+    if (!form)
+      return TModalReply{1};
+    title = form->groupBox->title();
+    ownerExecute = form->checkBoxOwnerExecute->isChecked();
+    form->checkBoxOwnerExecute->setChecked(false);
+    form->checkBoxGroupWrite->setChecked(false);
+    return TModalReply{1};
+  });
+  main.ExplorerFTPRights();
+  QCOMPARE(title, QStringLiteral("Zugriffsrechte: page.php"));
+  QVERIFY(ownerExecute);
+  QCOMPARE(QFileInfo(FServer->RootPath("page.php")).permissions() & QFile::Permissions(0x7077),
+           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+void MainFtpListTest::deleteFilesAndFoldersRecursively() {
+  WriteBytes(FServer->RootPath("keep.txt"), "x");
+  WriteBytes(FServer->RootPath("gone.txt"), "x");
+  WriteBytes(FServer->RootPath("tree/a.txt"), "x");
+  WriteBytes(FServer->RootPath("tree/deep/b.txt"), "x");
+  TformMain main;
+  Connect(main);
+  for (int i = 0; i < main.listViewExplorerFTP->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *row = main.listViewExplorerFTP->topLevelItem(i);
+    row->setSelected(row->text(0) != QLatin1String("keep.txt"));
+  }
+  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Delete);
+  QCOMPARE(FQuestions.Requests.size(), 1);
+  QCOMPARE(QDir(FServer->Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"keep.txt"});
+  QVERIFY(main.listViewExplorerFTP->isEnabled());
+}
+
+// A folder that cannot be entered: nothing is deleted in the folder above it, and nothing inside it.
+void MainFtpListTest::recursiveDeleteStopsWhereFolderCannotBeEntered() {
+  FServer = std::make_unique<TFtpServerFixture>(300, QString(), QStringLiteral("locked"));
+  QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
+  WriteBytes(FServer->RootPath("stay.txt"), "x");
+  WriteBytes(FServer->RootPath("locked/b.txt"), "x");
+  TformMain main;
+  Connect(main);
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"locked", "stay.txt"}));
+  main.listViewExplorerFTP->topLevelItem(0)->setSelected(true);
+  main.ExplorerRightDelete();
+  QVERIFY(FQuestions.Texts().join('\n').contains("Der Verzeichniswechsel ist fehlgeschlagen!"));
+  QVERIFY(QFileInfo::exists(FServer->RootPath("stay.txt")));
+  QVERIFY(QFileInfo::exists(FServer->RootPath("locked/b.txt")));
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+}
+
+// The server refuses to delete a file that went away meanwhile: a warning with its reply, and the list is current again.
+void MainFtpListTest::refusalIsWarnedAndListRefreshed() {
+  WriteBytes(FServer->RootPath("a.txt"), "x");
+  WriteBytes(FServer->RootPath("b.txt"), "x");
+  TformMain main;
+  Connect(main);
+  QVERIFY(QFile::remove(FServer->RootPath("a.txt")));
+  main.listViewExplorerFTP->topLevelItem(0)->setSelected(true);
+  main.ExplorerRightDelete();
+  QCOMPARE(FQuestions.Requests.size(), 2);
+  QVERIFY(FQuestions.Requests[1].Text.startsWith("Der FTP-Server hat den Befehl abgelehnt:"));
+  QVERIFY(FQuestions.Requests[1].Text.size() > 45);
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"b.txt"});
+  QVERIFY(main.IsFtpConnected());
+}
+
+QTEST_MAIN(MainFtpListTest)
+#include "MainFtpList_test.moc"

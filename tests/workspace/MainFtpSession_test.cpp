@@ -1,0 +1,281 @@
+// Tests of the FTP explorer's session against a real server: connecting, password questions, reconnect, keep-alive and log.
+#include "FtpSite.h"
+#include "workspace/uFtpData.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+class MainFtpSessionTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void connectFromDialogListsStartFolderAndPlaysChime();
+  void wrongSavedPassword_data();
+  void wrongSavedPassword();
+  void connectingWithoutHostOpensDialog();
+  void refusedConnectionIsReported();
+  void logShowsEachPasswordCharacterAsStar();
+  void logCutsReceivedDataIntoRows();
+  void disconnectResetsPane();
+  void serverTimeoutAsksToReconnect_data();
+  void serverTimeoutAsksToReconnect();
+  void keepAliveTickDuringListingKeepsTimer();
+  void failedKeepAliveStopsTimer();
+  void changeToLocalFolder_data();
+  void changeToLocalFolder();
+
+private:
+  TExplorerSite FSite;
+  TRecordedQuestions FQuestions;
+  QStringList FSounds;
+};
+
+void MainFtpSessionTest::initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+void MainFtpSessionTest::init() {
+  FSite.Make();
+  FQuestions = TRecordedQuestions();
+  FQuestions.Install();
+  FSounds.clear();
+  SetFtpSoundPlayer([this](const QString &path) { FSounds << QFileInfo(path).fileName(); });
+}
+
+void MainFtpSessionTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  SetFtpSoundPlayer(nullptr);
+}
+
+void MainFtpSessionTest::connectFromDialogListsStartFolderAndPlaysChime() {
+  TFtpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  WriteBytes(server.RootPath("www/index.html"), "<p>");
+  QVERIFY(QDir().mkpath(server.RootPath("www/img")));
+  TformMain main;
+  main.DoChangeExplorerViewMode(main.barExplorerRightFTP);
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *dialog = qobject_cast<TformFtpData *>(request.Dialog);
+    if (!dialog)
+      return TModalReply{1};
+    dialog->FormShow();
+    dialog->AddServer();
+    dialog->editTitle->setText("Test");
+    dialog->editHost->setText(" " + server.Host() + " ");
+    dialog->editPort->setValue(server.Port());
+    dialog->editUser->setText(server.User());
+    dialog->editPassword->setText(server.Password());
+    dialog->checkBoxPassive->setChecked(true);
+    dialog->editFolder->setText("/www/");
+    dialog->editDomain->setText(" http://example.org/ ");
+    dialog->checkBoxChangeToLocalDir->setChecked(false);
+    dialog->buttonOkClick();
+    return TModalReply{dialog->result()};
+  });
+  main.barExplorerRightDrivesButtonConnect->trigger();
+  QVERIFY(main.IsFtpConnected());
+  QCOMPARE(main.FFtpStartFolder, QStringLiteral("/www"));
+  QCOMPARE(main.FFtpDomain, QStringLiteral("http://example.org/"));
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"img", "index.html"}));
+  QCOMPARE(FSounds, QStringList{"connected.wav"});
+  QVERIFY(main.listViewExplorerFTP->isEnabled());
+  QVERIFY(!main.barExplorerRightDrivesButtonConnect->isEnabled());
+  QVERIFY(main.barExplorerRightDrivesButtonDisconnect->isEnabled());
+  QVERIFY(main.timerFtpNoop->isActive());
+  QCOMPARE(main.timerFtpNoop->interval(), main.FFtpNoopMinutes * 60000);
+}
+
+void MainFtpSessionTest::wrongSavedPassword_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<bool>("connected");
+  QTest::addColumn<int>("messages");
+  QTest::newRow("right answer") << "geheim" << true << 0;
+  QTest::newRow("wrong again") << "falsch" << false << 1;
+}
+
+// A refused login asks once, naming the host; a second refusal is told, and nothing is asked a third time.
+void MainFtpSessionTest::wrongSavedPassword() {
+  QFETCH(QString, answer);
+  QFETCH(bool, connected);
+  QFETCH(int, messages);
+  TFtpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  TformMain main;
+  AimAtServer(main, server);
+  main.idFTP->Password = "verkehrt";
+  FQuestions.Replies << TModalReply{1, {}, 1, answer};
+  QCOMPARE(main.ConnectFtp(), connected);
+  QCOMPARE(main.IsFtpConnected(), connected);
+  QCOMPARE(FQuestions.Requests.size(), 1 + messages);
+  QCOMPARE(FQuestions.Requests[0].Kind, TModalRequest::Input);
+  QVERIFY(FQuestions.Requests[0].Text.contains("'127.0.0.1'"));
+  if (messages)
+    QCOMPARE(FQuestions.Requests[1].Text, QStringLiteral("Die Verbindung zu '127.0.0.1' ist fehlgeschlagen"));
+  QCOMPARE(FSounds.size(), connected ? 1 : 0);
+  QCOMPARE(main.barExplorerRightDrivesButtonConnect->isEnabled(), !connected);
+}
+
+void MainFtpSessionTest::connectingWithoutHostOpensDialog() {
+  TformMain main;
+  FQuestions.Replies << TModalReply{2};
+  QVERIFY(!main.ConnectFtp());
+  QCOMPARE(FQuestions.Requests.size(), 1);
+  QCOMPARE(FQuestions.Requests[0].Kind, TModalRequest::ModalDialog);
+  QVERIFY2(FQuestions.Requests[0].DialogClass.contains("FtpData"), qPrintable(FQuestions.Requests[0].DialogClass));
+}
+
+void MainFtpSessionTest::refusedConnectionIsReported() {
+  TFtpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  TformMain main;
+  AimAtServer(main, server);
+  server.Stop();
+  QVERIFY(!main.ConnectFtp());
+  QCOMPARE(FQuestions.Texts(), QStringList{"Die Verbindung zu '127.0.0.1' ist fehlgeschlagen"});
+}
+
+void MainFtpSessionTest::logShowsEachPasswordCharacterAsStar() {
+  TFtpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  TformMain main;
+  AimAtServer(main, server);
+  QVERIFY(main.ConnectFtp());
+  QStringList log;
+  for (int i = 0; i < main.listViewExplorerProtocol->topLevelItemCount(); ++i)
+    log << main.listViewExplorerProtocol->topLevelItem(i)->text(1);
+  QVERIFY2(log.contains("PASS ****** (sent in plaintext)"), qPrintable(log.join('\n')));
+  QVERIFY(!log.join('\n').contains(server.Password()));
+}
+
+void MainFtpSessionTest::logCutsReceivedDataIntoRows() {
+  TformMain main;
+  main.listViewExplorerProtocol->clear();
+  main.PutToDebugLog("<", "250 first\r\n250 second\rlast");
+  main.PutToDebugLog(">", "PASS ******");
+  QTreeWidget *log = main.listViewExplorerProtocol;
+  QCOMPARE(log->topLevelItemCount(), 4);
+  const QStringList expected = {"250 first", "250 second", "last", "PASS ******"};
+  for (int i = 0; i < 4; ++i) {
+    QCOMPARE(log->topLevelItem(i)->text(1), expected[i]);
+    QVERIFY(!log->topLevelItem(i)->text(0).isEmpty());
+  }
+  QCOMPARE(log->currentItem(), log->topLevelItem(3));
+  QCOMPARE(main.barExplorerRightBottomLabelStatus->text(), QStringLiteral("PASS ******"));
+}
+
+void MainFtpSessionTest::disconnectResetsPane() {
+  TFtpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  WriteBytes(server.RootPath("a.txt"), "a");
+  TformMain main;
+  AimAtServer(main, server);
+  QVERIFY(main.ConnectFtp());
+  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 1);
+  main.barExplorerRightDrivesButtonDisconnect->trigger();
+  QVERIFY(!main.IsFtpConnected());
+  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 0);
+  QVERIFY(!main.listViewExplorerFTP->isEnabled());
+  QVERIFY(main.barExplorerRightDrivesButtonConnect->isEnabled());
+  QVERIFY(!main.barExplorerRightDrivesButtonDisconnect->isEnabled());
+  QVERIFY(!main.barExplorerRightDrivesFTPComboBox->isEnabled());
+  QVERIFY(main.barExplorerRightDrivesFTPComboBox->currentText().isEmpty());
+  QVERIFY(!main.timerFtpNoop->isActive());
+  // The account stays, so connecting again needs no dialog.
+  QVERIFY(main.ConnectFtp());
+  QVERIFY(FQuestions.Requests.isEmpty());
+}
+
+void MainFtpSessionTest::serverTimeoutAsksToReconnect_data() {
+  QTest::addColumn<int>("answer");
+  QTest::newRow("yes relists") << 6;
+  QTest::newRow("no stays disconnected") << 7;
+}
+
+void MainFtpSessionTest::serverTimeoutAsksToReconnect() {
+  QFETCH(int, answer);
+  TFtpServerFixture server(1);
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  TformMain main;
+  AimAtServer(main, server);
+  QVERIFY(main.ConnectFtp());
+  WriteBytes(server.RootPath("later.txt"), "x");
+  QTest::qWait(2000);
+  FQuestions.Replies << TModalReply{answer};
+  main.ExplorerFTPRefresh();
+  QCOMPARE(FQuestions.Requests.size(), 1);
+  QVERIFY(FQuestions.Requests[0].Text.startsWith("Die Verbindung mit dem FTP-Server wurde unterbrochen"));
+  QCOMPARE(main.IsFtpConnected(), answer == 6);
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), answer == 6 ? QStringList{"later.txt"} : QStringList());
+}
+
+// The client refuses a NOOP while a listing runs; that tick is skipped and the keep-alive goes on.
+void MainFtpSessionTest::keepAliveTickDuringListingKeepsTimer() {
+  TFtpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  for (int i = 0; i < 50; ++i)
+    WriteBytes(server.RootPath(QStringLiteral("f%1.txt").arg(i)), "x");
+  TformMain main;
+  AimAtServer(main, server);
+  QVERIFY(main.ConnectFtp());
+  bool ticked = false;
+  main.idFTP->OnReceived = [&](const QString &) {
+    if (!ticked && main.idFTP->Busy()) {
+      ticked = true;
+      main.FFtpListBusy = false;  // the client's own refusal must be enough
+      main.timerFtpNoopTimer();
+      main.FFtpListBusy = true;
+    }
+  };
+  main.ExplorerFTPRefresh();
+  QVERIFY(ticked);
+  QVERIFY(main.timerFtpNoop->isActive());
+  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 50);
+}
+
+void MainFtpSessionTest::failedKeepAliveStopsTimer() {
+  TFtpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  TformMain main;
+  AimAtServer(main, server);
+  QVERIFY(main.ConnectFtp());
+  main.idFTP->OnDisconnected = nullptr;  // only the keep-alive itself may stop the timer here
+  server.Stop();
+  main.timerFtpNoopTimer();
+  QVERIFY(!main.timerFtpNoop->isActive());
+  QVERIFY(FQuestions.Requests.isEmpty());
+}
+
+void MainFtpSessionTest::changeToLocalFolder_data() {
+  QTest::addColumn<QString>("left");  // relative to the temporary folder
+  QTest::addColumn<bool>("moves");
+  QTest::newRow("in the local folder") << "site" << false;
+  QTest::newRow("below it") << "site/css" << false;
+  QTest::newRow("a sibling starting with its name") << "site2" << true;
+  QTest::newRow("elsewhere") << "other" << true;
+}
+
+void MainFtpSessionTest::changeToLocalFolder() {
+  QFETCH(QString, left);
+  QFETCH(bool, moves);
+  TFtpServerFixture server;
+  QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
+  QVERIFY(QDir().mkpath(FSite.Path("site2")));
+  QVERIFY(QDir().mkpath(FSite.Path("other")));
+  TformMain main;
+  AimAtServer(main, server);
+  main.FFtpChangeToLocalDir = true;
+  main.FFtpLocalDir = FSite.Path("site");
+  main.listViewExplorerLeft->SetRoot(FSite.Path(left));
+  QVERIFY(main.ConnectFtp());
+  QCOMPARE(main.listViewExplorerLeft->RootFolder()->PathName(), moves ? FSite.Path("site") : FSite.Path(left));
+}
+
+QTEST_MAIN(MainFtpSessionTest)
+#include "MainFtpSession_test.moc"
