@@ -4,6 +4,8 @@ build="${HV_BUILD_DIR:-$root/build}"
 # ccache keys on paths relative to the checkout, so clones in other folders share hits.
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=true
+# The precompiled Qt headers are force-included; ccache caches such files only with this.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 
 hv_build() {
