@@ -28,6 +28,7 @@ class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 struct TPreviewProject;
+struct TIncludeCandidate;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -754,6 +755,14 @@ public:
   // The frameset wizard for the active document.
   void InsertFrame();
   void ConnectWebInsertCommands();
+  // Include markers (webtools/uMainIncludes.cpp): the two insert commands, the
+  // project's and an explorer folder's update.
+  void DoIncludesDate();
+  void DoIncludesFile();
+  void DoProjectIncludes();
+  void ExplorerIncludes(TShellListView *list);
+  void UpdateIncludeFiles(const std::vector<TIncludeCandidate> &candidates);
+  void ConnectIncludeCommands();
   void InsertCommentA();
   void InsertCommentB();
   void InsertCommentC();

@@ -125,6 +125,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectEditCommands();
   ConnectInsertCommands();
   ConnectWebInsertCommands();
+  ConnectIncludeCommands();
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();
