@@ -1,6 +1,7 @@
 // The include-marker dialogs: the date format for a new date marker and the list of pages to update.
 #include "webtools/uIncludes.h"
 
+#include "services/hvDialogButtons.h"
 #include "services/hvNamed.h"
 
 #include <QComboBox>
@@ -19,19 +20,6 @@ QPushButton *DialogButton(QWidget *parent, const char *name, const QString &capt
   button->setText(caption);
   button->setAutoDefault(false);
   return button;
-}
-
-QHBoxLayout *OkCancelRow(QDialog *dialog, QPushButton *&ok, QPushButton *&cancel) {
-  auto *row = new QHBoxLayout;
-  row->addStretch();
-  ok = DialogButton(dialog, "buttonOk", QStringLiteral("&OK"));
-  ok->setDefault(true);
-  cancel = DialogButton(dialog, "buttonCancel", QStringLiteral("&Abbrechen"));
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->done(1); });
-  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->done(2); });
-  return row;
 }
 
 }  // namespace

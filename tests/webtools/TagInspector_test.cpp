@@ -40,6 +40,7 @@ private Q_SLOTS:
   void helpTextIsTheLastMatchingLine();
   void inspectorFollowsCaret();
   void caretInsideSameTagKeepsRows();
+  void turningToThePageShowsTheTag();
   void gridEditIsOneUndoStep();
   void spinRewritesBorderDigit();
   void colourAndLinkButtonsWrite();
@@ -250,6 +251,20 @@ void TagInspectorTest::caretInsideSameTagKeepsRows() {
   child->GetActiveEditor()->SetCaretXY(BufferCoord(12, 1));
   child->GetActiveEditor()->SetSelText(QStringLiteral(" "));
   QVERIFY(main.inspectorBar->Editor(0) != editor);
+}
+
+void TagInspectorTest::turningToThePageShowsTheTag() {
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  TformMain main;
+  main.show();
+  TformChild *child = OpenPage(main, "<img src=\"a\">\n");
+  QTabWidget *control = main.pageControlInfos->indexOf(main.pageInspector) >= 0 ? main.pageControlInfos
+                                                                                  : main.pageControlFeature;
+  control->setCurrentIndex(control->indexOf(main.pageInspector) == 0 ? 1 : 0);
+  PutCaret(child, 1, 3);
+  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<>"));
+  control->setCurrentWidget(main.pageInspector);
+  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<img>"));
 }
 
 void TagInspectorTest::gridEditIsOneUndoStep() {
