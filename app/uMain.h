@@ -28,6 +28,8 @@ class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 struct TPreviewProject;
+struct TIncludeCandidate;
+class ThvInspectorBar;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -754,6 +756,29 @@ public:
   // The frameset wizard for the active document.
   void InsertFrame();
   void ConnectWebInsertCommands();
+  // Include markers (webtools/uMainIncludes.cpp): the two insert commands, the
+  // project's and an explorer folder's update.
+  void DoIncludesDate();
+  void DoIncludesFile();
+  void DoProjectIncludes();
+  void ExplorerIncludes(TShellListView *list);
+  void UpdateIncludeFiles(const std::vector<TIncludeCandidate> &candidates);
+  void ConnectIncludeCommands();
+  // The tag inspector (webtools/uMainInspector.cpp): the rows of the tag at the
+  // caret, and writing a row's value back into the tag.
+  bool InspectorShown() const override;
+  void UpdateTagInspector(TformChild &child) override;
+  void ClearInspector(TformChild *child);
+  void FillInspectorItem(const QString &name, const QString &value);
+  void SetTagAttribute(const QString &name, const QString &value);
+  void inspectorBarEditUpdate(int row);
+  void inspectorBarEditComboChange(int row, const QString &value);
+  void inspectorBarEditSpinChange(int row, const QString &value);
+  void inspectorBarButtonClick(int row);
+  void InspectorPageControlChange(QTabWidget *control);
+  void ConnectInspector();
+  QString FInspectorTagName;
+  bool FInspectorFilling = false, FTagAttributeWriting = false, FInspectorDialogOpen = false;
   void InsertCommentA();
   void InsertCommentB();
   void InsertCommentC();
@@ -1147,7 +1172,7 @@ public:
   QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
-  QTreeWidget *inspectorBar = nullptr;
+  ThvInspectorBar *inspectorBar = nullptr;
   QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr, *listBoxColorList = nullptr, *listBoxFunctions = nullptr;
   QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;
