@@ -44,13 +44,6 @@ int Ask(TformMain &main, const QString &key, const QString &defaultText, int fla
                         main.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")), flags);
 }
 
-void WarnFileSaving(TformMain &main) {
-  Tell(main, QStringLiteral("ErrorFileSaving"),
-       QStringLiteral("Es konnten nicht alle Dateien korrekt gespeichert werden!$line_break$Möglicherweise sind "
-                      "Dateien von einem anderen Programm genutzt oder schreibgeschützt."),
-       QString(), true);
-}
-
 void ShowProjectPage(TformMain &main) {
   if (const int index = main.pageControlHidden->indexOf(main.pageProject); index >= 0) {
     const QString caption = main.pageControlHidden->tabText(index);
@@ -62,6 +55,13 @@ void ShowProjectPage(TformMain &main) {
 }
 
 }  // namespace
+
+void WarnFileSaving(TformMain &main) {
+  Tell(main, QStringLiteral("ErrorFileSaving"),
+       QStringLiteral("Es konnten nicht alle Dateien korrekt gespeichert werden!$line_break$Möglicherweise sind "
+                      "Dateien von einem anderen Programm genutzt oder schreibgeschützt."),
+       QString(), true);
+}
 
 bool TformMain::ProjectOpen() const { return ProjectInfo.Open; }
 
@@ -259,9 +259,8 @@ void SetProjectControls(TformMain &main, bool loaded) {
   for (QAction *action : {main.actionProjectClose, main.actionProjectDelete, main.actionProjectBackup,
                            main.actionProjectOptions})
     action->setEnabled(loaded);
-  // Adding the active document to the project is not built: the item stays disabled.
   main.menuProjectFileAdd->setVisible(loaded);
-  main.menuProjectFileAdd->setEnabled(false);
+  main.menuProjectFileAdd->setEnabled(loaded && main.ActiveDocument());
   main.listViewProjects->setVisible(!loaded);
   main.listViewProjects->setEnabled(!loaded);
   main.treeViewProject->setVisible(loaded);
