@@ -689,6 +689,9 @@ public:
   // Which items of the project tree's popup and of the project menu show for the selection and the active document.
   void popupProjectPopup();
   void menuProjectPopup();
+  // The project browser window and its scan (workspace/uMainProjectBrowser.cpp).
+  void DoOpenProjectBrowser();
+  void RestartProjectBrowserThread();
   // The folder of the local explorer list used last (home when it shows none).
   QString LastExplorerFolder() const;
   void NewFile();

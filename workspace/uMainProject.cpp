@@ -108,6 +108,7 @@ void TformMain::DoLoadProject(const QString &fileName) {
   if (!LoadProjectSideFiles(ProjectInfo))
     WarnFileSaving(*this);
   ProjectTreeLoaded(*this);
+  ProjectBrowserLoaded(*this);
   ShowProjectPage(*this);
 }
 
@@ -145,6 +146,7 @@ void DoCloseProject(TformMain &main) {
   ProjectCaption(main)->clear();
   SetProjectControls(main, false);
   ProjectTreeClosed(main);
+  ProjectBrowserClosed(main);
 }
 
 void DoDeleteProject(TformMain &main) {
@@ -254,10 +256,11 @@ void SetProjectControls(TformMain &main, bool loaded) {
                         main.barExplorerLeftDrivesPathCss, main.barExplorerLeftDrivesPathIncludes})
     if (item)
       item->setEnabled(filesDirExists);
-  for (QAction *item : {main.menuProjectClose, main.menuProjectDelete, main.menuProjectBackup, main.menuProjectOptions})
+  for (QAction *item : {main.menuProjectClose, main.menuProjectDelete, main.menuProjectBackup, main.menuProjectOptions,
+                        main.menuProjectBrowser})
     item->setVisible(loaded);
   for (QAction *action : {main.actionProjectClose, main.actionProjectDelete, main.actionProjectBackup,
-                           main.actionProjectOptions})
+                           main.actionProjectOptions, main.actionProjectBrowser})
     action->setEnabled(loaded);
   main.menuProjectFileAdd->setVisible(loaded);
   main.menuProjectFileAdd->setEnabled(loaded && main.ActiveDocument());
@@ -284,5 +287,6 @@ void ConnectProjectCommands(TformMain &main) {
   QObject::connect(main.listViewProjects, &QTreeWidget::itemDoubleClicked, window,
                    [window] { DoOpenProjectByListView(*window); });
   ConnectProjectTree(main);
+  ConnectProjectBrowser(main);
   SetProjectControls(main, false);
 }

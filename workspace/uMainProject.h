@@ -47,6 +47,13 @@ void popupProjectPropertiesClick(TformMain &main);
 void DoProjectFolderInExplorer(TformMain &main, const QString &folder);
 void ConnectProjectTreeCommands(TformMain &main);
 
+// The project browser (uMainProjectBrowser.cpp): created hidden and scanned on load, its scan
+// dropped on close, and at exit the window written and every scan joined.
+void ProjectBrowserLoaded(TformMain &main);
+void ProjectBrowserClosed(TformMain &main);
+void ProjectBrowserShutDown(TformMain &main);
+void ConnectProjectBrowser(TformMain &main);
+
 // Drops a vanished file from the recent lists and its row from the project
 // list (with the opening of documents, which meets vanished files too).
 void ForgetMissingFile(TformMain &main, const QString &fileName);
