@@ -688,6 +688,12 @@ public:
   void FormDragDrop(QObject *source);
   // The file of the project tree's selected node; empty when it is no file.
   QString SelectedProjectFile() const;
+  // Which items of the project tree's popup and of the project menu show for the selection and the active document.
+  void popupProjectPopup();
+  void menuProjectPopup();
+  // The project browser window and its scan (workspace/uMainProjectBrowser.cpp).
+  void DoOpenProjectBrowser();
+  void RestartProjectBrowserThread();
   // The folder of the local explorer list used last (home when it shows none).
   QString LastExplorerFolder() const;
   void NewFile();
@@ -1071,6 +1077,15 @@ public:
           *popupFileOpenProgramsTopStyle = nullptr, *popupExplorerProgramsTopStyle = nullptr,
           *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr, *popupPaintBoxRefresh = nullptr,
           *popupPaintBoxAll = nullptr, *popupPaintBoxSelected = nullptr;
+  // The project tree's popup menu and its copy submenu.
+  QMenu *popupProjectCopy = nullptr;
+  QAction *popupProjectRefresh = nullptr, *popupProjectOpen = nullptr, *popupProjectExecute = nullptr,
+          *popupProjectCopyFilename = nullptr, *popupProjectCopyFilecontent = nullptr, *popupProjectCopyLink = nullptr,
+          *popupProjectCopyImagetag = nullptr, *popupProjectCopyCSS = nullptr, *popupProjectCopyJavascript = nullptr,
+          *popupProjectCopyIncludeRequire = nullptr, *popupProjectFileDelete = nullptr, *popupProjectDelete = nullptr,
+          *popupProjectRename = nullptr, *popupProjectMove = nullptr, *popupProjectProperties = nullptr,
+          *popupProjectNewFolder = nullptr;
+  QPushButton *buttonProjectMenuOptions = nullptr;
   QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
   // The ribbon view: its bar and the panel holding the ribbon pages.
   QToolBar *barRibbons = nullptr;

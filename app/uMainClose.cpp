@@ -18,6 +18,7 @@
 #include "services/uSettingsTable.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -296,6 +297,7 @@ void TformMain::FormDestroy() {
   // places are written with them.
   delete formDiff;
   delete formImageViewer;
+  ProjectBrowserShutDown(*this);
   if (formBrowserPreview)
     delete formBrowserPreview->Window();
   // The help windows write their sites and places into the settings.

@@ -52,6 +52,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Explorer", "ViewModeRight", TSettingType::Text, "FTP"},
       {"Other", "RefreshCheck", TSettingType::Bool, "1"},
       {"Other", "RefreshCodeBrowser", TSettingType::Bool, "1"},
+      {"ProjectBrowser", "SetPos", TSettingType::Bool, "0"},
       {"Thumbnails", "Height", TSettingType::Integer, "64"},
       {"Thumbnails", "Width", TSettingType::Integer, "64"},
       {"Style", "MenuStyle", TSettingType::Integer, "0"},
