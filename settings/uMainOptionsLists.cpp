@@ -12,6 +12,7 @@ void TformMain::ConnectOptionsListCommands() {
   connect(actionOptionsFavorites, &QAction::triggered, this, &TformMain::DoOpenOptionsFavorites);
   connect(actionOptionsPrograms, &QAction::triggered, this, &TformMain::DoOpenOptionsPrograms);
   connect(actionOptionsShortcuts, &QAction::triggered, this, &TformMain::DoOpenShortcuts);
+  connect(actionOptionsBars, &QAction::triggered, this, &TformMain::DoOpenOptionsBars);
 }
 
 void TformMain::DoOpenOptionsFavorites() {
