@@ -3,16 +3,17 @@
 
 #include "app/uMain.h"
 #include "codeassist/uFunctionLists.h"
+#include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
-#include "platform/ini/MemIniFile.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uOptionsLocals.h"
 #include "settings/uOptionsReplacements.h"
 #include "settings/uReplaceEdit.h"
+#include "support/ListTexts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -26,13 +27,6 @@
 
 namespace {
 const QString kSep = QStringLiteral("$~separator~$");
-
-QStringList ListTexts(const QListWidget *list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i)
-    texts << list->item(i)->text();
-  return texts;
-}
 }  // namespace
 
 class OptionsReplacementsTest : public QObject {
