@@ -229,6 +229,17 @@ public:
   void DoOpenOptionsFavorites();
   int DoOpenOptionsWebsites();
   void DoOpenOptionsPrograms();
+  // The twelve typing-replacement switches in [Replace] key order, and their
+  // save: fields and settings store alike (settings/uMainOptionsReplace.cpp).
+  std::array<bool, 12> ReplaceSwitches() const;
+  void LoadReplaceSwitches();
+  void StoreReplaceSwitches(const std::array<bool, 12> &switches);
+  // The shortcut editor (settings/uMainShortcuts.cpp); after it, the completion
+  // keys of every document follow their commands' shortcuts.
+  void DoOpenShortcuts();
+  void ApplyCompletionShortCuts();
+  // The toolbar editor (settings/uMainOptionsBars.cpp).
+  void DoOpenOptionsBars();
   std::unique_ptr<TSrcEditPrint> srcEditPrint = std::make_unique<TSrcEditPrint>(),
                                  srcEditPrintExtra = std::make_unique<TSrcEditPrint>();
   std::unique_ptr<QPrinter> FPrinter;
