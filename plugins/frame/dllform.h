@@ -4,8 +4,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
+class QDialog;
+class QPushButton;
 class QWidget;
 
 // The text and the selection start of one run, already decoded: SelStart counts UTF-16 units.
@@ -26,6 +29,12 @@ class EPluginError : public std::runtime_error {
 public:
   explicit EPluginError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
+
+// The OK (Button1) and Cancel (Button2) buttons of a dialog that hands a text back, added below
+// its controls; Cancel empties the result. `ok` runs guarded when OK is clicked.
+void AddOkCancelButtons(QDialog *dialog, QPushButton *&button1, QPushButton *&button2, std::function<void()> ok);
+// What Cancel does: the run hands nothing back.
+void CancelPluginDialog(QDialog *dialog);
 
 // The error box of a library; its title is the dialog's caption.
 void ShowPluginError(QWidget *dialog, const QString &message);

@@ -5,8 +5,6 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ostrevin {
@@ -19,13 +17,6 @@ QCheckBox *Box(QWidget *parent, const char *name, const char *caption) {
   box->setToolTip(box->text());
   box->setChecked(true);
   return box;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const char *caption, const char *hint) {
-  auto *button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QLatin1String(name));
-  button->setToolTip(QString::fromLatin1(hint));
-  return button;
 }
 
 }  // namespace
@@ -43,18 +34,9 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent) {
   for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
     boxes->addWidget(box);
 
-  Button1 = Button(this, "Button1", "&OK", "OK");
-  Button1->setDefault(true);
-  Button2 = Button(this, "Button2", "&Cancel", "Cancel");
-  connect(Button1, &QPushButton::clicked, this, [this] { GuardHandler(this, [this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { GuardHandler(this, [this] { Button2Click(); }); });
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(GroupBox1);
-  layout->addLayout(buttons);
+  AddOkCancelButtons(this, Button1, Button2, [this] { Button1Click(); });
   setFixedSize(289, 177);
 }
 
@@ -68,11 +50,7 @@ void TForm1::Button1Click() {
   accept();
 }
 
-void TForm1::Button2Click() {
-  PluginResultText.clear();
-  PluginResultType = 0;
-  reject();
-}
+void TForm1::Button2Click() { CancelPluginDialog(this); }
 
 }  // namespace ostrevin
 

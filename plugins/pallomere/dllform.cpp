@@ -7,10 +7,8 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pallomere {
@@ -69,23 +67,9 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent) {
     fields->addRow(QString::fromLatin1(caption), control);
   fields->addRow(checkBoxGenerator);
 
-  Button1 = Named<QPushButton>(this, "Button1");
-  Button1->setText(QStringLiteral("&OK"));
-  Button1->setToolTip(QStringLiteral("OK"));
-  Button1->setDefault(true);
-  Button2 = Named<QPushButton>(this, "Button2");
-  Button2->setText(QStringLiteral("&Cancel"));
-  Button2->setToolTip(QStringLiteral("Cancel"));
-  connect(Button1, &QPushButton::clicked, this, [this] { GuardHandler(this, [this] { Button1Click(); }); });
-  connect(Button2, &QPushButton::clicked, this, [this] { GuardHandler(this, [this] { Button2Click(); }); });
-
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(GroupBox1);
-  layout->addLayout(buttons);
+  AddOkCancelButtons(this, Button1, Button2, [this] { Button1Click(); });
   setFixedSize(473, 353);
 }
 
@@ -112,11 +96,7 @@ void TForm1::Button1Click() {
   accept();
 }
 
-void TForm1::Button2Click() {
-  PluginResultText.clear();
-  PluginResultType = 0;
-  reject();
-}
+void TForm1::Button2Click() { CancelPluginDialog(this); }
 
 }  // namespace pallomere
 
