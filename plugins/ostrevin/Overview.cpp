@@ -4,22 +4,42 @@
 #include "codeassist/uPHPInspector.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ostrevin {
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// Where each line ends, its break included: each line counts its length plus 2.
+std::vector<qint64> LineEnds(const QStringList &lines) {
+  std::vector<qint64> ends;
+  ends.reserve(size_t(lines.size()));
+  qint64 end = 0;
+  for (const QString &line : lines)
+    ends.push_back(end += line.size() + 2);
+  return ends;
+}
+
+// The first line whose end lies beyond the offset; past the last line, the line after it.
+QPoint ColLineAt(const std::vector<qint64> &ends, int position) {
+  const auto found = std::upper_bound(ends.begin(), ends.end(), qint64(position));
+  if (found == ends.end())
+    return QPoint(1, int(ends.size()) + 1);
+  const qint64 start = found == ends.begin() ? 0 : *(found - 1);
+  return QPoint(int(position - start) + 1, int(found - ends.begin()) + 1);
+}
+
 const char *const kVisibilities[] = {"Public", "Private", "Protected"};
 
 // Writes one comment; every entity line carries the line number of its Position.
 class TOverviewWriter {
 public:
-  TOverviewWriter(const QStringList &lines, bool firstPass) : FLines(lines), FFirstPass(firstPass) {}
+  // Every entity looks its line up, so the line ends are counted once.
+  TOverviewWriter(const QStringList &lines, bool firstPass) : FLineEnds(LineEnds(lines)), FFirstPass(firstPass) {}
 
-  QString Line(const TPHPEntity &entity) const {
-    return QString::number(CharIndexToColLine(FLines, entity.Position).y());
-  }
+  QString Line(const TPHPEntity &entity) const { return QString::number(ColLineAt(FLineEnds, entity.Position).y()); }
   void Entry(int indent, const TPHPEntity &entity, const QString &text) {
     Out += QString(indent, u' ') + u'[' + Line(entity) + QStringLiteral("] ") + text + kCrLf;
   }
@@ -90,7 +110,7 @@ public:
   QString Out;
 
 private:
-  const QStringList &FLines;
+  std::vector<qint64> FLineEnds;
   bool FFirstPass;
 };
 
@@ -122,16 +142,7 @@ QString JoinLines(const QStringList &lines) {
   return text;
 }
 
-QPoint CharIndexToColLine(const QStringList &lines, int position) {
-  qint64 start = 0;
-  for (int i = 0; i < lines.size(); ++i) {
-    const qint64 end = start + lines[i].size() + 2;
-    if (end > position)
-      return QPoint(int(position - start) + 1, i + 1);
-    start = end;
-  }
-  return QPoint(1, int(lines.size()) + 1);
-}
+QPoint CharIndexToColLine(const QStringList &lines, int position) { return ColLineAt(LineEnds(lines), position); }
 
 QString BuildOverview(const TPHPSource &source, const QStringList &lines, const TOverviewOptions &options,
                       bool firstPass) {
