@@ -65,6 +65,8 @@ private Q_SLOTS:
   void uploadIntoFolderThatCannotBeEntered();
   void enterOpensFolderAndOpensFile();
   void dropsGoIntoFolderUnderPoint();
+  void uploadFromOpenedFiles_data();
+  void uploadFromOpenedFiles();
   void quickUpload_data();
   void quickUpload();
   void quickUploadWhileBusyDoesNothing();
@@ -314,6 +316,25 @@ void MainFtpTransferTest::dropsGoIntoFolderUnderPoint() {
   main.FDropPoint = main.listViewExplorerLeft->visualRect(main.listViewExplorerLeft->model()->index(intoRow, 0)).center();
   main.ExplorerDownload(main.barExplorerMiddleDown);
   QCOMPARE(ReadBytes(Local("into/down.txt")), QByteArray("d"));
+}
+
+void MainFtpTransferTest::uploadFromOpenedFiles_data() {
+  QTest::addColumn<bool>("untitled");
+  QTest::newRow("saved document") << false;
+  QTest::newRow("untitled document") << true;
+}
+
+void MainFtpTransferTest::uploadFromOpenedFiles() {
+  QFETCH(bool, untitled);
+  WriteBytes(Local("doc.html"), "<p>on disk</p>");
+  TformMain main;
+  Connect(main);
+  QVERIFY(main.CreateMDIChild(untitled ? QStringLiteral("Unbenannt [1]") : Local("doc.html")));
+  main.barExplorerLeftOpenedFiles->trigger();
+  main.listViewExplorerOpenedFiles->setCurrentItem(main.listViewExplorerOpenedFiles->topLevelItem(0));
+  main.barExplorerMiddleUp->trigger();
+  QCOMPARE(FilesBelow(FServer->Root()), untitled ? QStringList() : QStringList{"doc.html"});
+  QVERIFY(FQuestions.Requests.isEmpty());
 }
 
 void MainFtpTransferTest::quickUpload_data() {
