@@ -62,6 +62,7 @@ private Q_SLOTS:
   void overwriteQuestion();
   void abortInSecondFileStopsTheRun();
   void craftedNamesCreateNothingOutsideTarget();
+  void failedFileIsListedAndRunGoesOn();
   void uploadIntoFolderThatCannotBeEntered();
   void enterOpensFolderAndOpensFile();
   void dropsGoIntoFolderUnderPoint();
@@ -257,6 +258,22 @@ void MainFtpTransferTest::craftedNamesCreateNothingOutsideTarget() {
   const QString report = FQuestions.Requests[0].Text;
   for (const char *name : {"../up", "../escape", "a/b"})
     QVERIFY2(report.contains(QLatin1String(name)), qPrintable(report));
+}
+
+// The server lost b.txt after the listing: the others arrive, and one message at the end names it.
+void MainFtpTransferTest::failedFileIsListedAndRunGoesOn() {
+  for (const char *name : {"a.txt", "b.txt", "c.txt"})
+    WriteBytes(FServer->RootPath(name), name);
+  TformMain main;
+  Connect(main);
+  QVERIFY(QFile::remove(FServer->RootPath("b.txt")));
+  SelectFtpRows(main.listViewExplorerFTP, FtpCaptions(main.listViewExplorerFTP));
+  main.barExplorerMiddleDown->trigger();
+  QCOMPARE(FilesBelow(Local(QString())), QStringList({"a.txt", "c.txt"}));
+  QCOMPARE(FQuestions.Requests.size(), 1);
+  QVERIFY(FQuestions.Requests[0].Text.startsWith("Diese Dateien wurden nicht übertragen:"));
+  QVERIFY(FQuestions.Requests[0].Text.contains("b.txt: "));
+  QVERIFY(main.FFtpRunFailures.isEmpty());
 }
 
 // Files of a folder that cannot be entered are not written into the folder above it.
