@@ -11,6 +11,7 @@
 #include "webtools/JsHTMLParser.h"
 #include "webtools/uTidy.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -540,7 +541,8 @@ public:
   void ConnectExplorerPanel();
   // Local copies and moves between the two shell lists, and the right list's own commands.
   void ExplorerUpload();
-  void ExplorerDownload();
+  // `sender`: the list, barExplorerMiddleDown or a popup item (what opens, what downloads).
+  void ExplorerDownload(QObject *sender = nullptr);
   void ExplorerMove(TShellListView *list);
   void ExplorerExecute(TShellListView *list);
   void ExplorerRightDelete();
@@ -628,6 +630,50 @@ public:
   void ExplorerFTPRights();
   bool ExplorerFTPKeyDown(QKeyEvent *event);
   bool FFtpCancelRun = false;
+  // FTP list popup and its copies to the clipboard.
+  void CreateFtpListPopup();
+  void popupExplorerFTPPopup();
+  void popupExplorerFTPCopyPopup();
+  void ExplorerFTPCopy(int tag);
+  void actionExplorerFTPCopyDomainExecute();
+  QAction *popupExplorerFTPRefresh = nullptr, *popupExplorerFTPOpen = nullptr, *popupExplorerFTPDown = nullptr,
+          *popupExplorerFTPDelete = nullptr, *popupExplorerFTPRename = nullptr, *popupExplorerFTPRights = nullptr,
+          *popupExplorerFTPNewFolder = nullptr;
+  QMenu *popupExplorerFTPCopy = nullptr;
+  QAction *popupExplorerFTPCopyFilename = nullptr, *popupExplorerFTPCopyDomain = nullptr,
+          *popupExplorerFTPCopyLink = nullptr, *popupExplorerFTPCopyImagetag = nullptr,
+          *popupExplorerFTPCopyCSS = nullptr, *popupExplorerFTPCopyJavascript = nullptr,
+          *popupExplorerFTPCopyIncludeRequire = nullptr;
+  // FTP transfers: one file or a folder each way, progress and abort.
+  void ConnectFtpTransfers();
+  bool FtpDownloadFile(const QString &remoteName, const QString &localFolder, bool openAfter, int count, int index,
+                       bool &yesToAll);
+  bool FtpUploadFile(const QString &localPath, bool &yesToAll, int index, int count);
+  bool FtpDownloadFolderRecursive(const QString &localParent, const QString &remoteName, bool &yesToAll);
+  bool FtpUploadFolderRecursive(const QString &localParent, const QString &localFolder, bool &yesToAll);
+  // Yes, No, Yes to all or Cancel for an existing file; applies its box to FFtpOverwrite.
+  int AskFtpOverwrite(const QString &name, qint64 localSize, const QDateTime &localDate, qint64 remoteSize,
+                      const QDateTime &remoteDate);
+  bool FtpRunCancelled();
+  void SetFtpFileLabels(const QString &name, int index, int count);
+  void ApplyFtpTransferType(const QString &fileName);
+  // A run's file that failed: logged now, listed when the run ends.
+  void AddFtpRunFailure(const QString &name, const QString &reason);
+  void ReportFtpRunFailures();
+  void ExplorerFTPDownload(QObject *sender);
+  void ExplorerFTPUpload();
+  void idFTPWorkBegin(qint64 maximum);
+  void idFTPWork(qint64 count);
+  void idFTPWorkEnd();
+  void ExplorerFTPAbort();
+  QDateTime FFtpTransferStart;
+  double FFtpSpeed = 0;
+  bool FFtpAbortTransfer = false, FFtpCancelOpen = false;
+  QStringList FFtpRunFailures, FFtpRunSkipped;
+  qint64 FFtpProgressMaximum = 0;
+  // FTP quick upload of the active document.
+  void QuickFTPUpload();
+  void FilesFTPUpload();
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
   void DoOpenDatabaseData();

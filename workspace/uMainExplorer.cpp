@@ -270,7 +270,7 @@ void TformMain::ConnectExplorerCommands() {
   connect(barExplorerLeftDrivesUp, &QAction::triggered, this, [this] { ExplorerUp(); });
   connect(barExplorerRightDrivesUp, &QAction::triggered, this, [this] { ExplorerRightUp(); });
   connect(barExplorerMiddleUp, &QAction::triggered, this, [this] { ExplorerUpload(); });
-  connect(barExplorerMiddleDown, &QAction::triggered, this, [this] { ExplorerDownload(); });
+  connect(barExplorerMiddleDown, &QAction::triggered, this, [this] { ExplorerDownload(barExplorerMiddleDown); });
   connect(listViewExplorerLeft->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { listViewExplorerLeftColumnClick(column); });
   connect(listViewExplorerRight->header(), &QHeaderView::sectionClicked, this,
