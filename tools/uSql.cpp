@@ -192,6 +192,9 @@ void TformSql::BuildControls() {
   srcCompletionSQL->EndOfTokenChr = QStringLiteral(";,()=");
   srcCompletionSQL->NbLinesInWindow = 10;
   srcCompletionSQL->Width = 350;
+  // The list is the same every time; the handler only lets it open.
+  srcCompletionSQL->OnExecute = [](TSrcCompletionType, TSrcCompletionProposal *, QString &, int &, int &,
+                                   bool &canExecute) { canExecute = true; };
   srcCompletionSQL->AddEditor(srcEditSQL);
 }
 
@@ -243,7 +246,8 @@ void TformSql::DoConnect() {
   QString password;
   bool listAll = false;
   // The dialog writes [Database] List and Database itself on OK.
-  if (!ShowSqlDataDialog(VirtualMachineKind5 ? this : nullptr, &FSettings, &account, &password, &listAll))
+  // Owned by this window in any case: a stay-on-top window would hide an unowned dialog.
+  if (!ShowSqlDataDialog(this, &FSettings, &account, &password, &listAll))
     return;
   if (Connection)
     DoDisconnect();

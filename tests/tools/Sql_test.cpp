@@ -4,6 +4,8 @@
 #include "platform/text/LineRecord.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/completion/SrcCompletionProposal.h"
+#include "services/uMainLists.h"
 #include "editor/SrcEdit.h"
 #include "support/MariadbServerFixture.h"
 #include "tools/MysqlLibrary.h"
@@ -47,6 +49,7 @@ private Q_SLOTS:
   void headerClickKeepsLiteralSemicolon();
   void headerClickNeverRerunsOtherStatements();
   void editorAndHistoryRunStatements();
+  void completionOffersSqlWordsInBold();
   void closingWhileConnectedAsks_data();
   void closingWhileConnectedAsks();
 
@@ -285,6 +288,12 @@ void SqlTest::gridShowsResults() {
   }
   QCOMPARE(window->MarkedRow, 1);
   QCOMPARE(window->MarkedCol, 1);
+  // Selecting a cell moves both marks to it.
+  const QModelIndex last = window->stringGrid->model()->index(0, colCount - 2);
+  QTest::mouseClick(window->stringGrid->viewport(), Qt::LeftButton, {},
+                    window->stringGrid->visualRect(last).center());
+  QCOMPARE(window->MarkedCol, colCount - 1);
+  QCOMPARE(window->stringGrid->MarkedCol(), colCount - 1);
   if (widened > 0)
     QTRY_VERIFY(window->stringGrid->ColWidth(widened) > TSqlResultGrid::DefaultColWidth);
 }
@@ -373,6 +382,22 @@ void SqlTest::editorAndHistoryRunStatements() {
   QCOMPARE(window->stringGrid->Model()->Cell(1, 1), QStringLiteral("apple"));
   QCOMPARE(window->barSqlComboBox->count(), 1);
   QCOMPARE(edit->text(), QString());
+}
+
+void SqlTest::completionOffersSqlWordsInBold() {
+  const QStringList saved = SqlWords;
+  SqlWords = {"SELECT", "SHOW"};
+  auto window = Connect(0);
+  SqlWords = saved;
+  TSrcCompletionProposal *completion = window->srcCompletionSQL;
+  QCOMPARE(completion->ItemList, QStringList({"\\style{+B}SELECT\\style{-B}", "\\style{+B}SHOW\\style{-B}"}));
+  QCOMPARE(completion->InsertList, QStringList({"SELECT", "SHOW"}));
+  window->activateWindow();
+  window->srcEditSQL->setFocus();
+  QTest::keyClick(window->srcEditSQL, Qt::Key_Space, Qt::ControlModifier);
+  QTRY_VERIFY(completion->Active());
+  QTest::keyClick(window->srcEditSQL, Qt::Key_Return);
+  QCOMPARE(window->srcEditSQL->Text().trimmed(), QStringLiteral("SELECT"));
 }
 
 void SqlTest::closingWhileConnectedAsks_data() {
