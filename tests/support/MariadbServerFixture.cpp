@@ -1,6 +1,8 @@
 // A private MariaDB server on 127.0.0.1 for the MySQL tests, in its own temporary data folder.
 #include "support/MariadbServerFixture.h"
 
+#include "support/ServerProcess.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTcpServer>
@@ -68,15 +70,8 @@ TMariadbServerFixture::TMariadbServerFixture() {
     FPort = 0;
 }
 
-TMariadbServerFixture::~TMariadbServerFixture() {
-  if (FServer.state() == QProcess::NotRunning)
-    return;
-  FServer.terminate();
-  if (!FServer.waitForFinished(15000)) {
-    FServer.kill();
-    FServer.waitForFinished(5000);
-  }
-}
+// The server writes its tables back before it ends: that takes longer than a script server.
+TMariadbServerFixture::~TMariadbServerFixture() { StopServerProcess(FServer, 15000); }
 
 bool TMariadbServerFixture::Execute(const QString &sql) { return RunClient(sql, nullptr); }
 

@@ -29,11 +29,11 @@ int StartServerProcess(QProcess &process, const QStringList &arguments, QString 
   return 0;
 }
 
-void StopServerProcess(QProcess &process) {
+void StopServerProcess(QProcess &process, int waitMs) {
   if (process.state() == QProcess::NotRunning)
     return;
   process.terminate();
-  if (!process.waitForFinished(3000)) {
+  if (!process.waitForFinished(waitMs)) {
     process.kill();
     process.waitForFinished(3000);
   }
