@@ -91,7 +91,7 @@ BENCHMARK(BM_MariadbBatchClient)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char **argv) {
-  return RunQtBenchmarks(argc, argv, [] {
+  const int result = RunQtBenchmarks(argc, argv, [] {
     Server = std::make_unique<TMariadbServerFixture>();
     if (!Server->IsRunning()) {
       qFatal("%s", qPrintable(Server->Error()));
@@ -105,4 +105,6 @@ int main(int argc, char **argv) {
       qFatal("%s", qPrintable(Server->Error()));
     MysqlLibrary().Load();
   });
+  Server.reset();
+  return result;
 }

@@ -29,11 +29,11 @@ int StartServerProcess(QProcess &process, const QStringList &arguments, QString 
   return 0;
 }
 
-void StopServerProcess(QProcess &process, int waitMs) {
+void StopServerProcess(QProcess &process) {
   if (process.state() == QProcess::NotRunning)
     return;
   process.terminate();
-  if (!process.waitForFinished(waitMs)) {
+  if (!process.waitForFinished(3000)) {
     process.kill();
     process.waitForFinished(3000);
   }

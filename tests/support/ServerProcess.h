@@ -8,5 +8,4 @@
 // Runs Debian's python3 with the arguments and waits (at most 10 s) for the
 // port line; the port, or 0 with `error` set.
 int StartServerProcess(QProcess &process, const QStringList &arguments, QString &error);
-// Asks the server to end and kills it when it is not gone after `waitMs`.
-void StopServerProcess(QProcess &process, int waitMs = 3000);
+void StopServerProcess(QProcess &process);
