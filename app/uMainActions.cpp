@@ -331,6 +331,7 @@ void TformMain::CreateActions() {
   connect(actionExport, &QAction::triggered, this, &TformMain::DoExport);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
   connect(actionOptionsSql, &QAction::triggered, this, &TformMain::DoOpenDatabaseData);
+  connect(actionMysql, &QAction::triggered, this, &TformMain::DoOpenSQL);
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
     if (barEditLine->isEnabled()) {

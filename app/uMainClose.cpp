@@ -6,6 +6,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
 #include "tools/uImageViewer.h"
+#include "tools/uSql.h"
 #include "tools/uSqlData.h"
 #include "settings/uHelpHost.h"
 #include "settings/uHelpOwn.h"
@@ -296,6 +297,7 @@ void TformMain::FormDestroy() {
   // settings and ask this window for documents: they close first, so their
   // places are written with them.
   delete formDiff;
+  delete formSql;
   delete formImageViewer;
   ProjectBrowserShutDown(*this);
   if (formBrowserPreview)
