@@ -706,6 +706,8 @@ public:
   QMenu *EditorPopupMenu() const override;
   bool CloseDocumentWindow(TformChild &child) override;
   QString NotesExportFolder() const override;
+  // The template hint in the quick-information window, when FAutoCompleteList names the word.
+  void ShowTemplateHint(const QString &word) override;
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   void DoExport();
   // New untitled documents from templates/<name>.dat with the highlighter of
