@@ -11,6 +11,7 @@
 #include "webtools/JsHTMLParser.h"
 #include "webtools/uTidy.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,8 @@ class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 struct TPreviewProject;
+struct TIncludeCandidate;
+class ThvInspectorBar;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -227,6 +230,17 @@ public:
   void DoOpenOptionsFavorites();
   int DoOpenOptionsWebsites();
   void DoOpenOptionsPrograms();
+  // The twelve typing-replacement switches in [Replace] key order, and their
+  // save: fields and settings store alike (settings/uMainOptionsReplace.cpp).
+  std::array<bool, 12> ReplaceSwitches() const;
+  void LoadReplaceSwitches();
+  void StoreReplaceSwitches(const std::array<bool, 12> &switches);
+  // The shortcut editor (settings/uMainShortcuts.cpp); after it, the completion
+  // keys of every document follow their commands' shortcuts.
+  void DoOpenShortcuts();
+  void ApplyCompletionShortCuts();
+  // The toolbar editor (settings/uMainOptionsBars.cpp).
+  void DoOpenOptionsBars();
   std::unique_ptr<TSrcEditPrint> srcEditPrint = std::make_unique<TSrcEditPrint>(),
                                  srcEditPrintExtra = std::make_unique<TSrcEditPrint>();
   std::unique_ptr<QPrinter> FPrinter;
@@ -527,7 +541,8 @@ public:
   void ConnectExplorerPanel();
   // Local copies and moves between the two shell lists, and the right list's own commands.
   void ExplorerUpload();
-  void ExplorerDownload();
+  // `sender`: the list, barExplorerMiddleDown or a popup item (what opens, what downloads).
+  void ExplorerDownload(QObject *sender = nullptr);
   void ExplorerMove(TShellListView *list);
   void ExplorerExecute(TShellListView *list);
   void ExplorerRightDelete();
@@ -615,9 +630,54 @@ public:
   void ExplorerFTPRights();
   bool ExplorerFTPKeyDown(QKeyEvent *event);
   bool FFtpCancelRun = false;
+  // FTP list popup and its copies to the clipboard.
+  void CreateFtpListPopup();
+  void popupExplorerFTPPopup();
+  void popupExplorerFTPCopyPopup();
+  void ExplorerFTPCopy(int tag);
+  void actionExplorerFTPCopyDomainExecute();
+  QAction *popupExplorerFTPRefresh = nullptr, *popupExplorerFTPOpen = nullptr, *popupExplorerFTPDown = nullptr,
+          *popupExplorerFTPDelete = nullptr, *popupExplorerFTPRename = nullptr, *popupExplorerFTPRights = nullptr,
+          *popupExplorerFTPNewFolder = nullptr;
+  QMenu *popupExplorerFTPCopy = nullptr;
+  QAction *popupExplorerFTPCopyFilename = nullptr, *popupExplorerFTPCopyDomain = nullptr,
+          *popupExplorerFTPCopyLink = nullptr, *popupExplorerFTPCopyImagetag = nullptr,
+          *popupExplorerFTPCopyCSS = nullptr, *popupExplorerFTPCopyJavascript = nullptr,
+          *popupExplorerFTPCopyIncludeRequire = nullptr;
+  // FTP transfers: one file or a folder each way, progress and abort.
+  void ConnectFtpTransfers();
+  bool FtpDownloadFile(const QString &remoteName, const QString &localFolder, bool openAfter, int count, int index,
+                       bool &yesToAll);
+  bool FtpUploadFile(const QString &localPath, bool &yesToAll, int index, int count);
+  bool FtpDownloadFolderRecursive(const QString &localParent, const QString &remoteName, bool &yesToAll);
+  bool FtpUploadFolderRecursive(const QString &localParent, const QString &localFolder, bool &yesToAll);
+  // Yes, No, Yes to all or Cancel for an existing file; applies its box to FFtpOverwrite.
+  int AskFtpOverwrite(const QString &name, qint64 localSize, const QDateTime &localDate, qint64 remoteSize,
+                      const QDateTime &remoteDate);
+  bool FtpRunCancelled();
+  void SetFtpFileLabels(const QString &name, int index, int count);
+  void ApplyFtpTransferType(const QString &fileName);
+  // A run's file that failed: logged now, listed when the run ends.
+  void AddFtpRunFailure(const QString &name, const QString &reason);
+  void ReportFtpRunFailures();
+  void ExplorerFTPDownload(QObject *sender);
+  void ExplorerFTPUpload();
+  void idFTPWorkBegin(qint64 maximum);
+  void idFTPWork(qint64 count);
+  void idFTPWorkEnd();
+  void ExplorerFTPAbort();
+  QDateTime FFtpTransferStart;
+  double FFtpSpeed = 0;
+  bool FFtpAbortTransfer = false, FFtpCancelOpen = false;
+  QStringList FFtpRunFailures, FFtpRunSkipped;
+  qint64 FFtpProgressMaximum = 0;
+  // FTP quick upload of the active document.
+  void QuickFTPUpload();
+  void FilesFTPUpload();
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
   void DoOpenDatabaseData();
+  void DoOpenSQL();
   // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
   TFtpOptions FtpOptions() const;
   void SetFtpOptions(const TFtpOptions &options);
@@ -646,6 +706,8 @@ public:
   QMenu *EditorPopupMenu() const override;
   bool CloseDocumentWindow(TformChild &child) override;
   QString NotesExportFolder() const override;
+  // The template hint in the quick-information window, when FAutoCompleteList names the word.
+  void ShowTemplateHint(const QString &word) override;
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   void DoExport();
   // New untitled documents from templates/<name>.dat with the highlighter of
@@ -686,6 +748,12 @@ public:
   void FormDragDrop(QObject *source);
   // The file of the project tree's selected node; empty when it is no file.
   QString SelectedProjectFile() const;
+  // Which items of the project tree's popup and of the project menu show for the selection and the active document.
+  void popupProjectPopup();
+  void menuProjectPopup();
+  // The project browser window and its scan (workspace/uMainProjectBrowser.cpp).
+  void DoOpenProjectBrowser();
+  void RestartProjectBrowserThread();
   // The folder of the local explorer list used last (home when it shows none).
   QString LastExplorerFolder() const;
   void NewFile();
@@ -754,6 +822,29 @@ public:
   // The frameset wizard for the active document.
   void InsertFrame();
   void ConnectWebInsertCommands();
+  // Include markers (webtools/uMainIncludes.cpp): the two insert commands, the
+  // project's and an explorer folder's update.
+  void DoIncludesDate();
+  void DoIncludesFile();
+  void DoProjectIncludes();
+  void ExplorerIncludes(TShellListView *list);
+  void UpdateIncludeFiles(const std::vector<TIncludeCandidate> &candidates);
+  void ConnectIncludeCommands();
+  // The tag inspector (webtools/uMainInspector.cpp): the rows of the tag at the
+  // caret, and writing a row's value back into the tag.
+  bool InspectorShown() const override;
+  void UpdateTagInspector(TformChild &child) override;
+  void ClearInspector(TformChild *child);
+  void FillInspectorItem(const QString &name, const QString &value);
+  void SetTagAttribute(const QString &name, const QString &value);
+  void inspectorBarEditUpdate(int row);
+  void inspectorBarEditComboChange(int row, const QString &value);
+  void inspectorBarEditSpinChange(int row, const QString &value);
+  void inspectorBarButtonClick(int row);
+  void InspectorPageControlChange(QTabWidget *control);
+  void ConnectInspector();
+  QString FInspectorTagName;
+  bool FInspectorFilling = false, FTagAttributeWriting = false, FInspectorDialogOpen = false;
   void InsertCommentA();
   void InsertCommentB();
   void InsertCommentC();
@@ -1046,6 +1137,15 @@ public:
           *popupFileOpenProgramsTopStyle = nullptr, *popupExplorerProgramsTopStyle = nullptr,
           *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr, *popupPaintBoxRefresh = nullptr,
           *popupPaintBoxAll = nullptr, *popupPaintBoxSelected = nullptr;
+  // The project tree's popup menu and its copy submenu.
+  QMenu *popupProjectCopy = nullptr;
+  QAction *popupProjectRefresh = nullptr, *popupProjectOpen = nullptr, *popupProjectExecute = nullptr,
+          *popupProjectCopyFilename = nullptr, *popupProjectCopyFilecontent = nullptr, *popupProjectCopyLink = nullptr,
+          *popupProjectCopyImagetag = nullptr, *popupProjectCopyCSS = nullptr, *popupProjectCopyJavascript = nullptr,
+          *popupProjectCopyIncludeRequire = nullptr, *popupProjectFileDelete = nullptr, *popupProjectDelete = nullptr,
+          *popupProjectRename = nullptr, *popupProjectMove = nullptr, *popupProjectProperties = nullptr,
+          *popupProjectNewFolder = nullptr;
+  QPushButton *buttonProjectMenuOptions = nullptr;
   QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
   // The ribbon view: its bar and the panel holding the ribbon pages.
   QToolBar *barRibbons = nullptr;
@@ -1147,7 +1247,7 @@ public:
   QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
-  QTreeWidget *inspectorBar = nullptr;
+  ThvInspectorBar *inspectorBar = nullptr;
   QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr, *listBoxColorList = nullptr, *listBoxFunctions = nullptr;
   QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;

@@ -331,6 +331,7 @@ void TformMain::CreateActions() {
   connect(actionExport, &QAction::triggered, this, &TformMain::DoExport);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
   connect(actionOptionsSql, &QAction::triggered, this, &TformMain::DoOpenDatabaseData);
+  connect(actionMysql, &QAction::triggered, this, &TformMain::DoOpenSQL);
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
     if (barEditLine->isEnabled()) {
@@ -526,7 +527,8 @@ void TformMain::CreateMenuProject() {
   menuProjectClose = MenuItem(menuProject, "menuProjectClose", QStringLiteral("Projekt s&chließen"), actionProjectClose);
   menuProjectDelete = MenuItem(menuProject, "menuProjectDelete", QStringLiteral("Projekt &löschen"), actionProjectDelete);
   menuProject->addSeparator();
-  menuProjectFileAdd = MenuItem(menuProject, "menuProjectFileAdd", QStringLiteral("Aktuelle Datei &hinzufügen"));
+  menuProjectFileAdd = MenuItem(menuProject, "menuProjectFileAdd", QStringLiteral("&Hinzufügen (Datei zu Projekt)"));
+  menuProjectFileAdd->setStatusTip(QStringLiteral("Datei von außerhalb des Projekt-Ordners hinzufügen"));
   menuProjectOptions = MenuItem(menuProject, "menuProjectOptions", QStringLiteral("&Eigenschaften..."), actionProjectOptions);
   menuProjectBrowser = MenuItem(menuProject, "menuProjectBrowser", QStringLiteral("Projekt-&Browser"), actionProjectBrowser);
   menuProjectColor = MenuItem(menuProject, "menuProjectColor", QStringLiteral("&Farbtabelle"), actionProjectColorTable);
@@ -793,11 +795,32 @@ void TformMain::CreatePopups() {
   popupDiffCopy = MenuItem(popupDiff, "popupDiffCopy", QStringLiteral("&Kopieren"));
   popupDiffSelectAll = MenuItem(popupDiff, "popupDiffSelectAll", QStringLiteral("Alles &markieren"));
   popupProject = popup("popupProject");
+  popupProjectRefresh = MenuItem(popupProject, "popupProjectRefresh", QStringLiteral("Aktualisieren"));
+  popupProjectOpen = MenuItem(popupProject, "popupProjectOpen", QStringLiteral("Datei öffnen"));
+  popupProjectExecute = MenuItem(popupProject, "popupProjectExecute", QStringLiteral("Ausführen oder Öffnen"));
   popupProjectOpenPrograms = SubMenu(popupProject, "popupProjectOpenPrograms", QStringLiteral("Mit Programm öffnen"));
   popupProject->addMenu(popupProjectOpenPrograms);
   popupProjectOpenProgramsTopStyle = MenuItem(popupProjectOpenPrograms, "popupProjectOpenProgramsTopStyle",
                                               QStringLiteral("TopStyle"));
   popupProjectOpenPrograms->addSeparator();
+  popupProjectCopy = SubMenu(popupProject, "popupProjectCopy", QStringLiteral("In Zwischenablage kopieren"));
+  popupProject->addMenu(popupProjectCopy);
+  popupProjectCopyFilename = MenuItem(popupProjectCopy, "popupProjectCopyFilename", QStringLiteral("Dateiname kopieren"));
+  popupProjectCopyFilecontent = MenuItem(popupProjectCopy, "popupProjectCopyFilecontent",
+                                         QStringLiteral("Dateiinhalt kopieren"));
+  popupProjectCopyLink = MenuItem(popupProjectCopy, "popupProjectCopyLink", QStringLiteral("Link kopieren"));
+  popupProjectCopyImagetag = MenuItem(popupProjectCopy, "popupProjectCopyImagetag", QStringLiteral("Image-Tag kopieren"));
+  popupProjectCopyCSS = MenuItem(popupProjectCopy, "popupProjectCopyCSS", QStringLiteral("CSS-Link kopieren"));
+  popupProjectCopyJavascript = MenuItem(popupProjectCopy, "popupProjectCopyJavascript",
+                                        QStringLiteral("Javascript-Tag kopieren"));
+  popupProjectCopyIncludeRequire = MenuItem(popupProjectCopy, "popupProjectCopyIncludeRequire",
+                                            QStringLiteral("Include-/Require-Befehl kopieren"));
+  popupProjectFileDelete = MenuItem(popupProject, "popupProjectFileDelete", QStringLiteral("Entfernen (aus Projekt)"));
+  popupProjectDelete = MenuItem(popupProject, "popupProjectDelete", QStringLiteral("Löschen"));
+  popupProjectRename = MenuItem(popupProject, "popupProjectRename", QStringLiteral("Umbenennen"));
+  popupProjectMove = MenuItem(popupProject, "popupProjectMove", QStringLiteral("Verschieben"));
+  popupProjectProperties = MenuItem(popupProject, "popupProjectProperties", QStringLiteral("Eigenschaften"));
+  popupProjectNewFolder = MenuItem(popupProject, "popupProjectNewFolder", QStringLiteral("Neuer Ordner"));
   popupThumbnails = popup("popupThumbnails");
   popupFilesCheckView = popup("popupFilesCheckView");
   popupSrcEdit = popup("popupSrcEdit");

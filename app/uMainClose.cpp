@@ -6,6 +6,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "tools/uDiff.h"
 #include "tools/uImageViewer.h"
+#include "tools/uSql.h"
 #include "tools/uSqlData.h"
 #include "settings/uHelpHost.h"
 #include "settings/uHelpOwn.h"
@@ -18,6 +19,7 @@
 #include "services/uSettingsTable.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -295,7 +297,9 @@ void TformMain::FormDestroy() {
   // settings and ask this window for documents: they close first, so their
   // places are written with them.
   delete formDiff;
+  delete formSql;
   delete formImageViewer;
+  ProjectBrowserShutDown(*this);
   if (formBrowserPreview)
     delete formBrowserPreview->Window();
   // The help windows write their sites and places into the settings.

@@ -4,6 +4,7 @@
 
 #include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
+#include "webtools/hvInspectorBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -153,13 +154,8 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
       list->clear();
     list->setEnabled(e);
   }
-  if (!e) {
-    inspectorBar->setUpdatesEnabled(false);
-    inspectorBar->headerItem()->setText(0, QStringLiteral("<>"));
-    labelInspector->clear();
-    inspectorBar->clear();
-    inspectorBar->setUpdatesEnabled(true);
-  }
+  if (!e)
+    ClearInspector(nullptr);
   inspectorBar->setEnabled(e);
   Enable({buttonCodeBrowser, buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckFiles, buttonCheckHTMLOptimize,
           buttonCheckPHP, buttonCheckPHPOptimize, buttonCheckPHPOptions, buttonCheckCSS, buttonCheckCSSOptions,

@@ -18,6 +18,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/hvInspectorBar.h"
 #include "webtools/uFileReference.h"
 #include "workspace/uMainProject.h"
 
@@ -322,19 +323,7 @@ void TformMain::StepEditorOptions() {
   actionSelectionDirect->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("SelectionDirect")));
   barOptionsSelectionDirect->setChecked(actionSelectionDirect->isChecked());
 
-  const QString replace = QStringLiteral("Replace");
-  FReplaceUmls = ReadSettingBool(ini, replace, QStringLiteral("Umls"));
-  FReplaceUmlsHighlighter = ReadSettingBool(ini, replace, QStringLiteral("UmlsHighlighter"));
-  FReplaceUmlsComments = ReadSettingBool(ini, replace, QStringLiteral("UmlsComments"));
-  FReplaceCommentsStar = ReadSettingBool(ini, replace, QStringLiteral("CommentsStar"));
-  FReplaceSpecials0 = ReadSettingBool(ini, replace, QStringLiteral("Specials0"));
-  FReplaceSpecials1 = ReadSettingBool(ini, replace, QStringLiteral("Specials1"));
-  FReplaceSpecials2 = ReadSettingBool(ini, replace, QStringLiteral("Specials2"));
-  FReplaceSpecials3 = ReadSettingBool(ini, replace, QStringLiteral("Specials3"));
-  FReplaceSpecials4 = ReadSettingBool(ini, replace, QStringLiteral("Specials4"));
-  FReplaceSpecials2Everytime = ReadSettingBool(ini, replace, QStringLiteral("Specials2Everytime"));
-  FReplaceSpecials2Linebreak = ReadSettingBool(ini, replace, QStringLiteral("Specials2Linebreak"));
-  FReplaceAutomaticIndent = ReadSettingBool(ini, replace, QStringLiteral("AutomaticIndent"));
+  LoadReplaceSwitches();
   menuWindowTileMode->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("SplitVertical")));
 }
 

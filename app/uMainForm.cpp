@@ -16,6 +16,7 @@
 #include "workspace/ShellCtrls.h"
 #include "services/hvImageListView.h"
 #include "services/hvNamed.h"
+#include "webtools/hvInspectorBar.h"
 #include "webtools/uSearchResult.h"
 #include "workspace/uMainProject.h"
 
@@ -125,6 +126,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectEditCommands();
   ConnectInsertCommands();
   ConnectWebInsertCommands();
+  ConnectIncludeCommands();
+  ConnectInspector();
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();
@@ -412,10 +415,11 @@ void TformMain::CreatePageFunctions() {
 void TformMain::CreatePageInspector() {
   pageInspector = Page("pageInspector", 4);
   pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
-  labelInspector = Named<QLabel>(pageInspector, "labelInspector");
-  Add(pageInspector, labelInspector);
-  inspectorBar = ListView(pageInspector, "inspectorBar", {QStringLiteral("<>"), QString()});
+  inspectorBar = Named<ThvInspectorBar>(pageInspector, "inspectorBar");
   Add(pageInspector, inspectorBar);
+  labelInspector = Named<QLabel>(pageInspector, "labelInspector");
+  labelInspector->setWordWrap(true);
+  Add(pageInspector, labelInspector);
   buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
   Add(pageInspector, buttonCheckTag);
 }

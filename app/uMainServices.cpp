@@ -129,54 +129,6 @@ void TformMain::LoadOwnHighlighting() {
 
 void TformMain::StartScriptEngine() {}
 
-bool TformMain::ReadShortcutsFile(const QString &fileName) {
-  QStringList lines;
-  ReadProgramLines(fileName, lines);
-  if (lines.isEmpty())
-    return false;
-  QHash<QString, QString> values;
-  for (const QString &line : lines) {
-    const int equals = line.indexOf(QLatin1Char('='));
-    if (equals <= 0)
-      continue;
-    const QString name = line.left(equals).toLower();
-    if (!values.contains(name))
-      values.insert(name, line.mid(equals + 1));
-  }
-  for (QAction *action : actionList) {
-    const QString value = values.value(action->objectName().toLower());
-    SetActionShortCut(action, 0);
-    if (value.trimmed().isEmpty())
-      continue;
-    const int tilde = value.indexOf(QLatin1Char('~'));
-    SetActionShortCut(action, (tilde < 0 ? value : value.left(tilde)).trimmed().toInt());
-    if (tilde >= 0)
-      SetActionTag(action, value.mid(tilde + 1).trimmed().toInt());
-  }
-  return true;
-}
-
-void TformMain::LoadShortcuts() { ReadShortcutsFile(UserDataPath(QStringLiteral("data/shortcuts.dat"))); }
-
-void TformMain::SaveShortcuts(QString &failures) {
-  QStringList lines;
-  for (const QAction *action : actionList) {
-    QString text;
-    if (const int shortCut = ActionShortCut(action))
-      text = QString::number(shortCut);
-    const QString category = ActionCategory(action);
-    if ((category == QLatin1String("program") || category == QLatin1String("plugin") ||
-         category == QLatin1String("script")) &&
-        ActionTag(action) > 0)
-      text += QLatin1Char('~') + QString::number(ActionTag(action));
-    if (!text.trimmed().isEmpty())
-      lines << action->objectName() + QLatin1Char('=') + text;
-  }
-  const QString name = UserDataPath(QStringLiteral("data/shortcuts.dat"));
-  if (!WriteProgramLines(name, lines))
-    failures += QStringLiteral("\r\n") + name;
-}
-
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;
   ::LoadFtpAccounts(*SettingsIni, options);

@@ -71,6 +71,10 @@ public:
   // A template of that name exists: the quick-information window shows it as the
   // template hint (nothing without a main window).
   virtual void ShowTemplateHint(const QString &word);
+  // Whether the tag inspector is the shown page of a visible page control (never without a main window).
+  virtual bool InspectorShown() const;
+  // The tag inspector shows the tag at the caret of the document's active view.
+  virtual void UpdateTagInspector(TformChild &child);
 };
 
 // The colour chooser and the insert-link dialog the completion lists open. Unset while the

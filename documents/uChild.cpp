@@ -650,6 +650,8 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
     host->ShowColumnMode(GetActiveEditor()->SelectionMode() == smColumn);
   if (changes & (scAll | scCaretY))
     host->ShowCaretLine(GetActiveEditor()->CaretY());
+  if ((changes & (scAll | scCaretX | scCaretY)) && host->InspectorShown())
+    UpdateTagInspector();
   if (changes & (scAll | scSelection))
     host->UpdateSelectionCommands();
   host->UpdatePasteCommands();
@@ -756,6 +758,13 @@ void TformChild::FormActivate() {
   if (host && !NotesShown())
     host->UpdateUndoCommands();
   UpdateCaretLanguage();
+  if (host && host->InspectorShown() && !NotesShown())
+    UpdateTagInspector();
+}
+
+void TformChild::UpdateTagInspector() {
+  if (TDocumentHost *host = DocumentHost())
+    host->UpdateTagInspector(*this);
 }
 
 bool TformChild::NotesShown() const { return advTabSet->currentIndex() == 1; }

@@ -202,6 +202,12 @@ public:
 
   // Remembered tabs of the main window's check and code-browser tab sets.
   int CheckTabIndex = 0;
+  // The tag the inspector shows: its '<' ({0, 0} for none) and its text, so a
+  // caret move inside the same unchanged tag rebuilds nothing.
+  TBufferCoord InspectorTagStart = {0, 0};
+  QString InspectorTagText;
+  // Asks the main window to show the tag at the active view's caret in the inspector.
+  void UpdateTagInspector();
   int CodeBrowserTabIndex = 0;
 
 protected:

@@ -1,4 +1,5 @@
-// The active document's highlighter (selector, next and previous), line-break style, encoding, undo and redo.
+// The active document's highlighter (selector, next and previous), the template hint, line-break style,
+// encoding, undo and redo.
 #include "app/uMain.h"
 #include "app/uQuickInformation.h"
 #include "documents/uChildOpen.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
@@ -89,6 +91,18 @@ void TformMain::ShowNextHighlighterList() {
 }
 
 void TformMain::ShowPreviousHighlighterList() { ShowNextHighlighterList(); }
+
+void TformMain::ShowTemplateHint(const QString &word) {
+  if (word.isEmpty() || !FAutoCompleteList.contains(word, Qt::CaseInsensitive))
+    return;
+  TformQuickInformation *quick = QuickInformation();
+  // Shown anew, so that the close timer starts again for this word.
+  if (quick->isVisible())
+    quick->hide();
+  quick->ShowPanel(0);
+  quick->labelAutoCompleteText->setText(word);
+  quick->show();
+}
 
 void TformMain::DoChangeHighlighterNext() {
   if (TakeActiveChild(*this))

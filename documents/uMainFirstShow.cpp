@@ -122,9 +122,3 @@ void TformMain::FormShow(const QStringList &args) {
   for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
     list->SetAutoRefresh(true);
 }
-
-void TformMain::ShowStartAssistant(bool firstStartPages) {
-  // The start assistant is not built yet.
-  ++FAssistantShowCount;
-  Q_UNUSED(firstStartPages);
-}

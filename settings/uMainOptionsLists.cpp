@@ -1,4 +1,4 @@
-// The main window's commands that open the list editors of the Options menu: favourites, websites, programs.
+// The main window's commands that open the editors of the Options menu: favourites, websites, programs, shortcuts, toolbars.
 #include "app/uMain.h"
 
 #include "platform/ui/ModalRunner.h"
@@ -11,6 +11,8 @@
 void TformMain::ConnectOptionsListCommands() {
   connect(actionOptionsFavorites, &QAction::triggered, this, &TformMain::DoOpenOptionsFavorites);
   connect(actionOptionsPrograms, &QAction::triggered, this, &TformMain::DoOpenOptionsPrograms);
+  connect(actionOptionsShortcuts, &QAction::triggered, this, &TformMain::DoOpenShortcuts);
+  connect(actionOptionsBars, &QAction::triggered, this, &TformMain::DoOpenOptionsBars);
 }
 
 void TformMain::DoOpenOptionsFavorites() {

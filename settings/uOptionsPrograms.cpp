@@ -3,30 +3,29 @@
 
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
-#include "services/VMDetection.h"
 #include "services/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 #include "services/hvOpenDialog.h"
-#include "services/uBrowseForFolder.h"
-#include "services/uDeleteEntry.h"
 #include "services/uExternalPrograms.h"
 #include "settings/uOptionsLineList.h"
+#include "settings/uSortedEntries.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 TformOptionsPrograms::TformOptionsPrograms(const QStringList &programs, TOptionsProgramsHost host, QWidget *parent)
-    : QDialog(parent), FHost(std::move(host)) {
+    : QDialog(parent),
+      // Placed into the group box by the layout below.
+      listBoxPrograms(Named(new QListWidget, "listBoxPrograms")),
+      FEntries(FPrograms, listBoxPrograms, [](const QString &line) { return ParseExternalProgram(line).Name; }),
+      FHost(std::move(host)) {
   setObjectName(QStringLiteral("TformOptionsPrograms"));
   setWindowTitle(QStringLiteral("Programme"));
   resize(520, 400);
@@ -46,7 +45,6 @@ TformOptionsPrograms::TformOptionsPrograms(const QStringList &programs, TOptions
     return result;
   };
   labelPrograms = label("labelPrograms", QStringLiteral("Programme welche im Menü unter 'Extras | Programme' angezeigt werden"));
-  listBoxPrograms = Named<QListWidget>(groupBox, "listBoxPrograms");
   labelProgramsName = label("labelProgramsName", QStringLiteral("Name:"));
   editProgramsName = Named<QLineEdit>(groupBox, "editProgramsName");
   labelProgramsPath = label("labelProgramsPath", QStringLiteral("Programm-Pfad:"));
@@ -104,10 +102,7 @@ TformOptionsPrograms::TformOptionsPrograms(const QStringList &programs, TOptions
   multiLanguage->setObjectName(QStringLiteral("multiLanguage"));
   multiLanguage->Loaded();
 
-  FPrograms = programs;
-  SortLinesIgnoringCase(FPrograms);
-  for (const QString &line : FPrograms)
-    listBoxPrograms->addItem(ParseExternalProgram(line).Name);
+  FEntries.Load(programs);
   EnableEditing(false);
 
   connect(listBoxPrograms, &QListWidget::itemClicked, this, &TformOptionsPrograms::DoProgramsChoose);
@@ -139,25 +134,15 @@ void TformOptionsPrograms::EnableEditing(bool enabled) {
 }
 
 bool TformOptionsPrograms::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == listBoxPrograms && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_Delete) {
-      DoProgramsDelete();
-      return true;
-    }
-    if (key == Qt::Key_Insert) {
-      DoProgramsAdd();
-      return true;
-    }
-  } else if (watched != listBoxPrograms && event->type() == QEvent::FocusOut) {
-    DoProgramsOk();
-  }
-  return QDialog::eventFilter(watched, event);
+  return EntryEditorEvent(
+             watched, event, listBoxPrograms, [this] { DoProgramsAdd(); }, [this] { DoProgramsDelete(); },
+             [this] { DoProgramsOk(); }) ||
+         QDialog::eventFilter(watched, event);
 }
 
 void TformOptionsPrograms::DoProgramsChoose() {
-  const int index = listBoxPrograms->currentRow();
-  if (index < 0 || index >= FPrograms.size() || !listBoxPrograms->currentItem()->isSelected())
+  const int index = FEntries.Chosen();
+  if (index < 0)
     return;
   EnableEditing(true);
   FProgramIndex = index;
@@ -168,20 +153,9 @@ void TformOptionsPrograms::DoProgramsChoose() {
   editWorkingDirectory->setText(entry.Folder);
 }
 
-void TformOptionsPrograms::InsertSorted(const QString &line) {
-  const qsizetype index = SortedLineIndex(FPrograms, line);
-  FPrograms.insert(index, line);
-  {
-    // The choice below is made once, with the list box already in step.
-    const QSignalBlocker blocker(listBoxPrograms);
-    listBoxPrograms->insertItem(int(index), ParseExternalProgram(line).Name);
-    listBoxPrograms->setCurrentRow(int(index));
-  }
-  DoProgramsChoose();
-}
-
 void TformOptionsPrograms::DoProgramsAdd() {
-  InsertSorted(NewProgramName() + kRecordSeparator + kRecordSeparator + kRecordSeparator);
+  FEntries.Insert(NewProgramName() + kRecordSeparator + kRecordSeparator + kRecordSeparator);
+  DoProgramsChoose();
 }
 
 void TformOptionsPrograms::DoProgramsOk() {
@@ -193,12 +167,9 @@ void TformOptionsPrograms::DoProgramsOk() {
   const QString line = QStringList{name, editProgramsPath->text(), editProgramsParameters->text(),
                                    editWorkingDirectory->text()}
                            .join(kRecordSeparator);
-  FPrograms.removeAt(FProgramIndex);
-  {
-    const QSignalBlocker blocker(listBoxPrograms);
-    delete listBoxPrograms->takeItem(FProgramIndex);
-  }
-  InsertSorted(line);
+  FEntries.RemoveAt(FProgramIndex);
+  FEntries.Insert(line);
+  DoProgramsChoose();
 }
 
 void TformOptionsPrograms::DoProgramsOpenDlg() {
@@ -217,39 +188,20 @@ void TformOptionsPrograms::DoProgramsOpenDlg() {
 }
 
 void TformOptionsPrograms::DoProgramsDirectory() {
-  TFolderBrowser browser(this, multiLanguage->GetString(QStringLiteral("ChooseDirectory"), QStringLiteral("Verzeichnis wählen:")),
-                         editWorkingDirectory->text(), false, !VirtualMachineKind5);
-  browser.OwnerRect = frameGeometry();
-  browser.SetCentered(true);
-  if (!browser.Execute())
-    return;
-  QString folder = browser.ChosenFolder();
-  if (!folder.endsWith(u'/'))
-    folder += u'/';
-  editWorkingDirectory->setText(folder);
+  const QString folder = ChooseEntryFolder(this, *multiLanguage, editWorkingDirectory->text());
+  if (!folder.isEmpty())
+    editWorkingDirectory->setText(folder);
 }
 
 void TformOptionsPrograms::DoProgramsDelete() {
-  const int index = listBoxPrograms->currentRow();
-  if (index < 0 || index >= FPrograms.size() || !AskDeleteEntry())
+  if (!FEntries.DeleteCurrent())
     return;
-  FPrograms.removeAt(index);
-  {
-    const QSignalBlocker blocker(listBoxPrograms);
-    delete listBoxPrograms->takeItem(index);
-    listBoxPrograms->setCurrentRow(-1);
-  }
   EnableEditing(false);
   editProgramsPath->clear();
   editProgramsParameters->clear();
   FProgramIndex = -1;
-  if (!FPrograms.isEmpty()) {
-    {
-      const QSignalBlocker blocker(listBoxPrograms);
-      listBoxPrograms->setCurrentRow(0);
-    }
+  if (FEntries.ChooseFirst())
     DoProgramsChoose();
-  }
 }
 
 void TformOptionsPrograms::InsertPlaceholder(const QString &placeholder) {

@@ -1,6 +1,8 @@
 // The editor of the user's external programs (data/programs.dat).
 #pragma once
 
+#include "settings/uSortedEntries.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -60,9 +62,8 @@ protected:
 private:
   QString NewProgramName() const;
   void EnableEditing(bool enabled);
-  // Puts `line` at its sorted place in FPrograms and the list box and chooses it.
-  void InsertSorted(const QString &line);
   void InsertPlaceholder(const QString &placeholder);
 
+  TSortedEntries FEntries;
   TOptionsProgramsHost FHost;
 };

@@ -1,8 +1,10 @@
-// The main window's side of the database accounts: loading them and the account editor command.
+// The main window's side of the database accounts and the MySQL window: loading, the account editor, opening.
 #include "app/uMain.h"
 
+#include "platform/highlighters/SrcSqlHighlighter.h"
 #include "services/uSettingsIni.h"
 #include "tools/MysqlLibrary.h"
+#include "tools/uSql.h"
 #include "tools/uSqlData.h"
 
 #include "platform/text/ProgramFiles.h"
@@ -17,3 +19,5 @@ void TformMain::LoadDatabaseAccounts() {
 }
 
 void TformMain::DoOpenDatabaseData() { ShowSqlDataDialog(this, SettingsIni); }
+
+void TformMain::DoOpenSQL() { ::DoOpenSQL(*SettingsIni, TSqlHost{this, srcSql.get()}); }

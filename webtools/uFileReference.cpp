@@ -27,9 +27,11 @@ struct TReferencedFile {
 TReferencedFile Reference(const QString &documentFile, const QString &filePath, const TFileReferenceContext &context) {
   TReferencedFile file;
   const QFileInfo info(filePath);
-  file.Plain = documentFile.isEmpty() ? info.fileName() : RelativeLinkPath(documentFile, filePath);
+  file.Plain = context.Remote              ? filePath
+               : documentFile.isEmpty() ? info.fileName()
+                                        : RelativeLinkPath(documentFile, filePath);
   file.Extension = info.suffix().toLower();
-  file.Readable = info.isFile() && !IsFileLockedForReading(filePath);
+  file.Readable = !context.Remote && info.isFile() && !IsFileLockedForReading(filePath);
   if (file.Readable && context.ProjectOpen &&
       (context.ProjectFiles.contains(filePath) || PathInsideFolder(filePath, context.ProjectFilesDir)))
     file.Plain = RelativeLinkPathFromFolder(context.ProjectFilesDir, filePath);

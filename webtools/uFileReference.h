@@ -11,6 +11,8 @@ struct TFileReferenceContext {
   QStringList ProjectFiles;
   QString ProjectFilesDir;
   QString IncludeKeyword = QStringLiteral("include");
+  // The file lies on a server: its name is used as given and nothing local is read.
+  bool Remote = false;
 };
 
 // The include keyword of [Other] InsertFileLinks: 0 include, 1 include_once,

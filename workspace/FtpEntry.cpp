@@ -24,6 +24,8 @@ TFTPEntry FtpEntryFromItem(const TFtpListItem &item) {
   return entry;
 }
 
+TFtpListRow::TFtpListRow(const TFTPEntry &entry) : Entry(entry), NameKey(NaturalSortKey(entry.Name)) {}
+
 int CompareFtpRows(const TFtpListRow &a, const TFtpListRow &b, int column, bool descending) {
   const int sign = descending ? -1 : 1;
   if (a.IsFolder() != b.IsFolder())
@@ -36,7 +38,8 @@ int CompareFtpRows(const TFtpListRow &a, const TFtpListRow &b, int column, bool 
     result = NaturalCompare(a.text(column), b.text(column));
   }
   if (result == 0)
-    result = NaturalCompare(a.text(0), b.text(0));
+    result = QString::localeAwareCompare(a.NameKey, b.NameKey);
+  result = result < 0 ? -1 : result > 0 ? 1 : 0;
   return sign * result;
 }
 

@@ -27,8 +27,10 @@ TFTPEntry FtpEntryFromItem(const TFtpListItem &item);
 // A row of the FTP list; it owns its entry, so the entry goes with the row.
 class TFtpListRow : public QTreeWidgetItem {
 public:
-  explicit TFtpListRow(const TFTPEntry &entry) : Entry(entry) {}
+  explicit TFtpListRow(const TFTPEntry &entry);
   TFTPEntry Entry;
+  // The name's natural-order key, made once: sorting compares it many times.
+  QString NameKey;
   bool IsFolder() const { return Entry.ItemType == 0; }
 };
 

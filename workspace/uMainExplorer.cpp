@@ -270,7 +270,7 @@ void TformMain::ConnectExplorerCommands() {
   connect(barExplorerLeftDrivesUp, &QAction::triggered, this, [this] { ExplorerUp(); });
   connect(barExplorerRightDrivesUp, &QAction::triggered, this, [this] { ExplorerRightUp(); });
   connect(barExplorerMiddleUp, &QAction::triggered, this, [this] { ExplorerUpload(); });
-  connect(barExplorerMiddleDown, &QAction::triggered, this, [this] { ExplorerDownload(); });
+  connect(barExplorerMiddleDown, &QAction::triggered, this, [this] { ExplorerDownload(barExplorerMiddleDown); });
   connect(listViewExplorerLeft->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { listViewExplorerLeftColumnClick(column); });
   connect(listViewExplorerRight->header(), &QHeaderView::sectionClicked, this,
@@ -386,13 +386,9 @@ void TformMain::ExplorerNewFolder(TShellListView *list) {
   if (!AskInput(this, GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
                 GetString(QStringLiteral("FolderTitle"), QStringLiteral("Ordnername:")), name))
     return;
-  // One name inside the shown folder, never a path elsewhere.
-  const bool valid = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-                     !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-  const QByteArray path = QFile::encodeName(folder->PathName() + QLatin1Char('/') + name);
-  errno = EINVAL;
-  if (!valid || ::mkdir(path.constData(), 0777) != 0)
-    ShowMessageBox(this, QString::fromLocal8Bit(std::strerror(errno)),
+  QString error;
+  if (!MakeFolderIn(folder->PathName(), name, &error))
+    ShowMessageBox(this, error,
                    GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                    MB_OK | MB_ICONINFORMATION);
 }

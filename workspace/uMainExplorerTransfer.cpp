@@ -1,4 +1,4 @@
-// The explorer's copies and moves between its two local lists, moving into a chosen folder, starting files, and the right list's own commands.
+// The explorer's copies and moves between its two local lists (the FTP list's transfers branch off), moving into a chosen folder, starting files, and the right list's own commands.
 #include "app/uMain.h"
 #include "platform/shell/FileOperation.h"
 #include "platform/shell/ShellOpen.h"
@@ -47,6 +47,10 @@ static bool CopyBetweenLists(TformMain &main, TShellListView *source, TShellList
 }
 
 void TformMain::ExplorerUpload() {
+  if (!listViewExplorerFTP->isHidden() && listViewExplorerThumbnails->isHidden() && !FFtpTransferBusy) {
+    ExplorerFTPUpload();
+    return;
+  }
   const bool dropped = FDropPending;
   FDropPending = false;
   const Qt::KeyboardModifiers modifiers = dropped ? FDropModifiers : QGuiApplication::queryKeyboardModifiers();
@@ -56,7 +60,11 @@ void TformMain::ExplorerUpload() {
   CopyBetweenLists(*this, listViewExplorerLeft, listViewExplorerRight, dropped, FDropPoint, modifiers);
 }
 
-void TformMain::ExplorerDownload() {
+void TformMain::ExplorerDownload(QObject *sender) {
+  if (!listViewExplorerFTP->isHidden()) {
+    ExplorerFTPDownload(sender);
+    return;
+  }
   const bool dropped = FDropPending;
   FDropPending = false;
   const Qt::KeyboardModifiers modifiers = dropped ? FDropModifiers : QGuiApplication::queryKeyboardModifiers();

@@ -165,6 +165,7 @@ void TformMain::EndFtpRun() {
                         barExplorerRightBottomLabelDuration, barExplorerRightBottomLabelSpeed})
     label->clear();
   FFtpCancelRun = false;
+  ReportFtpRunFailures();
 }
 
 void TformMain::ExplorerFTPDelete() {
@@ -263,6 +264,15 @@ bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {
   switch (event->key()) {
   case Qt::Key_Backspace:
     ExplorerFTPUp();
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    ExplorerDownload(listViewExplorerFTP);
+    return true;
+  case Qt::Key_Left:
+    if (!ctrl)
+      return false;
+    ExplorerDownload(barExplorerMiddleDown);
     return true;
   case Qt::Key_Delete:
     ExplorerFTPDelete();

@@ -129,38 +129,33 @@ void TformMain::AddToFtpFolderHistory(const QString &folder) {
 }
 
 void TformMain::FillFtpList(const QList<TFtpListItem> &items) {
-  QList<TFTPEntry> folders, files;
+  QList<TFtpListRow *> rows;
+  rows.reserve(items.size());
   for (const TFtpListItem &item : items) {
-    if (item.ItemType == TFtpListItem::Folder) {
-      if (item.Name != QLatin1String(".") && item.Name != QLatin1String(".."))
-        folders << FtpEntryFromItem(item);
-    } else if (item.ItemType == TFtpListItem::File) {
-      files << FtpEntryFromItem(item);
-    }
+    const bool dots = item.Name == QLatin1String(".") || item.Name == QLatin1String("..");
+    if ((item.ItemType == TFtpListItem::Folder && !dots) || item.ItemType == TFtpListItem::File)
+      rows << new TFtpListRow(FtpEntryFromItem(item));
   }
-  const auto byName = [](const TFTPEntry &a, const TFTPEntry &b) { return NaturalCompare(a.Name, b.Name) < 0; };
-  std::stable_sort(folders.begin(), folders.end(), byName);
-  std::stable_sort(files.begin(), files.end(), byName);
-  QList<QTreeWidgetItem *> rows;
-  rows.reserve(folders.size() + files.size());
-  for (const QList<TFTPEntry> *group : {&folders, &files})
-    for (const TFTPEntry &entry : *group) {
-      auto *row = new TFtpListRow(entry);
-      const bool folder = row->IsFolder();
-      const TFtpTypeInfo &info = FtpTypeInfo(entry.Name, folder, imageList);
-      row->setIcon(0, info.Icon);
-      row->setText(0, entry.Name);
-      row->setText(1, folder ? QString() : FtpSizeText(entry.Size));
-      row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-      row->setText(2, info.TypeName);
-      row->setText(3, QLocale().toString(entry.ModifiedDate, QLocale::ShortFormat));
-      row->setText(4, entry.GroupName);
-      row->setText(5, entry.OwnerName);
-      row->setText(6, entry.Attributes);
-      row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-      rows << row;
-    }
-  listViewExplorerFTP->addTopLevelItems(rows);
+  // Folders first, each kind in natural order of the names.
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const TFtpListRow *a, const TFtpListRow *b) { return CompareFtpRows(*a, *b, 0, false) < 0; });
+  const QLocale locale;
+  for (TFtpListRow *row : rows) {
+    const TFTPEntry &entry = row->Entry;
+    const bool folder = row->IsFolder();
+    const TFtpTypeInfo &info = FtpTypeInfo(entry.Name, folder, imageList);
+    row->setIcon(0, info.Icon);
+    row->setText(0, entry.Name);
+    row->setText(1, folder ? QString() : FtpSizeText(entry.Size));
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    row->setText(2, info.TypeName);
+    row->setText(3, locale.toString(entry.ModifiedDate, QLocale::ShortFormat));
+    row->setText(4, entry.GroupName);
+    row->setText(5, entry.OwnerName);
+    row->setText(6, entry.Attributes);
+    row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+  }
+  listViewExplorerFTP->addTopLevelItems(QList<QTreeWidgetItem *>(rows.begin(), rows.end()));
 }
 
 void TformMain::SortFtpList() {

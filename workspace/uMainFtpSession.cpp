@@ -55,10 +55,12 @@ void TformMain::ConnectFtpSession() {
   connect(barExplorerRightDrivesButtonConnect, &QAction::triggered, this, &TformMain::DoExplorerConnect);
   connect(barExplorerRightDrivesButtonDisconnect, &QAction::triggered, this,
           &TformMain::DoExplorerDisconnectFromFTP);
-  ConnectFtpListCommands();
   // A typed folder is listed only when the server accepts it, so the box never adds it itself.
   barExplorerRightDrivesFTPComboBox->setEditable(true);
   barExplorerRightDrivesFTPComboBox->setInsertPolicy(QComboBox::NoInsert);
+  ConnectFtpListCommands();
+  CreateFtpListPopup();
+  ConnectFtpTransfers();
   SetFtpConnectedState(false);
 }
 

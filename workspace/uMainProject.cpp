@@ -44,13 +44,6 @@ int Ask(TformMain &main, const QString &key, const QString &defaultText, int fla
                         main.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")), flags);
 }
 
-void WarnFileSaving(TformMain &main) {
-  Tell(main, QStringLiteral("ErrorFileSaving"),
-       QStringLiteral("Es konnten nicht alle Dateien korrekt gespeichert werden!$line_break$Möglicherweise sind "
-                      "Dateien von einem anderen Programm genutzt oder schreibgeschützt."),
-       QString(), true);
-}
-
 void ShowProjectPage(TformMain &main) {
   if (const int index = main.pageControlHidden->indexOf(main.pageProject); index >= 0) {
     const QString caption = main.pageControlHidden->tabText(index);
@@ -62,6 +55,13 @@ void ShowProjectPage(TformMain &main) {
 }
 
 }  // namespace
+
+void WarnFileSaving(TformMain &main) {
+  Tell(main, QStringLiteral("ErrorFileSaving"),
+       QStringLiteral("Es konnten nicht alle Dateien korrekt gespeichert werden!$line_break$Möglicherweise sind "
+                      "Dateien von einem anderen Programm genutzt oder schreibgeschützt."),
+       QString(), true);
+}
 
 bool TformMain::ProjectOpen() const { return ProjectInfo.Open; }
 
@@ -108,6 +108,7 @@ void TformMain::DoLoadProject(const QString &fileName) {
   if (!LoadProjectSideFiles(ProjectInfo))
     WarnFileSaving(*this);
   ProjectTreeLoaded(*this);
+  ProjectBrowserLoaded(*this);
   ShowProjectPage(*this);
 }
 
@@ -145,6 +146,7 @@ void DoCloseProject(TformMain &main) {
   ProjectCaption(main)->clear();
   SetProjectControls(main, false);
   ProjectTreeClosed(main);
+  ProjectBrowserClosed(main);
 }
 
 void DoDeleteProject(TformMain &main) {
@@ -254,14 +256,14 @@ void SetProjectControls(TformMain &main, bool loaded) {
                         main.barExplorerLeftDrivesPathCss, main.barExplorerLeftDrivesPathIncludes})
     if (item)
       item->setEnabled(filesDirExists);
-  for (QAction *item : {main.menuProjectClose, main.menuProjectDelete, main.menuProjectBackup, main.menuProjectOptions})
+  for (QAction *item : {main.menuProjectClose, main.menuProjectDelete, main.menuProjectBackup, main.menuProjectOptions,
+                        main.menuProjectBrowser})
     item->setVisible(loaded);
   for (QAction *action : {main.actionProjectClose, main.actionProjectDelete, main.actionProjectBackup,
-                           main.actionProjectOptions})
+                           main.actionProjectOptions, main.actionProjectBrowser})
     action->setEnabled(loaded);
-  // Adding the active document to the project is not built: the item stays disabled.
   main.menuProjectFileAdd->setVisible(loaded);
-  main.menuProjectFileAdd->setEnabled(false);
+  main.menuProjectFileAdd->setEnabled(loaded && main.ActiveDocument());
   main.listViewProjects->setVisible(!loaded);
   main.listViewProjects->setEnabled(!loaded);
   main.treeViewProject->setVisible(loaded);
@@ -285,5 +287,6 @@ void ConnectProjectCommands(TformMain &main) {
   QObject::connect(main.listViewProjects, &QTreeWidget::itemDoubleClicked, window,
                    [window] { DoOpenProjectByListView(*window); });
   ConnectProjectTree(main);
+  ConnectProjectBrowser(main);
   SetProjectControls(main, false);
 }

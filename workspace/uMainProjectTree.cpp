@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -28,16 +29,16 @@ private:
   TformMain *FMain;
 };
 
-TProjectTree *Tree(TformMain &main) {
+}  // namespace
+
+TProjectTree *ProjectTreeOf(TformMain &main) {
   auto *tree = main.treeViewProject->findChild<TProjectTree *>(QString(), Qt::FindDirectChildrenOnly);
   return tree ? tree : new TProjectTree(main.treeViewProject, ProjectInfo, main.imageList.Icon(MainImage::Generic));
 }
 
-}  // namespace
-
 void DoReadProjectFiles(TformMain &main) {
   if (ProjectInfo.Open)
-    Tree(main)->RebuildProjectTree();
+    ProjectTreeOf(main)->RebuildProjectTree();
 }
 
 QString TformMain::SelectedProjectFile() const {
@@ -47,8 +48,8 @@ QString TformMain::SelectedProjectFile() const {
 
 void DoOpenProjectFile(TformMain &main) {
   QStringList files;
-  for (QTreeWidgetItem *node : main.treeViewProject->selectedItems())
-    if (const std::optional<TProjectFile> file = ProjectFileOf(node); file && file->IsFile)
+  for (QTreeWidgetItemIterator it(main.treeViewProject, QTreeWidgetItemIterator::Selected); *it; ++it)
+    if (const std::optional<TProjectFile> file = ProjectFileOf(*it); file && file->IsFile)
       files << file->Path;
   for (const QString &file : std::as_const(files)) {
     if (QMdiSubWindow *window = main.DocumentWindow(file))
@@ -59,10 +60,15 @@ void DoOpenProjectFile(TformMain &main) {
 }
 
 void DoProjectKeyDown(TformMain &main, QKeyEvent *event) {
-  if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-    DoReadProjectFiles(main);
-    event->accept();
-    return;
+  if (event->modifiers() == Qt::NoModifier) {
+    const std::pair<int, void (*)(TformMain &)> keys[] = {
+        {Qt::Key_F5, &DoReadProjectFiles}, {Qt::Key_Delete, &DoProjectDelete}, {Qt::Key_F2, &DoProjectRename}};
+    for (const auto &[key, command] : keys)
+      if (event->key() == key) {
+        command(main);
+        event->accept();
+        return;
+      }
   }
   event->ignore();
 }
@@ -73,11 +79,12 @@ void ConnectProjectTree(TformMain &main) {
   TformMain *window = &main;
   QObject::connect(main.treeViewProject, &QTreeWidget::itemDoubleClicked, window,
                    [window] { DoOpenProjectFile(*window); });
+  ConnectProjectTreeCommands(main);
 }
 
 void ProjectTreeLoaded(TformMain &main) {
-  Tree(main)->RebuildProjectTree();
-  Tree(main)->SetWatching(QFileInfo(ProjectInfo.FilesDir).isDir());
+  ProjectTreeOf(main)->RebuildProjectTree();
+  ProjectTreeOf(main)->SetWatching(QFileInfo(ProjectInfo.FilesDir).isDir());
 }
 
-void ProjectTreeClosed(TformMain &main) { Tree(main)->Clear(); }
+void ProjectTreeClosed(TformMain &main) { ProjectTreeOf(main)->Clear(); }

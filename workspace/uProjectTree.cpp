@@ -2,6 +2,7 @@
 #include "workspace/uProjectTree.h"
 
 #include "services/uHelpFunctions.h"
+#include "services/uNaturalOrder.h"
 #include "workspace/ShellChangeNotifier.h"
 #include "workspace/uProjectInfo.h"
 
@@ -10,6 +11,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <vector>
 
 TProjectTree::TProjectTree(QTreeWidget *tree, const TProjectInfo &info, QIcon fallbackIcon)
     : QObject(tree), FTree(tree), FInfo(info), FFallbackIcon(std::move(fallbackIcon)) {
@@ -49,27 +51,29 @@ void TProjectTree::AddProjectFolderNodes(const QString &folder, QList<QTreeWidge
     QString Name;
     QString Path;
     bool IsDir;
+    QCollatorSortKey Key;
   };
-  QList<TEntry> entries;
+  std::vector<TEntry> entries;
   const QFileInfoList listing =
       QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QFileInfo &entry : listing) {
     const QString path = QDir::cleanPath(entry.absoluteFilePath());
     if (entry.isDir()) {
       if (!FInfo.ExcludedSubDirs.contains(WithFolderSlash(path).toLower()))
-        entries.append({entry.fileName(), path, true});
+        entries.push_back({entry.fileName(), path, true, NaturalOrderKey(entry.fileName())});
       continue;
     }
     const QString extension = entry.suffix().toLower();
     // The project file, its side files and any other data file are the program's, not the site's.
     if (extension != QLatin1String("dat") && extension != QLatin1String("hvp"))
-      entries.append({entry.fileName(), path, false});
+      entries.push_back({entry.fileName(), path, false, NaturalOrderKey(entry.fileName())});
   }
-  // Sorted before the nodes exist: comparing nodes reads their item data on every step.
+  // Sorted before the nodes exist, on keys made once per name: a large folder takes
+  // over a hundred thousand comparisons, too many to build both keys in each.
   std::sort(entries.begin(), entries.end(), [](const TEntry &a, const TEntry &b) {
-    return a.IsDir != b.IsDir ? a.IsDir : NaturalCompare(a.Name, b.Name) < 0;
+    return a.IsDir != b.IsDir ? a.IsDir : a.Key.compare(b.Key) < 0;
   });
-  nodes.reserve(nodes.size() + entries.size());
+  nodes.reserve(nodes.size() + qsizetype(entries.size()));
   for (const TEntry &entry : std::as_const(entries)) {
     auto *node = new QTreeWidgetItem({entry.Name});
     SetProjectFile(node, {entry.Path, !entry.IsDir, false});

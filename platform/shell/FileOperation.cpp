@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::function<int(const QString &from, const QString &to)> TFileOperation::RenameCall =
@@ -244,4 +245,16 @@ bool TFileOperation::DeleteAll() {
     }
   }
   return all;
+}
+
+bool MakeFolderIn(const QString &parent, const QString &name, QString *error) {
+  const bool valid = !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+                     !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+  const QByteArray path = QFile::encodeName(QDir(parent).filePath(name));
+  errno = EINVAL;
+  if (valid && ::mkdir(path.constData(), 0777) == 0)
+    return true;
+  if (error)
+    *error = QString::fromLocal8Bit(std::strerror(errno));
+  return false;
 }

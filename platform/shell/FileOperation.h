@@ -62,3 +62,7 @@ private:
   bool FYesToAll = false;
   bool FCancelled = false;
 };
+
+// Creates the folder `name` inside `parent`; `name` must be one name component,
+// never a path. On failure `error` holds the system's error text.
+bool MakeFolderIn(const QString &parent, const QString &name, QString *error);

@@ -2,9 +2,11 @@
 #include "platform/ui/ModalRunner.h"
 
 #include "platform/ui/FileFilters.h"
+#include "platform/ui/ModalStandingAnswers.h"
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -16,6 +18,11 @@ constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterD
 TModalAnswerer &Answerer() {
   static TModalAnswerer answerer;
   return answerer;
+}
+
+QHash<QString, int> &StandingAnswers() {
+  static QHash<QString, int> answers;
+  return answers;
 }
 
 // The file questions: the answerer's files, else those of the real dialog `show`, which
@@ -39,6 +46,18 @@ QStringList AskFiles(TModalRequest request, const QString &filter, int *filterIn
 
 }  // namespace
 
+void SetStandingModalAnswer(const QString &dialogClass, std::optional<int> result) {
+  if (result)
+    StandingAnswers().insert(dialogClass, *result);
+  else
+    StandingAnswers().remove(dialogClass);
+}
+
+std::optional<int> StandingModalAnswer(const QString &dialogClass) {
+  const auto it = StandingAnswers().constFind(dialogClass);
+  return it == StandingAnswers().constEnd() ? std::nullopt : std::optional<int>(*it);
+}
+
 void SetModalAnswerer(TModalAnswerer answerer) { Answerer() = std::move(answerer); }
 
 bool HasModalAnswerer() { return bool(Answerer()); }
@@ -55,6 +74,10 @@ int ExecModal(QDialog *dialog) {
   request.Dialog = dialog;
   request.DialogClass = dialog->objectName();
   request.Caption = dialog->windowTitle();
+  if (const std::optional<int> standing = StandingModalAnswer(request.DialogClass)) {
+    dialog->setResult(*standing);
+    return *standing;
+  }
   if (auto reply = AskModalAnswerer(request)) {
     dialog->setResult(reply->Result);
     return reply->Result;

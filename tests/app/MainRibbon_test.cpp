@@ -153,6 +153,9 @@ void MainRibbonTest::savedButtonsListFiveToolbarsInOrder() {
 
 void MainRibbonTest::resetShowsItemsAndBringsPluginsBack() {
   const QString plugins = UserDataPath("plugins/");
+  // Without the shipped plug-ins, so the folder holds only what this test puts there.
+  for (const QString &name : QDir(plugins).entryList(QDir::Files))
+    QVERIFY(QFile::remove(plugins + name));
   QDir().mkpath(plugins + "inactive");
   for (const char *name : {"inactive/Tidy.so", "inactive/Tidy.dat", "inactive/Tidy.ico", "inactive/Count.JS",
                            "inactive/notes.txt", "inactive/Old.dll", "inactive/Same.vb", "Same.vb"})

@@ -12,6 +12,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "tools/uDiff.h"
+#include "webtools/hvInspectorBar.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
@@ -466,7 +467,7 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.actionBrowserPreviewMOZ->isEnabled(), false);  // [Browser] MOZ is off
   if (!editorShown) {
     QCOMPARE(main.barEditCut->isEnabled(), false);
-    QCOMPARE(main.inspectorBar->headerItem()->text(0), QString("<>"));
+    QCOMPARE(main.inspectorBar->PanelCaption(), QString("<>"));
   }
 }
 

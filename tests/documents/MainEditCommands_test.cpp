@@ -1,5 +1,6 @@
 // Tests of the main window's edit commands on the active document, its command state and the editor popup.
 #include "app/uMain.h"
+#include "app/uQuickInformation.h"
 #include "documents/uChild.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
@@ -10,6 +11,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -48,6 +50,8 @@ private Q_SLOTS:
   void duplicateLineCopiesAbove();
   void readOnlyViewStaysUnchanged();
   void editorPopupOpensOnceWithExistingItems();
+  void templateHintForTemplateNames_data();
+  void templateHintForTemplateNames();
 
 private:
   // A file written with the given bytes (line breaks as they stand).
@@ -374,6 +378,35 @@ void MainEditCommandsTest::editorPopupOpensOnceWithExistingItems() {
   for (QMenu *submenu : {main.popupInsert, main.popupSelText, main.popupBookmarks})
     QCOMPARE(submenu->menuAction()->isVisible(), !submenu->isEmpty());
   main.popupSrcEdit->hide();
+}
+
+void MainEditCommandsTest::templateHintForTemplateNames_data() {
+  QTest::addColumn<bool>("hints");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("template name") << true << "foreach" << true;
+  QTest::newRow("name in another case") << true << "ForEach" << true;
+  QTest::newRow("start of a name only") << true << "fore" << false;
+  QTest::newRow("line of a template body") << true << "x" << false;
+  QTest::newRow("hints switched off") << false << "foreach" << false;
+}
+
+void MainEditCommandsTest::templateHintForTemplateNames() {
+  QFETCH(bool, hints);
+  QFETCH(QString, typed);
+  QFETCH(bool, shown);
+  TformMain main;
+  WriteSettingBool(*SettingsIni, "Other", "AutoCompletionHints", hints);
+  main.FAutoCompleteList = {"foreach", "|Schleife", "=x", "=}"};
+  TformChild *child = Open(main, "page.txt", "");
+  QVERIFY(child);
+  QTest::keyClicks(child->srcEdit, typed);
+  TformQuickInformation *quick = main.QuickInformation();
+  QCOMPARE(quick->isVisible(), shown);
+  if (shown) {
+    QCOMPARE(quick->Mode(), 0);
+    QCOMPARE(quick->labelAutoCompleteText->text(), typed);
+  }
 }
 
 QTEST_MAIN(MainEditCommandsTest)

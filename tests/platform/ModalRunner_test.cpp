@@ -1,8 +1,10 @@
 // Tests of the file questions: answered by a test, or shown as the real dialog.
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/ModalStandingAnswers.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -48,6 +50,7 @@ private Q_SLOTS:
   void answeredFileQuestions();
   void realFileDialogs_data();
   void realFileDialogs();
+  void standingAnswerComesBeforeTheAnswerer();
 };
 
 void ModalRunnerTest::answeredFileQuestions_data() {
@@ -143,6 +146,22 @@ void ModalRunnerTest::realFileDialogs() {
   QCOMPARE(shownFilter, QStringLiteral("Text"));
   QCOMPARE(files, accept ? QStringList{chosen} : QStringList());
   QCOMPARE(index, accept ? 3 : 2);
+}
+
+void ModalRunnerTest::standingAnswerComesBeforeTheAnswerer() {
+  int asked = 0;
+  SetModalAnswerer([&asked](const TModalRequest &) -> std::optional<TModalReply> {
+    ++asked;
+    return TModalReply{mrOk};
+  });
+  QDialog dialog;
+  dialog.setObjectName("TformQuiet");
+  SetStandingModalAnswer("TformQuiet", mrCancel);
+  QCOMPARE(ExecModal(&dialog), int(mrCancel));
+  QCOMPARE(asked, 0);
+  SetStandingModalAnswer("TformQuiet", std::nullopt);
+  QCOMPARE(ExecModal(&dialog), int(mrOk));
+  QCOMPARE(asked, 1);
 }
 
 QTEST_MAIN(ModalRunnerTest)

@@ -4,6 +4,7 @@
 #include "settings/uOptionsFavorites.h"
 #include "settings/uOptionsPrograms.h"
 #include "settings/uOptionsWebsites.h"
+#include "support/ListTexts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,13 +19,6 @@ const QString kSep = QStringLiteral("$~separator~$");
 
 QString Line(const QString &name, const QString &path, const QString &parameters, const QString &folder) {
   return QStringList{name, path, parameters, folder}.join(kSep);
-}
-
-QStringList ListTexts(const QListWidget *list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i)
-    texts << list->item(i)->text();
-  return texts;
 }
 }  // namespace
 

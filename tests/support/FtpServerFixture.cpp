@@ -3,7 +3,8 @@
 
 #include "support/ServerProcess.h"
 
-TFtpServerFixture::TFtpServerFixture(double idleTimeout, const QString &passiveAddress, const QString &noEnter) {
+TFtpServerFixture::TFtpServerFixture(double idleTimeout, const QString &passiveAddress, const QString &noEnter,
+                                     int throttle, bool craftedNames) {
   if (!FRoot.isValid()) {
     FError = QStringLiteral("no temporary folder");
     return;
@@ -14,6 +15,10 @@ TFtpServerFixture::TFtpServerFixture(double idleTimeout, const QString &passiveA
     arguments << QStringLiteral("--passive-address") << passiveAddress;
   if (!noEnter.isEmpty())
     arguments << QStringLiteral("--no-enter") << FRoot.filePath(noEnter);
+  if (throttle > 0)
+    arguments << QStringLiteral("--throttle") << QString::number(throttle);
+  if (craftedNames)
+    arguments << QStringLiteral("--crafted-names");
   FPort = StartServerProcess(FProcess, arguments, FError);
 }
 

@@ -11,8 +11,10 @@ public:
   // `idleTimeout`: seconds the server keeps an idle session (it then sends 421).
   // `passiveAddress`: the address PASV replies announce (empty: the real one).
   // `noEnter`: a folder below the root (it need not exist yet) that the server refuses to enter.
+  // `throttle`: bytes per second of every transfer (0: no limit).
+  // `craftedNames`: listings add ".", "..", a link and names with "/" in them.
   explicit TFtpServerFixture(double idleTimeout = 300, const QString &passiveAddress = QString(),
-                             const QString &noEnter = QString());
+                             const QString &noEnter = QString(), int throttle = 0, bool craftedNames = false);
   ~TFtpServerFixture();
   // Kills the server at once: its sessions close without a word.
   void Stop();

@@ -6,7 +6,8 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -18,6 +19,8 @@ def main():
     parser.add_argument("--timeout", type=float, default=300)
     parser.add_argument("--passive-address", default=None)
     parser.add_argument("--no-enter", default=None)
+    parser.add_argument("--throttle", type=int, default=0)
+    parser.add_argument("--crafted-names", action="store_true")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)
@@ -35,6 +38,28 @@ def main():
     Handler.timeout = args.timeout
     Handler.auth_failed_timeout = 0
     Handler.banner = "Halvetra test server ready."
+    if args.throttle > 0:
+        # Bytes per second each way, so a transfer lasts long enough to be aborted.
+        class Throttled(ThrottledDTPHandler):
+            read_limit = args.throttle
+            write_limit = args.throttle
+
+        Handler.dtp_handler = Throttled
+    if args.crafted_names:
+        # Listings also show the dot folders, a link and names that point outside the folder.
+        class CraftedFS(AbstractedFS):
+            def format_list(self, basedir, listing, ignore_err=True):
+                yield from super().format_list(basedir, listing, ignore_err)
+                extra = ["drwxr-xr-x   2 owner    group        4096 Jan 01 12:00 .",
+                         "drwxr-xr-x   2 owner    group        4096 Jan 01 12:00 ..",
+                         "lrwxrwxrwx   1 owner    group           4 Jan 01 12:00 link -> /etc",
+                         "-rw-r--r--   1 owner    group           5 Jan 01 12:00 ../escape",
+                         "-rw-r--r--   1 owner    group           5 Jan 01 12:00 a/b",
+                         "drwxr-xr-x   2 owner    group        4096 Jan 01 12:00 ../up"]
+                for line in extra:
+                    yield (line + "\r\n").encode("utf8")
+
+        Handler.abstracted_fs = CraftedFS
     if args.passive_address:
         # Announced in PASV replies instead of the real address.
         Handler.masquerade_address = args.passive_address

@@ -72,6 +72,9 @@ private:
 void PluginHostTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  // The shipped plug-ins would show their dialogs; these tests list only their own libraries.
+  for (const QString &name : QDir(PluginFolder()).entryList(QDir::Files))
+    QVERIFY(QFile::remove(PluginFolder() + name));
   FLog = FDir->filePath("plugin.log");
   qputenv("HV_PLUGIN_LOG", FLog.toLocal8Bit());
   for (const char *name : {"HV_PLUGIN_RESULT", "HV_PLUGIN_TYPE", "HV_PLUGIN_QUESTIONS", "HV_PLUGIN_REQUESTS"})

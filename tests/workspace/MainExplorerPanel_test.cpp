@@ -361,8 +361,11 @@ void MainExplorerPanelTest::localTransfers() {
   const QString origin = FSite.Path(download ? "other" : "site") + "/" + file;
   source->SelectIndex(Captions(source).indexOf(file));
   main.FFtpListBusy = blocker == "list busy";
-  if (blocker == "ftp view")
+  if (blocker == "ftp view") {
     main.barExplorerRightFTP->trigger();
+    // Without a connection the FTP upload offers the account dialog; it is cancelled.
+    SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrCancel}; });
+  }
   if (blocker == "thumbnails")
     main.barExplorerLeftThumbnails->trigger();
   if (dropRow == "key") {

@@ -4,6 +4,9 @@
 #include "workspace/uRights.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,6 +36,9 @@ private Q_SLOTS:
   void deleteFilesAndFoldersRecursively();
   void recursiveDeleteStopsWhereFolderCannotBeEntered();
   void refusalIsWarnedAndListRefreshed();
+  void popupFollowsSelectionAndConnection();
+  void copyToClipboard_data();
+  void copyToClipboard();
 
 private:
   void Connect(TformMain &main, const QString &startFolder = QString());
@@ -288,6 +294,64 @@ void MainFtpListTest::refusalIsWarnedAndListRefreshed() {
   QVERIFY(FQuestions.Requests[1].Text.size() > 45);
   QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"b.txt"});
   QVERIFY(main.IsFtpConnected());
+}
+
+void MainFtpListTest::popupFollowsSelectionAndConnection() {
+  WriteBytes(FServer->RootPath("a.txt"), "x");
+  QVERIFY(QDir().mkpath(FServer->RootPath("dir")));
+  TformMain main;
+  Connect(main);
+  const auto shown = [&main] {
+    main.popupExplorerFTPPopup();
+    QStringList names;
+    for (QAction *item : main.popupExplorerFTP->actions())
+      if (item->isVisible() && !item->isSeparator())
+        names << (item->menu() ? item->menu()->objectName() : item->objectName());
+    return names;
+  };
+  QCOMPARE(shown(), QStringList({"popupExplorerFTPRefresh", "popupExplorerFTPNewFolder"}));
+  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(1));
+  QCOMPARE(shown(), QStringList({"popupExplorerFTPOpen", "popupExplorerFTPDown", "popupExplorerFTPCopy",
+                                 "popupExplorerFTPDelete", "popupExplorerFTPRename", "popupExplorerFTPRights"}));
+  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(0));
+  QVERIFY(!shown().contains("popupExplorerFTPOpen"));
+  main.DoExplorerDisconnectFromFTP();
+  FQuestions.Replies << TModalReply{7};
+  QCOMPARE(shown(), QStringList());
+}
+
+void MainFtpListTest::copyToClipboard_data() {
+  QTest::addColumn<int>("tag");
+  QTest::addColumn<QString>("domain");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("name") << 0 << "" << "a.png";
+  QTest::newRow("address") << 7 << "http://x.de/" << "http://x.de/img/a.png";
+  QTest::newRow("address without domain") << 7 << "" << "a.png";
+  QTest::newRow("link") << 2 << "" << "<a href=\"a.png\"></a>";
+  QTest::newRow("image tag") << 3 << "" << "<img src=\"a.png\" alt=\"\" />";
+  QTest::newRow("stylesheet") << 4 << "" << "<link rel=\"stylesheet\" href=\"a.png\" type=\"text/css\" />";
+  QTest::newRow("script")
+      << 5 << "" << "<script language=\"javascript\" type=\"text/javascript\" src=\"a.png\"></script>";
+  QTest::newRow("include") << 6 << "" << "include(\"a.png\");";
+}
+
+// An open document elsewhere does not make the remote name a local path.
+void MainFtpListTest::copyToClipboard() {
+  QFETCH(int, tag);
+  QFETCH(QString, domain);
+  QFETCH(QString, text);
+  WriteBytes(FServer->RootPath("www/img/a.png"), "x");
+  TformMain main;
+  Connect(main, "/www/img");
+  main.FFtpStartFolder = "/www";
+  main.FFtpDomain = domain;
+  QVERIFY(main.CreateMDIChild(FSite.Folder("index.html")));
+  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(0));
+  QGuiApplication::clipboard()->clear();
+  main.ExplorerFTPCopy(tag);
+  QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  main.popupExplorerFTPCopyPopup();
+  QCOMPARE(main.popupExplorerFTPCopyDomain->isVisible(), !domain.isEmpty());
 }
 
 QTEST_MAIN(MainFtpListTest)

@@ -1,0 +1,429 @@
+// Tests of the FTP transfers and the quick upload against a real server: files and folders both ways, the
+// overwrite question, abort, crafted names and the quick upload's folder mapping.
+#include "FtpSite.h"
+#include "workspace/uExplorerOverwrite.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+QByteArray ReadBytes(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void SelectFtpRows(QTreeWidget *list, const QStringList &names) {
+  list->clearSelection();
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *row = list->topLevelItem(i);
+    if (names.contains(row->text(0))) {
+      row->setSelected(true);
+      list->setCurrentItem(row, 0, QItemSelectionModel::Select);
+    }
+  }
+}
+
+void SelectLocalRows(TShellListView *list, const QStringList &names) {
+  list->clearSelection();
+  for (int row = 0; row < list->ItemCount(); ++row)
+    if (names.contains(list->GetFolder(row)->ItemCaption()))
+      list->selectionModel()->select(list->model()->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// The files of a folder, below it, as "relative/path".
+QStringList FilesBelow(const QString &folder) {
+  QStringList files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << QDir(folder).relativeFilePath(it.next());
+  files.sort();
+  return files;
+}
+
+}  // namespace
+
+class MainFtpTransferTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void downloadFilesAndFolders();
+  void uploadFilesAndFolders();
+  void transferTypeByMode_data();
+  void transferTypeByMode();
+  void overwriteQuestion_data();
+  void overwriteQuestion();
+  void abortInSecondFileStopsTheRun();
+  void craftedNamesCreateNothingOutsideTarget();
+  void failedFileIsListedAndRunGoesOn();
+  void uploadIntoFolderThatCannotBeEntered();
+  void enterOpensFolderAndOpensFile();
+  void dropsGoIntoFolderUnderPoint();
+  void uploadFromOpenedFiles_data();
+  void uploadFromOpenedFiles();
+  void quickUpload_data();
+  void quickUpload();
+  void quickUploadWhileBusyDoesNothing();
+  void quickUploadLosingConnectionAsksToReconnect();
+
+private:
+  void Connect(TformMain &main, const QString &startFolder = QString());
+  QString Local(const QString &name) const { return FSite.Path(QStringLiteral("local/") + name); }
+  TExplorerSite FSite;
+  TRecordedQuestions FQuestions;
+  QStringList FSounds;
+  std::unique_ptr<TFtpServerFixture> FServer;
+};
+
+void MainFtpTransferTest::initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+void MainFtpTransferTest::init() {
+  FSite.Make();
+  QVERIFY(QDir().mkpath(Local(QString())));
+  FQuestions = TRecordedQuestions();
+  FQuestions.Install();
+  FSounds.clear();
+  SetFtpSoundPlayer([this](const QString &name) { FSounds << QFileInfo(name).fileName(); });
+  FServer = std::make_unique<TFtpServerFixture>();
+  QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
+}
+
+void MainFtpTransferTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  SetFtpSoundPlayer(nullptr);
+  FServer.reset();
+}
+
+void MainFtpTransferTest::Connect(TformMain &main, const QString &startFolder) {
+  AimAtServer(main, *FServer, startFolder);
+  main.listViewExplorerLeft->SetRoot(Local(QString()));
+  QVERIFY(main.ConnectFtp());
+}
+
+void MainFtpTransferTest::downloadFilesAndFolders() {
+  WriteBytes(FServer->RootPath("a.txt"), "a");
+  WriteBytes(FServer->RootPath("skip.txt"), "s");
+  WriteBytes(FServer->RootPath("tree/b.txt"), "b");
+  WriteBytes(FServer->RootPath("tree/.hidden"), "h");
+  WriteBytes(FServer->RootPath("tree/deep/c.png"), QByteArray("\x89PNG\r\n", 6));
+  TformMain main;
+  Connect(main);
+  SelectFtpRows(main.listViewExplorerFTP, {"a.txt", "tree"});
+  main.barExplorerMiddleDown->trigger();
+  QCOMPARE(FilesBelow(Local(QString())), QStringList({"a.txt", "tree/.hidden", "tree/b.txt", "tree/deep/c.png"}));
+  QCOMPARE(ReadBytes(Local("tree/deep/c.png")), QByteArray("\x89PNG\r\n", 6));
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QCOMPARE(main.listViewExplorerLeft->RootFolder()->PathName(), Local(QString()).chopped(1));
+  QCOMPARE(FSounds, QStringList({"connected.wav", "ready.wav"}));
+  QVERIFY(FQuestions.Requests.isEmpty());
+  QVERIFY(main.listViewExplorerFTP->isEnabled());
+  QVERIFY(!main.barExplorerMiddleAbort->isVisible());
+}
+
+void MainFtpTransferTest::uploadFilesAndFolders() {
+  WriteBytes(Local("x.txt"), "x");
+  WriteBytes(Local("dir/.hidden"), "h");
+  WriteBytes(Local("dir/y.txt"), "y");
+  WriteBytes(Local("dir/inner/z.txt"), "z");
+  WriteBytes(FSite.Path("elsewhere/secret.txt"), "s");
+  QVERIFY(QFile::link(FSite.Path("elsewhere"), Local("dir/linked")));
+  QVERIFY(QDir().mkpath(FServer->RootPath("www")));
+  TformMain main;
+  Connect(main, "/www");
+  SelectLocalRows(main.listViewExplorerLeft, {"x.txt", "dir"});
+  main.barExplorerMiddleUp->trigger();
+  QCOMPARE(FilesBelow(FServer->RootPath("www")),
+           QStringList({"dir/.hidden", "dir/inner/z.txt", "dir/y.txt", "x.txt"}));
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"dir", "x.txt"}));
+  QVERIFY(FSounds.contains("ready.wav"));
+}
+
+// ASCII downloads arrive with CR LF line breaks, binary ones byte for byte.
+void MainFtpTransferTest::transferTypeByMode_data() {
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("ascii");
+  QTest::newRow("automatic, PHP in capitals") << "barExplorerMiddleModeAuto" << "PAGE.PHP" << true;
+  QTest::newRow("automatic, PNG") << "barExplorerMiddleModeAuto" << "pic.png" << false;
+  QTest::newRow("automatic, no extension") << "barExplorerMiddleModeAuto" << "noext" << false;
+  QTest::newRow("ASCII, PNG") << "barExplorerMiddleModeAscii" << "pic.png" << true;
+  QTest::newRow("binary, PHP") << "barExplorerMiddleModeBinary" << "page.php" << false;
+}
+
+void MainFtpTransferTest::transferTypeByMode() {
+  QFETCH(QString, mode);
+  QFETCH(QString, name);
+  QFETCH(bool, ascii);
+  WriteBytes(FServer->RootPath(name), "a\nb");
+  TformMain main;
+  Connect(main);
+  main.findChild<QAction *>(mode)->trigger();
+  SelectFtpRows(main.listViewExplorerFTP, {name});
+  main.barExplorerMiddleDown->trigger();
+  QCOMPARE(ReadBytes(Local(name)), QByteArray(ascii ? "a\r\nb" : "a\nb"));
+}
+
+// Files met in this order: tree/sub/f2.txt, tree/f1.txt, z.txt; every one exists locally.
+void MainFtpTransferTest::overwriteQuestion_data() {
+  QTest::addColumn<QList<int>>("answers");
+  QTest::addColumn<bool>("tickShow");
+  QTest::addColumn<QByteArray>("written"); // per file: n new, o old
+  QTest::addColumn<int>("questions");
+  QTest::newRow("yes to all covers sub-folders and later entries") << QList<int>{10} << false << QByteArray("nnn") << 1;
+  QTest::newRow("no with ask no more") << QList<int>{7} << true << QByteArray("onn") << 1;
+  QTest::newRow("yes no yes") << QList<int>{6, 7, 6} << false << QByteArray("non") << 3;
+  QTest::newRow("cancel ends the run") << QList<int>{2} << false << QByteArray("ooo") << 1;
+}
+
+void MainFtpTransferTest::overwriteQuestion() {
+  QFETCH(QList<int>, answers);
+  QFETCH(bool, tickShow);
+  QFETCH(QByteArray, written);
+  QFETCH(int, questions);
+  const QStringList files = {"tree/sub/f2.txt", "tree/f1.txt", "z.txt"};
+  for (const QString &file : files) {
+    WriteBytes(FServer->RootPath(file), "new");
+    WriteBytes(Local(file), "old");
+  }
+  TformMain main;
+  Connect(main);
+  QStringList texts;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *form = qobject_cast<TformExplorerOverwrite *>(request.Dialog);
+    if (!form)
+      return TModalReply{1};
+    texts << form->labelConfirm->text();
+    form->checkBoxShow->setChecked(tickShow);
+    return TModalReply{answers.isEmpty() ? 2 : answers.takeFirst()};
+  });
+  SelectFtpRows(main.listViewExplorerFTP, {"tree", "z.txt"});
+  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Left, Qt::ControlModifier);
+  QCOMPARE(texts.size(), questions);
+  QVERIFY(texts[0].startsWith("Die Datei 'f2.txt' existiert bereits"));
+  QVERIFY(texts[0].contains("Größe: 1 KB"));
+  for (int i = 0; i < files.size(); ++i)
+    QCOMPARE(ReadBytes(Local(files[i])), QByteArray(written[i] == 'n' ? "new" : "old"));
+  QCOMPARE(main.FFtpOverwrite, !tickShow);
+}
+
+void MainFtpTransferTest::abortInSecondFileStopsTheRun() {
+  FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 64 * 1024);
+  QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
+  for (int i = 1; i <= 5; ++i)
+    WriteBytes(FServer->RootPath(QStringLiteral("%1.bin").arg(i)), QByteArray(i == 2 ? 1024 * 1024 : 100, 'n'));
+  WriteBytes(Local("2.bin"), "old");
+  TformMain main;
+  Connect(main);
+  main.FFtpOverwrite = false;
+  auto onWork = main.idFTP->OnWork;
+  main.idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
+    onWork(mode, count);
+    if (main.barExplorerRightBottomLabelFile->text() == QLatin1String("2.bin"))
+      main.barExplorerMiddleAbort->trigger();
+  };
+  SelectFtpRows(main.listViewExplorerFTP, FtpCaptions(main.listViewExplorerFTP));
+  main.barExplorerMiddleDown->trigger();
+  QCOMPARE(ReadBytes(Local("2.bin")), QByteArray("old"));
+  QCOMPARE(QDir(Local(QString())).entryList(QDir::Files | QDir::Hidden), QStringList({"1.bin", "2.bin"}));
+  QCOMPARE(FQuestions.Texts(), QStringList{"Die Übertragung wurde abgebrochen"});
+  QVERIFY(main.barExplorerRightBottomLabelFile->text().isEmpty());
+  QVERIFY(main.barExplorerRightBottomLabelSpeed->text().isEmpty());
+  QVERIFY(!main.FFtpCancelRun);
+  QVERIFY(!main.FFtpTransferBusy);
+  QVERIFY(main.IsFtpConnected());
+}
+
+void MainFtpTransferTest::craftedNamesCreateNothingOutsideTarget() {
+  FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 0, true);
+  QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
+  WriteBytes(FServer->RootPath("ok.txt"), "ok");
+  QVERIFY(QDir().mkpath(Local("target")));
+  TformMain main;
+  Connect(main);
+  main.listViewExplorerLeft->SetRoot(Local("target"));
+  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"../up", "../escape", "a/b", "ok.txt"}));
+  SelectFtpRows(main.listViewExplorerFTP, FtpCaptions(main.listViewExplorerFTP));
+  main.barExplorerMiddleDown->trigger();
+  QCOMPARE(FilesBelow(Local(QString())), QStringList{"target/ok.txt"});
+  QCOMPARE(QDir(Local(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"target"});
+  QCOMPARE(FQuestions.Requests.size(), 1);
+  const QString report = FQuestions.Requests[0].Text;
+  for (const char *name : {"../up", "../escape", "a/b"})
+    QVERIFY2(report.contains(QLatin1String(name)), qPrintable(report));
+}
+
+// The server lost b.txt after the listing: the others arrive, and one message at the end names it.
+void MainFtpTransferTest::failedFileIsListedAndRunGoesOn() {
+  for (const char *name : {"a.txt", "b.txt", "c.txt"})
+    WriteBytes(FServer->RootPath(name), name);
+  TformMain main;
+  Connect(main);
+  QVERIFY(QFile::remove(FServer->RootPath("b.txt")));
+  SelectFtpRows(main.listViewExplorerFTP, FtpCaptions(main.listViewExplorerFTP));
+  main.barExplorerMiddleDown->trigger();
+  QCOMPARE(FilesBelow(Local(QString())), QStringList({"a.txt", "c.txt"}));
+  QCOMPARE(FQuestions.Requests.size(), 1);
+  QVERIFY(FQuestions.Requests[0].Text.startsWith("Diese Dateien wurden nicht übertragen:"));
+  QVERIFY(FQuestions.Requests[0].Text.contains("b.txt: "));
+  QVERIFY(main.FFtpRunFailures.isEmpty());
+}
+
+// Files of a folder that cannot be entered are not written into the folder above it.
+void MainFtpTransferTest::uploadIntoFolderThatCannotBeEntered() {
+  FServer = std::make_unique<TFtpServerFixture>(300, QString(), QStringLiteral("locked"));
+  QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
+  WriteBytes(Local("locked/f.txt"), "f");
+  WriteBytes(Local("after.txt"), "a");
+  TformMain main;
+  Connect(main);
+  SelectLocalRows(main.listViewExplorerLeft, {"locked", "after.txt"});
+  main.ExplorerUpload();
+  QVERIFY(FQuestions.Texts().join('\n').contains("Der Verzeichniswechsel ist fehlgeschlagen!"));
+  QVERIFY(!QFileInfo::exists(FServer->RootPath("f.txt")));
+  QVERIFY(!QFileInfo::exists(FServer->RootPath("locked/f.txt")));
+  QVERIFY(QFileInfo::exists(FServer->RootPath("after.txt")));
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+}
+
+void MainFtpTransferTest::enterOpensFolderAndOpensFile() {
+  WriteBytes(FServer->RootPath("www/page.html"), "<p>x</p>");
+  TformMain main;
+  Connect(main);
+  SelectFtpRows(main.listViewExplorerFTP, {"www"});
+  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Return);
+  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
+  QVERIFY(FilesBelow(Local(QString())).isEmpty());
+  SelectFtpRows(main.listViewExplorerFTP, {"page.html"});
+  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Return);
+  QCOMPARE(ReadBytes(Local("page.html")), QByteArray("<p>x</p>"));
+  QCOMPARE(OpenedFileList, QStringList{Local("page.html")});
+}
+
+// What a drop hands the transfer commands: the mark and the point, here of a folder row.
+void MainFtpTransferTest::dropsGoIntoFolderUnderPoint() {
+  WriteBytes(Local("up.txt"), "u");
+  QVERIFY(QDir().mkpath(Local("into")));
+  QVERIFY(QDir().mkpath(FServer->RootPath("www")));
+  WriteBytes(FServer->RootPath("down.txt"), "d");
+  TformMain main;
+  main.show();
+  Connect(main);
+  SelectLocalRows(main.listViewExplorerLeft, {"up.txt"});
+  main.FDropPending = true;
+  main.FDropPoint = main.listViewExplorerFTP->visualItemRect(main.listViewExplorerFTP->topLevelItem(0)).center();
+  main.ExplorerUpload();
+  QVERIFY(QFileInfo::exists(FServer->RootPath("www/up.txt")));
+  QVERIFY(!main.FDropPending);
+  QVERIFY(main.DoExplorerFTPChangeDir("/"));
+  SelectFtpRows(main.listViewExplorerFTP, {"down.txt"});
+  int intoRow = -1;
+  for (int row = 0; row < main.listViewExplorerLeft->ItemCount(); ++row)
+    if (main.listViewExplorerLeft->GetFolder(row)->ItemCaption() == QLatin1String("into"))
+      intoRow = row;
+  QVERIFY(intoRow >= 0);
+  main.FDropPending = true;
+  main.FDropPoint = main.listViewExplorerLeft->visualRect(main.listViewExplorerLeft->model()->index(intoRow, 0)).center();
+  main.ExplorerDownload(main.barExplorerMiddleDown);
+  QCOMPARE(ReadBytes(Local("into/down.txt")), QByteArray("d"));
+}
+
+void MainFtpTransferTest::uploadFromOpenedFiles_data() {
+  QTest::addColumn<bool>("untitled");
+  QTest::newRow("saved document") << false;
+  QTest::newRow("untitled document") << true;
+}
+
+void MainFtpTransferTest::uploadFromOpenedFiles() {
+  QFETCH(bool, untitled);
+  WriteBytes(Local("doc.html"), "<p>on disk</p>");
+  TformMain main;
+  Connect(main);
+  QVERIFY(main.CreateMDIChild(untitled ? QStringLiteral("Unbenannt [1]") : Local("doc.html")));
+  main.barExplorerLeftOpenedFiles->trigger();
+  main.listViewExplorerOpenedFiles->setCurrentItem(main.listViewExplorerOpenedFiles->topLevelItem(0));
+  main.barExplorerMiddleUp->trigger();
+  QCOMPARE(FilesBelow(FServer->Root()), untitled ? QStringList() : QStringList{"doc.html"});
+  QVERIFY(FQuestions.Requests.isEmpty());
+}
+
+void MainFtpTransferTest::quickUpload_data() {
+  QTest::addColumn<QString>("localDir");  // below the local folder of the test
+  QTest::addColumn<QString>("shown");     // the remote folder shown before
+  QTest::addColumn<QString>("document");  // below the local folder of the test
+  QTest::addColumn<QString>("uploaded");  // below the server's root; empty: nothing
+  QTest::addColumn<int>("warnings");
+  QTest::newRow("mapped sub-folder") << "web/site" << "/www" << "web/site/news/a.html" << "www/site/news/a.html" << 0;
+  QTest::newRow("mapped top") << "web/site" << "/other" << "web/site/index.html" << "www/site/index.html" << 0;
+  QTest::newRow("no local folder") << "" << "/other" << "web/site/index.html" << "other/index.html" << 0;
+  QTest::newRow("outside the parent") << "web/site" << "/other" << "x.html" << "other/x.html" << 0;
+  QTest::newRow("mapped folder missing") << "web/site" << "/other" << "web/site/gone/a.html" << "" << 1;
+}
+
+void MainFtpTransferTest::quickUpload() {
+  QFETCH(QString, localDir);
+  QFETCH(QString, shown);
+  QFETCH(QString, document);
+  QFETCH(QString, uploaded);
+  QFETCH(int, warnings);
+  QVERIFY(QDir().mkpath(FServer->RootPath("www/site/news")));
+  QVERIFY(QDir().mkpath(FServer->RootPath("other")));
+  WriteBytes(Local(document), "<p>doc</p>");
+  TformMain main;
+  Connect(main, shown);
+  main.FFtpLocalDir = localDir.isEmpty() ? QString() : Local(localDir);
+  main.FFtpStartFolder = "/www";
+  QVERIFY(main.CreateMDIChild(Local(document)));
+  main.actionFTP->trigger();
+  QCOMPARE(FQuestions.Requests.size(), warnings);
+  if (uploaded.isEmpty())
+    QCOMPARE(FilesBelow(FServer->Root()), QStringList());
+  else
+    QCOMPARE(FilesBelow(FServer->Root()), QStringList{uploaded});
+  QCOMPARE(main.FFtpCurrentDir, shown);
+  QVERIFY(main.listViewExplorerFTP->isEnabled());
+}
+
+void MainFtpTransferTest::quickUploadWhileBusyDoesNothing() {
+  WriteBytes(Local("a.html"), "a");
+  TformMain main;
+  Connect(main);
+  QVERIFY(main.CreateMDIChild(Local("a.html")));
+  main.FFtpListBusy = true;
+  main.actionFTP->trigger();
+  main.FFtpListBusy = false;
+  QVERIFY(!QFileInfo::exists(FServer->RootPath("a.html")));
+  main.actionFTP->trigger();
+  QVERIFY(QFileInfo::exists(FServer->RootPath("a.html")));
+}
+
+// The server goes away during the upload: the reconnect question, no failure list, the upload not repeated.
+void MainFtpTransferTest::quickUploadLosingConnectionAsksToReconnect() {
+  FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 16 * 1024);
+  QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
+  WriteBytes(Local("big.html"), QByteArray(1024 * 1024, 'b'));
+  TformMain main;
+  Connect(main);
+  QVERIFY(main.CreateMDIChild(Local("big.html")));
+  auto onWork = main.idFTP->OnWork;
+  main.idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
+    onWork(mode, count);
+    FServer->Stop();
+  };
+  FQuestions.Replies << TModalReply{7};
+  main.actionFTP->trigger();
+  QCOMPARE(FQuestions.Requests.size(), 1);
+  QVERIFY(FQuestions.Requests[0].Text.startsWith("Die Verbindung mit dem FTP-Server wurde unterbrochen"));
+  QVERIFY(!main.IsFtpConnected());
+  QVERIFY(!main.FFtpTransferBusy);
+}
+
+QTEST_MAIN(MainFtpTransferTest)
+#include "MainFtpTransfer_test.moc"
