@@ -646,6 +646,7 @@ public:
   QMenu *EditorPopupMenu() const override;
   bool CloseDocumentWindow(TformChild &child) override;
   QString NotesExportFolder() const override;
+  bool IsActiveDocument(const TformChild &child) const override;
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   void DoExport();
   // New untitled documents from templates/<name>.dat with the highlighter of

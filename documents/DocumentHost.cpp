@@ -19,6 +19,7 @@ void SetDocumentHost(TDocumentHost *host) { RegisteredHost = host; }
 QString TDocumentHost::NotesExportFolder() const { return QString(); }
 bool TDocumentHost::PrintList(const QStringList &, const QString &) { return false; }
 void TDocumentHost::ShowTemplateHint(const QString &) {}
+bool TDocumentHost::IsActiveDocument(const TformChild &) const { return true; }
 
 std::function<bool(QString &colour)> CompletionColorDialog;
 std::function<QString()> CompletionLinkDialog;

@@ -71,6 +71,8 @@ public:
   // A template of that name exists: the quick-information window shows it as the
   // template hint (nothing without a main window).
   virtual void ShowTemplateHint(const QString &word);
+  // Whether `child` is the active document window (always, for a document window on its own).
+  virtual bool IsActiveDocument(const TformChild &child) const;
 };
 
 // The colour chooser and the insert-link dialog the completion lists open. Unset while the
