@@ -80,6 +80,11 @@ public:
   void srcCompleteCodeAfterCodeCompletion(TSrcCompletionProposal *sender, const QString &value, TShiftState shift,
                                           int index, QChar endToken);
   void srcCompleteKeyPress(TSrcCompletionProposal *sender, QChar &key, bool listEmpty, const QString &currentString);
+  // The parameter hint's handlers (documents/uChildParams.cpp): the function call the caret stands
+  // in and the parameter shown bold; the last line's drawn width.
+  void srcCompleteParamsExecute(TSrcCompletionType kind, TSrcCompletionProposal *sender, QString &currentInput,
+                                int &x, int &y, bool &canExecute);
+  void srcCompleteParamsMeasureItem(TSrcCompletionProposal *sender, int index, int &itemWidth);
   // Every command a view ran: the template hint and the lists that open while typing.
   void srcEditCommandProcessed(TCustomSrcEdit *sender, TSrcEditorCommand command, QChar aChar);
   // The word typed since the last other command, for the template hint.
