@@ -1,6 +1,7 @@
 // The include scan over 50 files of 2,000 lines (time to the last delivery, GUI time per delivery) and a parameter hint in a 1 MB PHP document.
 #include "BenchMain.h"
 
+#include "codeassist/uPHPInspector.h"
 #include "codeassist/uParameterHints.h"
 #include "codeassist/uPHPCodeCompletionThread.h"
 
@@ -87,13 +88,17 @@ void BM_ParameterHintIn1MB(benchmark::State &state) {
   in.Includes = &includes;
   in.PhpFunctionNames = QStringList{"strlen"};
   in.PhpFunctionItems = QStringList{"\\style{+B}strlen\\style{-B} string str"};
+  // Arg 1: the model the document keeps between hints (the caret moved, the text did not change).
+  TPHPSource kept;
+  if (state.range(0) == 1)
+    in.Source = &kept;
   for (auto _ : state) {
     const TParameterHint hint = FindParameterHint(in);
     if (!hint.Found || hint.ParamIndex != 2)
       state.SkipWithError("no hint");
   }
 }
-BENCHMARK(BM_ParameterHintIn1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterHintIn1MB)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 } // namespace
 

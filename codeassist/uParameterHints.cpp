@@ -68,7 +68,8 @@ bool LookupPhp(const TParameterHintInput &in, const QString &name, TLookup &out)
                  Quoted(AfterPlain(in.PhpFunctionItems[i]));
       return true;
     }
-  TPHPSource source;
+  TPHPSource own;
+  TPHPSource &source = in.Source ? *in.Source : own;
   source.RequireCloseTag = false;
   source.SetText(in.DocumentText);
   auto found = [&](const TPHPMethod &method, const QString &color) {

@@ -23,6 +23,9 @@ struct TParameterHintInput {
   // Starts an include scan; the lists read below are what the document holds now.
   std::function<void()> StartIncludeScan;
   const TIncludeCompletionLists *Includes = nullptr;
+  // A model kept between hints: parsed again only when the text changed (the hint runs again on
+  // every caret move). None: a model of its own for this lookup.
+  class TPHPSource *Source = nullptr;
 };
 
 struct TParameterHint {

@@ -2,6 +2,7 @@
 #include "documents/uChild.h"
 #include "documents/uChildCompletion.h"
 
+#include "codeassist/uPHPInspector.h"
 #include "codeassist/uParameterHints.h"
 #include "platform/completion/SrcCompletionMarkup.h"
 #include "platform/completion/SrcCompletionProposal.h"
@@ -38,6 +39,9 @@ void TformChild::srcCompleteParamsExecute(TSrcCompletionType kind, TSrcCompletio
       ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CompleteForIncludes"));
   in.StartIncludeScan = [this] { StartIncludeScan(); };
   in.Includes = &IncludeLists;
+  // One model for every document's hint, on this thread only.
+  static TPHPSource hintSource;
+  in.Source = &hintSource;
 
   const TParameterHint hint = FindParameterHint(in);
   canExecute = hint.Found;
