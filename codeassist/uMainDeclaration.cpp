@@ -3,12 +3,12 @@
 
 #include "codeassist/uCodeLinks.h"
 #include "codeassist/uPHPInspector.h"
+#include "codeassist/uParameterHints.h"
 #include "documents/uChild.h"
 #include "documents/uChildCompletion.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEditHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
-#include "platform/regex/Regex.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -22,26 +22,6 @@ void GoToOffset(TformChild &child, int offset) {
   view->SetCaretXY(view->CharIndexToRowCol(offset));
   view->EnsureCursorPosVisibleEx(true);
   view->setFocus();
-}
-
-// The class the first "$variable = new Class" of the text gives the variable before "->word" on the line.
-QString ClassBeforeArrow(const QString &caretLine, const QString &word, const QString &text) {
-  const QString lower = caretLine.toLower();
-  const int arrow = int(lower.indexOf(QStringLiteral("->") + word.toLower()));
-  const int dollar = arrow < 0 ? -1 : int(lower.lastIndexOf(u'$', arrow));
-  if (dollar < 0)
-    return QString();
-  const QString variable = caretLine.mid(dollar + 1, arrow - dollar - 1).trimmed();
-  if (variable.isEmpty())
-    return QString();
-  // The name comes from the document: matched literally, never as a pattern.
-  const TRegex assignment(QStringLiteral("((?i)\\$(") + TRegex::Escape(variable) +
-                          QStringLiteral("))(\\s*)=(\\s*)(new)(\\s+)(\\w+)"));
-  const TRegexMatch match = assignment.Match(text);
-  if (!match.Matched())
-    return QString();
-  const QString found = match.Text(0);
-  return found.mid(found.toLower().indexOf(QStringLiteral("new")) + 3).trimmed();
 }
 
 const QStringList Superglobals{"GLOBALS", "_GET",   "_POST",    "_SERVER", "_COOKIE",
@@ -167,7 +147,7 @@ void TformMain::popupDeclarationClick() {
     goTo(lists.FunctionNames[function].FileName, lists.FunctionNames[function].Position);
     return;
   }
-  const QString className = ClassBeforeArrow(view->LineText(), word, text);
+  const QString className = ClassOfVariableBefore(view->LineText(), word, text);
   if (!className.isEmpty()) {
     if (const TPhpClassEntry *entry = lists.FindClassEntry(className, word)) {
       goTo(entry->FileName, entry->Position);

@@ -1,6 +1,7 @@
 // The include-file scan thread and the per-document bookkeeping that keeps one scan running at a time.
 #include "codeassist/uPHPCodeCompletionThread.h"
 
+#include "codeassist/uCompletionLists.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/DocumentEncoding.h"
 #include "services/uHelpFunctions.h"
@@ -40,11 +41,11 @@ QString FilePart(const QString &fileName) {
   return QStringLiteral(" \\color{clGray}\\style{+B}(") + doubled + QStringLiteral(")\\style{-B}\\color{clWindowText}");
 }
 
-// Names joined by ", " without "$"; `markDefaults` writes a parameter with a default in brackets.
-QString ParameterText(const TPHPMethod &method, bool markDefaults) {
+// A method's parameter names joined by ", " without "$"; defaults are not marked in the member lists.
+QString MemberParameterText(const TPHPMethod &method) {
   QStringList names;
   for (const auto &parameter : method.Parameters)
-    names.append(markDefaults && parameter->HasDefault ? u'[' + parameter->Name + u']' : parameter->Name);
+    names.append(parameter->Name);
   return names.join(QStringLiteral(", ")).remove(u'$').trimmed();
 }
 
@@ -165,7 +166,7 @@ void TPHPCodeCompletionThread::Nested(const QString &text) {
 void TPHPCodeCompletionThread::AddFunctions(const QString &fileName) {
   for (int i = 0; i < Parser->GetMethodCount(); ++i) {
     const TPHPMethod *function = Parser->GetFunction(i);
-    FLists.FunctionItems.append(FunctionColor + function->Name + NamePlain + u' ' + ParameterText(*function, true) +
+    FLists.FunctionItems.append(FunctionColor + function->Name + NamePlain + u' ' + PhpParameterText(*function) +
                                 FilePart(fileName));
     FLists.FunctionNames.append({function->Name, function->Position, fileName});
   }
@@ -195,7 +196,7 @@ void TPHPCodeCompletionThread::AddClasses(const QString &fileName, bool withFile
     for (int i = 0; i < phpClass->GetMethodCount(); ++i) {
       const TPHPMethod *method = phpClass->GetMethod(i);
       add(method->Name,
-          MethodColor + method->Name + NamePlain + u' ' + ParameterText(*method, false) + Column +
+          MethodColor + method->Name + NamePlain + u' ' + MemberParameterText(*method) + Column +
               VisibilityWord(method->Visibility) + filePart,
           method->Name + QStringLiteral("()"), 2, method->Position);
     }

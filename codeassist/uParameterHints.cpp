@@ -1,6 +1,7 @@
 // The parameter hint's lookup over reference, document, include and JavaScript functions.
 #include "codeassist/uParameterHints.h"
 
+#include "codeassist/uCompletionLists.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/regex/Regex.h"
 
@@ -30,32 +31,6 @@ QString IncludeFileText(const QString &fileName) {
   return QStringLiteral("\\color{clGray}\\style{+B}") + doubled + AfterName;
 }
 
-QString ParameterText(const TPHPMethod &method) {
-  QStringList names;
-  for (const auto &parameter : method.Parameters)
-    names.append(parameter->HasDefault ? u'[' + parameter->Name + u']' : parameter->Name);
-  return names.join(QStringLiteral(", ")).remove(u'$').trimmed();
-}
-
-// The class a "$variable = new Class" assignment gives the variable before "->name" on the caret line.
-QString ClassOfVariable(const QString &line, const QString &name, const QString &documentText) {
-  const QString lower = line.toLower();
-  const int arrow = int(lower.indexOf(QStringLiteral("->") + name));
-  if (arrow < 0)
-    return QString();
-  const int dollar = int(lower.lastIndexOf(u'$', arrow));
-  if (dollar < 0)
-    return QString();
-  const QString variable = line.mid(dollar + 1, arrow - dollar - 1).trimmed();
-  if (variable.isEmpty())
-    return QString();
-  // The name comes from the document: it is matched literally, never as a pattern.
-  const TRegex assignment(QStringLiteral("((?i)\\$(") + TRegex::Escape(variable) +
-                          QStringLiteral("))(\\s*)=(\\s*)(new)(\\s+)(\\w+)"));
-  const TRegexMatch match = assignment.Match(documentText);
-  return match.Matched() ? match.Text(7).trimmed() : QString();
-}
-
 struct TLookup {
   QString Text;        // name line and parameter line(s), "\n"-separated
   QString IncludeText; // empty when no include file is shown
@@ -73,7 +48,7 @@ bool LookupPhp(const TParameterHintInput &in, const QString &name, TLookup &out)
   source.RequireCloseTag = false;
   source.SetText(in.DocumentText);
   auto found = [&](const TPHPMethod &method, const QString &color) {
-    out.Text = NameLine(color, method.Name) + u'\n' + Quoted(ParameterText(method));
+    out.Text = NameLine(color, method.Name) + u'\n' + Quoted(PhpParameterText(method));
     return true;
   };
   for (int i = 0; i < source.GetMethodCount(); ++i)
@@ -108,7 +83,7 @@ bool LookupPhp(const TParameterHintInput &in, const QString &name, TLookup &out)
   }
   if (!in.Includes)
     return false;
-  const QString className = ClassOfVariable(in.Line, name, in.DocumentText);
+  const QString className = ClassOfVariableBefore(in.Line, name, in.DocumentText);
   if (className.isEmpty())
     return false;
   for (const TIncludeClassEntry &item : in.Includes->ClassEntries) {
@@ -204,4 +179,22 @@ TParameterHint FindParameterHint(const TParameterHintInput &in) {
   if (!lookup.IncludeText.isEmpty())
     hint.Items.append(Quoted(lookup.IncludeText));
   return hint;
+}
+
+QString ClassOfVariableBefore(const QString &line, const QString &member, const QString &documentText) {
+  const QString lower = line.toLower();
+  const int arrow = int(lower.indexOf(QStringLiteral("->") + member.toLower()));
+  if (arrow < 0)
+    return QString();
+  const int dollar = int(lower.lastIndexOf(u'$', arrow));
+  if (dollar < 0)
+    return QString();
+  const QString variable = line.mid(dollar + 1, arrow - dollar - 1).trimmed();
+  if (variable.isEmpty())
+    return QString();
+  // The name comes from the document: it is matched literally, never as a pattern.
+  const TRegex assignment(QStringLiteral("((?i)\\$(") + TRegex::Escape(variable) +
+                          QStringLiteral("))(\\s*)=(\\s*)(new)(\\s+)(\\w+)"));
+  const TRegexMatch match = assignment.Match(documentText);
+  return match.Matched() ? match.Text(7).trimmed() : QString();
 }

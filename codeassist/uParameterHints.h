@@ -40,3 +40,7 @@ struct TParameterHint {
 bool IsHintIdentifierChar(QChar c);
 
 TParameterHint FindParameterHint(const TParameterHintInput &in);
+
+// The class of the variable before "->" + `member` (any case) on `line`, from the first
+// "$variable = new Class" in `documentText`; empty when there is none.
+QString ClassOfVariableBefore(const QString &line, const QString &member, const QString &documentText);
