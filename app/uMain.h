@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+struct TBufferCoord;
 struct TBrowserPreviewHost;
 struct TFtpOptions;
 struct TFtpListItem;
@@ -285,6 +286,34 @@ public:
   QMenu *popupFunctionsFunction = nullptr;
   QAction *popupFunctionsFunctionPHP = nullptr, *popupFunctionsFunctionSelfPHP = nullptr, *popupFunctionsCopy = nullptr;
   bool FFunctionsPopupFromTree = false;
+  // Following the name at the caret (codeassist/uMainDeclaration.cpp): a file name in a string
+  // (`pos` 1-based; with `mustExist` made absolute and checked), a PHP name with a declaration,
+  // go to that declaration, open the named file.
+  bool GetFileNameAtPos(QString &name, const TBufferCoord &pos, bool mustExist);
+  bool GetFileNameAtCaret(QString &name);
+  bool IsPhpIdentifierAtPos(const TBufferCoord &pos);
+  bool IsPhpIdentifierAtCaret();
+  void popupDeclarationClick();
+  void popupFileOpenClick();
+  // The open document of the file brought to the front, else the file opened; true when it is active then.
+  bool BringToFrontOrOpen(const QString &fileName);
+  // The reference lookups (codeassist/uMainLookups.cpp); every address goes to the help sites window.
+  void ShowInHelpBrowser(const QString &address);
+  void LookupPhpManual(const QString &name);
+  QString GetPhpFunctionCategory(const QString &name) const;
+  void LookupPhpReference(const QString &name);
+  void LookupHtmlElement(const QString &name);
+  QString GetCssPropertyCategory(const QString &name) const;
+  void LookupCssProperty(const QString &name);
+  void popupFunctionPHPClick();
+  void popupFunctionSelfPHPClick();
+  void popupFunctionPopup();
+  void popupTagClick();
+  void popupCSSPropertyClick();
+  void CheckTag();
+  void ConnectLookups();
+  QMenu *popupFunctionMenu = nullptr;
+  QAction *popupFunctionPHP = nullptr, *popupFunctionSelfPHP = nullptr;
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
@@ -708,6 +737,7 @@ public:
   QString NotesExportFolder() const override;
   // The template hint in the quick-information window, when FAutoCompleteList names the word.
   void ShowTemplateHint(const QString &word) override;
+  bool IsActiveDocument(const TformChild &child) const override;
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   void DoExport();
   // New untitled documents from templates/<name>.dat with the highlighter of

@@ -126,9 +126,9 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   }
 
   Enable({editFunctions, listBoxFunctions, treeViewFunctions}, e);
-  // Looking a function up in the references is not built yet: the button stays off and hidden.
-  buttonCheckFunction->setEnabled(false);
-  buttonCheckFunction->setVisible(false);
+  // Looking a function up serves the PHP list only, and only with a document open.
+  buttonCheckFunction->setEnabled(e && advTabSetFunctionsType->currentIndex() == 0);
+  buttonCheckFunction->setVisible(buttonCheckFunction->isEnabled());
   Enable({buttonCheckTag, editCode, editCodeBrowser}, e);
   for (QAction *item : {barExtrasHtml, barExtrasTable, barExtrasFrame, barExtrasImageMap})
     item->setEnabled(e);

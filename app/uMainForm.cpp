@@ -142,6 +142,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCheckCommands();
   ConnectCodeBrowser();
   ConnectFunctionsPage();
+  ConnectLookups();
   ConnectBrowserPreviewCommands();
   ConnectErrorReport();
   ConnectQuickMenuAndTray();

@@ -1,6 +1,7 @@
 // Building the completion lists of tags, attributes, colours, entities, CSS, JavaScript and SQL.
 #include "codeassist/uCompletionLists.h"
 
+#include "codeassist/uPHPCodeCompletionThread.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/regex/Regex.h"
 #include "platform/ui/ColorCodec.h"
@@ -416,7 +417,8 @@ QString PhpParameterText(const TPHPMethod &method) {
 }
 
 void AddPhpFunctionProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
-                             const QStringList &phpItems, const QStringList &phpNames) {
+                             const QStringList &phpItems, const QStringList &phpNames,
+                             const TIncludeCompletionLists *includes) {
   r.BiggestWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZXYZ");
   const QString name = QStringLiteral("\\style{+B}\\color{clRed}");
   const QString after = QStringLiteral("\\style{-B}\\color{clWindowText}");
@@ -438,6 +440,9 @@ void AddPhpFunctionProposals(TCompletionRequest &r, const TCompletionOptions &op
     addMethods(*source.GetClass(i));
   for (int i = 0; i < source.GetInterfaceCount(); ++i)
     addMethods(*source.GetInterface(i));
+  if (includes)
+    for (int i = 0; i < includes->FunctionItems.size() && i < includes->FunctionNames.size(); ++i)
+      r.Add(includes->FunctionItems[i], includes->FunctionNames[i].Name);
   for (int i = 0; i < phpItems.size() && i < phpNames.size(); ++i)
     r.Add(phpItems[i], phpNames[i]);
   r.ReplaceToWordEnd = true;
@@ -445,10 +450,12 @@ void AddPhpFunctionProposals(TCompletionRequest &r, const TCompletionOptions &op
 }
 
 void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
-                           const QString &documentText, int caretIndex) {
+                           const QString &documentText, int caretIndex,
+                           const TIncludeCompletionLists *includes) {
   const int arrow = int(r.Input.lastIndexOf(QStringLiteral("->")));
   const QString variable = arrow > 1 ? r.Input.mid(1, arrow - 1) : QString();
   const TPHPClass *found = nullptr;
+  QString className;
   if (variable == QLatin1String("this")) {
     for (int i = 0; i < source.GetClassCount(); ++i) {
       const TPHPClass *candidate = source.GetClass(i);
@@ -461,7 +468,8 @@ void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &opti
                             QStringLiteral("))(\\s*)=(\\s*)(new)(\\s+)(\\w+)"));
     const TRegexMatch match = assignment.Match(documentText);
     if (match.Matched()) {
-      const int index = source.IndexOfClass(match.Text(7).trimmed());
+      className = match.Text(7).trimmed();
+      const int index = source.IndexOfClass(className);
       found = index >= 0 ? source.GetClass(index) : nullptr;
     }
   }
@@ -490,6 +498,16 @@ void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &opti
                 PhpParameterText(*method) + Column + visibilityText(method->Visibility),
             method->Name + QStringLiteral("()"));
     }
+  } else if (includes && !className.isEmpty() &&
+             std::any_of(includes->ClassEntries.begin(), includes->ClassEntries.end(),
+                         [&className](const TIncludeClassEntry &item) { return item.ClassName == className; })) {
+    r.Prefix = r.Input;
+    r.Input.clear();
+    r.BiggestWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW");
+    for (int kind = 0; kind <= 2; ++kind)
+      for (const TIncludeClassEntry &item : includes->ClassEntries)
+        if (item.ClassName == className && item.Entry.Kind == kind)
+          r.Add(item.Entry.Display, item.Entry.InsertText);
   }
   r.CanExecute = r.CanExecute && options.CompletePhpClasses;
 }

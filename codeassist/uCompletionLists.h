@@ -89,11 +89,15 @@ void AddPhpVariableProposals(TCompletionRequest &r, const TCompletionOptions &op
 // The parameters as the PHP lists show them: names joined by ", ", an optional one in
 // brackets, without "$".
 QString PhpParameterText(const class TPHPMethod &method);
-// The document's functions, its classes' and interfaces' methods, then the reference
-// functions (`phpItems` with `phpNames`); `source` is the parsed document.
+// The document's functions, its classes' and interfaces' methods, the include files' functions
+// (`includes`, none when include completion is off), then the reference functions (`phpItems`
+// with `phpNames`); `source` is the parsed document.
 void AddPhpFunctionProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
-                             const QStringList &phpItems, const QStringList &phpNames);
+                             const QStringList &phpItems, const QStringList &phpNames,
+                             const struct TIncludeCompletionLists *includes = nullptr);
 // The members of the class of the variable before "->" in the input: the class around the
 // caret for "$this", else the class the first "$variable = new Class" assigns.
+// A class the document does not declare is looked up in `includes` (none when include completion is off).
 void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
-                           const QString &documentText, int caretIndex);
+                           const QString &documentText, int caretIndex,
+                           const struct TIncludeCompletionLists *includes = nullptr);

@@ -126,6 +126,14 @@ void TformMain::FillFunctionControls(const QStringList &fileLines, const QString
   }
 }
 
+// The lookup entries of the selected function: the manual for any, SelfPHP for one with a category.
+static void EnableFunctionLookups(TformMain &main) {
+  const QString entry = main.SelectedFunction(main.FFunctionsPopupFromTree);
+  const bool php = main.ActiveDocument() && main.advTabSetFunctionsType->currentIndex() == 0;
+  main.popupFunctionsFunctionPHP->setEnabled(php && !entry.isEmpty());
+  main.popupFunctionsFunctionSelfPHP->setEnabled(php && !main.GetPhpFunctionCategory(entry).isEmpty());
+}
+
 void TformMain::ConnectFunctionsPage() {
   listBoxFunctions->setItemDelegate(new TFunctionsListDelegate(listBoxFunctions, editFunctions));
   treeViewFunctions->setItemDelegate(new TFunctionsTreeDelegate(treeViewFunctions, editFunctions));
@@ -149,7 +157,6 @@ void TformMain::ConnectFunctionsPage() {
   disconnect(advTabSetFunctions, &QTabBar::currentChanged, this, nullptr);
   connect(advTabSetFunctions, &QTabBar::currentChanged, this, &TformMain::DoChangeFunctions);
   connect(advTabSetFunctionsType, &QTabBar::currentChanged, this, &TformMain::advTabSetFunctionsTypeChange);
-  // The lookups in the PHP references are not built: their entries stay disabled.
   popupFunctionsFunction = popupFunctions->addMenu(QStringLiteral("Funktion nachschlagen"));
   popupFunctionsFunction->setObjectName(QStringLiteral("popupFunctionsFunction"));
   popupFunctionsFunctionPHP = popupFunctionsFunction->addAction(QStringLiteral("PHP - Homepage"));
@@ -160,6 +167,25 @@ void TformMain::ConnectFunctionsPage() {
   popupFunctionsCopy->setObjectName(QStringLiteral("popupFunctionsCopy"));
   connect(popupFunctionsCopy, &QAction::triggered, this, [this] { InsertFunctionIntoClipboard(FFunctionsPopupFromTree); });
   connect(actionSearchFunctions, &QAction::triggered, this, &TformMain::actionSearchFunctionsExecute);
+  connect(popupFunctionsFunction, &QMenu::aboutToShow, this, [this] { EnableFunctionLookups(*this); });
+  // Both entries look the selected function up, without what follows its name.
+  auto checkFunction = [this](bool manual) {
+    const QString entry = SelectedFunction(FFunctionsPopupFromTree);
+    if (!ActiveDocument() || entry.isEmpty() || entry.startsWith(u'~'))
+      return;
+    const QString name = entry.left(entry.indexOf(u'('));
+    if (manual)
+      LookupPhpManual(name);
+    else
+      LookupPhpReference(name);
+  };
+  connect(popupFunctionsFunctionPHP, &QAction::triggered, this, [checkFunction] { checkFunction(true); });
+  connect(popupFunctionsFunctionSelfPHP, &QAction::triggered, this, [checkFunction] { checkFunction(false); });
+  connect(buttonCheckFunction, &QPushButton::clicked, this, [this] {
+    FFunctionsPopupFromTree = !treeViewFunctions->isHidden();
+    EnableFunctionLookups(*this);
+    popupFunctionsFunction->popup(buttonCheckFunction->mapToGlobal(buttonCheckFunction->rect().bottomRight()));
+  });
 }
 
 // The tree's Ctrl+C (no other modifier) copies like the popup entry.
@@ -258,6 +284,8 @@ void TformMain::DoChangeFunctions(int tab) {
 void TformMain::advTabSetFunctionsTypeChange(int tab) {
   listBoxFunctions->clear();
   treeViewFunctions->clear();
+  buttonCheckFunction->setEnabled(tab == 0 && ActiveDocument());
+  buttonCheckFunction->setVisible(buttonCheckFunction->isEnabled());
   if (tab == 0)
     DoCreateFunctionsList(true);
   else
@@ -266,9 +294,8 @@ void TformMain::advTabSetFunctionsTypeChange(int tab) {
 
 void TformMain::popupFunctionsPopup() {
   const bool selected = !SelectedFunction(FFunctionsPopupFromTree).isEmpty();
-  popupFunctionsFunction->setEnabled(false);
-  popupFunctionsFunctionPHP->setEnabled(false);
-  popupFunctionsFunctionSelfPHP->setEnabled(false);
+  EnableFunctionLookups(*this);
+  popupFunctionsFunction->setEnabled(selected && ActiveDocument() && advTabSetFunctionsType->currentIndex() == 0);
   popupFunctionsCopy->setEnabled(selected);
 }
 

@@ -21,6 +21,7 @@ bool TDocumentHost::PrintList(const QStringList &, const QString &) { return fal
 void TDocumentHost::ShowTemplateHint(const QString &) {}
 bool TDocumentHost::InspectorShown() const { return false; }
 void TDocumentHost::UpdateTagInspector(TformChild &) {}
+bool TDocumentHost::IsActiveDocument(const TformChild &) const { return true; }
 
 std::function<bool(QString &colour)> CompletionColorDialog;
 std::function<QString()> CompletionLinkDialog;

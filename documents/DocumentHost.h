@@ -75,6 +75,8 @@ public:
   virtual bool InspectorShown() const;
   // The tag inspector shows the tag at the caret of the document's active view.
   virtual void UpdateTagInspector(TformChild &child);
+  // Whether `child` is the active document window (always, for a document window on its own).
+  virtual bool IsActiveDocument(const TformChild &child) const;
 };
 
 // The colour chooser and the insert-link dialog the completion lists open. Unset while the

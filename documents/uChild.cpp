@@ -144,6 +144,9 @@ TformChild::TformChild(QWidget *parent) : QWidget(parent) {
 TformChild::~TformChild() {
   if (CurrentChild == this)
     CurrentChild = nullptr;
+  // Stops a running include scan and waits for it; its results go with it.
+  delete FIncludeScans;
+  FIncludeScans = nullptr;
   // The views outlive this body (QWidget deletes them later) and still see
   // focus changes then: nothing of theirs may call back into the form.
   for (TSrcEdit *view : {srcEdit, srcEditExtra}) {
@@ -731,6 +734,7 @@ bool TformChild::eventFilter(QObject *watched, QEvent *event) {
 void TformChild::FormActivate() {
   if (FFileName.isEmpty())
     return;
+  StartIncludeScan();
   TDocumentHost *host = DocumentHost();
   // The side panels follow the document only when another one was active before.
   if (host && FFileName != host->LastActivatedFile()) {

@@ -1,6 +1,7 @@
 // The window of one open document: two synchronised views of one text, its file, encoding and side data.
 #pragma once
 
+#include "codeassist/uPHPCodeCompletionThread.h"
 #include "documents/DocumentEncoding.h"
 #include "documents/DocumentHost.h"
 #include "editor/SrcEdit.h"
@@ -79,6 +80,11 @@ public:
   void srcCompleteCodeAfterCodeCompletion(TSrcCompletionProposal *sender, const QString &value, TShiftState shift,
                                           int index, QChar endToken);
   void srcCompleteKeyPress(TSrcCompletionProposal *sender, QChar &key, bool listEmpty, const QString &currentString);
+  // The parameter hint's handlers (documents/uChildParams.cpp): the function call the caret stands
+  // in and the parameter shown bold; the last line's drawn width.
+  void srcCompleteParamsExecute(TSrcCompletionType kind, TSrcCompletionProposal *sender, QString &currentInput,
+                                int &x, int &y, bool &canExecute);
+  void srcCompleteParamsMeasureItem(TSrcCompletionProposal *sender, int index, int &itemWidth);
   // Every command a view ran: the template hint and the lists that open while typing.
   void srcEditCommandProcessed(TCustomSrcEdit *sender, TSrcEditorCommand command, QChar aChar);
   // The word typed since the last other command, for the template hint.
@@ -90,6 +96,19 @@ public:
   static bool NeedsClosingTag(const QString &before, const QString &after, const QString &tagName);
   // Font name and size of the views, also taken by the four completion components.
   void SetCompletionFonts(const QFont &font);
+
+  // Include-file completion (documents/uChildInclude.cpp): the functions and classes of the files the
+  // document includes, as the last scan delivered them; the builders, the hints and go-to read them.
+  TIncludeCompletionLists IncludeLists;
+  // Starts a scan over the document's text when [Other] CompleteForIncludes is set; while one runs,
+  // it runs once more when it ends.
+  void StartIncludeScan();
+  // A scan's result replaces the lists, only while this is the active document window.
+  void SetIncludeCompletionLists(const TIncludeCompletionLists &lists);
+  // For the code list: starts a scan and answers the lists held now; none when include completion is off.
+  const TIncludeCompletionLists *StartIncludeCompletion();
+  // The document's scans; none before the first start.
+  TIncludeScans *IncludeScans() const { return FIncludeScans; }
 
   // The view that last had the focus, else srcEdit.
   TCustomSrcEdit *GetActiveEditor() const;
@@ -249,6 +268,7 @@ private:
   bool FMirroring = false;
   int FExtraRestoreSize = 0;
   uint8_t FLastCaretLanguage = 0;
+  TIncludeScans *FIncludeScans = nullptr;
 };
 
 // The document the running command works on; set by the commands from the

@@ -92,6 +92,13 @@ void TformChild::CreateCompletion() {
   srcCompleteParams->Width = 350;
   srcCompleteParams->ClBackground = clInfoBk;
   srcCompleteParams->ShortCut = TShortCut(scCtrl | scShift | 'P');
+  srcCompleteParams->OnExecute = [this](TSrcCompletionType kind, TSrcCompletionProposal *sender, QString &input,
+                                        int &x, int &y, bool &canExecute) {
+    srcCompleteParamsExecute(kind, sender, input, x, y, canExecute);
+  };
+  srcCompleteParams->OnMeasureItem = [this](TSrcCompletionProposal *sender, int index, int &itemWidth) {
+    srcCompleteParamsMeasureItem(sender, index, itemWidth);
+  };
 
   srcCompleteCloseTag = MakeProposal(this, "srcCompleteCloseTag", ctCode, QStringLiteral("/>"), QStringLiteral(">"));
   srcCompleteCloseTag->Title = QStringLiteral("Code-Completion");

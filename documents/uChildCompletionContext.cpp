@@ -146,9 +146,10 @@ void TformChild::AddPhpRules(TCompletionSite &site) {
     r.CanExecute = false;
   const QString text = view->Text();
   if (r.Input.size() > 2 && r.Input.endsWith(QLatin1String("->"))) {
+    const TIncludeCompletionLists *includes = StartIncludeCompletion();
     TPHPSource source;
     source.SetText(text);
-    AddPhpMemberProposals(r, site.Options, source, text, view->SelStart());
+    AddPhpMemberProposals(r, site.Options, source, text, view->SelStart(), includes);
     r.Context = 12;
     return;
   }
@@ -165,9 +166,10 @@ void TformChild::AddPhpRules(TCompletionSite &site) {
     return;
   }
   if (!IsPhpStringAttribute(AttributeAtCaretOrBefore(view))) {
+    const TIncludeCompletionLists *includes = StartIncludeCompletion();
     TPHPSource source;
     source.SetText(text);
-    AddPhpFunctionProposals(r, site.Options, source, PhpFunctionItems, PhpFunctionNames);
+    AddPhpFunctionProposals(r, site.Options, source, PhpFunctionItems, PhpFunctionNames, includes);
     r.Context = 2;
     return;
   }

@@ -79,6 +79,8 @@ void TformMain::SetSaveEnabled(bool enabled) {
 
 bool TformMain::HasActiveDocument() const { return ActiveChild(*this) != nullptr; }
 
+bool TformMain::IsActiveDocument(const TformChild &child) const { return ActiveChild(*this) == &child; }
+
 void TformMain::RefreshDocumentPanels(TformChild *child) {
   RefreshCodeBrowser(child);
   RefreshCheckPage(child);

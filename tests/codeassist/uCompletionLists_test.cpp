@@ -1,6 +1,7 @@
 // The completion list builders over small word lists.
 #include "codeassist/uCompletionLists.h"
 
+#include "codeassist/uPHPCodeCompletionThread.h"
 #include "codeassist/uPHPInspector.h"
 
 #include <QtTest>
@@ -285,6 +286,31 @@ private Q_SLOTS:
              QStringLiteral("\\style{+B}\\color{clRed}size\\style{-B}\\color{clWindowText} unit (Box)"));
     QVERIFY(r.ReplaceToWordEnd);
     QCOMPARE(r.BiggestWord, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZXYZ"));
+  }
+
+  void includeFilesJoinThePhpLists() {
+    const QString text = QStringLiteral("<?php\nfunction own() {}\n$db = new Database();\n");
+    TPHPSource source;
+    source.RequireCloseTag = false;
+    source.SetText(text);
+    TIncludeCompletionLists includes;
+    includes.FunctionItems << QStringLiteral("lib item");
+    includes.FunctionNames << TIncludeFunctionName{QStringLiteral("libFn"), 5, QStringLiteral("/w/lib.php")};
+    // Entries come out by kind: properties, then constants, then methods.
+    for (const auto &[key, kind] : {std::pair{"query", 2}, std::pair{"link", 0}, std::pair{"MAX", 1}})
+      includes.ClassEntries << TIncludeClassEntry{QStringLiteral("Database"),
+                                                  TPhpClassEntry{key, QStringLiteral("shown ") + key, key, kind, 0, {}}};
+    TCompletionRequest functions = Request(QString());
+    AddPhpFunctionProposals(functions, TCompletionOptions(), source, {"ref item"}, {"strlen"}, &includes);
+    QCOMPARE(functions.InsertList, (QStringList{"own", "libFn", "strlen"}));
+    QCOMPARE(functions.ItemList[1], QStringLiteral("lib item"));
+    TCompletionRequest members = Request(QStringLiteral("$db->"));
+    AddPhpMemberProposals(members, TCompletionOptions(), source, text, 0, &includes);
+    QCOMPARE(members.InsertList, (QStringList{"link", "MAX", "query"}));
+    QCOMPARE(members.Prefix, QStringLiteral("$db->"));
+    TCompletionRequest off = Request(QStringLiteral("$db->"));
+    AddPhpMemberProposals(off, TCompletionOptions(), source, text, 0);
+    QCOMPARE(off.InsertList, QStringList());
   }
 
   void phpMembersFollowTheFirstAssignment_data() {

@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "settings/uHelpHost.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -154,9 +155,10 @@ private Q_SLOTS:
   void javascriptTabListsItsEntriesAndLooksNothingUp() {
     TformMain main;
     QVERIFY(Open(main, "x"));
-    // Looking a function up is not built: its button stays hidden on both tabs.
-    QVERIFY(!main.buttonCheckFunction->isEnabled());
+    // Looking a function up serves the PHP list only.
+    QVERIFY(main.buttonCheckFunction->isEnabled());
     main.advTabSetFunctionsType->setCurrentIndex(1);
+    QVERIFY(!main.buttonCheckFunction->isEnabled());
     QVERIFY(!main.buttonCheckFunction->isVisible());
     QCOMPARE(main.listBoxFunctions->count(), 3);
     QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 1);
@@ -169,6 +171,29 @@ private Q_SLOTS:
     main.advTabSetFunctionsType->setCurrentIndex(0);
     QCOMPARE(main.listBoxFunctions->count(), 3);
     QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 2);
+  }
+
+  void lookupsOfTheSelectedFunction() {
+    TformMain main;
+    QVERIFY(Open(main, "x"));
+    QStringList addresses;
+    SetHelpSitesOpener([&addresses](const QString &address, const THelpHost &) { addresses << address; });
+    PhpReferenceIndex = QStringList{"~strings", "strlen"};
+    main.advTabSetFunctions->setCurrentIndex(1);
+    main.FFunctionsPopupFromTree = false;
+    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("count(array a)")));
+    main.popupFunctionsPopup();
+    QVERIFY(main.popupFunctionsFunction->isEnabled());
+    QVERIFY(main.popupFunctionsFunctionPHP->isEnabled());
+    QVERIFY(!main.popupFunctionsFunctionSelfPHP->isEnabled()); // no category
+    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
+    main.popupFunctionsPopup();
+    QVERIFY(main.popupFunctionsFunctionSelfPHP->isEnabled());
+    main.popupFunctionsFunctionPHP->trigger();
+    main.popupFunctionsFunctionSelfPHP->trigger();
+    SetHelpSitesOpener(nullptr);
+    QCOMPARE(addresses, (QStringList{"https://www.php.net/strlen",
+                                     "https://www.selfphp.de/funktionsreferenz/strings/strlen.php"}));
   }
 };
 

@@ -1,0 +1,39 @@
+// The document window's include-file scan: starting it from a snapshot of the text and taking its lists.
+#include "documents/uChild.h"
+
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+
+void TformChild::StartIncludeScan() {
+  if (!ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CompleteForIncludes")))
+    return;
+  if (!FIncludeScans) {
+    // The snapshot is taken on this thread, when a scan actually starts.
+    auto snapshot = [this] {
+      TIncludeScans::TSnapshot s;
+      s.FileName = FFileName;
+      s.Untitled = FUntitled;
+      s.Text = srcEdit->Text();
+      s.ConstantText = Translate(QStringLiteral("Constant"), QStringLiteral("Konstante"));
+      return s;
+    };
+    FIncludeScans = new TIncludeScans(snapshot, [this](const TIncludeCompletionLists &lists) {
+      SetIncludeCompletionLists(lists);
+    }, this);
+  }
+  FIncludeScans->Start();
+}
+
+void TformChild::SetIncludeCompletionLists(const TIncludeCompletionLists &lists) {
+  TDocumentHost *host = DocumentHost();
+  if (host && !host->IsActiveDocument(*this))
+    return;
+  IncludeLists = lists;
+}
+
+const TIncludeCompletionLists *TformChild::StartIncludeCompletion() {
+  if (!ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CompleteForIncludes")))
+    return nullptr;
+  StartIncludeScan();
+  return &IncludeLists;
+}
