@@ -177,9 +177,13 @@ QCheckBox *TformOwnHighlighting::CommentBox(int index) const {
   return boxes[index];
 }
 
-QString TformOwnHighlighting::AllFilesFilter() const {
-  return multiLanguage->GetString(QStringLiteral("FilterString_All"), QStringLiteral("Alle Dateien")) +
-         QStringLiteral("|*.*");
+bool TformOwnHighlighting::ExecuteFileDialog(ThvOpenDialog &dialog) {
+  const QString active = ExpandPathFromProgramDir(FDefinitionFile);
+  dialog.FileName = FDefinitionFile.isEmpty() ? QString() : QFileInfo(active).fileName();
+  dialog.InitialDir = FDefinitionFile.isEmpty() ? QString() : QFileInfo(active).absolutePath();
+  dialog.Filter = multiLanguage->GetString(QStringLiteral("FilterString_All"), QStringLiteral("Alle Dateien")) +
+                  QStringLiteral("|*.*");
+  return dialog.Execute(this) && !dialog.Files.isEmpty();
 }
 
 void TformOwnHighlighting::buttonNewClick() {
@@ -232,11 +236,7 @@ TSrcOwnHighlighting TformOwnHighlighting::Definition() const {
 
 void TformOwnHighlighting::buttonLoadHighlightingClick() {
   ThvOpenDialog dialog(this);
-  const QString active = ExpandPathFromProgramDir(FDefinitionFile);
-  dialog.FileName = FDefinitionFile.isEmpty() ? QString() : QFileInfo(active).fileName();
-  dialog.InitialDir = FDefinitionFile.isEmpty() ? QString() : QFileInfo(active).absolutePath();
-  dialog.Filter = AllFilesFilter();
-  if (!dialog.Execute(this) || dialog.Files.isEmpty())
+  if (!ExecuteFileDialog(dialog))
     return;
   FDefinitionFile = PathRelativeToProgramDir(dialog.Files.first());
   LoadFromFile(ExpandPathFromProgramDir(FDefinitionFile));
@@ -244,11 +244,7 @@ void TformOwnHighlighting::buttonLoadHighlightingClick() {
 
 void TformOwnHighlighting::buttonSaveClick() {
   ThvSaveDialog dialog(this);
-  const QString active = ExpandPathFromProgramDir(FDefinitionFile);
-  dialog.FileName = FDefinitionFile.isEmpty() ? QString() : QFileInfo(active).fileName();
-  dialog.InitialDir = FDefinitionFile.isEmpty() ? QString() : QFileInfo(active).absolutePath();
-  dialog.Filter = AllFilesFilter();
-  if (!dialog.Execute(this) || dialog.Files.isEmpty())
+  if (!ExecuteFileDialog(dialog))
     return;
   const QString file = dialog.Files.first();
   QString error;

@@ -13,6 +13,7 @@ class QRadioButton;
 class QTabWidget;
 class TSrcEdit;
 class ThvMultiLanguage;
+class ThvOpenDialog;
 struct TSrcOwnHighlighting;
 
 // A path stored relative to ProgramDir when it lies inside it, else as it is.
@@ -51,7 +52,8 @@ public:
 
 private:
   QCheckBox *CommentBox(int index) const;
-  QString AllFilesFilter() const;
+  // Both file dialogs start at the active file and offer all files.
+  bool ExecuteFileDialog(ThvOpenDialog &dialog);
 
   QString FDefinitionFile;
   QStringList FOptionLines;

@@ -62,6 +62,8 @@ private Q_SLOTS:
   void savedThemeReloadsExactly();
   void highlighterChoiceListsItsAttributes_data();
   void highlighterChoiceListsItsAttributes();
+  void samplesShowEveryListedAttribute_data();
+  void samplesShowEveryListedAttribute();
   void phpEditsItsOwnExtensionKey();
   void smartyHidesTheAttributeControls();
   void colourChangeSurvivesRefusedThemeChange();
@@ -89,6 +91,7 @@ private:
 void OptionsHighlighterTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  TSrcWebEngine::SetDataFolder(ProgramDir() + QStringLiteral("originals/data/"));
   FRequests.clear();
   FReplies.clear();
   FColors.clear();
@@ -209,6 +212,41 @@ void OptionsHighlighterTest::highlighterChoiceListsItsAttributes() {
   for (int i = 0; i < indexes.size(); ++i)
     QCOMPARE(page.comboBoxHighlighters->itemData(i).toInt(), indexes[i]);
   QVERIFY(!page.labelHighlighterSmartyInfo->isVisibleTo(&page));
+}
+
+void OptionsHighlighterTest::samplesShowEveryListedAttribute_data() {
+  QTest::addColumn<int>("entry");
+  for (int entry : {0, 1, 2, 3, 5, 6, 7})
+    QTest::newRow(qPrintable(QString::number(entry))) << entry;
+}
+
+void OptionsHighlighterTest::samplesShowEveryListedAttribute() {
+  QFETCH(int, entry);
+  TOptionsHighlighterPage page({});
+  page.comboBoxHighlighter->setCurrentIndex(entry);
+  page.DoChooseHighlighter();
+  const TSrcCustomHighlighter *shown = page.CurrentHighlighter();
+  QSet<QString> seen;
+  TSrcRange range = shown->InitialRange();
+  for (const QString &line : page.srcEditHighlighter->Text().split(QStringLiteral("\r\n"))) {
+    TSrcTokenList tokens;
+    range = shown->ScanLine(line, range, tokens);
+    for (const TSrcToken &token : tokens)
+      if (token.Attribute)
+        seen << token.Attribute->Name();
+  }
+  QStringList missing;
+  for (int i = 0; i < page.comboBoxHighlighters->count(); ++i) {
+    const QString listed = page.comboBoxHighlighters->itemText(i);
+    const char *const prefixes[4] = {"ML: ", "Php: ", "Css: ", "Es: "};
+    const bool special = page.comboBoxHighlighters->itemData(i).toInt() >= kSpecialAttributeMarker0;
+    const QString prefix = special ? QStringLiteral("Special: ") : entry < 4 ? QLatin1String(prefixes[entry]) : QString();
+    // The scanner marks no PHP or JavaScript errors, so no sample can show them.
+    const bool unused = (entry == 1 || entry == 3) && listed == QLatin1String("Error");
+    if (!unused && !seen.contains(prefix + listed))
+      missing << listed;
+  }
+  QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
 void OptionsHighlighterTest::phpEditsItsOwnExtensionKey() {
