@@ -200,6 +200,11 @@ public:
   void IndexCodeSnippets();
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
+  // Highlighter themes and versions (settings/uMainHighlighterOptions.cpp):
+  // start-up and the options save both load a theme through here.
+  void ApplyHighlighterTheme(const QString &theme);
+  void ApplyHighlighterVersions(int html, int php, int css);
+  void ApplySmartyDelimiters(const QString &begin, const QString &end);
   void LoadPrintMargins();
   void SavePrintMargins(QString &failures);
   // Printing (settings/uMainPrint.cpp). The engines read the print settings

@@ -448,32 +448,15 @@ void TformMain::StepHighlighters() {
     highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"$"));
 
   const TMemIniFile &ini = *SettingsIni;
-  FHighlighterTheme = ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme"));
-  const QString theme = UserDataPath(QStringLiteral("highlighters/") + FHighlighterTheme + QLatin1Char('/'));
-  const std::pair<const char *, std::vector<TSrcCustomHighlighter *>> themeFiles[] = {
-      {"html_php_css_js.dat", {srcHtml.get(), srcHtmlExtra.get()}},
-      {"sql.dat", {srcSql.get()}},
-      {"xml.dat", {srcXml.get()}},
-      {"ini.dat", {srcIni.get()}}};
-  for (const auto &[file, highlighters] : themeFiles)
-    if (QFileInfo(theme + QLatin1String(file)).isFile())
-      for (TSrcCustomHighlighter *highlighter : highlighters)
-        highlighter->LoadFromFile(theme + QLatin1String(file));
-  FOwnHighlightingName = GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"));
-  barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
+  ApplyHighlighterTheme(ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme")));
   LoadOwnHighlighting();
 
   FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
   srcHtml->SetActiveHighlighterSwitch(FHideInactiveHighlighting);
   srcHtmlExtra->SetActiveHighlighterSwitch(FHideInactiveHighlighting);
-  FHighlightingVersionHtml = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml"));
-  FHighlightingVersionPhp = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp"));
-  FHighlightingVersionCss = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss"));
-  // Version 4 is HTML 5 written as XML; the versions above it move down by one.
-  srcWebEngine->SetXmlMode(FHighlightingVersionHtml == 4);
-  srcWebEngine->SetHtmlVersion(FHighlightingVersionHtml <= 3 ? FHighlightingVersionHtml : FHighlightingVersionHtml - 1);
-  srcWebEngine->SetPhpVersion(FHighlightingVersionPhp);
-  srcWebEngine->SetCssVersion(FHighlightingVersionCss);
+  ApplyHighlighterVersions(ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml")),
+                           ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp")),
+                           ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss")));
   FHighlightingStartEnd = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingStartEnd"));
   FHighlightingCompleteTags = ReadSettingBool(ini, kOther, QStringLiteral("HighlightingCompleteTags"));
   FHighlightingStartEndForeground = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndForeground"));

@@ -110,23 +110,6 @@ void TformMain::IndexCodeSnippets() {
   }
 }
 
-// The user's own keyword highlighting from the file [Other] OwnHighlighting names.
-void TformMain::LoadOwnHighlighting() {
-  const QString stored = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QStringLiteral("OwnHighlighting"));
-  if (stored.trimmed().isEmpty())
-    return;
-  const QString file = ExpandPathFromProgramDir(stored);
-  TSrcOwnHighlighting definition;
-  if (!QFileInfo(file).isFile() || !definition.LoadFromFile(file))
-    return;
-  definition.ApplyTo(*srcGeneral);
-  FOwnHighlightingName = definition.Name.isEmpty()
-                             ? GetString(QStringLiteral("OwnHighlighting"), QStringLiteral("Eigenes Highlighting"))
-                             : definition.Name;
-  if (barOptionsHighlighter->count() > 8)
-    barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
-}
-
 void TformMain::StartScriptEngine() {}
 
 void TformMain::LoadFtpAccounts() {

@@ -77,13 +77,10 @@ THighlighterExtensions ReadHighlighterExtensions(const TMemIniFile &map, const T
     if (row == kMapKeyCount)
       continue;
     const QStringList builtIn = QString::fromLatin1(kMapKeys[row].BuiltIn).split(QLatin1Char(';'));
-    for (const QString &piece : map.ReadString(section, key, QString()).split(QLatin1Char(';'))) {
-      const QString extension = piece.trimmed();
-      if (extension.isEmpty())
-        continue;
+    for (const QString &extension : SplitExtensionList(map.ReadString(section, key, QString()))) {
       result.Extensions << extension;
       result.Kinds << kMapKeys[row].Kind;
-      if (!builtIn.contains(extension))
+      if (!extension.isEmpty() && !builtIn.contains(extension))
         extras[row] += QStringLiteral("*.") + extension + QLatin1Char(';');
     }
   }
@@ -116,6 +113,49 @@ THighlighterExtensions ReadHighlighterExtensions(const TMemIniFile &map, const T
   result.FilterHtml = QStringLiteral("HTML|") + result.HtmlFileMasks + QLatin1Char('|') + all + QStringLiteral("|*.*");
   result.FilterAll = all + QStringLiteral("|*.*");
   return result;
+}
+
+QStringList SplitExtensionList(const QString &value) {
+  QStringList entries;
+  const qsizetype n = value.size();
+  const auto isBlank = [&value](qsizetype i) { return value[i].unicode() <= u' '; };
+  qsizetype i = 0;
+  while (i < n && isBlank(i))
+    ++i;
+  while (i < n) {
+    QString entry;
+    if (value[i] == u'"') {
+      // A doubled quote inside stands for one; an unclosed quote runs to the end.
+      for (++i; i < n; ++i) {
+        if (value[i] == u'"') {
+          if (i + 1 < n && value[i + 1] == u'"') {
+            entry += u'"';
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        entry += value[i];
+      }
+    } else {
+      const qsizetype start = i;
+      while (i < n && !isBlank(i) && value[i] != u';')
+        ++i;
+      entry = value.mid(start, i - start);
+    }
+    entries << entry;
+    while (i < n && isBlank(i))
+      ++i;
+    if (i < n && value[i] == u';') {
+      ++i;
+      while (i < n && isBlank(i))
+        ++i;
+      if (i == n)
+        entries << QString();
+    }
+  }
+  return entries;
 }
 
 QString FileExtension(const QString &fileName) { return QFileInfo(fileName).suffix().toLower(); }

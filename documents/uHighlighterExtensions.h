@@ -60,6 +60,13 @@ struct THighlighterExtensions {
 
 THighlighterExtensions ReadHighlighterExtensions(const TMemIniFile &map, const TTextLookup &text);
 
+// The entries of one map value as the user typed it: ";" separates; blanks and
+// control characters end an entry and are skipped around separators; an entry
+// that begins with a double quote may hold blanks and ";" ("" inside is one
+// quote); "a;;b" and a trailing ";" give empty entries (an empty entry
+// selects files without an extension).
+QStringList SplitExtensionList(const QString &value);
+
 // The extension of a file name: the part after the last dot, in lower case
 // (empty without a dot in the file name part).
 QString FileExtension(const QString &fileName);

@@ -117,6 +117,8 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Other", "HighlightingVersionHtml", TSettingType::Integer, "6"},
       {"Other", "HighlightingVersionPhp", TSettingType::Integer, "1"},
       {"Other", "HighlightingVersionCss", TSettingType::Integer, "1"},
+      {"Other", "HighlightingSmartyBegin", TSettingType::Text, "{"},
+      {"Other", "HighlightingSmartyEnd", TSettingType::Text, "}"},
       {"Other", "HighlightingStartEnd", TSettingType::Integer, "2"},
       {"Other", "HighlightingCompleteTags", TSettingType::Bool, "0"},
       {"Other", "HighlightingStartEndForeground", TSettingType::Color, "clRed"},

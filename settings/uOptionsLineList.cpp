@@ -59,10 +59,14 @@ bool SaveListFile(QWidget *owner, const ThvMultiLanguage &texts, const QString &
   QString error;
   if (WriteProgramLines(fileName, lines, &error))
     return true;
+  ReportSaveError(owner, texts, fileName, error);
+  return false;
+}
+
+void ReportSaveError(QWidget *owner, const ThvMultiLanguage &texts, const QString &fileName, const QString &error) {
   ShowMessageBox(owner,
                  texts.GetString(QStringLiteral("SaveError"), QStringLiteral("Die Datei '%s' konnte nicht gespeichert werden."))
                          .replace(QStringLiteral("%s"), fileName) +
                      QStringLiteral("\r\n") + error,
                  texts.GetString(QStringLiteral("TitleError"), QStringLiteral("Fehler")), MB_ICONERROR);
-  return false;
 }

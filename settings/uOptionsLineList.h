@@ -13,6 +13,8 @@ class ThvMultiLanguage;
 // Writes a list file atomically; on failure tells the user which file could
 // not be saved and why, and returns false (the editor then stays open).
 bool SaveListFile(QWidget *owner, const ThvMultiLanguage &texts, const QString &fileName, const QStringList &lines);
+// Tells the user that `fileName` could not be saved, with the reason.
+void ReportSaveError(QWidget *owner, const ThvMultiLanguage &texts, const QString &fileName, const QString &error);
 
 // A modal list editor: the lines of `editor` are the entries; OkChanges is
 // what "&OK" does, "&Abbrechen" closes without a change.

@@ -40,7 +40,9 @@ QString TSrcIniHighlighter::GetSampleSource() const {
       "[Other]\n"
       "Language=de\n"
       "Size=4\n"
-      "Title=\"Halvetra - Morvanti\"\n");
+      "Title=\"Halvetra - Morvanti\"\n"
+      "  Indent = yes\n"
+      "a line without value\n");
 }
 
 // A line is a comment (";" or "#" first), a section ("[" ... "]"), a

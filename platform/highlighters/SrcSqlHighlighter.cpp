@@ -129,6 +129,7 @@ QString TSrcSqlHighlighter::GetSampleSource() const {
       "  LEFT JOIN orders o ON o.customer = c.id\n"
       "WHERE c.created > '2024-01-01' AND c.score >= 4.5\n"
       "GROUP BY c.name LIMIT 10;\n"
+      "SET @total = (SELECT SUM(amount) AS \"Order Sum\" FROM orders);\n"
       "CREATE TABLE t (id INT UNSIGNED AUTO_INCREMENT, note VARCHAR(80));\n");
 }
 

@@ -20,6 +20,7 @@ const char *const HtmlSample =
     "<body>\n"
     "<!-- a comment -->\n"
     "<p class=\"note\">Text &amp; more <unknown>tag</unknown></p>\n"
+    "<p align=left bogus=\"x\"><![CDATA[ raw data ]]></p>\n"
     "<p><?php echo $title; ?></p>\n"
     "</body>\n"
     "</html>\n";
@@ -47,6 +48,8 @@ const char *const CssSample =
     "  body, td { font-family: Verdana, sans-serif; font-size: 12px; }\n"
     "  #header .title:hover { color: #FF0000 !important; }\n"
     "  div { colr: red; width: 50%; }\n"
+    "  blockquote:before { content: \"> \"; color: #12345; float: lefft; }\n"
+    "  sidebar ? p { margin: 0; }\n"
     "}\n";
 
 const char *const EsSample =

@@ -39,7 +39,9 @@ private Q_SLOTS:
   void shippedMapChoosesHighlighters();
   void shippedFiltersAreNumberedAsTheSaveDialogExpects();
   void extraExtensionsJoinTheirFilterEntries();
-  void unknownKeysAndEmptyPiecesAreIgnored();
+  void valuesSplitAsTyped_data();
+  void valuesSplitAsTyped();
+  void lookupFollowsFileOrderAndKeys();
   void unknownTypes_data();
   void unknownTypes();
   void tabMemoryByExtension_data();
@@ -106,13 +108,45 @@ void HighlighterExtensionsTest::extraExtensionsJoinTheirFilterEntries() {
   QCOMPARE(map.CssFileMasks, QStringLiteral("*.css;*.less;"));
 }
 
-void HighlighterExtensionsTest::unknownKeysAndEmptyPiecesAreIgnored() {
-  const THighlighterExtensions map = MapOf({"[Extensions]", "srcperl=pl", "srcsql=;sql;;", "srcgeneral=log"});
-  QCOMPARE(map.Extensions, QStringList({"sql", "log"}));
+void HighlighterExtensionsTest::valuesSplitAsTyped_data() {
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QStringList>("entries");
+  QTest::newRow("blanks around separators") << "htm ; html;xhtml" << QStringList{"htm", "html", "xhtml"};
+  QTest::newRow("trailing separator") << "php;" << QStringList{"php", ""};
+  QTest::newRow("trailing separator and blank") << "php; " << QStringList{"php", ""};
+  QTest::newRow("two separators") << "a;;b" << QStringList{"a", "", "b"};
+  QTest::newRow("a blank ends an entry") << "a b" << QStringList{"a", "b"};
+  QTest::newRow("a tab ends an entry") << "a\tb" << QStringList{"a", "b"};
+  QTest::newRow("quoted entry keeps ; and blanks") << "\"a;b\";c" << QStringList{"a;b", "c"};
+  QTest::newRow("quoted with blank") << " \"x y\" ; z" << QStringList{"x y", "z"};
+  QTest::newRow("doubled quote") << "\"a\"\"b\"" << QStringList{"a\"b"};
+  QTest::newRow("unclosed quote") << "\"ab;c" << QStringList{"ab;c"};
+  QTest::newRow("only a separator") << ";" << QStringList{"", ""};
+  QTest::newRow("empty") << "" << QStringList{};
+  QTest::newRow("only blanks") << "  " << QStringList{};
+}
+
+void HighlighterExtensionsTest::valuesSplitAsTyped() {
+  QFETCH(QString, value);
+  QFETCH(QStringList, entries);
+  QCOMPARE(SplitExtensionList(value), entries);
+}
+
+void HighlighterExtensionsTest::lookupFollowsFileOrderAndKeys() {
+  const THighlighterExtensions map = MapOf(
+      {"[Extensions]", "srcperl=pl", "SRCCSS=css ; inc", "srcphp=php;inc;", "srcgeneral=log", "srcsql=a b"});
   QCOMPARE(map.KindOf(QStringLiteral("pl")), -1);
+  QCOMPARE(map.KindOf(QStringLiteral("css")), int(hkCss));
+  // The key that comes first in the file wins.
+  QCOMPARE(map.KindOf(QStringLiteral("inc")), int(hkCss));
+  // php's trailing ";" gives files without an extension the HTML highlighter.
+  QCOMPARE(map.KindOf(QString()), int(hkHtml));
+  QCOMPARE(map.KindOf(QStringLiteral("B")), int(hkSql));
   QCOMPARE(map.KindOf(QStringLiteral("log")), int(hkGeneral));
-  // The general highlighter has no filter entry of its own.
+  // Neither the empty entry nor the general highlighter make filter entries.
+  QVERIFY(!map.FilterDocuments.contains(QStringLiteral("*.;")));
   QVERIFY(!map.FilterDocuments.contains(QStringLiteral("*.log")));
+  QVERIFY(!map.IsUnknownType(QString(), {}));
 }
 
 void HighlighterExtensionsTest::unknownTypes_data() {
