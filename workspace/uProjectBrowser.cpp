@@ -63,15 +63,6 @@ private:
   TformProjectBrowser *FWindow;
 };
 
-QString TrimmedOutput(const QString &text) {
-  qsizetype start = 0, end = text.size();
-  while (start < end && text[start].unicode() <= 32)
-    ++start;
-  while (end > start && text[end - 1].unicode() <= 32)
-    --end;
-  return text.mid(start, end - start);
-}
-
 QTreeWidget *RowList(QWidget *parent, const char *name) {
   auto *list = new QTreeWidget(parent);
   list->setObjectName(QLatin1String(name));
@@ -130,6 +121,23 @@ QString BuildListExport(TListExportFormat format, const QStringList &captions, c
     break;
   }
   return TrimmedOutput(text);
+}
+
+QString TrimmedOutput(const QString &text) {
+  qsizetype start = 0, end = text.size();
+  while (start < end && text[start].unicode() <= 32)
+    ++start;
+  while (end > start && text[end - 1].unicode() <= 32)
+    --end;
+  return text.mid(start, end - start);
+}
+
+bool WriteListExport(const QString &fileName, const QString &text, TListExportFormat format, QString *error) {
+  // UTF-8 with CR LF; the HTML table says so itself, so a browser reads the umlauts right.
+  QString body = text + QStringLiteral("\r\n");
+  if (format == TListExportFormat::Html)
+    body.prepend(QStringLiteral("<meta charset=\"utf-8\">\r\n"));
+  return WriteFileAtomic(fileName, body.toUtf8(), error);
 }
 
 TformProjectBrowser::TformProjectBrowser(TProjectBrowserHost host, QWidget *parent)
@@ -585,12 +593,8 @@ void TformProjectBrowser::ExportAs(TListExportFormat format) {
   dlgSave.Filter = FHost.AllFilesFilter.isEmpty() ? QStringLiteral("Alle Dateien|*.*") : FHost.AllFilesFilter;
   if (!dlgSave.Execute(this) || dlgSave.FileName.isEmpty())
     return;
-  // UTF-8 with CR LF; the HTML table says so itself, so a browser reads the umlauts right.
-  QString body = text + QStringLiteral("\r\n");
-  if (format == TListExportFormat::Html)
-    body.prepend(QStringLiteral("<meta charset=\"utf-8\">\r\n"));
   QString error;
-  if (!WriteFileAtomic(dlgSave.FileName, body.toUtf8(), &error))
+  if (!WriteListExport(dlgSave.FileName, text, format, &error))
     ShowMessageBox(this, error, multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
                    MB_OK | MB_ICONWARNING);
 }
