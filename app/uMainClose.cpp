@@ -298,6 +298,7 @@ void TformMain::FormDestroy() {
   delete formDiff;
   delete formImageViewer;
   ProjectBrowserShutDown(*this);
+  ProjectToolsClosed(*this);
   if (formBrowserPreview)
     delete formBrowserPreview->Window();
   // The help windows write their sites and places into the settings.
