@@ -436,22 +436,21 @@ bool TNoticeBoard::eventFilter(QObject *watched, QEvent *event) {
   return QWidget::eventFilter(watched, event);
 }
 
-TNoticeToolBar CreateNoticeToolBar(QWidget *parent) {
-  TNoticeToolBar bar;
-  bar.Bar = new QToolBar(parent);
-  bar.Bar->setObjectName(QStringLiteral("barNotice"));
-  bar.Bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto item = [&bar](QAction *&action, const char *name, const char *icon, const QString &caption) {
-    action = bar.Bar->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), caption);
+void CreateNoticeToolBar(QWidget *parent, QToolBar *&bar, QAction *&add, QAction *&deleteAll, QAction *&copy,
+                         QAction *&exportItem, QAction *&print) {
+  bar = new QToolBar(parent);
+  bar->setObjectName(QStringLiteral("barNotice"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto item = [bar](QAction *&action, const char *name, const char *icon, const QString &caption) {
+    action = bar->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), caption);
     action->setObjectName(QString::fromLatin1(name));
   };
-  item(bar.Add, "barNoticeAdd", "list-add", QStringLiteral("Hinzufügen"));
-  item(bar.DeleteAll, "barNoticeDeleteAll", "edit-delete", QStringLiteral("Alle Notizen löschen"));
-  bar.Bar->addSeparator();
-  item(bar.Copy, "barNoticeCopy", "edit-copy", QStringLiteral("Kopieren"));
-  item(bar.Export, "barNoticeExport", "document-save-as", QStringLiteral("Exportieren"));
-  bar.Export->setData(1);  // the item's Tag
-  bar.Bar->addSeparator();
-  item(bar.Print, "barNoticePrint", "document-print", QStringLiteral("Drucken"));
-  return bar;
+  item(add, "barNoticeAdd", "list-add", QStringLiteral("Hinzufügen"));
+  item(deleteAll, "barNoticeDeleteAll", "edit-delete", QStringLiteral("Alle Notizen löschen"));
+  bar->addSeparator();
+  item(copy, "barNoticeCopy", "edit-copy", QStringLiteral("Kopieren"));
+  item(exportItem, "barNoticeExport", "document-save-as", QStringLiteral("Exportieren"));
+  exportItem->setData(1);  // the item's Tag
+  bar->addSeparator();
+  item(print, "barNoticePrint", "document-print", QStringLiteral("Drucken"));
 }

@@ -120,8 +120,5 @@ private:
 };
 
 // The notes toolbar barNotice of both boards: add, delete all, copy, export (Tag 1), print.
-struct TNoticeToolBar {
-  QToolBar *Bar = nullptr;
-  QAction *Add = nullptr, *DeleteAll = nullptr, *Copy = nullptr, *Export = nullptr, *Print = nullptr;
-};
-TNoticeToolBar CreateNoticeToolBar(QWidget *parent);
+void CreateNoticeToolBar(QWidget *parent, QToolBar *&bar, QAction *&add, QAction *&deleteAll, QAction *&copy,
+                         QAction *&exportItem, QAction *&print);

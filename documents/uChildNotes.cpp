@@ -19,13 +19,8 @@
 #include <QToolButton>
 
 void TformChild::CreateNoticeSheet() {
-  const TNoticeToolBar bar = CreateNoticeToolBar(panelNotice);
-  barNotice = bar.Bar;
-  barNoticeAdd = bar.Add;
-  barNoticeDeleteAll = bar.DeleteAll;
-  barNoticeCopy = bar.Copy;
-  barNoticeExport = bar.Export;
-  barNoticePrint = bar.Print;
+  CreateNoticeToolBar(panelNotice, barNotice, barNoticeAdd, barNoticeDeleteAll, barNoticeCopy, barNoticeExport,
+                      barNoticePrint);
   panelNotice->layout()->addWidget(barNotice);
 
   panelNoticeNotes = new TNoticeBoard(panelNotice);

@@ -42,13 +42,8 @@ TformNotice::TformNotice(TProjectToolHost host, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  const TNoticeToolBar bar = CreateNoticeToolBar(this);
-  barNotice = bar.Bar;
-  barNoticeAdd = bar.Add;
-  barNoticeDeleteAll = bar.DeleteAll;
-  barNoticeCopy = bar.Copy;
-  barNoticeExport = bar.Export;
-  barNoticePrint = bar.Print;
+  CreateNoticeToolBar(this, barNotice, barNoticeAdd, barNoticeDeleteAll, barNoticeCopy, barNoticeExport,
+                      barNoticePrint);
   layout->addWidget(barNotice);
   panelNoticeNotes = new TNoticeBoard(this);
   panelNoticeNotes->setObjectName(QStringLiteral("panelNoticeNotes"));
@@ -68,12 +63,7 @@ TformNotice::TformNotice(TProjectToolHost host, QWidget *parent)
   connect(barNoticePrint, &QAction::triggered, this, &TformNotice::PrintNotes);
 
   LoadNotes();
-  if (SettingsIni)
-    RestoreWindowGeometry(*SettingsIni, this, kSection, 575, 450, FHost.MainWindow);
-  else
-    resize(575, 450);
-  if (!ReadSettingBool(CurrentSettings(), kSection, QStringLiteral("SetPos")) && FHost.MainWindow)
-    move(FHost.MainWindow->geometry().center() - rect().center());
+  RestoreToolWindow(this, kSection, 575, 450, FHost.MainWindow);
 }
 
 TformNotice::~TformNotice() {
@@ -119,12 +109,7 @@ bool TformNotice::SaveNotes() {
   // Written even when the file went missing: the notes made meanwhile would be lost otherwise.
   if (WriteProgramLines(FHost.SideFile, NoticeLines()))
     return true;
-  ShowMessageBox(this,
-                 Text(QStringLiteral("ErrorFileSaving"),
-                      QStringLiteral("Es konnten nicht alle Dateien korrekt gespeichert werden!$line_break$"
-                                     "Möglicherweise sind Dateien von einem anderen Programm genutzt oder "
-                                     "schreibgeschützt.")),
-                 Text(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  WarnSideFileSaving(this, *multiLanguage);
   return false;
 }
 

@@ -15,6 +15,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/uProjectInfo.h"
+#include "workspace/uProjectToolHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -325,12 +326,7 @@ TformProjectBrowser::TformProjectBrowser(TProjectBrowserHost host, QWidget *pare
       FHost.Restart();
   });
 
-  if (SettingsIni)
-    RestoreWindowGeometry(*SettingsIni, this, kSection, 475, 400, FHost.MainWindow);
-  else
-    resize(475, 400);
-  if (!ReadSettingBool(CurrentSettings(), kSection, QStringLiteral("SetPos")) && FHost.MainWindow)
-    move(FHost.MainWindow->geometry().center() - rect().center());
+  RestoreToolWindow(this, kSection, 475, 400, FHost.MainWindow);
 }
 
 TformProjectBrowser::~TformProjectBrowser() {

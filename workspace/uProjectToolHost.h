@@ -7,6 +7,7 @@
 #include <functional>
 
 class QWidget;
+class ThvMultiLanguage;
 
 // Filled by the main window; tests give their own.
 struct TProjectToolHost {
@@ -19,3 +20,9 @@ struct TProjectToolHost {
   std::function<QString()> ExplorerFolder;
   std::function<bool(const QStringList &lines, const QString &title)> PrintList;
 };
+
+// Sizes a project tool window from its settings section; without a stored place it is centred on the main window.
+void RestoreToolWindow(QWidget *window, const QString &section, int defaultWidth, int defaultHeight,
+                       QWidget *mainWindow);
+// The "ErrorFileSaving" warning after a side file could not be written, in the window's language.
+void WarnSideFileSaving(QWidget *window, const ThvMultiLanguage &texts);

@@ -170,12 +170,7 @@ TformTodo::TformTodo(TProjectToolHost host, QWidget *parent) : QWidget(parent, Q
 
   LoadEntries();
   SelectionChanged();
-  if (SettingsIni)
-    RestoreWindowGeometry(*SettingsIni, this, kSection, 575, 475, FHost.MainWindow);
-  else
-    resize(575, 475);
-  if (!ReadSettingBool(CurrentSettings(), kSection, QStringLiteral("SetPos")) && FHost.MainWindow)
-    move(FHost.MainWindow->geometry().center() - rect().center());
+  RestoreToolWindow(this, kSection, 575, 475, FHost.MainWindow);
 }
 
 TformTodo::~TformTodo() {
@@ -387,12 +382,7 @@ bool TformTodo::SaveEntries() {
     lines << TodoLine(row);
   if (WriteProgramLines(FHost.SideFile, lines))
     return true;
-  ShowMessageBox(this,
-                 Text(QStringLiteral("ErrorFileSaving"),
-                      QStringLiteral("Es konnten nicht alle Dateien korrekt gespeichert werden!$line_break$"
-                                     "Möglicherweise sind Dateien von einem anderen Programm genutzt oder "
-                                     "schreibgeschützt.")),
-                 Text(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  WarnSideFileSaving(this, *multiLanguage);
   return false;
 }
 
