@@ -56,7 +56,7 @@ private Q_SLOTS:
   void searchMarksMatches();
   void filterMarksRowsAndCountsThem();
   void groupedPrintSortsAndPersistsColumn();
-  void changelogCopyAndPrint();
+  void changelogCopyExportAndPrint();
 
 private:
   QString Path(const QString &name) const { return FDir->filePath(name); }
@@ -389,7 +389,7 @@ void TodoTest::groupedPrintSortsAndPersistsColumn() {
   QCOMPARE(FPrinted.size(), 6 + 3 * 6);
 }
 
-void TodoTest::changelogCopyAndPrint() {
+void TodoTest::changelogCopyExportAndPrint() {
   FWindow->popupTodoChangelogCopy->trigger();
   QCOMPARE(QApplication::clipboard()->text(),
            QStringLiteral("Version: 1.10 (1 Einträge)\r\n==============================\r\n[+] Übersetzung\r\n\r\n"
@@ -397,6 +397,14 @@ void TodoTest::changelogCopyAndPrint() {
                           "zweite Zeile"));
   QCOMPARE(FWindow->SortColumn, 3);
   QVERIFY(FWindow->SortDescending);
+  const QString target = Path("changelog.txt");
+  FAnswer = [&target](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind == TModalRequest::SaveFile)
+      return TModalReply{mrOk, {target}};
+    return std::nullopt;
+  };
+  FWindow->popupTodoChangelogExport->trigger();
+  QCOMPARE(ReadBytes(target), (QApplication::clipboard()->text() + "\r\n").toUtf8());
   FWindow->popupTodoChangelogPrint->trigger();
   QCOMPARE(FPrinted.mid(0, 8), (QStringList{"Changelog des Projektes: Site", "Projekt: Site", "Changelog des Projektes",
                                             QString(30, '='), "[+] Hinzufügt", "Fix", QString(30, '='), QString()}));
