@@ -716,6 +716,7 @@ public:
   TFtpOptions FtpOptions() const;
   void SetFtpOptions(const TFtpOptions &options);
   void DoOpenNotice();
+  void DoOpenToDo();
   bool FFtpTransferBusy = false;
   // Whether a project is open (the project subsystem answers).
   bool ProjectOpen() const;

@@ -300,6 +300,7 @@ void TformMain::FormDestroy() {
   delete formSql;
   delete formImageViewer;
   ProjectBrowserShutDown(*this);
+  ProjectToolsClosed(*this);
   if (formBrowserPreview)
     delete formBrowserPreview->Window();
   // The help windows write their sites and places into the settings.

@@ -59,7 +59,6 @@ void TformMain::SetPanelUpdateLock(bool value) {
 }
 
 void TformMain::RefreshColorList(TMainDocument *) {}
-void TformMain::DoOpenNotice() {}
 
 void TformMain::UpdateColorControls() {
   const QColor color(editHex->text());

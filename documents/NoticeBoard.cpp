@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QToolBar>
 
 namespace {
 
@@ -433,4 +434,23 @@ bool TNoticeBoard::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void CreateNoticeToolBar(QWidget *parent, QToolBar *&bar, QAction *&add, QAction *&deleteAll, QAction *&copy,
+                         QAction *&exportItem, QAction *&print) {
+  bar = new QToolBar(parent);
+  bar->setObjectName(QStringLiteral("barNotice"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto item = [bar](QAction *&action, const char *name, const char *icon, const QString &caption) {
+    action = bar->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), caption);
+    action->setObjectName(QString::fromLatin1(name));
+  };
+  item(add, "barNoticeAdd", "list-add", QStringLiteral("Hinzufügen"));
+  item(deleteAll, "barNoticeDeleteAll", "edit-delete", QStringLiteral("Alle Notizen löschen"));
+  bar->addSeparator();
+  item(copy, "barNoticeCopy", "edit-copy", QStringLiteral("Kopieren"));
+  item(exportItem, "barNoticeExport", "document-save-as", QStringLiteral("Exportieren"));
+  exportItem->setData(1);  // the item's Tag
+  bar->addSeparator();
+  item(print, "barNoticePrint", "document-print", QStringLiteral("Drucken"));
 }

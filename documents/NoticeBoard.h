@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QToolBar;
 
 // One note: a coloured frame holding the menu icon, the delete icon and the memo.
 class TNoteFrame : public QFrame {
@@ -117,3 +118,7 @@ private:
   QPoint FDragStartPos;
   int FDragMoveCount = 0;
 };
+
+// The notes toolbar barNotice of both boards: add, delete all, copy, export (Tag 1), print.
+void CreateNoticeToolBar(QWidget *parent, QToolBar *&bar, QAction *&add, QAction *&deleteAll, QAction *&copy,
+                         QAction *&exportItem, QAction *&print);

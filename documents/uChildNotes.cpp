@@ -19,21 +19,8 @@
 #include <QToolButton>
 
 void TformChild::CreateNoticeSheet() {
-  barNotice = new QToolBar(panelNotice);
-  barNotice->setObjectName(QStringLiteral("barNotice"));
-  barNotice->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  auto item = [this](QAction *&action, const char *name, const char *icon, const QString &caption) {
-    action = barNotice->addAction(QIcon::fromTheme(QString::fromLatin1(icon)), caption);
-    action->setObjectName(QString::fromLatin1(name));
-  };
-  item(barNoticeAdd, "barNoticeAdd", "list-add", QStringLiteral("Hinzufügen"));
-  item(barNoticeDeleteAll, "barNoticeDeleteAll", "edit-delete", QStringLiteral("Alle Notizen löschen"));
-  barNotice->addSeparator();
-  item(barNoticeCopy, "barNoticeCopy", "edit-copy", QStringLiteral("Kopieren"));
-  item(barNoticeExport, "barNoticeExport", "document-save-as", QStringLiteral("Exportieren"));
-  barNoticeExport->setData(1);  // the item's Tag
-  barNotice->addSeparator();
-  item(barNoticePrint, "barNoticePrint", "document-print", QStringLiteral("Drucken"));
+  CreateNoticeToolBar(panelNotice, barNotice, barNoticeAdd, barNoticeDeleteAll, barNoticeCopy, barNoticeExport,
+                      barNoticePrint);
   panelNotice->layout()->addWidget(barNotice);
 
   panelNoticeNotes = new TNoticeBoard(panelNotice);

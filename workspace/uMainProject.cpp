@@ -147,6 +147,7 @@ void DoCloseProject(TformMain &main) {
   SetProjectControls(main, false);
   ProjectTreeClosed(main);
   ProjectBrowserClosed(main);
+  ProjectToolsClosed(main);
 }
 
 void DoDeleteProject(TformMain &main) {
@@ -260,7 +261,8 @@ void SetProjectControls(TformMain &main, bool loaded) {
                         main.menuProjectBrowser})
     item->setVisible(loaded);
   for (QAction *action : {main.actionProjectClose, main.actionProjectDelete, main.actionProjectBackup,
-                           main.actionProjectOptions, main.actionProjectBrowser})
+                           main.actionProjectOptions, main.actionProjectBrowser, main.actionProjectNotice,
+                           main.actionProjectTodo})
     action->setEnabled(loaded);
   main.menuProjectFileAdd->setVisible(loaded);
   main.menuProjectFileAdd->setEnabled(loaded && main.ActiveDocument());
@@ -288,5 +290,6 @@ void ConnectProjectCommands(TformMain &main) {
                    [window] { DoOpenProjectByListView(*window); });
   ConnectProjectTree(main);
   ConnectProjectBrowser(main);
+  ConnectProjectTools(main);
   SetProjectControls(main, false);
 }

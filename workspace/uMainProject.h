@@ -54,6 +54,10 @@ void ProjectBrowserClosed(TformMain &main);
 void ProjectBrowserShutDown(TformMain &main);
 void ConnectProjectBrowser(TformMain &main);
 
+// The notes and to-do windows (uMainProjectTools.cpp): closed, and so saved, with the project and at exit.
+void ProjectToolsClosed(TformMain &main);
+void ConnectProjectTools(TformMain &main);
+
 // Drops a vanished file from the recent lists and its row from the project
 // list (with the opening of documents, which meets vanished files too).
 void ForgetMissingFile(TformMain &main, const QString &fileName);

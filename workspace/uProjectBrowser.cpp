@@ -15,6 +15,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/uProjectInfo.h"
+#include "workspace/uProjectToolHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,15 +63,6 @@ protected:
 private:
   TformProjectBrowser *FWindow;
 };
-
-QString TrimmedOutput(const QString &text) {
-  qsizetype start = 0, end = text.size();
-  while (start < end && text[start].unicode() <= 32)
-    ++start;
-  while (end > start && text[end - 1].unicode() <= 32)
-    --end;
-  return text.mid(start, end - start);
-}
 
 QTreeWidget *RowList(QWidget *parent, const char *name) {
   auto *list = new QTreeWidget(parent);
@@ -130,6 +122,23 @@ QString BuildListExport(TListExportFormat format, const QStringList &captions, c
     break;
   }
   return TrimmedOutput(text);
+}
+
+QString TrimmedOutput(const QString &text) {
+  qsizetype start = 0, end = text.size();
+  while (start < end && text[start].unicode() <= 32)
+    ++start;
+  while (end > start && text[end - 1].unicode() <= 32)
+    --end;
+  return text.mid(start, end - start);
+}
+
+bool WriteListExport(const QString &fileName, const QString &text, TListExportFormat format, QString *error) {
+  // UTF-8 with CR LF; the HTML table says so itself, so a browser reads the umlauts right.
+  QString body = text + QStringLiteral("\r\n");
+  if (format == TListExportFormat::Html)
+    body.prepend(QStringLiteral("<meta charset=\"utf-8\">\r\n"));
+  return WriteFileAtomic(fileName, body.toUtf8(), error);
 }
 
 TformProjectBrowser::TformProjectBrowser(TProjectBrowserHost host, QWidget *parent)
@@ -317,12 +326,7 @@ TformProjectBrowser::TformProjectBrowser(TProjectBrowserHost host, QWidget *pare
       FHost.Restart();
   });
 
-  if (SettingsIni)
-    RestoreWindowGeometry(*SettingsIni, this, kSection, 475, 400, FHost.MainWindow);
-  else
-    resize(475, 400);
-  if (!ReadSettingBool(CurrentSettings(), kSection, QStringLiteral("SetPos")) && FHost.MainWindow)
-    move(FHost.MainWindow->geometry().center() - rect().center());
+  RestoreToolWindow(this, kSection, 475, 400, FHost.MainWindow);
 }
 
 TformProjectBrowser::~TformProjectBrowser() {
@@ -585,12 +589,8 @@ void TformProjectBrowser::ExportAs(TListExportFormat format) {
   dlgSave.Filter = FHost.AllFilesFilter.isEmpty() ? QStringLiteral("Alle Dateien|*.*") : FHost.AllFilesFilter;
   if (!dlgSave.Execute(this) || dlgSave.FileName.isEmpty())
     return;
-  // UTF-8 with CR LF; the HTML table says so itself, so a browser reads the umlauts right.
-  QString body = text + QStringLiteral("\r\n");
-  if (format == TListExportFormat::Html)
-    body.prepend(QStringLiteral("<meta charset=\"utf-8\">\r\n"));
   QString error;
-  if (!WriteFileAtomic(dlgSave.FileName, body.toUtf8(), &error))
+  if (!WriteListExport(dlgSave.FileName, text, format, &error))
     ShowMessageBox(this, error, multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
                    MB_OK | MB_ICONWARNING);
 }

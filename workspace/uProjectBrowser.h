@@ -23,9 +23,13 @@ class ThvOpenDialog;
 enum class TListExportFormat { Text, Csv, Html };
 // A field quoted when it holds a double quote or the separator, its quotes doubled.
 QString QuoteCsvField(const QString &field, const QString &separator);
+// The text without white space and control characters at either end.
+QString TrimmedOutput(const QString &text);
 // Header and rows in the format, CR LF after each line, trimmed at both ends.
 QString BuildListExport(TListExportFormat format, const QStringList &captions, const QList<QStringList> &rows,
                         const QString &separator);
+// Writes an output as UTF-8 with CR LF and a final line break; the HTML table declares its charset.
+bool WriteListExport(const QString &fileName, const QString &text, TListExportFormat format, QString *error);
 
 // What the window needs from the main window.
 struct TProjectBrowserHost {

@@ -1,0 +1,178 @@
+// Tests of the project's notes and to-do windows in the main window: opening, closing with the project, printing.
+#include "app/uMain.h"
+#include "documents/NoticeBoard.h"
+#include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uPaths.h"
+#include "workspace/uMainProject.h"
+#include "workspace/uNotice.h"
+#include "workspace/uProjectInfo.h"
+#include "workspace/uTodo.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString ReadText(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TTodoRow TodoRow(const QString &description, const QString &version, bool done, const QString &type,
+                 const QString &text) {
+  TTodoRow row;
+  row.Entry.Description = description + QStringLiteral("\r\n");
+  row.Version = version;
+  row.Priority = QStringLiteral("1");
+  row.Done = done;
+  row.Entry.ChangelogType = type;
+  row.Entry.ChangelogText = text;
+  return row;
+}
+
+}  // namespace
+
+class MainProjectToolsTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void windowsOpenOnlyWithAProjectAndCloseWithIt();
+  void quittingWritesTheSideFiles();
+  void printsReadBack_data();
+  void printsReadBack();
+
+private:
+  QString Path(const QString &name) const { return FDir->filePath(name); }
+  QString WriteSite();
+  QString PdfText() const;
+  std::unique_ptr<QTemporaryDir> FDir;
+};
+
+void MainProjectToolsTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  SetProgramDir(HV_TEST_PROGRAM_DIR);
+  SetUserDataDir(Path(QStringLiteral("data/Halvetra - Morvanti")));
+  QVERIFY(CopyOriginalsToDataFolder());
+  qputenv("XDG_DATA_HOME", Path(QStringLiteral("xdg")).toUtf8());
+  ProjectInfo = TProjectInfo();
+  SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (auto *dialog = qobject_cast<QPrintDialog *>(request.Dialog)) {
+      dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+      dialog->printer()->setOutputFileName(Path(QStringLiteral("out.pdf")));
+      dialog->printer()->setPageSize(QPageSize(QPageSize::A4));
+    }
+    return TModalReply{mrOk};
+  });
+}
+
+void MainProjectToolsTest::cleanup() {
+  SetModalAnswerer(nullptr);
+  ProjectInfo = TProjectInfo();
+}
+
+QString MainProjectToolsTest::WriteSite() {
+  QDir().mkpath(Path(QStringLiteral("p/web")));
+  const QString file = Path(QStringLiteral("p/Site.hvp"));
+  [&] { QVERIFY(WriteProgramLines(file, {"[Options]", "Name=Site", "[Dir]", "Files=web/"})); }();
+  return file;
+}
+
+QString MainProjectToolsTest::PdfText() const {
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), Path(QStringLiteral("out.pdf")),
+                                           QStringLiteral("-")});
+  text.waitForFinished();
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+void MainProjectToolsTest::windowsOpenOnlyWithAProjectAndCloseWithIt() {
+  const QString file = WriteSite();
+  TformMain main;
+  QVERIFY(!main.actionProjectNotice->isEnabled());
+  QVERIFY(!main.actionProjectTodo->isEnabled());
+  main.DoOpenNotice();
+  main.DoOpenToDo();
+  QVERIFY(!formNotice && !formTodo);
+  main.DoLoadProject(file);
+  QVERIFY(main.actionProjectNotice->isEnabled());
+  QVERIFY(main.actionProjectTodo->isEnabled());
+  main.actionProjectNotice->trigger();
+  main.actionProjectTodo->trigger();
+  QVERIFY(formNotice && formNotice->isVisible());
+  QVERIFY(formTodo && formTodo->isVisible());
+  formNotice->panelNoticeNotes->AddNote(20, 20, 0, 1, QStringLiteral("Notiz"), QStringLiteral("h"));
+  formTodo->AddRow(TodoRow(QStringLiteral("Aufgabe"), QStringLiteral("1.0"), false, QStringLiteral("$nil$"), {}));
+  // The project goes; each window writes its side file as it goes with it.
+  DoCloseProject(main);
+  QVERIFY(!formNotice && !formTodo);
+  QVERIFY(!main.actionProjectNotice->isEnabled());
+  QCOMPARE(ReadText(Path(QStringLiteral("p/Site_notice.dat"))),
+           QStringLiteral("20$~separator~$20$~separator~$0$~separator~$1$~separator~$h$~separator~$Notiz\r\n"));
+  QCOMPARE(ReadText(Path(QStringLiteral("p/Site_todo.dat"))),
+           QStringLiteral("Aufgabe$line_break$$~separator~$$~separator~$$~separator~$1.0$~separator~$1$~separator~$0\r\n"));
+}
+
+void MainProjectToolsTest::quittingWritesTheSideFiles() {
+  const QString file = WriteSite();
+  {
+    TformMain main;
+    main.DoLoadProject(file);
+    main.DoOpenNotice();
+    main.DoOpenToDo();
+    formNotice->panelNoticeNotes->AddNote(0, 0, 0, 0, QStringLiteral("bleibt"), QStringLiteral("h"));
+    formTodo->AddRow(TodoRow(QStringLiteral("auch"), QString(), true, QStringLiteral("$nil$"), {}));
+  }
+  QVERIFY(!formNotice && !formTodo);
+  QVERIFY(ReadText(Path(QStringLiteral("p/Site_notice.dat"))).endsWith(QStringLiteral("bleibt\r\n")));
+  QVERIFY(ReadText(Path(QStringLiteral("p/Site_todo.dat"))).endsWith(QStringLiteral("$~separator~$-1\r\n")));
+}
+
+void MainProjectToolsTest::printsReadBack_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("notes") << "notes" << QStringList{"Projekt: Site", "Notizen", "Größe prüfen"};
+  QTest::newRow("to-do list by version")
+      << "todo" << QStringList{"Projekt: Site", "Todo-Liste (2 Einträge)", "Version: 1.10 (1 Einträge)",
+                               "Beschreibung: Menü bauen"};
+  QTest::newRow("changelog") << "changelog" << QStringList{"Changelog des Projektes", "[+] Hinzufügt",
+                                                           "Version: 1.10 (1 Einträge)", "[+] Menü"};
+}
+
+void MainProjectToolsTest::printsReadBack() {
+  QFETCH(QString, command);
+  QFETCH(QStringList, lines);
+  TformMain main;
+  main.DoLoadProject(WriteSite());
+  if (command == QLatin1String("notes")) {
+    main.DoOpenNotice();
+    formNotice->panelNoticeNotes->AddNote(0, 0, 0, 0, QStringLiteral("Größe prüfen"), QStringLiteral("h"));
+    formNotice->barNoticePrint->trigger();
+  } else {
+    main.DoOpenToDo();
+    formTodo->AddRow(TodoRow(QStringLiteral("Menü bauen"), QStringLiteral("1.10"), true,
+                             QStringLiteral("[+] Hinzufügt"), QStringLiteral("Menü")));
+    formTodo->AddRow(TodoRow(QStringLiteral("Alt"), QStringLiteral("1.9"), false, QStringLiteral("$nil$"), {}));
+    formTodo->UpdateCounters();
+    (command == QLatin1String("todo") ? formTodo->popupTodoPrint[3] : formTodo->popupTodoChangelogPrint)->trigger();
+  }
+  const QString text = PdfText();
+  qsizetype at = 0;
+  for (const QString &line : lines) {
+    at = text.indexOf(line, at);
+    QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" missing in order from:\n") + text));
+  }
+}
+
+QTEST_MAIN(MainProjectToolsTest)
+#include "MainProjectTools_test.moc"
