@@ -127,7 +127,6 @@ void TformMain::LoadOwnHighlighting() {
     barOptionsHighlighter->setItemText(8, FOwnHighlightingName);
 }
 
-void TformMain::StartScriptEngine() {}
 
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;

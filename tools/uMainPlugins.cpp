@@ -19,6 +19,7 @@
 #include "tools/uHostAnswers.h"
 #include "tools/uPluginHost.h"
 #include "tools/uPlugins.h"
+#include "tools/uScriptHost.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QComboBox>
@@ -285,7 +286,7 @@ void TformMain::DoCreatePluginsList() {
     ++FPluginCount;
   }
   barExtrasPlugins->menu()->addSeparator();
-  // The scripts are listed behind that separator once the script host exists.
+  ScriptHost(*this).DoCreateScriptsList();
 
   TformChild *child = ActiveChild(*this);
   const bool codeShown = child && !child->NotesShown();
