@@ -4,7 +4,6 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
-#include "platform/ini/MemIniFile.h"
 #include "platform/shell/FileOperation.h"
 #include "platform/text/CommaText.h"
 #include "platform/ui/ModalRunner.h"
@@ -245,14 +244,9 @@ void TformMain::DoCreatePluginsList() {
     if (file.suffix().toLower() != QLatin1String(kPluginSuffix))
       continue;
     const QString base = file.fileName().chopped(file.suffix().size() + 1);
-    QString name, hint;
-    if (const QString description = folder.filePath(base + QStringLiteral(".dat")); QFileInfo(description).isFile()) {
-      const TMemIniFile ini(description);
-      name = ini.ReadString(language, QStringLiteral("Name"), QString());
-      hint = ini.ReadString(language, QStringLiteral("Hint"), QString());
-    }
-    if (name.isEmpty())
-      name = base;
+    const TPluginDescription description = PluginDescription(folder.path(), base, language);
+    const QString name = description.Name;
+    QString hint = description.Hint;
     if (hint.isEmpty())
       hint = GetString(QStringLiteral("PluginOpen"), QStringLiteral("Plugin '%s' laden")).replace(QStringLiteral("%s"), name);
     int image = 0;

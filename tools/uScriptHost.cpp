@@ -5,7 +5,6 @@
 
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
-#include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "services/hvMultiLanguageSync.h"
@@ -13,6 +12,7 @@
 #include "services/uPaths.h"
 #include "tools/ScriptControl.h"
 #include "tools/uActiveScript.h"
+#include "tools/uPlugins.h"
 
 #include <QDir>
 #include <QMenu>
@@ -63,14 +63,9 @@ void TScriptHost::DoCreateScriptsList() {
     if (!IsScriptSuffix(file.suffix().toLower()))
       continue;
     const QString base = file.fileName().chopped(file.suffix().size() + 1);
-    QString name, hint;
-    if (const QString description = folder.filePath(base + QStringLiteral(".dat")); QFileInfo(description).isFile()) {
-      const TMemIniFile ini(description);
-      name = ini.ReadString(language, QStringLiteral("Name"), QString());
-      hint = ini.ReadString(language, QStringLiteral("Hint"), QString());
-    }
-    if (name.isEmpty())
-      name = base;
+    const TPluginDescription description = PluginDescription(folder.path(), base, language);
+    const QString name = description.Name;
+    QString hint = description.Hint;
     if (hint.isEmpty())
       hint = FMain.GetString(QStringLiteral("ScriptOpen"), QStringLiteral("Script '%s' laden")).replace(QStringLiteral("%s"), name);
 
