@@ -14,9 +14,11 @@
 #include "tools/uActiveScript.h"
 #include "tools/uScriptHost.h"
 #include "webtools/uSearchResult.h"
+#include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"
 
 #include <QComboBox>
+#include <QPrintDialog>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabBar>
@@ -53,6 +55,7 @@ private Q_SLOTS:
   void openDlgGivesARelativePath();
   void projectFilesSkipDataExcludedAndLinks();
   void searchFillsTheBoxAndSearchesOpenFiles();
+  void printAndFolderMembersReachTheMainWindow();
 
 private:
   QString Plugins() const { return UserDataPath(QStringLiteral("plugins/")); }
@@ -491,6 +494,23 @@ void ActiveScriptTest::searchFillsTheBoxAndSearchesOpenFiles() {
   QCOMPARE(main.searchResults->ResultCount(main.searchResults->IndexOfFile(FDir->filePath("two.txt"))), 1);
   QCOMPARE(Messages().value(Messages().size() - 1), QStringLiteral("true true true"));
   main.close();
+}
+
+void ActiveScriptTest::printAndFolderMembersReachTheMainWindow() {
+  auto main = MainWithDocuments();
+  main->listViewExplorerLeft->SetRoot(Dir());
+  main->FActiveExplorerList = main->listViewExplorerLeft;
+  main->pageControlInfos->setCurrentWidget(main->pageProject);
+  int printDialogs = 0;
+  FOnQuestion = [&](const TModalRequest &request) {
+    if (qobject_cast<QPrintDialog *>(request.Dialog))
+      ++printDialogs;
+  };
+  Run(*main, "showMessage(currentDirectory); print(); printCodeBrowser();");
+  QCOMPARE(Messages().value(0), Dir());
+  QVERIFY(printDialogs >= 1);
+  QCOMPARE(main->pageControlInfos->currentWidget(), main->pageCodeBrowser);
+  main->close();
 }
 
 QTEST_MAIN(ActiveScriptTest)
