@@ -541,3 +541,15 @@ void TformMain::SetupPanelHandlers() {
   SetupDocumentTabs(*this);
   SetupDocumentSwitching(*this);
 }
+
+void ShowSidePage(TformMain &main, QWidget *page) {
+  if (main.pageControlHidden->indexOf(page) >= 0)
+    main.ToggleSidePage(page->property("Tag").toInt());
+  QTabWidget *control = main.pageControlInfos->indexOf(page) >= 0 ? main.pageControlInfos : main.pageControlFeature;
+  for (QWidget *parent = control; parent; parent = parent->parentWidget())
+    if (auto *dock = qobject_cast<QDockWidget *>(parent)) {
+      dock->show();
+      break;
+    }
+  control->setCurrentWidget(page);
+}

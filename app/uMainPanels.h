@@ -6,6 +6,7 @@
 #include <QSet>
 
 class QTabWidget;
+class QWidget;
 class TformMain;
 
 // Routes the mouse, key, tool-tip and drag events of the side pages, the
@@ -39,3 +40,7 @@ private:
 // document switching (uMainSwitch.cpp); SetupPanelHandlers calls both.
 void SetupDocumentTabs(TformMain &main);
 void SetupDocumentSwitching(TformMain &main);
+
+// Brings a side page to the front and shows its panel; a page held back in
+// the hidden page control moves to the feature panel first.
+void ShowSidePage(TformMain &main, QWidget *page);

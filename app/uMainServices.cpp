@@ -109,7 +109,6 @@ void TformMain::IndexCodeSnippets() {
   }
 }
 
-void TformMain::StartScriptEngine() {}
 
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;

@@ -4,21 +4,21 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
-#include "platform/ini/MemIniFile.h"
 #include "platform/shell/FileOperation.h"
 #include "platform/text/CommaText.h"
 #include "platform/ui/ModalRunner.h"
 #include "plugins/plugin_api.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvMultiLanguageSync.h"
-#include "services/uExternalPrograms.h"
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "tools/uHostAnswers.h"
 #include "tools/uPluginHost.h"
 #include "tools/uPlugins.h"
+#include "tools/uScriptHost.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QComboBox>
@@ -103,21 +103,6 @@ private:
     return FMain.FActiveExplorerList ? WithSlash(FMain.FActiveExplorerList->Root()) : QString();
   }
 
-  bool IsOpenFileModified(const QString &fileName) const {
-    for (QMdiSubWindow *window : FMain.mdiArea->subWindowList())
-      if (auto *child = qobject_cast<TformChild *>(window->widget());
-          child && TformMain::SameFileName(child->FileName(), fileName))
-        return child->srcEdit->Modified();
-    return false;
-  }
-
-  QString Reference(const char *folderKey, const char *addressKey) const {
-    const QString folder = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QLatin1String(folderKey));
-    if (!folder.trimmed().isEmpty())
-      return folder;
-    return ReadSettingText(*SettingsIni, QStringLiteral("Web"), QLatin1String(addressKey));
-  }
-
   // Moves the caret of "line" or "column,line"; anything that is not a number changes nothing.
   static void MoveCaret(TCustomSrcEdit &editor, const QString &argument) {
     const QStringList parts = argument.split(QLatin1Char(','));
@@ -142,9 +127,7 @@ private:
       FMain.CreateMDIChild(argument);
       return done;
     case 2:
-      ++FMain.FUntitledCount;
-      if (FMain.CreateMDIChild(FMain.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +
-                               QStringLiteral(" [") + QString::number(FMain.FUntitledCount) + QLatin1Char(']')))
+      if (CreateUntitledDocument(FMain))
         if (TCustomSrcEdit *created = Editor())
           created->SetText(argument);
       return done;
@@ -183,9 +166,9 @@ private:
     case 14:
       return FMain.multiLanguageSync ? FMain.multiLanguageSync->Language() : QString();
     case 15:
-      return Reference("SelfHTMLDir", "HtmlReferenceUrl");
+      return ReferenceAddress(false);
     case 16:
-      return Reference("SelfPHPDir", "PhpReferenceUrl");
+      return ReferenceAddress(true);
     case 17: {
       const QString folder = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QStringLiteral("PluginDir"));
       return folder.isEmpty() ? UserDataPath(QStringLiteral("plugins/")) : folder;
@@ -196,21 +179,10 @@ private:
       return CommaText(OpenedFileList);
     case 21:
       return CommaText(FMain.tbxMRUList.Items);
-    case 22: {
-      QString list;
-      for (const QString &line : ExternalPrograms) {
-        const TExternalProgram entry = ParseExternalProgram(line);
-        list += QLatin1Char('"') + entry.Program + QLatin1Char('=') + entry.Name + QStringLiteral("\",");
-      }
-      return list;
-    }
-    case 23: {
-      QStringList modified;
-      for (const QString &fileName : OpenedFileList)
-        if (IsOpenFileModified(fileName))
-          modified << fileName;
-      return CommaText(modified);
-    }
+    case 22:
+      return ProgramListText();
+    case 23:
+      return CommaText(ModifiedOpenFiles(FMain));
     case 25: {
       QStringList names;
       for (int i = 0; i < FMain.barOptionsHighlighter->count(); ++i)
@@ -272,14 +244,9 @@ void TformMain::DoCreatePluginsList() {
     if (file.suffix().toLower() != QLatin1String(kPluginSuffix))
       continue;
     const QString base = file.fileName().chopped(file.suffix().size() + 1);
-    QString name, hint;
-    if (const QString description = folder.filePath(base + QStringLiteral(".dat")); QFileInfo(description).isFile()) {
-      const TMemIniFile ini(description);
-      name = ini.ReadString(language, QStringLiteral("Name"), QString());
-      hint = ini.ReadString(language, QStringLiteral("Hint"), QString());
-    }
-    if (name.isEmpty())
-      name = base;
+    const TPluginDescription description = PluginDescription(folder.path(), base, language);
+    const QString name = description.Name;
+    QString hint = description.Hint;
     if (hint.isEmpty())
       hint = GetString(QStringLiteral("PluginOpen"), QStringLiteral("Plugin '%s' laden")).replace(QStringLiteral("%s"), name);
     int image = 0;
@@ -313,7 +280,7 @@ void TformMain::DoCreatePluginsList() {
     ++FPluginCount;
   }
   barExtrasPlugins->menu()->addSeparator();
-  // The scripts are listed behind that separator once the script host exists.
+  ScriptHost(*this).DoCreateScriptsList();
 
   TformChild *child = ActiveChild(*this);
   const bool codeShown = child && !child->NotesShown();

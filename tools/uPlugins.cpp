@@ -29,12 +29,7 @@ void AddFolder(QList<TPluginListItem> &items, const QString &folder, bool active
     const bool script = suffix == QLatin1String("vb") || suffix == QLatin1String("js");
     if (!script && suffix != QLatin1String(kPluginSuffix))
       continue;
-    const QString base = file.completeBaseName();
-    QString name;
-    if (const QString description = dir.filePath(base + QStringLiteral(".dat")); QFileInfo(description).isFile())
-      name = TMemIniFile(description).ReadString(language, QStringLiteral("Name"), QString());
-    if (name.isEmpty())
-      name = base;
+    const QString name = PluginDescription(folder, file.completeBaseName(), language).Name;
     items << TPluginListItem{(script ? scriptWord : pluginWord) + QStringLiteral(": ") + name,
                              TPluginEntry{file.absoluteFilePath(), active}};
   }
@@ -51,6 +46,18 @@ void AddWithSideFiles(const QString &fileName, QStringList &files, QSet<QString>
 }
 
 }  // namespace
+
+TPluginDescription PluginDescription(const QString &folder, const QString &base, const QString &language) {
+  TPluginDescription description;
+  if (const QString file = QDir(folder).filePath(base + QStringLiteral(".dat")); QFileInfo(file).isFile()) {
+    const TMemIniFile ini(file);
+    description.Name = ini.ReadString(language, QStringLiteral("Name"), QString());
+    description.Hint = ini.ReadString(language, QStringLiteral("Hint"), QString());
+  }
+  if (description.Name.isEmpty())
+    description.Name = base;
+  return description;
+}
 
 QList<TPluginListItem> PluginListItems(const QString &pluginsFolder, const QString &language,
                                        const QString &pluginWord, const QString &scriptWord) {

@@ -23,6 +23,13 @@ struct TPluginListItem {
   TPluginEntry Entry;
 };
 
+// The name and hint of a library or script from [language] of the <base>.dat beside it: the name
+// is `base` when none is given, the hint empty.
+struct TPluginDescription {
+  QString Name, Hint;
+};
+TPluginDescription PluginDescription(const QString &folder, const QString &base, const QString &language);
+
 // The libraries and scripts of `pluginsFolder` and its inactive/ folder; other files are left out.
 // The name comes from [language] Name of <base>.dat, else the file name without its extension.
 QList<TPluginListItem> PluginListItems(const QString &pluginsFolder, const QString &language,

@@ -1,6 +1,7 @@
 // The main window's search page: showing it, taking the selection into its boxes, the options and multi-line dialogs.
 #include "app/uMain.h"
 
+#include "app/uMainPanels.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
@@ -75,18 +76,7 @@ void TformMain::ConnectSearchCommands() {
   });
 }
 
-// A page held back in the hidden page control moves to the feature panel first.
-void TformMain::ShowSearchPage() {
-  if (pageControlHidden->indexOf(pageSearch) >= 0)
-    ToggleSidePage(pageSearch->property("Tag").toInt());
-  QTabWidget *control = pageControlInfos->indexOf(pageSearch) >= 0 ? pageControlInfos : pageControlFeature;
-  for (QWidget *parent = control; parent; parent = parent->parentWidget())
-    if (auto *dock = qobject_cast<QDockWidget *>(parent)) {
-      dock->show();
-      break;
-    }
-  control->setCurrentWidget(pageSearch);
-}
+void TformMain::ShowSearchPage() { ShowSidePage(*this, pageSearch); }
 
 namespace {
 

@@ -1,0 +1,176 @@
+// Tests of the script control: case-blind members, global names, errors with their lines, languages, runs.
+#include "tools/ScriptControl.h"
+
+#include <QJSEngine>
+#include <QtTest>
+
+#include <optional>
+
+// A host object as scripts see one: a text, a flag, a method, a failing member and a sibling object.
+class TFixtureObject : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(QString text READ text WRITE setText)
+  Q_PROPERTY(bool flag READ flag)
+  Q_PROPERTY(QString second READ second)
+  Q_PROPERTY(QObject *sibling READ sibling)
+  Q_PROPERTY(QString broken READ broken)
+
+public:
+  QString text() const { return FText; }
+  void setText(const QString &value) { FText = value; }
+  bool flag() const { return true; }
+  QString second() const { return QStringLiteral("member"); }
+  QObject *sibling() const { return Sibling; }
+  Q_INVOKABLE int twice(int value) const { return 2 * value; }
+  Q_INVOKABLE void fail() {
+    if (QJSEngine *engine = qjsEngine(this))
+      engine->throwError(QStringLiteral("fixture failed"));
+  }
+  QString broken() {
+    fail();
+    return QString();
+  }
+  // A second run asked for from inside a running script.
+  Q_INVOKABLE void nested() {
+    Control->Reset();
+    NestedRan = Control->ExecuteStatement(QStringLiteral("text = 'inner';"));
+  }
+
+  QString FText;
+  QObject *Sibling = nullptr;
+  TScriptControl *Control = nullptr;
+  std::optional<bool> NestedRan;
+};
+
+class ScriptControlTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void membersAndNames_data();
+  void membersAndNames();
+  void errorsCarryTheirLine_data();
+  void errorsCarryTheirLine();
+  void onlyJScriptRuns();
+  void resetDropsThePreviousRun();
+  void noSecondRunWhileOneRuns();
+};
+
+namespace {
+
+// A control in JScript with the objects "fixture" (members global) and "second".
+struct TRun {
+  TScriptControl Control;
+  TFixtureObject Fixture, Second;
+  int Errors = 0;
+
+  TRun() {
+    Fixture.Sibling = &Second;
+    Fixture.Control = &Control;
+    Control.SetLanguage(QStringLiteral("JScript"));
+    Control.OnError = [this] { ++Errors; };
+    Control.AddObject(QStringLiteral("fixture"), &Fixture, true);
+    Control.AddObject(QStringLiteral("second"), &Second, false);
+  }
+};
+
+}  // namespace
+
+void ScriptControlTest::membersAndNames_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("member in another case") << "fixture.TEXT = 'a';" << "a";
+  QTest::newRow("object name in another case") << "Fixture.Text = 'b';" << "b";
+  QTest::newRow("member as a global name") << "text = 'c';" << "c";
+  QTest::newRow("global names keep their spelling") << "Text = 'd';" << "";
+  QTest::newRow("method as a global name") << "text = String(twice(4));" << "8";
+  QTest::newRow("method in another case") << "text = String(fixture.TWICE(5));" << "10";
+  QTest::newRow("booleans are booleans") << "text = typeof flag + ' ' + flag;" << "boolean true";
+  QTest::newRow("object names win over members") << "text = typeof second;" << "object";
+  QTest::newRow("returned objects find members in any case") << "sibling.TEXT = 'e'; text = second.text;" << "e";
+  QTest::newRow("a global member read back") << "text = 'x'; text += 'y';" << "xy";
+}
+
+void ScriptControlTest::membersAndNames() {
+  QFETCH(QString, script);
+  QFETCH(QString, text);
+  TRun run;
+  QVERIFY(run.Control.ExecuteStatement(script));
+  QCOMPARE(run.Errors, 0);
+  QCOMPARE(run.Fixture.FText, text);
+}
+
+void ScriptControlTest::errorsCarryTheirLine_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<int>("line");
+  QTest::addColumn<QString>("description");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("syntax error") << "text = 'never';\r\nvar = ;\r\n" << 2 << "SyntaxError" << "";
+  QTest::newRow("run-time error") << "text = 'kept';\r\n\r\nmissing();\r\ntext = 'never';\r\n" << 3 << "ReferenceError"
+                                  << "kept";
+  QTest::newRow("failing member") << "text = 'kept';\r\nfail();\r\ntext = 'never';\r\n" << 2 << "fixture failed"
+                                  << "kept";
+  QTest::newRow("failing property read through the object")
+      << "text = 'kept';\r\nvar x = fixture.Broken;\r\n" << 2 << "fixture failed" << "kept";
+  QTest::newRow("failing property read as a global") << "\r\n\r\nvar x = broken;\r\n" << 3 << "fixture failed"
+                                                      << "";
+  QTest::newRow("failing member inside a function")
+      << "function f() {\r\n  fail();\r\n}\r\nf();\r\n" << 2 << "fixture failed" << "";
+  QTest::newRow("thrown value") << "\r\nthrow 'plain';\r\n" << 2 << "plain" << "";
+}
+
+void ScriptControlTest::errorsCarryTheirLine() {
+  QFETCH(QString, script);
+  QFETCH(int, line);
+  QFETCH(QString, description);
+  QFETCH(QString, text);
+  TRun run;
+  int reportedLine = -1;
+  QString reported;
+  run.Control.OnError = [&] {
+    reportedLine = run.Control.Error().Line();
+    reported = run.Control.Error().Description();
+    run.Control.Error().Clear();
+  };
+  QVERIFY(run.Control.ExecuteStatement(script));
+  QCOMPARE(reportedLine, line);
+  QVERIFY2(reported.contains(description), qPrintable(reported));
+  QCOMPARE(run.Control.Error().Line(), 0);
+  QCOMPARE(run.Fixture.FText, text);
+}
+
+void ScriptControlTest::onlyJScriptRuns() {
+  TRun run;
+  run.Control.SetLanguage(QStringLiteral("VBScript"));
+  QVERIFY(!run.Control.LanguageRuns());
+  QVERIFY(!run.Control.ExecuteStatement(QStringLiteral("text = 'vb'")));
+  QCOMPARE(run.Fixture.FText, QString());
+  // The next run after a VBScript attempt works.
+  run.Control.Reset();
+  QVERIFY(run.Control.Language().isEmpty());
+  run.Control.SetLanguage(QStringLiteral("JScript"));
+  run.Control.AddObject(QStringLiteral("fixture"), &run.Fixture, true);
+  QVERIFY(run.Control.ExecuteStatement(QStringLiteral("text = 'js';")));
+  QCOMPARE(run.Fixture.FText, QStringLiteral("js"));
+}
+
+void ScriptControlTest::resetDropsThePreviousRun() {
+  TRun run;
+  QVERIFY(run.Control.ExecuteStatement(QStringLiteral("var left = 'over';")));
+  run.Control.Reset();
+  run.Control.SetLanguage(QStringLiteral("JScript"));
+  run.Control.AddObject(QStringLiteral("fixture"), &run.Fixture, true);
+  QVERIFY(run.Control.ExecuteStatement(QStringLiteral("text = typeof left + ' ' + typeof second;")));
+  // Without the object "second" its same-named member is the global.
+  QCOMPARE(run.Fixture.FText, QStringLiteral("undefined string"));
+}
+
+void ScriptControlTest::noSecondRunWhileOneRuns() {
+  TRun run;
+  QVERIFY(run.Control.ExecuteStatement(QStringLiteral("nested();\r\ntext = text + 'outer';")));
+  QCOMPARE(run.Fixture.NestedRan, std::optional<bool>(false));
+  QCOMPARE(run.Errors, 0);
+  QCOMPARE(run.Fixture.FText, QStringLiteral("outer"));
+  QVERIFY(!run.Control.Running());
+}
+
+QTEST_MAIN(ScriptControlTest)
+#include "ScriptControl_test.moc"
