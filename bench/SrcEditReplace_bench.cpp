@@ -1,8 +1,9 @@
 // Replace-all through the editor control in a 6 MB XML text: 100,000 plain replacements
 // ("thing" -> "thang") and a regular-expression replace-all ("100|200" -> "EXACT"), each one
-// undo step, its undo and redo, and the plain one over a 60 MB text with 1,000,000 hits;
-// Scintilla's replace loop on the same text in the same run as yardstick. Each case labels
-// its result (text hash, hits, caret, the highlighter's range at the end) to compare runs.
+// undo step, its undo and redo, and the plain one with its undo and redo over a 60 MB text
+// with 1,000,000 hits; Scintilla's replace loop on the same text in the same run as
+// yardstick. Each case labels its result (text hash, hits, caret, the highlighter's range
+// at the end) to compare runs.
 #include "bench/BenchMain.h"
 #include "bench/BenchXml.h"
 #include "editor/SrcEdit.h"
@@ -132,6 +133,18 @@ void BM_ControlReplaceAllPlain1M(benchmark::State &state) {
   RunControl(state, engine, QStringLiteral("thing"), QStringLiteral("thang"), TTimed::Replace, 1000000);
 }
 BENCHMARK(BM_ControlReplaceAllPlain1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ControlUndoReplaceAllPlain1M(benchmark::State &state) {
+  TSrcEditSearch engine;
+  RunControl(state, engine, QStringLiteral("thing"), QStringLiteral("thang"), TTimed::Undo, 1000000);
+}
+BENCHMARK(BM_ControlUndoReplaceAllPlain1M)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ControlRedoReplaceAllPlain1M(benchmark::State &state) {
+  TSrcEditSearch engine;
+  RunControl(state, engine, QStringLiteral("thing"), QStringLiteral("thang"), TTimed::Redo, 1000000);
+}
+BENCHMARK(BM_ControlRedoReplaceAllPlain1M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 #ifdef HV_BENCH_QSCINTILLA
 // Scintilla's replace loop: target the rest of the document, search, replace the target,

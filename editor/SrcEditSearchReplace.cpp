@@ -411,7 +411,7 @@ void TCustomSrcEdit::TReplaceRun::EndBatch() {
   if (!FBatchOpen)
     return;
   FBatchOpen = false;
-  E.FLines->NotifyPut(FChanged);
+  E.FLines->NotifyPut(std::move(FChanged));
   FChanged.clear();
   if (FTrace.MaxWidth > E.FMaxScrollWidth)
     E.SetMaxScrollWidth(FTrace.MaxWidth);

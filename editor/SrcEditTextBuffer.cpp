@@ -743,7 +743,11 @@ void TSrcEditStringList::ReplaceInLine(int index, const std::vector<TSrcLineEdit
 }
 
 void TSrcEditStringList::NotifyPut(std::vector<int> lines) {
-  std::sort(lines.begin(), lines.end());
+  // A replace-all hands its lines in order, an undo of it in reverse order.
+  if (std::is_sorted(lines.begin(), lines.end(), std::greater<int>()))
+    std::reverse(lines.begin(), lines.end());
+  else if (!std::is_sorted(lines.begin(), lines.end()))
+    std::sort(lines.begin(), lines.end());
   lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
   for (size_t i = 0; i < lines.size();) {
     size_t j = i + 1;

@@ -337,13 +337,20 @@ enum TSrcUndoReason : uint8_t {
   urFoldExpand, urHighlighterChange
 };
 
+// Steps come from a pool of their own (one thread, the editor's): a large replace-all
+// records millions of them.
 struct TSrcEditUndoItem {
   TSrcUndoReason Reason = urNothing;
   TSrcSelectionMode SelectionMode = smNormal;
+  uint32_t ChangeNumber = 0; // here rather than last: a step is 48 bytes, not 56
   TBufferCoord StartPos;
   TBufferCoord EndPos;
   QString Text;
-  uint32_t ChangeNumber = 0;
+
+  static void *operator new(size_t size);
+  static void operator delete(void *item, size_t size);
+  // Slabs the pool holds, the empty one it keeps back included.
+  static int PoolSlabCount();
 };
 
 // One undo or redo stack of an editor; the two views of a document share a pair.

@@ -76,7 +76,8 @@ struct TReplacePair {
 
 bool IsOneLineStep(const TSrcEditUndoItem &item) {
   return item.SelectionMode == smNormal && item.StartPos.Line == item.EndPos.Line &&
-         item.EndPos.Char >= item.StartPos.Char && !item.Text.contains(u'\r') && !item.Text.contains(u'\n');
+         item.EndPos.Char >= item.StartPos.Char &&
+         std::none_of(item.Text.begin(), item.Text.end(), [](QChar c) { return c == u'\r' || c == u'\n'; });
 }
 
 } // namespace
@@ -376,7 +377,7 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
     changed.push_back(line - 1);
     g = h;
   }
-  FLines->NotifyPut(changed);
+  FLines->NotifyPut(std::move(changed));
   trace.Apply(*this);
   FLines->EndUpdate();
   const TReplacePair &last = pairs.back();

@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 void AddTyped(TSrcEditUndoList &list, int ch = 1) {
@@ -28,6 +31,7 @@ private Q_SLOTS:
   void assignCopiesEntriesNotMark();
   void itemsOutsideRaises();
   void emptyListAnswers();
+  void pooledStepsKeepValuesAndGiveSlabsBack();
 };
 
 void SrcEditUndoListTest::limitKeepsNewestAndFlagsLoss() {
@@ -244,6 +248,42 @@ void SrcEditUndoListTest::emptyListAnswers() {
   QVERIFY(!list.CanUndo());
   list.PushItem(nullptr);
   QCOMPARE(list.ItemCount(), 0);
+}
+
+// Steps live in pooled slabs: several slabs' worth, half freed and made anew in the
+// freed slots, keep every value, and emptied slabs go back but for one kept in reserve.
+void SrcEditUndoListTest::pooledStepsKeepValuesAndGiveSlabsBack() {
+  const int slabsBefore = TSrcEditUndoItem::PoolSlabCount();
+  constexpr int Count = 150000; // over three slabs
+  TSrcEditUndoList undo, redo;
+  undo.SetMaxUndoActions(Count);
+  redo.SetMaxUndoActions(Count);
+  for (int i = 0; i < Count; ++i)
+    undo.AddChange(urDelete, {i, 1}, {i + 1, 1}, QString::number(i), smNormal);
+  QVERIFY(TSrcEditUndoItem::PoolSlabCount() >= slabsBefore + 3);
+  // Every other step dies on its way to the other list; new edits fill the holes.
+  for (int i = Count - 1; i >= 0; --i) {
+    std::unique_ptr<TSrcEditUndoItem> step(undo.PopItem());
+    if (i % 2 == 0)
+      redo.PushItem(step.release());
+  }
+  for (int i = 0; i < Count / 2; ++i)
+    undo.AddChange(urInsert, {i, 2}, {i, 2}, QStringLiteral("n%1").arg(i), smNormal);
+  QCOMPARE(redo.ItemCount(), Count / 2);
+  for (int k = 0; k < redo.ItemCount(); ++k) {
+    const TSrcEditUndoItem &step = redo.Items(k);
+    const int i = Count - 2 - 2 * k;
+    QCOMPARE(step.Text, QString::number(i));
+    QCOMPARE(step.StartPos, (TBufferCoord{i, 1}));
+    QCOMPARE(step.Reason, urDelete);
+  }
+  for (int i = 0; i < Count / 2; ++i) {
+    QCOMPARE(undo.Items(i).Text, QStringLiteral("n%1").arg(i));
+    QCOMPARE(undo.Items(i).StartPos, (TBufferCoord{i, 2}));
+  }
+  undo.Clear();
+  redo.Clear();
+  QVERIFY(TSrcEditUndoItem::PoolSlabCount() <= std::max(slabsBefore, 1));
 }
 
 QTEST_GUILESS_MAIN(SrcEditUndoListTest)
