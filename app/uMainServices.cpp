@@ -109,7 +109,6 @@ void TformMain::IndexCodeSnippets() {
   }
 }
 
-
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;
   ::LoadFtpAccounts(*SettingsIni, options);
