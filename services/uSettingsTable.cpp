@@ -98,6 +98,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Other", "ActivePageColor", TSettingType::Integer, "1"},
       {"Other", "FilesCheckList", TSettingType::Bool, "1"},
       {"Other", "AlertUnknownType", TSettingType::Bool, "1"},
+      {"Other", "UnicodeWarning", TSettingType::Bool, "1"},
       {"Codebrowser", "State_0", TSettingType::Bool, "1"},
       {"Codebrowser", "State_1", TSettingType::Bool, "1"},
       {"Codebrowser", "State_2", TSettingType::Bool, "1"},
@@ -121,6 +122,8 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Other", "HighlightingCompleteTags", TSettingType::Bool, "0"},
       {"Other", "HighlightingStartEndForeground", TSettingType::Color, "clRed"},
       {"Other", "HighlightingStartEndBackground", TSettingType::Color, "clAqua"},
+      {"Other", "HighlightingSmartyBegin", TSettingType::Text, "{"},
+      {"Other", "HighlightingSmartyEnd", TSettingType::Text, "}"},
       {"Printer", "HeaderAA", TSettingType::Text, "$pagenum$/$pagecount$"},
       {"Printer", "HeaderAB", TSettingType::Text, ""},
       {"Printer", "HeaderAC", TSettingType::Text, "$date$ - $time$"},
@@ -262,6 +265,9 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Web", "ReportServer", TSettingType::Text, "https://report.halvetra.example/"},
       {"Web", "HtmlReferenceUrl", TSettingType::Text, "https://wiki.selfhtml.org/"},
       {"Web", "PhpReferenceUrl", TSettingType::Text, "https://www.selfphp.de/"},
+      {"Web", "SelfHtmlDownloadUrl", TSettingType::Text, "https://www.halvetra.example/download/selfhtml/"},
+      {"Web", "SelfPhpDownloadUrl", TSettingType::Text, "https://www.halvetra.example/download/selfphp/"},
+      {"Web", "PhpCodeBeautifierUrl", TSettingType::Text, "https://www.halvetra.example/download/phpcb/"},
       // The help sites window.
       {"Other", "HelpFile", TSettingType::Integer, "-1"},
   };
