@@ -90,6 +90,9 @@ public:
   static bool NeedsClosingTag(const QString &before, const QString &after, const QString &tagName);
   // Font name and size of the views, also taken by the four completion components.
   void SetCompletionFonts(const QFont &font);
+  // The editor options of the settings file reach both views again (after the
+  // options dialog saved them); word wrap and the selection mode stay as set.
+  void ApplyOptions();
 
   // The view that last had the focus, else srcEdit.
   TCustomSrcEdit *GetActiveEditor() const;
