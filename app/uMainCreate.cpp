@@ -18,6 +18,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "settings/uOptions.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uFileReference.h"
 #include "workspace/uMainProject.h"
@@ -469,11 +470,7 @@ void TformMain::StepHighlighters() {
   FHighlightingVersionHtml = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml"));
   FHighlightingVersionPhp = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp"));
   FHighlightingVersionCss = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss"));
-  // Version 4 is HTML 5 written as XML; the versions above it move down by one.
-  srcWebEngine->SetXmlMode(FHighlightingVersionHtml == 4);
-  srcWebEngine->SetHtmlVersion(FHighlightingVersionHtml <= 3 ? FHighlightingVersionHtml : FHighlightingVersionHtml - 1);
-  srcWebEngine->SetPhpVersion(FHighlightingVersionPhp);
-  srcWebEngine->SetCssVersion(FHighlightingVersionCss);
+  ApplyHighlightingVersions(*srcWebEngine, FHighlightingVersionHtml, FHighlightingVersionPhp, FHighlightingVersionCss);
   FHighlightingStartEnd = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingStartEnd"));
   FHighlightingCompleteTags = ReadSettingBool(ini, kOther, QStringLiteral("HighlightingCompleteTags"));
   FHighlightingStartEndForeground = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndForeground"));

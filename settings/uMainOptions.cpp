@@ -72,11 +72,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     FHighlightingVersionHtml = fields.VersionHtml;
     FHighlightingVersionPhp = fields.VersionPhp;
     FHighlightingVersionCss = fields.VersionCss;
-    // Version 4 is HTML 5 written as XML; the versions above it move down by one.
-    srcWebEngine->SetXmlMode(fields.VersionHtml == 4);
-    srcWebEngine->SetHtmlVersion(fields.VersionHtml <= 3 ? fields.VersionHtml : fields.VersionHtml - 1);
-    srcWebEngine->SetPhpVersion(fields.VersionPhp);
-    srcWebEngine->SetCssVersion(fields.VersionCss);
+    ApplyHighlightingVersions(*srcWebEngine, fields.VersionHtml, fields.VersionPhp, fields.VersionCss);
     srcSmarty->SetSmartyDelimiters(fields.SmartyBegin, fields.SmartyEnd);
     FHideInactiveHighlighting = fields.HideInactiveHighlighting;
     srcHtml->SetActiveHighlighterSwitch(fields.HideInactiveHighlighting);

@@ -24,6 +24,7 @@ class ThvFontComboBox;
 class ThvMultiLanguage;
 class TMemIniFile;
 class TOptionsLocalsGroup;
+class TSrcWebEngine;
 
 // What the dialog copies from the main window when it opens and hands back
 // while it saves; the main window's fields of the same meaning.
@@ -230,6 +231,9 @@ private:
   TOptionsMainFields FMain;
   bool FClosed = false;
 };
+
+// The web engine takes the three stored language versions.
+void ApplyHighlightingVersions(TSrcWebEngine &engine, int html, int php, int css);
 
 // Whether the folders hold the Firefox runtime the preview would embed.
 bool FirefoxCheck(const QString &programDir, const QString &geckoRuntimeDir);

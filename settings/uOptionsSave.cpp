@@ -1,6 +1,7 @@
 // The general settings dialog "Optionen": saving every page and applying it to the running program.
 #include "settings/uOptions.h"
 
+#include "platform/highlighters/SrcWebEngine.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
@@ -28,6 +29,14 @@ const QString kOther = QStringLiteral("Other");
 
 bool Exists(const QString &path) { return QFileInfo::exists(path); }
 }  // namespace
+
+void ApplyHighlightingVersions(TSrcWebEngine &engine, int html, int php, int css) {
+  // Version 4 is HTML 5 written as XML; the versions above it move down by one.
+  engine.SetXmlMode(html == 4);
+  engine.SetHtmlVersion(html <= 3 ? html : html - 1);
+  engine.SetPhpVersion(php);
+  engine.SetCssVersion(css);
+}
 
 bool FirefoxCheck(const QString &programDir, const QString &geckoRuntimeDir) {
   const QString chrome = programDir + QStringLiteral("chrome/");
