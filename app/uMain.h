@@ -82,6 +82,8 @@ class TformSearchFolder;
 class TSearchResultsModel;
 class TSrcEditSearchCustom;
 class TPHPSource;
+struct TOptionsMainFields;
+enum class TOptionsApply;
 class TFileOperation;
 class TShellFolder;
 class TShellListView;
@@ -247,6 +249,10 @@ public:
   void ApplyCompletionShortCuts();
   // The toolbar editor (settings/uMainOptionsBars.cpp).
   void DoOpenOptionsBars();
+  // The options dialog, opened on a page, and what its save hands back (settings/uMainOptions.cpp).
+  void DoOpenOptions(int page = 0);
+  TOptionsMainFields OptionsMainFields() const;
+  void ApplyOptions(TOptionsApply part, const TOptionsMainFields &fields);
   std::unique_ptr<TSrcEditPrint> srcEditPrint = std::make_unique<TSrcEditPrint>(),
                                  srcEditPrintExtra = std::make_unique<TSrcEditPrint>();
   std::unique_ptr<QPrinter> FPrinter;

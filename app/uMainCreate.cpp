@@ -18,6 +18,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "settings/uOptions.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uFileReference.h"
 #include "workspace/uMainProject.h"

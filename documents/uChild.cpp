@@ -272,6 +272,25 @@ void TformChild::ApplySettings() {
   srcEdit->SetTabWidth(ReadSettingInt(settings, QStringLiteral("Tabs"), QStringLiteral("Size")));
 }
 
+void TformChild::ApplyOptions() {
+  const bool wordWrap = srcEdit->WordWrap();
+  const TSrcSelectionMode mode = srcEdit->SelectionMode();
+  const bool altColumn = (srcEdit->Options() & eoAltSetsColumnMode) != 0;
+  ApplySettings();
+  srcEdit->SetWordWrap(wordWrap);
+  srcEdit->SetSelectionMode(mode);
+  srcEdit->SetOptions(altColumn ? (srcEdit->Options() | eoAltSetsColumnMode)
+                                : (srcEdit->Options() & ~TSrcEditorOptions(eoAltSetsColumnMode)));
+  const TMemIniFile &settings = CurrentSettings();
+  QFont font(ReadSettingText(settings, QStringLiteral("Font"), QStringLiteral("Name")));
+  font.setPointSize(ReadSettingInt(settings, QStringLiteral("Font"), QStringLiteral("Size")));
+  srcEdit->SetFont(font);
+  SetCompletionFonts(font);
+  CopyViewSettings();
+  srcEdit->viewport()->update();
+  srcEditExtra->viewport()->update();
+}
+
 void TformChild::CopyViewSettings() {
   srcEditExtra->SetOptions(srcEdit->Options());
   srcEditExtra->SetTabWidth(srcEdit->TabWidth());

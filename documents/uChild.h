@@ -96,6 +96,9 @@ public:
   static bool NeedsClosingTag(const QString &before, const QString &after, const QString &tagName);
   // Font name and size of the views, also taken by the four completion components.
   void SetCompletionFonts(const QFont &font);
+  // The editor options of the settings file reach both views again (after the
+  // options dialog saved them); word wrap and the selection mode stay as set.
+  void ApplyOptions();
 
   // Include-file completion (documents/uChildInclude.cpp): the functions and classes of the files the
   // document includes, as the last scan delivered them; the builders, the hints and go-to read them.

@@ -21,8 +21,7 @@ TformGutterClickInfo::TformGutterClickInfo(QWidget *parent) : QDialog(parent) {
                           this);
   buttonOptions = new QPushButton(QStringLiteral("&Optionen"), this);
   buttonOptions->setObjectName(QStringLiteral("buttonOptions"));
-  // The options dialog is not part of the program yet.
-  buttonOptions->setEnabled(false);
+  connect(buttonOptions, &QPushButton::clicked, this, [this] { done(OptionsResult); });
   buttonOk = new QPushButton(QStringLiteral("&Weiter..."), this);
   buttonOk->setObjectName(QStringLiteral("buttonOk"));
   buttonOk->setDefault(true);

@@ -5,11 +5,13 @@
 
 class QPushButton;
 
-// Shown until one of its buttons is used (modal result 1 for both).
+// Shown until one of its buttons is used: modal result 1 for "&Weiter...",
+// OptionsResult for "&Optionen" (the caller then opens the options dialog).
 class TformGutterClickInfo : public QDialog {
   Q_OBJECT
 public:
   explicit TformGutterClickInfo(QWidget *parent = nullptr);
+  static constexpr int OptionsResult = 3;
 
   QPushButton *buttonOptions = nullptr;
   QPushButton *buttonOk = nullptr;

@@ -75,8 +75,11 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
     {
       TformGutterClickInfo info(this);
       // Either button ends the introduction; the value is stored at shut-down.
-      if (ExecModal(&info) == 1)
+      const int result = ExecModal(&info);
+      if (result == 1 || result == TformGutterClickInfo::OptionsResult)
         FGutterMouseRight = 0;
+      if (result == TformGutterClickInfo::OptionsResult)
+        DoOpenOptions(1);
     }
     return;
   case 1:

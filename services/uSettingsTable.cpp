@@ -101,6 +101,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Other", "ActivePageColor", TSettingType::Integer, "1"},
       {"Other", "FilesCheckList", TSettingType::Bool, "1"},
       {"Other", "AlertUnknownType", TSettingType::Bool, "1"},
+      {"Other", "UnicodeWarning", TSettingType::Bool, "1"},
       {"Codebrowser", "State_0", TSettingType::Bool, "1"},
       {"Codebrowser", "State_1", TSettingType::Bool, "1"},
       {"Codebrowser", "State_2", TSettingType::Bool, "1"},
@@ -267,6 +268,9 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Web", "ReportServer", TSettingType::Text, "https://report.halvetra.example/"},
       {"Web", "HtmlReferenceUrl", TSettingType::Text, "https://wiki.selfhtml.org/"},
       {"Web", "PhpReferenceUrl", TSettingType::Text, "https://www.selfphp.de/"},
+      {"Web", "SelfHtmlDownloadUrl", TSettingType::Text, "https://www.halvetra.example/download/selfhtml/"},
+      {"Web", "SelfPhpDownloadUrl", TSettingType::Text, "https://www.halvetra.example/download/selfphp/"},
+      {"Web", "PhpCodeBeautifierUrl", TSettingType::Text, "https://www.halvetra.example/download/phpcb/"},
       // The help sites window.
       {"Other", "HelpFile", TSettingType::Integer, "-1"},
   };

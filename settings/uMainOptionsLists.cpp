@@ -13,6 +13,7 @@ void TformMain::ConnectOptionsListCommands() {
   connect(actionOptionsPrograms, &QAction::triggered, this, &TformMain::DoOpenOptionsPrograms);
   connect(actionOptionsShortcuts, &QAction::triggered, this, &TformMain::DoOpenShortcuts);
   connect(actionOptionsBars, &QAction::triggered, this, &TformMain::DoOpenOptionsBars);
+  connect(actionOptions, &QAction::triggered, this, [this] { DoOpenOptions(); });
 }
 
 void TformMain::DoOpenOptionsFavorites() {

@@ -1,0 +1,185 @@
+// The main window's options command: opens the options dialog and takes over what it saves.
+#include "app/uMain.h"
+
+#include "codeassist/uPHPInspector.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/highlighters/SrcWebEngine.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/hvImageListView.h"
+#include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
+#include "services/uSettingsIni.h"
+#include "settings/uOptions.h"
+
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+// The options dialog's view of the main window.
+class TMainOptionsHost : public TOptionsHost {
+public:
+  explicit TMainOptionsHost(TformMain &main) : FMainWindow(main) {}
+  TMemIniFile &Settings() override { return *SettingsIni; }
+  TOptionsMainFields MainFields() override { return FMainWindow.OptionsMainFields(); }
+  void ApplyTheme(const QString &style) override {
+    FMainWindow.FTheme = style;
+    FMainWindow.ApplyTheme(style);
+  }
+  void Apply(TOptionsApply part, const TOptionsMainFields &fields) override { FMainWindow.ApplyOptions(part, fields); }
+  bool FlushSettings(QString &error) override { return SettingsIni->UpdateFile(&error); }
+
+private:
+  TformMain &FMainWindow;
+};
+
+}  // namespace
+
+void TformMain::DoOpenOptions(int page) {
+  TMainOptionsHost host(*this);
+  TformOptions form(host, this);
+  form.FormCreate();
+  form.pageControl->setCurrentIndex(page);
+  ExecModal(&form);
+}
+
+TOptionsMainFields TformMain::OptionsMainFields() const {
+  TOptionsMainFields fields;
+  fields.ApplicationsFilter = FApplicationsFilter;
+  fields.Themes = {QStringLiteral("Default"), QStringLiteral("Office XP")};
+  fields.Theme = FTheme;
+  fields.PreviewIE = FPreviewIE;
+  fields.PreviewMOZ = FPreviewMOZ;
+  fields.SavePreview = FSavePreview;
+  fields.GeckoRuntimeDir = GeckoRuntimeDir;
+  fields.SelfHtmlDir = FSelfHtmlDir;
+  fields.SelfPhpDir = FSelfPhpDir;
+  fields.Gutter = {FGutterMouseLeft, FGutterMouseMiddle, FGutterMouseRight};
+  fields.ReplaceFlags = ReplaceSwitches();
+  fields.Replacements = Replacements;
+  fields.LocalFolderList = LocalFolderList;
+  return fields;
+}
+
+void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &fields) {
+  switch (part) {
+  case TOptionsApply::Highlighting:
+    FHighlightingStartEnd = fields.HighlightingStartEnd;
+    FHighlightingCompleteTags = fields.HighlightingCompleteTags;
+    FHighlightingVersionHtml = fields.VersionHtml;
+    FHighlightingVersionPhp = fields.VersionPhp;
+    FHighlightingVersionCss = fields.VersionCss;
+    ApplyHighlighterVersions(fields.VersionHtml, fields.VersionPhp, fields.VersionCss);
+    srcSmarty->SetSmartyDelimiters(fields.SmartyBegin, fields.SmartyEnd);
+    FHideInactiveHighlighting = fields.HideInactiveHighlighting;
+    srcHtml->SetActiveHighlighterSwitch(fields.HideInactiveHighlighting);
+    srcHtmlExtra->SetActiveHighlighterSwitch(fields.HideInactiveHighlighting);
+    break;
+  case TOptionsApply::OwnHighlighting:
+    LoadOwnHighlighting();
+    break;
+  case TOptionsApply::LocalFolders:
+    LocalFolderList = fields.LocalFolderList;
+    break;
+  case TOptionsApply::Extensions:
+    LoadHighlighterExtensions();
+    break;
+  case TOptionsApply::Preview: {
+    GeckoRuntimeDir = fields.GeckoRuntimeDir;
+    FPreviewIE = fields.PreviewIE;
+    FPreviewMOZ = fields.PreviewMOZ;
+    FSavePreview = fields.SavePreview;
+    // The menu and toolbar items follow the engines; with a document open they are enabled by them too.
+    const bool open = ActiveChild(*this) != nullptr;
+    const auto show = [open](std::initializer_list<QAction *> items, QAction *command, bool on) {
+      for (QAction *item : items) {
+        item->setVisible(on);
+        item->setEnabled(open ? on : item->isEnabled());
+      }
+      command->setEnabled(open ? on : command->isEnabled());
+    };
+    show({barOptionsBrowserPreviewIE, menuFileBrowserPreviewIE}, actionBrowserPreviewIE, FPreviewIE);
+    show({barOptionsBrowserPreviewMOZ, menuFileBrowserPreviewMOZ}, actionBrowserPreviewMOZ, FPreviewMOZ);
+    break;
+  }
+  case TOptionsApply::SelfDirs:
+    FSelfHtmlDir = fields.SelfHtmlDir;
+    FSelfPhpDir = fields.SelfPhpDir;
+    break;
+  case TOptionsApply::Gutter:
+    FGutterMouseLeft = fields.Gutter.Left;
+    FGutterMouseMiddle = fields.Gutter.Middle;
+    FGutterMouseRight = fields.Gutter.Right;
+    break;
+  case TOptionsApply::General:
+    FAlertUnknownType = fields.AlertUnknownType;
+    FMinimizeToSysTray = fields.MinimizeToSysTray;
+    FFileListMultiLine = fields.FileListMultiLine;
+    FFileListStyle = fields.FileListStyle;
+    tabControlFiles->setDocumentMode(FFileListStyle != 1);
+    break;
+  case TOptionsApply::StartEndColors:
+    FHighlightingStartEndForeground = fields.StartEndForeground;
+    FHighlightingStartEndBackground = fields.StartEndBackground;
+    break;
+  case TOptionsApply::Completion:
+    FAutoEscapeInPhp = fields.AutoEscapeInPhp;
+    FCompleteEndTags = fields.CompleteEndTags;
+    FCompleteEndTagsAdd = fields.CompleteEndTagsAdd;
+    FCompleteEndTagsAddWhile = fields.CompleteEndTagsAddWhile;
+    FCompleteForIncludes = fields.CompleteForIncludes;
+    FCompleteHtmlTags = fields.CompleteHtmlTags;
+    FCompleteHtmlParams = fields.CompleteHtmlParams;
+    FCompleteHtmlParamsQuot = fields.CompleteHtmlParamsQuot;
+    FCompleteHtmlSpecialChars = fields.CompleteHtmlSpecialChars;
+    FCompletePhpFunctions = fields.CompletePhpFunctions;
+    FCompletePhpFunctionsAuto = fields.CompletePhpFunctionsAuto;
+    FCompletePhpClasses = fields.CompletePhpClasses;
+    FCompletePhpVariables = fields.CompletePhpVariables;
+    FInsertArray = fields.InsertArray;
+    FCompleteCss = fields.CompleteCss;
+    FCompleteCssAuto = fields.CompleteCssAuto;
+    FCompleteJavascript = fields.CompleteJavascript;
+    FCompleteSql = fields.CompleteSql;
+    FAutoCompletion = fields.AutoCompletion;
+    FAutoCompletionHints = fields.AutoCompletionHints;
+    FIncludeKeyword = fields.FileLinkStatement;
+    FShowQuickMenu = fields.ShowQuickMenu;
+    break;
+  case TOptionsApply::Thumbnails:
+    FThumbnailHeight = fields.ThumbnailsHeight;
+    FThumbnailWidth = fields.ThumbnailsWidth;
+    listViewExplorerThumbnails->SetImgWidth(FThumbnailWidth);
+    listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
+    break;
+  case TOptionsApply::Replacements:
+    DoCreateReplacementsList();
+    StoreReplaceSwitches(fields.ReplaceFlags);
+    break;
+  case TOptionsApply::Documents: {
+    // Last document first, each one current while it takes the settings.
+    TformChild *first = nullptr;
+    for (int i = int(OpenedFileList.size()) - 1; i >= 0; --i) {
+      TformChild *child = FindChild(*this, OpenedFileList[i]);
+      if (!child)
+        continue;
+      CurrentChild = child;
+      child->ApplyOptions();
+      first = child;
+    }
+    if (first)
+      CurrentChild = first;
+    break;
+  }
+  case TOptionsApply::Php:
+    FPhpInterpreter = ExpandPathFromProgramDir(fields.PhpExecutable);
+    FPhpConfig = ExpandPathFromProgramDir(fields.PhpConfig);
+    FPhpSource->PhpExecutable = FPhpInterpreter;
+    FPhpSource->PhpIni = FPhpConfig;
+    FPHPCBExecutable = fields.PHPCBExecutable;
+    break;
+  }
+}

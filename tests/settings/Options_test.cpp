@@ -1,0 +1,408 @@
+// Tests of the options dialog: what it shows, what OK and "Übernehmen" write and apply.
+#include "../documents/DocumentTestSupport.h"
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "documents/uGutterClickInfo.h"
+#include "platform/ini/MemIniFile.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uErrorHelp.h"
+#include "services/uHelpFunctions.h"
+#include "services/uPaths.h"
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+#include "documents/uChildOpen.h"
+#include "settings/uOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Records what the dialog hands to the main window, in order.
+class TRecordingHost : public TOptionsHost {
+public:
+  explicit TRecordingHost(const QString &configFile) : Ini(configFile) {
+    Fields.Themes = {QStringLiteral("Office XP"), QStringLiteral("Default"), QStringLiteral("Blue")};
+    Fields.Theme = QStringLiteral("Office XP");
+    for (size_t i = 0; i < kReplaceSwitchKeys.size(); ++i)
+      Fields.ReplaceFlags[i] = SettingDefault(*FindSetting("Replace", kReplaceSwitchKeys[i])) == "1";
+  }
+  TMemIniFile &Settings() override { return Ini; }
+  TOptionsMainFields MainFields() override { return Fields; }
+  void ApplyTheme(const QString &style) override { Themes << style; }
+  void Apply(TOptionsApply part, const TOptionsMainFields &fields) override {
+    Parts << part;
+    Last = fields;
+  }
+  bool FlushSettings(QString &error) override { return Ini.UpdateFile(&error); }
+
+  TMemIniFile Ini;
+  TOptionsMainFields Fields, Last;
+  QStringList Themes;
+  QList<TOptionsApply> Parts;
+};
+
+QByteArray FileBytes(const QString &fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class OptionsTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void emptySettingsShowTheDefaults();
+  void storedStyleSelectsItsView_data();
+  void storedStyleSelectsItsView();
+  void blankSelfHtmlDirUnchecksItsBox();
+  void completionOffDisablesEveryGroup();
+  void okWritesEveryKeyWithItsDefault();
+  void applyTwiceWritesTheSameAndStaysOpen();
+  void firefoxWithoutRuntimeEndsUnticked();
+  void cancelAfterThemePreviewRestoresTheTheme();
+  void missingThemeFolderSavesIntoStandard();
+  void blockedFileIsNamedWhileTheRestIsSaved();
+  void pathInsideProgramDirIsStoredRelative();
+  void linkLabelsUnderlineAndOpenTheirPages();
+  void documentsTakeTheSettingsLastFirst();
+  void gutterInformationOpensTheEditorPage();
+
+private:
+  QString ConfigFile() const { return FDir->filePath("Halvetra - Morvanti/data/config.dat"); }
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+  QList<TModalReply> FReplies;
+};
+
+void OptionsTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QFile::remove(ConfigFile());
+  FRequests.clear();
+  FReplies.clear();
+  AnswerInTurn(FRequests, FReplies);
+}
+
+void OptionsTest::cleanup() {
+  ForgetDocuments();
+  SetShowErrorWithHelpHandler(nullptr);
+}
+
+void OptionsTest::emptySettingsShowTheDefaults() {
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  QCOMPARE(form.pageControl->currentIndex(), 0);
+  QCOMPARE(form.pageControl->count(), 7);
+  // New documents treat a missing [Tabs] Use as real tabs; the dialog agrees.
+  QVERIFY(form.checkBoxUseTabs->isChecked());
+  QCOMPARE(form.editTabSize->value(), 4);
+  QCOMPARE(form.editFontSize->value(), 10);
+  QVERIFY(form.checkBoxRightEdge->isChecked());
+  QCOMPARE(form.editRightEdge->value(), 70);
+  QCOMPARE(form.editLineJump->value(), 2);
+  QCOMPARE(form.editThumbnailsHeight->value(), 64);
+  QCOMPARE(form.editThumbnailsWidth->value(), 64);
+  QCOMPARE(form.comboBoxHighlightingStartEnd->currentText(), QString("Unterstrichen + Fett"));
+  QCOMPARE(form.FStartEndForeground, int(clRed));
+  QCOMPARE(form.FStartEndBackground, int(clAqua));
+  QCOMPARE(form.FActiveLineColor, 0xDFDFDF);
+  QCOMPARE(form.comboBoxHighlighterNew->currentText(), QString("Kein Highlighting"));
+  QVERIFY(form.checkBoxIE->isChecked());
+  QVERIFY(!form.checkBoxMOZ->isChecked());
+  QVERIFY(!form.editFireFoxDir->isEnabled());
+  QVERIFY(!form.checkBoxIECompatibility->isChecked());
+  QVERIFY(!form.checkBoxIECompatibility->isEnabled());
+  QVERIFY(form.editPHPExecutable->isReadOnly());
+  QVERIFY(form.labelPHPExecutableVersion->text().endsWith("-"));
+  // Sorted, with "Default XP" right after "Default".
+  QStringList styles;
+  for (int i = 0; i < form.comboBoxStyle->count(); ++i)
+    styles << form.comboBoxStyle->itemText(i);
+  QCOMPARE(styles, QStringList({"Blue", "Default", "Default XP", "Office XP"}));
+  QCOMPARE(form.comboBoxStyle->currentText(), QString("Office XP"));
+  QCOMPARE(form.FStyle, QString("Office XP"));
+}
+
+void OptionsTest::storedStyleSelectsItsView_data() {
+  QTest::addColumn<int>("fileListStyle");
+  QTest::addColumn<int>("menuStyle");
+  QTest::addColumn<bool>("buttons");
+  QTest::addColumn<bool>("ribbon");
+  QTest::newRow("out of range") << 7 << 5 << false << false;
+  QTest::newRow("second entries") << 1 << 1 << true << true;
+  QTest::newRow("negative") << -1 << -1 << false << false;
+}
+
+void OptionsTest::storedStyleSelectsItsView() {
+  QFETCH(int, fileListStyle);
+  QFETCH(int, menuStyle);
+  QFETCH(bool, buttons);
+  QFETCH(bool, ribbon);
+  TRecordingHost host(ConfigFile());
+  host.Ini.WriteInteger("Other", "FileListStyle", fileListStyle);
+  host.Ini.WriteInteger("Style", "MenuStyle", menuStyle);
+  TformOptions form(host);
+  form.FormCreate();
+  QCOMPARE(form.radioButtonFileListB->isChecked(), buttons);
+  QCOMPARE(form.radioButtonFileListA->isChecked(), !buttons);
+  QCOMPARE(form.radioButtonMenuRibbon->isChecked(), ribbon);
+  QCOMPARE(form.radioButtonMenuNormal->isChecked(), !ribbon);
+}
+
+void OptionsTest::blankSelfHtmlDirUnchecksItsBox() {
+  TRecordingHost host(ConfigFile());
+  host.Fields.SelfHtmlDir = "   ";
+  host.Fields.SelfPhpDir = "/srv/selfphp/";
+  TformOptions form(host);
+  form.FormCreate();
+  QVERIFY(!form.checkBoxSelfHTML->isChecked());
+  QVERIFY(!form.editSelfHTML->isEnabled());
+  QVERIFY(!form.buttonSelfHTML->isEnabled());
+  QVERIFY(form.checkBoxSelfPHP->isChecked());
+  QCOMPARE(form.editSelfPHP->text(), QString("/srv/selfphp/"));
+  // Unchecking clears the edit; the stored folder stays until the save.
+  form.checkBoxSelfPHP->click();
+  QVERIFY(form.editSelfPHP->text().isEmpty());
+  QCOMPARE(form.FSelfPHPDir, QString("/srv/selfphp/"));
+}
+
+void OptionsTest::completionOffDisablesEveryGroup() {
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  QVERIFY(form.checkBoxHelpsCodeCompletionCssAuto->isEnabled());
+  form.checkBoxCompletion->click();
+  for (QGroupBox *group : {form.groupBoxCompletionHtml, form.groupBoxCompletionPhp, form.groupBoxCompletionCss,
+                           form.groupBoxCompletionJavascript, form.groupBoxCompletionSql}) {
+    QVERIFY(!group->isEnabled());
+    for (QWidget *control : group->findChildren<QWidget *>())
+      QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+  }
+  QVERIFY(form.checkBoxHelpsCodeCompletionCss->isChecked());
+  QVERIFY(!form.checkBoxCompleteIncludes->isEnabled());
+  QVERIFY(!form.checkBoxCloseWhenEmpty->isEnabled());
+  form.checkBoxCompletion->click();
+  QVERIFY(form.checkBoxHelpsCodeCompletionCssAuto->isEnabled());
+  // The PHP automatic box needs both its own switch and the master switch.
+  QVERIFY(!form.checkBoxHelpsCodeCompletionPhpFunctionsAuto->isChecked());
+  form.checkBoxHelpsCodeCompletionPhpFunctions->click();
+  QVERIFY(!form.checkBoxHelpsCodeCompletionPhpFunctionsAuto->isEnabled());
+}
+
+void OptionsTest::okWritesEveryKeyWithItsDefault() {
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  // Whether this machine has the default font or not, its name is what is stored.
+  form.buttonOk->click();
+  QCOMPARE(form.result(), int(QDialog::Accepted));
+  const QString expected = QString::fromUtf8(
+      FileBytes(QStringLiteral(HV_TEST_SOURCE_DIR "/tests/fixtures/options/defaults.expected")));
+  QVERIFY(!expected.isEmpty());
+  QCOMPARE(QString::fromUtf8(FileBytes(ConfigFile())), expected);
+  // The main window takes each part in the save's order.
+  const QList<TOptionsApply> order = {
+      TOptionsApply::Highlighting, TOptionsApply::OwnHighlighting, TOptionsApply::LocalFolders,
+      TOptionsApply::Extensions,   TOptionsApply::Preview,         TOptionsApply::SelfDirs,
+      TOptionsApply::Gutter,       TOptionsApply::General,         TOptionsApply::StartEndColors,
+      TOptionsApply::Completion,   TOptionsApply::Thumbnails,      TOptionsApply::Replacements,
+      TOptionsApply::Documents,    TOptionsApply::Php};
+  QCOMPARE(host.Parts, order);
+  // Closing settles the theme and stores it.
+  QCOMPARE(host.Themes.last(), QString("Office XP"));
+}
+
+void OptionsTest::applyTwiceWritesTheSameAndStaysOpen() {
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  form.show();
+  form.checkBoxGroupUndo->setChecked(false);
+  form.buttonApply->click();
+  const QByteArray first = FileBytes(ConfigFile());
+  const QByteArray locals = FileBytes(UserDataPath("data/locals.dat"));
+  form.buttonApply->click();
+  QCOMPARE(FileBytes(ConfigFile()), first);
+  QCOMPARE(FileBytes(UserDataPath("data/locals.dat")), locals);
+  QVERIFY(form.isVisible());
+  QVERIFY(first.contains("GroupUndo=0"));
+}
+
+void OptionsTest::firefoxWithoutRuntimeEndsUnticked() {
+  QStringList shown;
+  SetShowErrorWithHelpHandler([&shown](const QString &message, const QString &keyword) { shown << keyword << message; });
+  QTemporaryDir gecko;
+  QFile(gecko.filePath("firefox.exe")).open(QIODevice::WriteOnly);
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  form.checkBoxMOZ->click();
+  form.FFireFoxPath = gecko.path() + "/";
+  form.buttonApply->click();
+  QVERIFY(!form.checkBoxMOZ->isChecked());
+  QVERIFY(!form.editFireFoxDir->isEnabled());
+  QCOMPARE(host.Ini.ReadString("Other", "FireFoxPath", "?"), QString());
+  QCOMPARE(host.Ini.ReadString("Browser", "MOZ", "?"), QString("0"));
+  QVERIFY(!host.Last.PreviewMOZ);
+  QVERIFY(host.Last.GeckoRuntimeDir.isEmpty());
+  QCOMPARE(shown.value(0), QString("error_mozilla"));
+  QVERIFY(shown.value(1).startsWith("Die Firefox-Unterstützung konnte nicht aktiviert werden"));
+}
+
+void OptionsTest::cancelAfterThemePreviewRestoresTheTheme() {
+  TRecordingHost host(ConfigFile());
+  {
+    TformOptions form(host);
+    form.FormCreate();
+    form.comboBoxStyle->setCurrentText("Blue");
+    form.DoChangeStyle();
+    form.comboBoxStyle->setCurrentText("Default XP");
+    form.DoChangeStyle();
+    form.buttonCancel->click();
+  }
+  QCOMPARE(host.Themes, QStringList({"Blue", "Default XP", "Office XP"}));
+  QCOMPARE(host.Ini.ReadString("Style", "Theme", "?"), QString("Office XP"));
+  QVERIFY(!host.Ini.ValueExists("Other", "Completion"));
+}
+
+void OptionsTest::missingThemeFolderSavesIntoStandard() {
+  TRecordingHost host(ConfigFile());
+  host.Ini.WriteString("Other", "HighlighterTheme", "gone");
+  TformOptions form(host);
+  form.FormCreate();
+  form.buttonApply->click();
+  QCOMPARE(host.Ini.ReadString("Other", "HighlighterTheme", "?"), QString("standard"));
+}
+
+void OptionsTest::blockedFileIsNamedWhileTheRestIsSaved() {
+  const QString locals = UserDataPath("data/locals.dat");
+  QFile::remove(locals);
+  QVERIFY(QDir().mkpath(locals));
+  QFile::remove(UserDataPath("data/replacements.dat"));
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  form.show();
+  form.checkBoxSpecialChars->setChecked(true);
+  form.buttonOk->click();
+  // One message names the blocked file; every other step ran and the dialog stays.
+  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY(FRequests[0].Text.contains(QDir::toNativeSeparators(locals)));
+  QVERIFY(!FRequests[0].Text.contains("replacements.dat"));
+  QVERIFY(QFileInfo::exists(UserDataPath("data/replacements.dat")));
+  QVERIFY(FileBytes(ConfigFile()).contains("SpecialChars=1"));
+  QCOMPARE(host.Parts.last(), TOptionsApply::Php);
+  QVERIFY(form.isVisible());
+  QVERIFY(form.result() != QDialog::Accepted);
+}
+
+void OptionsTest::pathInsideProgramDirIsStoredRelative() {
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  FReplies << TModalReply{1, {ProgramDir() + "php/php"}} << TModalReply{1, {"/usr/bin/php.ini"}};
+  form.DoSetPHPExecutable();
+  form.DoSetPHPConfig();
+  QCOMPARE(form.FPHPExecutable, QString("php/php"));
+  QCOMPARE(form.editPHPExecutable->text(), ProgramDir() + "php/php");
+  QCOMPARE(form.FPHPConfig, QString("/usr/bin/php.ini"));
+  QCOMPARE(FRequests.value(1).FilterIndex, 2);
+}
+
+void OptionsTest::linkLabelsUnderlineAndOpenTheirPages() {
+  QStringList opened;
+  SetShellOpener([&opened](const QUrl &url) {
+    opened << url.toString();
+    return true;
+  });
+  SetHelpTopicOpener([&opened](const QString &topic) { opened << topic; });
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QApplication::sendEvent(form.labelSelfHTML, &enter);
+  QVERIFY(form.labelSelfHTML->font().underline());
+  QApplication::sendEvent(form.labelSelfHTML, &leave);
+  QVERIFY(!form.labelSelfHTML->font().underline());
+  for (QLabel *label : {form.labelSelfHTML, form.labelSelfPHP, form.labelPHPOptimizeLink, form.labelFireFoxInfoLink})
+    QTest::mouseClick(label, Qt::LeftButton);
+  SetShellOpener(nullptr);
+  SetHelpTopicOpener(nullptr);
+  QCOMPARE(opened, QStringList({SettingDefault(*FindSetting("Web", "SelfHtmlDownloadUrl")),
+                                SettingDefault(*FindSetting("Web", "SelfPhpDownloadUrl")),
+                                SettingDefault(*FindSetting("Web", "PhpCodeBeautifierUrl")),
+                                "faq_browserpreview_firefox"}));
+}
+
+void OptionsTest::documentsTakeTheSettingsLastFirst() {
+  TformMain main;
+  QList<TformChild *> children;
+  for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
+    TformChild *child = OpenWrittenFile(main, FDir->filePath(name), "x\r\n");
+    QVERIFY(child);
+    children << child;
+  }
+  for (TformChild *child : children)
+    QVERIFY(child->srcEdit->Options() & eoGroupUndo);
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *form = qobject_cast<TformOptions *>(request.Dialog);
+    if (!form)
+      return TModalReply{2};
+    form->checkBoxGroupUndo->setChecked(false);
+    form->checkBoxTrimTrailingSpaces->setChecked(true);
+    form->editTabSize->setValue(7);
+    form->editRightEdge->setValue(90);
+    form->SaveAndApplyOptions(true);
+    return TModalReply{1};
+  });
+  main.DoOpenOptions();
+  for (TformChild *child : children) {
+    QVERIFY(!(child->srcEdit->Options() & eoGroupUndo));
+    QVERIFY(child->srcEdit->Options() & eoTrimTrailingSpaces);
+    QCOMPARE(child->srcEdit->TabWidth(), 7);
+    QCOMPARE(child->srcEdit->RightEdge(), 90);
+    QCOMPARE(child->srcEditExtra->Options(), child->srcEdit->Options());
+    QCOMPARE(child->srcEditExtra->TabWidth(), 7);
+    QCOMPARE(child->srcEditExtra->RightEdge(), 90);
+    QCOMPARE(child->srcEditExtra->Font(), child->srcEdit->Font());
+  }
+  // The pass runs from the last document to the first, which stays current.
+  QCOMPARE(CurrentChild, FindChild(main, OpenedFileList.first()));
+  QCOMPARE(ReadSettingBool(*SettingsIni, "Other", "GroupUndo"), false);
+}
+
+void OptionsTest::gutterInformationOpensTheEditorPage() {
+  TformMain main;
+  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "x\r\n");
+  QVERIFY(child);
+  QStringList shown;
+  SetModalAnswerer([&shown](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (auto *form = qobject_cast<TformOptions *>(request.Dialog)) {
+      shown << form->pageControl->currentWidget()->objectName() << QString::number(form->FGutterMouseRight);
+      return TModalReply{2};
+    }
+    shown << request.DialogClass;
+    return TModalReply{TformGutterClickInfo::OptionsResult};
+  });
+  main.GutterClick(*child, child->srcEdit, Qt::RightButton, 0, 0);
+  QCOMPARE(shown, QStringList({"formGutterClickInfo", "pageEditor", "0"}));
+  QCOMPARE(main.FGutterMouseRight, 0);
+}
+
+QTEST_MAIN(OptionsTest)
+#include "Options_test.moc"
