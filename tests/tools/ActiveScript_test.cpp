@@ -78,6 +78,9 @@ private:
 void ActiveScriptTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  // The shipped plug-ins share the scripts' folder and menus and would show their own dialogs.
+  for (const QString &name : QDir(Plugins()).entryList(QDir::Files))
+    QVERIFY(QFile::remove(Plugins() + name));
   FRequests.clear();
   FReplies.clear();
   FOnQuestion = nullptr;
