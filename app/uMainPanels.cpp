@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/uMainPanels.h"
+#include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "workspace/ShellCtrls.h"
 
@@ -503,7 +504,7 @@ void TformMain::SetupPanelHandlers() {
   }
   for (QTreeWidget *tree : {treeViewCodeBrowser, treeViewProject, treeViewCode, treeViewFunctions})
     tree->viewport()->installEventFilter(FPanelEvents);
-  for (QListWidget *list : {listBoxFunctions, listBoxClipboard, listBoxColorList})
+  for (QListWidget *list : {listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(listBoxColorList)})
     list->viewport()->installEventFilter(FPanelEvents);
   for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
                             listViewSpecialChars, listViewExplorerOpenedFiles, listViewExplorerFTP,

@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QColor>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -29,7 +28,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QSlider>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -58,21 +56,8 @@ void TformMain::SetPanelUpdateLock(bool value) {
   }
 }
 
-void TformMain::RefreshColorList(TMainDocument *) {}
 void TformMain::DoOpenNotice() {}
 
-void TformMain::UpdateColorControls() {
-  const QColor color(editHex->text());
-  const QColor shown = color.isValid() ? color : QColor(Qt::black);
-  const int values[] = {shown.red(), shown.green(), shown.blue(), std::max(0, shown.hsvHue()), shown.hsvSaturation(),
-                        shown.value()};
-  QSlider *sliders[] = {trackBarR, trackBarG, trackBarB, trackBarH, trackBarS, trackBarV};
-  QLineEdit *edits[] = {editR, editG, editB, editH, editS, editV};
-  for (int i = 0; i < 6; ++i) {
-    sliders[i]->setValue(values[i]);
-    edits[i]->setText(QString::number(values[i]));
-  }
-}
 
 
 void TformMain::BuildCodeSnippetMenu() {

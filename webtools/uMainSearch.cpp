@@ -76,17 +76,7 @@ void TformMain::ConnectSearchCommands() {
 }
 
 // A page held back in the hidden page control moves to the feature panel first.
-void TformMain::ShowSearchPage() {
-  if (pageControlHidden->indexOf(pageSearch) >= 0)
-    ToggleSidePage(pageSearch->property("Tag").toInt());
-  QTabWidget *control = pageControlInfos->indexOf(pageSearch) >= 0 ? pageControlInfos : pageControlFeature;
-  for (QWidget *parent = control; parent; parent = parent->parentWidget())
-    if (auto *dock = qobject_cast<QDockWidget *>(parent)) {
-      dock->show();
-      break;
-    }
-  control->setCurrentWidget(pageSearch);
-}
+void TformMain::ShowSearchPage() { ShowPageInView(pageSearch); }
 
 namespace {
 
