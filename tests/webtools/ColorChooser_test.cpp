@@ -258,6 +258,9 @@ void ColorChooserTest::okInsertsIntoDocument() {
   formColor->SetColor(clRed);
   formColor->checkBoxColorReplace->setChecked(replace);
   formColor->checkBoxClose->setChecked(false);
+  // The chooser has the focus when its OK is clicked.
+  QApplication::setActiveWindow(formColor);
+  QVERIFY(!main.isActiveWindow());
   formColor->buttonOk->click();
   QCOMPARE(view->Lines()->Get(0), result);
   QVERIFY(formColor);
