@@ -71,6 +71,12 @@ class TformQuickMenu;
 class TformReport;
 class TformReportReport;
 struct TCaughtError;
+struct TColorChooserHost;
+class ThvColorListBox;
+class ThvColorSlider;
+class ThvHSLRing;
+class QFrame;
+class QGroupBox;
 class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
@@ -858,6 +864,34 @@ public:
   // The link dialog for the active document: the link text, "$cancel$" when
   // cancelled, empty without an active document.
   QString ShowInsertLinkDialog(const QString &startText);
+  // The colour chooser and the colour tools (webtools/uMainColor*.cpp).
+  void ConnectColorTools();
+  TColorChooserHost ColorChooserHost();
+  // The colour at the caret (a colour code, with `replaceCode`) or the selection gets the hex text.
+  void InsertColorAtCaret(const QString &hex, bool replaceCode);
+  // The modeless chooser, set to `color` when it is a colour (-1: the one it has).
+  void OpenColorChooser(int color = -1);
+  // The modal colour dialog, set to `start` unless empty; on OK `hex` is its hex text.
+  bool AskColorDialog(const QString &start, QString &hex);
+  QWidget *ColorTableWindow();
+  // The project's colour table window, only while a project is open.
+  void DoOpenColorTable();
+  // The colour page (webtools/uMainColorPage.cpp).
+  void ConnectColorPage();
+  void ShowColorOnColorPage(int color);
+  void ShowPageInView(QWidget *page);
+  // The page is the current one of a side page control that is shown.
+  bool PageShowing(QWidget *page) const;
+  void DoChangeColor(int tab);
+  void TakePageColor(int color);
+  void ColorFieldChanged(QLineEdit *edit);
+  void editHexChange();
+  void DoInsertPageColor();
+  void DoColorListSearchColor();
+  void DoColorListReplaceColor();
+  void InsertFromColorListIntoClipboard();
+  int FPageColor = 0;  // TColor
+  bool FColorUpdating = false, FHexTyped = false;
   // The table dialog's HTML indented by a tab or `indentWidth` blanks; empty when cancelled.
   QString ShowTableDialog(bool useTab, int indentWidth);
   void InsertTable();
@@ -1167,7 +1201,7 @@ public:
   QMenuBar *menuMain = nullptr;
   QStatusBar *barStatus = nullptr;
   QSplitter *splitterExplorer = nullptr;
-  QWidget *hslColor = nullptr;
+  ThvHSLRing *hslColor = nullptr;
   // The editor's popup menu, the overview ruler's popup and the program submenus.
   QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
         *popupLinesColor = nullptr, *popupPaintBox = nullptr, *popupExplorerPrograms = nullptr,
@@ -1291,7 +1325,8 @@ public:
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
   ThvInspectorBar *inspectorBar = nullptr;
   QTreeView *treeViewSearchResults = nullptr;
-  QListWidget *listBoxClipboard = nullptr, *listBoxColorList = nullptr, *listBoxFunctions = nullptr;
+  QListWidget *listBoxClipboard = nullptr, *listBoxFunctions = nullptr;
+  ThvColorListBox *listBoxColorList = nullptr;
   QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;
   QRadioButton *radioButtonSel = nullptr, *radioButtonAct = nullptr, *radioButtonOpen = nullptr, *radioButtonDir = nullptr;
   QPushButton *buttonCheckFiles = nullptr, *buttonCheckHTML = nullptr, *buttonCheckHTMLOptions = nullptr, *buttonCheckHTMLOptimize = nullptr;
@@ -1300,8 +1335,10 @@ public:
   QPushButton *buttonCodeBrowser = nullptr, *buttonCheckFunction = nullptr, *buttonCheckTag = nullptr, *buttonFile = nullptr;
   QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;
   QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr, *buttonColorMore = nullptr, *buttonColorInsert = nullptr;
-  QSlider *trackBarR = nullptr, *trackBarG = nullptr, *trackBarB = nullptr, *trackBarH = nullptr;
-  QSlider *trackBarS = nullptr, *trackBarV = nullptr;
+  ThvColorSlider *trackBarR = nullptr, *trackBarG = nullptr, *trackBarB = nullptr, *trackBarH = nullptr;
+  ThvColorSlider *trackBarS = nullptr, *trackBarV = nullptr;
+  QFrame *panelPreview = nullptr;
+  QGroupBox *groupBoxColorList = nullptr, *groupBoxColorRGB = nullptr, *groupBoxColorHSV = nullptr;
 
   // Side panels and pages (uMainPanels.cpp). Pages are found by their "Tag" property.
   void SetupPanelHandlers();

@@ -2,8 +2,10 @@
 #include "app/uMain.h"
 #include "workspace/ShellCtrls.h"
 
+#include "services/hvColorListBox.h"
 #include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
+#include "webtools/hvColorPickers.h"
 #include "webtools/hvInspectorBar.h"
 
 #include <QAction>

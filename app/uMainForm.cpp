@@ -16,6 +16,8 @@
 #include "workspace/ShellCtrls.h"
 #include "services/hvImageListView.h"
 #include "services/hvNamed.h"
+#include "services/hvColorListBox.h"
+#include "webtools/hvColorPickers.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uSearchResult.h"
 #include "workspace/uMainProject.h"
@@ -26,6 +28,8 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -128,6 +132,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectWebInsertCommands();
   ConnectIncludeCommands();
   ConnectInspector();
+  ConnectColorTools();
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();
@@ -540,37 +545,55 @@ void TformMain::CreatePageColor() {
   pageColor = Page("pageColor", 8);
   pageColor->setProperty("HelpKeyword", QStringLiteral("colors"));
   pageColor->setWindowTitle(QStringLiteral("Farbe"));
-  advTabSetColor = TabSet(pageColor, "advTabSetColor",
-                          {QStringLiteral("Liste"), QStringLiteral("RGB"), QStringLiteral("HSV")});
-  Add(pageColor, advTabSetColor);
-  listBoxColorList = Named<QListWidget>(pageColor, "listBoxColorList");
-  Add(pageColor, listBoxColorList);
-  hslColor = Named<QWidget>(pageColor, "hslColor");
-  hslColor->setMinimumSize(64, 64);
-  Add(pageColor, hslColor);
-  QSlider **sliders[] = {&trackBarR, &trackBarG, &trackBarB, &trackBarH, &trackBarS, &trackBarV};
+  panelPreview = Named<QFrame>(pageColor, "panelPreview");
+  panelPreview->setMinimumHeight(28);
+  Add(pageColor, panelPreview);
+  editHex = Named<QLineEdit>(pageColor, "editHex");
+  editHex->setMaxLength(7);
+  editHex->setText(QStringLiteral("#000000"));
+  Add(pageColor, editHex);
+  groupBoxColorList = Named<QGroupBox>(pageColor, "groupBoxColorList");
+  groupBoxColorList->setTitle(QStringLiteral("Farben im aktiven Dokument"));
+  new QVBoxLayout(groupBoxColorList);
+  Add(pageColor, groupBoxColorList);
+  listBoxColorList = Named<ThvColorListBox>(groupBoxColorList, "listBoxColorList");
+  listBoxColorList->setDragEnabled(true);
+  listBoxColorList->setContextMenuPolicy(Qt::CustomContextMenu);
+  Add(groupBoxColorList, listBoxColorList);
+  groupBoxColorRGB = Named<QGroupBox>(pageColor, "groupBoxColorRGB");
+  groupBoxColorRGB->setTitle(QStringLiteral("RBG"));
+  groupBoxColorHSV = Named<QGroupBox>(pageColor, "groupBoxColorHSV");
+  groupBoxColorHSV->setTitle(QStringLiteral("HSV"));
+  ThvColorSlider **sliders[] = {&trackBarR, &trackBarG, &trackBarB, &trackBarH, &trackBarS, &trackBarV};
   QLineEdit **edits[] = {&editR, &editG, &editB, &editH, &editS, &editV};
   const char *sliderNames[] = {"trackBarR", "trackBarG", "trackBarB", "trackBarH", "trackBarS", "trackBarV"};
   const char *editNames[] = {"editR", "editG", "editB", "editH", "editS", "editV"};
-  const int maxima[] = {255, 255, 255, 359, 255, 255};
+  for (QGroupBox *group : {groupBoxColorRGB, groupBoxColorHSV}) {
+    new QVBoxLayout(group);
+    Add(pageColor, group);
+    group->hide();
+  }
   for (int i = 0; i < 6; ++i) {
+    QGroupBox *group = i < 3 ? groupBoxColorRGB : groupBoxColorHSV;
     auto *row = new QHBoxLayout;
-    *sliders[i] = Named<QSlider>(pageColor, sliderNames[i]);
-    (*sliders[i])->setOrientation(Qt::Horizontal);
-    (*sliders[i])->setRange(0, maxima[i]);
-    *edits[i] = Named<QLineEdit>(pageColor, editNames[i]);
+    *sliders[i] = Named(new ThvColorSlider(ThvColorSlider::TKind(i), group), sliderNames[i]);
+    *edits[i] = Named<QLineEdit>(group, editNames[i]);
     (*edits[i])->setMaximumWidth(48);
     row->addWidget(*sliders[i]);
     row->addWidget(*edits[i]);
-    static_cast<QVBoxLayout *>(pageColor->layout())->addLayout(row);
+    static_cast<QVBoxLayout *>(group->layout())->addLayout(row);
   }
-  editHex = Named<QLineEdit>(pageColor, "editHex");
-  editHex->setText(QStringLiteral("#000000"));
-  Add(pageColor, editHex);
-  buttonColorMore = Button(pageColor, "buttonColorMore", QStringLiteral("Mehr..."));
-  Add(pageColor, buttonColorMore);
-  buttonColorInsert = Button(pageColor, "buttonColorInsert", QStringLiteral("Einfügen"));
+  advTabSetColor = TabSet(pageColor, "advTabSetColor",
+                          {QStringLiteral("Liste"), QStringLiteral("RGB"), QStringLiteral("HSV")});
+  Add(pageColor, advTabSetColor);
+  hslColor = Named<ThvHSLRing>(pageColor, "hslColor");
+  Add(pageColor, hslColor);
+  buttonColorInsert = Button(pageColor, "buttonColorInsert", QStringLiteral("&Farbe einfügen"));
+  buttonColorInsert->setToolTip(QStringLiteral("Farbwahl-Dialog aufrufen"));
   Add(pageColor, buttonColorInsert);
+  buttonColorMore = Button(pageColor, "buttonColorMore", QStringLiteral("&Erweiterter Farbdialog"));
+  buttonColorMore->setToolTip(QStringLiteral("Erweiterten Farbdialog aufrufen"));
+  Add(pageColor, buttonColorMore);
 }
 
 void TformMain::CreateExplorer() {

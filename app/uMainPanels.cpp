@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/uMainPanels.h"
+#include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "workspace/ShellCtrls.h"
 
@@ -503,7 +504,7 @@ void TformMain::SetupPanelHandlers() {
   }
   for (QTreeWidget *tree : {treeViewCodeBrowser, treeViewProject, treeViewCode, treeViewFunctions})
     tree->viewport()->installEventFilter(FPanelEvents);
-  for (QListWidget *list : {listBoxFunctions, listBoxClipboard, listBoxColorList})
+  for (QListWidget *list : {listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(listBoxColorList)})
     list->viewport()->installEventFilter(FPanelEvents);
   for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
                             listViewSpecialChars, listViewExplorerOpenedFiles, listViewExplorerFTP,
@@ -542,10 +543,17 @@ void TformMain::SetupPanelHandlers() {
   SetupDocumentSwitching(*this);
 }
 
-void ShowSidePage(TformMain &main, QWidget *page) {
-  if (main.pageControlHidden->indexOf(page) >= 0)
-    main.ToggleSidePage(page->property("Tag").toInt());
-  QTabWidget *control = main.pageControlInfos->indexOf(page) >= 0 ? main.pageControlInfos : main.pageControlFeature;
+bool TformMain::PageShowing(QWidget *page) const {
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+    if (control->currentWidget() == page)
+      return control->parentWidget() && control->parentWidget()->isVisible();
+  return false;
+}
+
+void TformMain::ShowPageInView(QWidget *page) {
+  if (pageControlHidden->indexOf(page) >= 0)
+    ToggleSidePage(page->property("Tag").toInt());
+  QTabWidget *control = pageControlInfos->indexOf(page) >= 0 ? pageControlInfos : pageControlFeature;
   for (QWidget *parent = control; parent; parent = parent->parentWidget())
     if (auto *dock = qobject_cast<QDockWidget *>(parent)) {
       dock->show();

@@ -41,6 +41,3 @@ private:
 void SetupDocumentTabs(TformMain &main);
 void SetupDocumentSwitching(TformMain &main);
 
-// Brings a side page to the front and shows its panel; a page held back in
-// the hidden page control moves to the feature panel first.
-void ShowSidePage(TformMain &main, QWidget *page);

@@ -20,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QColor>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -29,7 +28,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QSlider>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -57,22 +55,6 @@ void TformMain::SetPanelUpdateLock(bool value) {
     RefreshColorList(document);
   }
 }
-
-void TformMain::RefreshColorList(TMainDocument *) {}
-
-void TformMain::UpdateColorControls() {
-  const QColor color(editHex->text());
-  const QColor shown = color.isValid() ? color : QColor(Qt::black);
-  const int values[] = {shown.red(), shown.green(), shown.blue(), std::max(0, shown.hsvHue()), shown.hsvSaturation(),
-                        shown.value()};
-  QSlider *sliders[] = {trackBarR, trackBarG, trackBarB, trackBarH, trackBarS, trackBarV};
-  QLineEdit *edits[] = {editR, editG, editB, editH, editS, editV};
-  for (int i = 0; i < 6; ++i) {
-    sliders[i]->setValue(values[i]);
-    edits[i]->setText(QString::number(values[i]));
-  }
-}
-
 
 void TformMain::BuildCodeSnippetMenu() {
   treeViewCode->clear();
@@ -114,7 +96,6 @@ void TformMain::LoadFtpAccounts() {
   ::LoadFtpAccounts(*SettingsIni, options);
   SetFtpOptions(options);
 }
-
 
 // Side pages by tag: their page control from PageControl/Page_<tag>, their
 // position from PageIndex_<tag>; ties keep the component order.

@@ -171,8 +171,6 @@ void TformMain::ConnectInsertCommands() {
       {actionInsertCommentC, &TformMain::InsertCommentC}};
   for (const auto &[item, handler] : commands)
     connect(item, &QAction::triggered, this, handler);
-  // Its dialog is not part of the program yet.
-  actionInsertColor->setEnabled(false);
   // The code page's buttons run the same commands.
   const std::pair<QPushButton *, QAction *> buttons[] = {
       {buttonFile, actionInsertFile},         {buttonImage, actionInsertImage},

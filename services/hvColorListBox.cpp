@@ -3,6 +3,7 @@
 
 #include "services/uHelpFunctions.h"
 
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -61,4 +62,11 @@ TColor ThvColorListBox::GetItemColor(int index) const {
 QRect ThvColorListBox::SwatchRect(const QRect &itemRect) {
   return QRect(itemRect.left(), itemRect.top(), itemRect.height() + 20, itemRect.height())
       .adjusted(1, 1, -1, -1);
+}
+
+QMimeData *ThvColorListBox::mimeData(const QList<QListWidgetItem *> &items) const {
+  QMimeData *data = QListWidget::mimeData(items);
+  if (data && !items.isEmpty())
+    data->setText(items.first()->text());
+  return data;
 }

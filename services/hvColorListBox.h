@@ -15,4 +15,8 @@ public:
   TColor GetItemColor(int index) const;
   // The swatch of a row rectangle: from its left to left + height + 20, shrunk by 1.
   static QRect SwatchRect(const QRect &itemRect);
+
+protected:
+  // A dragged item travels as its text, so a document takes it as typed.
+  QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
 };

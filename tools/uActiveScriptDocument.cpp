@@ -150,7 +150,7 @@ void TActiveScriptDocument::printCodeBrowser() {
   Guard("printCodeBrowser", [&] {
     if (!TakeActiveChild(FMain))
       return;
-    ShowSidePage(FMain, FMain.pageCodeBrowser);
+    FMain.ShowPageInView(FMain.pageCodeBrowser);
     FMain.PrintCodeBrowser();
   });
 }

@@ -15,6 +15,7 @@ TImageViewerHost TformMain::ImageViewerHost() {
   host.StartFolder = [this] { return LastExplorerFolder(); };
   host.HasDocuments = [this] { return DocumentCount() > 0; };
   host.ShowQuickMenu = [this] { ShowQuickMenu(); };
+  host.ShowColorOnColorPage = [this](const QColor &colour) { ShowColorOnColorPage(QColorToColor(colour)); };
   return host;
 }
 

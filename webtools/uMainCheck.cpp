@@ -177,12 +177,7 @@ void TformMain::DoChangeCheck(int index) {
   }
 }
 
-bool TformMain::CheckPageShowing() const {
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
-    if (control->currentWidget() == pageCheck)
-      return control->parentWidget() && control->parentWidget()->isVisible();
-  return false;
-}
+bool TformMain::CheckPageShowing() const { return PageShowing(pageCheck); }
 
 void TformMain::CheckPageControlChange(QTabWidget *control) {
   if (control->currentWidget() != pageCheck || FCheckPageShown)

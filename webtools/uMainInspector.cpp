@@ -10,34 +10,10 @@
 #include "webtools/uInsertLink.h"
 #include "webtools/uTagInspector.h"
 
-#include <QColorDialog>
 #include <QLabel>
 #include <QTabWidget>
 
-namespace {
-
-// The colour chooser of a colour row: on OK, `hex` gets "#" and six hex digits.
-bool AskInspectorColor(QWidget *owner, const QString &start, QString &hex) {
-  QColorDialog dialog(owner);
-  dialog.setObjectName(QStringLiteral("formColorDialog"));
-  if (!start.isEmpty()) {
-    const TColor color = HtmlColorToColor(start);
-    dialog.setCurrentColor(QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF)));
-  }
-  if (ExecModal(&dialog) != 1)
-    return false;
-  hex = dialog.currentColor().name(QColor::HexRgb).toUpper();
-  return true;
-}
-
-}  // namespace
-
-bool TformMain::InspectorShown() const {
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
-    if (control->currentWidget() == pageInspector)
-      return control->parentWidget() && control->parentWidget()->isVisible();
-  return false;
-}
+bool TformMain::InspectorShown() const { return PageShowing(pageInspector); }
 
 void TformMain::ClearInspector(TformChild *child) {
   if (child)
@@ -150,7 +126,7 @@ void TformMain::inspectorBarButtonClick(int row) {
   FInspectorDialogOpen = true;
   bool chosen = false;
   if (colours.contains(caption)) {
-    chosen = AskInspectorColor(this, inspectorBar->Text(row), result);
+    chosen = AskColorDialog(inspectorBar->Text(row), result);
   } else if (links.contains(caption)) {
     result = ShowInsertLinkDialog(inspectorBar->Text(row));
     chosen = result != QLatin1String(LinkCancelled) && TakeActiveChild(*this);

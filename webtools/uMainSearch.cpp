@@ -76,7 +76,7 @@ void TformMain::ConnectSearchCommands() {
   });
 }
 
-void TformMain::ShowSearchPage() { ShowSidePage(*this, pageSearch); }
+void TformMain::ShowSearchPage() { ShowPageInView(pageSearch); }
 
 namespace {
 

@@ -258,11 +258,11 @@ void SetProjectControls(TformMain &main, bool loaded) {
     if (item)
       item->setEnabled(filesDirExists);
   for (QAction *item : {main.menuProjectClose, main.menuProjectDelete, main.menuProjectBackup, main.menuProjectOptions,
-                        main.menuProjectBrowser})
+                        main.menuProjectBrowser, main.menuProjectColor})
     item->setVisible(loaded);
   for (QAction *action : {main.actionProjectClose, main.actionProjectDelete, main.actionProjectBackup,
                            main.actionProjectOptions, main.actionProjectBrowser, main.actionProjectNotice,
-                           main.actionProjectTodo})
+                           main.actionProjectTodo, main.actionProjectColorTable})
     action->setEnabled(loaded);
   main.menuProjectFileAdd->setVisible(loaded);
   main.menuProjectFileAdd->setEnabled(loaded && main.ActiveDocument());

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QMdiArea>
@@ -272,8 +273,9 @@ void MainTextCommandsTest::codePageButtonsRunTheirCommands() {
   main.buttonCommentC->click();
   QCOMPARE(Lines(view).first(), QStringLiteral("<!--  -->a"));
   QVERIFY(main.buttonImage->isEnabled());
-  // The colour chooser is not built yet: its button stays off with its command.
-  QVERIFY(!main.buttonColor->isEnabled());
+  QVERIFY(main.buttonColor->isEnabled());
+  main.buttonColor->click();
+  QVERIFY(main.findChild<QDialog *>(QStringLiteral("formColor")));
   QVERIFY(main.buttonFile->isEnabled());
 }
 

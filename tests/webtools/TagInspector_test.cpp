@@ -7,10 +7,10 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "webtools/hvInspectorBar.h"
+#include "webtools/uColor.h"
 #include "webtools/uInsertLink.h"
 #include "webtools/uTagInspector.h"
 
-#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,12 +308,12 @@ void TagInspectorTest::colourAndLinkButtonsWrite() {
   HtmlParamLists = QStringList{"bgcolor background"};
   PutCaret(child, 1, 4);
   QCOMPARE(main.inspectorBar->RowCount(), 2);
-  QColor shown;
+  QString shown;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     FRequests.append(request);
-    if (auto *colour = qobject_cast<QColorDialog *>(request.Dialog)) {
-      shown = colour->currentColor();
-      colour->setCurrentColor(QColor(0x12, 0xab, 0x0f));
+    if (auto *colour = qobject_cast<TformColor *>(request.Dialog)) {
+      shown = colour->editHex->text();
+      colour->SetColor(0x0FAB12);
       return TModalReply{1};
     }
     if (auto *link = qobject_cast<TformInsertLink *>(request.Dialog)) {
@@ -328,7 +328,7 @@ void TagInspectorTest::colourAndLinkButtonsWrite() {
     editor->parentWidget()->findChild<QToolButton *>("button")->click();
   };
   click("bgcolor");
-  QCOMPARE(shown, QColor(0xff, 0, 0));
+  QCOMPARE(shown, QStringLiteral("#FF0000"));
   QCOMPARE(child->GetActiveEditor()->Lines()->Get(0),
            QStringLiteral("<body bgcolor=\"#12AB0F\" background=\"old.png\">"));
   QVERIFY(!main.FInspectorDialogOpen);

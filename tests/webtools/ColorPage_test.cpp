@@ -1,0 +1,234 @@
+// Tests of the main window's colour page: the document's colour list, the fields and pickers, and its commands.
+#include "../documents/DocumentTestSupport.h"
+
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "editor/SrcEdit.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/hvColorListBox.h"
+#include "services/uHelpFunctions.h"
+#include "webtools/hvColorPickers.h"
+#include "webtools/uColor.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class ColorPageTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init();
+  void cleanup();
+  void listsDocumentColours();
+  void tabsShowTheirGroups();
+  void fields_data();
+  void fields();
+  void hueFromPickerShown();
+  void insertButtonAndDoubleClick();
+  void searchAndReplaceListItem();
+  void popupStates();
+  void colourFromImageViewer();
+
+private:
+  // A main window with a document holding `text`, the colour page in view on the tab "Liste".
+  TformChild *Open(TformMain &main, const QByteArray &text);
+  QStringList ListItems(const TformMain &main) const;
+  std::unique_ptr<QTemporaryDir> FDir;
+  QList<TModalRequest> FRequests;
+  QList<TModalReply> FReplies;
+};
+
+void ColorPageTest::init() {
+  FDir = std::make_unique<QTemporaryDir>();
+  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  FRequests.clear();
+  FReplies.clear();
+  AnswerInTurn(FRequests, FReplies);
+}
+
+void ColorPageTest::cleanup() {
+  delete formColor.data();
+  delete formColorDialog.data();
+  ForgetDocuments();
+  SetModalAnswerer(nullptr);
+}
+
+TformChild *ColorPageTest::Open(TformMain &main, const QByteArray &text) {
+  main.show();
+  main.advTabSetColor->setCurrentIndex(0);
+  main.ShowPageInView(main.pageColor);
+  return OpenWrittenFile(main, FDir->filePath("a.html"), text);
+}
+
+QStringList ColorPageTest::ListItems(const TformMain &main) const {
+  QStringList items;
+  for (int i = 0; i < main.listBoxColorList->count(); ++i)
+    items << main.listBoxColorList->item(i)->text();
+  return items;
+}
+
+void ColorPageTest::listsDocumentColours() {
+  TformMain main;
+  QVERIFY(Open(main, "<p style=\"color:#FFF\">#fff &#169;</p>\r\n<b>#ffffff #12345</b>"));
+  QCOMPARE(ListItems(main), (QStringList{"#169", "#FFF", "#ffffff"}));
+  QCOMPARE(main.listBoxColorList->currentRow(), 0);
+  // Dragged onto a document, an item is its text as written.
+  std::unique_ptr<QMimeData> dragged(
+      main.listBoxColorList->model()->mimeData({main.listBoxColorList->model()->index(2, 0)}));
+  QCOMPARE(dragged->text(), QStringLiteral("#ffffff"));
+  // Another tab leaves the list as it is; F5 fills it again.
+  main.listBoxColorList->clear();
+  main.advTabSetColor->setCurrentIndex(1);
+  main.RefreshColorList();
+  QCOMPARE(main.listBoxColorList->count(), 0);
+  main.advTabSetColor->setCurrentIndex(0);
+  main.listBoxColorList->clear();
+  QTest::keyClick(main.listBoxColorList, Qt::Key_F5);
+  QCOMPARE(main.listBoxColorList->count(), 3);
+}
+
+void ColorPageTest::tabsShowTheirGroups() {
+  TformMain main;
+  QVERIFY(Open(main, ""));
+  for (int tab : {1, 2, 0}) {
+    main.advTabSetColor->setCurrentIndex(tab);
+    QCOMPARE(main.groupBoxColorList->isVisible(), tab == 0);
+    QCOMPARE(main.groupBoxColorRGB->isVisible(), tab == 1);
+    QCOMPARE(main.groupBoxColorHSV->isVisible(), tab == 2);
+  }
+}
+
+void ColorPageTest::fields_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("hex");
+  QTest::newRow("hex without hash, field keeps the text") << "editHex" << "ff0000" << "#FF0000";
+  QTest::newRow("invalid hex gives black") << "editHex" << "ff00" << "#000000";
+  QTest::newRow("blue 255") << "editB" << "255" << "#00FFFF";
+  QTest::newRow("blue 256 is over the limit") << "editB" << "256" << "#00FF00";
+  QTest::newRow("the page takes hue 360") << "editH" << "360" << "#FF0000";
+  QTest::newRow("hue 361 is over the limit") << "editH" << "361" << "#00FF00";
+  QTest::newRow("value 128") << "editV" << "128" << "#008000";
+}
+
+void ColorPageTest::fields() {
+  QFETCH(QString, field);
+  QFETCH(QString, typed);
+  QFETCH(QString, hex);
+  TformMain main;
+  QVERIFY(Open(main, ""));
+  main.advTabSetColor->setCurrentIndex(field == "editH" || field == "editV" ? 2 : 1);
+  main.ShowColorOnColorPage(clLime);
+  auto *edit = main.pageColor->findChild<QLineEdit *>(field);
+  QVERIFY(edit);
+  edit->setText(typed.chopped(1));
+  edit->end(false);
+  QTest::keyClicks(edit, typed.right(1));
+  QCOMPARE(ColorToHtmlColor(main.FPageColor), hex);
+  if (field == "editHex")
+    QCOMPARE(main.editHex->text(), typed);
+  else
+    QCOMPARE(main.editHex->text(), hex);
+}
+
+void ColorPageTest::hueFromPickerShown() {
+  TformMain main;
+  QVERIFY(Open(main, ""));
+  main.ShowColorOnColorPage(RgbColor(200, 50, 50));
+  main.trackBarH->setValue(300);
+  QCOMPARE(main.editH->text(), QStringLiteral("300"));
+  QCOMPARE(main.trackBarH->Hue(), 300);
+  QCOMPARE(main.FPageColor, main.trackBarH->SelectedColor());
+  // Letters outside the hex digits are not taken.
+  main.editHex->clear();
+  QTest::keyClicks(main.editHex, QStringLiteral("#zz1"));
+  QCOMPARE(main.editHex->text(), QStringLiteral("#1"));
+}
+
+void ColorPageTest::insertButtonAndDoubleClick() {
+  TformMain main;
+  TformChild *child = Open(main, "a {color: #a0b;}\r\ntext");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(14, 1));
+  main.ShowColorOnColorPage(clRed);
+  main.buttonColorInsert->click();
+  QCOMPARE(view->Lines()->Get(0), QStringLiteral("a {color: #FF0000;}"));
+  view->SetCaretAndSelection(BufferCoord(5, 2), BufferCoord(1, 2), BufferCoord(5, 2));
+  main.RefreshColorList();
+  QCOMPARE(ListItems(main), QStringList{"#FF0000"});
+  main.ShowColorOnColorPage(clBlue);
+  Q_EMIT main.listBoxColorList->itemDoubleClicked(main.listBoxColorList->item(0));
+  QCOMPARE(main.FPageColor, clRed);
+  QCOMPARE(view->Lines()->Get(1), QStringLiteral("<span style=\"color: #FF0000;\">text</span>"));
+}
+
+void ColorPageTest::searchAndReplaceListItem() {
+  TformMain main;
+  QVERIFY(Open(main, "b {color: #fff;} i {color: #ffffff;}"));
+  QCOMPARE(ListItems(main), (QStringList{"#fff", "#ffffff"}));
+  main.listBoxColorList->setCurrentRow(0);
+  main.radioButtonOpen->setChecked(true);
+  main.comboBoxReplace->setCurrentText(QStringLiteral("old"));
+  main.DoColorListSearchColor();
+  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
+  QCOMPARE(main.comboBoxReplace->currentText(), QString());
+  QVERIFY(main.radioButtonAct->isChecked());
+
+  // Replacing asks the colour dialog, starting from the page's colour.
+  main.ShowColorOnColorPage(clRed);
+  main.listBoxColorList->setCurrentRow(1);
+  QString shown;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (auto *dialog = qobject_cast<TformColor *>(request.Dialog)) {
+      shown = dialog->editHex->text();
+      dialog->SetColor(clBlue);
+      return TModalReply{1};
+    }
+    return TModalReply{6};
+  });
+  main.DoColorListReplaceColor();
+  QCOMPARE(shown, QStringLiteral("#FF0000"));
+  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
+  QCOMPARE(main.comboBoxReplace->currentText(), QStringLiteral("#0000FF"));
+}
+
+void ColorPageTest::popupStates() {
+  TformMain main;
+  QVERIFY(Open(main, "#abc"));
+  const auto item = [&](const char *name) { return main.popupColorList->findChild<QAction *>(name); };
+  QVERIFY(item("popupColorListRefresh") && item("popupColorListSearch"));
+  Q_EMIT main.popupColorList->aboutToShow();
+  QVERIFY(item("popupColorListSearch")->isEnabled());
+  QVERIFY(item("popupColorListRefresh")->isEnabled());
+  main.listBoxColorList->clear();
+  Q_EMIT main.popupColorList->aboutToShow();
+  for (const char *name : {"popupColorListClipboard", "popupColorListSearch", "popupColorListReplace"})
+    QVERIFY(!item(name)->isEnabled());
+}
+
+void ColorPageTest::colourFromImageViewer() {
+  TformMain main;
+  QVERIFY(Open(main, ""));
+  main.ShowPageInView(main.pageSearch);
+  main.ShowColorOnColorPage(RgbColor(0x12, 0x34, 0x56));
+  QVERIFY(main.PageShowing(main.pageColor));
+  QCOMPARE(main.editHex->text(), QStringLiteral("#123456"));
+  QCOMPARE(main.editR->text(), QStringLiteral("18"));
+  QVERIFY(main.panelPreview->styleSheet().contains(QStringLiteral("#123456")));
+}
+
+QTEST_MAIN(ColorPageTest)
+#include "ColorPage_test.moc"
