@@ -10,12 +10,15 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 
 TPairHighlightSettings PairHighlight;
 
 namespace {
 
 const QString kBrackets = QStringLiteral("()[]{}<>");
+// The view's property that holds the lines of the highlight drawn last.
+constexpr char kPairLines[] = "PairHighlightLines";
 const QString kOpeningBrackets = QStringLiteral("(<[{");
 
 bool IsBracket(QChar c) { return !c.isNull() && kBrackets.contains(c); }
@@ -176,24 +179,41 @@ int TformChild::FindPairAtCaret(TCustomSrcEdit *view, TSrcTokenMatched &match) {
 }
 
 void TformChild::srcEditPaintTransient(TCustomSrcEdit *sender, QPainter *painter, TTransientType transientType) {
-  if (FTransientLock || PairHighlight.Mode == 0 || !sender || sender->SelAvail())
+  if (FTransientLock || !sender)
     return;
   TSrcTokenMatched match;
-  const int result = FindPairAtCaret(sender, match);
-  if (result == smNone)
-    return;
-  const bool drawOpen = result != smCloseOnly, drawClose = result != smOpenOnly;
+  const int result = PairHighlight.Mode == 0 || sender->SelAvail() ? smNone : FindPairAtCaret(sender, match);
+  const bool drawOpen = result != smNone && result != smCloseOnly;
+  const bool drawClose = result != smNone && result != smOpenOnly;
+  const int openLine = drawOpen ? match.OpenTokenPos.Line : 0, closeLine = drawClose ? match.CloseTokenPos.Line : 0;
+  FTransientLock = true;
+  // The lines of the highlight drawn last are updated once the pair moves away from them:
+  // caret moves that announce no "before" (a mouse click) would otherwise leave it standing.
+  const QPoint drawn = sender->property(kPairLines).toPoint();
+  // The underline reaches one row into the next line, so that line is updated too. Within a
+  // paint pass the update is queued, so it is not merged into the pass under way.
+  for (int line : {drawn.x(), drawn.y()})
+    if (line > 0 && line != openLine && line != closeLine) {
+      if (painter)
+        QMetaObject::invokeMethod(sender, [view = QPointer<TCustomSrcEdit>(sender), line] {
+          if (view)
+            view->InvalidateLines(line, line + 1);
+        }, Qt::QueuedConnection);
+      else
+        sender->InvalidateLines(line, line + 1);
+    }
+  sender->setProperty(kPairLines, QVariant());
   // Outside a paint pass only the lines are updated: the highlight is drawn (or, before a
   // change, erased) by the paint that follows.
   if (transientType == ttBefore || !painter) {
-    FTransientLock = true;
-    if (drawOpen)
-      sender->InvalidateLine(match.OpenTokenPos.Line);
-    if (drawClose)
-      sender->InvalidateLine(match.CloseTokenPos.Line);
-    FTransientLock = false;
-    return;
+    for (int line : {openLine, closeLine})
+      if (line > 0)
+        sender->InvalidateLines(line, line + 1);
   }
+  FTransientLock = false;
+  if (result == smNone || transientType == ttBefore || !painter)
+    return;
+  sender->setProperty(kPairLines, QPoint(openLine, closeLine));
 
   QString token;
   TSrcHighlighterAttributes *attribute = nullptr;
