@@ -1053,9 +1053,6 @@ public:
   bool FPreviewIE = true, FPreviewMOZ = false;
   int FSavePreview = 0;
   bool FAlertUnknownType = true;
-  int FHighlightingStartEnd = 2;
-  bool FHighlightingCompleteTags = false;
-  int FHighlightingStartEndForeground = 0, FHighlightingStartEndBackground = 0;  // TColor values
   std::array<QString, 12> FPrintTexts;
   bool FPrintLineNumbers = true, FPrintHighlight = true, FPrintUseBackground = true;
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;

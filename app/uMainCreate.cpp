@@ -5,6 +5,7 @@
 
 #include "app/uLoading.h"
 #include "codeassist/uPHPInspector.h"
+#include "documents/uChild.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
@@ -458,10 +459,10 @@ void TformMain::StepHighlighters() {
   ApplyHighlighterVersions(ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml")),
                            ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp")),
                            ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss")));
-  FHighlightingStartEnd = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingStartEnd"));
-  FHighlightingCompleteTags = ReadSettingBool(ini, kOther, QStringLiteral("HighlightingCompleteTags"));
-  FHighlightingStartEndForeground = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndForeground"));
-  FHighlightingStartEndBackground = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndBackground"));
+  PairHighlight.Mode = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingStartEnd"));
+  PairHighlight.CompleteTags = ReadSettingBool(ini, kOther, QStringLiteral("HighlightingCompleteTags"));
+  PairHighlight.Foreground = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndForeground"));
+  PairHighlight.Background = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndBackground"));
 }
 
 void TformMain::StepTranslateTexts() {

@@ -91,6 +91,7 @@ TformChild::TformChild(QWidget *parent) : QWidget(parent) {
   panelSrcEditExtra->layout()->addWidget(srcEditExtra);
   splitterExtra->addWidget(panelSrcEdit);
   splitterExtra->addWidget(panelSrcEditExtra);
+  CreateSelectionButtons();
 
   panelWait = MakePanel("panelWait", this);
   auto *animateWait = new QLabel(panelWait);
@@ -258,10 +259,7 @@ void TformChild::ApplySettings() {
   srcEdit->SetLineJump(ReadSettingInt(settings, other, QStringLiteral("LineJump")));
   const bool parameters = ReadSettingBool(settings, other, QStringLiteral("Parameters"));
   const bool completion = ReadSettingBool(settings, other, QStringLiteral("Completion"));
-  buttonParameters->setChecked(parameters);
-  buttonCompletion->setChecked(completion);
-  if (srcCompleteCode)
-    AttachCompletion(completion, parameters);
+  SetCompletionSwitches(completion, parameters);
   setOption(eoTabsToSpaces, !ReadSettingBool(settings, QStringLiteral("Tabs"), QStringLiteral("Use")));
   setOption(eoShowSpecialChars, ReadSettingBool(settings, other, QStringLiteral("SpecialChars")));
   setOption(eoScrollBySelectAll, ReadSettingBool(settings, other, QStringLiteral("ScrollBySelectAll")));
@@ -327,6 +325,9 @@ void TformChild::BindViewEvents(TSrcEdit *view) {
   view->OnSpecialLineColors = [this](TCustomSrcEdit *sender, int line, bool &special, TColor &foreground,
                                      TColor &background) {
     srcEditSpecialLineColors(sender, line, special, foreground, background);
+  };
+  view->OnPaintTransient = [this](TCustomSrcEdit *sender, QPainter *painter, TTransientType type) {
+    srcEditPaintTransient(sender, painter, type);
   };
   view->OnCommandProcessed.Add(this, [this](TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar,
                                             TSrcCommandData *) { srcEditCommandProcessed(sender, command, aChar); });
@@ -659,6 +660,8 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
       }
     }
   }
+  if (changes & (scAll | scSelection | scTopLine))
+    PlaceSelectionButtons();
   if (changes & (scAll | scModified))
     ShowModifiedState();
   if (changes & (scAll | scInsertMode))

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 class QAction;
+class QPainter;
+struct TSrcTokenMatched;
 class QSplitter;
 class QTabBar;
 class QToolBar;
@@ -41,6 +43,8 @@ public:
   TSrcEdit *srcEdit = nullptr;
   QWidget *panelSrcEditExtra = nullptr;
   TSrcEdit *srcEditExtra = nullptr; // owns the shared buffer and undo lists
+  // Beside a view's selection: opens the editor popup menu for the selected text.
+  QToolButton *buttonSelText = nullptr, *buttonSelTextExtra = nullptr;
   QWidget *panelWait = nullptr;
   QWidget *panelNotice = nullptr;
   QToolBar *barNotice = nullptr;
@@ -94,6 +98,9 @@ public:
   bool NeedsClosingTag(const QString &tagName) const;
   // The same count over the text before and after the caret.
   static bool NeedsClosingTag(const QString &before, const QString &after, const QString &tagName);
+  // The main window's completion switches: the code and closing-tag lists, and the parameter hint,
+  // serve both views or none; the switch buttons show the state.
+  void SetCompletionSwitches(bool completion, bool parameters);
   // Font name and size of the views, also taken by the four completion components.
   void SetCompletionFonts(const QFont &font);
   // The editor options of the settings file reach both views again (after the
@@ -190,6 +197,28 @@ public:
 
   // The caret line copied above itself; the caret stays in the lower copy at its column.
   void DuplicateLine();
+  // Matching brackets and tags (documents/uChildBrackets.cpp). Ctrl+M: the focused view's caret
+  // jumps to the partner of the bracket or tag it stands on.
+  void GotoOther();
+  // Text scans for views without a web highlighter: the tag whose name the caret stands on, and
+  // (XML) the bracket beside the caret. False when nothing moved.
+  bool GotoMatchingTag();
+  bool GotoMatchingBracket();
+  // Both partners are drawn in the view's paint pass while its caret stands on one of them.
+  void srcEditPaintTransient(TCustomSrcEdit *sender, QPainter *painter, TTransientType transientType);
+  // With the caret anywhere inside a known start tag: remembers the position of its name.
+  bool FindTagPairAtCaret(TCustomSrcEdit *view);
+  TBufferCoord TagPairPosition() const { return FTagPairPos; }
+  // Removes the tag pair whose name the caret stands on; with `whole` the content goes too.
+  void DeleteTagElement(bool whole);
+
+  // Each selection button shows only while its view has a selection, at the middle of the
+  // selected lines that are in sight (documents/uChildSelectionButtons.cpp).
+  void PlaceSelectionButtons();
+  // Opens the editor popup menu at the button's lower right corner, the button recorded as the
+  // menu's popup component while it shows.
+  void buttonSelTextClick(QToolButton *button);
+
   // The splitter's restore size follows the window (only while the code sheet shows).
   void FormResize();
 
@@ -239,6 +268,7 @@ protected:
 private:
   void FormCreate();
   void CreateNoticeSheet();
+  void CreateSelectionButtons();
   void CreateCompletion();
   void AttachCompletion(bool completion, bool parameters);
   void AddHtmlRules(TCompletionSite &site, int variant);
@@ -259,6 +289,7 @@ private:
   TCustomSrcEdit *OtherView(TCustomSrcEdit *view) const;
   void MirrorBookmarks(TCustomSrcEdit *from, TCustomSrcEdit *to);
   QString Translate(const QString &key, const QString &defaultText) const;
+  int FindPairAtCaret(TCustomSrcEdit *view, TSrcTokenMatched &match);
 
   QString FFileName;
   TDocumentFileType FFileType = dftAnsi;
@@ -272,7 +303,24 @@ private:
   int FExtraRestoreSize = 0;
   uint8_t FLastCaretLanguage = 0;
   TIncludeScans *FIncludeScans = nullptr;
+  // Set while the highlight invalidates lines, so the invalidation does not run it again.
+  bool FTransientLock = false;
+  TBufferCoord FTagPairPos;
 };
+
+// How the partners of a bracket or tag are highlighted ([Other] HighlightingStartEnd and the
+// keys beside it): mode 0 off, 1 underlined, 2 underlined bold, 3 framed, 4 framed bold,
+// 5 filled, 6 filled bold; with CompleteTags from anywhere inside a start tag.
+struct TPairHighlightSettings {
+  int Mode = 2;
+  bool CompleteTags = false;
+  TColor Foreground = clRed;
+  TColor Background = clAqua;
+};
+extern TPairHighlightSettings PairHighlight;
+
+// The dynamic property of a popup menu that names the control it was opened from, while it shows.
+inline constexpr char kPopupComponent[] = "PopupComponent";
 
 // The document the running command works on; set by the commands from the
 // active document window. Cleared when that window goes.

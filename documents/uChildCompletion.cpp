@@ -12,6 +12,7 @@
 #include "services/uSettingsTable.h"
 
 #include <QDateTime>
+#include <QToolButton>
 #include <QKeyEvent>
 
 namespace {
@@ -127,6 +128,13 @@ void TformChild::AttachCompletion(bool completion, bool parameters) {
     srcCompleteParams->AddEditor(srcEditExtra);
   }
   srcCompleteTemp->SetEditor(GetActiveEditor());
+}
+
+void TformChild::SetCompletionSwitches(bool completion, bool parameters) {
+  buttonParameters->setChecked(parameters);
+  buttonCompletion->setChecked(completion);
+  if (srcCompleteCode)
+    AttachCompletion(completion, parameters);
 }
 
 void TformChild::SetCompletionFonts(const QFont &font) {

@@ -1,8 +1,11 @@
-// The main window's edit commands on the active document: clipboard, select all, go to line, duplicate line, word wrap, editor popup.
+// The main window's edit commands on the active document: clipboard, select all, go to line, duplicate line, word wrap, editor popup, pair commands, Ctrl+click, completion switches.
 #include "app/uMain.h"
 
 #include "documents/uChild.h"
+#include "documents/uChildCompletion.h"
 #include "documents/uChildOpen.h"
+#include "documents/TextCommands.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
@@ -15,7 +18,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSplitter>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -84,18 +91,121 @@ void TformMain::DoChangeWordWrap() {
     }
 }
 
-// Only the items whose commands exist here are offered; the lookup, tag and
-// file items stay hidden.
+namespace {
+
+void RunCaretActions(TformMain &main);
+
+// Sits on a view's viewport and hands its Ctrl+left and middle releases to the main window.
+class TViewClickWatcher : public QObject {
+public:
+  TViewClickWatcher(TformMain &main, QWidget *viewport) : QObject(viewport), FMain(&main) {}
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const auto *mouse = static_cast<QMouseEvent *>(event);
+      const bool run = (mouse->button() == Qt::LeftButton && CtrlKeyDown()) || mouse->button() == Qt::MiddleButton;
+      // Queued: the view finishes its own release (the caret) first.
+      if (run && FMain)
+        QMetaObject::invokeMethod(FMain, [main = FMain] {
+          if (main)
+            RunCaretActions(*main);
+        }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QPointer<TformMain> FMain;
+};
+
+// "#" and three or six hexadecimal digits.
+bool IsColorCode(const QString &word) {
+  static const QRegularExpression pattern(QStringLiteral("^#(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6})$"));
+  return pattern.match(word).hasMatch();
+}
+
+// Ctrl+click, middle click and the command at the focused view's caret, the first that applies: the
+// referenced file opens when it exists; a colour code stays as it is (the colour chooser is not
+// built); a PHP identifier goes to its declaration; anything else to the partner bracket or tag.
+void RunCaretActions(TformMain &main) {
+  TformChild *child = TakeActiveChild(main);
+  if (!child)
+    return;
+  QString fileName;
+  if (main.GetFileNameAtCaret(fileName)) {
+    main.popupFileOpenClick();
+    return;
+  }
+  if (IsColorCode(child->GetActiveEditor()->WordAtCursor()))
+    return;
+  if (main.IsPhpIdentifierAtCaret())
+    main.popupDeclarationClick();
+  else
+    child->GotoOther();
+}
+
+// A left click with Ctrl held, or a middle click, in either view runs RunCaretActions once the
+// view has placed its caret; watching a document twice changes nothing.
+void WatchViewClicks(TformMain &main, TformChild &child) {
+  for (TCustomSrcEdit *view : {static_cast<TCustomSrcEdit *>(child.srcEdit), static_cast<TCustomSrcEdit *>(child.srcEditExtra)}) {
+    QWidget *viewport = view->viewport();
+    if (viewport->findChild<TViewClickWatcher *>(QString(), Qt::FindDirectChildrenOnly))
+      continue;
+    viewport->installEventFilter(new TViewClickWatcher(main, viewport));
+  }
+}
+
+bool IsPopupFromSelectionButton(const QMenu *menu) {
+  const QObject *component = menu->property(kPopupComponent).value<QObject *>();
+  return component && (component->objectName() == QLatin1String("buttonSelText") ||
+                       component->objectName() == QLatin1String("buttonSelTextExtra"));
+}
+
+}  // namespace
+
+// The lookup, declaration, tag and file items that fit the caret; opened from a selection button
+// the menu offers only what works on the selection.
 void TformMain::popupSrcEditPopup() {
   TformChild *child = TakeActiveChild(*this);
   if (!child)
     return;
-  for (QAction *item : {popupUndo, popupRedo, popupBookmarks->menuAction()})
-    item->setVisible(true);
-  for (QAction *item : {popupFunction, popupDeclaration, popupTag, popupDeleteTag, popupDeleteTagWithContent,
-                        popupCSSProperty, popupFileOpen, popupFileExecute, popupFileOpenPrograms->menuAction(),
-                        popupFileOpenProgramsTopStyle})
+  const QList<QAction *> caretItems = {popupFunction, popupDeclaration, popupTag, popupDeleteTag,
+                                       popupDeleteTagWithContent, popupCSSProperty, popupFileOpen,
+                                       popupFileExecute, popupFileOpenPrograms->menuAction(),
+                                       popupFileOpenProgramsTopStyle};
+  for (QAction *item : caretItems)
     item->setVisible(false);
+  const bool fromSelection = IsPopupFromSelectionButton(popupSrcEdit);
+  for (QAction *item : {popupUndo, popupRedo, popupBookmarks->menuAction()})
+    item->setVisible(!fromSelection);
+  if (!fromSelection) {
+    TCustomSrcEdit *view = child->GetActiveEditor();
+    const TBufferCoord caret = view->CaretXY();
+    QString token;
+    TSrcHighlighterAttributes *attribute = nullptr;
+    view->GetHighlighterAttriAtRowCol(caret, token, attribute);
+    const QString style = attribute ? attribute->Name() : QString();
+    const auto *web = dynamic_cast<const TSrcWebHighlighter *>(view->Highlighter());
+    if (MarkupHighlighterOf(view)) {
+      const TSrcWebLanguages language = LanguageAtCaret(view);
+      if (language & wlPhp) {
+        popupFunction->setVisible(style == QLatin1String("Php: Keyword") || style == QLatin1String("Php: Function"));
+        popupDeclaration->setVisible(IsPhpIdentifierAtCaret());
+      } else if (language & wlCss) {
+        popupCSSProperty->setVisible(style == QLatin1String("Css: Property"));
+      } else if (language & wlMarkup) {
+        const bool tagName = style == QLatin1String("ML: Tag name") || style == QLatin1String("ML: Undefined tag name");
+        for (QAction *item : {popupTag, popupDeleteTag, popupDeleteTagWithContent})
+          item->setVisible(tagName);
+      }
+    } else if (web && web->Mode() == TSrcWebMode::Css) {
+      popupCSSProperty->setVisible(style == QLatin1String("Css: Property"));
+    }
+    // Running or opening with another program has no command here yet, and the outside CSS
+    // editor does not exist: those items stay hidden.
+    QString fileName;
+    popupFileOpen->setVisible(GetFileNameAtCaret(fileName));
+  }
   // A submenu whose entries are not built yet is left out.
   for (QMenu *submenu : {popupInsert, popupSelText, popupBookmarks})
     if (submenu->isEmpty())
@@ -127,6 +237,38 @@ void TformMain::ConnectEditCommands() {
   for (const auto &[items, handler] : commands)
     for (QAction *item : items)
       connect(item, &QAction::triggered, this, handler);
+  // Ctrl+M and the tag deletion work on the active document.
+  connect(actionGetOther, &QAction::triggered, this, [this] {
+    if (TformChild *child = TakeActiveChild(*this))
+      child->GotoOther();
+  });
+  for (QAction *item : {actionDeleteTag, actionDeleteTagWithContent})
+    connect(item, &QAction::triggered, this, [this, whole = item == actionDeleteTagWithContent] {
+      if (TformChild *child = TakeActiveChild(*this))
+        child->DeleteTagElement(whole);
+    });
+  connect(actionDeclarationFileColor, &QAction::triggered, this, [this] { RunCaretActions(*this); });
+  // The completion switches act on every open document; each document's switch buttons run them.
+  const auto flipSwitch = [this](const QString &key) {
+    if (!SettingsIni)
+      return;
+    const QString other = QStringLiteral("Other");
+    WriteSettingBool(*SettingsIni, other, key, !ReadSettingBool(*SettingsIni, other, key));
+    const bool completion = ReadSettingBool(*SettingsIni, other, QStringLiteral("Completion"));
+    const bool parameters = ReadSettingBool(*SettingsIni, other, QStringLiteral("Parameters"));
+    for (QMdiSubWindow *window : mdiArea->subWindowList())
+      if (auto *child = qobject_cast<TformChild *>(window->widget()))
+        child->SetCompletionSwitches(completion, parameters);
+  };
+  connect(actionCompletion, &QAction::triggered, this, [flipSwitch] { flipSwitch(QStringLiteral("Completion")); });
+  connect(actionParameters, &QAction::triggered, this, [flipSwitch] { flipSwitch(QStringLiteral("Parameters")); });
+  connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
+    if (auto *child = window ? qobject_cast<TformChild *>(window->widget()) : nullptr) {
+      connect(child->buttonCompletion, &QToolButton::clicked, actionCompletion, &QAction::trigger, Qt::UniqueConnection);
+      connect(child->buttonParameters, &QToolButton::clicked, actionParameters, &QAction::trigger, Qt::UniqueConnection);
+      WatchViewClicks(*this, *child);
+    }
+  });
   connect(barEditLine, &QLineEdit::returnPressed, this, [this] { EnterGotoLine(13); });
   connect(mdiArea, &QMdiArea::subWindowActivated, this, &TformMain::DocumentActivated);
   connect(popupSrcEdit, &QMenu::aboutToShow, this, &TformMain::popupSrcEditPopup);

@@ -67,11 +67,8 @@ TOptionsMainFields TformMain::OptionsMainFields() const {
 void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &fields) {
   switch (part) {
   case TOptionsApply::Highlighting:
-    FHighlightingStartEnd = fields.HighlightingStartEnd;
-    FHighlightingCompleteTags = fields.HighlightingCompleteTags;
-    FHighlightingVersionHtml = fields.VersionHtml;
-    FHighlightingVersionPhp = fields.VersionPhp;
-    FHighlightingVersionCss = fields.VersionCss;
+    PairHighlight.Mode = fields.HighlightingStartEnd;
+    PairHighlight.CompleteTags = fields.HighlightingCompleteTags;
     ApplyHighlighterVersions(fields.VersionHtml, fields.VersionPhp, fields.VersionCss);
     srcSmarty->SetSmartyDelimiters(fields.SmartyBegin, fields.SmartyEnd);
     FHideInactiveHighlighting = fields.HideInactiveHighlighting;
@@ -122,8 +119,8 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     tabControlFiles->setDocumentMode(FFileListStyle != 1);
     break;
   case TOptionsApply::StartEndColors:
-    FHighlightingStartEndForeground = fields.StartEndForeground;
-    FHighlightingStartEndBackground = fields.StartEndBackground;
+    PairHighlight.Foreground = fields.StartEndForeground;
+    PairHighlight.Background = fields.StartEndBackground;
     break;
   case TOptionsApply::Completion:
     FAutoEscapeInPhp = fields.AutoEscapeInPhp;

@@ -49,6 +49,16 @@ bool IsTagName(int kind) { return kind == wtkMlTagName || kind == wtkMlUndefined
 
 }  // namespace
 
+const std::vector<TSrcTokenPair> &SrcWebTokenPairs() {
+  static const std::vector<TSrcTokenPair> pairs = {
+      {"(", ")", wtkCssSymbol}, {"{", "}", wtkCssSymbol}, {"[", "]", wtkCssSymbol},
+      {"(", ")", wtkEsSymbol},  {"{", "}", wtkEsSymbol},  {"[", "]", wtkEsSymbol},
+      {"(", ")", wtkPhpSymbol}, {"[", "]", wtkPhpSymbol}, {"{", "}", wtkPhpSymbol},
+      {"<", ">", wtkMlTag},     {"<", "/>", wtkMlTag},    {"</", ">", wtkMlTag},
+      {"<!", ">", wtkMlTag},    {"<![cdata[", "]]>", wtkMlTag}, {"<?", "?>", wtkMlTag}};
+  return pairs;
+}
+
 int SrcGetMatchingToken(const TSrcCustomHighlighter &highlighter, const TSrcHighlighterLines &lines,
                         TBufferCoord pos, const std::vector<TSrcTokenPair> &pairs, TSrcTokenMatched &match) {
   const int lineIndex = pos.Line - 1;

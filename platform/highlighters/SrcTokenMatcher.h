@@ -25,6 +25,10 @@ struct TSrcTokenMatched {
   TSrcHighlighterAttributes *TokenAttri = nullptr;
 };
 
+// The pairs the document windows hand to SrcGetMatchingToken for the web highlighters: brackets
+// as CSS, JavaScript and PHP symbols, and the markup brackets.
+const std::vector<TSrcTokenPair> &SrcWebTokenPairs();
+
 // Results of both matchers: no token at the position; an opening (1) or a
 // closing (-1) token without partner; an opening (2) or closing (-2) token
 // with its partner.

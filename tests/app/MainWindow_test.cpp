@@ -1,5 +1,6 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
+#include "documents/uChild.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
@@ -398,8 +399,8 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   TformMain main;
   QCOMPARE(main.FSearchSubDirs, true);
   QCOMPARE(main.FReplaceUmlsComments, false);
-  QCOMPARE(main.FHighlightingStartEndForeground, int(clRed));
-  QCOMPARE(main.FHighlightingStartEndBackground, int(clAqua));
+  QCOMPARE(PairHighlight.Foreground, int(clRed));
+  QCOMPARE(PairHighlight.Background, int(clAqua));
   QCOMPARE(main.FPrintTexts[0], QString("$pagenum$/$pagecount$"));
   QCOMPARE(main.FGutterMouseRight, -1);
   QCOMPARE(main.FIncludeKeyword, QString("include"));
@@ -413,7 +414,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
                              "SubDirs=0"}));
   TformMain again;
   QCOMPARE(again.FIncludeKeyword, QString("include"));
-  QCOMPARE(again.FHighlightingStartEndForeground, 0xDFDFDF);
+  QCOMPARE(PairHighlight.Foreground, 0xDFDFDF);
   QCOMPARE(again.FSearchSubDirs, false);
 }
 
