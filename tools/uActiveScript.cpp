@@ -158,8 +158,12 @@ QString TActiveScriptApplication::inputDlg(const QString &caption, const QString
   });
 }
 
-// The colour chooser window is not built yet, so the choice counts as cancelled.
-QString TActiveScriptApplication::colorDlg() { return QString(); }
+QString TActiveScriptApplication::colorDlg() {
+  return Guard("colorDlg", QString(), [&] {
+    QString hex;
+    return FMain.AskColorDialog(QString(), hex) ? hex : QString();
+  });
+}
 
 QString TActiveScriptApplication::openDlg() {
   return Guard("openDlg", QString(), [&] {

@@ -13,6 +13,7 @@
 #include "tools/ScriptControl.h"
 #include "tools/uActiveScript.h"
 #include "tools/uScriptHost.h"
+#include "webtools/uColor.h"
 #include "webtools/uSearchResult.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"
@@ -353,7 +354,8 @@ void ActiveScriptTest::members_data() {
   QTest::newRow("handle") << "showMessage(handle != 0 && handle == application.Handle)" << "true";
   QTest::newRow("inputDlg answered") << "showMessage(inputDlg('answer', 'prompt', 'default'))" << "typed";
   QTest::newRow("inputDlg cancelled") << "showMessage(inputDlg('cancel', 'prompt', 'default'))" << "default";
-  QTest::newRow("colorDlg without a chooser") << "showMessage('[' + colorDlg() + ']')" << "[]";
+  QTest::newRow("colorDlg chosen") << "showMessage('[' + colorDlg() + ']')" << "[#0A0B0C]";
+  QTest::newRow("colorDlg cancelled") << "showMessage('[' + colorDlg() + ']')" << "[]";
 }
 
 void ActiveScriptTest::members() {
@@ -363,9 +365,14 @@ void ActiveScriptTest::members() {
   ExternalPrograms = QStringList{"Alpha$~separator~$/usr/bin/alpha$~separator~$$~separator~$",
                                  "Beta$~separator~$/opt/b c/beta$~separator~$-x$~separator~$"};
   QVERIFY(WriteBytes(FDir->filePath("third.txt"), "third"));
-  FOnQuestion = [this](const TModalRequest &request) {
+  const bool chooseColor = QString(QTest::currentDataTag()) == QLatin1String("colorDlg chosen");
+  FOnQuestion = [this, chooseColor](const TModalRequest &request) {
     if (request.Kind == TModalRequest::Input && request.Caption == QLatin1String("answer"))
       FReplies.prepend(TModalReply{1, {}, 1, QStringLiteral("typed")});
+    if (auto *chooser = qobject_cast<TformColor *>(request.Dialog); chooser && chooseColor) {
+      chooser->editHex->setText(QStringLiteral("#0A0B0C"));
+      FReplies.prepend(TModalReply{1});
+    }
   };
   Run(*main, QString(script).replace("%dir%", Dir()));
   QCOMPARE(Messages().value(Messages().size() - 1),
