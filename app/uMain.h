@@ -739,6 +739,7 @@ public:
   void DoRedo();
   void UpdateUndoCommands() override;
   void DoSelectionDirect();
+  bool SelectionDirect() const override;
   void ConnectHighlighterCommands();
 
   // Edit commands on the active document's active view, its selection and

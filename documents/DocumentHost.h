@@ -75,7 +75,13 @@ public:
   virtual bool InspectorShown() const;
   // The tag inspector shows the tag at the caret of the document's active view.
   virtual void UpdateTagInspector(TformChild &child);
+  // Typing into a column selection writes into every line part ("direct writing"); without a
+  // main window the stored switch.
+  virtual bool SelectionDirect() const;
 };
+
+// The direct-writing switch as stored, for windows without a main window.
+bool StoredSelectionDirect();
 
 // The colour chooser and the insert-link dialog the completion lists open. Unset while the
 // program has neither: the entries that need them then insert the empty text. The colour
