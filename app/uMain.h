@@ -21,6 +21,7 @@
 
 struct TBrowserPreviewHost;
 struct TFtpOptions;
+struct TCodeTemplateHooks;
 struct TFtpListItem;
 class EFtpError;
 class TFtpClient;
@@ -196,6 +197,15 @@ public:
   void ReadTidyOutputMode();
   void BuildCodeSnippetMenu();
   void IndexCodeSnippets();
+  // Snippets from the Code tree and menu (codeassist/uMainCodeSnippets.cpp): `line` is the
+  // snippet's index in CodeSnippets; the clipboard copy takes the tree's selected snippet.
+  void InsertCode(int line);
+  void InsertCodeIntoClipboard();
+  int SelectedCodeSnippet() const;
+  TCodeTemplateHooks CodeTemplateHooks(TformChild *child);
+  void ConnectCodeSnippets();
+  bool CodeTreeKeyDown(QObject *watched, const QKeyEvent *event);
+  QAction *popupCodeOptionsClipboard = nullptr;
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
   void LoadPrintMargins();

@@ -121,14 +121,7 @@ void TformMain::DoEditorInsert(int index) {
   const QString text = SnippetCode(record);
   if (text.isEmpty())
     return;
-  TCodeTemplateHooks hooks;
-  hooks.AskVariables = [this](const QStringList &names, const QString &preview, QStringList &values) {
-    return AskTemplateVariables(this, names, preview, values);
-  };
-  // The colour chooser and the link dialog are not part of the program yet:
-  // a snippet that needs them inserts nothing.
-  hooks.SelectedText = [child] { return child->GetActiveEditor()->SelText(); };
-  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, hooks);
+  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, CodeTemplateHooks(child));
   if (!expanded.Cancelled)
     InsertText(expanded.Text, expanded.CursorPos, false);
 }
