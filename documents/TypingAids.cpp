@@ -4,7 +4,6 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 
-#include <QRegularExpression>
 
 TTypingOptions CurrentTypingOptions() {
   const TMemIniFile &ini = CurrentSettings();
@@ -30,14 +29,20 @@ TTypingOptions CurrentTypingOptions() {
   return o;
 }
 
-QStringList TagTexts(const QString &text) {
-  static const QRegularExpression tag(QStringLiteral("(<[\\w/]{1}[^>]*>)"));
-  QStringList texts;
-  for (auto it = tag.globalMatch(text); it.hasNext();) {
-    const QString match = it.next().captured(1);
-    texts.append(match.mid(1, match.size() - 2));
+void ForEachTagText(QStringView text, const std::function<void(QStringView)> &visit) {
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i + 1 < n; ++i) {
+    if (text[i] != u'<')
+      continue;
+    const QChar first = text[i + 1];
+    if (!first.isLetterOrNumber() && first != u'_' && first != u'/')
+      continue;
+    const qsizetype close = text.indexOf(u'>', i + 1);
+    if (close < 0)
+      return;
+    visit(text.mid(i + 1, close - i - 1));
+    i = close;
   }
-  return texts;
 }
 
 bool IsVoidElement(const QString &name) {
@@ -69,13 +74,13 @@ QString TagClosedByGreater(const QString &textBefore, bool fromList) {
 
 QString InnermostOpenTag(const QString &textBefore) {
   QStringList tags;
-  for (QString text : TagTexts(textBefore)) {
+  ForEachTagText(textBefore, [&](QStringView text) {
     text = text.trimmed();
     if (text.endsWith(u'/'))
-      continue;
-    const int blank = int(text.indexOf(u' '));
-    tags.append(blank >= 0 ? text.left(blank) : text);
-  }
+      return;
+    const qsizetype blank = text.indexOf(u' ');
+    tags.append((blank >= 0 ? text.left(blank) : text).toString());
+  });
   QList<bool> used(tags.size(), false);
   for (int i = int(tags.size()) - 1; i >= 0; --i) {
     if (tags[i].startsWith(u'/'))

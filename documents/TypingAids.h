@@ -16,8 +16,13 @@ struct TTypingOptions {
 };
 TTypingOptions CurrentTypingOptions();
 
-// The text between "<" and the first ">" of every tag "<x...>" or "</x...>" in `text`, in order.
-QStringList TagTexts(const QString &text);
+#include <QStringView>
+
+#include <functional>
+
+// The text between "<" and the first ">" of every tag "<x...>" or "</x...>" in `text`, in order
+// (the tags the expression "(<[\w/]{1}[^>]*>)" finds); nothing is copied, since the text can be a whole page.
+void ForEachTagText(QStringView text, const std::function<void(QStringView)> &visit);
 // Elements that never get a closing tag; `name` in lower case.
 bool IsVoidElement(const QString &name);
 // The name of the start tag a ">" typed at the end of `textBefore` closes, or empty. `fromList`: the

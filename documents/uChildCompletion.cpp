@@ -27,21 +27,21 @@ TSrcCompletionProposal *MakeProposal(QObject *owner, const char *name, TSrcCompl
   return proposal;
 }
 
-// +1 for each "<tag ...>", -1 for each "</tag>" in the text.
+// +1 for each "<tag ...>", -1 for each "</tag>" in the text; `tagName` in lower case.
 int TagBalance(const QString &text, const QString &tagName) {
   int count = 0;
-  for (QString m : TagTexts(text)) {
-    m = m.trimmed().toLower();
+  ForEachTagText(text, [&](QStringView tag) {
+    QStringView m = tag.trimmed();
     if (!m.endsWith(u'/')) {
-      const int blank = int(m.indexOf(u' '));
+      const qsizetype blank = m.indexOf(u' ');
       if (blank >= 0)
-        m.truncate(blank);
+        m = m.left(blank);
     }
-    if (m == tagName)
+    if (m.compare(tagName, Qt::CaseInsensitive) == 0)
       ++count;
-    else if (m == u'/' + tagName)
+    else if (m.startsWith(u'/') && m.mid(1).compare(tagName, Qt::CaseInsensitive) == 0)
       --count;
-  }
+  });
   return count;
 }
 

@@ -47,6 +47,18 @@ QString TextUpToCaret(TCustomSrcEdit *view) {
   return text + view->LineText().left(view->CaretX() - 1);
 }
 
+// The part of TextUpToCaret that the backward scan for a tag start can reach: from the nearest
+// line holding "<" (or, unless `fromList`, ">" or "/", which end the scan) up to the caret.
+QString TextUpToTagStart(TCustomSrcEdit *view, bool fromList) {
+  QString text = view->LineText().left(view->CaretX() - 1);
+  auto stops = [fromList](const QString &line) {
+    return line.contains(u'<') || (!fromList && (line.contains(u'>') || line.contains(u'/')));
+  };
+  for (int i = view->CaretY() - 2; i >= 0 && !stops(text); --i)
+    text.prepend(view->Lines()->Get(i));
+  return text;
+}
+
 QChar CharAtCaret(TCustomSrcEdit *view) {
   const QString line = view->LineText();
   const int at = view->CaretX() - 1;
@@ -199,7 +211,7 @@ void TformChild::srcEditKeyUp(int key) {
 bool TformChild::AddClosingTag(TCustomSrcEdit *view) {
   if (view->SelectionMode() != smNormal || !HasTagHighlighter(srcEdit) || !InTagContext(view))
     return false;
-  const QString name = TagClosedByGreater(TextUpToCaret(view), KeyPressFromList);
+  const QString name = TagClosedByGreater(TextUpToTagStart(view, KeyPressFromList), KeyPressFromList);
   bool needed;
   if (KeyPressFromList) {
     view->CommandProcessor(ecDeleteLastChar, QChar(), nullptr);

@@ -111,6 +111,8 @@ private Q_SLOTS:
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("after");
     QTest::newRow("start tag closed behind the caret") << "" << "<div class=\"x\"|" << ">" << "<div class=\"x\">|</div>";
+    QTest::newRow("start tag over two lines")
+        << "" << "<p>a</p>\n<div\n  id=\"x\"|" << ">" << "<p>a</p>\n<div\n  id=\"x\">|</div>";
     QTest::newRow("void element") << "" << "<br|" << ">" << "<br>|";
     QTest::newRow("tag ending in a slash") << "" << "<img src=\"a\" /|" << ">" << "<img src=\"a\" />|";
     QTest::newRow("unmatched closing tag below") << "" << "<div|\n</div>" << ">" << "<div>|\n</div>";
