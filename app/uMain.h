@@ -205,6 +205,8 @@ public:
   TCodeTemplateHooks CodeTemplateHooks(TformChild *child);
   void ConnectCodeSnippets();
   bool CodeTreeKeyDown(QObject *watched, const QKeyEvent *event);
+  // The selected special character's HTML entity into the document.
+  void InsertSpecialChar();
   QAction *popupCodeOptionsClipboard = nullptr;
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();

@@ -1,4 +1,4 @@
-// The code snippets of the main window: slots of the numbered insert commands, the Code tree and menu, inserting and copying a snippet.
+// The Code page of the main window: slots of the numbered insert commands, the snippet tree and menu, inserting and copying a snippet, special characters.
 #include "app/uMain.h"
 #include "codeassist/uCodeTemplate.h"
 #include "codeassist/uReplaceVars.h"
@@ -121,6 +121,12 @@ void TformMain::ConnectCodeSnippets() {
   connect(treeViewCode, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &at) { popupCodeOptions->popup(treeViewCode->viewport()->mapToGlobal(at)); });
   treeViewCode->installEventFilter(this);
+  connect(listViewSpecialChars, &QTreeWidget::itemDoubleClicked, this, &TformMain::InsertSpecialChar);
+}
+
+void TformMain::InsertSpecialChar() {
+  if (const QTreeWidgetItem *row = listViewSpecialChars->currentItem())
+    InsertText(row->text(1), 0, false);
 }
 
 bool TformMain::CodeTreeKeyDown(QObject *watched, const QKeyEvent *event) {

@@ -98,6 +98,17 @@ private Q_SLOTS:
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ab\r\nc"));
   }
 
+  void specialCharacterInsertsItsEntity() {
+    TformMain main;
+    TformChild *child = Open(main);
+    QVERIFY(child);
+    main.listViewSpecialChars->clear();
+    auto *row = new QTreeWidgetItem(main.listViewSpecialChars, {"169", "&copy;", "\u00a9"});
+    main.listViewSpecialChars->setCurrentItem(row);
+    Q_EMIT main.listViewSpecialChars->itemDoubleClicked(row, 0);
+    QCOMPARE(child->GetActiveEditor()->LineText(), QStringLiteral("&copy;"));
+  }
+
   void colourCancelledAfterVariablesInsertsNothing() {
     TformMain main;
     TformChild *child = Open(main);
