@@ -23,6 +23,7 @@
 struct TBufferCoord;
 struct TBrowserPreviewHost;
 struct TFtpOptions;
+struct TCodeTemplateHooks;
 struct TFtpListItem;
 class EFtpError;
 class TFtpClient;
@@ -206,6 +207,17 @@ public:
   void ReadTidyOutputMode();
   void BuildCodeSnippetMenu();
   void IndexCodeSnippets();
+  // Snippets from the Code tree and menu (codeassist/uMainCodeSnippets.cpp): `line` is the
+  // snippet's index in CodeSnippets; the clipboard copy takes the tree's selected snippet.
+  void InsertCode(int line);
+  void InsertCodeIntoClipboard();
+  int SelectedCodeSnippet() const;
+  TCodeTemplateHooks CodeTemplateHooks(TformChild *child);
+  void ConnectCodeSnippets();
+  bool CodeTreeKeyDown(QObject *watched, const QKeyEvent *event);
+  // The selected special character's HTML entity into the document.
+  void InsertSpecialChar();
+  QAction *popupCodeOptionsClipboard = nullptr;
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
   // Highlighter themes and versions (settings/uMainHighlighterOptions.cpp):
@@ -836,6 +848,7 @@ public:
   void DoRedo();
   void UpdateUndoCommands() override;
   void DoSelectionDirect();
+  bool SelectionDirect() const override;
   void ConnectHighlighterCommands();
 
   // Edit commands on the active document's active view, its selection and

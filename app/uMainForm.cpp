@@ -129,6 +129,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectTemplateCommands();
   ConnectEditCommands();
   ConnectInsertCommands();
+  ConnectCodeSnippets();
   ConnectWebInsertCommands();
   ConnectIncludeCommands();
   ConnectInspector();
@@ -810,6 +811,8 @@ bool TformMain::event(QEvent *event) {
 
 bool TformMain::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress && FunctionsKeyDown(watched, static_cast<QKeyEvent *>(event)))
+    return true;
+  if (event->type() == QEvent::KeyPress && CodeTreeKeyDown(watched, static_cast<QKeyEvent *>(event)))
     return true;
   if (event->type() == QEvent::MouseButtonPress && FStatusPanels.contains(static_cast<QLabel *>(watched))) {
     auto *panel = static_cast<QLabel *>(watched);

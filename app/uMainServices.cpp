@@ -34,12 +34,6 @@
 
 namespace {
 
-QStringList DataLines(const QString &name) {
-  QStringList lines;
-  ReadProgramLines(UserDataPath(QStringLiteral("data/") + name), lines);
-  return lines;
-}
-
 const char *const kPageControlNames[] = {"infos", "features", "hidden"};
 
 }  // namespace
@@ -53,41 +47,6 @@ void TformMain::SetPanelUpdateLock(bool value) {
     RefreshCodeBrowser(document);
     RefreshCheckPage(document);
     RefreshColorList(document);
-  }
-}
-
-void TformMain::BuildCodeSnippetMenu() {
-  treeViewCode->clear();
-  menuEditInsertCode->clear();
-  QTreeWidgetItem *category = nullptr;
-  QMenu *categoryMenu = nullptr;
-  for (int i = 0; i < CodeSnippets.size(); ++i) {
-    const QString &line = CodeSnippets[i];
-    if (line.startsWith(QLatin1Char('~'))) {
-      category = new QTreeWidgetItem(treeViewCode, {line.mid(1)});
-      category->setData(0, Qt::UserRole, i);
-      categoryMenu = menuEditInsertCode->addMenu(line.mid(1));
-      continue;
-    }
-    const QStringList fields = line.split(kRecordSeparator);
-    if (!category || fields.size() < 3 || !ReadRecordBool(fields[2]))
-      continue;
-    auto *snippet = new QTreeWidgetItem(category, {fields[0]});
-    snippet->setData(0, Qt::UserRole, i);
-    categoryMenu->addAction(fields[0])->setData(i);
-  }
-}
-
-void TformMain::IndexCodeSnippets() {
-  FCodeSnippetSlots.fill(QString());
-  for (const QString &line : CodeSnippets) {
-    if (line.startsWith(QLatin1Char('~')))
-      continue;
-    const QStringList fields = line.split(kRecordSeparator);
-    bool ok = false;
-    const int slot = fields.value(3).toInt(&ok);
-    if (ok && slot >= 0 && slot < 50)
-      FCodeSnippetSlots[slot] = line;
   }
 }
 

@@ -1,6 +1,9 @@
 // What a document window asks of the main window it lives in.
 #include "documents/DocumentHost.h"
 
+#include "services/uSettingsIni.h"
+#include "services/uSettingsTable.h"
+
 namespace {
 
 TDocumentHost *RegisteredHost = nullptr;
@@ -20,6 +23,12 @@ QString TDocumentHost::NotesExportFolder() const { return QString(); }
 bool TDocumentHost::PrintList(const QStringList &, const QString &) { return false; }
 void TDocumentHost::ShowTemplateHint(const QString &) {}
 bool TDocumentHost::InspectorShown() const { return false; }
+
+bool TDocumentHost::SelectionDirect() const { return StoredSelectionDirect(); }
+
+bool StoredSelectionDirect() {
+  return ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("SelectionDirect"));
+}
 void TDocumentHost::UpdateTagInspector(TformChild &) {}
 bool TDocumentHost::IsActiveDocument(const TformChild &) const { return true; }
 

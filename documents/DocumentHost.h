@@ -77,7 +77,13 @@ public:
   virtual void UpdateTagInspector(TformChild &child);
   // Whether `child` is the active document window (always, for a document window on its own).
   virtual bool IsActiveDocument(const TformChild &child) const;
+  // Typing into a column selection writes into every line part ("direct writing"); without a
+  // main window the stored switch.
+  virtual bool SelectionDirect() const;
 };
+
+// The direct-writing switch as stored, for windows without a main window.
+bool StoredSelectionDirect();
 
 // The colour chooser and the insert-link dialog the completion lists open. Unset while the
 // program has neither: the entries that need them then insert the empty text. The colour

@@ -87,6 +87,14 @@ QString ConvertUmlauts(const QString &text, bool toEntities) {
   return s;
 }
 
+QString CharToHtmlEntity(QChar c) {
+  static const QList<std::pair<QString, QChar>> table = EntityTable();
+  for (const auto &[name, letter] : table)
+    if (letter == c)
+      return u'&' + name + u';';
+  return QString();
+}
+
 bool UnwrapComment(const QString &text, const QString &open, const QString &close, QString &content) {
   if (text.length() < open.length() + close.length() || !text.startsWith(open) || !text.endsWith(close))
     return false;

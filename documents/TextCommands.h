@@ -19,6 +19,8 @@ QString EscapeSelText(const QString &text, int tag);
 // Letters of ISO 8859-1 to their named HTML entities (toEntities) or back;
 // "&" and every other character stay as they are.
 QString ConvertUmlauts(const QString &text, bool toEntities);
+// The named entity of one of those letters ("&auml;"); empty for every other character.
+QString CharToHtmlEntity(QChar c);
 
 // A selection wrapped in `open` ... `close` gives back its content without the
 // blanks, tabs and line breaks next to the markers; else nothing (and false).

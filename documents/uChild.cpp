@@ -649,6 +649,14 @@ void TformChild::UpdateCaretLanguage() {
 }
 
 void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges changes) {
+  // A typing aid waits only while the caret stays where the aid left it.
+  if (changes & (scAll | scCaretY))
+    StatementIndentPending = false;
+  if (changes & (scAll | scCaretX | scCaretY)) {
+    if (LastTypedChar != u'{')
+      PendingBraceBlock = false;
+    BraceUnindentPending = false;
+  }
   if (changes & (scAll | scCaretX | scCaretY)) {
     ShowCaretPosition();
     if (TSrcWebHighlighter *web = sender ? HtmlHighlighterOf(sender) : nullptr) {
@@ -742,13 +750,22 @@ bool TformChild::eventFilter(QObject *watched, QEvent *event) {
   // The key state is taken before the view and its key handlers see the key.
   if ((watched == srcEdit || watched == srcEditExtra) && event->type() == QEvent::KeyPress) {
     const auto *key = static_cast<QKeyEvent *>(event);
-    srcEditKeyDown(VirtualKeyFromKeyEvent(*key), key->modifiers());
+    const int pressed = VirtualKeyFromKeyEvent(*key);
+    int virtualKey = pressed;
+    srcEditKeyDown(virtualKey, key->modifiers());
+    if (pressed != 0 && virtualKey == 0)
+      return true;
     // Ctrl combinations type nothing (Ctrl+Space opens a list, it is no typed blank).
     const bool control = (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
-    if (!key->text().isEmpty() && !control)
-      srcEditKeyPress(key->text().at(0));
+    if (!key->text().isEmpty() && !control) {
+      QChar typed = key->text().at(0);
+      srcEditKeyPress(typed);
+      if (typed.isNull())
+        return true;
+    }
   } else if ((watched == srcEdit || watched == srcEditExtra) && event->type() == QEvent::KeyRelease) {
-    srcEditKeyUp();
+    const auto *key = static_cast<QKeyEvent *>(event);
+    srcEditKeyUp(key->isAutoRepeat() ? 0 : VirtualKeyFromKeyEvent(*key));
   }
   return QWidget::eventFilter(watched, event);
 }

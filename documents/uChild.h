@@ -68,10 +68,22 @@ public:
   // When Ctrl or Alt was last pressed in a view (ms since the epoch): lists do not open
   // by themselves within a second of it.
   qint64 LastModifierTick = 0;
-  // The key state steps of the views' key handlers, run before the view handles the key.
-  void srcEditKeyDown(int key, Qt::KeyboardModifiers modifiers);
-  void srcEditKeyPress(QChar key);
-  void srcEditKeyUp();
+  // The views' key handlers, run before the view handles the key (documents/uChildTyping.cpp):
+  // the key state and the typing aids. A key set to 0 is swallowed.
+  void srcEditKeyDown(int &key, Qt::KeyboardModifiers modifiers);
+  void srcEditKeyPress(QChar &key);
+  void srcEditKeyUp(int key);
+  // The closing-tag list offered after "</".
+  void srcCompleteCloseTagExecute(TSrcCompletionProposal *sender, QString &currentInput, bool &canExecute);
+  void srcCompleteCloseTagCodeCompletion(QString &value, QChar endToken);
+  // The typing aids' state. KeyPressFromList: the key-press handler runs for a ">" that ended
+  // the code list. PendingBraceBlock: a "{" waits for Enter to become a block.
+  // StatementIndentPending: the line after a one-line statement header got an extra step, which
+  // the next Enter on it takes back; BraceUnindentPending: a "{" typed first there takes it back.
+  bool KeyPressFromList = false;
+  bool PendingBraceBlock = false;
+  bool StatementIndentPending = false;
+  bool BraceUnindentPending = false;
   void srcCompleteCodeClose();
   // The code list's handlers (documents/uChildCompletionContext.cpp and
   // uChildCompletionInsert.cpp): which list fits the caret, which end characters
@@ -273,6 +285,13 @@ private:
   void AttachCompletion(bool completion, bool parameters);
   void AddHtmlRules(TCompletionSite &site, int variant);
   void AddPhpRules(TCompletionSite &site);
+  void TypeIntoColumnBlock(TCustomSrcEdit *view, QChar key);
+  void BackspaceInColumnBlock(TCustomSrcEdit *view);
+  bool AddClosingTag(TCustomSrcEdit *view);
+  bool ReplacesEntityAtCaret(TCustomSrcEdit *view) const;
+  void InsertBraceBlock(TCustomSrcEdit *view);
+  bool ContinueBlockComment(TCustomSrcEdit *view);
+  bool IndentAfterStatement(TCustomSrcEdit *view);
   void ReopenCompletion();
   void LoadNotes();
   void ApplySettings();
@@ -306,6 +325,8 @@ private:
   // Set while the highlight invalidates lines, so the invalidation does not run it again.
   bool FTransientLock = false;
   TBufferCoord FTagPairPos;
+  // Enter is held down (from its key press to its release): a "{" typed then is only a pair.
+  bool FEnterHeld = false;
 };
 
 // How the partners of a bracket or tag are highlighted ([Other] HighlightingStartEnd and the

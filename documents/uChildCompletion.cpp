@@ -1,6 +1,7 @@
 // The document window's completion components: creation, attaching to the views, fonts and key state.
 #include "documents/uChild.h"
 #include "documents/uChildCompletion.h"
+#include "documents/TypingAids.h"
 
 #include "editor/SrcEditHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
@@ -28,32 +29,21 @@ TSrcCompletionProposal *MakeProposal(QObject *owner, const char *name, TSrcCompl
   return proposal;
 }
 
-bool IsAsciiWordChar(QChar c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
-// +1 for each "<tag ...>", -1 for each "</tag>" in the text.
+// +1 for each "<tag ...>", -1 for each "</tag>" in the text; `tagName` in lower case.
 int TagBalance(const QString &text, const QString &tagName) {
   int count = 0;
-  const int n = int(text.size());
-  for (int i = 0; i + 1 < n; ++i) {
-    if (text[i] != u'<' || !(IsAsciiWordChar(text[i + 1]) || text[i + 1] == u'/'))
-      continue;
-    const int close = int(text.indexOf(u'>', i + 1));
-    if (close < 0)
-      break;
-    QString m = text.mid(i + 1, close - i - 1).trimmed().toLower();
+  ForEachTagText(text, [&](QStringView tag) {
+    QStringView m = tag.trimmed();
     if (!m.endsWith(u'/')) {
-      const int blank = int(m.indexOf(u' '));
+      const qsizetype blank = m.indexOf(u' ');
       if (blank >= 0)
-        m.truncate(blank);
+        m = m.left(blank);
     }
-    if (m == tagName)
+    if (m.compare(tagName, Qt::CaseInsensitive) == 0)
       ++count;
-    else if (m == u'/' + tagName)
+    else if (m.startsWith(u'/') && m.mid(1).compare(tagName, Qt::CaseInsensitive) == 0)
       --count;
-    i = close;
-  }
+  });
   return count;
 }
 
@@ -105,6 +95,12 @@ void TformChild::CreateCompletion() {
   srcCompleteCloseTag->Title = QStringLiteral("Code-Completion");
   srcCompleteCloseTag->NbLinesInWindow = 3;
   srcCompleteCloseTag->CloseWhenEmpty = true;
+  srcCompleteCloseTag->OnExecute = [this](TSrcCompletionType, TSrcCompletionProposal *sender, QString &input, int &,
+                                          int &, bool &canExecute) {
+    srcCompleteCloseTagExecute(sender, input, canExecute);
+  };
+  srcCompleteCloseTag->OnCodeCompletion = [this](TSrcCompletionProposal *, QString &value, TShiftState, int,
+                                                 QChar endToken) { srcCompleteCloseTagCodeCompletion(value, endToken); };
 
   srcCompleteTemp = MakeProposal(this, "srcCompleteTemp", ctHint, QStringLiteral("."), QStringLiteral("()[]. "));
   srcCompleteTemp->ClBackground = clInfoBk;
@@ -143,20 +139,6 @@ void TformChild::SetCompletionFonts(const QFont &font) {
   QFont bold = font;
   bold.setBold(true);
   srcCompleteCloseTag->SetFont(bold);
-}
-
-void TformChild::srcEditKeyDown(int key, Qt::KeyboardModifiers modifiers) {
-  (void)modifiers;
-  LastKeyDown = uint8_t(key);
-  if (key == vk::Control || key == vk::Menu)
-    LastModifierTick = QDateTime::currentMSecsSinceEpoch();
-}
-
-void TformChild::srcEditKeyPress(QChar key) { LastTypedChar = key; }
-
-void TformChild::srcEditKeyUp() {
-  LastTypedChar = QChar();
-  LastKeyDown = 0;
 }
 
 void TformChild::srcCompleteCodeClose() {

@@ -273,6 +273,12 @@ void TformChild::srcCompleteKeyPress(TSrcCompletionProposal *sender, QChar &key,
       srcCompleteCloseTag->ActivateCompletion(GetActiveEditor());
     } else if (key == u'>') {
       srcCompleteCode->CancelCompletion();
+      if (ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CompleteEndTagsAddWhile"))) {
+        QChar typed = u'>';
+        KeyPressFromList = true;
+        srcEditKeyPress(typed);
+        KeyPressFromList = false;
+      }
     }
   }
 }

@@ -176,6 +176,8 @@ void TformMain::UpdateUndoCommands() {
 
 // The action is checkable, so Qt has already toggled it: outside column mode
 // the toggle is taken back, otherwise the toolbar button follows.
+bool TformMain::SelectionDirect() const { return actionSelectionDirect->isChecked(); }
+
 void TformMain::DoSelectionDirect() {
   TformChild *child = TakeActiveChild(*this);
   bool checked = actionSelectionDirect->isChecked();

@@ -6,6 +6,7 @@
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
+#include "documents/ViewInsert.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/uHtml.h"
@@ -19,39 +20,7 @@ void TformMain::InsertText(const QString &text, int cursorPos, bool wrap) {
   // The notes sheet is showing: there is no caret to insert at.
   if (!child || child->NotesShown())
     return;
-  TCustomSrcEdit *view = child->GetActiveEditor();
-  const int start = view->SelStart();
-  const TSrcEditorOptions options = view->Options();
-  const TSrcSelectionMode mode = view->SelectionMode();
-  // Padding past the line end belongs to the step and trailing blanks of the text stay.
-  view->SetOptions((options | eoScrollPastEol) & ~TSrcEditorOptions(eoTrimTrailingSpaces));
-  view->SetSelectionMode(smNormal);
-  if (view->SelAvail() && view->SelLength() > 0 && wrap && cursorPos != 0) {
-    const QString selected = view->SelText();
-    const int kept = view->SelLength();
-    view->SetSelText(text.left(cursorPos - 1) + selected + text.mid(cursorPos - 1));
-    if (CtrlKeyDown()) {
-      view->SetSelStart(start);
-      view->SetSelLength(int(text.length()) + kept);
-    } else {
-      view->SetSelStart(start + cursorPos - 1 + kept);
-    }
-  } else {
-    view->SetSelText(text);
-    // The caret goes to cursorPos inside the text whatever the tab option,
-    // so a forward selection does not push it past the inserted text.
-    if (cursorPos != 0) {
-      if (view->SelAvail() && CtrlKeyDown()) {
-        view->SetSelStart(start);
-        view->SetSelLength(int(text.length()));
-      } else {
-        view->SetSelStart(start + cursorPos - 1);
-      }
-    }
-  }
-  view->SetOptions(options);
-  view->SetSelectionMode(mode);
-  view->setFocus();
+  InsertTextIntoView(child->GetActiveEditor(), text, cursorPos, wrap);
 }
 
 void TformMain::InsertCommentA() {
@@ -152,14 +121,7 @@ void TformMain::DoEditorInsert(int index) {
   const QString text = SnippetCode(record);
   if (text.isEmpty())
     return;
-  TCodeTemplateHooks hooks;
-  hooks.AskVariables = [this](const QStringList &names, const QString &preview, QStringList &values) {
-    return AskTemplateVariables(this, names, preview, values);
-  };
-  // The colour chooser and the link dialog are not part of the program yet:
-  // a snippet that needs them inserts nothing.
-  hooks.SelectedText = [child] { return child->GetActiveEditor()->SelText(); };
-  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, hooks);
+  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, CodeTemplateHooks(child));
   if (!expanded.Cancelled)
     InsertText(expanded.Text, expanded.CursorPos, false);
 }
