@@ -66,6 +66,9 @@ TOptionsMainFields TformMain::OptionsMainFields() const {
 
 void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &fields) {
   switch (part) {
+  case TOptionsApply::HighlighterTheme:
+    ApplyHighlighterTheme(fields.HighlighterTheme);
+    break;
   case TOptionsApply::Highlighting:
     PairHighlight.Mode = fields.HighlightingStartEnd;
     PairHighlight.CompleteTags = fields.HighlightingCompleteTags;

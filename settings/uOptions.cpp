@@ -4,6 +4,7 @@
 #include "services/hvFontComboBox.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
+#include "settings/uOptionsHighlighter.h"
 #include "settings/uOptionsLocals.h"
 
 #include <QCheckBox>
@@ -406,7 +407,8 @@ void TformOptions::BuildHelpsPage() {
 }
 
 void TformOptions::BuildHighlighterPage() {
-  pageHighlighters = Page(pageControl, "pageHighlighters", QStringLiteral("Highlighter"));
+  pageHighlighters = new TOptionsHighlighterPage(ReadHighlighterPageSettings(FHost.Settings()), pageControl);
+  pageControl->addTab(pageHighlighters, QStringLiteral("Highlighter"));
 }
 
 void TformOptions::BuildPreviewPage() {

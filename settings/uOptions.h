@@ -23,6 +23,7 @@ class QWidget;
 class ThvFontComboBox;
 class ThvMultiLanguage;
 class TMemIniFile;
+class TOptionsHighlighterPage;
 class TOptionsLocalsGroup;
 class TSrcWebEngine;
 
@@ -46,6 +47,7 @@ struct TOptionsMainFields {
   int FileListStyle = 0;
   int HighlightingStartEnd = 2;
   bool HighlightingCompleteTags = false, HideInactiveHighlighting = false;
+  QString HighlighterTheme;  // the theme folder name
   int VersionHtml = 6, VersionPhp = 1, VersionCss = 1;
   QString SmartyBegin, SmartyEnd;
   int StartEndForeground = 0, StartEndBackground = 0;  // TColor values
@@ -62,6 +64,7 @@ struct TOptionsMainFields {
 
 // The parts of the main window a save step hands over, in save order.
 enum class TOptionsApply {
+  HighlighterTheme,  // load the saved theme files into the main window's highlighters
   Highlighting,     // start-end mode, versions, Smarty delimiters, inactive parts
   OwnHighlighting,  // reload the own highlighting definition
   LocalFolders,
@@ -137,21 +140,21 @@ public:
 
   // The Highlighter page: built and saved by its own routines.
   void BuildHighlighterPage();
-  // Saves the theme files and the extension map and writes [Other]
-  // HighlighterTheme; failures are added to `failures`.
+  // Saves the extension map, [Other] HighlighterTheme and the theme files and
+  // has the main window load the theme; failures are added to `failures`.
   void SaveHighlighterPage(QStringList &failures);
 
-  QString FPHPExecutable, FPHPConfig, FPHPCBExecutable, FFireFoxPath, FOwnHighlighting;
+  QString FPHPExecutable, FPHPConfig, FPHPCBExecutable, FFireFoxPath;
   QString FSelfHTMLDir, FSelfPHPDir, FStyle;
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
   int FActiveLineColor = 0, FStartEndForeground = 0, FStartEndBackground = 0;  // TColor values
   bool FStandardRendering = false;
-  bool FHighlighterChanged = false;
   // Set after a save that could not write everything; the dialog stays open.
   QStringList FSaveFailures;
 
   QTabWidget *pageControl;
-  QWidget *pageGeneral, *pageEditor, *pageCodeCompletion, *pageHelps, *pagePreview, *pageHighlighters;
+  QWidget *pageGeneral, *pageEditor, *pageCodeCompletion, *pageHelps, *pagePreview;
+  TOptionsHighlighterPage *pageHighlighters;
   TOptionsReplacementsPage *pageReplacements;
   QPushButton *buttonOk, *buttonApply, *buttonCancel;
 

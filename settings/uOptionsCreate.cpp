@@ -58,16 +58,9 @@ void TformOptions::FormCreate() {
     comboBoxHtmlAutoEscape->addItem(
         multiLanguage->GetString(QStringLiteral("HtmlAutoEscape_%1").arg(i), QString::fromUtf8(escape[i])));
 
-  FOwnHighlighting = ReadSettingText(ini, kOther, QStringLiteral("OwnHighlighting"));
   checkBoxHighlightingHideInactive->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting")));
-  FMain.VersionHtml = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml"));
-  FMain.VersionPhp = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp"));
-  FMain.VersionCss = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss"));
   comboBoxHighlightingStartEnd->setCurrentIndex(ReadSettingInt(ini, kOther, QStringLiteral("HighlightingStartEnd")));
   checkBoxHighlightingCompleteTags->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("HighlightingCompleteTags")));
-  FMain.SmartyBegin = ReadSettingText(ini, kOther, QStringLiteral("HighlightingSmartyBegin"));
-  FMain.SmartyEnd = ReadSettingText(ini, kOther, QStringLiteral("HighlightingSmartyEnd"));
-  FHighlighterChanged = false;
 
   const QString languages = ProgramDir() + QStringLiteral("languages/");
   QStringList names;

@@ -7,6 +7,7 @@
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/highlighters/SrcXmlHighlighter.h"
+#include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -542,9 +544,16 @@ void TOptionsHighlighterPage::DoSetOwnHighlighting() {
     DoChooseHighlighter();
 }
 
-bool TOptionsHighlighterPage::SaveExtensions() {
-  if (!SaveListFile(this, *multiLanguage, FExtensions.FileName(), FExtensions.GetStrings()))
+bool TOptionsHighlighterPage::SaveExtensions(QStringList *failures) {
+  if (failures) {
+    QString error;
+    if (!WriteProgramLines(FExtensions.FileName(), FExtensions.GetStrings(), &error)) {
+      *failures << QDir::toNativeSeparators(FExtensions.FileName()) + QStringLiteral(": ") + error;
+      return false;
+    }
+  } else if (!SaveListFile(this, *multiLanguage, FExtensions.FileName(), FExtensions.GetStrings())) {
     return false;
+  }
   FHighlighterChanged = false;
   return true;
 }
@@ -557,11 +566,14 @@ QString TOptionsHighlighterPage::SaveThemeSetting(TMemIniFile &settings) const {
   return theme;
 }
 
-bool TOptionsHighlighterPage::SaveThemeFiles(const QString &theme) {
+bool TOptionsHighlighterPage::SaveThemeFiles(const QString &theme, QStringList *failures) {
   QString file;
   if (SaveHighlighterTheme(HighlighterThemeDir(theme), {{srcHtml}, srcSql, srcXml, srcIni, srcGeneral}, &file))
     return true;
-  ReportSaveError(this, *multiLanguage, file, QString());
+  if (failures)
+    *failures << QDir::toNativeSeparators(file);
+  else
+    ReportSaveError(this, *multiLanguage, file, QString());
   return false;
 }
 

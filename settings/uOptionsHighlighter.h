@@ -5,6 +5,7 @@
 #include "platform/ui/ColorCodec.h"
 
 #include <QMetaType>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -83,12 +84,13 @@ public:
   void DoSetOwnHighlighting();
 
   // --- the page's steps of the options save ---
-  // Writes the extension map; tells the user and answers false on failure.
-  bool SaveExtensions();
+  // Writes the extension map; answers false on failure, which goes into
+  // `failures` when given and is told to the user otherwise.
+  bool SaveExtensions(QStringList *failures = nullptr);
   // The selected theme's folder name, "standard" with none; written as [Other] HighlighterTheme.
   QString SaveThemeSetting(TMemIniFile &settings) const;
-  // The dialog highlighters into the theme's five files; tells the user on failure.
-  bool SaveThemeFiles(const QString &theme);
+  // The dialog highlighters into the theme's five files; a failure as with SaveExtensions.
+  bool SaveThemeFiles(const QString &theme, QStringList *failures = nullptr);
   // The three version keys and the two Smarty delimiters.
   void SaveVersionSettings(TMemIniFile &settings) const;
   void SaveOwnHighlightingSetting(TMemIniFile &settings) const;

@@ -11,6 +11,7 @@
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "services/uSettingsTable.h"
+#include "settings/uOptionsHighlighter.h"
 #include "settings/uOptionsLocals.h"
 #include "settings/uOptionsStylePreview.h"
 
@@ -46,14 +47,11 @@ bool FirefoxCheck(const QString &programDir, const QString &geckoRuntimeDir) {
 }
 
 void TformOptions::SaveHighlighterPage(QStringList &failures) {
-  Q_UNUSED(failures);
-  TMemIniFile &ini = FHost.Settings();
-  // Without a theme folder of the stored name the theme files go to "standard".
-  QString theme = ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme"));
-  if (theme.isEmpty() || !QFileInfo(UserDataPath(QStringLiteral("highlighters/") + theme)).isDir())
-    theme = QStringLiteral("standard");
-  WriteSettingText(ini, kOther, QStringLiteral("HighlighterTheme"), theme);
-  FHighlighterChanged = false;
+  pageHighlighters->SaveExtensions(&failures);
+  FMain.HighlighterTheme = pageHighlighters->SaveThemeSetting(FHost.Settings());
+  // Files that could be written are still loaded; the failure names the rest.
+  pageHighlighters->SaveThemeFiles(FMain.HighlighterTheme, &failures);
+  FHost.Apply(TOptionsApply::HighlighterTheme, FMain);
 }
 
 std::vector<std::function<void()>> TformOptions::SaveSteps() {
@@ -73,22 +71,23 @@ std::vector<std::function<void()>> TformOptions::SaveSteps() {
       [this] { SaveHighlighterPage(FSaveFailures); },
       [&ini, writeBool, writeInt, this] {
         writeBool("HideInactiveHighlighting", checkBoxHighlightingHideInactive);
-        writeInt("HighlightingVersionHtml", FMain.VersionHtml);
-        writeInt("HighlightingVersionPhp", FMain.VersionPhp);
-        writeInt("HighlightingVersionCss", FMain.VersionCss);
+        pageHighlighters->SaveVersionSettings(ini);
         writeInt("HighlightingStartEnd", comboBoxHighlightingStartEnd->currentIndex());
         writeBool("HighlightingCompleteTags", checkBoxHighlightingCompleteTags);
-        WriteSettingText(ini, kOther, QStringLiteral("HighlightingSmartyBegin"), FMain.SmartyBegin);
-        WriteSettingText(ini, kOther, QStringLiteral("HighlightingSmartyEnd"), FMain.SmartyEnd);
       },
       [this] {
         FMain.HighlightingStartEnd = comboBoxHighlightingStartEnd->currentIndex();
         FMain.HighlightingCompleteTags = checkBoxHighlightingCompleteTags->isChecked();
         FMain.HideInactiveHighlighting = checkBoxHighlightingHideInactive->isChecked();
+        FMain.VersionHtml = pageHighlighters->VersionHtml();
+        FMain.VersionPhp = pageHighlighters->VersionPhp();
+        FMain.VersionCss = pageHighlighters->VersionCss();
+        FMain.SmartyBegin = pageHighlighters->SmartyBegin();
+        FMain.SmartyEnd = pageHighlighters->SmartyEnd();
         FHost.Apply(TOptionsApply::Highlighting, FMain);
       },
       [&ini, this] {
-        WriteSettingText(ini, kOther, QStringLiteral("OwnHighlighting"), FOwnHighlighting);
+        pageHighlighters->SaveOwnHighlightingSetting(ini);
         FHost.Apply(TOptionsApply::OwnHighlighting, FMain);
       },
       [this, writeFile] {

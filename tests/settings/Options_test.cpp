@@ -3,6 +3,8 @@
 #include "app/uMain.h"
 #include "documents/uChild.h"
 #include "documents/uGutterClickInfo.h"
+#include "platform/highlighters/SrcWebEngine.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/ModalRunner.h"
@@ -13,6 +15,7 @@
 #include "services/uSettingsTable.h"
 #include "documents/uChildOpen.h"
 #include "settings/uOptions.h"
+#include "settings/uOptionsHighlighter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,6 +81,8 @@ private Q_SLOTS:
   void pathInsideProgramDirIsStoredRelative();
   void linkLabelsUnderlineAndOpenTheirPages();
   void documentsTakeTheSettingsLastFirst();
+  void highlighterPageReachesTheMainWindow();
+  void failedThemeWriteJoinsTheOneMessage();
   void gutterInformationOpensTheEditorPage();
 
 private:
@@ -216,6 +221,7 @@ void OptionsTest::okWritesEveryKeyWithItsDefault() {
   QCOMPARE(QString::fromUtf8(FileBytes(ConfigFile())), expected);
   // The main window takes each part in the save's order.
   const QList<TOptionsApply> order = {
+      TOptionsApply::HighlighterTheme,
       TOptionsApply::Highlighting, TOptionsApply::OwnHighlighting, TOptionsApply::LocalFolders,
       TOptionsApply::Extensions,   TOptionsApply::Preview,         TOptionsApply::SelfDirs,
       TOptionsApply::Gutter,       TOptionsApply::General,         TOptionsApply::StartEndColors,
@@ -384,6 +390,65 @@ void OptionsTest::documentsTakeTheSettingsLastFirst() {
   // The pass runs from the last document to the first, which stays current.
   QCOMPARE(CurrentChild, FindChild(main, OpenedFileList.first()));
   QCOMPARE(ReadSettingBool(*SettingsIni, "Other", "GroupUndo"), false);
+}
+
+void OptionsTest::highlighterPageReachesTheMainWindow() {
+  TformMain main;
+  TformChild *child = OpenWrittenFile(main, FDir->filePath("page.html"), "<p>text</p>\r\n");
+  QVERIFY(child);
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *form = qobject_cast<TformOptions *>(request.Dialog);
+    if (!form)
+      return TModalReply{2};
+    TOptionsHighlighterPage *page = form->pageHighlighters;
+    page->srcHtml->FindAttribute("ML: Tag name")->SetForeground(TColor(0xC0FFEE));
+    page->comboBoxHighlightingVersionHtml->setCurrentIndex(4);
+    page->comboBoxHighlightingVersionCss->setCurrentIndex(0);
+    page->editHighlightersSmartyBegin->setText("{{");
+    form->SaveAndApplyOptions(true);
+    return TModalReply{1};
+  });
+  main.DoOpenOptions();
+  // The open document's highlighter is the main window's, both views' copies included.
+  QCOMPARE(child->srcEdit->Highlighter()->FindAttribute("ML: Tag name")->Foreground(), TColor(0xC0FFEE));
+  QCOMPARE(main.srcHtmlExtra->FindAttribute("ML: Tag name")->Foreground(), TColor(0xC0FFEE));
+  QCOMPARE(TMemIniFile(UserDataPath("highlighters/standard/html_php_css_js.dat"))
+               .ReadInteger("ML: Tag name", "Foreground", -1),
+           0xC0FFEE);
+  QCOMPARE(ReadSettingInt(*SettingsIni, "Other", "HighlightingVersionHtml"), 4);
+  QCOMPARE(ReadSettingInt(*SettingsIni, "Other", "HighlightingVersionCss"), 0);
+  QCOMPARE(ReadSettingText(*SettingsIni, "Other", "HighlightingSmartyBegin"), QString("{{"));
+  QVERIFY(main.srcWebEngine->XmlMode());
+  QCOMPARE(main.srcWebEngine->HtmlVersion(), int(whvHtml5));
+  QCOMPARE(main.srcWebEngine->CssVersion(), int(wcvCss1));
+  QCOMPARE(main.FHighlightingVersionHtml, 4);
+  QCOMPARE(main.srcSmarty->SmartyBegin(), QString("{{"));
+}
+
+void OptionsTest::failedThemeWriteJoinsTheOneMessage() {
+  const QString locals = UserDataPath("data/locals.dat");
+  const QString sql = UserDataPath("highlighters/standard/sql.dat");
+  for (const QString &blocked : {locals, sql}) {
+    QFile::remove(blocked);
+    QVERIFY(QDir().mkpath(blocked));
+  }
+  TRecordingHost host(ConfigFile());
+  TformOptions form(host);
+  form.FormCreate();
+  form.show();
+  form.pageHighlighters->srcHtml->FindAttribute("ML: Tag name")->SetForeground(TColor(0xC0FFEE));
+  form.buttonOk->click();
+  QCOMPARE(FRequests.size(), 1);
+  QVERIFY(FRequests[0].Text.contains(QDir::toNativeSeparators(sql)));
+  QVERIFY(FRequests[0].Text.contains(QDir::toNativeSeparators(locals)));
+  // The theme files before the blocked one were written and the main window still loads the theme.
+  QCOMPARE(TMemIniFile(UserDataPath("highlighters/standard/html_php_css_js.dat"))
+               .ReadInteger("ML: Tag name", "Foreground", -1),
+           0xC0FFEE);
+  QCOMPARE(host.Parts.first(), TOptionsApply::HighlighterTheme);
+  QCOMPARE(host.Last.HighlighterTheme, QString("standard"));
+  QCOMPARE(host.Parts.last(), TOptionsApply::Php);
+  QVERIFY(form.isVisible());
 }
 
 void OptionsTest::gutterInformationOpensTheEditorPage() {
