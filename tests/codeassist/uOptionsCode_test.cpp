@@ -9,6 +9,7 @@
 #include "services/uPaths.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -126,6 +127,10 @@ private Q_SLOTS:
     QVERIFY(!form->srcEditCode->isEnabled() && !form->checkBoxCode->isEnabled());
     QVERIFY(form->buttonCodeCategoryDelete->isEnabled() && form->buttonCodeAdd->isEnabled());
     QVERIFY(!form->buttonCodeDelete->isEnabled());
+    // The popup offers what the buttons allow, adding a category always.
+    form->DoCodePopup();
+    QVERIFY(form->popupCodeAddCategory->isVisible() && form->popupCodeDeleteCategory->isVisible());
+    QVERIFY(form->popupCodeAddCode->isVisible() && !form->popupCodeDeleteCode->isVisible());
   }
 
   void aSlotWithoutShortcutIsKept() {
