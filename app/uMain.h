@@ -218,6 +218,16 @@ public:
   // The selected special character's HTML entity into the document.
   void InsertSpecialChar();
   QAction *popupCodeOptionsClipboard = nullptr;
+  // The code options dialog (codeassist/uMainOptionsCode.cpp); the Code page's popup opens it too.
+  enum class TOptionsCodeStart { Plain, Edit, NewCategory, NewCode };
+  void ConnectOptionsCode();
+  void DoOpenOptionsCode();
+  void DoEditCode();
+  void DoNewCodeCategory();
+  void DoNewCodeCode();
+  void OpenOptionsCode(TOptionsCodeStart start);
+  void FillSpecialCharsList();
+  QAction *popupCodeOptionsNewCategory = nullptr, *popupCodeOptionsNewCode = nullptr, *popupCodeOptionsEdit = nullptr;
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
   // Highlighter themes and versions (settings/uMainHighlighterOptions.cpp):

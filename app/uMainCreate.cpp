@@ -1,5 +1,6 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
+#include "codeassist/uCodeTree.h"
 #include "services/hvImageListView.h"
 #include "workspace/ShellCtrls.h"
 
@@ -413,22 +414,13 @@ void TformMain::StepSplitLists() {
   SplitKeyValueList(HtmlParamTags, HtmlParamLists);
   SplitKeyValueList(HtmlAttributeNames, HtmlAttributeValues);
   SplitKeyValueList(CssAttributeNames, CssAttributeValues);
-  HtmlTagItems.clear();
-  HtmlTagItems.reserve(HtmlTagSnippets.size());
-  for (const QString &snippet : HtmlTagSnippets)
-    HtmlTagItems << HtmlTagItem(snippet);
+  RebuildHtmlTagItems();
+  FillSpecialCharsList();
+}
+
+void TformMain::FillSpecialCharsList() {
   listViewSpecialChars->clear();
-  QList<QTreeWidgetItem *> rows;
-  rows.reserve(SpecialChars.size());
-  for (const QString &line : SpecialChars) {
-    const QStringList fields = line.split(kRecordSeparator);
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, fields.value(0));
-    item->setText(1, fields.value(2));
-    item->setText(2, fields.value(1));
-    rows << item;
-  }
-  listViewSpecialChars->addTopLevelItems(rows);
+  listViewSpecialChars->addTopLevelItems(SpecialCharRows(SpecialChars));
 }
 
 void TformMain::StepHighlighters() {

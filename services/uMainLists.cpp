@@ -46,3 +46,10 @@ QString HtmlTagItem(const QString &snippet) {
     shown.replace(cursor, 8, QStringLiteral("\\style{+B}|\\style{-B}"));
   return QStringLiteral("\\style{+B}") + name + QStringLiteral("\\style{-B}\\column{}") + shown;
 }
+
+void RebuildHtmlTagItems() {
+  HtmlTagItems.clear();
+  HtmlTagItems.reserve(HtmlTagSnippets.size());
+  for (const QString &snippet : HtmlTagSnippets)
+    HtmlTagItems << HtmlTagItem(snippet);
+}

@@ -59,3 +59,5 @@ void SplitKeyValueList(QStringList &keys, QStringList &values);
 // The completion item of one tag snippet: the tag name in bold, a column
 // break and the snippet with its first "$cursor$" shown as a bold "|".
 QString HtmlTagItem(const QString &snippet);
+// HtmlTagItems made again from HtmlTagSnippets.
+void RebuildHtmlTagItems();
