@@ -130,6 +130,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectEditCommands();
   ConnectInsertCommands();
   ConnectCodeSnippets();
+  ConnectCodeLib();
   ConnectWebInsertCommands();
   ConnectIncludeCommands();
   ConnectInspector();
