@@ -470,6 +470,20 @@ private Q_SLOTS:
     QCOMPARE(SettingsIni->ReadInteger("CodeLib", "Height", 0), 700);
     QVERIFY(SettingsIni->ReadBool("CodeLib", "SetPos", false));
   }
+
+  void closingTheProgramWritesTheOpenLibrary() {
+    WriteLibrary("");
+    {
+      TformMain main;
+      main.show();
+      main.actionCodeLib->trigger();
+      FSteps << EditAnswer("kept", "k", "x");
+      formCodeLib->DoAdd();
+      QVERIFY(main.close());
+      QVERIFY(!formCodeLib);
+    }
+    QCOMPARE(ReadBytes(CodeLibFileName()), QByteArray("kept$~separator~$k$~separator~$x\r\n"));
+  }
 };
 
 QTEST_MAIN(CodeLibTest)
