@@ -123,6 +123,7 @@ TformCodeLib::TformCodeLib(const TCodeLibHost &host, QWidget *parent)
   multiLanguage->Loaded();
   listView->setHeaderLabels({multiLanguage->GetString(QStringLiteral("ListView_Description"), QStringLiteral("Beschreibung")),
                              multiLanguage->GetString(QStringLiteral("ListView_Category"), QStringLiteral("Kategorie"))});
+  listView->setColumnWidth(0, 260);
   for (const TCodeLibEntry &entry : LoadCodeLib(CodeLibFileName()))
     listView->addTopLevelItem(new TCodeLibItem(entry));
   if (SettingsIni)
