@@ -24,6 +24,7 @@ struct TBufferCoord;
 struct TBrowserPreviewHost;
 struct TFtpOptions;
 struct TCodeTemplateHooks;
+struct TCodeLibHost;
 struct TFtpListItem;
 class EFtpError;
 class TFtpClient;
@@ -217,6 +218,11 @@ public:
   bool CodeTreeKeyDown(QObject *watched, const QKeyEvent *event);
   // The selected special character's HTML entity into the document.
   void InsertSpecialChar();
+  // The code library window (codeassist/uMainCodeLib.cpp); a snippet it adds rebuilds slots, tree and menu.
+  void ConnectCodeLib();
+  TCodeLibHost CodeLibHost();
+  void DoOpenCodeLib();
+  void CodeSnippetsChanged();
   QAction *popupCodeOptionsClipboard = nullptr;
   // The code options dialog (codeassist/uMainOptionsCode.cpp); the Code page's popup opens it too.
   enum class TOptionsCodeStart { Plain, Edit, NewCategory, NewCode };

@@ -1,6 +1,7 @@
 // The main window's shut-down: every list and setting written back, failures reported together.
 #include "app/uMain.h"
 
+#include "codeassist/uCodeLib.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/DocumentHost.h"
 #include "platform/text/ProgramFiles.h"
@@ -104,6 +105,12 @@ bool TformMain::FormClose() {
   }
   FClosed = true;
   CloseFtpSession();
+  // The library's rows are its only copy: they are written before the window goes with the program.
+  if (formCodeLib) {
+    if (!formCodeLib->SaveEntries())
+      AddFailure(failures, QStringLiteral("data/codelib.dat"));
+    delete formCodeLib;
+  }
 
   TrimHistory(comboBoxSearch);
   TrimHistory(comboBoxReplace);

@@ -131,6 +131,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectInsertCommands();
   ConnectCodeSnippets();
   ConnectOptionsCode();
+  ConnectCodeLib();
   ConnectWebInsertCommands();
   ConnectIncludeCommands();
   ConnectInspector();
