@@ -742,6 +742,8 @@ void TformChild::srcEditEnter(TCustomSrcEdit *view) {
     srcCompleteParams->SetEditor(view);
   if (srcCompleteTemp)
     srcCompleteTemp->SetEditor(view);
+  if (TDocumentHost *host = DocumentHost())
+    host->AttachAutoComplete(view);
 }
 
 bool TformChild::eventFilter(QObject *watched, QEvent *event) {
@@ -793,6 +795,8 @@ void TformChild::FormActivate() {
   ShowCaretPosition();
   HostStatusText(3, FileTypeText(FFileType));
   HostStatusText(2, FileFormatText(GetFileFormat()));
+  if (host)
+    host->AttachAutoComplete(GetActiveEditor());
   ShowInsertMode();
   const bool modified = srcEdit->Modified() || NotesShown();
   HostSaveEnabled(modified);
