@@ -759,7 +759,8 @@ bool TformChild::eventFilter(QObject *watched, QEvent *event) {
       return true;
     // Ctrl combinations type nothing (Ctrl+Space opens a list, it is no typed blank).
     const bool control = (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
-    if (!key->text().isEmpty() && !control) {
+    // X11 gives Ctrl+Alt+Space the text NUL: no character, and not one the typing aids took.
+    if (!key->text().isEmpty() && !control && !key->text().at(0).isNull()) {
       QChar typed = key->text().at(0);
       srcEditKeyPress(typed);
       if (typed.isNull())

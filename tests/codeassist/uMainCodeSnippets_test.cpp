@@ -331,6 +331,9 @@ private Q_SLOTS:
     TformMain main;
     TformChild *child = Open(main);
     QVERIFY(child);
+    // An active window, so that the window's shortcuts compete for the key as they do for a user.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
     main.FAutoCompleteList = {"lnk", "|a link", "=<a href=\"$var:url$\">$cursor$</a>"};
     main.FAutoCompletion = autoCompletion;
     int asked = 0;
@@ -338,10 +341,21 @@ private Q_SLOTS:
     TCustomSrcEdit *view = child->GetActiveEditor();
     view->SetText(QStringLiteral("x lnk"));
     view->SetCaretXY(BufferCoord(6, 1));
-    QFocusEvent focus(QEvent::FocusIn);
-    QApplication::sendEvent(view, &focus);
+    // The list and the switch are taken when a view gets the focus.
+    main.editCode->setFocus();
+    QTRY_VERIFY(main.editCode->hasFocus());
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
     QCOMPARE(main.srcAutoComplete->Editor(), autoCompletion ? view : nullptr);
-    QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
+    // Through the window, as a user's key comes: the window's shortcuts see it first.
+    QTest::keyClick(main.windowHandle(), Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
+    if (autoCompletion && answered) {
+      // X11 gives the key the text NUL, which is no typed character.
+      view->SetText(QStringLiteral("x lnk"));
+      view->SetCaretXY(BufferCoord(6, 1));
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier, QString(QChar(0)));
+      QApplication::sendEvent(view, &press);
+    }
     QCOMPARE(view->Text().trimmed(), text);
     if (autoCompletion)
       QCOMPARE(view->CaretX(), caretX);
