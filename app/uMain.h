@@ -25,6 +25,7 @@ struct TBrowserPreviewHost;
 struct TFtpOptions;
 struct TCodeTemplateHooks;
 struct TCodeLibHost;
+class TSrcAutoComplete;
 struct TFtpListItem;
 class EFtpError;
 class TFtpClient;
@@ -213,7 +214,7 @@ public:
   void InsertCode(int line);
   void InsertCodeIntoClipboard();
   int SelectedCodeSnippet() const;
-  TCodeTemplateHooks CodeTemplateHooks(TformChild *child);
+  TCodeTemplateHooks CodeTemplateHooks(TCustomSrcEdit *view);
   void ConnectCodeSnippets();
   bool CodeTreeKeyDown(QObject *watched, const QKeyEvent *event);
   // The selected special character's HTML entity into the document.
@@ -234,6 +235,14 @@ public:
   void OpenOptionsCode(TOptionsCodeStart start);
   void FillSpecialCharsList();
   QAction *popupCodeOptionsNewCategory = nullptr, *popupCodeOptionsNewCode = nullptr, *popupCodeOptionsEdit = nullptr;
+  // The Code page's search, tab set and search command (codeassist/uMainCodeSnippets.cpp).
+  void GotoCode();
+  void DoChangeCode(int index);
+  void actionSearchCodeExecute();
+  // Templates typed in the editor (codeassist/uMainCodeSnippets.cpp): `value` is the template,
+  // `token` the typed name; a cancelled expansion gives back the name.
+  void AutoCompleteBeforeInsert(TSrcAutoComplete *sender, QString &value, const QString &token);
+  TSrcAutoComplete *srcAutoComplete = nullptr;
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
   // Highlighter themes and versions (settings/uMainHighlighterOptions.cpp):
@@ -783,6 +792,7 @@ public:
   QString NotesExportFolder() const override;
   // The template hint in the quick-information window, when FAutoCompleteList names the word.
   void ShowTemplateHint(const QString &word) override;
+  void AttachAutoComplete(TCustomSrcEdit *view) override;
   bool IsActiveDocument(const TformChild &child) const override;
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   void DoExport();
@@ -1336,6 +1346,7 @@ public:
   // Page controls and their pages.
   QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
   QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageProject = nullptr, *pageCode = nullptr;
+  QWidget *panelCodeA = nullptr;
   QWidget *pageSearch = nullptr, *pageFunctions = nullptr, *pageClipboard = nullptr, *pageInspector = nullptr;
   QWidget *pageColor = nullptr, *pageRibbons1 = nullptr, *pageRibbons2 = nullptr, *pageRibbons3 = nullptr;
   QWidget *pageRibbons4 = nullptr, *pageRibbons5 = nullptr, *pageRibbons6 = nullptr, *pageRibbons7 = nullptr;

@@ -513,34 +513,35 @@ void TformMain::CreatePageCode() {
   pageCode->setWindowTitle(QStringLiteral("Code"));
   advTabSetCode = TabSet(pageCode, "advTabSetCode", {QStringLiteral("Code"), QStringLiteral("Sonderzeichen")});
   Add(pageCode, advTabSetCode);
-  editCode = Named<QLineEdit>(pageCode, "editCode");
+  // The snippet panel: what the tab "Code" shows, the special characters take its place.
+  panelCodeA = Named<QWidget>(pageCode, "panelCodeA");
+  auto *panelCodeALayout = new QVBoxLayout(panelCodeA);
+  panelCodeALayout->setContentsMargins(0, 0, 0, 0);
+  editCode = Named<QLineEdit>(panelCodeA, "editCode");
   editCode->setToolTip(QStringLiteral("Nach einem Code suchen"));
-  Add(pageCode, editCode);
-  checkBoxRegularExpressionCode = Named<QCheckBox>(pageCode, "checkBoxRegularExpressionCode");
+  Add(panelCodeA, editCode);
+  checkBoxRegularExpressionCode = Named<QCheckBox>(panelCodeA, "checkBoxRegularExpressionCode");
   checkBoxRegularExpressionCode->setText(QStringLiteral("Regulärer Ausdruck"));
-  Add(pageCode, checkBoxRegularExpressionCode);
+  Add(panelCodeA, checkBoxRegularExpressionCode);
   auto *codeButtons = new QHBoxLayout;
-  buttonFile = Button(pageCode, "buttonFile", QStringLiteral("Datei"));
-  buttonImage = Button(pageCode, "buttonImage", QStringLiteral("Bild"));
-  buttonColor = Button(pageCode, "buttonColor", QStringLiteral("Farbe"));
-  buttonCommentA = Button(pageCode, "buttonCommentA", QStringLiteral("//"));
-  buttonCommentB = Button(pageCode, "buttonCommentB", QStringLiteral("/* */"));
-  buttonCommentC = Button(pageCode, "buttonCommentC", QStringLiteral("<!-- -->"));
-  buttonSelText = Button(pageCode, "buttonSelText", QStringLiteral("Markierter Text"));
+  buttonFile = Button(panelCodeA, "buttonFile", QStringLiteral("Datei"));
+  buttonImage = Button(panelCodeA, "buttonImage", QStringLiteral("Bild"));
+  buttonColor = Button(panelCodeA, "buttonColor", QStringLiteral("Farbe"));
+  buttonCommentA = Button(panelCodeA, "buttonCommentA", QStringLiteral("//"));
+  buttonCommentB = Button(panelCodeA, "buttonCommentB", QStringLiteral("/* */"));
+  buttonCommentC = Button(panelCodeA, "buttonCommentC", QStringLiteral("<!-- -->"));
+  buttonSelText = Button(panelCodeA, "buttonSelText", QStringLiteral("Markierter Text"));
   for (QPushButton *button : {buttonFile, buttonImage, buttonColor, buttonCommentA, buttonCommentB, buttonCommentC,
                               buttonSelText})
     codeButtons->addWidget(button);
-  static_cast<QVBoxLayout *>(pageCode->layout())->addLayout(codeButtons);
-  treeViewCode = TreeView(pageCode, "treeViewCode");
-  Add(pageCode, treeViewCode);
+  panelCodeALayout->addLayout(codeButtons);
+  treeViewCode = TreeView(panelCodeA, "treeViewCode");
+  Add(panelCodeA, treeViewCode);
+  Add(pageCode, panelCodeA);
   listViewSpecialChars = ListView(pageCode, "listViewSpecialChars",
                                   {QStringLiteral("Code"), QStringLiteral("HTML"), QStringLiteral("Zeichen")});
   Add(pageCode, listViewSpecialChars);
   listViewSpecialChars->hide();
-  connect(advTabSetCode, &QTabBar::currentChanged, this, [this](int index) {
-    treeViewCode->setVisible(index == 0);
-    listViewSpecialChars->setVisible(index == 1);
-  });
 }
 
 // Colour page (tag 8).

@@ -4,6 +4,7 @@
 #include "codeassist/uCodeItem.h"
 #include "codeassist/uCodeThread.h"
 #include "codeassist/uPHPInspector.h"
+#include "codeassist/uSearchMarkDelegate.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
@@ -21,43 +22,16 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
 // Indexes into FTreeViewCodeTexts (the order the captions are read in at start-up).
 enum { ctHtml = 0, ctFunctions = 1, ctInterfaces = 2, ctVariables = 3, ctConstants = 4, ctClasses = 5,
        ctIncludes = 6, ctCss = 7, ctComments = 8 };
-
-// Draws the code browser's nodes with the search marks.
-class TCodeBrowserDelegate : public QStyledItemDelegate {
-public:
-  TCodeBrowserDelegate(QTreeWidget *tree, QLineEdit *search) : QStyledItemDelegate(tree), FTree(tree), FSearch(search) {}
-
-protected:
-  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
-    if (!CodeBrowserNodeMarked(option->text, FSearch->text()))
-      return;
-    option->font.setUnderline(true);
-    if (!(option->state & QStyle::State_Selected)) {
-      option->palette.setColor(QPalette::Text, Qt::red);
-    } else if (!FTree->hasFocus()) {
-      option->state &= ~QStyle::State_Selected;
-      option->backgroundBrush = option->palette.button();
-      option->palette.setColor(QPalette::Text, option->palette.color(QPalette::ButtonText));
-    }
-  }
-
-private:
-  QTreeWidget *FTree;
-  QLineEdit *FSearch;
-};
 
 // F5 in the tree rebuilds it; the key is taken before any window-wide shortcut sees it.
 class TCodeBrowserKeys : public QObject {
@@ -194,7 +168,7 @@ void TformMain::ConnectCodeBrowser() {
   FCodeThread = new TCodeAnalyses(this);
   treeViewCodeBrowser->setRootIsDecorated(false);
   treeViewCodeBrowser->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  treeViewCodeBrowser->setItemDelegate(new TCodeBrowserDelegate(treeViewCodeBrowser, editCodeBrowser));
+  treeViewCodeBrowser->setItemDelegate(new TSearchMarkDelegate(treeViewCodeBrowser, editCodeBrowser));
   treeViewCodeBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
   treeViewCodeBrowser->installEventFilter(new TCodeBrowserKeys(this, [this] { DoExecuteBrowseCode(); }));
 
@@ -553,16 +527,7 @@ void TformMain::DoExecuteBrowseCode() {
 }
 
 void TformMain::GotoCodeBrowserEntry() {
-  const QString search = editCodeBrowser->text();
-  QTreeWidgetItem *found = nullptr;
-  if (search.isEmpty()) {
-    found = treeViewCodeBrowser->topLevelItem(0);
-  } else {
-    for (QTreeWidgetItemIterator it(treeViewCodeBrowser); *it && !found; ++it)
-      if ((*it)->text(0).contains(search, Qt::CaseInsensitive))
-        found = *it;
-  }
-  if (found) {
+  if (QTreeWidgetItem *found = FirstMarkedNode(treeViewCodeBrowser, editCodeBrowser->text())) {
     treeViewCodeBrowser->setCurrentItem(found);
     if (found->parent())
       SetExpandedAll(found->parent(), true);

@@ -2,8 +2,11 @@
 #include "app/uMain.h"
 #include "codeassist/uCodeTemplate.h"
 #include "codeassist/uReplaceVars.h"
+#include "codeassist/uSearchMarkDelegate.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
+#include "editor/SrcEdit.h"
+#include "platform/completion/SrcAutoComplete.h"
 #include "platform/text/LineRecord.h"
 #include "services/uMainLists.h"
 
@@ -11,7 +14,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QTabBar>
 #include <QTreeWidget>
 
 namespace {
@@ -67,7 +73,7 @@ void TformMain::BuildCodeSnippetMenu() {
   }
 }
 
-TCodeTemplateHooks TformMain::CodeTemplateHooks(TformChild *child) {
+TCodeTemplateHooks TformMain::CodeTemplateHooks(TCustomSrcEdit *view) {
   TCodeTemplateHooks hooks;
   hooks.AskVariables = [this](const QStringList &names, const QString &preview, QStringList &values) {
     return AskTemplateVariables(this, names, preview, values);
@@ -79,7 +85,8 @@ TCodeTemplateHooks TformMain::CodeTemplateHooks(TformChild *child) {
       link = CompletionLinkDialog();
       return link != QLatin1String("$cancel$");
     };
-  hooks.SelectedText = [child] { return child->GetActiveEditor()->SelText(); };
+  QPointer<TCustomSrcEdit> selectionView(view);
+  hooks.SelectedText = [selectionView] { return selectionView ? selectionView->SelText() : QString(); };
   return hooks;
 }
 
@@ -96,7 +103,7 @@ void TformMain::InsertCode(int line) {
   if (!child || line < 0 || line >= CodeSnippets.size())
     return;
   const TCodeTemplateResult expanded =
-      ExpandCodeTemplate(SnippetCode(CodeSnippets[line]), TCodeTemplateMode::Insert, CodeTemplateHooks(child));
+      ExpandCodeTemplate(SnippetCode(CodeSnippets[line]), TCodeTemplateMode::Insert, CodeTemplateHooks(child->GetActiveEditor()));
   if (!expanded.Cancelled)
     InsertText(expanded.Text, expanded.CursorPos, false);
 }
@@ -107,7 +114,7 @@ void TformMain::InsertCodeIntoClipboard() {
   if (!child || line < 0 || line >= CodeSnippets.size())
     return;
   const TCodeTemplateResult expanded =
-      ExpandCodeTemplate(SnippetCode(CodeSnippets[line]), TCodeTemplateMode::Clipboard, CodeTemplateHooks(child));
+      ExpandCodeTemplate(SnippetCode(CodeSnippets[line]), TCodeTemplateMode::Clipboard, CodeTemplateHooks(child->GetActiveEditor()));
   if (!expanded.Cancelled)
     QApplication::clipboard()->setText(expanded.Text);
 }
@@ -122,6 +129,52 @@ void TformMain::ConnectCodeSnippets() {
           [this](const QPoint &at) { popupCodeOptions->popup(treeViewCode->viewport()->mapToGlobal(at)); });
   treeViewCode->installEventFilter(this);
   connect(listViewSpecialChars, &QTreeWidget::itemDoubleClicked, this, &TformMain::InsertSpecialChar);
+  treeViewCode->setItemDelegate(new TSearchMarkDelegate(treeViewCode, editCode));
+  connect(editCode, &QLineEdit::textChanged, this, &TformMain::GotoCode);
+  connect(advTabSetCode, &QTabBar::currentChanged, this, &TformMain::DoChangeCode);
+  connect(actionSearchCode, &QAction::triggered, this, &TformMain::actionSearchCodeExecute);
+  srcAutoComplete = new TSrcAutoComplete(this);
+  srcAutoComplete->setObjectName(QStringLiteral("srcAutoComplete"));
+  srcAutoComplete->OnBeforeInsert = [this](TSrcAutoComplete *sender, QString &value, const QString &token) {
+    AutoCompleteBeforeInsert(sender, value, token);
+  };
+}
+
+void TformMain::GotoCode() {
+  if (QTreeWidgetItem *found = FirstMarkedNode(treeViewCode, editCode->text())) {
+    treeViewCode->setCurrentItem(found);
+    if (found->parent())
+      found->parent()->setExpanded(true);
+    treeViewCode->scrollToItem(found);
+  }
+  treeViewCode->viewport()->update();
+}
+
+void TformMain::DoChangeCode(int index) {
+  panelCodeA->setVisible(index == 0);
+  listViewSpecialChars->setVisible(index != 0);
+}
+
+void TformMain::actionSearchCodeExecute() {
+  ShowPageInView(pageCode);
+  advTabSetCode->setCurrentIndex(0);
+  if (editCode->isEnabled())
+    editCode->setFocus();
+}
+
+void TformMain::AttachAutoComplete(TCustomSrcEdit *view) {
+  // The options and the shortcut editor may have changed the list or the key since the last focus.
+  srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
+  if (srcAutoComplete->AutoCompleteList() != FAutoCompleteList)
+    srcAutoComplete->SetAutoCompleteList(FAutoCompleteList);
+  srcAutoComplete->SetEditor(FAutoCompletion ? view : nullptr);
+}
+
+void TformMain::AutoCompleteBeforeInsert(TSrcAutoComplete *sender, QString &value, const QString &token) {
+  const TCodeTemplateResult expanded =
+      ExpandCodeTemplate(value, TCodeTemplateMode::AutoComplete, CodeTemplateHooks(sender->Editor()));
+  // Replaced by itself, the typed name stays as it was.
+  value = expanded.Cancelled ? token : expanded.Text;
 }
 
 void TformMain::InsertSpecialChar() {

@@ -22,6 +22,7 @@ void SetDocumentHost(TDocumentHost *host) { RegisteredHost = host; }
 QString TDocumentHost::NotesExportFolder() const { return QString(); }
 bool TDocumentHost::PrintList(const QStringList &, const QString &) { return false; }
 void TDocumentHost::ShowTemplateHint(const QString &) {}
+void TDocumentHost::AttachAutoComplete(TCustomSrcEdit *) {}
 bool TDocumentHost::InspectorShown() const { return false; }
 
 bool TDocumentHost::SelectionDirect() const { return StoredSelectionDirect(); }

@@ -71,6 +71,8 @@ public:
   // A template of that name exists: the quick-information window shows it as the
   // template hint (nothing without a main window).
   virtual void ShowTemplateHint(const QString &word);
+  // The focused view gets the template expansion of the main window (nothing without one).
+  virtual void AttachAutoComplete(TCustomSrcEdit *view);
   // Whether the tag inspector is the shown page of a visible page control (never without a main window).
   virtual bool InspectorShown() const;
   // The tag inspector shows the tag at the caret of the document's active view.

@@ -742,6 +742,8 @@ void TformChild::srcEditEnter(TCustomSrcEdit *view) {
     srcCompleteParams->SetEditor(view);
   if (srcCompleteTemp)
     srcCompleteTemp->SetEditor(view);
+  if (TDocumentHost *host = DocumentHost())
+    host->AttachAutoComplete(view);
 }
 
 bool TformChild::eventFilter(QObject *watched, QEvent *event) {
@@ -757,7 +759,8 @@ bool TformChild::eventFilter(QObject *watched, QEvent *event) {
       return true;
     // Ctrl combinations type nothing (Ctrl+Space opens a list, it is no typed blank).
     const bool control = (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
-    if (!key->text().isEmpty() && !control) {
+    // X11 gives Ctrl+Alt+Space the text NUL: no character, and not one the typing aids took.
+    if (!key->text().isEmpty() && !control && !key->text().at(0).isNull()) {
       QChar typed = key->text().at(0);
       srcEditKeyPress(typed);
       if (typed.isNull())
@@ -793,6 +796,8 @@ void TformChild::FormActivate() {
   ShowCaretPosition();
   HostStatusText(3, FileTypeText(FFileType));
   HostStatusText(2, FileFormatText(GetFileFormat()));
+  if (host)
+    host->AttachAutoComplete(GetActiveEditor());
   ShowInsertMode();
   const bool modified = srcEdit->Modified() || NotesShown();
   HostSaveEnabled(modified);

@@ -121,7 +121,7 @@ void TformMain::DoEditorInsert(int index) {
   const QString text = SnippetCode(record);
   if (text.isEmpty())
     return;
-  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, CodeTemplateHooks(child));
+  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, CodeTemplateHooks(child->GetActiveEditor()));
   if (!expanded.Cancelled)
     InsertText(expanded.Text, expanded.CursorPos, false);
 }

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "documents/uChild.h"
+#include "platform/completion/SrcAutoComplete.h"
 #include "platform/completion/SrcCompletionProposal.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
@@ -80,6 +81,8 @@ void TformMain::SaveShortcuts(QString &failures) {
 }
 
 void TformMain::ApplyCompletionShortCuts() {
+  if (srcAutoComplete)
+    srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
   if (!mdiArea)
     return;
   for (QMdiSubWindow *window : mdiArea->subWindowList())

@@ -273,13 +273,16 @@ void SidePanelsTest::filterFieldStepsThroughTreeInFlatOrder() {
   auto *php = new QTreeWidgetItem(main.treeViewCode, {QStringLiteral("PHP")});
   auto *loop = new QTreeWidgetItem(php, {QStringLiteral("for-Schleife")});
   auto *table = new QTreeWidgetItem(php, {QStringLiteral("Tabelle ausgeben")});
-  main.treeViewCode->setCurrentItem(html);
+  // The text first: typing it selects its first match, the node chosen here then stands.
   main.editCode->setText(QStringLiteral("tabelle"));
+  main.treeViewCode->setCurrentItem(html);
   QTest::keyClick(main.editCode, Qt::Key_Down);
   QCOMPARE(main.treeViewCode->currentItem()->text(0), QStringLiteral("Tabelle"));
+  php->setExpanded(false);
   QTest::keyClick(main.editCode, Qt::Key_Down);
   QCOMPARE(main.treeViewCode->currentItem(), table);  // inside a collapsed branch too
   main.editCode->setText(QStringLiteral("SCHLEIFE"));
+  main.treeViewCode->setCurrentItem(table);
   QTest::keyClick(main.editCode, Qt::Key_Up);
   QCOMPARE(main.treeViewCode->currentItem(), loop);
 }
