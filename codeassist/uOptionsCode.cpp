@@ -1,5 +1,7 @@
 // The code options dialog "Code": its pages and controls, and loading the copies it edits.
 #include "codeassist/uOptionsCode.h"
+#include "codeassist/uReplaceVars.h"
+#include "platform/highlighters/SrcHvVarsHighlighter.h"
 
 #include "editor/SrcEdit.h"
 #include "platform/text/LineRecord.h"
@@ -84,7 +86,8 @@ TformOptionsCode::TformOptionsCode(TOptionsCodeHost &host, QWidget *parent) : QD
   ConnectControls();
 }
 
-TformOptionsCode::~TformOptionsCode() = default;
+// The view must not keep the highlighter past its end.
+TformOptionsCode::~TformOptionsCode() { srcEditCode->SetHighlighter(nullptr); }
 
 void TformOptionsCode::CreatePageCode() {
   pageCodeCode = Named<QWidget>(this, "pageCodeCode");
@@ -101,6 +104,9 @@ void TformOptionsCode::CreatePageCode() {
   editCode = Named<QLineEdit>(pageCodeCode, "editCode");
   labelCode = Label(pageCodeCode, "labelCode", QStringLiteral("Beschreibung:"), editCode);
   srcEditCode = Named<TSrcEdit>(pageCodeCode, "srcEditCode");
+  FCodeHighlighter = std::make_unique<TSrcHvVarsSrc>();
+  SetTemplateHighlighting(*FCodeHighlighter);
+  srcEditCode->SetHighlighter(FCodeHighlighter.get());
   labelSrcEditCode = Label(pageCodeCode, "labelSrcEditCode", QStringLiteral("Einzufügender Text:"));
   buttonCodeColor = Button(pageCodeCode, "buttonCodeColor", QStringLiteral("$color$"));
   buttonCodeCursor = Button(pageCodeCode, "buttonCodeCursor", QStringLiteral("$cursor$"));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -56,6 +57,8 @@ protected:
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
 };
+
+class TSrcHvVarsSrc;
 
 // "Code": edits copies of the snippet tree, the auto-complete templates, the
 // special characters and five completion files; nothing is shared before OK.
@@ -154,4 +157,5 @@ private:
   TCodeTree FTree;
   int FSpecialCharRow = -1;
   QString FShownAutoCompleteName;  // the entry's name as last shown or stored
+  std::unique_ptr<TSrcHvVarsSrc> FCodeHighlighter;  // colours the placeholders in srcEditCode
 };
