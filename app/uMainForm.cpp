@@ -146,6 +146,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectClipboardCommands();
   ConnectRibbonCommands();
   ConnectCheckCommands();
+  ConnectRulerCommands();
   ConnectCodeBrowser();
   ConnectFunctionsPage();
   ConnectLookups();
