@@ -1,64 +1,44 @@
-// The gutter marks and the overview rulers of a 1,000,000-line document with 100,000 search hits.
+// The gutter marks and the overview rulers of a 1,000,000-line document with 100,000 search hits in the main window.
 #include "BenchMain.h"
 
+#include "app/uMain.h"
 #include "documents/uChild.h"
-#include "services/uSettingsIni.h"
+#include "documents/uChildOpen.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalRunner.h"
+#include "services/uPaths.h"
+#include "webtools/uSearchResult.h"
 
-#include <memory>
+#include <QTemporaryDir>
 
 namespace {
 
 constexpr int kLines = 1000000;
 constexpr int kHits = 100000;
 
-// The main window's side as far as the rulers ask: 100,000 hits, one every ten lines.
-struct TBenchHost : TDocumentHost {
-  void SetOpenedFileMark(int, const QString &, const QString &, bool) override {}
-  void SelectOpenedFile(int) override {}
-  void SetStatusText(int, const QString &) override {}
-  void SetSaveEnabled(bool) override {}
-  void ActivateButtons(bool, bool) override {}
-  bool EditorCommandsEnabled() const override { return true; }
-  bool HasActiveDocument() const override { return true; }
-  QString LastActivatedFile() const override { return {}; }
-  void SetLastActivatedFile(const QString &) override {}
-  void RefreshDocumentPanels(TformChild *) override {}
-  void UpdateUndoCommands() override {}
-  void ShowColumnMode(bool) override {}
-  void ShowCaretLine(int) override {}
-  void UpdateSelectionCommands() override {}
-  void UpdatePasteCommands() override {}
-  void DoPaste() override {}
-  QMenu *EditorPopupMenu() const override { return nullptr; }
-  bool CloseDocumentWindow(TformChild &) override { return true; }
-  void GutterClick(TformChild &, TCustomSrcEdit *, Qt::MouseButton, int, int) override {}
-  void ColumnSelectionOff() override {}
-  std::vector<TRulerSourceItem> RulerSourceItems(const TformChild &, int) const override {
-    std::vector<TRulerSourceItem> items;
-    items.reserve(kHits);
-    for (int i = 0; i < kHits; ++i)
-      items.push_back({1 + i * (kLines / kHits), QStringLiteral("needle")});
-    return items;
-  }
-};
-
-TBenchHost *Host = nullptr;
-
+// A new document in the main window with 100,000 search hits in its node, one every ten lines.
 TformChild &Document() {
-  static std::unique_ptr<TformChild> child = [] {
-    auto document = std::make_unique<TformChild>();
-    QString text;
-    text.reserve(kLines * 14);
-    for (int n = 1; n <= kLines; ++n)
-      text += QStringLiteral("line %1\n").arg(n);
-    document->srcEdit->SetText(text);
-    document->resize(600, 800);
-    document->show();
-    document->RulerSource = rsSearch;
-    document->MarkSource = rsSearch;
-    QCoreApplication::processEvents();
-    return document;
-  }();
+  static TformMain *main = nullptr;
+  static TformChild *child = nullptr;
+  if (child)
+    return *child;
+  main = new TformMain;
+  main->resize(1200, 900);
+  main->show();
+  main->NewFile();
+  child = ActiveChild(*main);
+  QString text;
+  text.reserve(kLines * 14);
+  for (int n = 1; n <= kLines; ++n)
+    text += QStringLiteral("line %1\n").arg(n);
+  child->srcEdit->SetText(text);
+  const int file = main->searchResults->AddFile(child->FileName());
+  for (int i = 0; i < kHits; ++i)
+    main->searchResults->AddResult(file, {1 + i * (kLines / kHits), 1, 0, 6, QStringLiteral("needle")},
+                                   QStringLiteral("needle"));
+  child->RulerSource = rsSearch;
+  child->MarkSource = rsSearch;
+  QCoreApplication::processEvents();
   return *child;
 }
 
@@ -98,8 +78,10 @@ BENCHMARK(BM_PaintRulerView)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv) {
   return RunQtBenchmarks(argc, argv, [] {
-    SettingsIni = new TMemIniFile();
-    Host = new TBenchHost;
-    SetDocumentHost(Host);
+    static QTemporaryDir data;
+    SetProgramDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
+    SetUserDataDir(data.filePath(QStringLiteral("Halvetra - Morvanti")));
+    CopyOriginalsToDataFolder();
+    SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   });
 }

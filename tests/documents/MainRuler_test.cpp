@@ -83,9 +83,7 @@ class MainRulerTest : public QObject {
 private Q_SLOTS:
   void init() {
     FDir = std::make_unique<QTemporaryDir>();
-    SetProgramDir(HV_TEST_PROGRAM_DIR);
-    SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-    QVERIFY(CopyOriginalsToDataFolder());
+    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
     // The CSS check knows properties from the web highlighter's word lists.
     TSrcWebEngine::SetDataFolder(ProgramDir() + QStringLiteral("originals/data/"));
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
