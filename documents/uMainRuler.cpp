@@ -56,6 +56,9 @@ void TformMain::popupPaintBoxPopup() {
   const TformChild *child = ActiveChild(*this);
   popupPaintBoxAll->setEnabled(child && !child->RulerWholeDocument);
   popupPaintBoxSelected->setEnabled(child && child->RulerWholeDocument && child->GetActiveEditor()->SelAvail());
+  // The items carry check marks: they show the range in use, not the last click.
+  popupPaintBoxAll->setChecked(!child || child->RulerWholeDocument);
+  popupPaintBoxSelected->setChecked(child && !child->RulerWholeDocument);
 }
 
 void TformMain::popupPaintBoxRefreshClick() {

@@ -166,6 +166,14 @@ void ChildRulerTest::clickJumpsToTheLineUnderTheMouse() {
   QCOMPARE(child.srcEdit->CaretY(), 51);
   Click(child.paintBox, {10, 100}, Qt::RightButton);
   QCOMPARE(child.srcEdit->CaretY(), 51);
+  // Six lines in 500 rows: the last line ends at row 499, a click there names no line.
+  TformChild &shortDocument = Document(6);
+  shortDocument.srcEdit->SetCaretXY({1, 2});
+  QCOMPARE(shortDocument.RulerLineAtY(shortDocument.paintBox, 499), 7);
+  Click(shortDocument.paintBox, {10, 499}, Qt::LeftButton);
+  QCOMPARE(shortDocument.srcEdit->CaretY(), 2);
+  Click(shortDocument.paintBox, {10, 498}, Qt::LeftButton);
+  QCOMPARE(shortDocument.srcEdit->CaretY(), 6);
 }
 
 void ChildRulerTest::selectedRangeScalesTheRulersUntilLinesGo() {

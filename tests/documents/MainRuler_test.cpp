@@ -15,6 +15,7 @@
 #include "webtools/uSearchResult.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -248,7 +249,11 @@ void MainRulerTest::rulerMenuSwitchesBetweenWholeDocumentAndSelection() {
   QCOMPARE(main.RulerPopupMenu(), main.popupPaintBox);
   QVERIFY(main.popupPaintBoxRefresh->isEnabled());
   const auto popup = [&main] { Q_EMIT main.popupPaintBox->aboutToShow(); };
-  popup();
+  // The ruler's own context menu is the main window's ruler menu.
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), child->paintBoxExtra->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(child->paintBoxExtra, &request);
+  QVERIFY(main.popupPaintBox->isVisible());
+  main.popupPaintBox->hide();
   QVERIFY(!main.popupPaintBoxAll->isEnabled());
   QVERIFY(!main.popupPaintBoxSelected->isEnabled());
 
@@ -272,6 +277,7 @@ void MainRulerTest::rulerMenuSwitchesBetweenWholeDocumentAndSelection() {
   popup();
   QVERIFY(main.popupPaintBoxAll->isEnabled());
   QVERIFY(!main.popupPaintBoxSelected->isEnabled());
+  QVERIFY(main.popupPaintBoxSelected->isChecked() && !main.popupPaintBoxAll->isChecked());
   main.popupPaintBoxAll->trigger();
   QVERIFY(child->RulerWholeDocument);
   QVERIFY(!child->labelPaintBoxBottom->isVisibleTo(child));
