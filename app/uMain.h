@@ -504,6 +504,7 @@ public:
   void RunFilesCheck(QObject *sender);
   // The check page (webtools/uMainCheck.cpp): four checks of the active document, their lists and the tidy components.
   void ConnectCheckCommands();
+  void ConnectRulerCommands();
   QTreeWidget *CheckList(int tab) const;
   void ShowCheckPanel(int tab);
   bool BeginCheckCommand(int tab);
@@ -794,6 +795,8 @@ public:
   void ShowTemplateHint(const QString &word) override;
   void AttachAutoComplete(TCustomSrcEdit *view) override;
   bool IsActiveDocument(const TformChild &child) const override;
+  std::vector<TRulerSourceItem> RulerSourceItems(const TformChild &child, int source) const override;
+  QMenu *RulerPopupMenu() const override;
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   void DoExport();
   // New untitled documents from templates/<name>.dat with the highlighter of
@@ -1009,6 +1012,11 @@ public:
   void UpdateSelectionCommands() override;
   void UpdatePasteCommands() override;
   void popupSrcEditPopup();
+  // The overview rulers' menu: whole document or the selected lines, and a fresh paint.
+  void popupPaintBoxPopup();
+  void popupPaintBoxRefreshClick();
+  void popupPaintBoxAllClick();
+  void popupPaintBoxSelectedClick();
   // The panel items of the Optionen menu carry a check mark while their panel shows.
   void menuOptionsBarsPopup();
 

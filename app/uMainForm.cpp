@@ -148,6 +148,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectClipboardCommands();
   ConnectRibbonCommands();
   ConnectCheckCommands();
+  ConnectRulerCommands();
   ConnectCodeBrowser();
   ConnectFunctionsPage();
   ConnectLookups();

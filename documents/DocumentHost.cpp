@@ -32,6 +32,8 @@ bool StoredSelectionDirect() {
 }
 void TDocumentHost::UpdateTagInspector(TformChild &) {}
 bool TDocumentHost::IsActiveDocument(const TformChild &) const { return true; }
+std::vector<TRulerSourceItem> TDocumentHost::RulerSourceItems(const TformChild &, int) const { return {}; }
+QMenu *TDocumentHost::RulerPopupMenu() const { return nullptr; }
 
 std::function<bool(QString &colour)> CompletionColorDialog;
 std::function<QString()> CompletionLinkDialog;

@@ -1,11 +1,14 @@
 // What a document window asks of the main window it lives in.
 #pragma once
 
+#include "documents/OverviewRuler.h"
+
 #include <QString>
 #include <QStringList>
 #include <Qt>
 
 #include <functional>
+#include <vector>
 
 class QMenu;
 class TCustomSrcEdit;
@@ -82,6 +85,12 @@ public:
   // Typing into a column selection writes into every line part ("direct writing"); without a
   // main window the stored switch.
   virtual bool SelectionDirect() const;
+  // The lines a ruler source names for this document, in the source's order: the rows of the
+  // HTML, PHP or CSS check list, or the search hits under the document's file (none without a
+  // main window).
+  virtual std::vector<TRulerSourceItem> RulerSourceItems(const TformChild &child, int source) const;
+  // The popup menu of the overview rulers (none without a main window).
+  virtual QMenu *RulerPopupMenu() const;
 };
 
 // The direct-writing switch as stored, for windows without a main window.

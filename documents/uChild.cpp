@@ -92,6 +92,7 @@ TformChild::TformChild(QWidget *parent) : QWidget(parent) {
   splitterExtra->addWidget(panelSrcEdit);
   splitterExtra->addWidget(panelSrcEditExtra);
   CreateSelectionButtons();
+  CreateRulers();
 
   panelWait = MakePanel("panelWait", this);
   auto *animateWait = new QLabel(panelWait);
@@ -154,7 +155,10 @@ TformChild::~TformChild() {
     view->removeEventFilter(this);
     DetachViewEvents(view);
     view->OnLinesChanged = nullptr;
+    view->OnPlaceBookmark = nullptr;
   }
+  for (TRulerPaintBox *box : {paintBox, paintBoxExtra})
+    box->OnResize = nullptr;
   srcEdit->OnLoadFromFile = nullptr;
   FMirroring = true; // no bookmark copies while the views go
   for (int n = 0; n < 10; ++n) {
@@ -329,6 +333,7 @@ void TformChild::BindViewEvents(TSrcEdit *view) {
   view->OnPaintTransient = [this](TCustomSrcEdit *sender, QPainter *painter, TTransientType type) {
     srcEditPaintTransient(sender, painter, type);
   };
+  view->OnScroll = [this](TCustomSrcEdit *sender, TScrollBarKind) { srcEditScroll(sender); };
   view->OnCommandProcessed.Add(this, [this](TCustomSrcEdit *sender, TSrcEditorCommand &command, QChar &aChar,
                                             TSrcCommandData *) { srcEditCommandProcessed(sender, command, aChar); });
 }
@@ -434,6 +439,7 @@ void TformChild::EndBulkUpdate() {
     panelWait->hide();
   }
   FBulkUpdating = false;
+  ScheduleRulerPaint(0);
 }
 
 bool TformChild::srcLoadFromFile(TCustomSrcEdit *sender, const QString &fileName) {
@@ -543,6 +549,8 @@ void TformChild::LoadBookmarks(const QString &fileName) {
     srcEdit->SetBookMark(n, b.X, b.Y);
     srcEditExtra->SetBookMark(n, b.X, b.Y);
   }
+  PaintRulerLineMarks();
+  PaintRulerView();
 }
 
 bool TformChild::SaveBookmarks(const QString &fileName) {
@@ -561,6 +569,8 @@ void TformChild::LoadColorLines(const QString &fileName) {
   ReadDocumentColorLines(UserDataPath(QStringLiteral("data/colorlines.dat")), fileName, *srcEditExtra->Lines());
   srcEdit->viewport()->update();
   srcEditExtra->viewport()->update();
+  PaintRulerLineMarks();
+  PaintRulerView();
 }
 
 bool TformChild::SaveColorLines(const QString &fileName) {
@@ -668,6 +678,8 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
       }
     }
   }
+  if (changes & (scAll | scCaretY | scTopLine | scSelection))
+    PaintRulerView();
   if (changes & (scAll | scSelection | scTopLine))
     PlaceSelectionButtons();
   if (changes & (scAll | scModified))
@@ -710,10 +722,13 @@ void TformChild::srcEditProcessCommand(TCustomSrcEdit *sender, TSrcEditorCommand
     FMirroring = true;
     OtherView(sender)->CommandProcessor(command, aChar, data);
     FMirroring = false;
+    if (command != ecToggleMode)
+      PaintRulerLineMarks();
   }
 }
 
 void TformChild::srcLinesChanged(TCustomSrcEdit *sender) {
+  PaintRulers();
   if (FMirroring)
     return;
   FMirroring = true;
@@ -841,6 +856,7 @@ void TformChild::SetExtraViewShown(bool shown) {
     splitterExtra->setSizes({std::max(1, total - FExtraRestoreSize), FExtraRestoreSize});
   else
     splitterExtra->setSizes({std::max(1, total), 0});
+  PaintRulers();
 }
 
 void TformChild::resizeEvent(QResizeEvent *event) {

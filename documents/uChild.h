@@ -4,6 +4,7 @@
 #include "codeassist/uPHPCodeCompletionThread.h"
 #include "documents/DocumentEncoding.h"
 #include "documents/DocumentHost.h"
+#include "documents/OverviewRuler.h"
 #include "editor/SrcEdit.h"
 #include "services/uMainDocument.h"
 
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QPainter;
 struct TSrcTokenMatched;
 class QSplitter;
@@ -231,6 +233,36 @@ public:
   // menu's popup component while it shows.
   void buttonSelTextClick(QToolButton *button);
 
+  // The overview rulers beside the views (documents/uChildRuler.cpp).
+  QWidget *panelPaintBox = nullptr, *panelPaintBoxExtra = nullptr;
+  TRulerPaintBox *paintBox = nullptr, *paintBoxExtra = nullptr;
+  QLabel *labelPaintBoxTop = nullptr, *labelPaintBoxBottom = nullptr, *labelPaintBoxExtraTop = nullptr,
+         *labelPaintBoxExtraBottom = nullptr;
+  // Whole document, or lines RulerFirstLine (from 0) to RulerLastLine (from 1).
+  bool RulerWholeDocument = true;
+  int RulerFirstLine = 0, RulerLastLine = 0, RulerLineCount = 0;
+  // The source of the rulers' source column and of the gutter marks (TRulerSourceKind).
+  int RulerSource = rsNone, MarkSource = rsNone;
+  // Each asks for one column of both rulers; the asks of one event-loop turn paint once.
+  void PaintRulerView();
+  void PaintRulerLineMarks();
+  void PaintRulerFunctions();
+  void PaintRulers();
+  // Paints what was asked for now (the event loop does it otherwise).
+  void PaintPendingRulers();
+  // The gutter marks of both views follow MarkSource again, read anew from its source.
+  void SetFunctionMarks();
+  // A check or the search names the lines of both sources, marks and rulers follow.
+  void ShowRulerSource(int source);
+  // The ruler menu's range: the whole document, or the focused view's selected lines.
+  void ShowRulerWholeDocument();
+  void ShowRulerSelection();
+  const TRulerImage &RulerImage(int index) const { return FRulerImages[index ? 1 : 0]; }
+  int RulerLineAtY(const TRulerPaintBox *box, int y) const;
+  void paintBoxMouseDown(TRulerPaintBox *box, Qt::MouseButton button, QPoint point);
+  void paintBoxMouseMove(TRulerPaintBox *box, QPoint point);
+  void srcEditScroll(TCustomSrcEdit *sender);
+
   // The splitter's restore size follows the window (only while the code sheet shows).
   void FormResize();
 
@@ -281,6 +313,10 @@ private:
   void FormCreate();
   void CreateNoticeSheet();
   void CreateSelectionButtons();
+  void CreateRulers();
+  void ScheduleRulerPaint(uint8_t columns);
+  bool RulerScaleOf(int index, TRulerScale &scale);
+  void PaintRulerColumn(int index, TRulerColumn column);
   void CreateCompletion();
   void AttachCompletion(bool completion, bool parameters);
   void AddHtmlRules(TCompletionSite &site, int variant);
@@ -327,6 +363,14 @@ private:
   TBufferCoord FTagPairPos;
   // Enter is held down (from its key press to its release): a "{" typed then is only a pair.
   bool FEnterHeld = false;
+  TRulerImage FRulerImages[2];
+  uint8_t FRulerPending = 0;
+  bool FRulerPaintQueued = false;
+  // SetFunctionMarks runs: the line-mark column waits for it.
+  bool FSettingFunctionMarks = false;
+  // What the source named for this document when the marks were last set: a check list shows
+  // the document checked last, and another document's check must not move these marks.
+  std::vector<TRulerSourceItem> FRulerItems;
 };
 
 // How the partners of a bracket or tag are highlighted ([Other] HighlightingStartEnd and the

@@ -298,6 +298,7 @@ void TformChild::DuplicateLine() {
 void TformChild::FormResize() {
   if (!panelCode->isVisibleTo(this))
     return;
+  PaintRulers();
   const bool vertical = splitterExtra->orientation() == Qt::Horizontal;
   FExtraRestoreSize = std::max(1, (vertical ? width() : height()) / 2);
 }

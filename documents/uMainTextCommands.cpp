@@ -154,6 +154,7 @@ void TformMain::DoColorLines(int tag) {
     SetLineColor(*view->Lines(), line - 1, colors[tag]);
   for (TCustomSrcEdit *each : {static_cast<TCustomSrcEdit *>(child->srcEdit), static_cast<TCustomSrcEdit *>(child->srcEditExtra)})
     each->InvalidateLines(std::max(1, first - 2), last);
+  child->PaintRulerLineMarks();
 }
 
 void TformMain::DoChangeSelection() {

@@ -515,6 +515,18 @@ void TSrcEditMarkList::ClearLine(int line) {
       Delete(i);
 }
 
+void TSrcEditMarkList::ClearNonBookmarks() {
+  const auto kept = std::stable_partition(FItems.begin(), FItems.end(),
+                                          [](const TSrcEditMark *mark) { return mark->IsBookmark(); });
+  if (kept == FItems.end())
+    return;
+  std::vector<TSrcEditMark *> removed(kept, FItems.end());
+  FItems.erase(kept, FItems.end());
+  for (TSrcEditMark *mark : removed)
+    delete mark;
+  Changed();
+}
+
 void TSrcEditMarkList::DeleteMarksOnLine(int line) {
   for (int i = Count() - 1; i >= 0; --i)
     if (FItems[size_t(i)]->Line() == line)

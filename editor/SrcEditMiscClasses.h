@@ -280,6 +280,8 @@ public:
   void Delete(int index);
   void Remove(TSrcEditMark *mark);
   void ClearLine(int line);
+  // Every mark that is not a bookmark goes, in one pass over the list with one change notice.
+  void ClearNonBookmarks();
   void DeleteMarksOnLine(int line);
   void GetMarksForLine(int line, TSrcEditMarks &marks) const;
 

@@ -241,6 +241,7 @@ void TformMain::RunHtmlCheck(TMainDocument *document) {
                                              {QString::number(tidyHtml->ErrorCount()), QString::number(tidyHtml->WarningCount())})});
   SortCheckList(listViewHTML);
   listViewHTML->setUpdatesEnabled(true);
+  child->ShowRulerSource(rsHtmlCheck);
 }
 
 void TformMain::tidyHtmlReport(int level, int line, int column, const QString &message) {

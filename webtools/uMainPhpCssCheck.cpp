@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -53,6 +54,8 @@ void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
   process.FProcessAbort = false;
   listViewPHP->setUpdatesEnabled(false);
   listViewPHP->clear();
+  // The run waits for PHP and lets events through: the document may close meanwhile.
+  const QPointer<TformChild> checked(child);
 
   QElapsedTimer duration;
   duration.start();
@@ -86,6 +89,8 @@ void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
     listViewPHP->insertTopLevelItem(0, summary);
   }
   listViewPHP->setUpdatesEnabled(true);
+  if (checked)
+    checked->ShowRulerSource(rsPhpCheck);
   if (status == TPHPSource::rsRan || status == TPHPSource::rsAborted || !explicitRun)
     return;
   QString reason;
@@ -152,4 +157,5 @@ void TformMain::RunCssCheck(TMainDocument *document, bool explicitRun) {
                                                                  {QString::number(count)})});
   SortCheckList(listViewCSS);
   listViewCSS->setUpdatesEnabled(true);
+  child->ShowRulerSource(rsCssCheck);
 }

@@ -48,6 +48,12 @@ const TImageName kFileIcons[] = {
     {8, "text-x-script"},
 };
 
+// The bookmarks 0 to 9 are the editor's own pictures; the list names only what it adds.
+const TImageName kSrcEditImages[] = {
+    {SrcEditImage::CheckMessage, "dialog-error"},
+    {SrcEditImage::SearchHit, "edit-find"},
+};
+
 template <std::size_t N>
 const char *Find(const TImageName (&table)[N], int index) {
   const auto it = std::find_if(std::begin(table), std::end(table), [index](const TImageName &e) { return e.Index == index; });
@@ -57,7 +63,9 @@ const char *Find(const TImageName (&table)[N], int index) {
 }  // namespace
 
 QString TImageList::IconName(int index) const {
-  const char *name = FKind == TImageListKind::Main ? Find(kMainImages, index) : Find(kFileIcons, index);
+  const char *name = FKind == TImageListKind::Main      ? Find(kMainImages, index)
+                     : FKind == TImageListKind::SrcEdit ? Find(kSrcEditImages, index)
+                                                        : Find(kFileIcons, index);
   return name ? QLatin1String(name) : QString();
 }
 
@@ -72,6 +80,9 @@ QList<int> TImageList::Indexes() const {
   QList<int> indexes;
   if (FKind == TImageListKind::Main)
     for (const TImageName &e : kMainImages)
+      indexes << e.Index;
+  else if (FKind == TImageListKind::SrcEdit)
+    for (const TImageName &e : kSrcEditImages)
       indexes << e.Index;
   else
     for (const TImageName &e : kFileIcons)

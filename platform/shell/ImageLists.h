@@ -9,7 +9,16 @@
 enum class TImageListKind {
   Main,       // imageList / imageListBig: pictures of commands, windows and list rows
   FileIcons,  // imageListFileIcons: document icons, by highlighter
+  SrcEdit,    // imageListSrcEdit: gutter marks of the document views beside the bookmarks 0 to 9
 };
+
+// The gutter marks the check and search sources put on lines.
+namespace SrcEditImage {
+enum : int {
+  CheckMessage = 10,
+  SearchHit = 11,
+};
+}
 
 // The numbers of the main list that the program asks for by meaning.
 namespace MainImage {

@@ -39,6 +39,7 @@ private Q_SLOTS:
   void missingResourceRaises();
   void marksRepaintAndList();
   void marksForLineStopAtSixteen();
+  void clearNonBookmarksKeepsBookmarksInOrder();
   void chainOrderRemoveAndExceptions();
   void clampAndColumns();
   void scansSkipSurrogatePairs();
@@ -245,6 +246,27 @@ void SrcEditMiscClassesTest::marksForLineStopAtSixteen() {
   QCOMPARE(marks[15]->ImageIndex(), 15);
   editor.List.GetMarksForLine(5, marks);
   QCOMPARE(marks[0], nullptr);
+}
+
+void SrcEditMiscClassesTest::clearNonBookmarksKeepsBookmarksInOrder() {
+  TMarkEditor editor;
+  int changes = 0;
+  editor.List.OnChange = [&](TSrcEditMarkList *) { ++changes; };
+  for (int i = 0; i < 6; ++i) {
+    auto *m = new TSrcEditMark(&editor);
+    m->SetLine(i + 1);
+    if (i % 2)
+      m->SetBookmarkNumber(i);
+    editor.List.Add(m);
+  }
+  changes = 0;
+  editor.List.ClearNonBookmarks();
+  QCOMPARE(changes, 1);
+  QCOMPARE(editor.List.Count(), 3);
+  for (int i = 0; i < 3; ++i)
+    QCOMPARE(editor.List.Items(i)->BookmarkNumber(), 2 * i + 1);
+  editor.List.ClearNonBookmarks();  // nothing left to remove: no change notice
+  QCOMPARE(changes, 1);
 }
 
 void SrcEditMiscClassesTest::chainOrderRemoveAndExceptions() {

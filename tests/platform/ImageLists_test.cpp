@@ -23,6 +23,7 @@ namespace {
 // The numbers the program asks of each list.
 const int kMainAsked[] = {7, 18, 22, 23, 44, 78, 81, 84, 87, 104, 119, 120, 122, 134};
 const int kFileIconsAsked[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+const int kSrcEditAsked[] = {10, 11};
 
 int OpaquePixels(const QPixmap &pixmap) {
   const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -44,6 +45,8 @@ void ImageListsTest::everyAskedNumberIsAThemeIcon_data() {
       QTest::addRow("main %d at %d", index, size) << int(TImageListKind::Main) << index << size;
     for (int index : kFileIconsAsked)
       QTest::addRow("file icon %d at %d", index, size) << int(TImageListKind::FileIcons) << index << size;
+    for (int index : kSrcEditAsked)
+      QTest::addRow("gutter mark %d at %d", index, size) << int(TImageListKind::SrcEdit) << index << size;
   }
 }
 
@@ -66,6 +69,8 @@ void ImageListsTest::tableHoldsOnlyAskedNumbers() {
   QCOMPARE(TImageList(TImageListKind::Main, kImageSizeSmall).Indexes(), main);
   QList<int> files(std::begin(kFileIconsAsked), std::end(kFileIconsAsked));
   QCOMPARE(TImageList(TImageListKind::FileIcons, kImageSizeSmall).Indexes(), files);
+  QList<int> marks(std::begin(kSrcEditAsked), std::end(kSrcEditAsked));
+  QCOMPARE(TImageList(TImageListKind::SrcEdit, kImageSizeSmall).Indexes(), marks);
 }
 
 void ImageListsTest::unknownNumberGivesNoIcon() {

@@ -1,0 +1,86 @@
+// The main window's side of the overview rulers: their menu, and the check lists and search hits they show.
+#include "app/uMain.h"
+#include "documents/uChildOpen.h"
+#include "webtools/uSearchMarks.h"
+#include "webtools/uSearchResult.h"
+
+#include <QMenu>
+#include <QTreeWidget>
+
+namespace {
+
+// The search shows its hits in the document's ruler and gutter; clearing the results
+// empties them where the search was the source.
+class TRulerSearchMarks : public TSearchMarksTarget {
+public:
+  void ShowSearchHitLines(TformChild &child, const QList<int> &lines) override {
+    if (lines.isEmpty() && child.RulerSource != rsSearch && child.MarkSource != rsSearch)
+      return;
+    child.ShowRulerSource(rsSearch);
+  }
+};
+
+}  // namespace
+
+std::vector<TRulerSourceItem> TformMain::RulerSourceItems(const TformChild &child, int source) const {
+  std::vector<TRulerSourceItem> items;
+  if (source == rsSearch) {
+    const int file = searchResults->IndexOfFile(child.FileName());
+    const int count = file >= 0 ? searchResults->ResultCount(file) : 0;
+    items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+      const TSearchResult &hit = searchResults->Result(file, i);
+      items.push_back({hit.Line, hit.FoundText.trimmed()});
+    }
+    return items;
+  }
+  const QTreeWidget *list = source == rsHtmlCheck ? listViewHTML
+                            : source == rsPhpCheck ? listViewPHP
+                            : source == rsCssCheck ? listViewCSS
+                                                   : nullptr;
+  if (!list)
+    return items;
+  items.reserve(size_t(list->topLevelItemCount()));
+  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *row = list->topLevelItem(i);
+    // The CSS list has one message column; the others give kind and message.
+    const QString text = source == rsCssCheck ? row->text(1) : row->text(1) + QStringLiteral(": ") + row->text(2);
+    items.push_back({row->text(0).toInt(), text});
+  }
+  return items;
+}
+
+QMenu *TformMain::RulerPopupMenu() const { return popupPaintBox; }
+
+void TformMain::popupPaintBoxPopup() {
+  const TformChild *child = ActiveChild(*this);
+  popupPaintBoxAll->setEnabled(child && !child->RulerWholeDocument);
+  popupPaintBoxSelected->setEnabled(child && child->RulerWholeDocument && child->GetActiveEditor()->SelAvail());
+  // The items carry check marks: they show the range in use, not the last click.
+  popupPaintBoxAll->setChecked(!child || child->RulerWholeDocument);
+  popupPaintBoxSelected->setChecked(child && !child->RulerWholeDocument);
+}
+
+void TformMain::popupPaintBoxRefreshClick() {
+  if (TformChild *child = TakeActiveChild(*this))
+    child->PaintRulers();
+}
+
+void TformMain::popupPaintBoxAllClick() {
+  if (TformChild *child = TakeActiveChild(*this))
+    child->ShowRulerWholeDocument();
+}
+
+void TformMain::popupPaintBoxSelectedClick() {
+  if (TformChild *child = TakeActiveChild(*this))
+    child->ShowRulerSelection();
+}
+
+void TformMain::ConnectRulerCommands() {
+  static TRulerSearchMarks searchMarks;
+  SetSearchMarksTarget(&searchMarks);
+  connect(popupPaintBox, &QMenu::aboutToShow, this, &TformMain::popupPaintBoxPopup);
+  connect(popupPaintBoxRefresh, &QAction::triggered, this, &TformMain::popupPaintBoxRefreshClick);
+  connect(popupPaintBoxAll, &QAction::triggered, this, &TformMain::popupPaintBoxAllClick);
+  connect(popupPaintBoxSelected, &QAction::triggered, this, &TformMain::popupPaintBoxSelectedClick);
+}
