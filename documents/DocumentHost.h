@@ -8,8 +8,18 @@
 #include <functional>
 
 class QMenu;
+class QObject;
 class TCustomSrcEdit;
 class TformChild;
+struct TBufferCoord;
+
+// A row of the source that put a gutter mark on a line, as the gutter hint shows it: a check
+// message, or a search hit's context with the matched part (0-based start, -1 for none).
+struct TGutterMessage {
+  QString Text;
+  int BoldStart = -1;
+  int BoldLength = 0;
+};
 
 // The main window's side of the document windows: its status bar, Save
 // commands, tab strip, open-files list and side panels. TformMain implements
@@ -80,6 +90,21 @@ public:
   // Typing into a column selection writes into every line part ("direct writing"); without a
   // main window the stored switch.
   virtual bool SelectionDirect() const;
+  // The mouse hints of the active document's views (none without a main window): a file
+  // reference or a PHP name with a declaration stands at `pos` of the active view.
+  virtual bool FileReferenceAt(const TBufferCoord &pos);
+  virtual bool PhpIdentifierAt(const TBufferCoord &pos);
+  // The rows of the gutter marks' source (1 HTML, 3 PHP, 4 CSS check list, 2 search results,
+  // of `fileName`) for `line`, 1-based.
+  virtual QList<TGutterMessage> GutterMessages(int markSource, const QString &fileName, int line) const;
+  // A drop from the main window's panel `source` into the active view: the selected function,
+  // code entry, special character, clipboard entry or colour goes in.
+  virtual void InsertPanelItem(QObject *source);
+  // The existing files a drop from panel `source` carries: the explorer lists' selected files,
+  // the thumbnails' selected picture, the project tree's selected file.
+  virtual QStringList PanelFiles(QObject *source);
+  // The include statement dropped PHP references use.
+  virtual QString IncludeKeyword() const;
 };
 
 // The direct-writing switch as stored, for windows without a main window.
