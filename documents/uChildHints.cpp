@@ -47,7 +47,14 @@ bool TformChild::ViewportEvent(QObject *watched, QEvent *event) {
     srcEditMouseUp(view, mouse->button());
     return false;
   }
+  // The hint belongs to the resting pointer: one that left the view, or starts dragging over
+  // it, sends no moves that would hide it.
+  case QEvent::Leave:
+    HideMouseHint(view);
+    return false;
   case QEvent::DragEnter:
+    HideMouseHint(view);
+    return ViewDragEvent(view, static_cast<QDropEvent *>(event));
   case QEvent::DragMove:
   case QEvent::Drop:
     return ViewDragEvent(view, static_cast<QDropEvent *>(event));

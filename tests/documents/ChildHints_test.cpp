@@ -178,6 +178,12 @@ private Q_SLOTS:
     QVERIFY(Shown(*child).isEmpty());
     QCOMPARE(view->toolTip(), QString());
     QCOMPARE(TextPointer(view), Qt::IBeamCursor);
+    // Leaving the view takes the swatch along.
+    MoveTo(view, Cell(view, 14, 1));
+    QVERIFY(!Shown(*child).isEmpty());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->viewport(), &leave);
+    QVERIFY(Shown(*child).isEmpty());
   }
 
   void fileReferenceAndPhpNameTellTheCtrlClick_data() {
