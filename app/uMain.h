@@ -797,6 +797,14 @@ public:
   bool IsActiveDocument(const TformChild &child) const override;
   std::vector<TRulerSourceItem> RulerSourceItems(const TformChild &child, int source) const override;
   QMenu *RulerPopupMenu() const override;
+  // The document views' mouse hints and drops (documents/uMainViewDrops.cpp).
+  bool FileReferenceAt(const TBufferCoord &pos) override;
+  bool PhpIdentifierAt(const TBufferCoord &pos) override;
+  QList<TGutterMessage> GutterMessages(int markSource, const QString &fileName, int line) const override;
+  void InsertPanelItem(QObject *source) override;
+  QStringList PanelFiles(QObject *source) override;
+  QString IncludeKeyword() const override;
+  void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   void DoExport();
   // New untitled documents from templates/<name>.dat with the highlighter of

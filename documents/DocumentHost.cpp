@@ -34,6 +34,12 @@ void TDocumentHost::UpdateTagInspector(TformChild &) {}
 bool TDocumentHost::IsActiveDocument(const TformChild &) const { return true; }
 std::vector<TRulerSourceItem> TDocumentHost::RulerSourceItems(const TformChild &, int) const { return {}; }
 QMenu *TDocumentHost::RulerPopupMenu() const { return nullptr; }
+bool TDocumentHost::FileReferenceAt(const TBufferCoord &) { return false; }
+bool TDocumentHost::PhpIdentifierAt(const TBufferCoord &) { return false; }
+QList<TGutterMessage> TDocumentHost::GutterMessages(int, const QString &, int) const { return {}; }
+void TDocumentHost::InsertPanelItem(QObject *) {}
+QStringList TDocumentHost::PanelFiles(QObject *) { return {}; }
+QString TDocumentHost::IncludeKeyword() const { return QStringLiteral("include"); }
 
 std::function<bool(QString &colour)> CompletionColorDialog;
 std::function<QString()> CompletionLinkDialog;

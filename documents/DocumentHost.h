@@ -11,8 +11,18 @@
 #include <vector>
 
 class QMenu;
+class QObject;
 class TCustomSrcEdit;
 class TformChild;
+struct TBufferCoord;
+
+// A row of the source that put a gutter mark on a line, as the gutter hint shows it: a check
+// message, or a search hit's context with the matched part (0-based start, -1 for none).
+struct TGutterMessage {
+  QString Text;
+  int BoldStart = -1;
+  int BoldLength = 0;
+};
 
 // The main window's side of the document windows: its status bar, Save
 // commands, tab strip, open-files list and side panels. TformMain implements
@@ -91,6 +101,21 @@ public:
   virtual std::vector<TRulerSourceItem> RulerSourceItems(const TformChild &child, int source) const;
   // The popup menu of the overview rulers (none without a main window).
   virtual QMenu *RulerPopupMenu() const;
+  // The mouse hints of the active document's views (none without a main window): a file
+  // reference or a PHP name with a declaration stands at `pos` of the active view.
+  virtual bool FileReferenceAt(const TBufferCoord &pos);
+  virtual bool PhpIdentifierAt(const TBufferCoord &pos);
+  // The search hits of `fileName` on `line` (1-based) with their context, for the gutter hint
+  // (`markSource` is the search results; the check lists' messages stay with the document).
+  virtual QList<TGutterMessage> GutterMessages(int markSource, const QString &fileName, int line) const;
+  // A drop from the main window's panel `source` into the active view: the selected function,
+  // code entry, special character, clipboard entry or colour goes in.
+  virtual void InsertPanelItem(QObject *source);
+  // The existing files a drop from panel `source` carries: the explorer lists' selected files,
+  // the thumbnails' selected picture, the project tree's selected file.
+  virtual QStringList PanelFiles(QObject *source);
+  // The include statement dropped PHP references use.
+  virtual QString IncludeKeyword() const;
 };
 
 // The direct-writing switch as stored, for windows without a main window.

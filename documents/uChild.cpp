@@ -153,6 +153,7 @@ TformChild::~TformChild() {
   // focus changes then: nothing of theirs may call back into the form.
   for (TSrcEdit *view : {srcEdit, srcEditExtra}) {
     view->removeEventFilter(this);
+    view->viewport()->removeEventFilter(this);
     DetachViewEvents(view);
     view->OnLinesChanged = nullptr;
     view->OnPlaceBookmark = nullptr;
@@ -205,6 +206,7 @@ void TformChild::FormCreate() {
     RemoveMainWindowKeys(view);
     BindViewEvents(view);
     view->installEventFilter(this);
+    WatchViewMouse(view);
     if (DocumentHost())
       view->SetPopupMenu(DocumentHost()->EditorPopupMenu());
   }
@@ -346,6 +348,8 @@ void TformChild::DetachViewEvents(TSrcEdit *view) {
   view->OnSpecialLineColors = nullptr;
   view->OnGutterClick = nullptr;
   view->OnSelectAll = nullptr;
+  view->OnMouseCursor = nullptr;
+  view->OnDropFiles = nullptr;
   view->OnCommandProcessed.Remove(this);
 }
 
@@ -762,6 +766,8 @@ void TformChild::srcEditEnter(TCustomSrcEdit *view) {
 }
 
 bool TformChild::eventFilter(QObject *watched, QEvent *event) {
+  if (ViewportEvent(watched, event))
+    return true;
   if (event->type() == QEvent::FocusIn && (watched == srcEdit || watched == srcEditExtra))
     srcEditEnter(static_cast<TCustomSrcEdit *>(watched));
   // The key state is taken before the view and its key handlers see the key.

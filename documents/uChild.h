@@ -15,6 +15,7 @@
 
 class QAction;
 class QLabel;
+class QDropEvent;
 class QPainter;
 struct TSrcTokenMatched;
 class QSplitter;
@@ -262,6 +263,21 @@ public:
   void paintBoxMouseDown(TRulerPaintBox *box, Qt::MouseButton button, QPoint point);
   void paintBoxMouseMove(TRulerPaintBox *box, QPoint point);
   void srcEditScroll(TCustomSrcEdit *sender);
+  // The mouse over the views (documents/uChildHints.cpp): hints on the gutter (line, bookmarks,
+  // the messages of the marks' source) and on the text (file references, colour codes, PHP
+  // names), shown in srcCompleteTemp with its Tag 1 while one is active.
+  void srcEditMouseMove(TCustomSrcEdit *view, int x, int y);
+  void srcEditMouseDown(TCustomSrcEdit *view, Qt::MouseButton button, int x, int y, bool doubleClick);
+  void srcEditMouseUp(TCustomSrcEdit *view, Qt::MouseButton button);
+  void HideMouseHint(TCustomSrcEdit *view);
+  // Where the shown hint was built for, and the gutter line of the last gutter hint.
+  TBufferCoord HintPosition;
+  int HintLine = 0;
+  // Drops into the views (documents/uChildDrop.cpp). `source` is the object the drag comes
+  // from (DropSourceOf); the drag over answers whether the view takes it.
+  bool srcEditDragOver(TCustomSrcEdit *view, QObject *source, int x, int y);
+  void srcEditDragDrop(QObject *source);
+  void srcEditDropFiles(TCustomSrcEdit *view, int x, int y, const QStringList &files);
 
   // The splitter's restore size follows the window (only while the code sheet shows).
   void FormResize();
@@ -345,6 +361,15 @@ private:
   void MirrorBookmarks(TCustomSrcEdit *from, TCustomSrcEdit *to);
   QString Translate(const QString &key, const QString &defaultText) const;
   int FindPairAtCaret(TCustomSrcEdit *view, TSrcTokenMatched &match);
+  void WatchViewMouse(TSrcEdit *view);
+  bool ViewportEvent(QObject *watched, QEvent *event);
+  bool ViewDragEvent(TCustomSrcEdit *view, QDropEvent *event);
+  void GutterMouseMove(TCustomSrcEdit *view, const TBufferCoord &pos, int y);
+  void ShowMouseHint(TCustomSrcEdit *view, const QStringList &items, const QPoint &screenPoint, TColor background,
+                     TColor foreground);
+  void SetHintCursor(TCustomSrcEdit *view, Qt::CursorShape shape);
+  int DroppedFileModeAtCaret();
+  void InsertDroppedFiles(const QStringList &files);
 
   QString FFileName;
   TDocumentFileType FFileType = dftAnsi;
@@ -371,6 +396,9 @@ private:
   // What the source named for this document when the marks were last set: a check list shows
   // the document checked last, and another document's check must not move these marks.
   std::vector<TRulerSourceItem> FRulerItems;
+  // The pointer a mouse hint chose for the text of that view (the I-beam otherwise).
+  TCustomSrcEdit *FHintCursorView = nullptr;
+  Qt::CursorShape FHintCursor = Qt::IBeamCursor;
 };
 
 // How the partners of a bracket or tag are highlighted ([Other] HighlightingStartEnd and the

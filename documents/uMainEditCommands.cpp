@@ -248,6 +248,7 @@ void TformMain::ConnectEditCommands() {
         child->DeleteTagElement(whole);
     });
   connect(actionDeclarationFileColor, &QAction::triggered, this, [this] { RunCaretActions(*this); });
+  EnableViewDropSources();
   // The completion switches act on every open document; each document's switch buttons run them.
   const auto flipSwitch = [this](const QString &key) {
     if (!SettingsIni)

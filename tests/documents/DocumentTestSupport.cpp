@@ -2,12 +2,14 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -48,4 +50,16 @@ void ForgetDocuments() {
 
 TformChild *OpenWrittenFile(TformMain &main, const QString &path, const QByteArray &bytes) {
   return WriteBytes(path, bytes) && main.CreateMDIChild(path) ? ActiveChild(main) : nullptr;
+}
+
+TformChild *OpenTextWithCaret(TformMain &main, const QString &path, QString text) {
+  const int caret = int(text.indexOf(u'|'));
+  if (caret >= 0)
+    text.remove(caret, 1);
+  main.show();
+  TformChild *child = OpenWrittenFile(main, path, text.toUtf8());
+  QCoreApplication::processEvents();
+  if (child && caret >= 0)
+    child->GetActiveEditor()->SetCaretXY({caret + 1, 1});
+  return child;
 }

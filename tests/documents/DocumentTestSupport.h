@@ -30,3 +30,6 @@ void ForgetDocuments();
 
 // Writes a file and opens it as the active document; none when that failed.
 TformChild *OpenWrittenFile(TformMain &main, const QString &path, const QByteArray &bytes);
+// Shows the main window and opens `text` written to `path` as the active document, the caret
+// where "|" stands on the first line (the mark itself is not written); none when that failed.
+TformChild *OpenTextWithCaret(TformMain &main, const QString &path, QString text);

@@ -1,4 +1,5 @@
 // The editor popup's items at the caret and from the selection buttons, the pair commands and the completion switches.
+#include "DocumentTestSupport.h"
 #include "app/uMain.h"
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
@@ -35,23 +36,8 @@ class MainEditorPopupTest : public QObject {
   std::unique_ptr<QTemporaryDir> FDir;
 
   // A shown main window with `text` ("|" marks the caret) open as `name` and active.
-  TformChild *Open(TformMain &main, const QString &name, QString text) {
-    const int caret = int(text.indexOf(u'|'));
-    text.remove(caret, 1);
-    QFile file(FDir->filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-      return nullptr;
-    file.write(text.toUtf8());
-    file.close();
-    main.show();
-    if (!main.CreateMDIChild(file.fileName()))
-      return nullptr;
-    QCoreApplication::processEvents();
-    QMdiSubWindow *window = main.mdiArea->activeSubWindow();
-    auto *child = window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
-    if (child)
-      child->GetActiveEditor()->SetCaretXY({caret + 1, 1});
-    return child;
+  TformChild *Open(TformMain &main, const QString &name, const QString &text) {
+    return OpenTextWithCaret(main, FDir->filePath(name), text);
   }
   static QStringList VisibleCaretItems(TformMain &main) {
     QStringList visible;

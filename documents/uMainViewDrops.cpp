@@ -1,0 +1,78 @@
+// The main window's side of the mouse hints and drops of the document views: names at a position, gutter-mark messages, panel items and files.
+#include "app/uMain.h"
+
+#include "documents/uChild.h"
+#include "services/hvColorListBox.h"
+#include "services/hvImageListView.h"
+#include "webtools/uSearchResult.h"
+#include "workspace/ShellCtrls.h"
+
+#include <QFileInfo>
+#include <QListWidget>
+#include <QTreeWidget>
+
+bool TformMain::FileReferenceAt(const TBufferCoord &pos) {
+  QString name;
+  return GetFileNameAtPos(name, pos, false);
+}
+
+bool TformMain::PhpIdentifierAt(const TBufferCoord &pos) { return IsPhpIdentifierAtPos(pos); }
+
+// The hits of the file's node on the line, their context with the match marked as the results
+// tree draws it.
+QList<TGutterMessage> TformMain::GutterMessages(int markSource, const QString &fileName, int line) const {
+  QList<TGutterMessage> messages;
+  if (markSource == rsSearch) {
+    const int file = searchResults ? searchResults->IndexOfFile(fileName) : -1;
+    for (int hit = 0; file >= 0 && hit < searchResults->ResultCount(file); ++hit) {
+      const TSearchResult &result = searchResults->Result(file, hit);
+      if (result.Line != line)
+        continue;
+      const QString context = searchResults->Context(file, hit);
+      const TContextSplit split = SearchContextSplit(result, int(context.size()));
+      messages.append({context, split.Start, split.Length});
+    }
+  }
+  return messages;
+}
+
+void TformMain::InsertPanelItem(QObject *source) {
+  if (source == treeViewFunctions || source == listBoxFunctions) {
+    InsertFunction(source == treeViewFunctions);
+  } else if (source == treeViewCode) {
+    InsertCode(SelectedCodeSnippet());
+  } else if (source == listViewSpecialChars) {
+    InsertSpecialChar();
+  } else if (source == listBoxClipboard) {
+    InsertFromClipboard();
+  } else if (source == listBoxColorList) {
+    if (const QListWidgetItem *item = listBoxColorList->currentItem())
+      InsertText(item->text(), 0, false);
+  }
+}
+
+QStringList TformMain::PanelFiles(QObject *source) {
+  QStringList files;
+  if (source == listViewExplorerLeft || source == listViewExplorerRight) {
+    CollectSelectedShellFiles(static_cast<TShellListView *>(source), files);
+  } else if (source == listViewExplorerThumbnails) {
+    files << listViewExplorerThumbnails->GetSelectedFileName();
+  } else if (source == treeViewProject) {
+    files << SelectedProjectFile();
+  }
+  files.removeIf([](const QString &file) { return file.isEmpty() || !QFileInfo(file).isFile(); });
+  return files;
+}
+
+QString TformMain::IncludeKeyword() const { return FIncludeKeyword; }
+
+// Each panel a document takes drops from starts drags of its items; the document tells them
+// apart by the panel, so the data the drag carries does not matter.
+void TformMain::EnableViewDropSources() {
+  for (QAbstractItemView *panel :
+       std::initializer_list<QAbstractItemView *>{treeViewCode, treeViewFunctions, listBoxFunctions, listViewExplorerLeft,
+                                                  listViewExplorerRight, listViewExplorerThumbnails, treeViewProject,
+                                                  listBoxClipboard, listBoxColorList, listViewSpecialChars})
+    if (panel)
+      panel->setDragEnabled(true);
+}
