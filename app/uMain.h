@@ -921,6 +921,10 @@ public:
   void InsertColorAtCaret(const QString &hex, bool replaceCode);
   // The modeless chooser, set to `color` when it is a colour (-1: the one it has).
   void OpenColorChooser(int color = -1);
+  // The colour code the active view's caret stands on ("#" counts as part of it), -1 for none.
+  int ColorAtCaret();
+  // The chooser preset to the colour code at the caret (Farbe einfügen, Ctrl+click on a code).
+  void InsertColor();
   // The modal colour dialog, set to `start` unless empty; on OK `hex` is its hex text.
   bool AskColorDialog(const QString &start, QString &hex);
   QWidget *ColorTableWindow();

@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -118,15 +117,9 @@ private:
   QPointer<TformMain> FMain;
 };
 
-// "#" and three or six hexadecimal digits.
-bool IsColorCode(const QString &word) {
-  static const QRegularExpression pattern(QStringLiteral("^#(?:[0-9A-Fa-f]{3}|[0-9A-Fa-f]{6})$"));
-  return pattern.match(word).hasMatch();
-}
-
 // Ctrl+click, middle click and the command at the focused view's caret, the first that applies: the
-// referenced file opens when it exists; a colour code stays as it is (the colour chooser is not
-// built); a PHP identifier goes to its declaration; anything else to the partner bracket or tag.
+// referenced file opens when it exists; a colour code opens the colour chooser preset to it; a PHP
+// identifier goes to its declaration; anything else to the partner bracket or tag.
 void RunCaretActions(TformMain &main) {
   TformChild *child = TakeActiveChild(main);
   if (!child)
@@ -136,8 +129,10 @@ void RunCaretActions(TformMain &main) {
     main.popupFileOpenClick();
     return;
   }
-  if (IsColorCode(child->GetActiveEditor()->WordAtCursor()))
+  if (main.ColorAtCaret() >= 0) {
+    main.InsertColor();
     return;
+  }
   if (main.IsPhpIdentifierAtCaret())
     main.popupDeclarationClick();
   else

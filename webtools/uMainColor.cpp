@@ -49,6 +49,18 @@ void TformMain::InsertColorAtCaret(const QString &hex, bool replaceCode) {
   InsertText(hex, 0, false);
 }
 
+int TformMain::ColorAtCaret() {
+  TformChild *child = TakeActiveChild(*this);
+  if (!child)
+    return -1;
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  const QString line = view->Lines()->Get(view->CaretY() - 1);
+  const TColorWord word = ColorCodeAtCaret(line, view->CaretX() - 1);
+  return word.Start >= 0 ? int(HtmlColorToColor(line.mid(word.Start, word.Length))) : -1;
+}
+
+void TformMain::InsertColor() { OpenColorChooser(ColorAtCaret()); }
+
 void TformMain::OpenColorChooser(int color) {
   if (!TakeActiveChild(*this))
     return;
@@ -80,7 +92,7 @@ bool TformMain::AskColorDialog(const QString &start, QString &hex) {
 }
 
 void TformMain::ConnectColorTools() {
-  connect(actionInsertColor, &QAction::triggered, this, [this] { OpenColorChooser(); });
+  connect(actionInsertColor, &QAction::triggered, this, &TformMain::InsertColor);
   ConnectColorPage();
   connect(actionProjectColorTable, &QAction::triggered, this, &TformMain::DoOpenColorTable);
   CompletionColorDialog = [main = QPointer<TformMain>(this)](QString &colour) {

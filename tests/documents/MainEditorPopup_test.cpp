@@ -11,6 +11,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/uColor.h"
 
 #include <QAction>
 #include <QFile>
@@ -156,6 +157,42 @@ private Q_SLOTS:
     }
     SetCtrlKeyQuery(nullptr);
     QCOMPARE(view->CaretXY(), (TBufferCoord{caretChar, 1}));
+  }
+
+  // On a colour code ("#" belongs to it) Ctrl+click and the command open the colour chooser
+  // preset to that colour; the short form doubles each digit.
+  void colourCodeOpensTheChooser_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("clickChar");
+    QTest::addColumn<bool>("command");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("ctrl on six digits") << "a { color: #102030; }" << 14 << false << "#102030";
+    QTest::newRow("command on three digits") << "a { color: #fA0; }" << 12 << true << "#ffaa00";
+  }
+  void colourCodeOpensTheChooser() {
+    QFETCH(QString, text);
+    QFETCH(int, clickChar);
+    QFETCH(bool, command);
+    QFETCH(QString, hex);
+    TformMain main;
+    TformChild *child = Open(main, "c.css", "|" + text);
+    QVERIFY(child);
+    TCustomSrcEdit *view = child->srcEdit;
+    if (command) {
+      view->SetCaretXY({clickChar, 1});
+      main.actionDeclarationFileColor->trigger();
+    } else {
+      bool ctrl = true;
+      SetCtrlKeyQuery([&ctrl] { return ctrl; });
+      const QPoint at = view->RowColumnToPixels(view->BufferToDisplayPos({clickChar, 1})) + QPoint(1, view->LineHeight() / 2);
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+      QCoreApplication::processEvents();
+      SetCtrlKeyQuery(nullptr);
+    }
+    QVERIFY(formColor);
+    QVERIFY(formColor->isVisible());
+    QCOMPARE(formColor->editHex->text().toLower(), hex);
+    QCOMPARE(view->Lines()->Get(0), text);
   }
 
   // The key reaches the program before the document area and the view: one press, one step.
