@@ -100,10 +100,22 @@ void TformImageMap::PaintRegions(QPainter &painter) const {
   for (const TImageMapRegion &region : Regions.Items()) {
     if (!region.Drawable())
       continue;
+    const QPainterPath path = RegionPath(region);
     painter.setCompositionMode(QPainter::RasterOp_NotSourceAndNotDestination);
+    // A pattern brush under a raster op also combines its transparent pixels, which would invert the
+    // whole area; the cross is drawn as lines, so the picture shows between them.
+    painter.save();
+    painter.setClipPath(path);
+    painter.setPen(QPen(kGrey, 1));
+    const QRect box = path.boundingRect().toAlignedRect();
+    for (int x = box.left() - box.height(); x <= box.right(); x += 8) {
+      painter.drawLine(QPoint(x, box.top()), QPoint(x + box.height(), box.bottom()));
+      painter.drawLine(QPoint(x, box.bottom()), QPoint(x + box.height(), box.top()));
+    }
+    painter.restore();
     painter.setPen(QPen(kGrey, 1, Qt::DashDotDotLine));
-    painter.setBrush(QBrush(kGrey, Qt::DiagCrossPattern));
-    painter.drawPath(RegionPath(region));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
     QList<int> values;
     ParseCoordinates(region.Coords, values);
     const QString label = RegionLabel(region.Href);

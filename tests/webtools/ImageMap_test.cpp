@@ -415,6 +415,8 @@ void ImageMapTest::selectedAreaRendersInverted() {
     for (int x = 20; x < 60; ++x)
       patterned += unselected.pixel(x, y) != kPictureColour;
   QVERIFY(patterned > 0);
+  // Only the cross's lines: the picture shows between them.
+  QVERIFY2(patterned < 40 * 60 / 2, qPrintable(QString::number(patterned)));
   QCOMPARE(unselected.pixel(100, 100), kPictureColour);
   RunMouse(dialog, QStringLiteral("c 40 60"));
   QCOMPARE(dialog.SelectedRegion, 1);
