@@ -179,6 +179,15 @@ extern TformImageViewer *formImageViewer;
 QStringList ListImageFiles(const QString &Folder);
 // Whether a file name's extension is one the viewer opens without asking.
 bool IsImageFileName(const QString &FileName);
+// How reading a picture file to show it ended.
+enum class TPictureFileRead { Skipped, NotAPicture, Read };
+// Reads a picture to show, as the viewer and the image-map editor do: a file of unknown type is asked about
+// while `alertUnknownType` holds (an empty `askUnknownType` counts as cancel), a file in use is reported and
+// skipped, a file that is no picture is warned about. `getString` gives the translated texts.
+TPictureFileRead ReadPictureFile(QWidget *owner, const QString &FileName, bool alertUnknownType,
+                                 const std::function<bool(const QString &fileName)> &askUnknownType,
+                                 const std::function<QString(const QString &key, const QString &defaultText)> &getString,
+                                 QImage &picture);
 // Prints Bitmap stretched into Rect of the painter's device.
 void PrintBitmap(QPainter &Canvas, const QRect &Rect, const QImage &Bitmap);
 // The page rectangle a picture is printed into: the screen-to-printer ratio

@@ -2,7 +2,6 @@
 #include "webtools/uImageMap.h"
 
 #include "platform/ini/MemIniFile.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvScrollBox.h"
@@ -17,7 +16,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,18 +83,6 @@ void TformImageMap::BuildControls() {
 
   auto *grid = new QGridLayout;
   grid->setSpacing(0);
-  graphicRulerTop = new TGraphicRuler(this);
-  graphicRulerTop->setObjectName(QStringLiteral("graphicRulerTop"));
-  graphicRulerTop->SetDirection(rdHorizontal);
-  graphicRulerTop->setFixedHeight(26);
-  graphicRulerLeft = new TGraphicRuler(this);
-  graphicRulerLeft->setObjectName(QStringLiteral("graphicRulerLeft"));
-  graphicRulerLeft->SetDirection(rdVertical);
-  graphicRulerLeft->setFixedWidth(26);
-  for (TGraphicRuler *ruler : {graphicRulerTop, graphicRulerLeft}) {
-    ruler->SetFramed(false);
-    ruler->SetBackColor(palette().color(QPalette::Button));
-  }
   scrollBox = new ThvScrollBox(this);
   scrollBox->setObjectName(QStringLiteral("scrollBox"));
   scrollBox->setWidgetResizable(false);
@@ -105,12 +91,7 @@ void TformImageMap::BuildControls() {
   paintBox = new TImageMapPaintBox;
   paintBox->setContextMenuPolicy(Qt::CustomContextMenu);
   scrollBox->setWidget(paintBox);
-  auto *corner = new QWidget(this);
-  corner->setFixedSize(26, 26);
-  grid->addWidget(corner, 0, 0);
-  grid->addWidget(graphicRulerTop, 0, 1);
-  grid->addWidget(graphicRulerLeft, 1, 0);
-  grid->addWidget(scrollBox, 1, 1);
+  PlacePictureRulers(this, grid, scrollBox, graphicRulerTop, graphicRulerLeft);
   layout->addLayout(grid, 1);
   scrollBox->OnScroll = [this](QObject *, int, int) { UpdateRulers(); };
   scrollBox->installEventFilter(this);
@@ -297,12 +278,7 @@ void TformImageMap::resizeEvent(QResizeEvent *event) {
   UpdateRulers();
 }
 
-void TformImageMap::UpdateRulers() {
-  // The rulers count from the picture's first pixel wherever the layout puts it.
-  const QPoint picture = paintBox->mapTo(this, QPoint(0, 0));
-  graphicRulerTop->SetScroll(graphicRulerTop->mapTo(this, QPoint(0, 0)).x() - picture.x());
-  graphicRulerLeft->SetScroll(graphicRulerLeft->mapTo(this, QPoint(0, 0)).y() - picture.y());
-}
+void TformImageMap::UpdateRulers() { AlignPictureRulers(graphicRulerTop, graphicRulerLeft, paintBox); }
 
 void TformImageMap::Refresh() {
   paintBox->setFixedSize(Picture.size().expandedTo(QSize(0, 0)));
@@ -334,42 +310,22 @@ void TformImageMap::barOpenClick() {
 }
 
 void TformImageMap::LoadPicture(const QString &FileName) {
-  if (!IsImageFileName(FileName) && FHost.AlertUnknownType && FHost.AlertUnknownType() &&
-      !(FHost.AskUnknownType && FHost.AskUnknownType(FileName)))
+  QImage picture;
+  const TPictureFileRead read = ReadPictureFile(
+      this, FileName, FHost.AlertUnknownType && FHost.AlertUnknownType(), FHost.AskUnknownType,
+      [this](const QString &key, const QString &defaultText) { return GetString(key, defaultText); }, picture);
+  if (read == TPictureFileRead::Skipped)
     return;
-  if (IsFileLockedForReading(FileName)) {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("FileInUse"),
-                             QStringLiteral("Datei '%s' wird im Moment exklusiv von einem anderen Programm "
-                                            "benutzt.$line_break$Sie kann deshalb nicht geöffnet werden!"))
-                       .replace(QStringLiteral("%s"), FileName),
-                   GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
-                   MB_OK | MB_ICONINFORMATION);
-    return;
-  }
   Deselect();
-  const QString name = QFileInfo(FileName).fileName();
-  QImageReader reader(FileName);
-  reader.setDecideFormatFromContent(true);
-  const QImage picture = reader.read();
-  if (picture.isNull()) {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("ImageError"),
-                             QStringLiteral("Die Datei '%s' konnte nicht als Bild geöffnet werden!"))
-                       .replace(QStringLiteral("%s"), name),
-                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  if (read == TPictureFileRead::NotAPicture) {
     ClearPicture();
     return;
   }
-  Picture = picture.convertToFormat(QImage::Format_RGB32);
   // A transparent picture shows on white, as the drawing area's own background.
-  if (picture.hasAlphaChannel()) {
-    Picture.fill(Qt::white);
-    QPainter(&Picture).drawImage(0, 0, picture);
-  }
+  Picture = OpaqueImage(picture);
   SetPanel(1, QStringLiteral("%1x%2").arg(Picture.width()).arg(Picture.height()));
   PictureFile = FileName;
-  setWindowTitle(CaptionText + QStringLiteral(" - [") + name + u']');
+  setWindowTitle(CaptionText + QStringLiteral(" - [") + QFileInfo(FileName).fileName() + u']');
   SetPanel(0, FileName);
   Refresh();
 }

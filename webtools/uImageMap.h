@@ -155,6 +155,8 @@ private:
   void DeleteSelected();
   void ChangeLink(int index);
   void ChangeAlt(int index);
+  // The input box for an area's link or alternative text.
+  void ChangeRegionText(int index, bool link);
   void RebuildRegionsMenu();
   void Refresh();
   // Sets the tool and the drawing area's cursor; choosing a button also deselects.

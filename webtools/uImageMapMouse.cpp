@@ -203,30 +203,22 @@ void TformImageMap::keyPressEvent(QKeyEvent *event) {
   QDialog::keyPressEvent(event);
 }
 
-void TformImageMap::ChangeLink(int index) {
-  if (Regions.ValidIndex(index)) {
-    TImageMapRegion region = Regions.At(index);
-    QString value = region.Href;
-    // "~" separated the entry's parts once; a new link holding one is still refused.
-    if (AskInput(this, GetString(QStringLiteral("ChangeLink"), QStringLiteral("Link ändern")),
-                 GetString(QStringLiteral("LinkTitle"), QStringLiteral("Link:")), value) &&
-        !value.contains(u'~')) {
-      region.Href = value;
-      Regions.Put(index, region);
-      Refresh();
-    }
-  }
-  IgnorePress = true;
-}
+void TformImageMap::ChangeLink(int index) { ChangeRegionText(index, true); }
 
-void TformImageMap::ChangeAlt(int index) {
+void TformImageMap::ChangeAlt(int index) { ChangeRegionText(index, false); }
+
+void TformImageMap::ChangeRegionText(int index, bool link) {
   if (Regions.ValidIndex(index)) {
     TImageMapRegion region = Regions.At(index);
-    QString value = region.Alt;
-    if (AskInput(this, GetString(QStringLiteral("ChangeAlt"), QStringLiteral("Alternativen Text ändern")),
-                 GetString(QStringLiteral("AltTitle"), QStringLiteral("Alternativer Text:")), value) &&
-        !value.contains(u'~')) {
-      region.Alt = value;
+    QString &text = link ? region.Href : region.Alt;
+    QString value = text;
+    const QString caption = link ? GetString(QStringLiteral("ChangeLink"), QStringLiteral("Link ändern"))
+                                 : GetString(QStringLiteral("ChangeAlt"), QStringLiteral("Alternativen Text ändern"));
+    const QString prompt = link ? GetString(QStringLiteral("LinkTitle"), QStringLiteral("Link:"))
+                                : GetString(QStringLiteral("AltTitle"), QStringLiteral("Alternativer Text:"));
+    // "~" separated the entry's parts once; a new text holding one is still refused.
+    if (AskInput(this, caption, prompt, value) && !value.contains(u'~')) {
+      text = value;
       Regions.Put(index, region);
       Refresh();
     }

@@ -90,6 +90,20 @@ TImageMapRegion Region(const QString &entry) {
   return region;
 }
 
+// An editor over a fake document, with its picture loaded and its areas added.
+struct TEditor {
+  TMemIniFile Ini;
+  TFakeDocument Document;
+  TformImageMap Dialog;
+
+  explicit TEditor(const QString &picture, const QStringList &entries = {}) : Dialog(Ini, Document.Host()) {
+    if (!picture.isEmpty())
+      Dialog.LoadPicture(picture);
+    for (const QString &entry : entries)
+      Dialog.Regions.Add(Region(entry));
+  }
+};
+
 }  // namespace
 
 class ImageMapTest : public QObject {
@@ -180,12 +194,8 @@ void ImageMapTest::drawing() {
   QFETCH(QString, link);
   QFETCH(QStringList, entries);
   QFETCH(int, linkQuestions);
-  TMemIniFile ini;
-  TFakeDocument document;
-  TformImageMap dialog(ini, document.Host());
-  dialog.LoadPicture(FPicture);
-  if (!existing.isEmpty())
-    dialog.Regions.Add(Region(existing));
+  TEditor editor(FPicture, existing.isEmpty() ? QStringList() : QStringList{existing});
+  TformImageMap &dialog = editor.Dialog;
   FInputAnswer = link;
   AnswerInputs();
   for (QAction *button : {dialog.barSelect, dialog.barRect, dialog.barCircle, dialog.barPoly})
@@ -253,11 +263,8 @@ void ImageMapTest::sizeFields() {
   QFETCH(QList<int>, values);
   QFETCH(QString, coords);
   QFETCH(QStringList, shown);
-  TMemIniFile ini;
-  TFakeDocument document;
-  TformImageMap dialog(ini, document.Host());
-  dialog.LoadPicture(FPicture);
-  dialog.Regions.Add(Region(entry));
+  TEditor editor(FPicture, {entry});
+  TformImageMap &dialog = editor.Dialog;
   const QStringList all{"editSizeControlWidth", "editSizeControlHeight", "checkBoxProp", "editSizeControlRadius",
                         "editSizeControlScale"};
   for (const QString &name : all)
@@ -275,7 +282,7 @@ void ImageMapTest::sizeFields() {
   // The highlight follows the area.
   QCOMPARE(dialog.SelectedRgn, RegionPath(dialog.Regions.At(0)));
   // Without a document the fields change nothing.
-  document.Open = false;
+  editor.Document.Open = false;
   spin->setValue(spin->value() == 1 ? 2 : 1);
   QCOMPARE(dialog.Regions.At(0).Coords, coords);
 }
@@ -295,11 +302,8 @@ void ImageMapTest::dragMovesTheSelectedArea() {
   QFETCH(QString, entry);
   QFETCH(QString, moved);
   QFETCH(QPoint, probe);
-  TMemIniFile ini;
-  TFakeDocument document;
-  TformImageMap dialog(ini, document.Host());
-  dialog.LoadPicture(FPicture);
-  dialog.Regions.Add(Region(entry));
+  TEditor editor(FPicture, {entry});
+  TformImageMap &dialog = editor.Dialog;
   QCOMPARE(dialog.Regions.At(0).Entry(), entry);
   RunMouse(dialog, QStringLiteral("m 35 20; p 35 20; m 38 24; m 40 27"));
   QVERIFY(dialog.Drawing);
@@ -312,13 +316,9 @@ void ImageMapTest::dragMovesTheSelectedArea() {
 }
 
 void ImageMapTest::stackingDeletingAndPopup() {
-  TMemIniFile ini;
-  TFakeDocument document;
-  TformImageMap dialog(ini, document.Host());
+  TEditor editor(FPicture, {"low~~R,0,0,50,50,", "high~~R,25,25,75,75,"});
+  TformImageMap &dialog = editor.Dialog;
   dialog.show();
-  dialog.LoadPicture(FPicture);
-  dialog.Regions.Add(Region("low~~R,0,0,50,50,"));
-  dialog.Regions.Add(Region("high~~R,25,25,75,75,"));
   QStringList menu;
   for (QAction *item : dialog.menuRegionsList->actions())
     menu << item->text();
@@ -363,12 +363,10 @@ void ImageMapTest::stackingDeletingAndPopup() {
 }
 
 void ImageMapTest::keysWhileDrawing() {
-  TMemIniFile ini;
-  TFakeDocument document;
-  TformImageMap dialog(ini, document.Host());
+  TEditor editor(FPicture);
+  TformImageMap &dialog = editor.Dialog;
   dialog.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-  dialog.LoadPicture(FPicture);
   dialog.barRect->trigger();
   RunMouse(dialog, QStringLiteral("p 10 10; m 30 30"));
   QVERIFY(dialog.Drawing);
@@ -396,10 +394,8 @@ void ImageMapTest::keysWhileDrawing() {
 }
 
 void ImageMapTest::selectedAreaRendersInverted() {
-  TMemIniFile ini;
-  TFakeDocument document;
-  TformImageMap dialog(ini, document.Host());
-  dialog.LoadPicture(FPicture);
+  TEditor editor(FPicture);
+  TformImageMap &dialog = editor.Dialog;
   // An area the editor cannot draw leaves the picture as it is.
   dialog.Regions.Add(Region("d~~,0,0,200,150,"));
   QImage plain = dialog.RenderBuffer();
@@ -430,9 +426,8 @@ void ImageMapTest::selectedAreaRendersInverted() {
 }
 
 void ImageMapTest::rulersCountFromThePicture() {
-  TMemIniFile ini;
-  TFakeDocument document;
-  TformImageMap dialog(ini, document.Host());
+  TEditor editor({});
+  TformImageMap &dialog = editor.Dialog;
   QImage large(1000, 800, QImage::Format_RGB32);
   large.fill(kPictureColour);
   const QString file = FDir.filePath("large.png");
@@ -540,14 +535,14 @@ void ImageMapTest::writingMaps() {
 }
 
 void ImageMapTest::okWithoutRegionsWritesNothing() {
-  TMemIniFile ini;
-  TFakeDocument document;
-  TformImageMap dialog(ini, document.Host());
+  TEditor editor({});
+  TformImageMap &dialog = editor.Dialog;
+  TFakeDocument &document = editor.Document;
   dialog.buttonOK->click();
   QVERIFY(document.Inserted.isEmpty());
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
   // Nor does OK once the document is gone.
-  TformImageMap again(ini, document.Host());
+  TformImageMap again(editor.Ini, document.Host());
   again.Regions.Add(Region("~~R,1,2,3,4,"));
   document.Open = false;
   again.buttonOK->click();
