@@ -2,6 +2,7 @@
 #include "webtools/uImageMap.h"
 
 #include "platform/ini/MemIniFile.h"
+#include "platform/shell/ImageLists.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvScrollBox.h"
@@ -46,7 +47,11 @@ TformImageMap::TformImageMap(TMemIniFile &Settings, const TImageMapHost &Host, Q
   multiLanguage = new ThvMultiLanguage(this);
   multiLanguage->Loaded();
   CaptionText = windowTitle();
-  Regions.OnChange = [this] { RebuildRegionsMenu(); };
+  Regions.OnChange = [this] {
+    FAreasBuffer = QImage();
+    RebuildRegionsMenu();
+    paintBox->update();
+  };
   Tool = ToolSelect;
   paintBox->setCursor(ImageMapToolCursor(Tool));
   Deselect();
@@ -103,7 +108,7 @@ void TformImageMap::BuildControls() {
   paintBox->OnPaint = [this](QPainter &painter, const QRect &rect) {
     // The visible part widened by a pixel, so a border on the edge is copied whole.
     const QRect part = rect.adjusted(-1, -1, 1, 1) & QRect(QPoint(0, 0), paintBox->size());
-    painter.drawImage(part.topLeft(), RenderBuffer(), part);
+    painter.drawImage(part.topLeft(), RenderBuffer(part));
   };
 
   auto *bottom = new QHBoxLayout;
@@ -167,11 +172,12 @@ void TformImageMap::BuildControls() {
 void TformImageMap::BuildToolBar() {
   barImageMap = new QToolBar(this);
   barImageMap->setObjectName(QStringLiteral("barImageMap"));
-  barImageMap->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  barOpen = barImageMap->addAction(QStringLiteral("Datei öffnen"));
+  // Pictures with hints, as the tools are drawn; the two menus keep their captions.
+  barImageMap->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  barOpen = barImageMap->addAction(ThemeIcon(QStringLiteral("document-open")), QStringLiteral("Datei öffnen"));
   barOpen->setObjectName(QStringLiteral("barOpen"));
   connect(barOpen, &QAction::triggered, this, &TformImageMap::barOpenClick);
-  barNew = barImageMap->addAction(QStringLiteral("Neue Imagemap"));
+  barNew = barImageMap->addAction(ThemeIcon(QStringLiteral("document-new")), QStringLiteral("Neue Imagemap"));
   barNew->setObjectName(QStringLiteral("barNew"));
   connect(barNew, &QAction::triggered, this, &TformImageMap::barNewClick);
   const auto menuButton = [this](QToolButton *&button, QMenu *&menu, const char *name, const char *menuName,
@@ -181,6 +187,7 @@ void TformImageMap::BuildToolBar() {
     button = new QToolButton(barImageMap);
     button->setObjectName(QLatin1String(name));
     button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     barImageMap->addWidget(button);
@@ -194,15 +201,16 @@ void TformImageMap::BuildToolBar() {
     const char *Name;
     const char *Hint;
     int Tag;
+    const char *Icon;
   } tools[] = {
-      {barSelect, "barSelect", "Werkzeug: Auswahl", ToolSelect},
-      {barRect, "barRect", "Werkzeug: Rechteck", ToolRect},
-      {barCircle, "barCircle", "Werkzeug: Kreis", ToolCircle},
-      {barPoly, "barPoly", "Werkzeug: Polygon", ToolPoly},
+      {barSelect, "barSelect", "Werkzeug: Auswahl", ToolSelect, "tool-pointer"},
+      {barRect, "barRect", "Werkzeug: Rechteck", ToolRect, "draw-rectangle"},
+      {barCircle, "barCircle", "Werkzeug: Kreis", ToolCircle, "draw-circle"},
+      {barPoly, "barPoly", "Werkzeug: Polygon", ToolPoly, "draw-polygon"},
   };
   for (const auto &tool : tools) {
     const QString hint = QString::fromUtf8(tool.Hint);
-    tool.Member = barImageMap->addAction(hint.mid(hint.indexOf(u' ') + 1));
+    tool.Member = barImageMap->addAction(ThemeIcon(QLatin1String(tool.Icon)), hint.mid(hint.indexOf(u' ') + 1));
     tool.Member->setObjectName(QLatin1String(tool.Name));
     tool.Member->setToolTip(hint);
     tool.Member->setCheckable(true);
@@ -281,6 +289,7 @@ void TformImageMap::resizeEvent(QResizeEvent *event) {
 void TformImageMap::UpdateRulers() { AlignPictureRulers(graphicRulerTop, graphicRulerLeft, paintBox); }
 
 void TformImageMap::Refresh() {
+  FAreasBuffer = QImage();
   paintBox->setFixedSize(Picture.size().expandedTo(QSize(0, 0)));
   paintBox->update();
   UpdateRulers();

@@ -75,8 +75,9 @@ public:
 
   void LoadPicture(const QString &FileName);
   QString PanelText(int panel) const;
-  // The picture with the areas, the selection and the rubber band, as the drawing area shows it.
-  QImage RenderBuffer() const;
+  // The picture with the areas, the selection and the rubber band, as the drawing area shows it;
+  // the whole area, or the part given in its pixels.
+  QImage RenderBuffer(const QRect &part = QRect()) const;
 
   QToolBar *barImageMap = nullptr;
   QAction *barOpen = nullptr, *barNew = nullptr;
@@ -178,5 +179,7 @@ private:
   // Set while the editor itself writes the size fields, so their change handler stays out.
   bool FSizeUpdating = false;
   bool FPopupEnabled = false;
+  // The picture with the areas drawn on it; null whenever picture or areas change.
+  mutable QImage FAreasBuffer;
   Qt::KeyboardModifiers FModifiers;
 };

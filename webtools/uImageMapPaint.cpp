@@ -74,14 +74,25 @@ QCursor ImageMapToolCursor(int tool) {
   return QCursor(pixmap, 8, 8);
 }
 
-QImage TformImageMap::RenderBuffer() const {
-  QImage buffer(paintBox->size(), QImage::Format_RGB32);
+QImage TformImageMap::RenderBuffer(const QRect &part) const {
+  const QRect whole(QPoint(0, 0), paintBox->size());
+  if (FAreasBuffer.isNull()) {
+    // The picture with its areas changes only with them, not with every mouse move while drawing.
+    FAreasBuffer = QImage(whole.size(), QImage::Format_RGB32);
+    if (FAreasBuffer.isNull())
+      return FAreasBuffer;
+    FAreasBuffer.fill(Qt::white);
+    QPainter painter(&FAreasBuffer);
+    painter.drawImage(0, 0, Picture);
+    PaintRegions(painter);
+  }
+  // Only the part a paint asks for, so a large picture is not copied whole on every mouse move.
+  const QRect area = part.isNull() ? whole : part & whole;
+  QImage buffer = FAreasBuffer.copy(area);
   if (buffer.isNull())
     return buffer;
-  buffer.fill(Qt::white);
   QPainter painter(&buffer);
-  painter.drawImage(0, 0, Picture);
-  PaintRegions(painter);
+  painter.translate(-area.topLeft());
   if (Regions.ValidIndex(SelectedRegion)) {
     QPainterPath selected = SelectedRgn;
     if (Drawing && Tool == ToolSelect)

@@ -313,6 +313,11 @@ void ImageMapTest::dragMovesTheSelectedArea() {
   RunMouse(dialog, QStringLiteral("r 40 27"));
   QCOMPARE(dialog.Regions.At(0).Entry(), moved);
   QCOMPARE(dialog.SelectedRgn, RegionPath(dialog.Regions.At(0)));
+  // The picture shows the area where it now is, as an editor that read it there would.
+  TEditor fresh(FPicture, {moved});
+  RunMouse(fresh.Dialog, QStringLiteral("c %1 %2").arg(probe.x()).arg(probe.y()));
+  QCOMPARE(fresh.Dialog.SelectedRegion, 0);
+  QCOMPARE(dialog.RenderBuffer(), fresh.Dialog.RenderBuffer());
 }
 
 void ImageMapTest::stackingDeletingAndPopup() {
@@ -418,6 +423,8 @@ void ImageMapTest::selectedAreaRendersInverted() {
   QCOMPARE(dialog.SelectedRegion, 1);
   const QImage selected = dialog.paintBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
   QCOMPARE(selected, dialog.RenderBuffer());
+  // A paint of a part gives the same pixels as the whole.
+  QCOMPARE(dialog.RenderBuffer(QRect(15, 25, 50, 40)), selected.copy(15, 25, 50, 40));
   for (int y = 30; y < 90; ++y)
     for (int x = 20; x < 60; ++x)
       QCOMPARE(selected.pixel(x, y) & 0xffffff, ~unselected.pixel(x, y) & 0xffffff);
