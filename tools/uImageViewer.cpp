@@ -202,19 +202,9 @@ void TformImageViewer::BuildControls() {
   barStatus = new QStatusBar(this);
   barStatus->setObjectName(QStringLiteral("barStatus"));
   setStatusBar(barStatus);
-  for (int i = 0; i < 4; ++i) {
-    auto *panel = new QLabel(barStatus);
-    panel->setObjectName(QStringLiteral("barStatusPanel%1").arg(i));
-    if (i == 0) {
-      panel->setMinimumWidth(20);
-      barStatus->addWidget(panel, 1);
-    } else {
-      panel->setFixedWidth(i == 1 ? 80 : 70);
-      barStatus->addPermanentWidget(panel);
-    }
-    FPanels << panel;
+  FPanels = AddStatusPanels(barStatus, {80, 70, 70});
+  for (qsizetype i = 0; i < FPanels.size(); ++i)
     FPanelTexts << QString();
-  }
 
 }
 
@@ -301,7 +291,27 @@ void TformImageViewer::BuildToolBar() {
 
 void TformImageViewer::SetPanel(int panel, const QString &text) {
   FPanelTexts[panel] = text;
-  QLabel *label = FPanels[panel];
+  ShowStatusPanel(FPanels[panel], panel, text);
+}
+
+QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths) {
+  QList<QLabel *> panels;
+  for (qsizetype i = 0; i <= widths.size(); ++i) {
+    auto *panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("barStatusPanel%1").arg(i));
+    if (i == 0) {
+      panel->setMinimumWidth(20);
+      bar->addWidget(panel, 1);
+    } else {
+      panel->setFixedWidth(widths[i - 1]);
+      bar->addPermanentWidget(panel);
+    }
+    panels << panel;
+  }
+  return panels;
+}
+
+void ShowStatusPanel(QLabel *label, int panel, const QString &text) {
   label->setText(panel == 0 ? ShortenPath(text, label->font(), qMax(label->width() - 4, 20)) : text);
 }
 

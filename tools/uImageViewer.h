@@ -179,6 +179,10 @@ extern TformImageViewer *formImageViewer;
 QStringList ListImageFiles(const QString &Folder);
 // Whether a file name's extension is one the viewer opens without asking.
 bool IsImageFileName(const QString &FileName);
+// The status panels of a picture window: panel 0 stretches, the others have `widths` in order.
+QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths);
+// Shows a panel's text; panel 0 holds a path, shortened to fit.
+void ShowStatusPanel(QLabel *label, int panel, const QString &text);
 // How reading a picture file to show it ended.
 enum class TPictureFileRead { Skipped, NotAPicture, Read };
 // Reads a picture to show, as the viewer and the image-map editor do: a file of unknown type is asked about

@@ -6,7 +6,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvScrollBox.h"
-#include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "tools/CustomRuler.h"
 #include "tools/uImageViewer.h"
@@ -153,19 +152,9 @@ void TformImageMap::BuildControls() {
   barStatus = new QStatusBar(this);
   barStatus->setObjectName(QStringLiteral("barStatus"));
   barStatus->setSizeGripEnabled(false);
-  for (int i = 0; i < 3; ++i) {
-    auto *panel = new QLabel(barStatus);
-    panel->setObjectName(QStringLiteral("barStatusPanel%1").arg(i));
-    if (i == 0) {
-      panel->setMinimumWidth(20);
-      barStatus->addWidget(panel, 1);
-    } else {
-      panel->setFixedWidth(90);
-      barStatus->addPermanentWidget(panel);
-    }
-    FPanels << panel;
+  FPanels = AddStatusPanels(barStatus, {90, 90});
+  for (qsizetype i = 0; i < FPanels.size(); ++i)
     FPanelTexts << QString();
-  }
   layout->addWidget(barStatus);
 }
 
@@ -275,8 +264,7 @@ void TformImageMap::HideSizeFields(bool radiusToo) {
 
 void TformImageMap::SetPanel(int panel, const QString &text) {
   FPanelTexts[panel] = text;
-  QLabel *label = FPanels[panel];
-  label->setText(panel == 0 ? ShortenPath(text, label->font(), qMax(label->width() - 4, 20)) : text);
+  ShowStatusPanel(FPanels[panel], panel, text);
 }
 
 QString TformImageMap::PanelText(int panel) const { return FPanelTexts.value(panel); }
