@@ -343,11 +343,11 @@ void TformImageViewer::ShowFullPicture() {
   UpdateRulers();
 }
 
-TPictureFileRead ReadPictureFile(QWidget *owner, const QString &FileName, bool alertUnknownType,
-                                 const std::function<bool(const QString &fileName)> &askUnknownType,
+TPictureFileRead ReadPictureFile(QWidget *owner, const TPictureWindowHost &host, const QString &FileName,
                                  const std::function<QString(const QString &key, const QString &defaultText)> &getString,
                                  QImage &picture) {
-  if (!IsImageFileName(FileName) && alertUnknownType && !(askUnknownType && askUnknownType(FileName)))
+  if (!IsImageFileName(FileName) && host.AlertUnknownType && host.AlertUnknownType() &&
+      !(host.AskUnknownType && host.AskUnknownType(FileName)))
     return TPictureFileRead::Skipped;
   if (IsFileLockedForReading(FileName)) {
     ShowMessageBox(owner,
@@ -375,7 +375,7 @@ TPictureFileRead ReadPictureFile(QWidget *owner, const QString &FileName, bool a
 void TformImageViewer::LoadImageFile(const QString &FileName) {
   QImage picture;
   const TPictureFileRead read = ReadPictureFile(
-      this, FileName, FHost.AlertUnknownType && FHost.AlertUnknownType(), FHost.AskUnknownType,
+      this, FHost, FileName,
       [this](const QString &key, const QString &defaultText) { return GetString(key, defaultText); }, picture);
   if (read == TPictureFileRead::NotAPicture)
     DoNewImage();

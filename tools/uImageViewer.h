@@ -21,15 +21,19 @@ class ThvMultiLanguage;
 class ThvScrollBox;
 class TMemIniFile;
 
-// What the viewer asks of the main window; a member left empty is a service
-// the main window does not offer (its command stays disabled).
-struct TImageViewerHost {
+// What every window that opens pictures asks of the main window.
+struct TPictureWindowHost {
   QWidget *MainWindow = nullptr;
   // The picture dialogs' filter ("Alle Bild-Dateien|...|Alle Dateien|*|GIF|...").
   QString ImageDialogFilter;
-  // Whether files of unknown type are asked about, and the question itself.
+  // Whether files of unknown type are asked about, and the question itself (false when cancelled).
   std::function<bool()> AlertUnknownType;
   std::function<bool(const QString &fileName)> AskUnknownType;
+};
+
+// What the viewer asks of the main window; a member left empty is a service
+// the main window does not offer (its command stays disabled).
+struct TImageViewerHost : TPictureWindowHost {
   // The open dialog's first folder: the project's files or the explorer's.
   std::function<QString()> StartFolder;
   std::function<bool()> HasDocuments;
@@ -186,10 +190,9 @@ void ShowStatusPanel(QLabel *label, int panel, const QString &text);
 // How reading a picture file to show it ended.
 enum class TPictureFileRead { Skipped, NotAPicture, Read };
 // Reads a picture to show, as the viewer and the image-map editor do: a file of unknown type is asked about
-// while `alertUnknownType` holds (an empty `askUnknownType` counts as cancel), a file in use is reported and
-// skipped, a file that is no picture is warned about. `getString` gives the translated texts.
-TPictureFileRead ReadPictureFile(QWidget *owner, const QString &FileName, bool alertUnknownType,
-                                 const std::function<bool(const QString &fileName)> &askUnknownType,
+// while the host alerts (no question counts as cancel), a file in use is reported and skipped, a file that is
+// no picture is warned about. `getString` gives the translated texts.
+TPictureFileRead ReadPictureFile(QWidget *owner, const TPictureWindowHost &host, const QString &FileName,
                                  const std::function<QString(const QString &key, const QString &defaultText)> &getString,
                                  QImage &picture);
 // Prints Bitmap stretched into Rect of the painter's device.

@@ -8,7 +8,6 @@
 #include "services/hvScrollBox.h"
 #include "services/uSettingsIni.h"
 #include "tools/CustomRuler.h"
-#include "tools/uImageViewer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -309,7 +308,7 @@ void TformImageMap::barOpenClick() {
 void TformImageMap::LoadPicture(const QString &FileName) {
   QImage picture;
   const TPictureFileRead read = ReadPictureFile(
-      this, FileName, FHost.AlertUnknownType && FHost.AlertUnknownType(), FHost.AskUnknownType,
+      this, FHost, FileName,
       [this](const QString &key, const QString &defaultText) { return GetString(key, defaultText); }, picture);
   if (read == TPictureFileRead::Skipped)
     return;

@@ -1,6 +1,7 @@
 // TformImageMap: the image-map editor ("Imagemap erstellen"), drawing areas on a picture and writing them as a map.
 #pragma once
 
+#include "tools/uImageViewer.h"
 #include "webtools/uImageMapEditing.h"
 
 #include <QDialog>
@@ -9,28 +10,15 @@
 #include <QPainterPath>
 #include <functional>
 
-class QAction;
 class QActionGroup;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QSpinBox;
-class QStatusBar;
-class QToolBar;
-class QToolButton;
-class TGraphicRuler;
-class ThvMultiLanguage;
-class ThvScrollBox;
-class TMemIniFile;
 
-// What the editor asks of the main window about the active document and the program.
-struct TImageMapHost {
-  QWidget *MainWindow = nullptr;
+// What the editor asks of the main window about the active document, besides what every picture window asks.
+struct TImageMapHost : TPictureWindowHost {
   QIcon WindowIcon;
-  // The picture dialog's filter ("Alle Bild-Dateien|...|Alle Dateien|*|..."); the editor's own when empty.
-  QString ImageDialogFilter;
   // The indentation of written area lines: a tab, or TabWidth blanks.
   bool UseTab = true;
   int TabWidth = 2;
@@ -39,25 +27,19 @@ struct TImageMapHost {
   std::function<QString()> DocumentText;
   std::function<void(int start, int length)> SelectInDocument;
   std::function<void(const QString &text)> InsertText;
-  std::function<bool()> AlertUnknownType;
-  // False when cancelled; the question switches itself off when asked to.
-  std::function<bool(const QString &fileName)> AskUnknownType;
 };
 
-// The picture with the areas on it; the editor paints it and handles its mouse.
-class TImageMapPaintBox : public QWidget {
+// The picture with the areas on it: the editor paints it and handles its mouse.
+class TImageMapPaintBox : public TImageControl {
   Q_OBJECT
 public:
   explicit TImageMapPaintBox(QWidget *parent = nullptr);
 
-  std::function<void(QMouseEvent *)> OnMouseDown, OnMouseMove, OnMouseUp, OnDblClick;
+  std::function<void(QMouseEvent *)> OnDblClick;
   std::function<void(QPainter &, const QRect &)> OnPaint;
 
 protected:
   void paintEvent(QPaintEvent *event) override;
-  void mousePressEvent(QMouseEvent *event) override;
-  void mouseMoveEvent(QMouseEvent *event) override;
-  void mouseReleaseEvent(QMouseEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
 
@@ -174,7 +156,7 @@ private:
   TImageMapHost FHost;
   QList<TMapContent> FMaps;
   QString CaptionText;
-  QList<class QLabel *> FPanels;
+  QList<QLabel *> FPanels;
   QStringList FPanelTexts;
   // Set while the editor itself writes the size fields, so their change handler stays out.
   bool FSizeUpdating = false;

@@ -15,31 +15,14 @@ const QColor kGrey(128, 128, 128);
 
 }  // namespace
 
-TImageMapPaintBox::TImageMapPaintBox(QWidget *parent) : QWidget(parent) {
+TImageMapPaintBox::TImageMapPaintBox(QWidget *parent) : TImageControl(parent) {
   setObjectName(QStringLiteral("paintBox"));
-  setMouseTracking(true);
-  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TImageMapPaintBox::paintEvent(QPaintEvent *event) {
   QPainter painter(this);
   if (OnPaint)
     OnPaint(painter, event->rect());
-}
-
-void TImageMapPaintBox::mousePressEvent(QMouseEvent *event) {
-  if (OnMouseDown)
-    OnMouseDown(event);
-}
-
-void TImageMapPaintBox::mouseMoveEvent(QMouseEvent *event) {
-  if (OnMouseMove)
-    OnMouseMove(event);
-}
-
-void TImageMapPaintBox::mouseReleaseEvent(QMouseEvent *event) {
-  if (OnMouseUp)
-    OnMouseUp(event);
 }
 
 void TImageMapPaintBox::mouseDoubleClickEvent(QMouseEvent *event) {
