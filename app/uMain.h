@@ -951,6 +951,8 @@ public:
   void InsertTable();
   // The frameset wizard for the active document.
   void InsertFrame();
+  // The image-map editor for the active document (webtools/uMainImageMap.cpp).
+  void InsertImageMap();
   void ConnectWebInsertCommands();
   // Include markers (webtools/uMainIncludes.cpp): the two insert commands, the
   // project's and an explorer folder's update.

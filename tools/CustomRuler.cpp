@@ -1,6 +1,7 @@
 // TGraphicRuler: properties, mouse events and painting.
 #include "tools/CustomRuler.h"
 
+#include <QGridLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -197,4 +198,34 @@ void TGraphicRuler::DrawRuler(QPainter &painter, int width, int height) {
       break;
     }
   }
+}
+
+void PlacePictureRulers(QWidget *parent, QGridLayout *grid, QWidget *scrollBox, TGraphicRuler *&top,
+                        TGraphicRuler *&left) {
+  top = new TGraphicRuler(parent);
+  top->setObjectName(QStringLiteral("graphicRulerTop"));
+  top->SetDirection(rdHorizontal);
+  top->setFixedHeight(26);
+  left = new TGraphicRuler(parent);
+  left->setObjectName(QStringLiteral("graphicRulerLeft"));
+  left->SetDirection(rdVertical);
+  left->setFixedWidth(26);
+  for (TGraphicRuler *ruler : {top, left}) {
+    ruler->SetFramed(false);
+    ruler->SetBackColor(parent->palette().color(QPalette::Button));
+  }
+  auto *corner = new QWidget(parent);
+  corner->setFixedSize(26, 26);
+  grid->addWidget(corner, 0, 0);
+  grid->addWidget(top, 0, 1);
+  grid->addWidget(left, 1, 0);
+  grid->addWidget(scrollBox, 1, 1);
+}
+
+void AlignPictureRulers(TGraphicRuler *top, TGraphicRuler *left, const QWidget *picture) {
+  const QWidget *window = picture->window();
+  const QPoint at = picture->mapTo(window, QPoint(0, 0));
+  // A ruler draws value v at its own pixel v - Scroll.
+  top->SetScroll(top->mapTo(window, QPoint(0, 0)).x() - at.x());
+  left->SetScroll(left->mapTo(window, QPoint(0, 0)).y() - at.y());
 }

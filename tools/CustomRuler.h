@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <functional>
 
+class QGridLayout;
+
 enum TDivType { dvPixels, dvInches, dvCentimeters, dvPicas };
 enum TRulerDir { rdVertical, rdHorizontal };
 
@@ -68,3 +70,9 @@ private:
   int FScroll = 0;
   bool FMouseHeld = false;
 };
+
+// A picture's rulers in `grid`: a blank corner, graphicRulerTop above and graphicRulerLeft beside `scrollBox`.
+void PlacePictureRulers(QWidget *parent, QGridLayout *grid, QWidget *scrollBox, TGraphicRuler *&top,
+                        TGraphicRuler *&left);
+// Shifts both rulers so that 0 stands at the picture's first pixel, wherever layout and scrolling put it.
+void AlignPictureRulers(TGraphicRuler *top, TGraphicRuler *left, const QWidget *picture);

@@ -165,20 +165,6 @@ void TformImageViewer::BuildControls() {
   auto *grid = new QGridLayout(central);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
-  graphicRulerTop = new TGraphicRuler(central);
-  graphicRulerTop->setObjectName(QStringLiteral("graphicRulerTop"));
-  graphicRulerTop->SetDirection(rdHorizontal);
-  graphicRulerTop->setFixedHeight(26);
-  graphicRulerLeft = new TGraphicRuler(central);
-  graphicRulerLeft->setObjectName(QStringLiteral("graphicRulerLeft"));
-  graphicRulerLeft->SetDirection(rdVertical);
-  graphicRulerLeft->setFixedWidth(26);
-  for (TGraphicRuler *ruler : {graphicRulerTop, graphicRulerLeft}) {
-    ruler->SetFramed(false);
-    ruler->SetBackColor(palette().color(QPalette::Button));
-  }
-  graphicRulerTop->SetScroll(-22);
-  graphicRulerLeft->SetScroll(2);
   scrollBox = new ThvScrollBox(central);
   scrollBox->setObjectName(QStringLiteral("scrollBox"));
   scrollBox->setAlignment(Qt::AlignCenter);
@@ -187,12 +173,9 @@ void TformImageViewer::BuildControls() {
   imageViewer = new TImageControl;
   imageViewer->setContextMenuPolicy(Qt::CustomContextMenu);
   scrollBox->setWidget(imageViewer);
-  auto *corner = new QWidget(central);
-  corner->setFixedSize(26, 26);
-  grid->addWidget(corner, 0, 0);
-  grid->addWidget(graphicRulerTop, 0, 1);
-  grid->addWidget(graphicRulerLeft, 1, 0);
-  grid->addWidget(scrollBox, 1, 1);
+  PlacePictureRulers(central, grid, scrollBox, graphicRulerTop, graphicRulerLeft);
+  graphicRulerTop->SetScroll(-22);
+  graphicRulerLeft->SetScroll(2);
   setCentralWidget(central);
   scrollBox->OnScroll = [this](QObject *, int, int) { UpdateRulers(); };
   imageViewer->installEventFilter(this);
@@ -219,19 +202,9 @@ void TformImageViewer::BuildControls() {
   barStatus = new QStatusBar(this);
   barStatus->setObjectName(QStringLiteral("barStatus"));
   setStatusBar(barStatus);
-  for (int i = 0; i < 4; ++i) {
-    auto *panel = new QLabel(barStatus);
-    panel->setObjectName(QStringLiteral("barStatusPanel%1").arg(i));
-    if (i == 0) {
-      panel->setMinimumWidth(20);
-      barStatus->addWidget(panel, 1);
-    } else {
-      panel->setFixedWidth(i == 1 ? 80 : 70);
-      barStatus->addPermanentWidget(panel);
-    }
-    FPanels << panel;
+  FPanels = AddStatusPanels(barStatus, {80, 70, 70});
+  for (qsizetype i = 0; i < FPanels.size(); ++i)
     FPanelTexts << QString();
-  }
 
 }
 
@@ -318,7 +291,27 @@ void TformImageViewer::BuildToolBar() {
 
 void TformImageViewer::SetPanel(int panel, const QString &text) {
   FPanelTexts[panel] = text;
-  QLabel *label = FPanels[panel];
+  ShowStatusPanel(FPanels[panel], panel, text);
+}
+
+QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths) {
+  QList<QLabel *> panels;
+  for (qsizetype i = 0; i <= widths.size(); ++i) {
+    auto *panel = new QLabel(bar);
+    panel->setObjectName(QStringLiteral("barStatusPanel%1").arg(i));
+    if (i == 0) {
+      panel->setMinimumWidth(20);
+      bar->addWidget(panel, 1);
+    } else {
+      panel->setFixedWidth(widths[i - 1]);
+      bar->addPermanentWidget(panel);
+    }
+    panels << panel;
+  }
+  return panels;
+}
+
+void ShowStatusPanel(QLabel *label, int panel, const QString &text) {
   label->setText(panel == 0 ? ShortenPath(text, label->font(), qMax(label->width() - 4, 20)) : text);
 }
 
@@ -336,11 +329,7 @@ void TformImageViewer::SetScrollPositions(int horz, int vert) {
   scrollBox->verticalScrollBar()->setValue(vert);
 }
 
-void TformImageViewer::UpdateRulers() {
-  const QPoint picture = imageViewer->mapTo(this, QPoint(0, 0));
-  graphicRulerTop->SetScroll(-(picture.x() - graphicRulerTop->mapTo(this, QPoint(0, 0)).x()));
-  graphicRulerLeft->SetScroll(-(picture.y() - graphicRulerLeft->mapTo(this, QPoint(0, 0)).y()));
-}
+void TformImageViewer::UpdateRulers() { AlignPictureRulers(graphicRulerTop, graphicRulerLeft, imageViewer); }
 
 void TformImageViewer::ShowFullPicture() {
   if (FullPicture.format() != QImage::Format_RGB32 && FullPicture.format() != QImage::Format_ARGB32_Premultiplied)
@@ -354,33 +343,45 @@ void TformImageViewer::ShowFullPicture() {
   UpdateRulers();
 }
 
-void TformImageViewer::LoadImageFile(const QString &FileName) {
-  if (!IsImageFileName(FileName) && FHost.AlertUnknownType && FHost.AlertUnknownType() &&
-      !(FHost.AskUnknownType && FHost.AskUnknownType(FileName)))
-    return;
+TPictureFileRead ReadPictureFile(QWidget *owner, const TPictureWindowHost &host, const QString &FileName,
+                                 const std::function<QString(const QString &key, const QString &defaultText)> &getString,
+                                 QImage &picture) {
+  if (!IsImageFileName(FileName) && host.AlertUnknownType && host.AlertUnknownType() &&
+      !(host.AskUnknownType && host.AskUnknownType(FileName)))
+    return TPictureFileRead::Skipped;
   if (IsFileLockedForReading(FileName)) {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("FileInUse"),
+    ShowMessageBox(owner,
+                   getString(QStringLiteral("FileInUse"),
                              QStringLiteral("Datei '%s' wird im Moment exklusiv von einem anderen Programm "
                                             "benutzt.$line_break$Sie kann deshalb nicht geöffnet werden!"))
                        .replace(QStringLiteral("%s"), FileName),
-                   GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                   getString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                    MB_OK | MB_ICONINFORMATION);
-    return;
+    return TPictureFileRead::Skipped;
   }
-  const QString name = QFileInfo(FileName).fileName();
   QImageReader reader(FileName);
   reader.setDecideFormatFromContent(true);
-  const QImage picture = reader.read();
-  if (picture.isNull()) {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("ImageError"),
-                             QStringLiteral("Die Datei '%s' konnte nicht als Bild geöffnet werden!"))
-                       .replace(QStringLiteral("%s"), name),
-                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  picture = reader.read();
+  if (!picture.isNull())
+    return TPictureFileRead::Read;
+  ShowMessageBox(owner,
+                 getString(QStringLiteral("ImageError"),
+                           QStringLiteral("Die Datei '%s' konnte nicht als Bild geöffnet werden!"))
+                     .replace(QStringLiteral("%s"), QFileInfo(FileName).fileName()),
+                 getString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  return TPictureFileRead::NotAPicture;
+}
+
+void TformImageViewer::LoadImageFile(const QString &FileName) {
+  QImage picture;
+  const TPictureFileRead read = ReadPictureFile(
+      this, FHost, FileName,
+      [this](const QString &key, const QString &defaultText) { return GetString(key, defaultText); }, picture);
+  if (read == TPictureFileRead::NotAPicture)
     DoNewImage();
+  if (read != TPictureFileRead::Read)
     return;
-  }
+  const QString name = QFileInfo(FileName).fileName();
   CurrentFile = FileName;
   SetPanel(0, FileName);
   setWindowTitle(BaseCaption + QStringLiteral(" - [") + name + QLatin1Char(']'));

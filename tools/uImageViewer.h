@@ -21,15 +21,19 @@ class ThvMultiLanguage;
 class ThvScrollBox;
 class TMemIniFile;
 
-// What the viewer asks of the main window; a member left empty is a service
-// the main window does not offer (its command stays disabled).
-struct TImageViewerHost {
+// What every window that opens pictures asks of the main window.
+struct TPictureWindowHost {
   QWidget *MainWindow = nullptr;
   // The picture dialogs' filter ("Alle Bild-Dateien|...|Alle Dateien|*|GIF|...").
   QString ImageDialogFilter;
-  // Whether files of unknown type are asked about, and the question itself.
+  // Whether files of unknown type are asked about, and the question itself (false when cancelled).
   std::function<bool()> AlertUnknownType;
   std::function<bool(const QString &fileName)> AskUnknownType;
+};
+
+// What the viewer asks of the main window; a member left empty is a service
+// the main window does not offer (its command stays disabled).
+struct TImageViewerHost : TPictureWindowHost {
   // The open dialog's first folder: the project's files or the explorer's.
   std::function<QString()> StartFolder;
   std::function<bool()> HasDocuments;
@@ -179,6 +183,18 @@ extern TformImageViewer *formImageViewer;
 QStringList ListImageFiles(const QString &Folder);
 // Whether a file name's extension is one the viewer opens without asking.
 bool IsImageFileName(const QString &FileName);
+// The status panels of a picture window: panel 0 stretches, the others have `widths` in order.
+QList<QLabel *> AddStatusPanels(QStatusBar *bar, const QList<int> &widths);
+// Shows a panel's text; panel 0 holds a path, shortened to fit.
+void ShowStatusPanel(QLabel *label, int panel, const QString &text);
+// How reading a picture file to show it ended.
+enum class TPictureFileRead { Skipped, NotAPicture, Read };
+// Reads a picture to show, as the viewer and the image-map editor do: a file of unknown type is asked about
+// while the host alerts (no question counts as cancel), a file in use is reported and skipped, a file that is
+// no picture is warned about. `getString` gives the translated texts.
+TPictureFileRead ReadPictureFile(QWidget *owner, const TPictureWindowHost &host, const QString &FileName,
+                                 const std::function<QString(const QString &key, const QString &defaultText)> &getString,
+                                 QImage &picture);
 // Prints Bitmap stretched into Rect of the painter's device.
 void PrintBitmap(QPainter &Canvas, const QRect &Rect, const QImage &Bitmap);
 // The page rectangle a picture is printed into: the screen-to-printer ratio

@@ -34,6 +34,10 @@ bool SquareOrRect(const QList<int> &v, QRect &box) {
   return false;
 }
 
+QString QuoteEscaped(QString text) { return text.replace(u'"', QStringLiteral("&quot;")); }
+
+}  // namespace
+
 QString JoinCoordinates(const QList<int> &values) {
   QString text;
   for (int value : values)
@@ -41,9 +45,11 @@ QString JoinCoordinates(const QList<int> &values) {
   return text;
 }
 
-QString QuoteEscaped(QString text) { return text.replace(u'"', QStringLiteral("&quot;")); }
-
-}  // namespace
+bool RegionBox(const TImageMapRegion &region, QRect &box) {
+  QList<int> values;
+  return (region.Letter == u'R' || region.Letter == u'C') && ParseCoordinates(region.Coords, values) &&
+         SquareOrRect(values, box);
+}
 
 QChar ShapeLetter(const QString &shapeName) {
   const QString name = shapeName.toLower();
@@ -143,7 +149,7 @@ QPainterPath RegionPath(const TImageMapRegion &region) {
     return path;
   }
   QRect box;
-  SquareOrRect(values, box);
+  RegionBox(region, box);
   const QRectF area(box.left(), box.top(), box.right() - box.left(), box.bottom() - box.top());
   if (region.Letter == u'C')
     path.addEllipse(area);
@@ -206,10 +212,8 @@ QString WriteImageMap(const QString &name, const QList<TImageMapRegion> &regions
   QString text = QStringLiteral("<map name=\"%1\">\r\n").arg(name);
   for (const TImageMapRegion &region : regions) {
     QString coords = region.Coords.endsWith(u',') ? region.Coords.chopped(1) : region.Coords;
-    QList<int> values;
     QRect box;
-    if (region.Letter == u'C' && region.Drawable() && ParseCoordinates(region.Coords, values) &&
-        SquareOrRect(values, box)) {
+    if (region.Letter == u'C' && RegionBox(region, box)) {
       const int cx = (box.left() + box.right()) / 2, cy = (box.top() + box.bottom()) / 2;
       coords = QStringLiteral("%1,%2,%3,").arg(cx).arg(cy).arg(cy - box.top());
     }

@@ -30,6 +30,11 @@ struct TImageMapRegion {
 QChar ShapeLetter(const QString &shapeName);
 QString ShapeNameOf(QChar letter);
 
+// Each value followed by ",".
+QString JoinCoordinates(const QList<int> &values);
+// Rectangle and circle: left, top, right, bottom (the three-value square widened to four); false otherwise.
+bool RegionBox(const TImageMapRegion &region, QRect &box);
+
 // Pieces between "," as integers; an empty piece ends the list. False with `error`
 // ("Invalid coordinates (%s)") when a piece is no integer.
 bool ParseCoordinates(const QString &text, QList<int> &values, QString *error = nullptr);

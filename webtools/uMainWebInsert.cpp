@@ -87,6 +87,7 @@ void TformMain::ConnectWebInsertCommands() {
   connect(actionInsertImage, &QAction::triggered, this, &TformMain::InsertImage);
   connect(actionExtrasTable, &QAction::triggered, this, &TformMain::InsertTable);
   connect(actionExtrasFrame, &QAction::triggered, this, &TformMain::InsertFrame);
+  connect(actionExtrasImageMap, &QAction::triggered, this, &TformMain::InsertImageMap);
   // The code list's "Link einfügen" entries ask through the same dialog.
   CompletionLinkDialog = [this] { return ShowInsertLinkDialog(QString()); };
 }

@@ -1,4 +1,5 @@
 // Tests of the image-map data: coordinates and geometry, reading a document's maps and writing a map.
+#include "webtools/uImageMapEditing.h"
 #include "webtools/uImageMapModel.h"
 
 #include <QtTest>
@@ -19,6 +20,9 @@ private Q_SLOTS:
   void areasRoundTrip_data();
   void areasRoundTrip();
   void documentAreasReversed();
+  void regionListChangesOnlyWhenTheTextDoes();
+  void labels_data();
+  void labels();
 };
 
 void ImageMapModelTest::parseCoordinates_data() {
@@ -182,6 +186,38 @@ void ImageMapModelTest::documentAreasReversed() {
   QCOMPARE(WriteImageMap(QStringLiteral("m"), regions, QStringLiteral("  ")),
            QStringLiteral("<map name=\"m\">\r\n  <area shape=\"rect\" coords=\"3,3,4,4\" href=\"two\" alt=\"\" />\r\n"
                           "  <area shape=\"rect\" coords=\"1,1,2,2\" href=\"one\" alt=\"\" />\r\n</map>"));
+}
+
+void ImageMapModelTest::regionListChangesOnlyWhenTheTextDoes() {
+  TImageMapRegions regions;
+  int changes = 0;
+  regions.OnChange = [&changes] { ++changes; };
+  regions.Add(DrawnRectangle(QPoint(1, 1), QPoint(4, 4)));
+  QCOMPARE(changes, 1);
+  regions.Put(0, regions.At(0));
+  QCOMPARE(changes, 1);
+  regions.Put(0, RectangleWithSize(regions.At(0), 9, 9));
+  QCOMPARE(changes, 2);
+  QCOMPARE(regions.At(0).Coords, QStringLiteral("1,1,10,10,"));
+  // Out of range changes nothing and fires nothing.
+  regions.Put(3, regions.At(0));
+  regions.Delete(-1);
+  regions.Move(0, 5);
+  QCOMPARE(changes, 2);
+}
+
+void ImageMapModelTest::labels_data() {
+  QTest::addColumn<QString>("href");
+  QTest::addColumn<QString>("label");
+  QTest::newRow("ten characters stay") << "abcdefghij" << "abcdefghij";
+  QTest::newRow("eleven are cut") << "abcdefghijk" << "abcdefg...";
+  QTest::newRow("empty") << "" << "";
+}
+
+void ImageMapModelTest::labels() {
+  QFETCH(QString, href);
+  QFETCH(QString, label);
+  QCOMPARE(RegionLabel(href), label);
 }
 
 QTEST_MAIN(ImageMapModelTest)
