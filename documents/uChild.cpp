@@ -155,6 +155,10 @@ TformChild::~TformChild() {
     DetachViewEvents(view);
     view->OnLinesChanged = nullptr;
   }
+  // So do the lists: one that closes because its last view goes must not call back either.
+  for (TSrcCompletionProposal *list : {srcCompleteCode, srcCompleteParams, srcCompleteCloseTag, srcCompleteTemp})
+    if (list)
+      list->OnClose = nullptr;
   srcEdit->OnLoadFromFile = nullptr;
   FMirroring = true; // no bookmark copies while the views go
   for (int n = 0; n < 10; ++n) {
