@@ -160,6 +160,10 @@ TformChild::~TformChild() {
   }
   for (TRulerPaintBox *box : {paintBox, paintBoxExtra})
     box->OnResize = nullptr;
+  // So do the lists: one that closes because its last view goes must not call back either.
+  for (TSrcCompletionProposal *list : {srcCompleteCode, srcCompleteParams, srcCompleteCloseTag, srcCompleteTemp})
+    if (list)
+      list->OnClose = nullptr;
   srcEdit->OnLoadFromFile = nullptr;
   FMirroring = true; // no bookmark copies while the views go
   for (int n = 0; n < 10; ++n) {

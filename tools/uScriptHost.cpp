@@ -41,6 +41,13 @@ TScriptHost &ScriptHost(TformMain &main) {
 
 TScriptHost::TScriptHost(TformMain &main) : QObject(&main), FMain(main) {}
 
+// The last run's objects go with the host: the engine only borrows them.
+TScriptHost::~TScriptHost() {
+  delete FScriptApplication;
+  delete FScriptDocument;
+  delete FScriptSearch;
+}
+
 void TformMain::StartScriptEngine() { ScriptHost(*this).StartScriptEngine(); }
 
 void TScriptHost::StartScriptEngine() {

@@ -19,6 +19,7 @@ class TScriptHost : public QObject {
 
 public:
   explicit TScriptHost(TformMain &main);
+  ~TScriptHost() override;
 
   // Makes the control and brings the numbered script commands alive.
   void StartScriptEngine();

@@ -315,17 +315,17 @@ bool TformColor::eventFilter(QObject *watched, QEvent *event) {
     return HexFieldRefuses(*static_cast<QKeyEvent *>(event));
   }
   if (watched == buttonPipette) {
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-      if (mouse->button() == Qt::LeftButton) {
+      if (mouse()->button() == Qt::LeftButton) {
         buttonPipetteMouseDown();
         return true;
       }
       break;
     case QEvent::MouseMove:
       if (FPicking) {
-        buttonPipetteMouseMove(mouse->globalPosition().toPoint());
+        buttonPipetteMouseMove(mouse()->globalPosition().toPoint());
         return true;
       }
       break;

@@ -88,7 +88,7 @@ void TSrcCompletionProposal::Attach(TCustomSrcEdit *editor) {
     const auto it = std::find(FEditors.begin(), FEditors.end(), editor);
     if (it != FEditors.end())
       FEditors.erase(it);
-    if (FEditors.empty() || FEditor == nullptr)
+    if (FEditors.empty() || FEditor.isNull())
       Close();
   });
 }

@@ -5,6 +5,7 @@
 #include "plugins/frame/dllform.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStatusBar>
@@ -50,7 +51,8 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent) {
   dlgOpen->setOption(QFileDialog::DontUseNativeDialog);
   dlgOpen->setFileMode(QFileDialog::ExistingFile);
   dlgOpen->setAcceptMode(QFileDialog::AcceptOpen);
-  dlgOpen->setDirectory(QStringLiteral("/"));
+  // Not a literal: the dialog remembers its folder in QtWidgets, which outlives this library.
+  dlgOpen->setDirectory(QDir::rootPath());
   dlgOpen->setNameFilters(OpenFilters());
 
   auto *layout = new QVBoxLayout(this);

@@ -40,6 +40,9 @@ static void logNumbers(const char *kind, long a, long b) {
 static char *result;
 static int questionIndex;
 
+/* The last result stays valid until the host unloads the library. */
+__attribute__((destructor)) static void releaseResult(void) { free(result); }
+
 EXPORT int32_t pluginInterfaceVersion(void) {
   questionIndex = 0;
   logLine("version", "");

@@ -273,8 +273,9 @@ void ColorChooserTest::newChooserStartsWithLastColour() {
   TformMain main;
   QVERIFY(OpenPage(main, "x"));
   TMemIniFile settings(FDir->filePath("config.dat"));
+  TMemIniFile *const own = SettingsIni;
   SettingsIni = &settings;
-  const auto restore = qScopeGuard([] { SettingsIni = nullptr; });
+  const auto restore = qScopeGuard([own] { SettingsIni = own; });
   main.OpenColorChooser();
   QVERIFY(formColor);
   QCOMPARE(formColor->editHex->text(), QStringLiteral("#000000"));

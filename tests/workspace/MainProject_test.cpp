@@ -267,8 +267,9 @@ void MainProjectTest::dragsFromTheTreeOpenTheSelectedFile() {
   main.FormDragDrop(main.treeViewProject);
   QCOMPARE(OpenedFileList, QStringList{page});
   TMemIniFile settings(UserDataPath(QStringLiteral("data/config.dat")));
+  TMemIniFile *const own = SettingsIni;
   SettingsIni = &settings;
-  const auto restore = qScopeGuard([] { SettingsIni = nullptr; });
+  const auto restore = qScopeGuard([own] { SettingsIni = own; });
   main.actionFileDiff->trigger();
   QVERIFY(formDiff);
   QCOMPARE(formDiff->Frame()->DraggedFileName(main.treeViewProject), page);
