@@ -52,8 +52,10 @@ class ChildDropTest : public QObject {
   // sent elsewhere, as the drag moves it); false when the view refused it.
   static bool DragAndDrop(TformChild &child, QObject *dragging) {
     TCustomSrcEdit *view = child.GetActiveEditor();
-    const QPoint at = view->RowColumnToPixels(view->BufferToDisplayPos(view->CaretXY())) + QPoint(1, 1);
+    const TBufferCoord target = view->CaretXY();
     view->SetCaretXY({1, 1});
+    // Measured after the move: a narrow view scrolls back with the caret.
+    const QPoint at = view->RowColumnToPixels(view->BufferToDisplayPos(target)) + QPoint(1, 1);
     QObject *source = DropSourceOf(dragging);
     if (!child.srcEditDragOver(view, source, at.x(), at.y()))
       return false;
