@@ -118,11 +118,10 @@ void TformMain::EnterSearch(int key) {
 
 void TformMain::DoSearchMultiline() {
   TakeActiveChild(*this);
-  auto *dialog = new TformSearchReplaceMultiline(this, comboBoxSearch->currentText());
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  if (ExecModal(dialog) == 1)
-    comboBoxSearch->setEditText(dialog->SearchBoxText());
-  dialog->close();
+  // Owned here: a dialog that deletes itself on close is gone once its loop ends, before its text is read.
+  TformSearchReplaceMultiline dialog(this, comboBoxSearch->currentText());
+  if (ExecModal(&dialog) == 1)
+    comboBoxSearch->setEditText(dialog.SearchBoxText());
 }
 
 void TformMain::DoOpenSearchOptions() {
@@ -139,10 +138,10 @@ void TformMain::DoOpenSearchOptions() {
   switches.DeleteResults = FSearchDeleteResults;
   switches.SearchAgain = FSearchAgain;
   const int scope = radioButtonSel->isChecked() ? 0 : radioButtonAct->isChecked() ? 1 : radioButtonOpen->isChecked() ? 2 : 3;
-  auto *dialog = new TformSearchOptions(this, switches, FSearchExtensions, scope);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  if (ExecModal(dialog) == 1) {
-    switches = dialog->Switches();
+  // Owned here, as the choices are read after the dialog's loop.
+  TformSearchOptions dialog(this, switches, FSearchExtensions, scope);
+  if (ExecModal(&dialog) == 1) {
+    switches = dialog.Switches();
     FSearchAllFiles = switches.AllFiles;
     FSearchSubDirs = switches.SubDirs;
     FSearchCursor = switches.Cursor;
@@ -153,11 +152,10 @@ void TformMain::DoOpenSearchOptions() {
     FSearchSilentSearch = switches.SilentSearch;
     FSearchDeleteResults = switches.DeleteResults;
     FSearchAgain = switches.SearchAgain;
-    FSearchExtensions = dialog->Extensions();
+    FSearchExtensions = dialog.Extensions();
     if (SettingsIni)
       WriteSearchSwitches(*SettingsIni, switches);
   }
-  dialog->close();
 }
 
 TSrcEditSearchCustom *TformMain::PrepareSearchEngine(const QString &boxText) {

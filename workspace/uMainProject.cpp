@@ -258,8 +258,11 @@ void SetProjectControls(TformMain &main, bool loaded) {
     if (item)
       item->setEnabled(filesDirExists);
   for (QAction *item : {main.menuProjectClose, main.menuProjectDelete, main.menuProjectBackup, main.menuProjectOptions,
-                        main.menuProjectBrowser, main.menuProjectColor})
+                        main.menuProjectBrowser, main.menuProjectColor, main.menuProjectTodo, main.menuProjectNotice,
+                        main.menuProjectIncludes}) {
     item->setVisible(loaded);
+    item->setEnabled(loaded);
+  }
   for (QAction *action : {main.actionProjectClose, main.actionProjectDelete, main.actionProjectBackup,
                            main.actionProjectOptions, main.actionProjectBrowser, main.actionProjectNotice,
                            main.actionProjectTodo, main.actionProjectColorTable})

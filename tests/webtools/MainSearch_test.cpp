@@ -13,8 +13,10 @@
 #include "webtools/uSearchAgain.h"
 #include "webtools/uSearchOptions.h"
 #include "webtools/uSearchResult.h"
+#include "webtools/uSearchTexts.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -44,6 +46,7 @@ private Q_SLOTS:
   void selectionGoesIntoBoxes();
   void optionsDialogShowsAndStoresSwitches();
   void switchesWithoutSearchSection();
+  void dialogsRunningTheirOwnLoopKeepTheirChoices();
   void findListsHitsWithPlaces_data();
   void findListsHitsWithPlaces();
   void selectionScopeListsHitsInside();
@@ -216,6 +219,41 @@ void MainSearchTest::optionsDialogShowsAndStoresSwitches() {
   };
   main.buttonSearchOptions->click();
   QVERIFY(!main.FSearchMatchCase);
+}
+
+// Unanswered, the two dialogs run their own loop as they do for a user, and are
+// accepted from inside it; what was chosen there must still arrive.
+void MainSearchTest::dialogsRunningTheirOwnLoopKeepTheirChoices() {
+  TformMain main;
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind == TModalRequest::ModalDialog)
+      return std::nullopt;
+    return TModalReply{mrOk};
+  });
+  std::function<void(QDialog *)> choose;
+  const auto acceptWhenShown = [&choose] {
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &choose] {
+      if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+        choose(dialog);
+        dialog->accept();
+        timer->deleteLater();
+      }
+    });
+    timer->start(10);
+  };
+
+  main.FSearchMatchCase = false;
+  choose = [](QDialog *dialog) { dialog->findChild<QCheckBox *>("checkBoxMatchCase")->setChecked(true); };
+  acceptWhenShown();
+  main.actionOptionsSearch->trigger();
+  QVERIFY(main.FSearchMatchCase);
+  QVERIFY(ReadSettingBool(*SettingsIni, "Search", "MatchCase"));
+
+  choose = [](QDialog *dialog) { dialog->findChild<TSrcEdit *>("srcEditText")->SetText(QStringLiteral("a\r\nb")); };
+  acceptWhenShown();
+  main.DoSearchMultiline();
+  QCOMPARE(main.comboBoxSearch->currentText(), SearchBoxFromText(QStringLiteral("a\r\nb")));
 }
 
 void MainSearchTest::switchesWithoutSearchSection() {

@@ -99,14 +99,24 @@ QString MainProjectToolsTest::PdfText() const {
 void MainProjectToolsTest::windowsOpenOnlyWithAProjectAndCloseWithIt() {
   const QString file = WriteSite();
   TformMain main;
+  // Their menu items, and the include update's, go with the project: none of them does anything without one.
+  const QList<QAction *> items{main.menuProjectNotice, main.menuProjectTodo, main.menuProjectIncludes};
+  const auto itemsShown = [&items](bool shown) {
+    for (QAction *item : items)
+      if (item->isVisible() != shown || item->isEnabled() != shown)
+        return false;
+    return true;
+  };
   QVERIFY(!main.actionProjectNotice->isEnabled());
   QVERIFY(!main.actionProjectTodo->isEnabled());
+  QVERIFY(itemsShown(false));
   main.DoOpenNotice();
   main.DoOpenToDo();
   QVERIFY(!formNotice && !formTodo);
   main.DoLoadProject(file);
   QVERIFY(main.actionProjectNotice->isEnabled());
   QVERIFY(main.actionProjectTodo->isEnabled());
+  QVERIFY(itemsShown(true));
   main.actionProjectNotice->trigger();
   main.actionProjectTodo->trigger();
   QVERIFY(formNotice && formNotice->isVisible());
@@ -117,6 +127,7 @@ void MainProjectToolsTest::windowsOpenOnlyWithAProjectAndCloseWithIt() {
   DoCloseProject(main);
   QVERIFY(!formNotice && !formTodo);
   QVERIFY(!main.actionProjectNotice->isEnabled());
+  QVERIFY(itemsShown(false));
   QCOMPARE(ReadText(Path(QStringLiteral("p/Site_notice.dat"))),
            QStringLiteral("20$~separator~$20$~separator~$0$~separator~$1$~separator~$h$~separator~$Notiz\r\n"));
   QCOMPARE(ReadText(Path(QStringLiteral("p/Site_todo.dat"))),
