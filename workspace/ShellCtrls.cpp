@@ -264,7 +264,7 @@ TShellListView::~TShellListView() { SetAutoRefresh(false); }
 
 std::unique_ptr<TShellFolder> TShellListView::MakeRootFolder(const QString &text) const {
   if (text == kMyComputerRoot)
-    return std::make_unique<TShellFolder>(kMyComputerRoot, true, QStringLiteral("Computer"));
+    return std::make_unique<TShellFolder>(kMyComputerRoot, true, kMyComputerCaption);
   QString path = IsRootName(text) ? NamedRootPath(text) : text;
   if (path.isEmpty())
     return nullptr;

@@ -29,6 +29,8 @@ inline const QString kShellListMimeType = QStringLiteral("application/x-halvetra
 
 // The folder of the mounted file systems; its parsing name is no path.
 inline const QString kMyComputerRoot = QStringLiteral("rfMyComputer");
+// The computer folder has no path; this is what it is called where a path would stand.
+inline const QString kMyComputerCaption = QStringLiteral("Computer");
 
 // One item of a shell list: a file, a folder or a mounted file system, or the
 // shown folder itself. Column texts are read on first use.

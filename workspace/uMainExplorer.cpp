@@ -41,6 +41,11 @@ QString StoredFolder(const QString &text) {
 }
 
 // The start folder of a list: the stored folder when it exists, else the computer folder.
+// The path box shows a folder's path, the computer folder by its name (its root name is internal).
+QString PathBoxText(const QString &folderName) {
+  return folderName == kMyComputerRoot ? kMyComputerCaption : folderName;
+}
+
 void ShowStartFolder(TShellListView *list, QComboBox *pathBox, const QString &stored) {
   const QString folder = StoredFolder(stored);
   try {
@@ -48,7 +53,7 @@ void ShowStartFolder(TShellListView *list, QComboBox *pathBox, const QString &st
   } catch (const EInvalidPath &) {
   }
   if (list->RootFolder())
-    pathBox->setEditText(list->RootFolder()->PathName());
+    pathBox->setEditText(PathBoxText(list->RootFolder()->PathName()));
 }
 
 // The newest entry goes just before the favourites marker; at ten entries the
@@ -157,12 +162,12 @@ static QString ExplorerFolderOf(const TShellListView *list) {
 }
 
 void TformMain::listViewExplorerLeftChangeFolder(const QString &folderName) {
-  AddToFolderHistory(barExplorerLeftDrivesComboBox, FFavoritesMarker, folderName);
+  AddToFolderHistory(barExplorerLeftDrivesComboBox, FFavoritesMarker, PathBoxText(folderName));
   FPathLeft = ExplorerFolderOf(listViewExplorerLeft);
 }
 
 void TformMain::listViewExplorerRightChangeFolder(const QString &folderName) {
-  AddToFolderHistory(barExplorerRightDrivesComboBox, FFavoritesMarker, folderName);
+  AddToFolderHistory(barExplorerRightDrivesComboBox, FFavoritesMarker, PathBoxText(folderName));
   FPathRight = ExplorerFolderOf(listViewExplorerRight);
 }
 

@@ -100,7 +100,8 @@ void MainExplorerTest::startFolders() {
     else
       QVERIFY(list->RootFolder()->IsVirtual());
   }
-  QCOMPARE(main.barExplorerLeftDrivesComboBox->currentText(), main.listViewExplorerLeft->RootFolder()->PathName());
+  // The computer folder shows by its name, not by its internal root name.
+  QCOMPARE(main.barExplorerLeftDrivesComboBox->currentText(), shown ? FSite.Path("site") : QString("Computer"));
   // The start folders do not enter the history.
   QCOMPARE(main.barExplorerLeftDrivesComboBox->findText(FSite.Path("site")), -1);
   QCOMPARE(main.FActiveExplorerList, main.listViewExplorerLeft);
