@@ -44,6 +44,8 @@ TformErrorHelp::TformErrorHelp(QWidget *parent) : QDialog(parent) {
   buttonHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
   buttonHelp->setObjectName(QStringLiteral("buttonHelp"));
   buttonHelp->setToolTip(QStringLiteral("Hilfe anzeigen"));
+  // The help button comes first and gets the focus: Return must still mean OK.
+  buttonHelp->setAutoDefault(false);
   buttonOk = new QPushButton(QStringLiteral("&OK"), this);
   buttonOk->setObjectName(QStringLiteral("buttonOk"));
   buttonOk->setToolTip(QStringLiteral("OK"));

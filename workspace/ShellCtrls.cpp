@@ -418,6 +418,10 @@ void TShellListView::ReloadFolder() {
   if (!FRootFolder || FUpdating)
     return;
   const int selected = SelectedIndex();
+  const QString current = selected >= 0 ? GetFolder(selected)->PathName() : QString();
+  QStringList chosen;
+  for (int row : SelectedRows())
+    chosen << GetFolder(row)->PathName();
   clearSelection();
   const QString path = FRootFolder->PathName();
   FRootFolder.reset();
@@ -430,7 +434,21 @@ void TShellListView::ReloadFolder() {
     ~TRestore() { List.OnChangeFolder = std::move(Announce); }
   } restore{*this, announce};
   OpenFolder(path);
-  if (selected >= 0 && selected < ItemCount())
+  // Entries that came or went shift the rows; a move or delete waiting on its
+  // question must still take the items the user chose, so they are found by path.
+  bool kept = false;
+  for (int row = 0; row < ItemCount(); ++row) {
+    const QString item = GetFolder(row)->PathName();
+    if (!chosen.contains(item))
+      continue;
+    const QModelIndex index = FModel->index(row, 0);
+    selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (item == current)
+      selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    kept = true;
+  }
+  // A renamed item is no longer there: the selection stays on its row.
+  if (!kept && selected >= 0 && selected < ItemCount())
     SelectIndex(selected);
 }
 

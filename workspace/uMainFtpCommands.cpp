@@ -259,7 +259,11 @@ void TformMain::ExplorerFTPRights() {
 }
 
 bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {
-  // While a caption is edited its editor has the keys, so they never reach the list here.
+  // The caption editor passes Return on to the list after ending the edit:
+  // that key ends a rename and must not also download the row.
+  for (const QLineEdit *editor : listViewExplorerFTP->viewport()->findChildren<QLineEdit *>())
+    if (!editor->isHidden())
+      return false;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
   switch (event->key()) {
   case Qt::Key_Backspace:

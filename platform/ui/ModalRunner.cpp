@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -110,8 +111,24 @@ QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &
   TModalRequest request{TModalRequest::SaveFile, caption};
   request.FileName = fileName;
   const QStringList files = AskFiles(request, filter, filterIndex, [&](const QString &nameFilters, QString &selected) {
-    const QString file = QFileDialog::getSaveFileName(parent, caption, fileName, nameFilters, &selected, kFileDialogOptions);
-    return file.isEmpty() ? QStringList() : QStringList{file};
+    QFileDialog dialog(parent, caption, QString(), nameFilters);
+    dialog.setOptions(kFileDialogOptions);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectNameFilter(selected);
+    // The name goes in after the filter: choosing a filter gives the name the
+    // filter's first extension, which would offer pic.png as pic.bmp.
+    const QFileInfo start(fileName);
+    if (start.isDir()) {
+      dialog.setDirectory(fileName);
+    } else if (!fileName.isEmpty()) {
+      if (fileName.contains(QLatin1Char('/')))
+        dialog.setDirectory(start.absolutePath());
+      dialog.selectFile(start.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+      return QStringList();
+    selected = dialog.selectedNameFilter();
+    return dialog.selectedFiles().mid(0, 1);
   });
   return files.value(0);
 }

@@ -50,6 +50,7 @@ private Q_SLOTS:
   void answeredFileQuestions();
   void realFileDialogs_data();
   void realFileDialogs();
+  void saveDialogOffersTheGivenName();
   void standingAnswerComesBeforeTheAnswerer();
 };
 
@@ -146,6 +147,30 @@ void ModalRunnerTest::realFileDialogs() {
   QCOMPARE(shownFilter, QStringLiteral("Text"));
   QCOMPARE(files, accept ? QStringList{chosen} : QStringList());
   QCOMPARE(index, accept ? 3 : 2);
+}
+
+// A first filter listing several extensions must leave the given name's own
+// extension: saving pic.png is not offered as pic.bmp.
+void ModalRunnerTest::saveDialogOffersTheGivenName() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QString shownName, shownFolder;
+  QTimer timer;
+  connect(&timer, &QTimer::timeout, [&] {
+    auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    shownName = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+    shownFolder = dialog->directory().absolutePath();
+    dialog->reject();
+  });
+  timer.start(20);
+  int index = 1;
+  const QString file = AskSaveFileName(nullptr, QStringLiteral("Speichern"), dir.filePath(QStringLiteral("pic.png")),
+                                       QStringLiteral("Alle Bild-Dateien|*.bmp;*.gif;*.png|PNG|*.png"), &index);
+  QVERIFY(file.isEmpty());
+  QCOMPARE(shownName, QStringLiteral("pic.png"));
+  QCOMPARE(shownFolder, QDir(dir.path()).absolutePath());
 }
 
 void ModalRunnerTest::standingAnswerComesBeforeTheAnswerer() {

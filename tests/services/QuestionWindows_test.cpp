@@ -30,6 +30,7 @@ private Q_SLOTS:
   void askFileAlreadyOpenWhileShowing();
   void showErrorWithHelp_data();
   void showErrorWithHelp();
+  void errorHelpReturnMeansOk();
   void windowsParentedUnderFlag();
 };
 
@@ -216,6 +217,17 @@ void QuestionWindowsTest::showErrorWithHelp() {
   form.show();
   QTest::mouseClick(form.buttonHelp, Qt::LeftButton);
   QCOMPARE(finished[0][0].toInt(), 7);
+}
+
+void QuestionWindowsTest::errorHelpReturnMeansOk() {
+  TformErrorHelp form;
+  QSignalSpy finished(&form, &QDialog::finished);
+  form.show();
+  // The help button is first in the focus order, where the window puts the focus.
+  form.buttonHelp->setFocus();
+  QTest::keyClick(form.buttonHelp, Qt::Key_Return);
+  QCOMPARE(finished.size(), 1);
+  QCOMPARE(finished[0][0].toInt(), int(mrOk));
 }
 
 void QuestionWindowsTest::windowsParentedUnderFlag() {

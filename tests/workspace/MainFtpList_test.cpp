@@ -32,6 +32,7 @@ private Q_SLOTS:
   void newFolder();
   void rename_data();
   void rename();
+  void returnEndingRenameDownloadsNothing();
   void chmodSendsDigits();
   void deleteFilesAndFoldersRecursively();
   void recursiveDeleteStopsWhereFolderCannotBeEntered();
@@ -216,6 +217,23 @@ void MainFtpListTest::rename() {
   QCOMPARE(FQuestions.Requests.size(), warnings);
   QCOMPARE(FtpCaptions(main.listViewExplorerFTP), expected);
   QCOMPARE(QDir(FServer->Root()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+void MainFtpListTest::returnEndingRenameDownloadsNothing() {
+  WriteBytes(FServer->RootPath("a.txt"), "x");
+  TformMain main;
+  Connect(main);
+  main.listViewExplorerLeft->ChangeRoot(FSite.Folder(QString()));
+  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(0));
+  main.ExplorerFTPRename();
+  auto *editor = main.listViewExplorerFTP->findChild<QLineEdit *>();
+  QVERIFY(editor);
+  editor->setText(QStringLiteral("b.txt"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QTRY_COMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"b.txt"}));
+  QVERIFY(!QFileInfo::exists(FSite.Folder("a.txt")));
+  QVERIFY(!QFileInfo::exists(FSite.Folder("b.txt")));
+  QVERIFY(FQuestions.Requests.isEmpty());
 }
 
 void MainFtpListTest::chmodSendsDigits() {

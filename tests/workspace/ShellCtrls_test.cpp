@@ -51,6 +51,8 @@ private Q_SLOTS:
   void storedColumnWidth_data();
   void storedColumnWidth();
   void reloadKeepsSelectedIndex();
+  void reloadKeepsChosenItems_data();
+  void reloadKeepsChosenItems();
   void backspaceGoesUpUntilComputerFolder();
   void backspaceWhileEditingStaysInFolder();
   void renameFiresOnlyForText_data();
@@ -267,6 +269,46 @@ void ShellCtrlsTest::reloadKeepsSelectedIndex() {
   QCOMPARE(list.ItemCount(), 2);
   QCOMPARE(list.SelectedIndex(), -1);
   QVERIFY(folders.isEmpty());
+}
+
+void ShellCtrlsTest::reloadKeepsChosenItems_data() {
+  QTest::addColumn<QStringList>("select");
+  QTest::addColumn<QString>("added");
+  QTest::addColumn<QString>("removed");
+  QTest::addColumn<QStringList>("expected");
+  // A folder made while the move's folder picker is open comes first and
+  // shifts every row: a refresh must not hand the move another file.
+  QTest::newRow("entry added above") << QStringList{"c"} << "a" << "" << QStringList{"c"};
+  QTest::newRow("several, entry added above") << QStringList{"c", "d"} << "a" << "" << QStringList{"c", "d"};
+  QTest::newRow("entry removed above") << QStringList{"d"} << "" << "b" << QStringList{"d"};
+  QTest::newRow("one of several gone") << QStringList{"b", "d"} << "" << "b" << QStringList{"d"};
+  QTest::newRow("renamed stays on its row") << QStringList{"c"} << "e" << "c" << QStringList{"d"};
+}
+
+void ShellCtrlsTest::reloadKeepsChosenItems() {
+  QFETCH(QStringList, select);
+  QFETCH(QString, added);
+  QFETCH(QString, removed);
+  QFETCH(QStringList, expected);
+  for (const char *name : {"b", "c", "d"})
+    Touch(Path(QLatin1String(name)));
+  TShellListView list;
+  list.ChangeRoot(FDir->path());
+  for (int row = 0; row < list.ItemCount(); ++row)
+    if (select.contains(list.GetFolder(row)->ItemCaption()))
+      list.selectionModel()->select(list.model()->index(row, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  if (!added.isEmpty() && removed.isEmpty())
+    Touch(Path(added));
+  else if (!added.isEmpty())
+    QVERIFY(QFile::rename(Path(removed), Path(added)));
+  else
+    QVERIFY(QFile::remove(Path(removed)));
+  list.ReloadFolder();
+  QStringList chosen;
+  for (int row : list.SelectedRows())
+    chosen << list.GetFolder(row)->ItemCaption();
+  QCOMPARE(chosen, expected);
 }
 
 void ShellCtrlsTest::backspaceGoesUpUntilComputerFolder() {
