@@ -667,6 +667,10 @@ void TformChild::UpdateCaretLanguage() {
 }
 
 void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges changes) {
+  // A search or replace over all open documents works in windows behind the active one; the main
+  // window's panels and commands keep showing the active document, which refreshes them on activation.
+  TDocumentHost *host = DocumentHost();
+  const bool active = !host || host->IsActiveDocument(*this);
   // A typing aid waits only while the caret stays where the aid left it.
   if (changes & (scAll | scCaretY))
     StatementIndentPending = false;
@@ -676,7 +680,8 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
     BraceUnindentPending = false;
   }
   if (changes & (scAll | scCaretX | scCaretY)) {
-    ShowCaretPosition();
+    if (active)
+      ShowCaretPosition();
     if (TSrcWebHighlighter *web = sender ? HtmlHighlighterOf(sender) : nullptr) {
       const TSrcWebLanguages language = web->LanguageAt(TSrcEditHighlighterLines(*sender), sender->CaretXY());
       if (language != FLastCaretLanguage) {
@@ -690,12 +695,15 @@ void TformChild::srcEditStatusChange(TCustomSrcEdit *sender, TSrcStatusChanges c
     PaintRulerView();
   if (changes & (scAll | scSelection | scTopLine))
     PlaceSelectionButtons();
-  if (changes & (scAll | scModified))
-    ShowModifiedState();
-  if (changes & (scAll | scInsertMode))
+  if (changes & (scAll | scModified)) {
+    if (active)
+      ShowModifiedState();
+    else
+      SetModified(srcEdit->Modified());
+  }
+  if (active && (changes & (scAll | scInsertMode)))
     ShowInsertMode();
-  TDocumentHost *host = DocumentHost();
-  if (!host)
+  if (!host || !active)
     return;
   if (changes & (scAll | scCaretX | scCaretY | scModified))
     host->UpdateUndoCommands();

@@ -4,12 +4,15 @@
 #include "platform/ui/FileFilters.h"
 #include "platform/ui/ModalStandingAnswers.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -83,7 +86,26 @@ int ExecModal(QDialog *dialog) {
     dialog->setResult(reply->Result);
     return reply->Result;
   }
-  return dialog->exec();
+  // Asked from a window that stays on top, the dialog would open beneath it, out of reach.
+  QWidget *active = QApplication::activeWindow();
+  const bool lift = active && active != dialog && active->windowFlags().testFlag(Qt::WindowStaysOnTopHint) &&
+                    !dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  QPointer<QWindow> ownerWindow;
+  if (lift) {
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // Window managers keep a dialog above the window it belongs to, whatever the focus does.
+    dialog->winId();
+    ownerWindow = dialog->windowHandle()->transientParent();
+    dialog->windowHandle()->setTransientParent(active->windowHandle());
+  }
+  const QPointer<QDialog> guard(dialog);
+  const int result = dialog->exec();
+  if (lift && guard) {
+    guard->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    guard->winId();
+    guard->windowHandle()->setTransientParent(ownerWindow);
+  }
+  return result;
 }
 
 QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &dir,

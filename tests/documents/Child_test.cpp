@@ -42,6 +42,8 @@ struct TFakeHost : TDocumentHost {
   QString LastActivated;
   int Refreshes = 0;
   int HostCalls = 0;
+  bool Active = true;
+  int CaretLine = 0;
 
   void SetOpenedFileMark(int index, const QString &tab, const QString &row, bool) override {
     ++HostCalls;
@@ -68,7 +70,7 @@ struct TFakeHost : TDocumentHost {
   }
   void UpdateUndoCommands() override {}
   void ShowColumnMode(bool) override {}
-  void ShowCaretLine(int) override {}
+  void ShowCaretLine(int line) override { CaretLine = line; }
   void UpdateSelectionCommands() override {}
   void UpdatePasteCommands() override {}
   void DoPaste() override {}
@@ -76,6 +78,7 @@ struct TFakeHost : TDocumentHost {
   bool CloseDocumentWindow(TformChild &) override { return true; }
   void GutterClick(TformChild &, TCustomSrcEdit *, Qt::MouseButton, int, int) override {}
   void ColumnSelectionOff() override {}
+  bool IsActiveDocument(const TformChild &) const override { return Active; }
 };
 
 // An opened document as the opener leaves it: named, loaded, registered, unmodified.
@@ -109,6 +112,7 @@ private Q_SLOTS:
   void viewsShareOneBufferAndUndoList();
   void editInOneViewShowsInTheOtherAndMarksTheDocument();
   void documentNotInOpenFilesRefreshesOnlyTheCaption();
+  void backgroundDocumentLeavesTheMainWindowPanelsAlone();
   void loadsAndSavesInTheFileEncodingAndStyle_data();
   void loadsAndSavesInTheFileEncodingAndStyle();
   void failedSaveKeepsFileAndModifiedState();
@@ -191,6 +195,33 @@ void ChildTest::editInOneViewShowsInTheOtherAndMarksTheDocument() {
   QCOMPARE(child->windowTitle(), name);
   QCOMPARE(FHost->Tabs.value(0), QStringLiteral("index.php"));
   QVERIFY(!FHost->SaveEnabled);
+}
+
+// A search over all open documents moves carets and edits documents behind the active one; the
+// status bar, the go-to-line field and the save command must keep showing the active document.
+void ChildTest::backgroundDocumentLeavesTheMainWindowPanelsAlone() {
+  const QString name = FDir.filePath("behind.php");
+  QVERIFY(WriteBytes(name, "<?php\necho 'Hallo';\n?>\n"));
+  auto child = OpenDocument(name);
+  FHost->Active = false;
+  FHost->Status.clear();
+  FHost->SaveEnabled = false;
+  FHost->CaretLine = 0;
+
+  child->srcEdit->SetCaretXY(BufferCoord(7, 2));
+  child->srcEdit->SetBlockBegin(BufferCoord(7, 2));
+  child->srcEdit->SetBlockEnd(BufferCoord(12, 2));
+  Edit(child->srcEdit, QStringLiteral("Servus"));
+  QVERIFY(child->srcEdit->Modified());
+  QCOMPARE(FHost->Tabs.value(0), QStringLiteral("behind.php *"));
+  QVERIFY(FHost->Status.isEmpty());
+  QVERIFY(!FHost->SaveEnabled);
+  QCOMPARE(FHost->CaretLine, 0);
+
+  FHost->Active = true;
+  child->srcEdit->SetCaretXY(BufferCoord(1, 3));
+  QCOMPARE(FHost->Status.value(1), QStringLiteral("1 : 3"));
+  QCOMPARE(FHost->CaretLine, 3);
 }
 
 void ChildTest::documentNotInOpenFilesRefreshesOnlyTheCaption() {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -52,6 +53,7 @@ private Q_SLOTS:
   void realFileDialogs();
   void saveDialogOffersTheGivenName();
   void standingAnswerComesBeforeTheAnswerer();
+  void dialogOpensAboveAStayOnTopWindow();
 };
 
 void ModalRunnerTest::answeredFileQuestions_data() {
@@ -187,6 +189,31 @@ void ModalRunnerTest::standingAnswerComesBeforeTheAnswerer() {
   SetStandingModalAnswer("TformQuiet", std::nullopt);
   QCOMPARE(ExecModal(&dialog), int(mrOk));
   QCOMPARE(asked, 1);
+}
+
+// A tool window that stays on top (the project's colour table, to-do list, notes) asks through a
+// dialog owned by the main window; that dialog must not open beneath it.
+void ModalRunnerTest::dialogOpensAboveAStayOnTopWindow() {
+  QWidget main;
+  main.show();
+  QWidget tool(&main, Qt::Window | Qt::WindowStaysOnTopHint);
+  tool.show();
+  tool.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&tool));
+  QDialog dialog(&main);
+  bool onTopWhileShown = false;
+  QWindow *ownerWhileShown = nullptr;
+  QTimer::singleShot(0, &dialog, [&] {
+    onTopWhileShown = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    ownerWhileShown = dialog.windowHandle()->transientParent();
+    dialog.accept();
+  });
+  QCOMPARE(ExecModal(&dialog), int(QDialog::Accepted));
+  QVERIFY(onTopWhileShown);
+  QCOMPARE(ownerWhileShown, tool.windowHandle());
+  // Asked again from the main window, it is an ordinary dialog of the main window.
+  QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  QCOMPARE(dialog.windowHandle()->transientParent(), main.windowHandle());
 }
 
 QTEST_MAIN(ModalRunnerTest)
