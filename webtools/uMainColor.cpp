@@ -82,12 +82,17 @@ bool TformMain::AskColorDialog(const QString &start, QString &hex) {
   }
   if (!start.isEmpty())
     formColorDialog->SetColor(HtmlColorToColor(start));
-  const bool ok = ExecModal(formColorDialog) == QDialog::Accepted;
+  // The dialog frees itself on close, and its own loop would free it on return before the
+  // answer is read: it stays while asked and goes once the colour is taken.
+  const QPointer<TformColor> dialog = formColorDialog;
+  dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+  const bool ok = ExecModal(dialog) == QDialog::Accepted && dialog;
   if (ok)
-    hex = formColorDialog->editHex->text();
-  // An answered dialog never ran its loop, so it is closed here; a closed one is gone already.
-  if (formColorDialog)
-    formColorDialog->close();
+    hex = dialog->editHex->text();
+  if (dialog) {
+    dialog->hide();
+    dialog->deleteLater();
+  }
   return ok;
 }
 

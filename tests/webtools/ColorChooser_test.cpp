@@ -6,6 +6,7 @@
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
 #include "platform/ini/MemIniFile.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -46,6 +48,7 @@ private Q_SLOTS:
   void okInsertsIntoDocument();
   void newChooserStartsWithLastColour();
   void modalDialogAnswersCompletion();
+  void modalDialogRunningItsOwnLoop();
   void pipettePicksScreenPixel_data();
   void pipettePicksScreenPixel();
 
@@ -314,6 +317,30 @@ void ColorChooserTest::modalDialogAnswersCompletion() {
   QTRY_VERIFY(!formColorDialog);
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{2}; });
   QVERIFY(!CompletionColorDialog(colour));
+}
+
+// Test answers skip a dialog's own loop; this one runs it and presses OK from inside.
+void ColorChooserTest::modalDialogRunningItsOwnLoop() {
+  TformMain main;
+  QVERIFY(OpenPage(main, "x"));
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind == TModalRequest::ModalDialog)
+      return std::nullopt;
+    return TModalReply{mrOk};
+  });
+  QTimer timer;
+  connect(&timer, &QTimer::timeout, &timer, [&timer] {
+    if (auto *dialog = qobject_cast<TformColor *>(QApplication::activeModalWidget())) {
+      timer.stop();
+      dialog->editHex->setText(QStringLiteral("#0A0B0C"));
+      dialog->buttonOk->click();
+    }
+  });
+  timer.start(10);
+  QString colour;
+  QVERIFY(main.AskColorDialog(QStringLiteral("#FFFFFF"), colour));
+  QCOMPARE(colour, QStringLiteral("#0A0B0C"));
+  QTRY_VERIFY(!formColorDialog);
 }
 
 void ColorChooserTest::pipettePicksScreenPixel_data() {
