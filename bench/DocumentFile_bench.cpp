@@ -51,6 +51,19 @@ const QByteArray &AnsiPage() {
   return out;
 }
 
+// About 100 MB of plain ASCII (a CSS framework's worth of rules) whose only non-ASCII character,
+// an umlaut, comes at the very end: detection reads the whole file before it decides.
+const QByteArray &LateUtf8Page() {
+  static QByteArray out;
+  if (!out.isEmpty())
+    return out;
+  out.reserve(DocumentBytes + 256);
+  while (out.size() < DocumentBytes)
+    out += ".row > .col-md-6 { padding: 0 15px; margin-left: auto; }\r\n";
+  out += "/* M\xc3\xbcnchen */\r\n";
+  return out;
+}
+
 // The UTF-16 LE page with every code unit byte-swapped and the mark FE FF.
 const QByteArray &Utf16BEPage() {
   static QByteArray out;
@@ -122,6 +135,25 @@ void BM_RawLoadAnsi_100MB(benchmark::State &state) { RawLoad(state, "ansi.html",
 void BM_OpenUtf8_100MB(benchmark::State &state) { Open(state, "utf8.html", Utf8Page(), dftUtf8); }
 void BM_OpenAnsi_100MB(benchmark::State &state) { Open(state, "ansi.html", AnsiPage(), dftAnsi); }
 void BM_OpenUtf16BE_100MB(benchmark::State &state) { Open(state, "utf16be.html", Utf16BEPage(), dftUtf16BE); }
+void BM_OpenLateUtf8_100MB(benchmark::State &state) { Open(state, "late.css", LateUtf8Page(), dftUtf8); }
+
+// Detection alone on the file whose first non-ASCII byte is its last: the speed of the ASCII skip.
+void BM_DetectLateUtf8_100MB(benchmark::State &state) {
+  const QString fileName = WriteSample("late.css", LateUtf8Page());
+  for (auto _ : state)
+    if (GetFileEncodingKind(fileName) != dftUtf8)
+      state.SkipWithError("wrong encoding");
+  state.SetBytesProcessed(int64_t(state.iterations()) * LateUtf8Page().size());
+}
+
+// The same in memory, without reading the file.
+void BM_DetectLateUtf8InMemory_100MB(benchmark::State &state) {
+  for (auto _ : state)
+    if (DetectEncodingKind(LateUtf8Page()) != dftUtf8)
+      state.SkipWithError("wrong encoding");
+  state.SetBytesProcessed(int64_t(state.iterations()) * LateUtf8Page().size());
+}
+
 void BM_SaveUtf8_100MB(benchmark::State &state) { Save(state, "utf8.html", Utf8Page()); }
 void BM_OpenUtf16_100MB(benchmark::State &state) { Open(state, "utf16.html", Utf16Page(), dftUtf16LE); }
 void BM_SaveUtf16_100MB(benchmark::State &state) { Save(state, "utf16.html", Utf16Page()); }
@@ -132,6 +164,9 @@ BENCHMARK(BM_RawLoadUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawLoadAnsi_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenAnsi_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenLateUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DetectLateUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DetectLateUtf8InMemory_100MB)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_SaveUtf8_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenUtf16_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveUtf16_100MB)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -14,57 +14,130 @@ namespace {
 
 bool IsContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
 
-// Decides at the first non-ASCII byte of the window: true when it starts a
-// well-formed sequence, false when it does not or the window has none.
-bool FirstSequenceIsUtf8(QByteArrayView window) {
-  const auto *w = reinterpret_cast<const unsigned char *>(window.data());
-  const qsizetype n = window.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const unsigned char b = w[i];
-    if (b < 0x80)
-      continue;
-    qsizetype j = i + 1;
-    int need = 0;
-    auto nextIn = [&](unsigned char lo, unsigned char hi) {
-      if (j >= n || w[j] < lo || w[j] > hi)
-        return false;
-      ++j;
-      return true;
-    };
-    if (b <= 0xC1 || b >= 0xF5)
-      return false;
-    if (b <= 0xDF) {
-      need = 1;
-    } else if (b == 0xE0) {
-      if (!nextIn(0xA0, 0xBF))
-        return false;
-      need = 1;
-    } else if (b == 0xED) {
-      if (!nextIn(0x80, 0x9F))
-        return false;
-      need = 1;
-    } else if (b <= 0xEF) {
-      need = 2;
-    } else if (b == 0xF0) {
-      if (!nextIn(0x90, 0xBF))
-        return false;
-      need = 2;
-    } else if (b <= 0xF3) {
-      need = 3;
-    } else {
-      if (!nextIn(0x80, 0x8F))
-        return false;
-      need = 2;
-    }
-    // One continuation byte too many makes the sequence as wrong as one too few.
-    int count = 0;
-    while (j < n && count < 4 && IsContinuation(w[j])) {
-      ++count;
-      ++j;
-    }
-    return count == need;
+// Offset of the first byte above 7F, or the size when there is none. Whole words are tested at a
+// time, four of them per step, so plain ASCII passes at memory speed.
+qsizetype FirstNonAscii(QByteArrayView bytes) {
+  constexpr quint64 high = 0x8080808080808080ULL;
+  const char *p = bytes.data();
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  for (; i + 32 <= n; i += 32) {
+    quint64 w[4];
+    std::memcpy(w, p + i, sizeof(w));
+    if ((w[0] | w[1] | w[2] | w[3]) & high)
+      break;
   }
-  return false;
+  for (; i + 8 <= n; i += 8) {
+    quint64 w;
+    std::memcpy(&w, p + i, sizeof(w));
+    if (w & high)
+      break;
+  }
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80)
+      return i;
+  return n;
+}
+
+// Whether the byte at `at` (above 7F) starts a well-formed UTF-8 sequence among `bytes`, which
+// hold at least the six bytes from `at` on where the file has them.
+bool SequenceIsUtf8(QByteArrayView bytes, qsizetype at) {
+  const auto *w = reinterpret_cast<const unsigned char *>(bytes.data());
+  const qsizetype n = bytes.size();
+  const unsigned char b = w[at];
+  qsizetype j = at + 1;
+  int need = 0;
+  auto nextIn = [&](unsigned char lo, unsigned char hi) {
+    if (j >= n || w[j] < lo || w[j] > hi)
+      return false;
+    ++j;
+    return true;
+  };
+  if (b <= 0xC1 || b >= 0xF5)
+    return false;
+  if (b <= 0xDF) {
+    need = 1;
+  } else if (b == 0xE0) {
+    if (!nextIn(0xA0, 0xBF))
+      return false;
+    need = 1;
+  } else if (b == 0xED) {
+    if (!nextIn(0x80, 0x9F))
+      return false;
+    need = 1;
+  } else if (b <= 0xEF) {
+    need = 2;
+  } else if (b == 0xF0) {
+    if (!nextIn(0x90, 0xBF))
+      return false;
+    need = 2;
+  } else if (b <= 0xF3) {
+    need = 3;
+  } else {
+    if (!nextIn(0x80, 0x8F))
+      return false;
+    need = 2;
+  }
+  // One continuation byte too many makes the sequence as wrong as one too few.
+  int count = 0;
+  while (j < n && count < 4 && IsContinuation(w[j])) {
+    ++count;
+    ++j;
+  }
+  return count == need;
+}
+
+// Bytes from a first non-ASCII byte on that the sequence test may look at.
+constexpr qsizetype SequenceReach = 6;
+
+// The encoding, given the file's first bytes (up to three) and whether its first non-ASCII
+// sequence, wherever it lies, is well-formed UTF-8.
+TDocumentFileType DecideKind(QByteArrayView start, bool utf8) {
+  if (start.size() >= 3 && start.startsWith("\xEF\xBB\xBF"))
+    return dftUtf8Bom;
+  if (utf8)
+    return dftUtf8;
+  if (start.size() < 2)
+    return dftAnsi;
+  if (start.startsWith("\xFF\xFE"))
+    return dftUtf16LE;
+  if (start.startsWith("\xFE\xFF"))
+    return dftUtf16BE;
+  return dftAnsi;
+}
+
+// DetectEncodingKind on a device read from its current position, in pieces, up to the first
+// non-ASCII sequence only. False when reading failed.
+bool DetectDeviceKind(QIODevice &device, TDocumentFileType &kind) {
+  constexpr qint64 kPieceBytes = 1024 * 1024;
+  QByteArray piece(kPieceBytes + SequenceReach, Qt::Uninitialized);
+  QByteArray start;
+  bool utf8 = false;
+  bool first = true;
+  for (;;) {
+    qint64 got = device.read(piece.data(), kPieceBytes);
+    if (got < 0)
+      return false;
+    if (first)
+      start = QByteArray(piece.constData(), qsizetype(std::min<qint64>(got, 3)));
+    first = false;
+    if (got == 0)
+      break;
+    const qsizetype at = FirstNonAscii(QByteArrayView(piece.constData(), qsizetype(got)));
+    if (at < got) {
+      // The sequence may run on into the bytes after this piece.
+      if (got - at < SequenceReach) {
+        const qint64 more = device.read(piece.data() + got, SequenceReach - (got - at));
+        if (more < 0)
+          return false;
+        got += more;
+      }
+      utf8 = SequenceIsUtf8(QByteArrayView(piece.constData(), qsizetype(got)), at);
+      break;
+    }
+  }
+  kind = DecideKind(start, utf8);
+  return true;
 }
 
 TSrcTextEncoding BodyEncoding(TDocumentFileType kind) {
@@ -90,11 +163,9 @@ bool Fail(const QIODevice &device, QString *error) {
 bool LoadDocument(TSrcEditStringList &lines, QIODevice &device, TDocumentFileType &type, QByteArray &oddTail,
                   QString *error) {
   const qint64 size = device.size();
-  const qint64 windowSize = std::min<qint64>(EncodingWindowSize, size);
-  const QByteArray window = device.read(windowSize);
-  if (window.size() != windowSize)
+  TDocumentFileType kind = dftAnsi;
+  if (!DetectDeviceKind(device, kind))
     return Fail(device, error);
-  TDocumentFileType kind = DetectEncodingKind(window, size);
   const qint64 bodyStart = FileTypeBom(kind).size();
   QByteArray tail;
   if ((kind == dftUtf16LE || kind == dftUtf16BE) && (size - bodyStart) % 2 != 0) {
@@ -126,29 +197,19 @@ bool LoadDocument(TSrcEditStringList &lines, QIODevice &device, TDocumentFileTyp
 
 }  // namespace
 
-TDocumentFileType DetectEncodingKind(QByteArrayView window, qint64 fileSize) {
-  if (window.size() >= 3 && window.startsWith("\xEF\xBB\xBF"))
-    return dftUtf8Bom;
-  if (FirstSequenceIsUtf8(window))
-    return dftUtf8;
-  if (fileSize < 2 || window.size() < 2)
-    return dftAnsi;
-  if (window.startsWith("\xFF\xFE"))
-    return dftUtf16LE;
-  if (window.startsWith("\xFE\xFF"))
-    return dftUtf16BE;
-  return dftAnsi;
+TDocumentFileType DetectEncodingKind(QByteArrayView bytes) {
+  const qsizetype at = FirstNonAscii(bytes);
+  return DecideKind(bytes.first(std::min<qsizetype>(bytes.size(), 3)), at < bytes.size() && SequenceIsUtf8(bytes, at));
 }
 
 TDocumentFileType GetFileEncodingKind(const QString &fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
-  const qint64 size = file.size();
-  const QByteArray window = file.read(std::min<qint64>(EncodingWindowSize, size));
-  if (file.error() != QFileDevice::NoError)
+  TDocumentFileType kind = dftAnsi;
+  if (!DetectDeviceKind(file, kind))
     throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
-  return DetectEncodingKind(window, size);
+  return kind;
 }
 
 QString FileTypeText(TDocumentFileType type) {

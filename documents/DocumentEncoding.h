@@ -29,14 +29,11 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Detection looks at this many bytes from the start of a file.
-constexpr int EncodingWindowSize = 16384;
-
-// The encoding a file claims by its first bytes: a UTF-8 mark; else the first
-// non-ASCII sequence of the window decides UTF-8 (valid) or not; a file that is
-// not UTF-8 is UTF-16 by its mark, else ANSI. `window` is the file's first
-// min(16384, size) bytes and `fileSize` its whole size.
-TDocumentFileType DetectEncodingKind(QByteArrayView window, qint64 fileSize);
+// The encoding a file claims: a UTF-8 mark; else the first non-ASCII sequence of the file,
+// wherever it lies, decides UTF-8 (well-formed) or not; a file that is not UTF-8 is UTF-16 by its
+// mark, else ANSI. Plain ASCII is ANSI. `bytes` is the whole file, or at least its bytes up to six
+// past its first non-ASCII byte. Loading still takes UTF-8 only when the whole file is valid.
+TDocumentFileType DetectEncodingKind(QByteArrayView bytes);
 // The same for a file on disk; EDocumentFileError when it cannot be read.
 TDocumentFileType GetFileEncodingKind(const QString &fileName);
 

@@ -37,6 +37,15 @@ TBufferCoord RangeStart(TBufferCoord start, TBufferCoord end, TSrcSelectionMode 
                           : std::min(start, end);
 }
 
+// Where the caret rests after a deletion is redone: a forward deletion (the Delete key and its
+// kin) leaves it at the step's end, any other deletion at the step's start.
+TBufferCoord RedoneDeletionCaret(TSrcUndoReason reason, TBufferCoord start, TBufferCoord end,
+                                 TSrcSelectionMode mode) {
+  if (reason == urDeleteAfterCursor || reason == urSilentDeleteAfterCursor)
+    return end;
+  return RangeStart(start, end, mode);
+}
+
 QString HighlighterName(const TSrcCustomHighlighter *highlighter) {
   return highlighter ? highlighter->Name() : QStringLiteral("nil");
 }
@@ -587,7 +596,7 @@ void TCustomSrcEdit::RedoItem() {
       SetSelectionRaw(start, end, mode);
       const QString saved = CollectText(mode, start, end);
       SetSelTextPrimitive(mode, item->Text, false);
-      SetCaretUnclamped(RangeStart(start, end, mode));
+      SetCaretUnclamped(RedoneDeletionCaret(item->Reason, start, end, mode));
       SetSelectionRaw(CaretXY(), CaretXY(), mode);
       PushReplayStep(FUndoList, item->Reason, start, end, saved, mode, number);
       break;

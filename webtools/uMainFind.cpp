@@ -54,13 +54,25 @@ QString FileNamePart(const QString &fileName) { return fileName.mid(fileName.las
 
 }  // namespace
 
-QString FormatSearchMessage(QString text, const QString &search, int count, const QString &replacement) {
-  const int s = text.indexOf(QStringLiteral("%s"));
-  if (s >= 0)
-    text.replace(s, 2, search);
-  text.replace(QStringLiteral("%d"), QString::number(count));
-  text.replace(QStringLiteral("%s"), replacement);
-  return text;
+QString FormatSearchMessage(const QString &text, const QString &search, int count, const QString &replacement) {
+  // One pass over the template: the texts put in are never read again, so a "%s" or "%d" the
+  // user searched for stays as typed.
+  QString out;
+  out.reserve(text.size() + search.size() + replacement.size());
+  int strings = 0;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (text[i] == u'%' && i + 1 < n && (text[i + 1] == u's' || text[i + 1] == u'd')) {
+      if (text[i + 1] == u'd')
+        out += QString::number(count);
+      else
+        out += strings++ == 0 ? search : replacement;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 TTextPlaces::TTextPlaces(QStringView text) {

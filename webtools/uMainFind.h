@@ -63,7 +63,7 @@ private:
 };
 
 // The message text with its first "%s" the search text, "%d" the count and a second "%s" the replacement.
-QString FormatSearchMessage(QString text, const QString &search, int count = 0, const QString &replacement = {});
+QString FormatSearchMessage(const QString &text, const QString &search, int count = 0, const QString &replacement = {});
 
 // Each answers whether a message box was shown.
 bool FindInActiveDocument(TformMain &main, TSrcEditSearchCustom &engine, bool selectionOnly);

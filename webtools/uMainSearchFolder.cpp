@@ -121,9 +121,16 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
       progress->progressBar->setValue(i);
       QCoreApplication::processEvents();
     }
-    const QString text = lines.Text();
-    const int found = engine.FindAll(text);
-    if (ReportSearchError(main, engine))
+    // A final line break ends the last line, as grep reads a file: the empty line that the buffer
+    // keeps after it (so saving writes the break back) is no line to search, and an empty file
+    // has none at all.
+    const int lineCount = lines.Count();
+    const bool empty = lineCount == 0 || (lineCount == 1 && lines.LineLength(0) == 0);
+    QString text = lines.Text();
+    if (lineCount > 1 && lines.LineLength(lineCount - 1) == 0)
+      text.chop(2);
+    const int found = empty ? 0 : engine.FindAll(text);
+    if (!empty && ReportSearchError(main, engine))
       return true;
     if (found > 0) {
       if (!main.FSearchSilentSearch)

@@ -224,12 +224,15 @@ void TSrcEditPrint::PaintText(QPainter &painter, int page, double left) {
   int rowsLeft = l.RowsPerPage;
   double y = l.TextTop;
   for (int i = start.Line, firstRow = start.Row; i < LineCount() && rowsLeft > 0; ++i, firstRow = 0) {
-    const QString text = LineText(i);
+    QString text = LineText(i);
     tokens.clear();
     if (highlighter)
       range = highlighter->ScanLine(text, range, tokens);
     else if (!text.isEmpty())
       tokens.push_back({0, int(text.size()), 0, nullptr, 0});
+    // The expansion keeps a TAB in every cell up to the next tab stop, as the highlighter scans
+    // it; painted, a TAB would jump to the font's own tab stops (or vanish), so it prints blank.
+    text.replace(u'\t', u' ');
     const int rows = std::max<int>(1, int((text.size() + l.Columns - 1) / l.Columns));
     for (int row = firstRow; row < rows && rowsLeft > 0; ++row, --rowsLeft, y += l.LineHeight) {
       if (row == 0 && FLineNumbers) {

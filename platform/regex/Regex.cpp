@@ -135,8 +135,19 @@ int TRegex::GroupNumber(const QString &name) const {
 }
 
 TRegexMatch TRegex::Match(const QString &subject, int offset, TRegexMatchFlags flags) const {
+  TRegexMatch result = MatchUnits(reinterpret_cast<const char16_t *>(subject.utf16()), subject.size(), offset, flags);
+  if (result.Matched())
+    result.FSubject = subject;
+  return result;
+}
+
+TRegexMatch TRegex::MatchIn(QStringView subject, int offset, TRegexMatchFlags flags) const {
+  return MatchUnits(reinterpret_cast<const char16_t *>(subject.utf16()), subject.size(), offset, flags);
+}
+
+TRegexMatch TRegex::MatchUnits(const char16_t *units, qsizetype size, int offset, TRegexMatchFlags flags) const {
   TRegexMatch result;
-  if (!IsValid() || offset < 0 || offset > subject.size())
+  if (!IsValid() || offset < 0 || offset > size)
     return result;
 
   uint32_t options = 0;
@@ -147,6 +158,9 @@ TRegexMatch TRegex::Match(const QString &subject, int offset, TRegexMatchFlags f
   if (flags & rmNotEmptyAtStart)
     options |= PCRE2_NOTEMPTY_ATSTART;
 
+  // An empty view may carry no pointer; PCRE2 wants one.
+  static const char16_t empty = 0;
+  const auto subject = reinterpret_cast<PCRE2_SPTR>(units ? units : &empty);
   const int groups = FCode->CaptureCount + 1;
   TThreadMatchState &state = ThreadMatchState();
   pcre2_match_data *data = state.Data(groups);
@@ -155,13 +169,12 @@ TRegexMatch TRegex::Match(const QString &subject, int offset, TRegexMatchFlags f
     return result;
   }
   pcre2_match_context *context = state.Context();
-  int rc = pcre2_match(FCode->Code, Units(subject), PCRE2_SIZE(subject.size()), PCRE2_SIZE(offset), options,
-                       data, context);
+  int rc = pcre2_match(FCode->Code, subject, PCRE2_SIZE(size), PCRE2_SIZE(offset), options, data, context);
   // Deep nesting (large brace blocks under recursion) can exhaust the JIT stack; the
   // interpreter keeps its frames on the heap and finishes the job.
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
-    rc = pcre2_match(FCode->Code, Units(subject), PCRE2_SIZE(subject.size()), PCRE2_SIZE(offset),
-                     options | PCRE2_NO_JIT, data, context);
+    rc = pcre2_match(FCode->Code, subject, PCRE2_SIZE(size), PCRE2_SIZE(offset), options | PCRE2_NO_JIT, data,
+                     context);
   if (rc >= 0) {
     const PCRE2_SIZE *vector = pcre2_get_ovector_pointer(data);
     result.FOffsets.resize(groups * 2);
@@ -173,7 +186,6 @@ TRegexMatch TRegex::Match(const QString &subject, int offset, TRegexMatchFlags f
       result.FOffsets[2 * g] = int(vector[2 * g]);
       result.FOffsets[2 * g + 1] = int(vector[2 * g + 1]);
     }
-    result.FSubject = subject;
   } else if (rc != PCRE2_ERROR_NOMATCH) {
     result.FError = rc;
   }

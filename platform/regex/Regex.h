@@ -84,6 +84,10 @@ public:
   // The first match that starts at or after the offset. Look-behind sees the text before the
   // offset; an offset beyond the end, or an invalid pattern, gives no match.
   TRegexMatch Match(const QString &subject, int offset = 0, TRegexMatchFlags flags = rmNone) const;
+  // The same within `subject` alone, as if it were the whole text: nothing before it for
+  // look-behind, its end is the end. Offsets count from its start; the match keeps no copy of the
+  // text, so only its offsets are read.
+  TRegexMatch MatchIn(QStringView subject, int offset = 0, TRegexMatchFlags flags = rmNone) const;
   // Whether the pattern matches anywhere in the subject.
   bool Contains(const QString &subject) const { return Match(subject).Matched(); }
   // Every match from left to right, without overlaps: each search after the first starts at the
@@ -95,5 +99,6 @@ public:
 
 private:
   struct TCode;
+  TRegexMatch MatchUnits(const char16_t *units, qsizetype size, int offset, TRegexMatchFlags flags) const;
   std::shared_ptr<const TCode> FCode;
 };

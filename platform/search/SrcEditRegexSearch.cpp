@@ -6,10 +6,10 @@
 
 namespace {
 
-// Pins the line breaks of the searched text, which may be lines joined by CR LF: "$" before CR LF
-// (not between CR and LF), "^" after it, "." never on CR or LF. A pattern that starts with a
-// newline setting of its own overrides this one.
-const QString NewlinePrefix = QStringLiteral("(*ANYCRLF)");
+// The whole texts searched are lines joined by CR LF: "$" holds before CR LF and at the end, "^"
+// after CR LF and at the start, never between CR and LF. A pattern that starts with a newline
+// setting of its own overrides this one.
+const QString NewlinePrefix = QStringLiteral("(*CRLF)");
 
 QString MatchErrorText(int code) {
   PCRE2_UCHAR buffer[256];
@@ -17,6 +17,56 @@ QString MatchErrorText(int code) {
   if (n < 0)
     return QStringLiteral("regular expression error %1").arg(code);
   return QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), n);
+}
+
+bool IsHexDigit(QChar c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Whether the hexadecimal number is a line feed or a carriage return.
+bool IsBreakCode(QStringView hex) {
+  bool ok = false;
+  const uint value = hex.toUInt(&ok, 16);
+  return ok && (value == 0x0A || value == 0x0D);
+}
+
+// Whether the pattern asks for a line break itself: a CR or LF in it (a multi-line search text),
+// or \n, \r, \R, \v, \x0A, \x0D, \x{A}, \x{D}. Only such a pattern may match across lines.
+bool NamesLineBreak(QStringView pattern) {
+  const qsizetype n = pattern.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = pattern[i];
+    if (c == u'\r' || c == u'\n')
+      return true;
+    if (c != u'\\' || i + 1 >= n)
+      continue;
+    const QChar e = pattern[++i];
+    if (e == u'n' || e == u'r' || e == u'R' || e == u'v')
+      return true;
+    if (e == u'Q') {
+      // Quoted text is literal up to \E.
+      const qsizetype close = pattern.indexOf(u"\\E", i + 1);
+      const QStringView quoted = pattern.mid(i + 1, close < 0 ? -1 : close - i - 1);
+      if (quoted.contains(u'\r') || quoted.contains(u'\n'))
+        return true;
+      if (close < 0)
+        return false;
+      i = close + 1;
+    } else if (e == u'x' && i + 1 < n) {
+      if (pattern[i + 1] == u'{') {
+        const qsizetype close = pattern.indexOf(u'}', i + 2);
+        if (close > i + 2 && IsBreakCode(pattern.mid(i + 2, close - i - 2)))
+          return true;
+      } else {
+        qsizetype digits = 0;
+        while (digits < 2 && i + 1 + digits < n && IsHexDigit(pattern[i + 1 + digits]))
+          ++digits;
+        if (digits > 0 && IsBreakCode(pattern.mid(i + 1, digits)))
+          return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -37,6 +87,7 @@ void TSrcEditRegexSearch::Compile() {
   FPatternError.clear();
   FCompiledCaseless = !(FOptions & ssoMatchCase);
   FGroupCount = 0;
+  FAcrossLines = NamesLineBreak(FPattern);
   if (FPattern.isEmpty()) {
     FRegex = TRegex();
     return;
@@ -72,34 +123,65 @@ int TSrcEditRegexSearch::Find(const QString &text, bool firstOnly) {
   if (FPattern.isEmpty() || !FRegex.IsValid())
     return 0;
   FText = text;
+  if (FAcrossLines) {
+    FindInSpan(text, 0, firstOnly);
+    return ResultCount();
+  }
+  // Line by line, as grep does: "^" and "$" at each line's ends, nothing crosses a line break.
+  // Both break characters are looked up by the vectorised search and kept until passed.
+  const QStringView all(text);
+  const qsizetype n = all.size();
+  qsizetype nextCr = all.indexOf(u'\r'), nextLf = all.indexOf(u'\n');
+  qsizetype start = 0;
+  for (;;) {
+    if (nextCr >= 0 && nextCr < start)
+      nextCr = all.indexOf(u'\r', start);
+    if (nextLf >= 0 && nextLf < start)
+      nextLf = all.indexOf(u'\n', start);
+    qsizetype end = n;
+    if (nextCr >= 0)
+      end = nextCr;
+    if (nextLf >= 0 && nextLf < end)
+      end = nextLf;
+    if (!FindInSpan(all.mid(start, end - start), int(start), firstOnly))
+      break;
+    if (end >= n)
+      break;
+    start = end + (all[end] == u'\r' && end + 1 < n && all[end + 1] == u'\n' ? 2 : 1);
+  }
+  return ResultCount();
+}
+
+bool TSrcEditRegexSearch::FindInSpan(QStringView span, int base, bool firstOnly) {
   qsizetype from = 0;
   TRegexMatchFlags flags = rmNone;
-  while (from <= text.size()) {
-    const TRegexMatch match = FRegex.Match(text, int(from), flags);
+  while (from <= span.size()) {
+    const TRegexMatch match = FRegex.MatchIn(span, int(from), flags);
     if (!match.Matched()) {
       if (match.ErrorCode() != 0) {
         // A match limit or a similar failure: no partial answer, the caller reports the error.
         const QString error = MatchErrorText(match.ErrorCode());
         ClearResults();
         FSearchError = error;
+        return false;
       }
-      break;
+      return true;
     }
     const int start = match.Start();
     const int end = std::max(start, match.End());
-    AddResult(start, end - start);
+    AddResult(base + start, end - start);
     for (int g = 1; g <= FGroupCount; ++g) {
-      FGroups.append(match.Start(g));
-      FGroups.append(match.End(g));
+      FGroups.append(match.HasGroup(g) ? base + match.Start(g) : -1);
+      FGroups.append(match.HasGroup(g) ? base + match.End(g) : -1);
     }
     if (firstOnly)
-      break;
+      return false;
     // After an empty hit the next search starts at the same place but must not be empty there,
     // so a longer hit at that place still counts and the search always moves on.
     from = end;
     flags = end == start ? rmNotEmptyAtStart : rmNone;
   }
-  return ResultCount();
+  return true;
 }
 
 QStringView TSrcEditRegexSearch::Group(int index, int group) const {

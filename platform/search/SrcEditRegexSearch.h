@@ -4,8 +4,12 @@
 #include "platform/regex/Regex.h"
 #include "platform/search/SrcEditSearchCustom.h"
 
-// Finds a Perl-like regular expression. "^" and "$" hold at every line start and end (a line
-// ends at CR LF, CR or LF) and "." matches no line break; \w, \d and \s are ASCII. Without match
+// Finds a Perl-like regular expression. Like grep, it matches each line of the text on its own (a
+// line ends at CR LF, CR or LF): "^" and "$" hold at every line start and end, and no hit reaches
+// into the next line, so "\s+$" finds the blanks that end a line. Only a pattern that names a line
+// break (a CR or LF in it, \n, \r, \R, \v, \x0A, \x0D) is matched across the whole text, whose
+// lines are joined by CR LF; "^" and "$" then hold next to those breaks, never between CR and LF.
+// "." matches no line break; \w, \d and \s are ASCII. Without match
 // case, letters compare by Unicode case folding. Whole word does not apply to expressions.
 // The replacement of a hit is filled in from that hit's own match, so look-arounds and anchors
 // mean what they meant while searching:
@@ -34,10 +38,14 @@ protected:
 private:
   void Compile();
   int Find(const QString &text, bool firstOnly);
+  // Adds the hits inside `span`, which starts at offset `base` of the text; false when the search
+  // is to stop (the first hit wanted and found, or an error).
+  bool FindInSpan(QStringView span, int base, bool firstOnly);
   QStringView Group(int index, int group) const;
 
   TRegex FRegex;
   bool FCompiledCaseless = false;
+  bool FAcrossLines = false;
   int FGroupCount = 0;
   // The text last searched, shared with the caller's copy, and each hit's groups 1..n as
   // start/end pairs (-1 for a group that did not take part).

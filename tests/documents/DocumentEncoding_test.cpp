@@ -63,6 +63,8 @@ private Q_SLOTS:
   void detectsKind_data();
   void detectsKind();
   void detectsKindOfFile();
+  void utf8FarIntoTheFileLoadsAsUtf8_data();
+  void utf8FarIntoTheFileLoadsAsUtf8();
   void roundTripsEveryEncodingAndBreakStyle_data();
   void roundTripsEveryEncodingAndBreakStyle();
   void roundTripsAllAnsiBytes_data();
@@ -84,7 +86,7 @@ private Q_SLOTS:
 void DocumentEncodingTest::detectsKind_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<int>("kind");
-  const QByteArray ascii16k(EncodingWindowSize, 'a');
+  const QByteArray ascii16k(16384, 'a');
   QTest::newRow("empty") << QByteArray() << 0;
   QTest::newRow("one byte") << QByteArray("\xFF") << 0;
   QTest::newRow("ascii") << QByteArray("<?php echo 1; ?>\r\n") << 0;
@@ -104,9 +106,13 @@ void DocumentEncodingTest::detectsKind_data() {
   QTest::newRow("C0 never") << QByteArray("\xC0\x80") << 0;
   QTest::newRow("F5 never") << QByteArray("\xF5\x80\x80\x80") << 0;
   QTest::newRow("first sequence decides") << QByteArray("\xC3\xA4 \xFF") << 1;
-  QTest::newRow("non-ascii at 16384") << ascii16k + QByteArray("\xC3\xA4") << 0;
-  QTest::newRow("window cuts the sequence") << ascii16k.left(EncodingWindowSize - 1) + QByteArray("\xC3\xA4") << 0;
-  QTest::newRow("next byte beyond window") << ascii16k.left(EncodingWindowSize - 1) + QByteArray("\xE0\xA4\x85") << 0;
+  // The first non-ASCII sequence decides wherever it lies, not only in the first 16 KB.
+  QTest::newRow("non-ascii at 16384") << ascii16k + QByteArray("\xC3\xA4") << 1;
+  QTest::newRow("sequence across 16384") << ascii16k.left(16383) + QByteArray("\xC3\xA4") << 1;
+  QTest::newRow("three bytes across 16384") << ascii16k.left(16383) + QByteArray("\xE0\xA4\x85") << 1;
+  QTest::newRow("latin-1 past 16384") << ascii16k + ascii16k + QByteArray("\xE4 x") << 0;
+  QTest::newRow("cut by the end past 16384") << ascii16k + QByteArray("\xE2\x82") << 0;
+  QTest::newRow("ascii past 16384") << ascii16k + ascii16k << 0;
   QTest::newRow("utf-16 le mark") << QByteArray("\xFF\xFEx\0", 4) << 3;
   QTest::newRow("utf-16 le mark only") << QByteArray("\xFF\xFE") << 3;
   QTest::newRow("utf-16 be mark") << QByteArray("\xFE\xFF\0x", 4) << 4;
@@ -117,9 +123,7 @@ void DocumentEncodingTest::detectsKind_data() {
 void DocumentEncodingTest::detectsKind() {
   QFETCH(QByteArray, bytes);
   QFETCH(int, kind);
-  QCOMPARE(int(DetectEncodingKind(QByteArrayView(bytes).first(std::min<qsizetype>(EncodingWindowSize, bytes.size())),
-                                  bytes.size())),
-           kind);
+  QCOMPARE(int(DetectEncodingKind(bytes)), kind);
   TSrcEditStringList lines;
   QByteArray tail;
   const TDocumentFileType loaded = LoadDocumentBytes(lines, bytes, tail);
@@ -135,6 +139,53 @@ void DocumentEncodingTest::detectsKindOfFile() {
   QVERIFY(WriteBytes(name, QByteArray("\xFF\xFEx\0", 4)));
   QCOMPARE(int(GetFileEncodingKind(name)), int(dftUtf16LE));
   QVERIFY_THROWS_EXCEPTION(EDocumentFileError, GetFileEncodingKind(dir.filePath("missing.txt")));
+}
+
+void DocumentEncodingTest::utf8FarIntoTheFileLoadsAsUtf8_data() {
+  QTest::addColumn<qsizetype>("at");        // where the first non-ASCII sequence starts
+  QTest::addColumn<QByteArray>("sequence");
+  QTest::addColumn<QByteArray>("later");    // bytes at the end of the file
+  QTest::addColumn<int>("detected");
+  QTest::addColumn<int>("loaded");
+  const QByteArray umlaut("\xC3\xA4"), euro("\xE2\x82\xAC"), clef("\xF0\x9D\x84\x9E");
+  QTest::newRow("licence text: umlaut at 20 KB") << qsizetype(20000) << umlaut << QByteArray(" end\n") << 1 << 1;
+  QTest::newRow("umlaut across the first MB") << qsizetype(1024 * 1024 - 1) << umlaut << QByteArray("\n") << 1 << 1;
+  QTest::newRow("euro across the first MB") << qsizetype(1024 * 1024 - 2) << euro << QByteArray("\n") << 1 << 1;
+  QTest::newRow("four bytes across the first MB") << qsizetype(1024 * 1024 - 1) << clef << QByteArray() << 1 << 1;
+  QTest::newRow("umlaut at 3 MB") << qsizetype(3 * 1024 * 1024 + 5) << umlaut << QByteArray("x") << 1 << 1;
+  QTest::newRow("valid first, Latin-1 later") << qsizetype(20000) << umlaut << QByteArray("\xE4\n") << 1 << 0;
+  QTest::newRow("Latin-1 at 20 KB") << qsizetype(20000) << QByteArray("\xE4") << QByteArray("\xC3\xA4") << 0 << 0;
+  QTest::newRow("one continuation too many") << qsizetype(1024 * 1024 - 1) << QByteArray("\xC3\xA4\xA4")
+                                             << QByteArray() << 0 << 0;
+}
+
+// A file that is UTF-8 throughout loads as UTF-8 however late its first non-ASCII byte comes; any
+// file that is not loads as ANSI; either way saving gives back its bytes.
+void DocumentEncodingTest::utf8FarIntoTheFileLoadsAsUtf8() {
+  QFETCH(qsizetype, at);
+  QFETCH(QByteArray, sequence);
+  QFETCH(QByteArray, later);
+  QFETCH(int, detected);
+  QFETCH(int, loaded);
+  QByteArray bytes;
+  bytes.reserve(at + 64);
+  while (bytes.size() < at)
+    bytes += "/* a line of plain ASCII, as a CSS framework or a licence starts */\n";
+  bytes.truncate(at);
+  bytes += sequence + "tail" + later;
+  QCOMPARE(int(DetectEncodingKind(bytes)), detected);
+  QTemporaryDir dir;
+  const QString name = dir.filePath("big.css");
+  QVERIFY(WriteBytes(name, bytes));
+  QCOMPARE(int(GetFileEncodingKind(name)), detected);
+  TSrcEditStringList lines;
+  TDocumentFileType type = dftAnsi;
+  QByteArray tail;
+  QVERIFY(LoadDocumentFile(lines, name, type, tail));
+  QCOMPARE(int(type), loaded);
+  if (loaded == dftUtf8)
+    QVERIFY(lines.Text().contains(QString::fromUtf8(sequence + "tail")));
+  QCOMPARE(DocumentFileBytes(lines, type, nullptr, tail), bytes);
 }
 
 void DocumentEncodingTest::roundTripsEveryEncodingAndBreakStyle_data() {

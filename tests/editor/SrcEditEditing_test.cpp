@@ -347,6 +347,21 @@ void SrcEditEditingTest::undoAndRedoPlaceCaretAndSelection_data() {
                                                        << "2,2 2,2 2,2" << "4,2 4,2 4,2";
   QTest::newRow("toggle case of a column") << lines << "3,3" << "2,1" << int(smColumn) << "{ToggleB}"
                                            << "3,3 2,1 3,3" << "3,3 3,3 3,3";
+  // Deleting forwards (the Delete key) redoes with the caret at the step's end; backwards
+  // (Backspace, a selection) at its start; typing at the end of what was typed.
+  QTest::newRow("delete key") << lines << "2,1" << "" << int(smNormal) << "{Del}" << "2,1 2,1 2,1" << "3,1 3,1 3,1";
+  QTest::newRow("delete key twice") << lines << "1,2" << "" << int(smNormal) << "{Del}{Del}" << "1,2 1,2 1,2"
+                                    << "2,2 2,2 2,2";
+  QTest::newRow("delete key joining lines") << lines << "4,1" << "" << int(smNormal) << "{Del}" << "4,1 4,1 4,1"
+                                            << "1,2 1,2 1,2";
+  QTest::newRow("backspace") << lines << "3,1" << "" << int(smNormal) << "\b" << "3,1 3,1 3,1" << "2,1 2,1 2,1";
+  QTest::newRow("backspace twice") << lines << "4,2" << "" << int(smNormal) << "\b\b" << "4,2 4,2 4,2"
+                                   << "2,2 2,2 2,2";
+  QTest::newRow("backspace joining lines") << lines << "1,2" << "" << int(smNormal) << "\b" << "1,2 1,2 1,2"
+                                           << "4,1 4,1 4,1";
+  QTest::newRow("delete a selection") << lines << "3,2" << "1,2" << int(smNormal) << "{Del}" << "3,2 1,2 3,2"
+                                      << "1,2 1,2 1,2";
+  QTest::newRow("typing") << lines << "2,3" << "" << int(smNormal) << "xy" << "2,3 2,3 2,3" << "4,3 4,3 4,3";
 }
 
 // One undo takes the action back whole, caret and selection included; one redo does it again.

@@ -132,6 +132,18 @@ void SrcEditSearchTest::regexFindAndReplace_data() {
   QTest::newRow("whole line") << "^b.*$" << "a\r\nbx\r\nb" << none << "4:2,8:1" << "-" << "a\r\n-\r\n-";
   QTest::newRow("lone LF lines") << "^." << "a\nb" << none << "1:1,3:1" << "X" << "X\nX";
   QTest::newRow("line break in pattern") << R"(a\r\nb)" << "xa\r\nby" << none << "2:4" << "-" << "x-y";
+  // Each line is matched on its own, as grep does; nothing reaches over a break into the next line.
+  QTest::newRow("blanks that end lines") << R"(\s+$)" << "a  \r\nb\r\n   \r\nc " << none << "2:2,9:3,15:1" << ""
+                                         << "a\r\nb\r\n\r\nc";
+  QTest::newRow("blank lines one by one") << R"(^\s*$)" << "a\r\n\r\n \r\nb" << none << "4:0,6:1" << "-"
+                                          << "a\r\n-\r\n-\r\nb";
+  QTest::newRow("blank run stops at the break") << R"(a\s*)" << "a \r\n b" << none << "1:2" << "x" << "x\r\n b";
+  QTest::newRow("lines of every break") << "^b|b$" << "b\nb\rb\r\nab" << none << "1:1,3:1,5:1,9:1" << "x"
+                                        << "x\nx\rx\r\nax";
+  QTest::newRow("negated class stays in its line") << "a[^x]*" << "ab\r\ncd" << none << "1:2" << "-" << "-\r\ncd";
+  QTest::newRow("dollar never between CR and LF") << R"(x\r?$)" << "x\r\nax" << none << "1:1,5:1" << "y"
+                                                  << "y\r\nay";
+  QTest::newRow("escaped backslash n is no break") << R"(\\n$)" << "a\\n\r\nb" << none << "2:2" << "" << "a\r\nb";
   // Look-arounds and word boundaries see the text around the hit.
   QTest::newRow("look-ahead") << "foo(?=bar)" << "foobar foobaz" << none << "1:3" << "X" << "Xbar foobaz";
   QTest::newRow("negative look-ahead") << "foo(?!bar)" << "foobar foobaz" << none << "8:3" << "X" << "foobar Xbaz";

@@ -131,6 +131,23 @@ void MainReplaceTest::answersInOneDocument_data() {
                                           << QStringList{"'ab' wurde 1 mal durch 'a\\tb' ersetzt"};
   QTest::newRow("nothing found") << QByteArray("cd\r\n") << "ab" << "x" << false << false << QList<int>{} << "cd"
                                  << 0 << QStringList{"'ab' wurde nicht gefunden"};
+  // Texts that look like the message's own markers are put in as typed, never read again.
+  QTest::newRow("percent s searched") << QByteArray("a%sb\r\n") << "%s" << "Y" << false << false << QList<int>{10}
+                                      << "aYb" << 1 << QStringList{"'%s' wurde 1 mal durch 'Y' ersetzt"};
+  QTest::newRow("percent d searched") << QByteArray("%d %d\r\n") << "%d" << "x" << false << false
+                                      << QList<int>{10} << "x x" << 1
+                                      << QStringList{"'%d' wurde 2 mal durch 'x' ersetzt"};
+  QTest::newRow("markers in the replacement") << QByteArray("ab\r\n") << "ab" << "%s%d%1" << false << false
+                                              << QList<int>{10} << "%s%d%1" << 1
+                                              << QStringList{"'ab' wurde 1 mal durch '%s%d%1' ersetzt"};
+  QTest::newRow("percent 1 and double percent") << QByteArray("%1%%\r\n") << "%1%%" << "%%" << false << false
+                                                << QList<int>{10} << "%%" << 1
+                                                << QStringList{"'%1%%' wurde 1 mal durch '%%' ersetzt"};
+  QTest::newRow("group reference as typed") << QByteArray("a1\r\n") << "a(\\d)" << "$1%s" << true << false
+                                            << QList<int>{10} << "1%s" << 1
+                                            << QStringList{"'a(\\d)' wurde 1 mal durch '$1%s' ersetzt"};
+  QTest::newRow("percent s not found") << QByteArray("cd\r\n") << "%s%d" << "x" << false << false << QList<int>{}
+                                       << "cd" << 0 << QStringList{"'%s%d' wurde nicht gefunden"};
 }
 
 void MainReplaceTest::answersInOneDocument() {

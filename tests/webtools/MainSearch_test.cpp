@@ -277,6 +277,12 @@ void MainSearchTest::findListsHitsWithPlaces_data() {
   QTest::newRow("regex line start on every line") << QByteArray("ab\nab\n") << "^a" << true
                                                   << QList<int>{1, 1, 0, 1, 2, 1, 4, 1};
   QTest::newRow("regex dot stops at a break") << QByteArray("xa\r\nb\r\n") << "a.b" << true << QList<int>{};
+  // The message shows the search text as typed, whatever markers it holds.
+  QTest::newRow("percent s") << QByteArray("a%s\r\n") << "%s" << false << QList<int>{1, 2, 1, 2};
+  QTest::newRow("percent d") << QByteArray("%d %d\r\n") << "%d" << false << QList<int>{1, 1, 0, 2, 1, 4, 3, 2};
+  QTest::newRow("percent 1") << QByteArray("%1\r\n") << "%1" << false << QList<int>{1, 1, 0, 2};
+  QTest::newRow("double percent") << QByteArray("%%\r\n") << "%%" << false << QList<int>{1, 1, 0, 2};
+  QTest::newRow("group reference") << QByteArray("$1\r\n") << "$1" << false << QList<int>{1, 1, 0, 2};
 }
 
 void MainSearchTest::findListsHitsWithPlaces() {
@@ -302,7 +308,7 @@ void MainSearchTest::findListsHitsWithPlaces() {
     QCOMPARE((QList<int>{hit.Line, hit.Column, hit.Offset, hit.Length}), places.mid(i * 4, 4));
   }
   QCOMPARE(main.labelSearchResult->text(),
-           QStringLiteral("'%1' wurde %2 mal gefunden").arg(search).arg(model->ResultCount(0)));
+           QStringLiteral("'%1' wurde %2 mal gefunden").arg(search, QString::number(model->ResultCount(0))));
   QCOMPARE(main.treeViewSearchResults->currentIndex(), model->ResultIndex(0, 0));
 }
 

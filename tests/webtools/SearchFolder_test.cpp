@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -42,6 +43,8 @@ private Q_SLOTS:
   void folderFindGivesLinesAndColumns();
   void silentSearchOpensNothing();
   void missingFolderFindsNoFiles();
+  void regexHitLinesEqualGrep_data();
+  void regexHitLinesEqualGrep();
 
 private:
   QString Root() const { return FDir->filePath("site"); }
@@ -269,6 +272,91 @@ void SearchFolderTest::missingFolderFindsNoFiles() {
   QCOMPARE(messages, QStringList{"Es konnten keine Dateien mit den gewählten Endungen gefunden werden"});
   // Without [Search] Dir the dialog offers the home folder.
   QCOMPARE(offered, QDir::homePath() + "/");
+}
+
+void SearchFolderTest::regexHitLinesEqualGrep_data() {
+  QTest::addColumn<QString>("pattern");
+  for (const char *pattern : {R"(\s+$)", R"(^\s*$)", "a$", "^b", R"(x\r?$)", "^$", R"(\s$)", R"(^\S)", "[^x]b",
+                              R"(b\s*$)", R"(^\s+\S)", "^a|x$"})
+    QTest::newRow(pattern) << QString::fromLatin1(pattern);
+}
+
+// The folder search finds a pattern on the same lines as grep does, whatever the files' line
+// breaks: grep reads copies of the fixture whose breaks are all LF.
+void SearchFolderTest::regexHitLinesEqualGrep() {
+  QFETCH(QString, pattern);
+  const QString folder = FDir->filePath("mixed");
+  const QString lfFolder = FDir->filePath("mixed-lf");
+  QVERIFY(QDir().mkpath(folder));
+  QVERIFY(QDir().mkpath(lfFolder));
+  const QMap<QString, QByteArray> files{
+      {"crlf.txt", "a  \r\nb\r\n   \r\n\r\nbx\r\n \tb \r\nend a"},
+      {"lf.txt", "b a\n\n  \nxa\nx\n\t\nbb  \n"},
+      {"cr.txt", "a\r b \r\r  x\rb\r"},
+      {"mixed.txt", "x \r\n\nb\r \r\n\r\ra\n  b  \r\nx"},
+      {"none.txt", "ccc\r\nddd"},
+      {"empty.txt", ""},
+  };
+  for (auto it = files.begin(); it != files.end(); ++it) {
+    QFile file(folder + "/" + it.key());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(it.value());
+    QFile lf(lfFolder + "/" + it.key());
+    QVERIFY(lf.open(QIODevice::WriteOnly));
+    lf.write(QByteArray(it.value()).replace("\r\n", "\n").replace('\r', '\n'));
+  }
+
+  TformMain main;
+  main.FSearchExtensions = QStringList{"txt"};
+  main.FSearchSilentSearch = true;
+  main.FSearchSubDirs = false;
+  main.FSearchRegularExpression = true;
+  main.FSearchMatchCase = true;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == "formSearchFolder")
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
+    return TModalReply{mrOk};
+  });
+  main.radioButtonDir->setChecked(true);
+  main.comboBoxSearch->setEditText(pattern);
+  main.buttonSearch->click();
+  QStringList found;
+  QMap<QString, int> foundCounts;
+  TSearchResultsModel *model = main.searchResults;
+  for (int f = 0; f < model->FileCount(); ++f) {
+    const QString name = QFileInfo(model->File(f).FileName).fileName();
+    for (int h = 0; h < model->ResultCount(f); ++h) {
+      const QString place = name + ":" + QString::number(model->Result(f, h).Line);
+      if (!found.contains(place))
+        found << place;
+    }
+  }
+  found.sort();
+  for (const QString &place : found)
+    ++foundCounts[place.section(':', 0, 0)];
+
+  QProcess grep;
+  grep.setWorkingDirectory(lfFolder);
+  grep.setProcessEnvironment([] {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C");
+    return environment;
+  }());
+  const QStringList names = files.keys();
+  grep.start("grep", QStringList{"-nP", "--", pattern} + names);
+  QVERIFY(grep.waitForFinished());
+  QStringList expected;
+  for (const QString &line : QString::fromLatin1(grep.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    expected << line.section(':', 0, 1);
+  expected.sort();
+  QCOMPARE(found, expected);
+  grep.start("grep", QStringList{"-cP", "--", pattern} + names);
+  QVERIFY(grep.waitForFinished());
+  QMap<QString, int> expectedCounts;
+  for (const QString &line : QString::fromLatin1(grep.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+    if (const int count = line.section(':', 1).toInt(); count > 0)
+      expectedCounts[line.section(':', 0, 0)] = count;
+  QCOMPARE(foundCounts, expectedCounts);
 }
 
 QTEST_MAIN(SearchFolderTest)

@@ -33,6 +33,8 @@ private Q_SLOTS:
   void highlightOffPaintsBlack();
   void marginsWithoutRoomGiveNoPages();
   void lineNumbersChangeThePageCount();
+  void tabsPrintAsBlanksToTheTabStops_data();
+  void tabsPrintAsBlanksToTheTabStops();
 
 private:
   QString PdfText(TSrcEditPrint &engine, int first, int last, int copies, int *pages = nullptr);
@@ -280,6 +282,82 @@ void SrcEditPrintTest::lineNumbersChangeThePageCount() {
   QCOMPARE(engine.PageCount(), 1);
   engine.SetLineNumbers(true);
   QCOMPARE(engine.PageCount(), 2);
+}
+
+void SrcEditPrintTest::tabsPrintAsBlanksToTheTabStops_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<int>("tabWidth");
+  QTest::addColumn<QString>("expanded");
+  QTest::newRow("between words") << "a\tb\tc" << 8 << "a       b       c";
+  QTest::newRow("tab width 4") << "ab\tc\t\td" << 4 << "ab  c       d";
+  QTest::newRow("leading tab") << "\tx = 1;" << 8 << "        x = 1;";
+  QTest::newRow("inside a comment") << "<!-- x\ty -->" << 8 << "<!-- x  y -->";
+  QTest::newRow("inside a string") << "<?php $s = 'p\tq'; ?>" << 8 << "<?php $s = 'p   q'; ?>";
+}
+
+// A TAB inside a token prints blanks up to the next tab stop and the rest of the line after them,
+// on paper and in the preview alike.
+void SrcEditPrintTest::tabsPrintAsBlanksToTheTabStops() {
+  QFETCH(QString, line);
+  QFETCH(int, tabWidth);
+  QFETCH(QString, expanded);
+  TSrcWebEngine web;
+  TSrcWebHighlighter html(TSrcWebMode::Html, &web);
+  TSrcEdit edit, spaced;
+  edit.SetHighlighter(&html);
+  spaced.SetHighlighter(&html);
+  edit.SetLines({QStringLiteral("first"), line});
+  spaced.SetLines({QStringLiteral("first"), expanded});
+  TSrcEditPrint engine;
+  PinEngine(engine);
+  engine.SetTabWidth(tabWidth);
+  engine.SetSrcEdit(&edit);
+
+  // The words of line 2 as printed, with where each begins on the paper.
+  const QString pdf = FDir.filePath(QStringLiteral("tabs.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  QVERIFY(engine.Print(printer, 1, 1));
+  QProcess boxes;
+  boxes.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  QVERIFY(boxes.waitForFinished());
+  const QString listing = QString::fromUtf8(boxes.readAllStandardOutput());
+  const QRegularExpression wordPattern(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+  QList<double> xs;
+  QStringList words;
+  double lineY = -1;
+  for (auto it = wordPattern.globalMatch(listing); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const double y = m.captured(2).toDouble();
+    if (lineY < 0 && m.captured(3) == QLatin1String("2")) {
+      lineY = y;
+    } else if (lineY >= 0 && std::abs(y - lineY) < 1) {
+      xs << m.captured(1).toDouble();
+      words << m.captured(3).replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">")).replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    }
+  }
+  // Every word is there, and each starts in its column of the expanded line.
+  QList<int> columns;
+  QStringList expectedWords;
+  for (auto it = QRegularExpression(QStringLiteral("\\S+")).globalMatch(expanded); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    columns << int(m.capturedStart());
+    expectedWords << m.captured();
+  }
+  QCOMPARE(words, expectedWords);
+  if (columns.size() > 1) {
+    const double cell = (xs.last() - xs.first()) / (columns.last() - columns.first());
+    for (int i = 0; i < columns.size(); ++i)
+      QVERIFY2(std::abs(xs[i] - xs.first() - (columns[i] - columns.first()) * cell) < cell / 2, qPrintable(words[i]));
+  }
+
+  // The preview paints the line exactly as the same line written with blanks.
+  const QImage withTabs = Paint(engine, 1);
+  engine.SetSrcEdit(&spaced);
+  QVERIFY(withTabs == Paint(engine, 1));
 }
 
 QTEST_MAIN(SrcEditPrintTest)
