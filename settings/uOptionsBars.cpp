@@ -120,7 +120,7 @@ void TformOptionsBars::listBoxBarsClick() {
     listBoxButtons[size_t(row)]->show();
   } else if (row >= int(listBoxButtons.size()) && row < int(FHost.Bars.size())) {
     const TNote &note = kNotes[row - int(listBoxButtons.size())];
-    // The texts double "&" for the original's labels; a label without a buddy shows it as typed.
+    // The note texts double "&" as menu captions do; a label without a buddy shows it as typed.
     labelText->setText(multiLanguage->GetString(QLatin1String(note.Key), QString::fromUtf8(note.Text))
                            .replace(QStringLiteral("&&"), QStringLiteral("&")));
     labelText->show();

@@ -101,7 +101,7 @@ TformSearchFolder::TformSearchFolder(QWidget *parent, const TSearchFolderSources
   comboBox->setEditable(true);
   comboBox->setInsertPolicy(QComboBox::NoInsert);
   label->setBuddy(comboBox);
-  button(buttonSetFile, "buttonSetFile", QStringLiteral("Aktueller Datei"));
+  button(buttonSetFile, "buttonSetFile", QStringLiteral("Aktuelle Datei"));
   button(buttonSetExplorer, "buttonSetExplorer", QStringLiteral("Explorer"));
   button(buttonSetProject, "buttonSetProject", QStringLiteral("Projekt"));
   button(buttonSetFavorites, "buttonSetFavorites", QStringLiteral("Favoriten"));

@@ -57,5 +57,6 @@ private:
   QList<TSrcEditPrintHFItem> FItems;
 };
 
-// A font family the Windows program named, resolved to an installed one of the same kind.
+// A font family named in the settings (often a Windows font such as "Courier New"),
+// resolved to an installed one of the same kind.
 QFont PrintFont(const QString &family, int pointSize);
