@@ -7,6 +7,7 @@
 #include "app/uLoading.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChild.h"
+#include "platform/crypto/SavedPassword.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
@@ -137,6 +138,8 @@ void TformMain::StepComponents() {
 void TformMain::StepSettingsStore() {
   delete SettingsIni;
   SettingsIni = new TMemIniFile(UserDataPath(QStringLiteral("data/config.dat")));
+  // The key of the saved FTP and database passwords, before either list is read.
+  SetPasswordCipherKey(ReadSettingText(*SettingsIni, QStringLiteral("Security"), QStringLiteral("PasswordCipherKey")));
 }
 
 void TformMain::StepPlaceSidePages() { PlaceSidePages(); }

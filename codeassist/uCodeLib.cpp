@@ -207,17 +207,12 @@ void TformCodeLib::Warn(const QString &key, const QString &text, const QString &
 bool TformCodeLib::EditEntry(TCodeLibEntry &entry) {
   TformCodeLibEdit dialog(this, CodeLibCategories(Entries()));
   dialog.SetValues(entry.Description, entry.Category, entry.Code);
-  while (ExecModal(&dialog) == mrOk) {
-    if (IsStorableCodeLibField(dialog.Description()) && IsStorableCodeLibField(dialog.Category())) {
-      entry.Description = dialog.Description();
-      entry.Category = dialog.Category();
-      entry.Code = dialog.Code();
-      return true;
-    }
-    Warn(QStringLiteral("FieldNotStorable"),
-         QStringLiteral("Beschreibung und Kategorie dürfen die Zeichenfolge %s nicht enthalten."), kRecordSeparator);
-  }
-  return false;
+  if (ExecModal(&dialog) != mrOk)
+    return false;
+  entry.Description = dialog.Description();
+  entry.Category = dialog.Category();
+  entry.Code = dialog.Code();
+  return true;
 }
 
 void TformCodeLib::DoAdd() {

@@ -1,6 +1,7 @@
 // The code library's entries and their file data/codelib.dat; turning an entry into a code snippet.
 #include "codeassist/uCodeLibEntry.h"
 
+#include "codeassist/uCodeTree.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/uHelpFunctions.h"
@@ -70,14 +71,14 @@ int CompareCodeLibEntries(const TCodeLibEntry &a, const TCodeLibEntry &b, int co
   return column == 0 ? NaturalCompare(a.Description, b.Description) : NaturalCompare(a.Category, b.Category);
 }
 
-bool IsStorableCodeLibField(const QString &text) { return !text.contains(kRecordSeparator); }
-
 int AddSnippetToCategory(QStringList &snippets, const QString &category, const QString &description,
                          const QString &code) {
   const int at = int(snippets.indexOf(QLatin1Char('~') + category));
   if (at < 0)
     return -1;
-  snippets.insert(at + 1, JoinRecord({description, code, RecordBool(true), QStringLiteral("-1")}));
+  TCode snippet;
+  snippet.Code = code;
+  snippets.insert(at + 1, CodeSnippetLine(description, snippet));
   return at + 1;
 }
 

@@ -31,8 +31,6 @@ bool CodeLibEntryMatches(const TCodeLibEntry &entry, const QString &text);
 QStringList CodeLibCategories(const QList<TCodeLibEntry> &entries);
 // The list's order: the natural order of the descriptions (column 0) or of the categories.
 int CompareCodeLibEntries(const TCodeLibEntry &a, const TCodeLibEntry &b, int column);
-// Whether a description or category reads back as typed: a separator in it would shift the fields.
-bool IsStorableCodeLibField(const QString &text);
 
 // Puts a visible snippet without a slot first in the snippet category `category`
 // (directly after its "~" line), stored as code.dat stores it; the new line's

@@ -19,14 +19,9 @@ int Clamp0To3(int value) { return value >= 0 && value <= 3 ? value : 0; }
 }  // namespace
 
 QString NoteLine(const TNoteRecord &note) {
-  QString text = note.Text.trimmed();
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-  text.replace(u'\n', kRecordLineBreak);
-  // The hint is one field: its own line breaks would split the record.
-  QString hint = note.Hint;
-  hint.replace(u'\r', u' ').replace(u'\n', u' ');
+  // The hint is one field: its own line breaks become blanks.
   return QStringList{QString::number(note.Left), QString::number(note.Top), QString::number(note.Size),
-                     QString::number(note.Colour), hint, text}
+                     QString::number(note.Colour), EncodeRecordValue(note.Hint), EncodeRecordField(note.Text.trimmed())}
       .join(kRecordSeparator);
 }
 
@@ -50,8 +45,8 @@ bool ParseNoteLine(const QString &line, TNoteRecord &note) {
   note.Top = numbers[1];
   note.Size = Clamp0To3(numbers[2]);
   note.Colour = Clamp0To3(numbers[3]);
-  note.Hint = line.mid(from, hintEnd - from);
-  note.Text = line.mid(hintEnd + kRecordSeparator.size()).replace(kRecordLineBreak, QStringLiteral("\n")).trimmed();
+  note.Hint = DecodeRecordValue(line.mid(from, hintEnd - from));
+  note.Text = DecodeRecordField(line.mid(hintEnd + kRecordSeparator.size()), u"\n").trimmed();
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 const std::vector<TSettingDef> &SettingsTable() {
   static const std::vector<TSettingDef> table = {
+      {"Security", "PasswordCipherKey", TSettingType::Text, "Kq7vMx2LpR9tWz4HbN6cYf3JdG8"},
       {"PageControl", "Page_0", TSettingType::Text, "infos"},
       {"PageControl", "Page_1", TSettingType::Text, "features"},
       {"PageControl", "Page_2", TSettingType::Text, "infos"},

@@ -36,7 +36,9 @@ TDatabaseAccount DefaultAccount() {
   return account;
 }
 
-QString Field(const QStringList &fields, int index) { return index < fields.size() ? fields.at(index) : QString(); }
+QString Field(const QStringList &fields, int index) {
+  return index < fields.size() ? DecodeRecordValue(fields.at(index)) : QString();
+}
 
 } // namespace
 
@@ -63,7 +65,7 @@ TDatabaseAccount ParseDatabaseAccountLine(const QString &line) {
   account.Port = ok && port >= 0 && port <= 65535 ? port : 3306;
   account.Database = Field(fields, 4);
   account.SavePassword = ReadRecordBool(Field(fields, 5));
-  account.PasswordField = rest;
+  account.PasswordField = DecodeRecordValue(rest);
   return account;
 }
 
@@ -71,9 +73,9 @@ QString BuildDatabaseAccountLine(const TDatabaseAccount &account) {
   QString line;
   for (const QString &field : {account.Title, account.Host, account.User, QString::number(account.Port),
                                account.Database, RecordBool(account.SavePassword)})
-    line += field + kRecordSeparator;
+    line += EncodeRecordValue(field) + kRecordSeparator;
   if (account.SavePassword)
-    line += account.PasswordField;
+    line += EncodeRecordValue(account.PasswordField);
   return line;
 }
 
@@ -220,9 +222,9 @@ bool TformSqlData::DoAcceptChanges() {
       field.chop(1);
     const QString message = multiLanguage->GetString(
         QStringLiteral("SqlFieldNotStorable"),
-        QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$Zeilenumbrüche und die "
-                       "Zeichenfolgen %s und %s sind in den MySQL-Daten nicht erlaubt."));
-    return RefuseField(edit, FillPercentS(message, {field, kRecordSeparator, kRecordLineBreak}));
+        QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$Zeilenumbrüche sind in den "
+                       "MySQL-Daten nicht erlaubt."));
+    return RefuseField(edit, FillPercentS(message, {field}));
   }
   if (editTitle->text().trimmed().isEmpty())
     editTitle->setText(editHost->text());

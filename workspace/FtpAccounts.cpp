@@ -4,7 +4,6 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
-#include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "services/uSettingsTable.h"
 
@@ -14,7 +13,7 @@ QStringList FtpAccountList;
 
 TFtpAccount ParseFtpAccountLine(const QString &line) {
   const QStringList fields = line.split(kRecordSeparator);
-  auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
+  auto field = [&](int i) { return i < fields.size() ? DecodeRecordValue(fields[i]) : QString(); };
   TFtpAccount account;
   account.Title = field(0);
   const QString host = field(1);
@@ -33,7 +32,7 @@ TFtpAccount ParseFtpAccountLine(const QString &line) {
   account.StartFolder = field(5);
   account.LocalDir = field(6);
   account.Domain = field(7);
-  account.PasswordField = fields.size() > 8 ? fields.mid(8).join(kRecordSeparator) : QString();
+  account.PasswordField = fields.size() > 8 ? DecodeRecordValue(fields.mid(8).join(kRecordSeparator)) : QString();
   return account;
 }
 
@@ -47,26 +46,29 @@ QString BuildFtpAccountLine(const TFtpAccount &account) {
        {account.Title, FtpHostField(account.Host, account.Port), account.User,
         RecordBool(account.Passive), RecordBool(account.SavePassword), account.StartFolder,
         account.LocalDir, account.Domain})
-    line += field + kRecordSeparator;
+    line += EncodeRecordValue(field) + kRecordSeparator;
   if (account.SavePassword)
-    line += account.PasswordField;
+    line += EncodeRecordValue(account.PasswordField);
   return line;
 }
 
 void FtpAccountRow(const QString &line, QString &caption, QString &host) {
   const QStringList fields = line.split(kRecordSeparator);
-  caption = fields.value(0);
-  host = fields.value(1);
+  caption = DecodeRecordValue(fields.value(0));
+  host = DecodeRecordValue(fields.value(1));
   const qsizetype dollar = host.indexOf(u'$');
   if (dollar >= 0)
     host.truncate(dollar);
 }
 
 bool UpgradeFtpAccountLine(QString &line) {
-  if (CountOccurrences(kRecordSeparator, line) != 7)
+  // The separators as the line is read: a field whose text begins with "~separator~$" makes no
+  // second separator out of the one in front of it.
+  if (RecordSeparatorCount(line) != 7)
     return false;
-  const qsizetype last = line.lastIndexOf(kRecordSeparator);
-  line.insert(last, kRecordSeparator);
+  QStringList fields = line.split(kRecordSeparator);
+  fields.insert(fields.size() - 1, QString());
+  line = fields.join(kRecordSeparator);
   return true;
 }
 

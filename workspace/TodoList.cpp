@@ -82,10 +82,11 @@ QString TTodoRow::Column(int column) const {
 }
 
 QString TodoLine(const TTodoRow &row) {
-  QStringList fields{EncodeRecordField(row.Entry.Description), row.User, row.Category, row.Version, row.Priority,
-                     RecordBool(row.Done)};
+  QStringList fields{EncodeRecordField(row.Entry.Description), EncodeRecordValue(row.User),
+                     EncodeRecordValue(row.Category),      EncodeRecordValue(row.Version),
+                     EncodeRecordValue(row.Priority),      RecordBool(row.Done)};
   if (!IsRecordNil(row.Entry.ChangelogType))
-    fields << row.Entry.ChangelogType << row.Entry.ChangelogText;
+    fields << EncodeRecordValue(row.Entry.ChangelogType) << EncodeRecordValue(row.Entry.ChangelogText);
   return fields.join(kRecordSeparator);
 }
 
@@ -116,13 +117,13 @@ bool ParseTodoLine(const QString &line, TTodoRow &row) {
     return false;
   row = TTodoRow();
   row.Entry.Description = DecodeRecordField(fields[0]);
-  row.User = fields[1];
-  row.Category = fields[2];
-  row.Version = fields[3];
+  row.User = DecodeRecordValue(fields[1]);
+  row.Category = DecodeRecordValue(fields[2]);
+  row.Version = DecodeRecordValue(fields[3]);
   row.Priority = fields[4];
   row.Done = done;
-  row.Entry.ChangelogType = type;
-  row.Entry.ChangelogText = text;
+  row.Entry.ChangelogType = IsRecordNil(type) ? kRecordNil : DecodeRecordValue(type);
+  row.Entry.ChangelogText = DecodeRecordValue(text);
   return true;
 }
 

@@ -274,9 +274,9 @@ bool TformFtpData::DoAcceptChanges() {
       field.chop(1);
     const QString message = multiLanguage->GetString(
         QStringLiteral("FtpFieldNotStorable"),
-        QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$Zeilenumbrüche und die "
-                       "Zeichenfolgen %s und %s sind in den FTP-Daten nicht erlaubt."));
-    return RefuseField(edit, FillPercentS(message, {field, kRecordSeparator, kRecordLineBreak}));
+        QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$Zeilenumbrüche sind in den "
+                       "FTP-Daten nicht erlaubt."));
+    return RefuseField(edit, FillPercentS(message, {field}));
   }
   if (account.SavePassword) {
     bool encodable = true;

@@ -541,11 +541,8 @@ void TformTodo::EditRow(TTodoItem *item) {
     TformTodoEdit::SetComboValue(editor->comboBoxChangelog, NotInChangelogText);
     editor->editPriority->setValue(1);
   }
-  int result = ExecModal(editor.get());
-  // An answer given without the OK button still passes the field check.
-  while (result == mrOk && !editor->CheckFields())
-    result = ExecModal(editor.get());
-  if (result != mrOk)
+  // Every text the fields hold can be stored: the side file escapes what would read back otherwise.
+  if (ExecModal(editor.get()) != mrOk)
     return;
   TTodoRow row = item ? RowOf(item) : TTodoRow();
   row.Entry.Description = editor->Description();

@@ -1,7 +1,6 @@
 // TformTodoEdit: the dialog that adds or edits one to-do entry.
 #include "workspace/uTodoEdit.h"
 
-#include "platform/text/LineRecord.h"
 #include "platform/ui/MessageBox.h"
 #include "services/hvMultiLanguage.h"
 
@@ -58,10 +57,7 @@ TformTodoEdit::TformTodoEdit(QWidget *parent) : QDialog(parent) {
   buttons->addWidget(buttonOk);
   buttons->addWidget(buttonCancel);
   layout->addLayout(buttons);
-  connect(buttonOk, &QPushButton::clicked, this, [this] {
-    if (CheckFields())
-      done(mrOk);
-  });
+  connect(buttonOk, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(buttonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 
   multiLanguage = new ThvMultiLanguage(this);
@@ -93,22 +89,4 @@ void TformTodoEdit::SetComboValue(QComboBox *combo, const QString &value) {
   combo->setCurrentIndex(index);
   if (index < 0)
     combo->setEditText(value);
-}
-
-bool TformTodoEdit::CheckFields() {
-  // The separator would split the field on reading and shift every later one.
-  const QString fields[] = {memoDescription->toPlainText(), comboBoxUser->currentText(),
-                            comboBoxCategory->currentText(), comboBoxVersion->currentText(),
-                            comboBoxChangelog->currentText(), editChangelog->text()};
-  for (const QString &field : fields)
-    if (field.contains(kRecordSeparator)) {
-      ShowMessageBox(this,
-                     multiLanguage->GetString(QStringLiteral("SeparatorInField"),
-                                              QStringLiteral("Ein Feld enthält \"$~separator~$\". Diese "
-                                                             "Zeichenfolge kann nicht gespeichert werden.")),
-                     multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
-                     MB_OK | MB_ICONWARNING);
-      return false;
-    }
-  return true;
 }

@@ -23,8 +23,6 @@ public:
   void SetDescription(const QString &description);
   // Sets an editable combo box to a value, choosing the item that matches it.
   static void SetComboValue(QComboBox *combo, const QString &value);
-  // False, after saying so, when a field holds the record separator.
-  bool CheckFields();
 
   QComboBox *comboBoxUser = nullptr, *comboBoxCategory = nullptr, *comboBoxVersion = nullptr,
             *comboBoxChangelog = nullptr;

@@ -2,7 +2,6 @@
 #include "platform/crypto/SavedPassword.h"
 
 #include "platform/crypto/Ripemd256.h"
-#include "platform/ini/MemIniFile.h"
 #include "platform/text/Windows1252.h"
 
 #include <nettle/blowfish.h>
@@ -25,11 +24,6 @@ void SetPasswordCipherKey(const QString &key) {
 }
 
 QString PasswordCipherKey() { return CurrentKey(); }
-
-void ReadPasswordCipherKey(const TMemIniFile &settings) {
-  SetPasswordCipherKey(
-      settings.ReadString(kPasswordCipherKeySection, kPasswordCipherKeyName, kPasswordCipherKeyDefault));
-}
 
 struct TSavedPasswordCipher::TContext {
   blowfish_ctx Ctx;

@@ -4,19 +4,13 @@
 #include <QByteArray>
 #include <QString>
 
-class TMemIniFile;
-
-// Where the cipher key lives in config.dat, and its built-in value.
-inline const QString kPasswordCipherKeySection = QStringLiteral("Security");
-inline const QString kPasswordCipherKeyName = QStringLiteral("PasswordCipherKey");
+// The built-in cipher key: the default of the setting Security/PasswordCipherKey.
 inline const QString kPasswordCipherKeyDefault = QStringLiteral("Kq7vMx2LpR9tWz4HbN6cYf3JdG8");
 
-// The key the two account lists use; the settings step sets it from config.dat.
+// The key the two account lists use; the start-up sets it from the setting.
 // An empty key means the built-in one.
 void SetPasswordCipherKey(const QString &key);
 QString PasswordCipherKey();
-// Takes the key from the settings (Security/PasswordCipherKey, default the built-in one).
-void ReadPasswordCipherKey(const TMemIniFile &settings);
 
 // Blowfish keyed with RIPEMD-256 of the key text, in the feedback mode stored
 // passwords were written with: F starts as E(FF..FF); a full block P gives

@@ -1,6 +1,7 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
 #include "documents/uChild.h"
+#include "platform/crypto/SavedPassword.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
@@ -13,7 +14,9 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "tools/uDiff.h"
+#include "tools/uSqlData.h"
 #include "webtools/hvInspectorBar.h"
+#include "workspace/FtpAccounts.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
@@ -76,6 +79,8 @@ private Q_SLOTS:
   void settingsTableDefaults_data();
   void settingsTableDefaults();
   void emptySettingsGiveTableDefaults();
+  void savedPasswordKeyReadAtStart_data();
+  void savedPasswordKeyReadAtStart();
   void commandState_data();
   void commandState();
   void closeAllNeedsTwoDocuments();
@@ -120,6 +125,7 @@ void MainWindowTest::init() {
 void MainWindowTest::cleanup() {
   SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
+  SetPasswordCipherKey(QString());
   OpenedFileList.clear();
 }
 
@@ -381,7 +387,8 @@ void MainWindowTest::settingsTableDefaults_data() {
       {"Other", "ActiveLineColor", "$00DFDFDF"}, {"Other", "GroupUndo", "1"},
       {"Other", "Format", "0"},              {"Other", "FileChange", "1"},
       {"Other", "HighlighterNew", "0"},      {"HtmlAssistent", "Doctype", "6"},
-      {"HtmlAssistent", "Css", "style.css"}, {"TreeCode", "Node_12", "1"}};
+      {"HtmlAssistent", "Css", "style.css"}, {"TreeCode", "Node_12", "1"},
+      {"Security", "PasswordCipherKey", "Kq7vMx2LpR9tWz4HbN6cYf3JdG8"}};
   for (const auto &row : rows)
     QTest::addRow("%s/%s", row[0], row[1]) << row[0] << row[1] << QString::fromUtf8(row[2]);
 }
@@ -416,6 +423,32 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(again.FIncludeKeyword, QString("include"));
   QCOMPARE(PairHighlight.Foreground, 0xDFDFDF);
   QCOMPARE(again.FSearchSubDirs, false);
+}
+
+void MainWindowTest::savedPasswordKeyReadAtStart_data() {
+  QTest::addColumn<QStringList>("config");
+  QTest::addColumn<QString>("field");  // "secret" saved under the key in force
+  QTest::newRow("key set in config.dat") << QStringList{"[Security]", "PasswordCipherKey=other key"}
+                                         << "7DEF4D8B3344";
+  QTest::newRow("no setting: the built-in key") << QStringList{} << "397BC4FAD0D2";
+}
+
+void MainWindowTest::savedPasswordKeyReadAtStart() {
+  QFETCH(QStringList, config);
+  QFETCH(QString, field);
+  // A key left behind by an earlier start must not decide this one.
+  SetPasswordCipherKey("stale key");
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), config));
+  const QString separator = "$~separator~$";
+  QVERIFY(WriteProgramLines(UserDataPath("data/ftp.dat"),
+                            {QStringList{"Site", "h", "u", "0", "-1", "", "", "", field}.join(separator)}));
+  QVERIFY(WriteProgramLines(UserDataPath("data/database.dat"),
+                            {QStringList{"Db", "h", "u", "3306", "", "-1", field}.join(separator)}));
+  TformMain main;
+  QCOMPARE(DecodeSavedPassword(ParseFtpAccountLine(FtpAccountList.value(0)).PasswordField), QString("secret"));
+  QCOMPARE(DecodeSavedPassword(ParseDatabaseAccountLine(DatabaseAccounts.value(0)).PasswordField),
+           QString("secret"));
 }
 
 void MainWindowTest::commandState_data() {

@@ -89,13 +89,6 @@ void SavedPasswordTest::keySettingChangesTheField() {
   QCOMPARE(DecodeSavedPassword("397BC4FAD0D2", kPasswordCipherKeyDefault), QString("secret"));
   SetPasswordCipherKey(QString());
   QCOMPARE(PasswordCipherKey(), kPasswordCipherKeyDefault);
-
-  TMemIniFile settings;
-  settings.SetStrings({"[Security]", "PasswordCipherKey=other key"});
-  ReadPasswordCipherKey(settings);
-  QCOMPARE(EncodeSavedPassword("secret"), QString("7DEF4D8B3344"));
-  ReadPasswordCipherKey(TMemIniFile());
-  QCOMPARE(PasswordCipherKey(), kPasswordCipherKeyDefault);
 }
 
 void SavedPasswordTest::passwordOutsideTheCodePageIsNotSaved() {

@@ -26,6 +26,10 @@ private Q_SLOTS:
   void splitLines();
   void record_data();
   void record();
+  void recordFieldRoundTrip_data();
+  void recordFieldRoundTrip();
+  void recordFieldsWrittenBeforeReadTheSame_data();
+  void recordFieldsWrittenBeforeReadTheSame();
   void recordBool_data();
   void recordBool();
   void atomicWriteFaultKeepsOldFile();
@@ -113,7 +117,8 @@ void TextCodecsTest::record_data() {
   QTest::newRow("plain") << QStringList{"a", "b", "c"} << "a$~separator~$b$~separator~$c";
   QTest::newRow("line breaks") << QStringList{"x\r\ny", "z"} << "x$line_break$y$~separator~$z";
   QTest::newRow("empty fields") << QStringList{"", "", ""} << "$~separator~$$~separator~$";
-  QTest::newRow("nil") << QStringList{"a", "$nil$"} << "a$~separator~$$nil$";
+  // The text "$nil$" is not the absent value: it is written escaped.
+  QTest::newRow("text $nil$") << QStringList{"a", "$nil$"} << "a$~separator~$$~dollar~nil$";
   QTest::newRow("one field") << QStringList{"only"} << "only";
 }
 
@@ -124,6 +129,80 @@ void TextCodecsTest::record() {
   QCOMPARE(SplitRecord(line), fields);
   QCOMPARE(JoinRecord({"a\nb\rc"}), QString("a$line_break$b$line_break$c"));
   QVERIFY(IsRecordNil(SplitRecord("a$~separator~$$nil$").last()));
+}
+
+void TextCodecsTest::recordFieldRoundTrip_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("multiLine");  // what a multi-line field reads back
+  QTest::addColumn<QString>("oneLine");    // what a one-line field reads back
+  QTest::newRow("separator at the end") << "end$~separator~" << "end$~separator~" << "end$~separator~";
+  QTest::newRow("separator inside") << "a$~separator~$b" << "a$~separator~$b" << "a$~separator~$b";
+  QTest::newRow("separator tail at the start") << "~separator~$x" << "~separator~$x" << "~separator~$x";
+  QTest::newRow("line-break marker") << "$line_break$" << "$line_break$" << "$line_break$";
+  QTest::newRow("marker ended by a break") << "$line_break\r\nx" << "$line_break\r\nx" << "$line_break x";
+  QTest::newRow("separator tail after a break") << "a\r\n~separator~$b" << "a\r\n~separator~$b"
+                                                << "a ~separator~$b";
+  QTest::newRow("separator tail after a break, at the end") << "a\n~separator~" << "a\r\n~separator~"
+                                                            << "a ~separator~";
+  QTest::newRow("escapes as text") << "$~dollar~$~tilde~" << "$~dollar~$~tilde~" << "$~dollar~$~tilde~";
+  QTest::newRow("nil") << "$nil$" << "$nil$" << "$nil$";
+  QTest::newRow("CR") << "a\rb" << "a\r\nb" << "a b";
+  QTest::newRow("LF") << "a\nb" << "a\r\nb" << "a b";
+  QTest::newRow("CR LF") << "a\r\nb" << "a\r\nb" << "a b";
+  QTest::newRow("empty") << "" << "" << "";
+  QTest::newRow("true") << "-1" << "-1" << "-1";
+  QTest::newRow("false") << "0" << "0" << "0";
+  QTest::newRow("dollars") << "$a = $b$;" << "$a = $b$;" << "$a = $b$;";
+}
+
+// Between two fields, at the start and at the end of a line, a text comes back as it went in
+// and the line keeps its number of separators, counted as a reader finds them.
+void TextCodecsTest::recordFieldRoundTrip() {
+  QFETCH(QString, text);
+  QFETCH(QString, multiLine);
+  QFETCH(QString, oneLine);
+  const QString s = kRecordSeparator;
+  for (const QString &field : {EncodeRecordField(text), EncodeRecordValue(text)}) {
+    QVERIFY2(!field.contains(u'\r') && !field.contains(u'\n'), qPrintable(field));
+    const QString line = "$" + s + field + s + "$~" + s + field;
+    QCOMPARE(RecordSeparatorCount(line), 3);
+    QCOMPARE(line.split(s), (QStringList{"$", field, "$~", field}));
+  }
+  const QStringList multi = (EncodeRecordField(text) + kRecordSeparator + "x").split(kRecordSeparator);
+  QCOMPARE(multi.size(), 2);
+  QCOMPARE(DecodeRecordField(multi[0]), multiLine);
+  const QStringList one = (EncodeRecordValue(text) + kRecordSeparator + "x").split(kRecordSeparator);
+  QCOMPARE(one.size(), 2);
+  QCOMPARE(DecodeRecordValue(one[0]), oneLine);
+  QCOMPARE(SplitRecord(JoinRecord({text, text})), (QStringList{multiLine, multiLine}));
+  QVERIFY(!IsRecordNil(EncodeRecordField(text)) && !IsRecordNil(EncodeRecordValue(text)));
+}
+
+void TextCodecsTest::recordFieldsWrittenBeforeReadTheSame_data() {
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("multiLine");
+  QTest::addColumn<QString>("oneLine");
+  QTest::newRow("plain") << "Schleife" << "Schleife" << "Schleife";
+  QTest::newRow("line breaks") << "a$line_break$b$line_break$" << "a\r\nb\r\n" << "a$line_break$b$line_break$";
+  QTest::newRow("PHP code") << "echo $x;$line_break$$y = '~';" << "echo $x;\r\n$y = '~';"
+                            << "echo $x;$line_break$$y = '~';";
+  QTest::newRow("home folder") << "~/www/" << "~/www/" << "~/www/";
+  QTest::newRow("host and port") << "ftp.example.com$2121" << "ftp.example.com$2121" << "ftp.example.com$2121";
+  QTest::newRow("nil") << "$nil$" << "$nil$" << "$nil$";
+}
+
+// What the files held before escapes existed reads as it did, and such a text is written again
+// as it stands.
+void TextCodecsTest::recordFieldsWrittenBeforeReadTheSame() {
+  QFETCH(QString, field);
+  QFETCH(QString, multiLine);
+  QFETCH(QString, oneLine);
+  QCOMPARE(DecodeRecordField(field), multiLine);
+  QCOMPARE(DecodeRecordValue(field), oneLine);
+  if (!IsRecordNil(field)) {
+    QCOMPARE(EncodeRecordField(multiLine), field);
+    QCOMPARE(EncodeRecordValue(oneLine), field);
+  }
 }
 
 void TextCodecsTest::recordBool_data() {

@@ -211,7 +211,7 @@ void SqlDataTest::unstorableFieldKeepsDialogOpen() {
   dialog->listViewDatabases->setCurrentItem(dialog->listViewDatabases->topLevelItem(0));
   const QStringList before = dialog->FAccounts;
   dialog->editDatabase->setFocus();
-  dialog->editDatabase->setText("shop" + kRecordSeparator + "evil");
+  dialog->editDatabase->setText("shop\nevil");
   QTest::mouseClick(dialog->buttonOk, Qt::LeftButton);
   QCOMPARE(messages.size(), 1);
   QVERIFY(messages[0].contains("Datenbank (optional)"));

@@ -103,8 +103,9 @@ void FtpAccountsTest::storableFields_data() {
   QTest::addColumn<bool>("storable");
   QTest::newRow("plain") << "ftp.example.com" << true;
   QTest::newRow("dollars and tildes") << "$~sepa~$ $line$" << true;
-  QTest::newRow("separator") << "a$~separator~$b" << false;
-  QTest::newRow("line-break marker") << "a$line_break$b" << false;
+  // The line escapes the markers, so only a real line break has no place in a one-line field.
+  QTest::newRow("separator") << "a$~separator~$b" << true;
+  QTest::newRow("line-break marker") << "a$line_break$b" << true;
   QTest::newRow("line feed") << "a\nb" << false;
   QTest::newRow("carriage return") << "a\rb" << false;
 }
@@ -123,6 +124,11 @@ void FtpAccountsTest::upgradesOldLines_data() {
       << Line({"T", "h", "u", "-1", "-1", "/www", "C:\\web\\", "", "397BC4FAD0D2"});
   QTest::newRow("seven, no password")
       << Line({"T", "h", "u", "-1", "0", "", "", ""}) << Line({"T", "h", "u", "-1", "0", "", "", "", ""});
+  // Read from left to right the line has seven separators; counted overlapping, a user that
+  // begins with "~separator~$" would make eight and keep the password in the Domain field.
+  QTest::newRow("seven, a field overlapping the separator")
+      << Line({"T", "h", "~separator~$u", "-1", "-1", "", "", "397BC4FAD0D2"})
+      << Line({"T", "h", "~separator~$u", "-1", "-1", "", "", "", "397BC4FAD0D2"});
   QTest::newRow("current form stays")
       << Line({"T", "h", "u", "-1", "-1", "", "", "d", "AB"})
       << Line({"T", "h", "u", "-1", "-1", "", "", "d", "AB"});

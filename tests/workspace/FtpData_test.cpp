@@ -343,8 +343,8 @@ void FtpDataTest::unstorableTextKeepsDialogOpen_data() {
   QTest::addColumn<QString>("edit");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("told");  // a part of the message
-  QTest::newRow("separator in the user") << "editUser" << "an$~separator~$na" << "'Benutzer'";
-  QTest::newRow("line-break marker in the title") << "editTitle" << "A$line_break$B" << "'Titel'";
+  QTest::newRow("carriage return in the user") << "editUser" << "an\rna" << "'Benutzer'";
+  QTest::newRow("CR LF in the title") << "editTitle" << "A\r\nB" << "'Titel'";
   QTest::newRow("line feed in the start folder") << "editFolder" << "/www\n/x" << "'Start-Ordner (optional)'";
   QTest::newRow("password beyond Windows-1252") << "editPassword" << QString::fromUtf8("пароль")
                                                << "Passwort speichern";
@@ -390,7 +390,7 @@ void FtpDataTest::leavingUnstorableFieldTellsOnce() {
   auto dialog = Open();
   const QStringList before = dialog->FAccounts;
   dialog->editUser->setFocus();
-  dialog->editUser->setText("anna$line_break$");
+  dialog->editUser->setText("anna\n");
   dialog->buttonOk->setFocus();
   QCOMPARE(messages.size(), 0);
   dialog->buttonOkClick();

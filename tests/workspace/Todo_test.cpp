@@ -49,7 +49,7 @@ private Q_SLOTS:
   void closingWritesRowsInListOrderAndSortColumn();
   void missingFileStaysMissing();
   void writeFailureWarnsAndStillCloses();
-  void editorAddsRowAndRefusesSeparator();
+  void editorAddsRowKeepingSeparator();
   void editingKeepsCheckMarkAndDescription();
   void duplicateAndDelete();
   void searchMarksMatches_data();
@@ -228,37 +228,34 @@ void TodoTest::writeFailureWarnsAndStillCloses() {
   QCOMPARE(ReadSettingInt(*FSettings, "Todo", "ColumnToSort"), 4);
 }
 
-void TodoTest::editorAddsRowAndRefusesSeparator() {
+void TodoTest::editorAddsRowKeepingSeparator() {
   int round = 0;
   QStringList changeTypes, preset;
   FAnswer = [&](const TModalRequest &request) -> std::optional<TModalReply> {
     auto *editor = qobject_cast<TformTodoEdit *>(request.Dialog);
     if (!editor)
       return std::nullopt;
-    if (++round == 1) {
-      for (int i = 0; i < editor->comboBoxChangelog->count(); ++i)
-        changeTypes << editor->comboBoxChangelog->itemText(i);
-      preset = {editor->comboBoxChangelog->currentText(), editor->comboBoxUser->currentText(),
-                QString::number(editor->editPriority->value())};
-      editor->memoDescription->setPlainText(QStringLiteral("Neu\nzweite"));
-      editor->comboBoxUser->setEditText(QStringLiteral("carl"));
-      editor->comboBoxVersion->setEditText(QStringLiteral("0.1"));
-      editor->editChangelog->setText(QStringLiteral("a$~separator~$b"));
-    } else {
-      editor->editChangelog->setText(QStringLiteral("Neues"));
-      editor->comboBoxChangelog->setEditText(QStringLiteral("[+] Hinzufügt"));
-    }
+    ++round;
+    for (int i = 0; i < editor->comboBoxChangelog->count(); ++i)
+      changeTypes << editor->comboBoxChangelog->itemText(i);
+    preset = {editor->comboBoxChangelog->currentText(), editor->comboBoxUser->currentText(),
+              QString::number(editor->editPriority->value())};
+    editor->memoDescription->setPlainText(QStringLiteral("Neu\nzweite"));
+    editor->comboBoxUser->setEditText(QStringLiteral("carl"));
+    editor->comboBoxVersion->setEditText(QStringLiteral("0.1"));
+    // The separator is text like any other: the side file escapes it.
+    editor->editChangelog->setText(QStringLiteral("a$~separator~$b"));
+    editor->comboBoxChangelog->setEditText(QStringLiteral("[+] Hinzufügt"));
     return TModalReply{mrOk};
   };
   FWindow->SortColumn = 3;
   FWindow->DoAdd();
-  QCOMPARE(round, 2);
+  QCOMPARE(round, 1);
   // Sorted, the standard types first as the file's own "Fix" follows them, and none twice.
   QCOMPARE(changeTypes, (QStringList{"[&] Nicht in Changelog aufnehmen", "[*] Geändert", "[+] Hinzufügt",
                                      "[-] Entfernt", "Fix"}));
   QCOMPARE(preset, (QStringList{"[&] Nicht in Changelog aufnehmen", QString(), "1"}));
-  QCOMPARE(FRequests.value(1).Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests.value(1).Text.contains(QStringLiteral("$~separator~$")));
+  QCOMPARE(FRequests.size(), 1);
   QCOMPARE(FWindow->listView->topLevelItemCount(), 4);
   TTodoItem *added = FWindow->SelectedRow();
   QVERIFY(added);
@@ -266,6 +263,7 @@ void TodoTest::editorAddsRowAndRefusesSeparator() {
   QCOMPARE(added->text(0), QStringLiteral("Neu zweite "));
   QCOMPARE(added->Entry.Description, QStringLiteral("Neu\r\nzweite\r\n"));
   QCOMPARE(added->Entry.ChangelogType, QStringLiteral("[+] Hinzufügt"));
+  QCOMPARE(added->Entry.ChangelogText, QStringLiteral("a$~separator~$b"));
   QCOMPARE(added->checkState(0), Qt::Unchecked);
   QCOMPARE(FWindow->groupBoxTodo->title(), QStringLiteral("Todo-Liste (4 Einträge)"));
 }
