@@ -6,6 +6,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/shell/FileOperation.h"
 #include "platform/text/CommaText.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "plugins/plugin_api.h"
 #include "services/hvMultiLanguage.h"
@@ -20,6 +21,7 @@
 #include "tools/uPlugins.h"
 #include "tools/uScriptHost.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -70,6 +72,9 @@ public:
       return TPluginAnswer{true, {}, 2, 0};
     case PluginQuestionPluginDir:
       return text(UserDataPath(QStringLiteral("plugins/")));
+    case PluginQuestionProjectDir:
+      // Without an open project the library gets no text at all.
+      return ProjectInfo.Open ? text(WithSlash(ProjectInfo.FilesDir)) : TPluginAnswer{};
     case PluginQuestionExplorerDir:
       return text(ExplorerFolder());
     case PluginQuestionFileName: {
@@ -81,7 +86,6 @@ public:
     case PluginQuestionRecentFiles:
       return text(FMain.tbxMRUList.Items.join(QLatin1Char('|')));
     default:
-      // A project's files folder (code 5) is never given while no project is open.
       return TPluginAnswer{};
     }
   }
@@ -173,6 +177,8 @@ private:
       const QString folder = ReadSettingText(*SettingsIni, QStringLiteral("Other"), QStringLiteral("PluginDir"));
       return folder.isEmpty() ? UserDataPath(QStringLiteral("plugins/")) : folder;
     }
+    case 18:
+      return ProjectInfo.Open ? WithSlash(ProjectInfo.FilesDir) : QString();
     case 19:
       return ExplorerFolder();
     case 20:
@@ -192,7 +198,7 @@ private:
     case 28:
       return FMain.barOptionsHighlighter->currentText();
     default:
-      // 18 answers empty while no project is open; the rest have no meaning.
+      // Requests without meaning.
       return QString();
     }
   }
@@ -300,7 +306,15 @@ void TformMain::DoOpenPlugin(int index) {
   if (!child || child->NotesShown() || index < 0 || index >= FPluginCount)
     return;
   TMainPluginSite site(*this);
-  TPluginHost::Run(FPluginPaths[index], site);
+  QString failure;
+  if (TPluginHost::Run(FPluginPaths[index], site, &failure) != TPluginRun::Failed)
+    return;
+  QString text = GetString(QStringLiteral("PluginFailed"),
+                           QStringLiteral("Das Plugin '%s' wurde wegen eines Fehlers beendet."))
+                     .replace(QStringLiteral("%s"), QFileInfo(FPluginPaths[index]).completeBaseName());
+  if (!failure.isEmpty())
+    text += QStringLiteral("\r\n\r\n") + failure;
+  ShowMessageBox(this, text, GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
 }
 
 void TformMain::DoOpenOptionsPluginsScripts() {

@@ -8,15 +8,19 @@
 #include <QEvent>
 #include <QLibrary>
 
-#include <deque>
+#include <exception>
+#include <string>
+#include <unordered_set>
 
 namespace {
 
 // The site of the older interface's library inside Start_Plugin, and the replies
-// it was given: they must stay valid until Start_Plugin returns.
+// it was given: they must stay valid until Start_Plugin returns. Equal replies
+// share one buffer, so a library asking the same again and again (the whole text
+// in a loop) costs the memory of its different answers only.
 struct TCallbackState {
   TPluginSite *Site = nullptr;
-  std::deque<QByteArray> Replies;
+  std::unordered_set<std::string> Replies;
 };
 TCallbackState CallbackState;
 
@@ -28,11 +32,14 @@ template <typename T> T Resolve(QLibrary &library, const char *name) {
 
 void ApplyStart(TPluginSite &site, TPluginStart start, TPluginRueckgabetyp resultType) {
   int32_t selStart = 0, selLength = 0;
-  QByteArray text = site.DocumentText(selStart, selLength);
+  const QByteArray text = site.DocumentText(selStart, selLength);
   const char *result = start(text.constData(), selStart, selLength);
-  text.clear();
-  // The result belongs to the library, which is unloaded right after the run.
-  const QByteArray copy = result ? QByteArray(result) : QByteArray();
+  // No result is no change: a library that gave nothing back must not empty the document.
+  if (!result)
+    return;
+  // The result belongs to the library, which is unloaded right after the run; it
+  // may also be the text it was given, which lives until this copy is made.
+  const QByteArray copy(result);
   const int32_t type = resultType();
   if (type == PluginResultInsert || type == PluginResultReplaceAll)
     site.ApplyResult(type, copy);
@@ -74,10 +81,13 @@ TPluginRun RunOlder(QLibrary &library, TPluginSite &site) {
   const auto startPlugin = Resolve<TStartPlugin>(library, kStartPluginName);
   if (!startPlugin)
     return TPluginRun::NotRun;
-  const TCallbackState outer = std::move(CallbackState);
-  CallbackState = TCallbackState{&site, {}};
+  // The callback serves this run until Start_Plugin returns, also by an exception.
+  struct TServing {
+    explicit TServing(TPluginSite &site) : Outer(std::move(CallbackState)) { CallbackState = TCallbackState{&site, {}}; }
+    ~TServing() { CallbackState = std::move(Outer); }
+    TCallbackState Outer;
+  } serving(site);
   startPlugin(site.MainHandle(), 0, &TPluginHost::Callback);
-  CallbackState = outer;
   return TPluginRun::Ran;
 }
 
@@ -146,11 +156,21 @@ void ApplyPluginResult(TCustomSrcEdit &editor, int32_t type, const QByteArray &t
   editor.SetSelText(QString::fromUtf8(text));
 }
 
-TPluginRun TPluginHost::Run(const QString &path, TPluginSite &site) {
+TPluginRun TPluginHost::Run(const QString &path, TPluginSite &site, QString *failure) {
   TLoadedLibrary loaded(path);
   if (!loaded.FLibrary.load())
     return TPluginRun::NotLoaded;
-  return RunLoaded(loaded.FLibrary, site);
+  // An exception thrown in the library stops the run here instead of ending the program.
+  QString what;
+  try {
+    return RunLoaded(loaded.FLibrary, site);
+  } catch (const std::exception &error) {
+    what = QString::fromUtf8(error.what());
+  } catch (...) {
+  }
+  if (failure)
+    *failure = what;
+  return TPluginRun::Failed;
 }
 
 const char *TPluginHost::Callback(int32_t reserved, uint32_t request, const char *argument) noexcept {
@@ -161,8 +181,9 @@ const char *TPluginHost::Callback(int32_t reserved, uint32_t request, const char
       return kEmptyReply;
     const QByteArray value =
         CallbackState.Site->Request(request, argument ? QByteArray(argument) : QByteArray());
-    CallbackState.Replies.push_back(QByteArray(kEmptyReply) + value);
-    return CallbackState.Replies.back().constData();
+    std::string reply(kEmptyReply);
+    reply.append(value.constData(), size_t(value.size()));
+    return CallbackState.Replies.insert(std::move(reply)).first->c_str();
   } catch (...) {
     return kEmptyReply;
   }

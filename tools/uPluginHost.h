@@ -37,8 +37,8 @@ public:
   virtual QByteArray Request(uint32_t request, const QByteArray &argument) = 0;
 };
 
-// How a run ended; the user sees none of it.
-enum class TPluginRun { NotLoaded, NotRun, Ran, TooManyQuestions };
+// How a run ended; the user sees only Failed: an exception thrown in the library.
+enum class TPluginRun { NotLoaded, NotRun, Ran, TooManyQuestions, Failed };
 
 // Loads the library anew for every run, so it starts with fresh globals.
 class TPluginHost {
@@ -46,7 +46,8 @@ public:
   // A library that keeps asking would otherwise hold the editor forever.
   static constexpr int kMaxQuestions = 1000;
 
-  static TPluginRun Run(const QString &path, TPluginSite &site);
+  // On Failed, `failure` receives the exception's message (empty when it carried none).
+  static TPluginRun Run(const QString &path, TPluginSite &site, QString *failure = nullptr);
   // The reply of the older interface's callback for the site of the running
   // library: "00" + value, "00" alone when no library runs or the site failed.
   static const char *Callback(int32_t reserved, uint32_t request, const char *argument) noexcept;

@@ -15,6 +15,7 @@
 #include "tools/uPluginHost.h"
 #include "tools/uPlugins.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -43,6 +44,10 @@ private Q_SLOTS:
   void resultApplied();
   void textArrivesAsUtf8WithByteOffsets_data();
   void textArrivesAsUtf8WithByteOffsets();
+  void givenTextReturnedIsCopiedWhileValid_data();
+  void givenTextReturnedIsCopiedWhileValid();
+  void exceptionsAreReported_data();
+  void exceptionsAreReported();
   void notesPageRunsNothing();
   void numberedActionsRunByTag_data();
   void numberedActionsRunByTag();
@@ -52,6 +57,9 @@ private Q_SLOTS:
   void olderRequests_data();
   void olderRequests();
   void olderRepliesLiveUntilTheRunEnds();
+  void manyCallbacksKeepMemoryBounded();
+  void projectFilesFolder_data();
+  void projectFilesFolder();
   void managerCancelMovesNothing();
   void managerMovesChangedFilesOnce();
   void managerAllMarkActivatesEverything();
@@ -77,7 +85,8 @@ void PluginHostTest::init() {
     QVERIFY(QFile::remove(PluginFolder() + name));
   FLog = FDir->filePath("plugin.log");
   qputenv("HV_PLUGIN_LOG", FLog.toLocal8Bit());
-  for (const char *name : {"HV_PLUGIN_RESULT", "HV_PLUGIN_TYPE", "HV_PLUGIN_QUESTIONS", "HV_PLUGIN_REQUESTS"})
+  for (const char *name : {"HV_PLUGIN_RESULT", "HV_PLUGIN_TYPE", "HV_PLUGIN_QUESTIONS", "HV_PLUGIN_REQUESTS",
+                           "HV_PLUGIN_REPEAT"})
     qunsetenv(name);
   // Changed documents are closed without saving.
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{7}; });
@@ -174,7 +183,10 @@ void PluginHostTest::resultApplied_data() {
     QTest::addRow("%s insert at caret", kind) << kind << 5 << 0 << QByteArray("X\r\nY") << 1 << "one\r\nX\r\nYtwo";
     QTest::addRow("%s insert over selection", kind) << kind << 1 << 5 << QByteArray("ü") << 1 << "oüwo";
     QTest::addRow("%s replace all", kind) << kind << 0 << 0 << QByteArray("new") << 2 << "new";
-    QTest::addRow("%s replace all with nothing", kind) << kind << 0 << 0 << QByteArray("<nil>") << 2 << "";
+    // No result (a null pointer) is no change; an empty result empties.
+    QTest::addRow("%s replace all with no result", kind) << kind << 0 << 0 << QByteArray("<nil>") << 2 << text;
+    QTest::addRow("%s replace all with an empty result", kind) << kind << 0 << 0 << QByteArray("") << 2 << "";
+    QTest::addRow("%s insert no result over selection", kind) << kind << 1 << 5 << QByteArray("<nil>") << 1 << text;
     QTest::addRow("%s type none", kind) << kind << 0 << 0 << QByteArray("new") << 0 << text;
     QTest::addRow("%s unknown type", kind) << kind << 0 << 0 << QByteArray("new") << 7 << text;
   }
@@ -229,6 +241,74 @@ void PluginHostTest::textArrivesAsUtf8WithByteOffsets() {
   child->GetActiveEditor()->SetSelLength(selLength);
   main.barPlugins->actions().first()->trigger();
   QCOMPARE(Log(), (QStringList{"version ", "handle set", "text ab\\r\\näöx", "selection " + selection}));
+  main.close();
+}
+
+void PluginHostTest::givenTextReturnedIsCopiedWhileValid_data() {
+  QTest::addColumn<int>("type");
+  QTest::newRow("insert") << 1;
+  QTest::newRow("replace all") << 2;
+}
+
+void PluginHostTest::givenTextReturnedIsCopiedWhileValid() {
+  QFETCH(int, type);
+  // The library hands back the pointer to the host's own copy of the text.
+  Install("v1", "p.so");
+  Env("HV_PLUGIN_RESULT", "<given>");
+  Env("HV_PLUGIN_TYPE", QByteArray::number(type));
+  qputenv("HV_PLUGIN_LOG", QByteArray());
+  QByteArray line(4000, 'a');
+  QByteArray text;
+  for (int i = 0; i < 512; ++i)
+    text += line + QByteArray::number(i) + '\n';
+  text.chop(1);
+  TformMain main;
+  TformChild *child = OpenDocument(main, text);
+  QVERIFY(child);
+  main.DoCreatePluginsList();
+  const QString before = child->srcEdit->Text();
+  main.DoOpenPlugin(0);
+  QCOMPARE(child->srcEdit->Text(), type == 1 ? before + before : before);
+  main.close();
+}
+
+void PluginHostTest::exceptionsAreReported_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("std::exception from pluginStart")
+      << "throwing" << "Das Plugin 'p' wurde wegen eines Fehlers beendet.\r\n\r\nthe dialog broke" << "kept";
+  // What the library did through the callback before it threw stays.
+  QTest::newRow("other exception from Start_Plugin")
+      << "throwing_older" << "Das Plugin 'p' wurde wegen eines Fehlers beendet." << "before kept";
+}
+
+void PluginHostTest::exceptionsAreReported() {
+  QFETCH(QString, kind);
+  QFETCH(QString, message);
+  QFETCH(QString, text);
+  Install(kind, "p.so");
+  QStringList shown;
+  SetModalAnswerer([&shown](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind == TModalRequest::MessageBox)
+      shown << request.Text;
+    return TModalReply{7};
+  });
+  TformMain main;
+  TformChild *child = OpenDocument(main, "kept");
+  QVERIFY(child);
+  main.DoCreatePluginsList();
+  main.DoOpenPlugin(0);
+  QCOMPARE(shown, QStringList{message});
+  QCOMPARE(child->srcEdit->Text(), text);
+  // The program goes on: the callback serves no run any more, and plug-ins run again.
+  QCOMPARE(QByteArray(TPluginHost::Callback(0, 12, nullptr)), QByteArray("00"));
+  Install("v1", "q.so");
+  Env("HV_PLUGIN_RESULT", "again");
+  Env("HV_PLUGIN_TYPE", "2");
+  main.DoCreatePluginsList();
+  main.DoOpenPlugin(1);
+  QCOMPARE(child->srcEdit->Text(), QStringLiteral("again"));
   main.close();
 }
 
@@ -452,6 +532,59 @@ void PluginHostTest::olderRepliesLiveUntilTheRunEnds() {
                              "00" + main.barOptionsHighlighter->currentText()};
   QCOMPARE(logged, expected);
   QCOMPARE(main.DocumentCount(), 3);
+  main.close();
+}
+
+void PluginHostTest::manyCallbacksKeepMemoryBounded() {
+  Install("older", "old.so");
+  // Two million requests for the whole text, which the library never frees.
+  Env("HV_PLUGIN_REQUESTS", "10");
+  Env("HV_PLUGIN_REPEAT", "2000000");
+  TformMain main;
+  const QByteArray text = QByteArray(200, 'x');
+  TformChild *child = OpenDocument(main, text);
+  QVERIFY(child);
+  main.DoCreatePluginsList();
+  main.DoOpenPlugin(0);
+  qunsetenv("HV_PLUGIN_REPEAT");
+  const QStringList grown = Log().filter(QRegularExpression("^grown-kb "));
+  QCOMPARE(grown.size(), 1);
+  const long kilobytes = grown.first().section(' ', 1, 1).toLong();
+  QVERIFY2(kilobytes < 64 * 1024, qPrintable(grown.first()));
+  QCOMPARE(Log().filter(QRegularExpression("^reply ")), QStringList{"reply 00" + text});
+  main.close();
+}
+
+void PluginHostTest::projectFilesFolder_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<bool>("open");
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("request 18, project open") << "older" << true << QStringList{"reply 00<files>"};
+  QTest::newRow("request 18, no project") << "older" << false << QStringList{"reply 00"};
+  QTest::newRow("question 5, project open") << "v2" << true
+                                            << QStringList{"answer <files>", "answer-numbers 0 0"};
+  QTest::newRow("question 5, no project") << "v2" << false << QStringList{"answer <nil>", "answer-numbers 0 -1"};
+}
+
+void PluginHostTest::projectFilesFolder() {
+  QFETCH(QString, kind);
+  QFETCH(bool, open);
+  QFETCH(QStringList, expected);
+  Install(kind, "p.so");
+  Env("HV_PLUGIN_REQUESTS", "18");
+  Env("HV_PLUGIN_QUESTIONS", "5");
+  const QString files = FDir->filePath("site") + "/";
+  TformMain main;
+  QVERIFY(OpenDocument(main, "x"));
+  ProjectInfo = TProjectInfo();
+  ProjectInfo.Open = open;
+  ProjectInfo.ProjectDir = FDir->path() + "/";
+  ProjectInfo.FilesDir = files;
+  main.DoCreatePluginsList();
+  main.DoOpenPlugin(0);
+  ProjectInfo = TProjectInfo();
+  expected.replaceInStrings("<files>", files);
+  QCOMPARE(Log().filter(QRegularExpression("^(reply|answer)")), expected);
   main.close();
 }
 

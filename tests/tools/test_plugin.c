@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 typedef const char *(*PluginHostCallback)(int32_t, uint32_t, const char *);
 
@@ -61,6 +62,9 @@ EXPORT const char *pluginStart(const char *text, int32_t selStart, int32_t selLe
   const char *wanted = getenv("HV_PLUGIN_RESULT");
   if (!wanted || strcmp(wanted, "<nil>") == 0)
     return NULL;
+  /* "<given>" hands back the very pointer it was given. */
+  if (strcmp(wanted, "<given>") == 0)
+    return text;
   /* "<echo>" hands the received text back, for timing a whole run. */
   if (strcmp(wanted, "<echo>") == 0)
     wanted = text;
@@ -101,25 +105,53 @@ EXPORT int32_t pluginAntwort(const char *answer, int32_t number, int32_t status)
 EXPORT void Init_InterfaceVersion(void) {}
 EXPORT void pluginInfo(void) {}
 
+/* The memory the process holds now, in kilobytes. */
+static long residentKb(void) {
+  long pages = 0, resident = 0;
+  FILE *file = fopen("/proc/self/statm", "r");
+  if (!file)
+    return 0;
+  if (fscanf(file, "%ld %ld", &pages, &resident) != 2)
+    resident = 0;
+  fclose(file);
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 /* HV_PLUGIN_REQUESTS: requests separated by the record separator 0x1E, each
-   "number:argument" (no colon: no argument). */
+   "number:argument" (no colon: no argument). HV_PLUGIN_REPEAT: how often the
+   whole list is sent; with more than one, how much the process grew meanwhile
+   is logged. */
 EXPORT void Start_Plugin(void *host, int32_t reserved, PluginHostCallback callback) {
   logLine("handle", host ? "set" : "nil");
   logNumbers("reserved", reserved, 0);
   const char *requests = getenv("HV_PLUGIN_REQUESTS");
   if (!requests)
     return;
+  const char *repeatText = getenv("HV_PLUGIN_REPEAT");
+  const long repeat = repeatText ? atol(repeatText) : 1;
   char *copy = strdup(requests);
-  const char *replies[64];
+  uint32_t numbers[64];
+  const char *arguments[64];
   int count = 0;
   for (char *line = strtok(copy, "\x1e"); line && count < 64; line = strtok(NULL, "\x1e")) {
     char *colon = strchr(line, ':');
     if (colon)
       *colon = '\0';
-    replies[count++] = callback(0, (uint32_t)strtoul(line, NULL, 10), colon ? colon + 1 : NULL);
+    numbers[count] = (uint32_t)strtoul(line, NULL, 10);
+    arguments[count++] = colon ? colon + 1 : NULL;
   }
-  /* Every reply is still readable once all requests are done. */
-  for (int i = 0; i < count; ++i)
+  const char *replies[64];
+  const long before = residentKb();
+  for (long round = 0; round < repeat; ++round)
+    for (int i = 0; i < count; ++i) {
+      const char *reply = callback(0, numbers[i], arguments[i]);
+      if (round == 0)
+        replies[i] = reply;
+    }
+  if (repeat > 1)
+    logNumbers("grown-kb", residentKb() - before, 0);
+  /* Every reply of the first round is still readable once all requests are done. */
+  for (int i = 0; i < count && repeat > 0; ++i)
     logLine("reply", replies[i]);
   free(copy);
 }
