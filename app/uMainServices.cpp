@@ -73,14 +73,17 @@ void TformMain::PlaceSidePages() {
     const int tag = page->property("Tag").toInt();
     const QString where =
         ReadSettingText(*SettingsIni, QStringLiteral("PageControl"), QStringLiteral("Page_%1").arg(tag));
+    // An empty value goes home; a value naming no page control leaves the page hidden.
     int control = 0;
-    while (control < 3 && where != QLatin1String(kPageControlNames[control]))
-      ++control;
-    if (control == 3)
+    if (where.isEmpty()) {
       control = QLatin1String(FindSetting(QStringLiteral("PageControl"), QStringLiteral("Page_%1").arg(tag))->Default) ==
                         QLatin1String("infos")
                     ? 0
                     : 1;
+    } else {
+      while (control < 2 && where != QLatin1String(kPageControlNames[control]))
+        ++control;
+    }
     places[control] << TPlace{
         ReadSettingInt(*SettingsIni, QStringLiteral("PageControl"), QStringLiteral("PageIndex_%1").arg(tag)), order,
         page};

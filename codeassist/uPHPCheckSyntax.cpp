@@ -112,8 +112,9 @@ bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
   }
 
   if (exitCode == ProcessAbortedExitCode) {
+    // What the interpreter wrote before it was stopped stays readable; it is no page.
     FRunStatus = rsAborted;
-    ErrorLines.clear();
+    ErrorLines.removeIf(IsLineBreakTag);
     RunOutputBytes.clear();
     return true;
   }

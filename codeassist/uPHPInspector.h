@@ -357,7 +357,7 @@ public:
   QByteArray RunOutputBytes;
 
   // Why a syntax check did not run, or ran to no end (rsAborted: stopped by the abort request,
-  // its output dropped); rsRan when it ran to its end.
+  // ErrorLines holding what it wrote until then, no page kept); rsRan when it ran to its end.
   enum TRunStatus { rsRan, rsNoInterpreter, rsNoTempFile, rsStartFailed, rsBusy, rsAborted };
   // Runs the interpreter on Text: mode 0 checks the syntax only ("-l"), mode 1 runs the page ("-f").
   // The copy is written in the document's encoding (`fileType`, 0 ANSI ... 4 UTF-16 BE) beside

@@ -31,6 +31,7 @@ public:
   }
   void Apply(TOptionsApply part, const TOptionsMainFields &fields) override { FMainWindow.ApplyOptions(part, fields); }
   bool FlushSettings(QString &error) override { return SettingsIni->UpdateFile(&error); }
+  bool AskColor(const QString &start, QString &hex) override { return FMainWindow.AskColorDialog(start, hex); }
 
 private:
   TformMain &FMainWindow;

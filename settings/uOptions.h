@@ -92,6 +92,9 @@ public:
   virtual void Apply(TOptionsApply part, const TOptionsMainFields &fields) = 0;
   // Writes config.dat atomically; false with `error` when it failed.
   virtual bool FlushSettings(QString &error) = 0;
+  // The program's modal colour chooser, preset to `start` ("#RRGGBB"; empty: its last colour);
+  // true with its hex text on OK.
+  virtual bool AskColor(const QString &start, QString &hex) = 0;
 };
 
 // "Optionen": seven pages over the settings file and the main window's

@@ -19,7 +19,6 @@
 #include "settings/uOptionsStylePreview.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -284,14 +283,10 @@ void TformOptions::DoChangeStyle() {
 }
 
 bool TformOptions::ChooseColor(int &color) {
-  QColorDialog dialog(VirtualMachineKind5 ? parentWidget() : this);
-  dialog.setObjectName(QStringLiteral("formColorDialog"));
-  if (TColor(color) != clNone)
-    dialog.setCurrentColor(ColorToQColor(TColor(color)));
-  if (ExecModal(&dialog) != 1)
+  QString hex;
+  if (!FHost.AskColor(TColor(color) == clNone ? QString() : ColorToHtmlColor(TColor(color)), hex))
     return false;
-  const QColor chosen = dialog.currentColor();
-  color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+  color = int(HtmlColorToColor(hex));
   return true;
 }
 

@@ -34,6 +34,8 @@ int TMysqlLibrary::Load(const QString &name) {
   Resolve(FLibrary, "mysql_free_result", mysql_free_result, missing);
   Resolve(FLibrary, "mysql_select_db", mysql_select_db, missing);
   Resolve(FLibrary, "mysql_error", mysql_error, missing);
+  Resolve(FLibrary, "mysql_errno", mysql_errno, missing);
+  Resolve(FLibrary, "mysql_fetch_lengths", mysql_fetch_lengths, missing);
   if (!missing.isEmpty()) {
     // A half-bound library is never called: a call through the missing entry would crash.
     ClearEntries();
@@ -68,6 +70,8 @@ void TMysqlLibrary::ClearEntries() {
   mysql_free_result = nullptr;
   mysql_select_db = nullptr;
   mysql_error = nullptr;
+  mysql_errno = nullptr;
+  mysql_fetch_lengths = nullptr;
 }
 
 TMysqlLibrary &MysqlLibrary() {

@@ -41,6 +41,8 @@ public:
   void (*mysql_free_result)(MYSQL_RES *) = nullptr;
   int (*mysql_select_db)(MYSQL *, const char *) = nullptr;
   const char *(*mysql_error)(MYSQL *) = nullptr;
+  unsigned int (*mysql_errno)(MYSQL *) = nullptr;
+  unsigned long *(*mysql_fetch_lengths)(MYSQL_RES *) = nullptr;
 
 private:
   void ClearEntries();

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace {
 
 constexpr int kHeaderTextTop = 4;
 constexpr int kCellPadding = 2;
+const QString kNullText = QStringLiteral("NULL");
 
 // The fixed row and column: bold, centred, button face, the marked one in the highlight colours.
 class TSqlGridHeader : public QHeaderView {
@@ -51,15 +51,19 @@ public:
 
   void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
     const QString text = index.data().toString();
+    // NULL reads "NULL" like the text 'NULL'; greyed and slanted it is told apart.
+    const bool null = FGrid->Model()->IsNull(index.column() + 1, index.row() + 1);
+    QFont font = option.font;
+    font.setItalic(null);
     painter->save();
     painter->fillRect(option.rect, option.palette.color(QPalette::Base));
-    painter->setPen(option.palette.color(QPalette::Text));
-    painter->setFont(option.font);
+    painter->setPen(option.palette.color(null ? QPalette::PlaceholderText : QPalette::Text));
+    painter->setFont(font);
     painter->drawText(option.rect.adjusted(kCellPadding, 0, -kCellPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       text);
     painter->restore();
     if (!text.isEmpty())
-      FGrid->WidenForText(index.column() + 1, option.fontMetrics.horizontalAdvance(text), false);
+      FGrid->WidenForText(index.column() + 1, QFontMetrics(font).horizontalAdvance(text), false);
   }
 
 private:
@@ -75,6 +79,7 @@ void TSqlResultModel::Clear(int colCount, int rowCount) {
   FRows = 0;
   FText.clear();
   FStarts.assign(1, 0);
+  FNulls.clear();
   FOrder.clear();
   FColCount = std::max(colCount, 2);
   FRowCount = std::max(rowCount, 2);
@@ -90,13 +95,17 @@ void TSqlResultModel::BeginResult(const QStringList &names, qsizetype rowHint) {
   FOrder.clear();
   FStarts.assign(1, 0);
   FStarts.reserve(size_t(rowHint) * size_t(FFields) + 1);
+  FNulls.clear();
+  FNulls.reserve(size_t(rowHint) * size_t(FFields));
 }
 
-void TSqlResultModel::AppendRow(const char *const *values) {
+void TSqlResultModel::AppendRow(const char *const *values, const unsigned long *lengths) {
   for (int f = 0; f < FFields; ++f) {
-    if (const char *value = values[f])
-      FText.append(value, qsizetype(std::strlen(value)));
+    const char *value = values[f];
+    if (value)
+      FText.append(value, qsizetype(lengths[f]));
     FStarts.push_back(FText.size());
+    FNulls.push_back(value == nullptr);
   }
   ++FRows;
 }
@@ -113,6 +122,10 @@ QString TSqlResultModel::Value(qsizetype fetchedRow, int field) const {
   return QString::fromUtf8(FText.constData() + start, qsizetype(FStarts[cell + 1] - start));
 }
 
+bool TSqlResultModel::NullValue(qsizetype fetchedRow, int field) const {
+  return FNulls[size_t(fetchedRow) * size_t(FFields) + size_t(field)];
+}
+
 QString TSqlResultModel::Cell(int col, int row) const {
   if (col <= 0 || col > FFields)
     return QString();
@@ -120,7 +133,12 @@ QString TSqlResultModel::Cell(int col, int row) const {
     return FNames[col - 1];
   if (row > FRows)
     return QString();
-  return Value(FOrder.empty() ? row - 1 : FOrder[size_t(row - 1)], col - 1);
+  const qsizetype fetched = FetchedRow(row);
+  return NullValue(fetched, col - 1) ? kNullText : Value(fetched, col - 1);
+}
+
+bool TSqlResultModel::IsNull(int col, int row) const {
+  return col > 0 && col <= FFields && row > 0 && row <= FRows && NullValue(FetchedRow(row), col - 1);
 }
 
 void TSqlResultModel::SortRows(int col, bool ascending) {
@@ -136,16 +154,23 @@ void TSqlResultModel::SortRows(int col, bool ascending) {
   const size_t count = static_cast<size_t>(FRows);
   std::vector<QString> keys(count);
   std::vector<double> numbers(count);
+  std::vector<bool> nulls(count);
   bool allNumbers = true;
   for (qsizetype r = 0; r < FRows; ++r) {
+    nulls[size_t(r)] = NullValue(r, col - 1);
+    if (nulls[size_t(r)])
+      continue;
     keys[size_t(r)] = Value(r, col - 1);
     bool ok = false;
     numbers[size_t(r)] = keys[size_t(r)].toDouble(&ok);
     allNumbers = allNumbers && ok;
   }
+  // NULL sorts below every value, as the server orders it.
   std::stable_sort(FOrder.begin(), FOrder.end(), [&](qsizetype a, qsizetype b) {
     int order = 0;
-    if (allNumbers)
+    if (nulls[size_t(a)] || nulls[size_t(b)])
+      order = int(nulls[size_t(b)]) - int(nulls[size_t(a)]);
+    else if (allNumbers)
       order = numbers[size_t(a)] < numbers[size_t(b)] ? -1 : (numbers[size_t(a)] > numbers[size_t(b)] ? 1 : 0);
     else
       order = keys[size_t(a)].compare(keys[size_t(b)], Qt::CaseInsensitive);

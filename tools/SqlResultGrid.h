@@ -21,15 +21,18 @@ public:
   void Clear(int colCount, int rowCount);
   // Starts a result of `names.size()` fields; `rowHint` reserves room.
   void BeginResult(const QStringList &names, qsizetype rowHint);
-  // One row of BeginResult's fields; a null value (NULL) is kept as an empty cell.
-  void AppendRow(const char *const *values);
+  // One row of BeginResult's fields with the byte length of each value (values
+  // may hold NUL bytes); a null pointer is the value NULL.
+  void AppendRow(const char *const *values, const unsigned long *lengths);
   // Sizes the grid to the result (2 × 2 at least) and shows it.
   void EndResult();
 
   int ColCount() const { return FColCount; }
   int RowCount() const { return FRowCount; }
   // The text of grid cell (col, row); row 0 holds the field names, column 0 nothing.
+  // A NULL value reads "NULL", as the mysql client prints it; IsNull tells it from the text.
   QString Cell(int col, int row) const;
+  bool IsNull(int col, int row) const;
   // Orders the fetched rows by the text of a grid column (1-based); numbers compare as numbers.
   void SortRows(int col, bool ascending);
 
@@ -40,6 +43,9 @@ public:
 
 private:
   QString Value(qsizetype fetchedRow, int field) const;
+  bool NullValue(qsizetype fetchedRow, int field) const;
+  // The fetched row a grid row (1-based) shows.
+  qsizetype FetchedRow(int row) const { return FOrder.empty() ? row - 1 : FOrder[size_t(row - 1)]; }
 
   int FColCount = 2;
   int FRowCount = 2;
@@ -49,6 +55,8 @@ private:
   QByteArray FText;
   // FStarts[row * FFields + field] is where a value begins; one more entry ends the last.
   std::vector<qint64> FStarts{0};
+  // One bit per value, set for NULL: an empty text and NULL must stay apart.
+  std::vector<bool> FNulls;
   // Shown row -> fetched row; empty while the rows stand as fetched.
   std::vector<qsizetype> FOrder;
 };

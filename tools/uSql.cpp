@@ -17,6 +17,9 @@
 #include "tools/SqlStatement.h"
 #include "tools/uSqlData.h"
 
+#include <mariadb/errmsg.h>
+#include <mariadb/mysqld_error.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -84,6 +87,8 @@ void TformSql::BuildControls() {
   connect(barSqlConnect, &QAction::triggered, this, [this] { DoConnect(); });
   connect(barSqlDisconnect, &QAction::triggered, this, [this] { DoDisconnect(); });
   // Enter is taken before the box sees it: the box would also report a matching item as picked.
+  // Typed keys reach the box (its edit's focus proxy), which hands them to the edit directly.
+  barSqlComboBox->installEventFilter(this);
   barSqlComboBox->lineEdit()->installEventFilter(this);
   connect(barSqlComboBox, qOverload<int>(&QComboBox::activated), this, [this](int index) {
     if (Connection && index >= 0)
@@ -293,7 +298,7 @@ void TformSql::DoConnect() {
   connected.replace(QStringLiteral("%d"), QString::number(ConnPort));
   AddProtocolEntry(QString(), FillPercentS(connected, {ConnHost}));
   FillDatabaseTree(ListAllDatabases);
-  SetConnected(true);
+  SetConnected(Connection != nullptr);
 }
 
 void TformSql::DoDisconnect() {
@@ -329,7 +334,7 @@ bool TformSql::eventFilter(QObject *watched, QEvent *event) {
       buttonSqlClick();
       return true;
     }
-    if (watched == barSqlComboBox->lineEdit() && enter) {
+    if ((watched == barSqlComboBox || watched == barSqlComboBox->lineEdit()) && enter) {
       barSqlComboBoxEnter();
       return true;
     }
@@ -341,12 +346,30 @@ bool TformSql::eventFilter(QObject *watched, QEvent *event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TformSql::SelectDatabase(const QString &name) {
-  FLibrary.mysql_select_db(Connection, name.toUtf8().constData());
-  AddProtocolEntry(QStringLiteral("USE ") + name + u';', ErrorText());
+bool TformSql::ConnectionLost() {
+  if (!Connection)
+    return false;
+  switch (FLibrary.mysql_errno(Connection)) {
+  case CR_SERVER_GONE_ERROR:
+  case CR_SERVER_LOST:
+  case ER_SERVER_SHUTDOWN:
+  case ER_CONNECTION_KILLED:
+    break;
+  default:
+    return false;
+  }
+  AddProtocolEntry(QString(), Text("ConnectionLost", QStringLiteral("Verbindung zum MySQL-Server verloren")));
+  DoDisconnect();
+  return true;
 }
 
-void TformSql::AddTables(QTreeWidgetItem *database) {
+bool TformSql::SelectDatabase(const QString &name) {
+  FLibrary.mysql_select_db(Connection, name.toUtf8().constData());
+  AddProtocolEntry(QStringLiteral("USE ") + name + u';', ErrorText());
+  return !ConnectionLost();
+}
+
+bool TformSql::AddTables(QTreeWidgetItem *database) {
   if (FLibrary.mysql_real_query(Connection, "SHOW TABLES;", 12) == 0) {
     if (MYSQL_RES *result = FLibrary.mysql_store_result(Connection)) {
       while (MYSQL_ROW row = FLibrary.mysql_fetch_row(result))
@@ -355,6 +378,7 @@ void TformSql::AddTables(QTreeWidgetItem *database) {
     }
   }
   AddProtocolEntry(QStringLiteral("SHOW TABLES;"), ErrorText());
+  return !ConnectionLost();
 }
 
 void TformSql::FillDatabaseTree(bool ListAll) {
@@ -364,27 +388,35 @@ void TformSql::FillDatabaseTree(bool ListAll) {
   treeViewSQL->clear();
   QTreeWidgetItem *remembered = nullptr;
   AddProtocolEntry(QStringLiteral("SHOW DATABASES;"), ErrorText());
+  // The names are taken first: a lost connection disconnects the window, result sets go before.
+  QStringList names;
   if (FLibrary.mysql_real_query(Connection, "SHOW DATABASES;", 15) == 0) {
     if (MYSQL_RES *databases = FLibrary.mysql_store_result(Connection)) {
-      while (MYSQL_ROW row = FLibrary.mysql_fetch_row(databases)) {
-        const QString name = QString::fromUtf8(row[0] ? row[0] : "");
-        auto *node = new QTreeWidgetItem(treeViewSQL, {name});
-        const bool chosen = name == ConnDatabase;
-        if (chosen)
-          remembered = node;
-        if (!ListAll && !chosen)
-          continue;
-        // The tables need the database selected; its USE line is logged either way.
-        if (FLibrary.mysql_select_db(Connection, name.toUtf8().constData()) == 0)
-          AddTables(node);
-        AddProtocolEntry(QStringLiteral("USE ") + name + u';', ErrorText());
-      }
+      while (MYSQL_ROW row = FLibrary.mysql_fetch_row(databases))
+        names << QString::fromUtf8(row[0] ? row[0] : "");
       FLibrary.mysql_free_result(databases);
     }
   }
-  if (!ConnDatabase.trimmed().isEmpty())
-    SelectDatabase(ConnDatabase);
-  if (remembered)
+  bool alive = !ConnectionLost();
+  for (qsizetype i = 0; alive && i < names.size(); ++i) {
+    const QString &name = names[i];
+    auto *node = new QTreeWidgetItem(treeViewSQL, {name});
+    const bool chosen = name == ConnDatabase;
+    if (chosen)
+      remembered = node;
+    if (!ListAll && !chosen)
+      continue;
+    // The tables need the database selected; its USE line is logged either way.
+    if (FLibrary.mysql_select_db(Connection, name.toUtf8().constData()) == 0)
+      alive = AddTables(node);
+    if (alive) {
+      AddProtocolEntry(QStringLiteral("USE ") + name + u';', ErrorText());
+      alive = !ConnectionLost();
+    }
+  }
+  if (alive && !ConnDatabase.trimmed().isEmpty())
+    alive = SelectDatabase(ConnDatabase);
+  if (alive && remembered)
     treeViewSQL->setCurrentItem(remembered);
   treeViewSQL->setUpdatesEnabled(true);
 }
@@ -392,16 +424,17 @@ void TformSql::FillDatabaseTree(bool ListAll) {
 void TformSql::treeViewSQLDblClick(QTreeWidgetItem *item) {
   if (!item || !Connection)
     return;
+  // A lost connection empties the tree: names are copied before, the item is not touched after.
   if (QTreeWidgetItem *database = item->parent()) {
-    SelectDatabase(database->text(0));
-    RunQuery(QStringLiteral("SELECT * FROM ") + QuoteSqlIdentifier(item->text(0)) + u';');
+    const QString table = item->text(0);
+    if (SelectDatabase(database->text(0)))
+      RunQuery(QStringLiteral("SELECT * FROM ") + QuoteSqlIdentifier(table) + u';');
     return;
   }
-  SelectDatabase(item->text(0));
-  if (item->childCount() == 0) {
-    AddTables(item);
+  if (!SelectDatabase(item->text(0)))
+    return;
+  if (item->childCount() == 0 && AddTables(item))
     item->setExpanded(true);
-  }
 }
 
 TformSql *DoOpenSQL(TMemIniFile &Settings, const TSqlHost &Host) {

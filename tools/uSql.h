@@ -84,8 +84,12 @@ private:
   void FormCreate();
   void BuildControls();
   void SetConnected(bool connected);
-  void SelectDatabase(const QString &name);
-  void AddTables(QTreeWidgetItem *database);
+  // Both false when the connection was lost on the way (the window is then disconnected).
+  bool SelectDatabase(const QString &name);
+  bool AddTables(QTreeWidgetItem *database);
+  // After a call to the server: when it failed because the connection is gone, says so in
+  // the protocol and the status bar and disconnects the window; true then.
+  bool ConnectionLost();
   void treeViewSQLDblClick(QTreeWidgetItem *item);
   void buttonSqlClick();
   void barSqlComboBoxEnter();

@@ -31,7 +31,7 @@ void TformSql::RunQuery(const QString &Statement) {
     TSqlResultModel *model = stringGrid->Model();
     model->BeginResult(names, qsizetype(FLibrary.mysql_num_rows(result)));
     while (MYSQL_ROW row = FLibrary.mysql_fetch_row(result))
-      model->AppendRow(row);
+      model->AppendRow(row, FLibrary.mysql_fetch_lengths(result));
     model->EndResult();
     stringGrid->ResetColumnWidths();
     FLibrary.mysql_free_result(result);
@@ -40,6 +40,7 @@ void TformSql::RunQuery(const QString &Statement) {
   stringGrid->SetMarks(MarkedRow, MarkedCol);
   LastQuery = Statement;
   AddProtocolEntry(Statement, ErrorText());
+  ConnectionLost();
 }
 
 void TformSql::stringGridHeaderClick(int col) {

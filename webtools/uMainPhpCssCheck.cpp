@@ -70,7 +70,8 @@ void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
 
   const TPHPSource::TRunStatus status = FPhpSource->LastRunStatus();
   int count = 0;
-  if (status == TPHPSource::rsRan) {
+  // A stopped run lists what it reported until then.
+  if (status == TPHPSource::rsRan || status == TPHPSource::rsAborted) {
     for (const TPhpCheckRow &row : ParsePhpCheckOutput(FPhpSource->ErrorLines)) {
       AddCheckRow(listViewPHP, {QString::number(row.Line), row.Kind, row.Message});
       ++count;

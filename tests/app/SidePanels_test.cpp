@@ -29,6 +29,8 @@ private Q_SLOTS:
   void missingSectionGivesHomePlaces();
   void pagesKeepPanelAndIndexAcrossRestart();
   void hiddenPageIsListedUncheckedAndShowsAtHome();
+  void storedPlaceOfAPage_data();
+  void storedPlaceOfAPage();
   void lastPageOfAControlIsNeverHidden();
   void pageDragBetweenPanels();
   void changeWindowStatsRestoresVisiblePanels_data();
@@ -135,6 +137,29 @@ void SidePanelsTest::hiddenPageIsListedUncheckedAndShowsAtHome() {
   QCOMPARE(main.menuOptionsInfosPages->actions().size(), 3);
   for (QAction *item : main.menuOptionsInfosPages->actions())
     QVERIFY(item->isChecked());
+}
+
+void SidePanelsTest::storedPlaceOfAPage_data() {
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QString>("control");
+  QTest::newRow("infos") << "infos" << "pageControlInfos";
+  QTest::newRow("features") << "features" << "pageControlFeature";
+  QTest::newRow("hidden") << "hidden" << "pageControlHidden";
+  QTest::newRow("empty goes home") << "" << "pageControlFeature";
+  QTest::newRow("unknown stays hidden") << "elsewhere" << "pageControlHidden";
+  QTest::newRow("other letter case is unknown") << "Infos" << "pageControlHidden";
+}
+
+void SidePanelsTest::storedPlaceOfAPage() {
+  QFETCH(QString, stored);
+  QFETCH(QString, control);
+  {
+    TMemIniFile ini(UserDataPath(QStringLiteral("data/config.dat")));
+    ini.WriteString(QStringLiteral("PageControl"), QStringLiteral("Page_4"), stored);
+    QVERIFY(ini.UpdateFile());
+  }
+  TformMain main;
+  QCOMPARE(main.pageInspector->parentWidget()->parentWidget()->objectName(), control);
 }
 
 void SidePanelsTest::lastPageOfAControlIsNeverHidden() {

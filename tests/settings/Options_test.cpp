@@ -16,6 +16,7 @@
 #include "documents/uChildOpen.h"
 #include "settings/uOptions.h"
 #include "settings/uOptionsHighlighter.h"
+#include "webtools/uColor.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,7 @@ public:
     Last = fields;
   }
   bool FlushSettings(QString &error) override { return Ini.UpdateFile(&error); }
+  bool AskColor(const QString &, QString &) override { return false; }
 
   TMemIniFile Ini;
   TOptionsMainFields Fields, Last;
@@ -84,6 +86,8 @@ private Q_SLOTS:
   void highlighterPageReachesTheMainWindow();
   void failedThemeWriteJoinsTheOneMessage();
   void gutterInformationOpensTheEditorPage();
+  void editorColorsComeFromTheColorChooser_data();
+  void editorColorsComeFromTheColorChooser();
 
 private:
   QString ConfigFile() const { return FDir->filePath("Halvetra - Morvanti/data/config.dat"); }
@@ -467,6 +471,43 @@ void OptionsTest::gutterInformationOpensTheEditorPage() {
   main.GutterClick(*child, child->srcEdit, Qt::RightButton, 0, 0);
   QCOMPARE(shown, QStringList({"formGutterClickInfo", "pageEditor", "0"}));
   QCOMPARE(main.FGutterMouseRight, 0);
+}
+
+void OptionsTest::editorColorsComeFromTheColorChooser_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("startHex");
+  QTest::newRow("active line") << "buttonActiveLine" << "#DFDFDF";
+  QTest::newRow("start-end frame") << "buttonHighlightingStartEndForeground" << "#FF0000";
+  QTest::newRow("start-end background") << "buttonHighlightingStartEndBackground" << "#00FFFF";
+}
+
+void OptionsTest::editorColorsComeFromTheColorChooser() {
+  QFETCH(QString, button);
+  QFETCH(QString, startHex);
+  TformMain main;
+  QStringList asked;
+  QString shownHex;
+  int chosen = -1;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (auto *form = qobject_cast<TformOptions *>(request.Dialog)) {
+      form->findChild<QPushButton *>(button)->click();
+      chosen = button == "buttonActiveLine"                       ? form->FActiveLineColor
+               : button == "buttonHighlightingStartEndForeground" ? form->FStartEndForeground
+                                                                  : form->FStartEndBackground;
+      return TModalReply{2};
+    }
+    asked << request.DialogClass;
+    if (auto *chooser = qobject_cast<TformColor *>(request.Dialog)) {
+      shownHex = chooser->editHex->text();
+      chooser->SetColor(TColor(0x563412));
+      return TModalReply{1};
+    }
+    return TModalReply{2};
+  });
+  main.DoOpenOptions();
+  QCOMPARE(asked, QStringList{"formColorDialog"});
+  QCOMPARE(shownHex, startHex);
+  QCOMPARE(chosen, 0x563412);
 }
 
 QTEST_MAIN(OptionsTest)

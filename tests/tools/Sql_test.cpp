@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -44,6 +45,7 @@ private Q_SLOTS:
   void gridShowsResults_data();
   void gridShowsResults();
   void umlautsRoundTrip();
+  void nullEmptyAndBinaryValuesStayApart();
   void multiLineStatementIsOneProtocolRow();
   void headerClickReordersSingleSelect();
   void headerClickKeepsLiteralSemicolon();
@@ -52,6 +54,7 @@ private Q_SLOTS:
   void completionOffersSqlWordsInBold();
   void closingWhileConnectedAsks_data();
   void closingWhileConnectedAsks();
+  void lostServerShowsTheWindowDisconnected();
 
 private:
   // The window connected with account `index` of the list below; the dialog is answered with OK.
@@ -75,6 +78,8 @@ void SqlTest::initTestCase() {
                "CREATE TABLE shop.lonely (only_one INT);"
                "CREATE TABLE shop.texts (t VARCHAR(40)) CHARACTER SET utf8mb4;"
                "CREATE TABLE shop.copies (id INT);"
+               "CREATE TABLE shop.vals (id INT, v BLOB);"
+               "INSERT INTO shop.vals VALUES (1, NULL), (2, ''), (3, 'NULL'), (4, X'610062000063');"
                "CREATE TABLE other.far (x INT);")),
            qPrintable(FServer->Error()));
   // The client library reads "localhost" as its socket and takes the socket's path from
@@ -187,7 +192,7 @@ void SqlTest::noDatabaseSelectsNone() {
   QVERIFY(!Protocol(*window).contains("USE ;"));
   window->RunQuery("SELECT DATABASE() AS d;");
   QCOMPARE(window->stringGrid->Model()->Cell(1, 0), QStringLiteral("d"));
-  QCOMPARE(window->stringGrid->Model()->Cell(1, 1), QString());
+  QVERIFY(window->stringGrid->Model()->IsNull(1, 1));
 }
 
 void SqlTest::failedConnectStaysDisconnected() {
@@ -263,8 +268,8 @@ void SqlTest::gridShowsResults_data() {
   QTest::addColumn<int>("widened");  // a column that painting widens past the default
   QTest::newRow("one column, no rows") << "SELECT * FROM lonely;" << 2 << 2 << QStringList{"only_one"}
                                        << QStringList{""} << 1;
-  QTest::newRow("NULL shows empty") << "SELECT id, name, note FROM items WHERE id = 3;" << 4 << 2
-                                    << QStringList{"id", "name", "note"} << QStringList{"3", "cherry", ""} << 2;
+  QTest::newRow("NULL shows as NULL") << "SELECT id, name, note FROM items WHERE id = 3;" << 4 << 2
+                                      << QStringList{"id", "name", "note"} << QStringList{"3", "cherry", "NULL"} << 2;
   QTest::newRow("all rows") << "SELECT id FROM items ORDER BY id;" << 2 << 4 << QStringList{"id"}
                             << QStringList{"1"} << 0;
 }
@@ -306,6 +311,34 @@ void SqlTest::umlautsRoundTrip() {
   window->RunQuery("SELECT t FROM texts;");
   QCOMPARE(window->stringGrid->Model()->Cell(1, 1), text);
   QCOMPARE(FServer->Query("SELECT t FROM shop.texts").trimmed(), text);
+}
+
+void SqlTest::nullEmptyAndBinaryValuesStayApart() {
+  auto window = Connect(0);
+  window->RunQuery("SELECT v FROM vals ORDER BY id;");
+  const TSqlResultModel *model = window->stringGrid->Model();
+  QCOMPARE(model->RowCount(), 5);
+  // NULL reads as the mysql client prints it, an empty text stays empty, the text 'NULL' is text.
+  QCOMPARE(model->Cell(1, 1), QStringLiteral("NULL"));
+  QVERIFY(model->IsNull(1, 1));
+  QCOMPARE(model->Cell(1, 2), QString());
+  QVERIFY(!model->IsNull(1, 2));
+  QCOMPARE(model->Cell(1, 3), QStringLiteral("NULL"));
+  QVERIFY(!model->IsNull(1, 3));
+  // A value holds every byte the server sent, NUL bytes included.
+  QCOMPARE(model->Cell(1, 4), QString::fromUtf8("a\0b\0\0c", 6));
+  // On screen the NULL cell is told from the text 'NULL' in the same column.
+  TSqlResultGrid *grid = window->stringGrid;
+  grid->resizeColumnToContents(0);
+  const auto cellImage = [grid](int row) {
+    const QModelIndex index = grid->model()->index(row, 0);
+    return grid->viewport()->grab(grid->visualRect(index)).toImage();
+  };
+  QVERIFY(cellImage(0) != cellImage(2));
+  // Sorted in the grid, NULL comes first as the server orders it, before the empty text.
+  window->stringGrid->Model()->SortRows(1, true);
+  QVERIFY(model->IsNull(1, 1));
+  QCOMPARE(model->Cell(1, 2), QString());
 }
 
 void SqlTest::multiLineStatementIsOneProtocolRow() {
@@ -374,10 +407,12 @@ void SqlTest::editorAndHistoryRunStatements() {
   QCOMPARE(window->stringGrid->Model()->Cell(1, 1), QStringLiteral("banana"));
   QCOMPARE(window->srcEditSQL->Text(), QString());
 
+  // The box is its edit's focus proxy: a typed Enter reaches the box, not the edit.
   QLineEdit *edit = window->barSqlComboBox->lineEdit();
+  QCOMPARE(edit->focusProxy(), window->barSqlComboBox);
   for (int i = 0; i < 2; ++i) {
     edit->setText("SELECT name FROM items WHERE id = 1;");
-    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(window->barSqlComboBox, Qt::Key_Return);
   }
   QCOMPARE(window->stringGrid->Model()->Cell(1, 1), QStringLiteral("apple"));
   QCOMPARE(window->barSqlComboBox->count(), 1);
@@ -419,6 +454,40 @@ void SqlTest::closingWhileConnectedAsks() {
   QVERIFY(asked[0].startsWith("Möchten Sie den MySQL-Assistenten wirklich schließen?"));
   QCOMPARE(window->isVisible(), answer != mrOk);
   QCOMPARE(window->IsConnected(), answer != mrOk);
+}
+
+void SqlTest::lostServerShowsTheWindowDisconnected() {
+  // A server of this test's own: stopping the shared one would pull it from under the other tests.
+  QTemporaryDir folder;
+  QString error;
+  const int port = TMariadbServerFixture::StartServer(folder.path(), error);
+  QVERIFY2(port > 0, qPrintable(error));
+  DatabaseAccounts[0] = Line({"a own", "127.0.0.1", "tester", QString::number(port), "", "-1",
+                              EncodeSavedPassword(TMariadbServerFixture::Password())});
+  auto window = Connect(0);
+  QVERIFY(window->IsConnected());
+  window->RunQuery("SELECT 1 AS a, 2 AS b;");
+  QCOMPARE(window->stringGrid->Model()->Cell(2, 1), QStringLiteral("2"));
+  QVERIFY(window->treeViewSQL->topLevelItemCount() > 0);
+
+  TMariadbServerFixture::StopServer(folder.path());
+  window->RunQuery("SELECT 3 AS c;");
+  QVERIFY(!window->IsConnected());
+  QVERIFY(window->barSqlConnect->isEnabled());
+  QVERIFY(!window->barSqlDisconnect->isEnabled());
+  QVERIFY(!window->buttonSql->isEnabled() && !window->barSqlComboBox->isEnabled());
+  QCOMPARE(window->barStatus->currentMessage(), QStringLiteral("Verbindung zum MySQL-Server verloren"));
+  QCOMPARE(Protocol(*window).last(), QStringLiteral("Verbindung zum MySQL-Server verloren"));
+  // No old rows stand as if they were current.
+  QCOMPARE(window->stringGrid->Model()->ColCount(), 2);
+  QCOMPARE(window->stringGrid->Model()->Cell(1, 0), QString());
+  QCOMPARE(window->treeViewSQL->topLevelItemCount(), 0);
+  // Closing asks nothing: there is no connection left to end.
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> {
+    QTest::qFail("asked", __FILE__, __LINE__);
+    return TModalReply{mrCancel};
+  });
+  QVERIFY(window->close());
 }
 
 QTEST_MAIN(SqlTest)

@@ -156,19 +156,28 @@ void MainPhpCssCheckTest::refreshChecksTheSyntaxWithoutRunningThePage() {
 
 void MainPhpCssCheckTest::abortStopsTheRun() {
   TformMain main;
-  QVERIFY(NewDocument(main, QStringLiteral("<?php sleep(30); ?>")));
+  QVERIFY(NewDocument(main, QStringLiteral("<?php\r\necho $missing;\r\nsleep(30); ?>")));
   bool abortShown = false;
-  QTimer::singleShot(300, &main, [&] {
-    abortShown = main.buttonCheckPHPAbort->isVisibleTo(main.panelCheckPHP) && main.buttonCheckPHP->isHidden();
-    main.buttonCheckPHPAbort->click();
+  // Stopped once the interpreter has reported its warning (the run collects its output as it comes).
+  QTimer poll;
+  QElapsedTimer waited;
+  waited.start();
+  connect(&poll, &QTimer::timeout, &main, [&] {
+    if (main.FPhpSource->ErrorLines.join(u' ').contains(QStringLiteral("$missing")) || waited.elapsed() > 8000) {
+      poll.stop();
+      abortShown = main.buttonCheckPHPAbort->isVisibleTo(main.panelCheckPHP) && main.buttonCheckPHP->isHidden();
+      main.buttonCheckPHPAbort->click();
+    }
   });
+  poll.start(50);
   QElapsedTimer timer;
   timer.start();
   main.actionPHPCheck->trigger();
-  QVERIFY(timer.elapsed() < 10000);
+  QVERIFY(timer.elapsed() < 20000);
   QVERIFY(abortShown);
-  // Nothing ran to its end, so no summary claims a result.
-  QCOMPARE(Rows(main.listViewPHP), QStringList{});
+  // What the interpreter reported before it was stopped is listed; nothing ran to its end,
+  // so no summary claims a result.
+  QCOMPARE(Rows(main.listViewPHP), QStringList{QStringLiteral("2|Warning|Undefined variable $missing")});
   QVERIFY(FAsked.isEmpty());
   QVERIFY(!main.buttonCheckPHP->isHidden());
 }
