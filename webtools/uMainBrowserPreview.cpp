@@ -152,7 +152,7 @@ void TformMain::PreviewDocumentText(const QString &FileName, const QString &Text
     FPreviewTempFile = WritePreviewPage(Folder, UserDataDir(), write);
   };
 
-  const bool php = FPhpSource && QFileInfo(FPhpSource->PhpExecutable).isFile() && PreviewTextIsPhp(Text);
+  const bool php = FPhpSource && !FPhpSource->FindInterpreter().Path.isEmpty() && PreviewTextIsPhp(Text);
   if (php) {
     FPhpSource->SetText(Text);
     const int fileType = document ? int(document->FileType()) : 0;
