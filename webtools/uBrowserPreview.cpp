@@ -11,6 +11,7 @@
 #include "settings/HelpWindowFrame.h"
 #include "settings/hvWebPage.h"
 #include "tools/CustomRuler.h"
+#include "webtools/uPreviewFileGuard.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
 
@@ -134,9 +137,14 @@ TformBrowserPreview::TformBrowserPreview(TMemIniFile &Settings, const TBrowserPr
   grid->addWidget(panelMozillaBrowser, 1, 1);
   setCentralWidget(centre);
 
+  // The preview's own profile, so its guard on local files leaves the help window alone. Local
+  // pages may read local files, and the guard narrows that to their own folder and the project's.
+  FProfile = new QWebEngineProfile(this);
+  FProfile->setUrlRequestInterceptor(new TPreviewFileGuard(FHost.ProjectFolder, FProfile));
+  FProfile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   WebBrowser = Named<QWebEngineView>(panelWebBrowser, "WebBrowser");
-    // A page's new windows go to the desktop's browser, web addresses only.
-  WebBrowser->setPage(new ThvWebPage(WebBrowser));
+  // A page's new windows go to the desktop's browser, web addresses only.
+  WebBrowser->setPage(new ThvWebPage(FProfile, WebBrowser));
   auto *fill = new QVBoxLayout(panelWebBrowser);
   fill->setContentsMargins(0, 0, 0, 0);
   fill->addWidget(WebBrowser);
@@ -194,6 +202,9 @@ TformBrowserPreview::~TformBrowserPreview() {
     ProcessRunState().FProcessAbort = true;
   if (formBrowserPreview == this)
     formBrowserPreview = nullptr;
+  // A profile must outlive its pages, and the window's children go in the order they came.
+  delete WebBrowser;
+  WebBrowser = nullptr;
 }
 
 QString TformBrowserPreview::Text(const char *key, const char *defaultText) const {

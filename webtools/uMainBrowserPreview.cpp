@@ -53,6 +53,7 @@ TBrowserPreviewHost TformMain::BrowserPreviewHost() {
     (engine == 0 ? actionBrowserPreviewIE : actionBrowserPreviewMOZ)->setEnabled(false);
   };
   host.DeleteTempPage = [this] { DeletePreviewTempFile(); };
+  host.ProjectFolder = [this] { return ProjectInfo.Open ? ProjectInfo.ProjectDir : QString(); };
   host.OpenAddressAsDocument = [this](const QString &address) { OpenAddressAsDocument(address); };
   host.ShowSnapshot = [this](const QImage &image) {
     if (!SettingsIni)
