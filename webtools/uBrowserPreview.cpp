@@ -231,10 +231,10 @@ void TformBrowserPreview::ShowEngine(int engine) {
   const bool builtIn = engine == 0;
   panelWebBrowser->setVisible(builtIn);
   panelMozillaBrowser->setVisible(!builtIn);
-  setWindowTitle(builtIn ? Text("BrowserPreviewTitleIE", "Browservorschau - Internet Explorer")
-                         : Text("BrowserPreviewTitleMOZ", "Browservorschau - Firefox"));
-  barStatusPanel1->setText(builtIn ? Text("BrowserPreviewIE", "Internet Explorer")
-                                   : Text("BrowserPreviewMOZ", "Firefox"));
+  // The caption names the engine that shows the page; the Gecko panel has none, so it names none.
+  setWindowTitle(builtIn ? Text("BrowserPreviewTitleIE", "Browservorschau - Qt WebEngine")
+                         : Text("BrowserPreviewTitleMOZ", "Browservorschau"));
+  barStatusPanel1->setText(builtIn ? Text("BrowserPreviewIE", "Qt WebEngine") : Text("BrowserPreviewMOZ", ""));
   setWindowIcon(TImageList(TImageListKind::Main, kImageSizeSmall).Icon(builtIn ? 82 : 80));
   barBrowserScreenshot->setVisible(builtIn);
   barBrowserPrint->setVisible(builtIn);

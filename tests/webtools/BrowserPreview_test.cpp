@@ -381,8 +381,9 @@ void BrowserPreviewTest::geckoOnTakesTheNotInstalledPath() {
 void BrowserPreviewTest::geckoPanelHidesBuiltInOnlyTools() {
   TformBrowserPreview *window = Open();
   window->ShowEngine(1);
-  QCOMPARE(window->windowTitle(), QStringLiteral("Browservorschau - Firefox"));
-  QCOMPARE(window->barStatusPanel1->text(), QStringLiteral("Firefox"));
+  // No Gecko engine exists here, so the caption and the status name none.
+  QCOMPARE(window->windowTitle(), QStringLiteral("Browservorschau"));
+  QCOMPARE(window->barStatusPanel1->text(), QString());
   QVERIFY(!window->barBrowserScreenshot->isVisible());
   QVERIFY(!window->barBrowserPrint->isVisible());
   window->barBrowserActionsPopup();
@@ -392,7 +393,8 @@ void BrowserPreviewTest::geckoPanelHidesBuiltInOnlyTools() {
       shown << item->data().toInt();
   QCOMPARE(shown, (QList<int>{0, 2, 3, 4, 5}));
   window->ShowEngine(0);
-  QCOMPARE(window->windowTitle(), QStringLiteral("Browservorschau - Internet Explorer"));
+  QCOMPARE(window->windowTitle(), QStringLiteral("Browservorschau - Qt WebEngine"));
+  QCOMPARE(window->barStatusPanel1->text(), QStringLiteral("Qt WebEngine"));
   window->barBrowserActionsPopup();
   for (QAction *item : window->ActionItems)
     QVERIFY(item->isVisible());
