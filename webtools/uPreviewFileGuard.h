@@ -17,7 +17,6 @@ bool LocalFileInsideFolders(const QString &path, const QStringList &folders);
 // links, frames and resources alike, must lie under that folder or the project's, or it is
 // blocked. Web addresses pass untouched.
 class TPreviewFileGuard : public QWebEngineUrlRequestInterceptor {
-  Q_OBJECT
 public:
   // `projectFolder` gives the open project's folder, empty without one; it may be empty itself.
   explicit TPreviewFileGuard(std::function<QString()> projectFolder, QObject *parent = nullptr);
