@@ -92,7 +92,8 @@ TPhpInterpreter FindPhpInterpreter(const QString &configured) {
   const QString setting = QStringLiteral("Einstellung [Other] PHPExecutable: ");
   if (!configured.trimmed().isEmpty()) {
     found.Tried = setting + configured;
-    if (IsProgram(QFileInfo(configured)))
+    // A configured file is taken as it is, so a run that cannot start it says why.
+    if (QFileInfo(configured).isFile())
       found.Path = configured;
     return found;
   }
