@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVersionNumber>
 
 namespace {
 
@@ -55,12 +56,71 @@ bool IsLineBreakTag(const QString &line) {
   return t == QLatin1String("<br>") || t == QLatin1String("<br />");
 }
 
+bool IsProgram(const QFileInfo &info) { return info.isFile() && info.isExecutable(); }
+
+// The folders of PATH in their order; relative entries would depend on the current folder and are left out.
+QStringList SearchFolders() {
+  QStringList folders;
+  for (const QString &entry : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+    if (QDir::isAbsolutePath(entry))
+      folders << entry;
+  return folders;
+}
+
+// "php8" or "php8.N" in the folder, the highest version first; empty when there is none.
+QString VersionedPhpIn(const QString &folder) {
+  static const TRegex versioned(QStringLiteral("^php8(\\.[0-9]+)*$"));
+  QString best;
+  QVersionNumber bestVersion;
+  const QDir dir(folder);
+  for (const QString &name : dir.entryList({QStringLiteral("php8*")}, QDir::Files | QDir::Executable, QDir::Name)) {
+    if (!versioned.Contains(name) || !IsProgram(QFileInfo(dir.filePath(name))))
+      continue;
+    const QVersionNumber version = QVersionNumber::fromString(name.mid(3));
+    if (best.isEmpty() || version > bestVersion) {
+      best = dir.filePath(name);
+      bestVersion = version;
+    }
+  }
+  return best;
+}
+
 }  // namespace
+
+TPhpInterpreter FindPhpInterpreter(const QString &configured) {
+  TPhpInterpreter found;
+  const QString setting = QStringLiteral("Einstellung [Other] PHPExecutable: ");
+  if (!configured.trimmed().isEmpty()) {
+    found.Tried = setting + configured;
+    // A configured file is taken as it is, so a run that cannot start it says why.
+    if (QFileInfo(configured).isFile())
+      found.Path = configured;
+    return found;
+  }
+  found.Tried = setting + QStringLiteral("leer$line_break$Im Suchpfad (PATH) gesucht: php, php8*");
+  const QStringList folders = SearchFolders();
+  for (const QString &folder : folders) {
+    const QFileInfo php(QDir(folder).filePath(QStringLiteral("php")));
+    if (IsProgram(php)) {
+      found.Path = php.filePath();
+      return found;
+    }
+  }
+  for (const QString &folder : folders) {
+    found.Path = VersionedPhpIn(folder);
+    if (!found.Path.isEmpty())
+      return found;
+  }
+  return found;
+}
+
+TPhpInterpreter TPHPSource::FindInterpreter() const { return FindPhpInterpreter(PhpExecutable); }
 
 bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
   FRunStatus = rsRan;
   FRunError.clear();
-  if (PhpExecutable.isEmpty() || !QFileInfo(PhpExecutable).isFile()) {
+  const QString interpreter = FindInterpreter().Path;
+  if (interpreter.isEmpty()) {
     FRunStatus = rsNoInterpreter;
     return true;
   }
@@ -103,7 +163,7 @@ bool TPHPSource::CheckSyntax(int mode, const QString &fileName, int fileType) {
 
   int exitCode = 0;
   QString startError;
-  if (!RunProcessCaptureOutput(folder, PhpExecutable, arguments, ErrorLines, exitCode, &startError,
+  if (!RunProcessCaptureOutput(folder, interpreter, arguments, ErrorLines, exitCode, &startError,
                                TProcessOutput::Merged, &RunOutputBytes)) {
     FRunStatus = startError.isEmpty() ? rsBusy : rsStartFailed;
     FRunError = startError;

@@ -307,6 +307,15 @@ public:
   }
 };
 
+// The PHP interpreter a run uses, and what was tried to find it.
+struct TPhpInterpreter {
+  QString Path;   // empty when there is none
+  QString Tried;  // for the user: the setting, and the names searched on PATH when it is empty
+};
+// The configured file when one is configured; with none, the first `php` on PATH, then the
+// first `php8` or `php8.N` (the highest version of a folder first). Defined in uPHPCheckSyntax.cpp.
+TPhpInterpreter FindPhpInterpreter(const QString &configured);
+
 // One document, HTML with PHP blocks or pure PHP. Everything outside the PHP blocks is blanked out
 // before matching, so every offset found is a document offset. Its inherited Methods hold the
 // functions outside classes and its Constants the define() constants. The entities are shared
@@ -349,6 +358,7 @@ public:
   bool RequireCloseTag = true;
 
   // Used by CheckSyntax (uPHPCheckSyntax.cpp, part of the program only, not of the plug-in's copy).
+  // The interpreter as configured (empty: none configured); FindInterpreter() tells which one runs.
   QString PhpExecutable;
   QString PhpIni;
   QStringList ErrorLines;
@@ -366,6 +376,8 @@ public:
   // also when no run took place: LastRunStatus() tells which, LastRunError() why a start failed.
   // Defined in uPHPCheckSyntax.cpp, which the plug-in's copy of the model leaves out.
   bool CheckSyntax(int mode, const QString &fileName, int fileType = 1);
+  // The interpreter every run of this model uses (FindPhpInterpreter on PhpExecutable).
+  TPhpInterpreter FindInterpreter() const;
   TRunStatus LastRunStatus() const { return FRunStatus; }
   QString LastRunError() const { return FRunError; }
 

@@ -21,7 +21,11 @@ void RefuseUnknownSchemes(QWebEnginePage *page) {
 
 ThvWebPage::ThvWebPage(QObject *parent) : QWebEnginePage(parent) { RefuseUnknownSchemes(this); }
 
-QWebEnginePage *ThvWebPage::createWindow(WebWindowType) { return new ThvPopupPage(this); }
+ThvWebPage::ThvWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {
+  RefuseUnknownSchemes(this);
+}
+
+QWebEnginePage *ThvWebPage::createWindow(WebWindowType) { return new ThvPopupPage(profile(), this); }
 
 void ThvWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg) {
   ShowMessageBox(OwnerOf(this), msg, securityOrigin.host(), MB_OK | MB_ICONINFORMATION);
@@ -40,7 +44,9 @@ bool ThvWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg
   return true;
 }
 
-ThvPopupPage::ThvPopupPage(QObject *parent) : QWebEnginePage(parent) { RefuseUnknownSchemes(this); }
+ThvPopupPage::ThvPopupPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent) {
+  RefuseUnknownSchemes(this);
+}
 
 bool ThvPopupPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool) {
   if (url.isEmpty() || url == QUrl(QStringLiteral("about:blank")))

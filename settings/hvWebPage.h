@@ -3,6 +3,7 @@
 
 #include <QWebEnginePage>
 
+class QWebEngineProfile;
 class QWebEngineView;
 class QWidget;
 
@@ -15,6 +16,8 @@ class ThvWebPage : public QWebEnginePage {
   Q_OBJECT
 public:
   explicit ThvWebPage(QObject *parent = nullptr);
+  // A page of the given profile (which must outlive it).
+  ThvWebPage(QWebEngineProfile *profile, QObject *parent);
 
 protected:
   QWebEnginePage *createWindow(WebWindowType type) override;
@@ -28,7 +31,8 @@ protected:
 class ThvPopupPage : public QWebEnginePage {
   Q_OBJECT
 public:
-  explicit ThvPopupPage(QObject *parent = nullptr);
+  // The profile of its opener, which the engine requires of a new window's page.
+  ThvPopupPage(QWebEngineProfile *profile, QObject *parent);
 
 protected:
   bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

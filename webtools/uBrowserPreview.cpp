@@ -11,6 +11,7 @@
 #include "settings/HelpWindowFrame.h"
 #include "settings/hvWebPage.h"
 #include "tools/CustomRuler.h"
+#include "webtools/uPreviewFileGuard.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <algorithm>
 
@@ -134,9 +137,14 @@ TformBrowserPreview::TformBrowserPreview(TMemIniFile &Settings, const TBrowserPr
   grid->addWidget(panelMozillaBrowser, 1, 1);
   setCentralWidget(centre);
 
+  // The preview's own profile, so its guard on local files leaves the help window alone. Local
+  // pages may read local files, and the guard narrows that to their own folder and the project's.
+  FProfile = new QWebEngineProfile(this);
+  FProfile->setUrlRequestInterceptor(new TPreviewFileGuard(FHost.ProjectFolder, FProfile));
+  FProfile->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   WebBrowser = Named<QWebEngineView>(panelWebBrowser, "WebBrowser");
-    // A page's new windows go to the desktop's browser, web addresses only.
-  WebBrowser->setPage(new ThvWebPage(WebBrowser));
+  // A page's new windows go to the desktop's browser, web addresses only.
+  WebBrowser->setPage(new ThvWebPage(FProfile, WebBrowser));
   auto *fill = new QVBoxLayout(panelWebBrowser);
   fill->setContentsMargins(0, 0, 0, 0);
   fill->addWidget(WebBrowser);
@@ -194,6 +202,9 @@ TformBrowserPreview::~TformBrowserPreview() {
     ProcessRunState().FProcessAbort = true;
   if (formBrowserPreview == this)
     formBrowserPreview = nullptr;
+  // A profile must outlive its pages, and the window's children go in the order they came.
+  delete WebBrowser;
+  WebBrowser = nullptr;
 }
 
 QString TformBrowserPreview::Text(const char *key, const char *defaultText) const {
@@ -220,10 +231,10 @@ void TformBrowserPreview::ShowEngine(int engine) {
   const bool builtIn = engine == 0;
   panelWebBrowser->setVisible(builtIn);
   panelMozillaBrowser->setVisible(!builtIn);
-  setWindowTitle(builtIn ? Text("BrowserPreviewTitleIE", "Browservorschau - Internet Explorer")
-                         : Text("BrowserPreviewTitleMOZ", "Browservorschau - Firefox"));
-  barStatusPanel1->setText(builtIn ? Text("BrowserPreviewIE", "Internet Explorer")
-                                   : Text("BrowserPreviewMOZ", "Firefox"));
+  // The caption names the engine that shows the page; the Gecko panel has none, so it names none.
+  setWindowTitle(builtIn ? Text("BrowserPreviewTitleIE", "Browservorschau - Qt WebEngine")
+                         : Text("BrowserPreviewTitleMOZ", "Browservorschau"));
+  barStatusPanel1->setText(builtIn ? Text("BrowserPreviewIE", "Qt WebEngine") : Text("BrowserPreviewMOZ", ""));
   setWindowIcon(TImageList(TImageListKind::Main, kImageSizeSmall).Icon(builtIn ? 82 : 80));
   barBrowserScreenshot->setVisible(builtIn);
   barBrowserPrint->setVisible(builtIn);

@@ -13,6 +13,7 @@ class QMenu;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class QWebEngineProfile;
 class QWebEngineView;
 class TGraphicRuler;
 class ThvMultiLanguage;
@@ -88,4 +89,5 @@ private:
 
   TMemIniFile &FSettings;
   TBrowserPreviewHost FHost;
+  QWebEngineProfile *FProfile;
 };

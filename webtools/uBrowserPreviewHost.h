@@ -25,6 +25,9 @@ struct TBrowserPreviewHost {
   std::function<void(const QString &address)> OpenAddressAsDocument;
   // The screenshot, shown in the image viewer.
   std::function<void(const QImage &image)> ShowSnapshot;
+  // The open project's folder, empty without one: a local page may read what lies under it
+  // besides what lies under its own folder.
+  std::function<QString()> ProjectFolder;
 };
 
 // The preview window as the preview command drives it.

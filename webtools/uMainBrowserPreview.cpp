@@ -53,6 +53,7 @@ TBrowserPreviewHost TformMain::BrowserPreviewHost() {
     (engine == 0 ? actionBrowserPreviewIE : actionBrowserPreviewMOZ)->setEnabled(false);
   };
   host.DeleteTempPage = [this] { DeletePreviewTempFile(); };
+  host.ProjectFolder = [this] { return ProjectInfo.Open ? ProjectInfo.ProjectDir : QString(); };
   host.OpenAddressAsDocument = [this](const QString &address) { OpenAddressAsDocument(address); };
   host.ShowSnapshot = [this](const QImage &image) {
     if (!SettingsIni)
@@ -152,7 +153,7 @@ void TformMain::PreviewDocumentText(const QString &FileName, const QString &Text
     FPreviewTempFile = WritePreviewPage(Folder, UserDataDir(), write);
   };
 
-  const bool php = FPhpSource && QFileInfo(FPhpSource->PhpExecutable).isFile() && PreviewTextIsPhp(Text);
+  const bool php = FPhpSource && !FPhpSource->FindInterpreter().Path.isEmpty() && PreviewTextIsPhp(Text);
   if (php) {
     FPhpSource->SetText(Text);
     const int fileType = document ? int(document->FileType()) : 0;

@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -35,12 +34,14 @@ void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
   TformChild *child = BeginCheckRun(*this, document, 2);
   if (!child)
     return;
-  if (!QFileInfo(FPhpSource->PhpExecutable).isFile() && explicitRun) {
+  if (const TPhpInterpreter interpreter = FPhpSource->FindInterpreter(); interpreter.Path.isEmpty() && explicitRun) {
+    // What was tried follows the advice, so the user sees why nothing was found.
     ShowErrorWithHelp(GetString(QStringLiteral("PHPExecutableNotFound"),
                                 QStringLiteral("Die PHP-Anwendungsdatei wurde nicht gefunden.$line_break$Bitte wählen "
                                                "Sie in den Optionen (Vorschau) die passende Datei.$line_break$$line_break$"
                                                "Nähere Informationen zur Behebung des Problems finden Sie in der Hilfe "
-                                               "in der FAQ.")),
+                                               "in der FAQ.")) +
+                          QStringLiteral("$line_break$$line_break$") + interpreter.Tried,
                       QStringLiteral("file_php"));
     return;
   }

@@ -21,6 +21,13 @@ bool WriteFile(const QString &name, const QByteArray &bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// PATH set for one test, the old value back afterwards.
+struct TSearchPath {
+  explicit TSearchPath(const QString &value) : Saved(qgetenv("PATH")) { qputenv("PATH", value.toLocal8Bit()); }
+  ~TSearchPath() { qputenv("PATH", Saved); }
+  QByteArray Saved;
+};
+
 }  // namespace
 
 class PHPCheckSyntaxTest : public QObject {
@@ -47,6 +54,9 @@ private Q_SLOTS:
   void interpreterThatCannotStart();
   void noTemporaryFile();
   void busyRunnerDoesNotRun();
+  void interpreterIsLookedUpOnPath_data();
+  void interpreterIsLookedUpOnPath();
+  void emptySettingRunsThePhpOnPath();
 
 private:
   QTemporaryDir FDir;
@@ -221,6 +231,8 @@ void PHPCheckSyntaxTest::missingInterpreterIsReported_data() {
 
 void PHPCheckSyntaxTest::missingInterpreterIsReported() {
   QFETCH(QString, executable);
+  // An empty setting looks on PATH, which holds no interpreter here.
+  const TSearchPath path(FDir.filePath("data"));
   TPHPSource source("<?php echo 'x' ?>");
   source.PhpExecutable = executable;
   QVERIFY(source.CheckSyntax(0, FDocFolder + "/x.php"));
@@ -265,6 +277,58 @@ void PHPCheckSyntaxTest::busyRunnerDoesNotRun() {
   QCOMPARE(source.LastRunStatus(), TPHPSource::rsBusy);
   QVERIFY(source.ErrorLines.isEmpty());
   QVERIFY(LeftoverTempFiles(FDocFolder).isEmpty());
+}
+
+
+void PHPCheckSyntaxTest::interpreterIsLookedUpOnPath_data() {
+  QTest::addColumn<QString>("configured");  // relative to the test folder
+  QTest::addColumn<QStringList>("first");   // programs in the first PATH folder
+  QTest::addColumn<QStringList>("second");  // in the second
+  QTest::addColumn<QString>("found");       // relative to the test folder, empty for none
+  QTest::addColumn<QStringList>("named");   // what the message of a failed search names
+  QTest::newRow("php in a later folder") << "" << QStringList{} << QStringList{"php"} << "second/php" << QStringList{};
+  QTest::newRow("php before a versioned one")
+      << "" << QStringList{"php8.2"} << QStringList{"php"} << "second/php" << QStringList{};
+  QTest::newRow("highest version") << "" << QStringList{"php8.9", "php8.10", "php8.2-cgi"} << QStringList{}
+                                   << "first/php8.10" << QStringList{};
+  QTest::newRow("bare php8") << "" << QStringList{} << QStringList{"php8"} << "second/php8" << QStringList{};
+  QTest::newRow("none there") << "" << QStringList{"php7.4", "phpize", "php-cgi"} << QStringList{} << ""
+                              << QStringList{"PHPExecutable", "leer", "PATH", "php, php8*"};
+  QTest::newRow("setting wins") << "own/php" << QStringList{"php"} << QStringList{} << "own/php" << QStringList{};
+  QTest::newRow("missing setting is not replaced")
+      << "own/missing" << QStringList{"php"} << QStringList{} << "" << QStringList{"PHPExecutable", "own/missing"};
+}
+
+void PHPCheckSyntaxTest::interpreterIsLookedUpOnPath() {
+  QFETCH(QString, configured);
+  QFETCH(QStringList, first);
+  QFETCH(QStringList, second);
+  QFETCH(QString, found);
+  QFETCH(QStringList, named);
+  QTemporaryDir dir;
+  const QString base = dir.path() + u'/';
+  for (const QString &folder : {"first", "second", "own"})
+    QVERIFY(QDir().mkpath(base + folder));
+  for (const QString &name : first)
+    QVERIFY(QFile::link(Php, base + "first/" + name));
+  for (const QString &name : second)
+    QVERIFY(QFile::link(Php, base + "second/" + name));
+  QVERIFY(QFile::link(Php, base + "own/php"));
+  const TSearchPath path("relative:" + base + "first::" + base + "second");
+
+  const TPhpInterpreter interpreter = FindPhpInterpreter(configured.isEmpty() ? QString() : base + configured);
+  QCOMPARE(interpreter.Path, found.isEmpty() ? QString() : base + found);
+  for (const QString &word : named)
+    QVERIFY2(interpreter.Tried.contains(word), qPrintable(interpreter.Tried));
+}
+
+// The fault users met: /usr/bin/php installed, nothing configured, and the check found no PHP.
+void PHPCheckSyntaxTest::emptySettingRunsThePhpOnPath() {
+  const TSearchPath path("/usr/local/bin:/usr/bin:/bin");
+  TPHPSource source("<p><?php echo 'Hello'; ?></p>\n");
+  QVERIFY(source.CheckSyntax(1, FDocFolder + "/index.php"));
+  QCOMPARE(source.LastRunStatus(), TPHPSource::rsRan);
+  QVERIFY2(source.RunOutput.value(0).startsWith(QStringLiteral("<p>Hello</p>")), qPrintable(source.RunOutput.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(PHPCheckSyntaxTest)

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -42,6 +43,7 @@ private Q_SLOTS:
   void phpIsFoundWhateverTheCase();
   void pageGoesToTheFallbackFolderOwnerOnly();
   void utf16PageMatchesTheFileAndGoes();
+  void phpOutputIsShown_data();
   void phpOutputIsShown();
   void phpErrorShowsWarningAndText_data();
   void phpErrorShowsWarningAndText();
@@ -208,9 +210,22 @@ void BrowserPreviewCommandTest::utf16PageMatchesTheFileAndGoes() {
   QCOMPARE(main.FPreviewTempFile, QString());
 }
 
+void BrowserPreviewCommandTest::phpOutputIsShown_data() {
+  QTest::addColumn<QString>("setting");
+  QTest::newRow("configured") << "/usr/bin/php";
+  QTest::newRow("nothing configured, php on PATH") << "";
+}
+
 void BrowserPreviewCommandTest::phpOutputIsShown() {
+  QFETCH(QString, setting);
+  const QString bin = FDir->filePath("bin");
+  QVERIFY(QDir().mkpath(bin));
+  QVERIFY(QFile::link(QStringLiteral("/usr/bin/php"), bin + QStringLiteral("/php")));
+  const QByteArray savedPath = qgetenv("PATH");
+  qputenv("PATH", bin.toLocal8Bit());
+  const auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
   TformMain main;
-  main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
+  main.FPhpSource->PhpExecutable = setting;
   QVERIFY(OpenWrittenFile(main, FDir->filePath("rechnung.php"), "<p><?php echo 6*7; ?></p>\r\n"));
   main.actionBrowserPreviewIE->trigger();
   QCOMPARE(BodyText(), QStringLiteral("42"));

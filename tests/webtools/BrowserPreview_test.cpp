@@ -12,6 +12,7 @@
 #include "tools/CustomRuler.h"
 #include "webtools/uBrowserData.h"
 #include "webtools/uBrowserPreview.h"
+#include "webtools/uBrowserPreviewCommand.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -62,6 +63,8 @@ private Q_SLOTS:
   void closingDuringARunEndsOnlyThatRun();
   void newWindowsOpenWebAddressesOnly_data();
   void newWindowsOpenWebAddressesOnly();
+  void localPageReadsOnlyItsOwnFolders_data();
+  void localPageReadsOnlyItsOwnFolders();
 
 private:
   TformBrowserPreview *Open(TBrowserPreviewHost host = TBrowserPreviewHost());
@@ -378,8 +381,9 @@ void BrowserPreviewTest::geckoOnTakesTheNotInstalledPath() {
 void BrowserPreviewTest::geckoPanelHidesBuiltInOnlyTools() {
   TformBrowserPreview *window = Open();
   window->ShowEngine(1);
-  QCOMPARE(window->windowTitle(), QStringLiteral("Browservorschau - Firefox"));
-  QCOMPARE(window->barStatusPanel1->text(), QStringLiteral("Firefox"));
+  // No Gecko engine exists here, so the caption and the status name none.
+  QCOMPARE(window->windowTitle(), QStringLiteral("Browservorschau"));
+  QCOMPARE(window->barStatusPanel1->text(), QString());
   QVERIFY(!window->barBrowserScreenshot->isVisible());
   QVERIFY(!window->barBrowserPrint->isVisible());
   window->barBrowserActionsPopup();
@@ -389,7 +393,8 @@ void BrowserPreviewTest::geckoPanelHidesBuiltInOnlyTools() {
       shown << item->data().toInt();
   QCOMPARE(shown, (QList<int>{0, 2, 3, 4, 5}));
   window->ShowEngine(0);
-  QCOMPARE(window->windowTitle(), QStringLiteral("Browservorschau - Internet Explorer"));
+  QCOMPARE(window->windowTitle(), QStringLiteral("Browservorschau - Qt WebEngine"));
+  QCOMPARE(window->barStatusPanel1->text(), QStringLiteral("Qt WebEngine"));
   window->barBrowserActionsPopup();
   for (QAction *item : window->ActionItems)
     QVERIFY(item->isVisible());
@@ -488,6 +493,58 @@ void BrowserPreviewTest::newWindowsOpenWebAddressesOnly() {
   SetShellOpener(nullptr);
   if (!opened)
     QVERIFY(opener.isEmpty());
+}
+
+void BrowserPreviewTest::localPageReadsOnlyItsOwnFolders_data() {
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<bool>("project");
+  QTest::addColumn<QString>("read");
+  const QString blocked = QStringLiteral("<blocked>");
+  QTest::newRow("own folder") << "own.txt" << false << "own";
+  QTest::newRow("subfolder") << "sub/deep.txt" << false << "deep";
+  QTest::newRow("sibling folder") << "../../other/secret.txt" << false << blocked;
+  QTest::newRow("system file") << "file:///etc/hostname" << false << blocked;
+  QTest::newRow("up and out through ..") << "sub/../../../other/secret.txt" << false << blocked;
+  QTest::newRow("folder whose name starts alike") << "../pages-old/old.txt" << false << blocked;
+  QTest::newRow("link to a system file") << "hostname-link" << false << blocked;
+  QTest::newRow("project folder without a project") << "../common.txt" << false << blocked;
+  QTest::newRow("project folder") << "../common.txt" << true << "common";
+  QTest::newRow("outside the project") << "../../other/secret.txt" << true << blocked;
+}
+
+// A synchronous request from the page's script: the classic way a local page reads files.
+void BrowserPreviewTest::localPageReadsOnlyItsOwnFolders() {
+  QFETCH(QString, address);
+  QFETCH(bool, project);
+  QFETCH(QString, read);
+  const QString site = FData->path() + QStringLiteral("/site");
+  const QString pages = site + QStringLiteral("/pages");
+  QVERIFY(QDir().mkpath(pages + QStringLiteral("/sub")));
+  QVERIFY(QDir().mkpath(site + QStringLiteral("/pages-old")));
+  QVERIFY(QDir().mkpath(FData->path() + QStringLiteral("/other")));
+  const QList<QPair<QString, QByteArray>> files = {{pages + "/own.txt", "own"},
+                                                   {pages + "/sub/deep.txt", "deep"},
+                                                   {site + "/common.txt", "common"},
+                                                   {site + "/pages-old/old.txt", "old"},
+                                                   {FData->path() + "/other/secret.txt", "secret"},
+                                                   {pages + "/page.html", "<html><body>page</body></html>"}};
+  for (const auto &[name, bytes] : files)
+    QVERIFY(WriteBytesInto(name, bytes));
+  QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), pages + QStringLiteral("/hostname-link")));
+
+  TBrowserPreviewHost host;
+  if (project)
+    host.ProjectFolder = [site] { return site; };
+  TformBrowserPreview *window = Open(host);
+  window->Navigate(pages + QStringLiteral("/page.html"));
+  QVERIFY(WaitPageLoaded(window->WebBrowser));
+  QCOMPARE(RunPageScript(window->WebBrowser, QStringLiteral("document.body.textContent")).toString(),
+           QStringLiteral("page"));
+  const QString script = QStringLiteral("(function() { try { var r = new XMLHttpRequest(); r.open('GET', '%1', false);"
+                                        " r.send(); return r.responseText ? r.responseText : '<blocked>'; }"
+                                        " catch (e) { return '<blocked>'; } })()")
+                             .arg(address);
+  QCOMPARE(RunPageScript(window->WebBrowser, script).toString(), read);
 }
 
 int main(int argc, char **argv) {

@@ -12,6 +12,8 @@
 #include "services/uSettingsIni.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -51,7 +53,9 @@ private Q_SLOTS:
   void uncaughtExceptionGivesOneRow();
   void refreshChecksTheSyntaxWithoutRunningThePage();
   void abortStopsTheRun();
+  void missingInterpreterWarnsOnExplicitChecksOnly_data();
   void missingInterpreterWarnsOnExplicitChecksOnly();
+  void emptySettingChecksWithThePhpOnPath();
   void cssTokensTheHighlighterRejects_data();
   void cssTokensTheHighlighterRejects();
   void cssCheckNeedsAWebHighlighter();
@@ -63,7 +67,17 @@ private:
   std::unique_ptr<QTemporaryDir> FDir;
   QStringList FAsked;
   QStringList FHelpKeywords;
+  QStringList FHelpMessages;
 };
+
+namespace {
+// PATH set for one test, the old value back afterwards.
+struct TSearchPath {
+  explicit TSearchPath(const QString &value) : Saved(qgetenv("PATH")) { qputenv("PATH", value.toLocal8Bit()); }
+  ~TSearchPath() { qputenv("PATH", Saved); }
+  QByteArray Saved;
+};
+}  // namespace
 
 void MainPhpCssCheckTest::init() {
   FDir = std::make_unique<QTemporaryDir>();
@@ -73,11 +87,15 @@ void MainPhpCssCheckTest::init() {
   TSrcWebEngine::SetDataFolder(ProgramDir() + QStringLiteral("originals/data/"));
   FAsked.clear();
   FHelpKeywords.clear();
+  FHelpMessages.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FAsked << request.DialogClass;
     return TModalReply{1};
   });
-  SetShowErrorWithHelpHandler([this](const QString &, const QString &keyword) { FHelpKeywords << keyword; });
+  SetShowErrorWithHelpHandler([this](const QString &message, const QString &keyword) {
+    FHelpKeywords << keyword;
+    FHelpMessages << message;
+  });
 }
 
 void MainPhpCssCheckTest::cleanup() {
@@ -182,18 +200,46 @@ void MainPhpCssCheckTest::abortStopsTheRun() {
   QVERIFY(!main.buttonCheckPHP->isHidden());
 }
 
+void MainPhpCssCheckTest::missingInterpreterWarnsOnExplicitChecksOnly_data() {
+  QTest::addColumn<QString>("setting");  // relative: a file of the test folder
+  QTest::addColumn<QStringList>("named");  // what the message says was tried
+  QTest::newRow("configured file missing") << "no-php" << QStringList{"PHPExecutable", "no-php"};
+  QTest::newRow("nothing configured, none on PATH") << "" << QStringList{"PHPExecutable", "leer", "php, php8*"};
+}
+
 void MainPhpCssCheckTest::missingInterpreterWarnsOnExplicitChecksOnly() {
+  QFETCH(QString, setting);
+  QFETCH(QStringList, named);
+  const TSearchPath path(FDir->path());
   TformMain main;
   ShowCheckPage(main);
   TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
-  main.FPhpSource->PhpExecutable = FDir->filePath("no-php");
+  main.FPhpSource->PhpExecutable = setting.isEmpty() ? QString() : FDir->filePath(setting);
   child->CheckTabIndex = 2;
   main.RefreshCheckPage(child);
   QVERIFY(FHelpKeywords.isEmpty());
   QCOMPARE(Rows(main.listViewPHP), QStringList{});
   main.actionPHPCheck->trigger();
   QCOMPARE(FHelpKeywords, QStringList{"file_php"});
+  QVERIFY(FHelpMessages[0].startsWith(QStringLiteral("Die PHP-Anwendungsdatei wurde nicht gefunden.")));
+  for (const QString &word : named)
+    QVERIFY2(FHelpMessages[0].contains(word), qPrintable(FHelpMessages[0]));
   QCOMPARE(Rows(main.listViewPHP), QStringList{});
+}
+
+void MainPhpCssCheckTest::emptySettingChecksWithThePhpOnPath() {
+  const QString folder = FDir->filePath("bin");
+  QVERIFY(QDir().mkpath(folder));
+  QVERIFY(QFile::link(QStringLiteral("/usr/bin/php"), folder + QStringLiteral("/php")));
+  const TSearchPath path(folder);
+  TformMain main;
+  QVERIFY(NewDocument(main, QStringLiteral("<?php\r\nif ( {\r\n?>\r\n")));
+  main.FPhpSource->PhpExecutable.clear();
+  main.actionPHPCheck->trigger();
+  QVERIFY(FHelpKeywords.isEmpty());
+  const QStringList rows = Rows(main.listViewPHP);
+  QCOMPARE(rows.size(), 2);
+  QVERIFY2(rows[1].startsWith(QStringLiteral("2|Parse error|")), qPrintable(rows[1]));
 }
 
 void MainPhpCssCheckTest::cssTokensTheHighlighterRejects_data() {
