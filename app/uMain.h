@@ -174,8 +174,16 @@ public:
   // name that names no file is reported.
   void HandleSecondInstance(QObject *sender, const QStringList &args);
 
-  // Opens a file as a document; the document windows fill this in.
+  // Opens a file as a document; the document windows fill this in. Every
+  // name is a file name: a name that looks untitled is no exception.
   bool CreateMDIChild(const QString &fileName);
+  // A new empty untitled document with the next untitled number and the
+  // highlighter of [Other] HighlighterNew; it is untitled by its flag and
+  // never touches a file, whatever files carry its name.
+  TformChild *NewUntitledChild();
+  // The last steps of every new document: not modified, side pages
+  // refreshed, shown active, maximised when it is the only one.
+  void ShowNewDocument(TformChild *child);
   void SetPanelUpdateLock(bool value);
 
   // Documents: the document area, the active document and how many there are.
