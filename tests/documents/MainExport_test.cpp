@@ -1,4 +1,4 @@
-// Tests of the export command: the file name of each filter, the title, and a target that cannot be written.
+// Tests of the export command: the file name of each filter, overwriting, the title, and a target that cannot be written.
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
@@ -22,6 +22,8 @@ private Q_SLOTS:
   void cleanup();
   void filterGivesTheExtension_data();
   void filterGivesTheExtension();
+  void extendedNameAsksBeforeOverwriting_data();
+  void extendedNameAsksBeforeOverwriting();
   void untitledDocumentTitle();
   void folderInPlaceOfTheTargetFails();
 
@@ -45,7 +47,7 @@ void MainExportTest::filterGivesTheExtension_data() {
   QTest::addColumn<QString>("chosen");
   QTest::addColumn<int>("filter");
   QTest::addColumn<QString>("written");  // empty: nothing
-  QTest::newRow("HTML without extension") << "seite" << 1 << "seite.htm";
+  QTest::newRow("HTML without extension") << "seite" << 1 << "seite.html";
   QTest::newRow("RTF without extension") << "seite" << 2 << "seite.rtf";
   QTest::newRow("RTF keeps a given extension") << "seite.doc" << 2 << "seite.doc";
   QTest::newRow("HTML keeps .html") << "seite.html" << 1 << "seite.html";
@@ -73,6 +75,42 @@ void MainExportTest::filterGivesTheExtension() {
   const QByteArray bytes = ReadBytes(QDir(out).filePath(written));
   QVERIFY(bytes.startsWith(filter == 1 ? "<?xml" : "{\\rtf1"));
   QVERIFY(bytes.contains("Halvetra - Morvanti: page.php"));
+}
+
+void MainExportTest::extendedNameAsksBeforeOverwriting_data() {
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("existing");
+  QTest::addColumn<int>("answer");  // 0: no question is expected
+  QTest::newRow("HTML, yes replaces") << "out" << 1 << "out.html" << int(mrYes);
+  QTest::newRow("HTML, no keeps the file") << "out" << 1 << "out.html" << int(mrNo);
+  QTest::newRow("RTF, no keeps the file") << "out" << 2 << "out.rtf" << int(mrNo);
+  // The dialog asked about a name that already had its extension.
+  QTest::newRow("a full name is not asked twice") << "out.html" << 1 << "out.html" << 0;
+}
+
+// The extension put on after the dialog closed makes another file's name; the
+// dialog never asked about that one, so the command does.
+void MainExportTest::extendedNameAsksBeforeOverwriting() {
+  QFETCH(QString, chosen);
+  QFETCH(int, filter);
+  QFETCH(QString, existing);
+  QFETCH(int, answer);
+  TformMain main;
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
+  const QString target = FDir->filePath(existing);
+  QVERIFY(WriteBytes(target, "user's page"));
+  FReplies << TModalReply{mrOk, {FDir->filePath(chosen)}, filter};
+  if (answer)
+    FReplies << TModalReply{answer};
+  main.actionExport->trigger();
+  QCOMPARE(FRequests.size(), answer ? 2 : 1);
+  if (answer) {
+    QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
+    QVERIFY2(FRequests[1].Text.contains(target), qPrintable(FRequests[1].Text));
+  }
+  QCOMPARE(ReadBytes(target) == "user's page", answer == int(mrNo));
+  QCOMPARE(QDir(FDir->path()).entryList({QStringLiteral("out*")}, QDir::Files), QStringList{existing});
 }
 
 void MainExportTest::untitledDocumentTitle() {
