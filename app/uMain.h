@@ -615,6 +615,11 @@ public:
           *popupExplorerDelete = nullptr, *popupExplorerRename = nullptr, *popupExplorerProperties = nullptr;
   // The favourite folders: the path box entries after the marker.
   QStringList ExplorerFavoriteFolders() const;
+  // The folders a file dialog's list offers: the favourite folders, then, with
+  // a project open, its images, stylesheet and includes folders that are not
+  // its working folder; `withWorkingFolder` puts the working folder first
+  // among the project's (the open dialog).
+  QStringList FileDialogFolders(bool withWorkingFolder) const;
   // The file a drag from one of the panel's lists carries; empty for a folder or another source.
   QString ExplorerDraggedFileName(QObject *source);
   // The panel's views, view styles, favourites, path boxes and split.

@@ -1,12 +1,15 @@
-// Tests of the export command: the file name of each filter, overwriting, the title, and a target that cannot be written.
+// Tests of the export command: the file name of each filter, overwriting, the dialog's folders, the title, and a target that cannot be written.
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
 #include "documents/uChildOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@ private Q_SLOTS:
   void filterGivesTheExtension();
   void extendedNameAsksBeforeOverwriting_data();
   void extendedNameAsksBeforeOverwriting();
+  void dialogOffersFavouriteAndProjectFolders();
   void untitledDocumentTitle();
   void folderInPlaceOfTheTargetFails();
 
@@ -111,6 +115,52 @@ void MainExportTest::extendedNameAsksBeforeOverwriting() {
   }
   QCOMPARE(ReadBytes(target) == "user's page", answer == int(mrNo));
   QCOMPARE(QDir(FDir->path()).entryList({QStringLiteral("out*")}, QDir::Files), QStringList{existing});
+}
+
+// The dialog lists the favourite folders, then the project's folders other than its working folder.
+void MainExportTest::dialogOffersFavouriteAndProjectFolders() {
+  TformMain main;
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
+  QComboBox *drives = main.barExplorerLeftDrivesComboBox;
+  int marker = drives->findText(main.FFavoritesMarker);
+  if (marker < 0) {
+    drives->addItem(main.FFavoritesMarker);
+    marker = drives->count() - 1;
+  }
+  while (drives->count() > marker + 1)
+    drives->removeItem(marker + 1);
+  drives->addItems({FDir->filePath("fav one"), FDir->filePath("fav two")});
+  const QString files = FDir->filePath("site") + QLatin1Char('/');
+  ProjectInfo = TProjectInfo{};
+  ProjectInfo.Open = true;
+  ProjectInfo.FilesDir = files;
+  ProjectInfo.ImagesDir = files + QStringLiteral("img/");
+  ProjectInfo.CssDir = files;
+  ProjectInfo.IncludesDir = files + QStringLiteral("inc/");
+  const auto closeProject = qScopeGuard([] { ProjectInfo = TProjectInfo{}; });
+  QStringList offered;
+  QString suffixHtml, suffixRtf;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind != TModalRequest::ModalDialog)
+      return std::nullopt;
+    auto *dialog = qobject_cast<QFileDialog *>(request.Dialog);
+    auto *folders = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxFolders"));
+    for (int i = 0; i < folders->count(); ++i)
+      offered << folders->itemText(i);
+    suffixHtml = dialog->defaultSuffix();
+    dialog->selectNameFilter(dialog->nameFilters().value(1));
+    Q_EMIT dialog->filterSelected(dialog->nameFilters().value(1));
+    suffixRtf = dialog->defaultSuffix();
+    dialog->selectNameFilter(dialog->nameFilters().value(0));
+    Q_EMIT dialog->filterSelected(dialog->nameFilters().value(0));
+    dialog->selectFile(FDir->filePath("export"));
+    return TModalReply{mrOk};
+  });
+  main.actionExport->trigger();
+  QCOMPARE(offered, QStringList({FDir->filePath("fav one"), FDir->filePath("fav two"), files + "img/", files + "inc/"}));
+  QCOMPARE(suffixHtml, QStringLiteral("html"));
+  QCOMPARE(suffixRtf, QStringLiteral("rtf"));
+  QVERIFY(ReadBytes(FDir->filePath("export.html")).startsWith("<?xml"));
 }
 
 void MainExportTest::untitledDocumentTitle() {
