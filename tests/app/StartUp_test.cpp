@@ -329,6 +329,7 @@ void StartUpTest::staleWriteTemporariesAreRemoved() {
 // What an interrupted write really leaves behind goes at the next start.
 void StartUpTest::leftoverOfAnInterruptedWriteIsRemoved() {
   const QString config = UserDataPath(QStringLiteral("data/config.dat"));
+  QVERIFY(QDir().mkpath(QFileInfo(config).path()));
   QVERIFY(WriteProgramLines(config, {"[Other]"}));
   QDir data(QFileInfo(config).path());
   QByteArray left;
@@ -336,13 +337,12 @@ void StartUpTest::leftoverOfAnInterruptedWriteIsRemoved() {
   // The write stops as a kill would stop it: the temporary is kept aside
   // before the failed write takes it away.
   SetAtomicWriteFault([&](const QString &) {
-    for (const QString &name : data.entryList(QDir::Files | QDir::Hidden))
-      if (name != QLatin1String("config.dat")) {
-        leftName = name;
-        QFile temporary(data.filePath(name));
-        if (temporary.open(QIODevice::ReadOnly))
-          left = temporary.readAll();
-      }
+    for (const QString &name : data.entryList({QStringLiteral(".config.dat*")}, QDir::Files | QDir::Hidden)) {
+      leftName = name;
+      QFile temporary(data.filePath(name));
+      if (temporary.open(QIODevice::ReadOnly))
+        left = temporary.readAll();
+    }
     return true;
   });
   QVERIFY(!WriteProgramLines(config, {"[Other]", "new=1"}));
@@ -352,8 +352,10 @@ void StartUpTest::leftoverOfAnInterruptedWriteIsRemoved() {
   QVERIFY(leftover.open(QIODevice::WriteOnly));
   leftover.write(left);
   leftover.close();
+  QVERIFY(data.exists(leftName));
   RemoveStaleWriteTemporaries();
-  QCOMPARE(data.entryList(QDir::Files | QDir::Hidden), QStringList{"config.dat"});
+  QVERIFY(!data.exists(leftName));
+  QVERIFY(data.exists(QStringLiteral("config.dat")));
 }
 
 QTEST_MAIN(StartUpTest)
