@@ -174,8 +174,16 @@ public:
   // name that names no file is reported.
   void HandleSecondInstance(QObject *sender, const QStringList &args);
 
-  // Opens a file as a document; the document windows fill this in.
+  // Opens a file as a document; the document windows fill this in. Every
+  // name is a file name: a name that looks untitled is no exception.
   bool CreateMDIChild(const QString &fileName);
+  // A new empty untitled document with the next untitled number and the
+  // highlighter of [Other] HighlighterNew; it is untitled by its flag and
+  // never touches a file, whatever files carry its name.
+  TformChild *NewUntitledChild();
+  // The last steps of every new document: not modified, side pages
+  // refreshed, shown active, maximised when it is the only one.
+  void ShowNewDocument(TformChild *child);
   void SetPanelUpdateLock(bool value);
 
   // Documents: the document area, the active document and how many there are.
@@ -607,6 +615,11 @@ public:
           *popupExplorerDelete = nullptr, *popupExplorerRename = nullptr, *popupExplorerProperties = nullptr;
   // The favourite folders: the path box entries after the marker.
   QStringList ExplorerFavoriteFolders() const;
+  // The folders a file dialog's list offers: the favourite folders, then, with
+  // a project open, its images, stylesheet and includes folders that are not
+  // its working folder; `withWorkingFolder` puts the working folder first
+  // among the project's (the open dialog).
+  QStringList FileDialogFolders(bool withWorkingFolder) const;
   // The file a drag from one of the panel's lists carries; empty for a folder or another source.
   QString ExplorerDraggedFileName(QObject *source);
   // The panel's views, view styles, favourites, path boxes and split.

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTreeView>
@@ -135,12 +136,19 @@ bool TformMain::FormClose() {
 void TformMain::WriteReopenList(QString &failures) {
   if (!ReadSettingBool(*SettingsIni, kOther, QStringLiteral("ReOpenFiles")))
     return;
+  // Untitled documents have no file to reopen, even when a file carries their name.
+  const auto untitled = [this](const QString &file) {
+    QMdiSubWindow *window = DocumentWindow(file);
+    auto *document = window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;
+    return document && document->DocumentUntitled();
+  };
   if (TMainDocument *document = ActiveDocument())
-    if (!WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), document->DocumentFileName()))
+    if (document->DocumentUntitled() ||
+        !WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), document->DocumentFileName()))
       WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), QString());
   QStringList files;
   for (const QString &file : OpenedFileList)
-    if (QFileInfo(file).isFile())
+    if (QFileInfo(file).isFile() && !untitled(file))
       files << file;
   WriteList(failures, QStringLiteral("data/reopen.dat"), files);
 }

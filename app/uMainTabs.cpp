@@ -269,9 +269,7 @@ void TformMain::tabControlFilesMouseMove(const QPoint &point) {
 
 void TformMain::barFilesMouseDown(Qt::MouseButton button, bool doubleClick) {
   if ((button == Qt::LeftButton && doubleClick) || button == Qt::MiddleButton) {
-    ++FUntitledCount;
-    CreateMDIChild(GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) + QStringLiteral(" [") +
-                   QString::number(FUntitledCount) + QLatin1Char(']'));
+    NewUntitledChild();
   }
 }
 

@@ -288,6 +288,7 @@ public:
 
   // What the main window reads of the active document.
   QString DocumentFileName() const override { return FFileName; }
+  bool DocumentUntitled() const override { return FUntitled; }
   bool NotesShown() const override;
   bool EditorModified() const override;
   bool EditorReadOnly() const override;

@@ -1,4 +1,4 @@
-// Opening documents: every way of opening a file ends in TformMain::CreateMDIChild.
+// Opening documents: every way of opening a file ends in TformMain::CreateMDIChild; new untitled ones start in NewUntitledChild.
 #include "documents/uChildOpen.h"
 
 #include "app/uMain.h"
@@ -136,90 +136,112 @@ void Inform(TformMain &main, const QString &key, const QString &defaultText, con
                  MB_OK | MB_ICONINFORMATION);
 }
 
-bool TformMain::CreateMDIChild(const QString &name) {
-  const QString fileName = TrimFileName(name);
-  // Untitled names name no file; a file of that name still opens as a file.
-  const bool untitled = fileName.startsWith(UntitledWord(*this)) && !QFileInfo(fileName).isFile();
-  QString extension;
-  if (!untitled) {
-    if (!QFileInfo(fileName).isFile()) {
-      Inform(*this, QStringLiteral("FileNotFound"), QStringLiteral("Datei '%s' konnte nicht gefunden werden"), fileName);
-      ForgetMissingFile(*this, fileName);
-      return false;
-    }
-    if (IsFileLockedForWriting(fileName)) {
-      if (IsFileLockedForReading(fileName)) {
-        Inform(*this, QStringLiteral("FileInUse"),
-               QStringLiteral("Datei '%s' wird im Moment exklusiv von einem anderen Programm benutzt.$line_break$"
-                              "Sie kann deshalb nicht geöffnet werden!"),
-               fileName);
-        return false;
-      }
-      Inform(*this, QStringLiteral("FileReadOnly"),
-             QStringLiteral("Datei '%s' wird im Moment von einem anderen Programm benutzt oder ist schreibgeschützt."
-                            "$line_break$Das kann zum Beispiel zu Problemen beim Speichern führen!"),
-             fileName);
-    }
-    extension = FileExtension(fileName);
-    if (IsImageFileName(fileName)) {
-      LatestFiles(fileName);
-      ShowImageInViewer(fileName);
-      return true;
-    }
-    if (extension == QLatin1String("hvp")) {
-      DoLoadProject(fileName);
-      return true;
-    }
-    if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, FSearchExtensions) &&
-        !AskUnknownType(*this, fileName))
-      return false;
-    FLastActivatedFile = windowTitle();
-  }
+namespace {
 
+// A new document window in the document area, CurrentChild, named `name`.
+// Whether it is untitled is the caller's word, never read from the name.
+TDocumentWindow *AddDocumentWindow(TformMain &main, const QString &name, bool untitled) {
   auto *child = new TDocumentWindow;
-  QMdiSubWindow *window = mdiArea->addSubWindow(child);
+  QMdiSubWindow *window = main.mdiArea->addSubWindow(child);
   window->setAttribute(Qt::WA_DeleteOnClose);
   CurrentChild = child;
   // Undo and redo of a highlighter step name the highlighter to go back to.
-  child->srcEdit->OnHighlighterChange = [this, child](TCustomSrcEdit *, const QString &name) {
+  child->srcEdit->OnHighlighterChange = [&main, child](TCustomSrcEdit *, const QString &highlighterName) {
     CurrentChild = child;
-    SetDocumentHighlighter(*this, *child, HighlighterKindFromName(name));
+    SetDocumentHighlighter(main, *child, HighlighterKindFromName(highlighterName));
     child->UpdateCaretLanguage();
     child->srcEdit->viewport()->update();
     child->srcEditExtra->viewport()->update();
-    DoPublishOpenedFilesIcons();
+    main.DoPublishOpenedFilesIcons();
   };
   child->srcEditExtra->OnHighlighterChange = child->srcEdit->OnHighlighterChange;
   child->SetUntitled(untitled);
-  child->SetFileName(fileName);
-  if (untitled) {
-    SetDocumentHighlighter(
-        *this, *child,
-        HighlighterKindForNewDocument(
-            ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("HighlighterNew"))));
-    AddToOpenedFiles(fileName);
-  } else {
-    int checkTab = 0, codeBrowserTab = 0;
-    TabIndexesForExtension(HighlighterExtensions, extension, checkTab, codeBrowserTab);
-    SetDocumentTabIndexes(*this, *child, checkTab, codeBrowserTab);
-    SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(extension)));
-    AddToOpenedFiles(fileName);
-    LatestFiles(fileName);
-    child->srcEdit->LoadFromFile(fileName);
-    child->LoadColorLines(fileName);
-    child->LoadBookmarks(fileName);
-    child->RestoreCaretPosition(fileName, CursorPositions);
-  }
+  child->SetFileName(name);
+  return child;
+}
 
+QMdiSubWindow *SubWindowOf(QWidget *child) {
+  for (QWidget *w = child; w; w = w->parentWidget())
+    if (auto *window = qobject_cast<QMdiSubWindow *>(w))
+      return window;
+  return nullptr;
+}
+
+}  // namespace
+
+void TformMain::ShowNewDocument(TformChild *child) {
   child->MarkUnmodified();
   RefreshCodeBrowser(child);
   RefreshCheckPage(child);
   RefreshColorList(child);
-  FLastActivatedFile = fileName;
+  FLastActivatedFile = child->FileName();
+  QMdiSubWindow *window = SubWindowOf(child);
   window->show();
   mdiArea->setActiveSubWindow(window);
   if (mdiArea->subWindowList().size() == 1)
     window->showMaximized();
+}
+
+TformChild *TformMain::NewUntitledChild() {
+  ++FUntitledCount;
+  const QString name = UntitledDocumentName(UntitledWord(*this), FUntitledCount);
+  TDocumentWindow *child = AddDocumentWindow(*this, name, true);
+  SetDocumentHighlighter(
+      *this, *child,
+      HighlighterKindForNewDocument(
+          ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("HighlighterNew"))));
+  AddToOpenedFiles(name);
+  ShowNewDocument(child);
+  return child;
+}
+
+bool TformMain::CreateMDIChild(const QString &name) {
+  const QString fileName = TrimFileName(name);
+  if (!QFileInfo(fileName).isFile()) {
+    Inform(*this, QStringLiteral("FileNotFound"), QStringLiteral("Datei '%s' konnte nicht gefunden werden"), fileName);
+    ForgetMissingFile(*this, fileName);
+    return false;
+  }
+  if (IsFileLockedForWriting(fileName)) {
+    if (IsFileLockedForReading(fileName)) {
+      Inform(*this, QStringLiteral("FileInUse"),
+             QStringLiteral("Datei '%s' wird im Moment exklusiv von einem anderen Programm benutzt.$line_break$"
+                            "Sie kann deshalb nicht geöffnet werden!"),
+             fileName);
+      return false;
+    }
+    Inform(*this, QStringLiteral("FileReadOnly"),
+           QStringLiteral("Datei '%s' wird im Moment von einem anderen Programm benutzt oder ist schreibgeschützt."
+                          "$line_break$Das kann zum Beispiel zu Problemen beim Speichern führen!"),
+           fileName);
+  }
+  const QString extension = FileExtension(fileName);
+  if (IsImageFileName(fileName)) {
+    LatestFiles(fileName);
+    ShowImageInViewer(fileName);
+    return true;
+  }
+  if (extension == QLatin1String("hvp")) {
+    DoLoadProject(fileName);
+    return true;
+  }
+  if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, FSearchExtensions) &&
+      !AskUnknownType(*this, fileName))
+    return false;
+  FLastActivatedFile = windowTitle();
+
+  TDocumentWindow *child = AddDocumentWindow(*this, fileName, false);
+  int checkTab = 0, codeBrowserTab = 0;
+  TabIndexesForExtension(HighlighterExtensions, extension, checkTab, codeBrowserTab);
+  SetDocumentTabIndexes(*this, *child, checkTab, codeBrowserTab);
+  SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(extension)));
+  AddToOpenedFiles(fileName);
+  LatestFiles(fileName);
+  child->srcEdit->LoadFromFile(fileName);
+  child->LoadColorLines(fileName);
+  child->LoadBookmarks(fileName);
+  child->RestoreCaretPosition(fileName, CursorPositions);
+  ShowNewDocument(child);
   return true;
 }
 
@@ -289,16 +311,11 @@ void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answe
     return;
   // A copy of the file as a new untitled document: no highlighter, not in the recent files.
   ++main.FUntitledCount;
-  const QString name =
-      UntitledDocumentName(main.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")), main.FUntitledCount);
-  auto *child = new TDocumentWindow;
-  QMdiSubWindow *window = main.mdiArea->addSubWindow(child);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  CurrentChild = child;
-  child->SetUntitled(true);
-  child->SetFileName(name);
+  const QString name = UntitledDocumentName(UntitledWord(main), main.FUntitledCount);
+  TDocumentWindow *child = AddDocumentWindow(main, name, true);
   child->srcEdit->LoadFromFile(fileName);
   main.AddToOpenedFiles(name);
+  QMdiSubWindow *window = SubWindowOf(child);
   window->show();
   main.mdiArea->setActiveSubWindow(window);
 }

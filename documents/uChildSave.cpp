@@ -75,9 +75,7 @@ void DiscardDocument(TformMain &main, TformChild *child) {
 }  // namespace
 
 void TformMain::NewFile() {
-  ++FUntitledCount;
-  CreateMDIChild(UntitledDocumentName(GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")),
-                                      FUntitledCount));
+  NewUntitledChild();
 }
 
 bool TformMain::SaveDocumentInPlace(TformChild *document) {

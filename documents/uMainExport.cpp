@@ -12,15 +12,18 @@
 
 namespace {
 
+// The extension each filter gives a name without one, in filter order.
+const QStringList kExportExtensions{QStringLiteral("html"), QStringLiteral("rtf")};
+
 // The chosen name with the extension of its filter when it has none: 1 HTML
-// (".htm", the dialog's default), 2 RTF (".rtf"). Empty for any other filter.
+// (".html"), 2 RTF (".rtf"). Empty for any other filter.
 QString ExportFileName(const QString &chosen, int filterIndex) {
   if (filterIndex != 1 && filterIndex != 2)
     return QString();
   const QString name = chosen.trimmed();
   if (!QFileInfo(name).suffix().isEmpty())
     return name;
-  return name + (filterIndex == 1 ? QStringLiteral(".htm") : QStringLiteral(".rtf"));
+  return name + QLatin1Char('.') + kExportExtensions[filterIndex - 1];
 }
 
 }  // namespace
@@ -33,11 +36,23 @@ void TformMain::DoExport() {
   dlgSaveExport.Filter = QStringLiteral("HTML|*.htm;*.html;*.xhtml;*.shtml;*.tpl|RTF|*.rtf");
   dlgSaveExport.FileName = QStringLiteral("unbenannt");
   dlgSaveExport.InitialDir = LastExplorerFolder();
+  dlgSaveExport.Folders = FileDialogFolders(false);
+  dlgSaveExport.DefaultExtensions = kExportExtensions;
   if (!dlgSaveExport.Execute(this) || dlgSaveExport.FileName.isEmpty())
     return;
   CurrentChild = child;
   const QString fileName = ExportFileName(dlgSaveExport.FileName, dlgSaveExport.FilterIndex);
   if (fileName.isEmpty())
+    return;
+  // The dialog asked about the name it gave back; a file that the added
+  // extension names was never asked about.
+  if (fileName != dlgSaveExport.FileName.trimmed() && QFileInfo::exists(fileName) &&
+      ShowMessageBox(this,
+                     GetString(QStringLiteral("ExportOverwrite"),
+                               QStringLiteral("Die Datei '%s' existiert bereits. Überschreiben?"))
+                         .replace(QStringLiteral("%s"), fileName),
+                     GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                     MB_YESNO | MB_ICONQUESTION) != mrYes)
     return;
 
   std::unique_ptr<TSrcCustomExporter> exporter;

@@ -17,14 +17,7 @@
 #include <QFileInfo>
 
 TformChild *NewUntitledDocument(TformMain &main, int kind, const std::function<void(TformChild &)> &fill) {
-  ++main.FUntitledCount;
-  const QString name = main.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +
-                       QStringLiteral(" [") + QString::number(main.FUntitledCount) + QLatin1Char(']');
-  if (!main.CreateMDIChild(name))
-    return nullptr;
-  TformChild *child = FindChild(main, name);
-  if (!child)
-    return nullptr;
+  TformChild *child = main.NewUntitledChild();
   if (fill)
     fill(*child);
   SetDocumentHighlighter(main, *child, kind);
@@ -116,13 +109,7 @@ void TformMain::DoNewFileMore() {
     return;
   }
   if (answer == 1) {
-    ++FUntitledCount;
-    const QString title = GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +
-                          QStringLiteral(" [") + QString::number(FUntitledCount) + QLatin1Char(']');
-    if (!CreateMDIChild(title))
-      return;
-    if (TformChild *child = FindChild(*this, title))
-      child->srcEdit->LoadFromFile(path);
+    NewUntitledChild()->srcEdit->LoadFromFile(path);
     return;
   }
   // Edit the template itself.

@@ -72,6 +72,11 @@ bool ThvOpenDialog::Execute(QWidget *parent) {
     dialog.selectNameFilter(QtNameFilterAt(Filter, FilterIndex));
   if (!FileName.isEmpty())
     dialog.selectFile(FileName);
+  const auto takeExtension = [this, &dialog](const QString &nameFilter) {
+    dialog.setDefaultSuffix(DefaultExtensions.value(FilterIndexOf(Filter, nameFilter) - 1));
+  };
+  takeExtension(dialog.selectedNameFilter());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeExtension);
   BuildExtraPanel(dialog);
   const int result = ExecModal(&dialog);
   QToolTip::hideText();

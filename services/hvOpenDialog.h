@@ -26,6 +26,10 @@ public:
   bool AllowMultiSelect = false;
   // The folders the panel's list offers.
   QStringList Folders;
+  // The extension (without dot) each filter, in filter order, gives a name
+  // typed without one; the dialog adds it before it asks about overwriting,
+  // so the question names the file that will be written.
+  QStringList DefaultExtensions;
   // The chosen files after Execute.
   QStringList Files;
 

@@ -10,6 +10,8 @@ class TMainDocument {
 public:
   virtual ~TMainDocument() = default;
   virtual QString DocumentFileName() const = 0;
+  // An untitled document has no file, whatever file carries its name.
+  virtual bool DocumentUntitled() const { return false; }
   // The document shows its notes sheet instead of its code.
   virtual bool NotesShown() const = 0;
   // The active view's modified and read-only state.

@@ -1,12 +1,13 @@
 // The program's global paths: ProgramDir, UserDataDir, ProgramVersion, and the first-run copy.
 #include "services/uPaths.h"
 
+#include "platform/text/ProgramFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -118,15 +119,12 @@ bool CopyOriginalsToDataFolder(QString *error) {
 }
 
 void RemoveStaleWriteTemporaries() {
-  // An all-lower-case tail is more likely a user's word ("backup") than a
-  // random one, so such files are kept.
-  static const QRegularExpression temporary(QStringLiteral("^.+\\.dat\\.(?![a-z]{6}$)[A-Za-z0-9]{6}$"));
   for (const char *folder : {"data", "highlighters", "templates"}) {
     QDirIterator it(UserDataPath(QLatin1String(folder)), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
       it.next();
-      if (temporary.match(it.fileName()).hasMatch())
+      if (IsAtomicWriteTemporaryName(it.fileName()))
         QFile::remove(it.filePath());
     }
   }

@@ -31,7 +31,7 @@ bool CopyOriginalsToDataFolder(QString *error = nullptr);
 bool CopyFolderTree(const QString &from, const QString &to, QString *error = nullptr);
 
 // Removes what interrupted atomic writes left in the data folder's own
-// subfolders (data, highlighters, templates): files named "<name>.dat.XXXXXX"
-// with six letters or digits, not all of them lower-case letters, as the
-// atomic write makes them. Nothing else is touched. Call only once this is the one running instance.
+// subfolders (data, highlighters, templates): exactly the names the atomic
+// write gives its temporary files (IsAtomicWriteTemporaryName). Nothing else
+// is touched. Call only once this is the one running instance.
 void RemoveStaleWriteTemporaries();

@@ -45,7 +45,5 @@ QStringList ModifiedOpenFiles(const TformMain &main) {
 }
 
 bool CreateUntitledDocument(TformMain &main) {
-  ++main.FUntitledCount;
-  return main.CreateMDIChild(main.GetString(QStringLiteral("TitleUnnamed"), QStringLiteral("Unbenannt")) +
-                             QStringLiteral(" [") + QString::number(main.FUntitledCount) + QLatin1Char(']'));
+  return main.NewUntitledChild() != nullptr;
 }

@@ -10,6 +10,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -300,6 +302,19 @@ QStringList TformMain::ExplorerFavoriteFolders() const {
   if (marker >= 0)
     for (int i = marker + 1; i < barExplorerLeftDrivesComboBox->count(); ++i)
       folders << barExplorerLeftDrivesComboBox->itemText(i);
+  return folders;
+}
+
+QStringList TformMain::FileDialogFolders(bool withWorkingFolder) const {
+  QStringList folders = ExplorerFavoriteFolders();
+  if (!ProjectInfo.Open)
+    return folders;
+  const QString working = ProjectInfo.FilesDir;
+  if (withWorkingFolder && !working.isEmpty())
+    folders << working;
+  for (const QString &folder : {ProjectInfo.ImagesDir, ProjectInfo.CssDir, ProjectInfo.IncludesDir})
+    if (!folder.isEmpty() && !SameFileName(QDir::cleanPath(folder), QDir::cleanPath(working)))
+      folders << folder;
   return folders;
 }
 

@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 QString DecodeProgramText(const QByteArray &bytes) {
   QByteArrayView view(bytes);
@@ -94,20 +96,74 @@ void SetAtomicWriteFault(std::function<bool(const QString &fileName)> fault) {
   AtomicWriteFault() = std::move(fault);
 }
 
+namespace {
+
+const QString kTemporaryTag = QStringLiteral(".hvsave-");
+constexpr int kTemporaryTailLength = 6;
+
+QString RandomTail() {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QString tail;
+  for (int i = 0; i < kTemporaryTailLength; ++i)
+    tail += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))]);
+  return tail;
+}
+
+// The file a write replaces: a symbolic link is written through to its target.
+QString FinalFileName(const QString &fileName) {
+  QFileInfo info(fileName);
+  for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+    info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? fileName : info.filePath();
+}
+
+}  // namespace
+
+bool IsAtomicWriteTemporaryName(const QString &name) {
+  if (!name.startsWith(QLatin1Char('.')) || name.size() < 2 + kTemporaryTag.size() + kTemporaryTailLength)
+    return false;
+  const qsizetype tagAt = name.size() - kTemporaryTailLength - kTemporaryTag.size();
+  if (QStringView(name).sliced(tagAt, kTemporaryTag.size()) != kTemporaryTag)
+    return false;
+  for (const QChar c : QStringView(name).last(kTemporaryTailLength))
+    if (!(c.unicode() < 128 && c.isLetterOrNumber()))
+      return false;
+  return true;
+}
+
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *error,
                      QFileDevice::Permissions permissions) {
-  QSaveFile file(fileName);
+  const QString target = FinalFileName(fileName);
+  const QFileInfo targetInfo(target);
+  // The temporary sits beside the file, so the rename never crosses file
+  // systems; its name is one no other file has (see IsAtomicWriteTemporaryName).
+  QFile file;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    file.setFileName(targetInfo.path() + QStringLiteral("/.") + targetInfo.fileName() + kTemporaryTag + RandomTail());
+    // Unbuffered: a buffered write that the disk cuts short would be flushed
+    // only at close, where a short write is easy to miss.
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+      break;
+    if (!QFileInfo::exists(file.fileName()))
+      break;  // not a clash of random names: the folder refuses the file
+  }
   const auto fail = [&](const QString &why) {
     if (error)
       *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), why);
-    file.cancelWriting();
+    if (file.isOpen()) {
+      file.close();
+      file.remove();
+    }
     return false;
   };
-  // Unbuffered: a buffered write that the disk cuts short is flushed only by
-  // commit(), which then keeps the truncated file and reports success.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+  if (!file.isOpen())
     return fail(file.errorString());
-  if (permissions && !file.setPermissions(permissions))
+  // The file keeps its permissions; a new one gets the default ones. Set
+  // before the text is written, so a saved password is never readable by others.
+  const QFileDevice::Permissions wanted = permissions ? permissions
+                                          : targetInfo.exists() ? targetInfo.permissions()
+                                                                : QFileDevice::Permissions();
+  if (wanted && !file.setPermissions(wanted))
     return fail(file.errorString());
   // A full disk makes a write return short without an error; writing the rest
   // then fails with the system's reason.
@@ -121,10 +177,20 @@ bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *
   }
   if (AtomicWriteFault() && AtomicWriteFault()(fileName))
     return fail(QStringLiteral("No space left on device"));
-  if (!file.commit())
+  if (::fsync(file.handle()) != 0)
+    return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  const QString temporary = file.fileName();
+  file.close();
+  if (file.error() != QFileDevice::NoError) {
+    QFile::remove(temporary);
     return fail(file.errorString());
-  if (permissions)
-    QFile::setPermissions(fileName, permissions);
+  }
+  // rename() replaces the old file in one step: readers see the old or the new text.
+  if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    const int reason = errno;
+    QFile::remove(temporary);
+    return fail(QString::fromLocal8Bit(std::strerror(reason)));
+  }
   return true;
 }
 

@@ -36,9 +36,16 @@ qsizetype SortedLineIndex(const QStringList &lines, const QString &line);
 bool WriteProgramLines(const QString &fileName, const QStringList &lines, QString *error = nullptr,
                        QFileDevice::Permissions permissions = {});
 
-// Writes bytes atomically, as WriteProgramLines does.
+// Writes bytes atomically, as WriteProgramLines does: the text goes to a new
+// temporary file beside the file, ".<file name>.hvsave-" and six letters or
+// digits, which then replaces the file by a rename. A symbolic link is
+// written through to its target; the file keeps its permissions.
 bool WriteFileAtomic(const QString &fileName, const QByteArray &bytes, QString *error = nullptr,
                      QFileDevice::Permissions permissions = {});
+
+// The name (without folder) is one WriteFileAtomic gives its temporary files;
+// only these are left behind when a write is interrupted.
+bool IsAtomicWriteTemporaryName(const QString &name);
 
 // A fault hook for tests: when it returns true for a file name, the atomic
 // write of that file fails after its temporary file was written, as a full

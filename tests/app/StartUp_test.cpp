@@ -39,6 +39,7 @@ private Q_SLOTS:
   void helpCommandsReachTheirPages();
   void staleWriteTemporariesAreRemoved_data();
   void staleWriteTemporariesAreRemoved();
+  void leftoverOfAnInterruptedWriteIsRemoved();
 
 private:
   QString WriteFile(const QString &name) {
@@ -293,16 +294,24 @@ void StartUpTest::helpCommandsReachTheirPages() {
 void StartUpTest::staleWriteTemporariesAreRemoved_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<bool>("removed");
-  QTest::newRow("settings temporary") << "data/config.dat.AbCd12" << true;
-  QTest::newRow("list temporary") << "data/reopen.dat.qWeRtY" << true;
-  QTest::newRow("colour set temporary") << "highlighters/standard/html.dat.XyZ9ab" << true;
-  QTest::newRow("template temporary") << "templates/PHP.dat.K3m9Qz" << true;
+  QTest::newRow("settings temporary") << "data/.config.dat.hvsave-AbCd12" << true;
+  QTest::newRow("list temporary") << "data/.reopen.dat.hvsave-qWeRtY" << true;
+  QTest::newRow("colour set temporary") << "highlighters/standard/.html.dat.hvsave-XyZ9ab" << true;
+  QTest::newRow("template temporary") << "templates/.PHP.dat.hvsave-K3m9Qz" << true;
   QTest::newRow("the settings file") << "data/config.dat" << false;
   QTest::newRow("a user's backup") << "data/config.dat.backup" << false;
+  QTest::newRow("a user's Backup") << "data/config.dat.Backup" << false;
+  QTest::newRow("a user's old copy") << "data/config.dat.old123" << false;
+  QTest::newRow("six letters and digits") << "data/config.dat.AbCd12" << false;
   QTest::newRow("another extension") << "data/notes.txt.AbCd12" << false;
   QTest::newRow("seven characters") << "data/config.dat.AbCd123" << false;
-  QTest::newRow("outside our folders") << "plugins/tool.dat.AbCd12" << false;
-  QTest::newRow("the data folder itself") << "config.dat.AbCd12" << false;
+  QTest::newRow("tag without the leading dot") << "data/config.dat.hvsave-AbCd12" << false;
+  QTest::newRow("tag with five characters") << "data/.config.dat.hvsave-AbCd1" << false;
+  QTest::newRow("tag with seven characters") << "data/.config.dat.hvsave-AbCd123" << false;
+  QTest::newRow("tag with a sign") << "data/.config.dat.hvsave-AbCd1~" << false;
+  QTest::newRow("tag without a name") << "data/.hvsave-AbCd12" << false;
+  QTest::newRow("outside our folders") << "plugins/.tool.dat.hvsave-AbCd12" << false;
+  QTest::newRow("the data folder itself") << ".config.dat.hvsave-AbCd12" << false;
 }
 
 // A kill during the close-time writes leaves the atomic write's temporaries;
@@ -315,6 +324,38 @@ void StartUpTest::staleWriteTemporariesAreRemoved() {
   QVERIFY(WriteProgramLines(path, {"x"}));
   RemoveStaleWriteTemporaries();
   QCOMPARE(QFileInfo::exists(path), !removed);
+}
+
+// What an interrupted write really leaves behind goes at the next start.
+void StartUpTest::leftoverOfAnInterruptedWriteIsRemoved() {
+  const QString config = UserDataPath(QStringLiteral("data/config.dat"));
+  QVERIFY(QDir().mkpath(QFileInfo(config).path()));
+  QVERIFY(WriteProgramLines(config, {"[Other]"}));
+  QDir data(QFileInfo(config).path());
+  QByteArray left;
+  QString leftName;
+  // The write stops as a kill would stop it: the temporary is kept aside
+  // before the failed write takes it away.
+  SetAtomicWriteFault([&](const QString &) {
+    for (const QString &name : data.entryList({QStringLiteral(".config.dat*")}, QDir::Files | QDir::Hidden)) {
+      leftName = name;
+      QFile temporary(data.filePath(name));
+      if (temporary.open(QIODevice::ReadOnly))
+        left = temporary.readAll();
+    }
+    return true;
+  });
+  QVERIFY(!WriteProgramLines(config, {"[Other]", "new=1"}));
+  SetAtomicWriteFault(nullptr);
+  QVERIFY(!leftName.isEmpty());
+  QFile leftover(data.filePath(leftName));
+  QVERIFY(leftover.open(QIODevice::WriteOnly));
+  leftover.write(left);
+  leftover.close();
+  QVERIFY(data.exists(leftName));
+  RemoveStaleWriteTemporaries();
+  QVERIFY(!data.exists(leftName));
+  QVERIFY(data.exists(QStringLiteral("config.dat")));
 }
 
 QTEST_MAIN(StartUpTest)

@@ -41,6 +41,8 @@ private Q_SLOTS:
   void highlighterAndTabsByExtension();
   void missingFileIsReportedAndForgotten();
   void untitledDocumentTakesTheNewDocumentHighlighter();
+  void newDocumentLeavesAFileOfItsNameAlone_data();
+  void newDocumentLeavesAFileOfItsNameAlone();
   void reopenedDocumentGetsItsBookmarksAndCaretBack();
 
 private:
@@ -156,14 +158,60 @@ void ChildOpenTest::missingFileIsReportedAndForgotten() {
 void ChildOpenTest::untitledDocumentTakesTheNewDocumentHighlighter() {
   TformMain main;
   SettingsIni->WriteInteger("Other", "HighlighterNew", 5);
-  QVERIFY(main.CreateMDIChild(QStringLiteral("Unbenannt [7]")));
-  TformChild *child = ActiveChild(main);
+  main.FUntitledCount = 6;
+  TformChild *child = main.NewUntitledChild();
+  QCOMPARE(child, ActiveChild(main));
   QVERIFY(child->Untitled());
   QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkSql, false));
   QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkSql));
   QCOMPARE(OpenedFileList, QStringList{"Unbenannt [7]"});
   QVERIFY(main.tbxMRUList.Items.isEmpty());
   QVERIFY(FAsked.isEmpty());
+}
+
+void ChildOpenTest::newDocumentLeavesAFileOfItsNameAlone_data() {
+  QTest::addColumn<int>("command");
+  QTest::newRow("Neu") << 0;
+  QTest::newRow("Neu CSS") << 1;
+  QTest::newRow("Neu PHP") << 2;
+  QTest::newRow("double-click on the file bar") << 3;
+}
+
+// A new document is untitled by its flag: a user's file that carries the
+// untitled name in the working folder is neither asked about, nor loaded, nor written.
+void ChildOpenTest::newDocumentLeavesAFileOfItsNameAlone() {
+  QFETCH(int, command);
+  const QString userFile = FDir->filePath("Unbenannt [1]");
+  QVERIFY(WriteBytes(userFile, "user data\n"));
+  const QString folder = QDir::currentPath();
+  QDir::setCurrent(FDir->path());
+  const auto restore = qScopeGuard([&folder] { QDir::setCurrent(folder); });
+  TformMain main;
+  switch (command) {
+  case 0: main.NewFile(); break;
+  case 1: main.NewCssFile(); break;
+  case 2: main.NewPHPFile(); break;
+  default: main.barFilesMouseDown(Qt::MiddleButton, false); break;
+  }
+  QVERIFY(FAsked.isEmpty());
+  TformChild *child = ActiveChild(main);
+  QVERIFY(child);
+  QVERIFY(child->Untitled());
+  QCOMPARE(child->FileName(), QStringLiteral("Unbenannt [1]"));
+  QVERIFY(!child->srcEdit->Text().contains(QStringLiteral("user data")));
+  QVERIFY(main.tbxMRUList.Items.isEmpty());
+  // Saving asks for a name; cancelled, the user's file is as it was.
+  child->srcEdit->SetSelText(QStringLiteral("new text"));
+  QList<TModalRequest> saves;
+  SetModalAnswerer([&saves](const TModalRequest &request) -> std::optional<TModalReply> {
+    saves << request;
+    return TModalReply{mrCancel};
+  });
+  main.SaveFile();
+  QCOMPARE(saves.size(), 1);
+  QCOMPARE(saves[0].Kind, TModalRequest::SaveFile);
+  QCOMPARE(ReadBytes(userFile), QByteArray("user data\n"));
+  QVERIFY(child->Untitled());
 }
 
 void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {

@@ -1,12 +1,15 @@
-// Tests of the export command: the file name of each filter, the title, and a target that cannot be written.
+// Tests of the export command: the file name of each filter, overwriting, the dialog's folders, the title, and a target that cannot be written.
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
 #include "documents/uChildOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -22,6 +25,9 @@ private Q_SLOTS:
   void cleanup();
   void filterGivesTheExtension_data();
   void filterGivesTheExtension();
+  void extendedNameAsksBeforeOverwriting_data();
+  void extendedNameAsksBeforeOverwriting();
+  void dialogOffersFavouriteAndProjectFolders();
   void untitledDocumentTitle();
   void folderInPlaceOfTheTargetFails();
 
@@ -45,7 +51,7 @@ void MainExportTest::filterGivesTheExtension_data() {
   QTest::addColumn<QString>("chosen");
   QTest::addColumn<int>("filter");
   QTest::addColumn<QString>("written");  // empty: nothing
-  QTest::newRow("HTML without extension") << "seite" << 1 << "seite.htm";
+  QTest::newRow("HTML without extension") << "seite" << 1 << "seite.html";
   QTest::newRow("RTF without extension") << "seite" << 2 << "seite.rtf";
   QTest::newRow("RTF keeps a given extension") << "seite.doc" << 2 << "seite.doc";
   QTest::newRow("HTML keeps .html") << "seite.html" << 1 << "seite.html";
@@ -73,6 +79,88 @@ void MainExportTest::filterGivesTheExtension() {
   const QByteArray bytes = ReadBytes(QDir(out).filePath(written));
   QVERIFY(bytes.startsWith(filter == 1 ? "<?xml" : "{\\rtf1"));
   QVERIFY(bytes.contains("Halvetra - Morvanti: page.php"));
+}
+
+void MainExportTest::extendedNameAsksBeforeOverwriting_data() {
+  QTest::addColumn<QString>("chosen");
+  QTest::addColumn<int>("filter");
+  QTest::addColumn<QString>("existing");
+  QTest::addColumn<int>("answer");  // 0: no question is expected
+  QTest::newRow("HTML, yes replaces") << "out" << 1 << "out.html" << int(mrYes);
+  QTest::newRow("HTML, no keeps the file") << "out" << 1 << "out.html" << int(mrNo);
+  QTest::newRow("RTF, no keeps the file") << "out" << 2 << "out.rtf" << int(mrNo);
+  // The dialog asked about a name that already had its extension.
+  QTest::newRow("a full name is not asked twice") << "out.html" << 1 << "out.html" << 0;
+}
+
+// The extension put on after the dialog closed makes another file's name; the
+// dialog never asked about that one, so the command does.
+void MainExportTest::extendedNameAsksBeforeOverwriting() {
+  QFETCH(QString, chosen);
+  QFETCH(int, filter);
+  QFETCH(QString, existing);
+  QFETCH(int, answer);
+  TformMain main;
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
+  const QString target = FDir->filePath(existing);
+  QVERIFY(WriteBytes(target, "user's page"));
+  FReplies << TModalReply{mrOk, {FDir->filePath(chosen)}, filter};
+  if (answer)
+    FReplies << TModalReply{answer};
+  main.actionExport->trigger();
+  QCOMPARE(FRequests.size(), answer ? 2 : 1);
+  if (answer) {
+    QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
+    QVERIFY2(FRequests[1].Text.contains(target), qPrintable(FRequests[1].Text));
+  }
+  QCOMPARE(ReadBytes(target) == "user's page", answer == int(mrNo));
+  QCOMPARE(QDir(FDir->path()).entryList({QStringLiteral("out*")}, QDir::Files), QStringList{existing});
+}
+
+// The dialog lists the favourite folders, then the project's folders other than its working folder.
+void MainExportTest::dialogOffersFavouriteAndProjectFolders() {
+  TformMain main;
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
+  QComboBox *drives = main.barExplorerLeftDrivesComboBox;
+  int marker = drives->findText(main.FFavoritesMarker);
+  if (marker < 0) {
+    drives->addItem(main.FFavoritesMarker);
+    marker = drives->count() - 1;
+  }
+  while (drives->count() > marker + 1)
+    drives->removeItem(marker + 1);
+  drives->addItems({FDir->filePath("fav one"), FDir->filePath("fav two")});
+  const QString files = FDir->filePath("site") + QLatin1Char('/');
+  ProjectInfo = TProjectInfo{};
+  ProjectInfo.Open = true;
+  ProjectInfo.FilesDir = files;
+  ProjectInfo.ImagesDir = files + QStringLiteral("img/");
+  ProjectInfo.CssDir = files;
+  ProjectInfo.IncludesDir = files + QStringLiteral("inc/");
+  const auto closeProject = qScopeGuard([] { ProjectInfo = TProjectInfo{}; });
+  QStringList offered;
+  QString suffixHtml, suffixRtf;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind != TModalRequest::ModalDialog)
+      return std::nullopt;
+    auto *dialog = qobject_cast<QFileDialog *>(request.Dialog);
+    auto *folders = dialog->findChild<QComboBox *>(QStringLiteral("comboBoxFolders"));
+    for (int i = 0; i < folders->count(); ++i)
+      offered << folders->itemText(i);
+    suffixHtml = dialog->defaultSuffix();
+    dialog->selectNameFilter(dialog->nameFilters().value(1));
+    Q_EMIT dialog->filterSelected(dialog->nameFilters().value(1));
+    suffixRtf = dialog->defaultSuffix();
+    dialog->selectNameFilter(dialog->nameFilters().value(0));
+    Q_EMIT dialog->filterSelected(dialog->nameFilters().value(0));
+    dialog->selectFile(FDir->filePath("export"));
+    return TModalReply{mrOk};
+  });
+  main.actionExport->trigger();
+  QCOMPARE(offered, QStringList({FDir->filePath("fav one"), FDir->filePath("fav two"), files + "img/", files + "inc/"}));
+  QCOMPARE(suffixHtml, QStringLiteral("html"));
+  QCOMPARE(suffixRtf, QStringLiteral("rtf"));
+  QVERIFY(ReadBytes(FDir->filePath("export.html")).startsWith("<?xml"));
 }
 
 void MainExportTest::untitledDocumentTitle() {

@@ -33,6 +33,7 @@ private Q_SLOTS:
   void init();
   void cleanup();
   void restartReopensTheLastDocuments();
+  void untitledDocumentIsNotReopened();
   void commandLineFilesComeToTheFront();
   void assistantOnlyWithoutCommandLineFiles_data();
   void assistantOnlyWithoutCommandLineFiles();
@@ -102,6 +103,30 @@ void MainFirstShowTest::restartReopensTheLastDocuments() {
   QCOMPARE(child->GetActiveEditor()->CaretY(), 3);
   QCOMPARE(main.FQuickMenuShowCount, 0);
   QCOMPARE(main.FAssistantShowCount, 1);
+}
+
+// An untitled document is not in the reopen list, not even when a file in the
+// working folder carries its name.
+void MainFirstShowTest::untitledDocumentIsNotReopened() {
+  const QString first = WriteLinesIn(*FDir, "first.ini", {"[a]"});
+  const QString userFile = WriteLinesIn(*FDir, "Unbenannt [1]", {"user data"});
+  const QString folder = QDir::currentPath();
+  QDir::setCurrent(FDir->path());
+  const auto restore = qScopeGuard([&folder] { QDir::setCurrent(folder); });
+  {
+    TformMain main;
+    WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("ReOpenFiles"), true);
+    QVERIFY(main.CreateMDIChild(first));
+    main.NewFile();
+    SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrNo}; });
+    EndSession(main);
+  }
+  QStringList reopen;
+  QVERIFY(ReadProgramLines(UserDataPath("data/reopen.dat"), reopen));
+  QCOMPARE(reopen, QStringList{first});
+  TMemIniFile config(UserDataPath("data/config.dat"));
+  QCOMPARE(config.ReadString("Other", "ReOpenActiveFile", "none"), QString());
+  QCOMPARE(ReadBytes(userFile), QByteArray("user data\r\n"));
 }
 
 void MainFirstShowTest::commandLineFilesComeToTheFront() {

@@ -33,6 +33,7 @@ private Q_SLOTS:
   void recordBool_data();
   void recordBool();
   void atomicWriteFaultKeepsOldFile();
+  void atomicWriteKeepsModeAndLink();
   void failedWriteGivesSystemReason_data();
   void failedWriteGivesSystemReason();
 };
@@ -234,7 +235,23 @@ void TextCodecsTest::atomicWriteFaultKeepsOldFile() {
   QStringList lines;
   QVERIFY(ReadProgramLines(file, lines));
   QCOMPARE(lines, QStringList{"old"});
-  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"list.dat"});
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.dat"});
+}
+
+// The replaced file keeps its permissions, and a link stays a link to the new text.
+void TextCodecsTest::atomicWriteKeepsModeAndLink() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("ftp.dat");
+  const QString link = dir.filePath("link.dat");
+  QVERIFY(WriteFileAtomic(file, "old", nullptr, QFile::ReadOwner | QFile::WriteOwner));
+  QVERIFY(QFile::link(file, link));
+  QVERIFY(WriteFileAtomic(link, "new"));
+  QCOMPARE(QFileInfo(file).permissions() & 0x7077, QFile::ReadOwner | QFile::WriteOwner);
+  QVERIFY(QFileInfo(link).isSymLink());
+  QFile written(file);
+  QVERIFY(written.open(QIODevice::ReadOnly));
+  QCOMPARE(written.readAll(), QByteArray("new"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"ftp.dat", "link.dat"}));
 }
 
 void TextCodecsTest::failedWriteGivesSystemReason_data() {
