@@ -20,6 +20,10 @@ QString FilenamesNewName(const QString &name, const QString &pattern, int counte
   const int dot = name.lastIndexOf(QLatin1Char('.'));
   const QString base = dot >= 0 ? name.left(dot) : name;
   const QString ext = dot >= 0 ? name.mid(dot + 1) : QString();
+  // A name without any dot keeps having none: the dot that joins the
+  // extension goes with it, so "$filename$.$ext$" leaves "README" as it is.
+  if (dot < 0)
+    result.replace(QStringLiteral(".$ext$"), QString(), Qt::CaseInsensitive);
   // The name goes in first: "$ext$" inside it is then replaced too.
   result.replace(QStringLiteral("$filename$"), base, Qt::CaseInsensitive);
   result.replace(QStringLiteral("$ext$"), ext, Qt::CaseInsensitive);

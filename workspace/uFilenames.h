@@ -18,7 +18,9 @@ public:
 
 // The new name of file `name` after `pattern` ("$filename$", "$ext$" and
 // "$count$" in any case) and the case choice; empty when the pattern makes
-// no usable name ("", "." or ".."), so the file is left as it is.
+// no usable name ("", "." or ".."), so the file is left as it is. A name
+// without a dot has no extension, and the pattern's dot before "$ext$" is
+// dropped for it.
 QString FilenamesNewName(const QString &name, const QString &pattern, int counter, TFilenameCase caseOption);
 
 // The dialog in which the user ticks the files to rename; the rows own their entries.

@@ -10,6 +10,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uMainExplorerCopy.h"
 #include "workspace/uProjectInfo.h"
 
 #include <QAction>
@@ -471,6 +472,7 @@ void TformMain::popupExplorerPopup(TShellListView *list) {
   const TShellFolder *selected = list->SelectedFolder();
   const bool file = selected && !selected->IsFolderEntry();
   popupExplorerOpen->setVisible(file);
+  ExplorerCopyMenu(*this)->menuAction()->setVisible(file);
   popupExplorerAddFavorite->setVisible(selected && selected->IsFolderEntry());
   popupExplorerUpload->setVisible(selected && IsFtpConnected());
   // On the right list a selection leaves "Aktualisieren" as it was.

@@ -10,6 +10,7 @@
 #include "platform/shell/FileOperation.h"
 #include "platform/ui/ModalRunner.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uMainExplorerCopy.h"
 #include "workspace/uFilenames.h"
 
 #include <QAction>
@@ -90,6 +91,30 @@ void TformMain::CreateExplorerItems() {
   popupExplorerExecute =
       insertBefore(popupExplorerProperties, "popupExplorerExecute", QStringLiteral("Ausführen oder Öffnen"));
   popupThumbnailsOpen = MenuItem(popupThumbnails, "popupThumbnailsOpen", QStringLiteral("Datei öffnen"));
+  // The copy items' tags are the kinds of file reference (uMainExplorerCopy.cpp).
+  const auto copyMenu = [](QMenu *popup, const char *name) {
+    auto *menu = new QMenu(QStringLiteral("In Zwischenablage kopieren"), popup);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("Item"));
+    return menu;
+  };
+  QMenu *explorerCopy = copyMenu(popupExplorer, "popupExplorerClipboard");
+  popupExplorer->insertMenu(popupExplorerAddFavorite, explorerCopy);
+  const char *const explorerItems[][2] = {
+      {"popupExplorerClipboardFilename", "Dateiname kopieren"},
+      {"popupExplorerClipboardFilecontent", "Dateiinhalt kopieren"},
+      {"popupExplorerClipboardLink", "Link kopieren"},
+      {"popupExplorerClipboardImagetag", "Image-Tag kopieren"},
+      {"popupExplorerClipboardCSS", "CSS-Link kopieren"},
+      {"popupExplorerClipboardJavascript", "Javascript-Tag kopieren"},
+      {"popupExplorerClipboardIncludeRequire", "Include-/Require-Befehl kopieren"}};
+  for (int tag = 0; tag < int(std::size(explorerItems)); ++tag)
+    SetActionTag(MenuItem(explorerCopy, explorerItems[tag][0], QString::fromUtf8(explorerItems[tag][1])), tag);
+  QMenu *thumbnailsCopy = copyMenu(popupThumbnails, "popupThumbnailsCopy");
+  popupThumbnails->addMenu(thumbnailsCopy);
+  SetActionTag(MenuItem(thumbnailsCopy, "popupThumbnailsCopyFilename", QStringLiteral("Dateiname kopieren")), 0);
+  SetActionTag(MenuItem(thumbnailsCopy, "popupThumbnailsCopyLink", QStringLiteral("Link kopieren")), 2);
+  SetActionTag(MenuItem(thumbnailsCopy, "popupThumbnailsCopyImagetag", QStringLiteral("Image-Tag kopieren")), 3);
 }
 
 void TformMain::DoChangeExplorerViewMode(QAction *sender) {
@@ -372,4 +397,5 @@ void TformMain::ConnectExplorerPanel() {
     connect(box, &QComboBox::editTextChanged, this, [this, box] { ExplorerComboBoxChange(box); });
   }
   ConnectThumbnails();
+  ConnectExplorerCopy(*this);
 }

@@ -54,7 +54,7 @@ void ProjectBrowserClosed(TformMain &main);
 void ProjectBrowserShutDown(TformMain &main);
 void ConnectProjectBrowser(TformMain &main);
 
-// The notes and to-do windows (uMainProjectTools.cpp): closed, and so saved, with the project and at exit.
+// The notes, to-do and colour windows (uMainProjectTools.cpp): closed, and so saved, with the project and at exit.
 void ProjectToolsClosed(TformMain &main);
 void ConnectProjectTools(TformMain &main);
 

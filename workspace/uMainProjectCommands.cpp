@@ -11,17 +11,15 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/VMDetection.h"
 #include "services/uBrowseForFolder.h"
-#include "webtools/uFileReference.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uMainExplorerCopy.h"
 #include "workspace/uProjectInfo.h"
 #include "workspace/uProjectTree.h"
 
 #include <QAbstractItemDelegate>
 #include <QBoxLayout>
-#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -156,16 +154,8 @@ void DoExecuteProjectFiles(TformMain &main) {
 
 void DoProjectCopy(TformMain &main, int kind) {
   const std::optional<TProjectFile> file = SelectedNode(main);
-  if (!file)
-    return;
-  const TformChild *child = ActiveChild(main);
-  TFileReferenceContext context;
-  context.ProjectOpen = ProjectInfo.Open;
-  context.ProjectFiles = ProjectInfo.Files;
-  context.ProjectFilesDir = ProjectInfo.FilesDir;
-  context.IncludeKeyword = main.FIncludeKeyword;
-  QGuiApplication::clipboard()->setText(
-      BuildFileReference(child ? child->FileName() : QString(), file->Path, kind, context));
+  if (file)
+    CopyFileReference(main, file->Path, kind);
 }
 
 void menuProjectFileAddClick(TformMain &main) {

@@ -1,7 +1,8 @@
-// The main window's side of the project's notes and to-do windows: opening them and closing them with the project.
+// The main window's side of the project's notes, to-do and colour windows: opening them and closing them with the project.
 #include "workspace/uMainProject.h"
 
 #include "app/uMain.h"
+#include "webtools/uColorTable.h"
 #include "workspace/uNotice.h"
 #include "workspace/uProjectInfo.h"
 #include "workspace/uTodo.h"
@@ -46,6 +47,13 @@ void ProjectToolsClosed(TformMain &) {
   // Closing destroys them, and they write their side files as they go.
   delete formNotice;
   delete formTodo;
+  // The colour table stores its list when it closes, into the file of the
+  // project it was opened for: it goes now, while that file still belongs
+  // to an open project, and never writes it after the project is gone.
+  if (TformColorTable *table = formColorTable) {
+    table->close();
+    delete table;
+  }
 }
 
 void ConnectProjectTools(TformMain &main) {

@@ -37,7 +37,10 @@ void FilenamesTest::newName_data() {
                                                      << "atxt.txt";
   QTest::newRow("last extension only") << "site.tar.gz" << "$filename$_$count$.$ext$" << 3 << none
                                        << "site.tar_3.gz";
-  QTest::newRow("no extension") << "README" << "$filename$.$ext$" << 1 << none << "README.";
+  QTest::newRow("no extension") << "README" << "$filename$.$ext$" << 1 << none << "README";
+  QTest::newRow("no extension, upper case") << "Makefile" << "$filename$.$ext$" << 1 << upper << "MAKEFILE";
+  QTest::newRow("no extension, counter") << "Makefile" << "foto_$count$.$EXT$" << 4 << none << "foto_4";
+  QTest::newRow("final dot stays") << "README." << "$filename$.$ext$" << 1 << none << "README.";
   QTest::newRow("dot file has no base name") << ".htaccess" << "x$filename$.$ext$" << 1 << none << "x.htaccess";
   QTest::newRow("folder part of the pattern is dropped") << "a.css" << "../../$filename$.$ext$" << 1 << none
                                                          << "a.css";

@@ -12,10 +12,13 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "workspace/FtpEntry.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uFilenames.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
@@ -86,6 +89,8 @@ private Q_SLOTS:
   void thumbnailViewAtStartShowsStartFolder();
   void leavingThumbnailViewStopsBuild();
   void refreshDuringBuildIsRefused();
+  void copyCommandsFollowFocus_data();
+  void copyCommandsFollowFocus();
   void batchRenameTickedFiles();
   void batchRenameGoesOnAfterFailure();
 
@@ -530,6 +535,63 @@ void MainExplorerPanelTest::refreshDuringBuildIsRefused() {
   // Once done, a refresh builds again.
   main.ExplorerThumbnailsRefresh(Folder("img/"));
   QCOMPARE(main.listViewExplorerThumbnails->count(), 5);
+}
+
+void MainExplorerPanelTest::copyCommandsFollowFocus_data() {
+  QTest::addColumn<QString>("focus");    // "left", "right", "thumbnails", "ftp" or "" (the path box)
+  QTest::addColumn<QString>("command");  // a copy command or a thumbnail copy item
+  QTest::addColumn<QString>("expected"); // empty: the clipboard stays
+  const QString sizedImage = "<img src=\"a.png\" width=\"8\" height=\"6\" alt=\"\" />";
+  QTest::newRow("left list, file name") << "left" << "actionExplorerCopyFilename" << "a.png";
+  QTest::newRow("left list, img tag with size") << "left" << "actionExplorerCopyImagetag" << sizedImage;
+  QTest::newRow("right list, stylesheet link")
+      << "right" << "actionExplorerCopyCSS" << "<link rel=\"stylesheet\" href=\"index.html\" type=\"text/css\" />";
+  QTest::newRow("thumbnails, link") << "thumbnails" << "actionExplorerCopyLink" << "<a href=\"a.png\"></a>";
+  QTest::newRow("thumbnails, contents not copied") << "thumbnails" << "actionExplorerCopyFilecontent" << "";
+  QTest::newRow("thumbnails, stylesheet not copied") << "thumbnails" << "actionExplorerCopyCSS" << "";
+  QTest::newRow("thumbnail menu, img tag") << "thumbnails" << "popupThumbnailsCopyImagetag" << sizedImage;
+  QTest::newRow("thumbnail menu, file name") << "thumbnails" << "popupThumbnailsCopyFilename" << "a.png";
+  QTest::newRow("FTP list, img tag") << "ftp" << "actionExplorerCopyImagetag" << "<img src=\"remote.png\" alt=\"\" />";
+  QTest::newRow("FTP list, contents not copied") << "ftp" << "actionExplorerCopyFilecontent" << "";
+  QTest::newRow("no list focused") << "" << "actionExplorerCopyFilename" << "";
+}
+
+void MainExplorerPanelTest::copyCommandsFollowFocus() {
+  QFETCH(QString, focus);
+  QFETCH(QString, command);
+  QFETCH(QString, expected);
+  Picture(Folder("img/a.png"));
+  WriteConfig({"[Explorer]", "PathLeft=" + Folder("img"), "PathRight=" + FSite.Path("site"),
+               "ViewModeLeft=" + QString(focus == "thumbnails" ? "Thumbnails" : "Explorer"),
+               "ViewModeRight=" + QString(focus == "right" ? "Explorer" : "FTP")});
+  TformMain main;
+  main.listViewExplorerLeft->SelectIndex(Captions(main.listViewExplorerLeft).indexOf("a.png"));
+  main.listViewExplorerRight->SelectIndex(Captions(main.listViewExplorerRight).indexOf("index.html"));
+  main.listViewExplorerThumbnails->setCurrentRow(0);
+  TFTPEntry entry;
+  entry.Name = QStringLiteral("remote.png");
+  auto *row = new TFtpListRow(entry);
+  main.listViewExplorerFTP->addTopLevelItem(row);
+  main.listViewExplorerFTP->setCurrentItem(row);
+  // Without a connection the list is disabled, and a disabled list takes no focus.
+  main.listViewExplorerFTP->setEnabled(true);
+  const QHash<QString, QWidget *> lists{{"left", main.listViewExplorerLeft},
+                                        {"right", main.listViewExplorerRight},
+                                        {"thumbnails", main.listViewExplorerThumbnails},
+                                        {"ftp", main.listViewExplorerFTP}};
+  QWidget *focused = lists.value(focus, main.barExplorerLeftDrivesComboBox);
+  main.show();
+  main.panelExplorer->show();
+  QApplication::setActiveWindow(&main);
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  focused->setFocus();
+  QTRY_VERIFY(focused->hasFocus() || focused->isAncestorOf(QApplication::focusWidget()));
+  auto *action = main.findChild<QAction *>(command);
+  QVERIFY(action);
+  QVERIFY(action->isEnabled());
+  QGuiApplication::clipboard()->setText(QStringLiteral("unchanged"));
+  action->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), expected.isEmpty() ? QStringLiteral("unchanged") : expected);
 }
 
 void MainExplorerPanelTest::batchRenameTickedFiles() {

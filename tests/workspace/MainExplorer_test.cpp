@@ -1,5 +1,7 @@
 // Tests of the main window's local explorer panel on real folders.
 #include "app/uMain.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
 #include "workspace/ExplorerSite.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
@@ -10,6 +12,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
+#include "workspace/uMainExplorerCopy.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -60,6 +63,8 @@ private Q_SLOTS:
   void newFolderTakesOneName();
   void popupItemsFollowSelection_data();
   void popupItemsFollowSelection();
+  void copySubmenuPutsReferenceOnClipboard_data();
+  void copySubmenuPutsReferenceOnClipboard();
   void dropTables_data();
   void dropTables();
 
@@ -388,6 +393,61 @@ void MainExplorerTest::popupItemsFollowSelection() {
     main.popupExplorerOpen->trigger();
     QCOMPARE(OpenedFileList, QStringList{Folder("about.html")});
   }
+}
+
+void MainExplorerTest::copySubmenuPutsReferenceOnClipboard_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("selected");
+  QTest::addColumn<QString>("document");  // below the site; empty: none; "untitled": an untitled one
+  QTest::addColumn<QString>("expected");  // empty: the submenu is hidden and the clipboard stays
+  QTest::newRow("file name without a document") << "popupExplorerClipboardFilename" << "index.html" << ""
+                                                << "index.html";
+  QTest::newRow("file name from a document in a sub-folder") << "popupExplorerClipboardFilename" << "index.html"
+                                                             << "css/site.css" << "../index.html";
+  QTest::newRow("file name from an untitled document") << "popupExplorerClipboardFilename" << "index.html"
+                                                       << "untitled" << "index.html";
+  QTest::newRow("contents") << "popupExplorerClipboardFilecontent" << "index.html" << ""
+                            << "<html><head><title>Start</title></head></html>\r\n";
+  QTest::newRow("link with the page's title") << "popupExplorerClipboardLink" << "index.html" << "css/site.css"
+                                              << "<a href=\"../index.html\">Start</a>";
+  QTest::newRow("img tag") << "popupExplorerClipboardImagetag" << "about.html" << ""
+                           << "<img src=\"about.html\" alt=\"\" />";
+  QTest::newRow("stylesheet link") << "popupExplorerClipboardCSS" << "about.html" << ""
+                                   << "<link rel=\"stylesheet\" href=\"about.html\" type=\"text/css\" />";
+  QTest::newRow("script tag") << "popupExplorerClipboardJavascript" << "about.html" << ""
+                              << "<script language=\"javascript\" type=\"text/javascript\" src=\"about.html\">"
+                                 "</script>";
+  QTest::newRow("include call") << "popupExplorerClipboardIncludeRequire" << "about.html" << ""
+                                << "include(\"about.html\");";
+  QTest::newRow("a folder copies nothing") << "popupExplorerClipboardFilename" << "img" << "" << "";
+}
+
+void MainExplorerTest::copySubmenuPutsReferenceOnClipboard() {
+  QFETCH(QString, item);
+  QFETCH(QString, selected);
+  QFETCH(QString, document);
+  QFETCH(QString, expected);
+  Touch(Folder("css/site.css"));
+  {
+    QFile page(Folder("index.html"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<html><head><title>Start</title></head></html>\n");
+  }
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
+  TformMain main;
+  if (!document.isEmpty()) {
+    QVERIFY(main.CreateMDIChild(Folder(document == "untitled" ? QStringLiteral("css/site.css") : document)));
+    ActiveChild(main)->SetUntitled(document == "untitled");
+  }
+  TShellListView *list = main.listViewExplorerLeft;
+  list->SelectIndex(Captions(list).indexOf(selected));
+  main.popupExplorerPopup(list);
+  QCOMPARE(ExplorerCopyMenu(main)->menuAction()->isVisible(), !expected.isEmpty());
+  QGuiApplication::clipboard()->setText(QStringLiteral("unchanged"));
+  auto *command = ExplorerCopyMenu(main)->findChild<QAction *>(item);
+  QVERIFY(command);
+  command->trigger();
+  QCOMPARE(QGuiApplication::clipboard()->text(), expected.isEmpty() ? QStringLiteral("unchanged") : expected);
 }
 
 void MainExplorerTest::dropTables_data() {

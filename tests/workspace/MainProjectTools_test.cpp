@@ -1,10 +1,12 @@
-// Tests of the project's notes and to-do windows in the main window: opening, closing with the project, printing.
+// Tests of the project's notes, to-do and colour windows in the main window: opening, closing with the project, printing.
 #include "app/uMain.h"
 #include "documents/NoticeBoard.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/hvColorListBox.h"
 #include "services/uPaths.h"
+#include "webtools/uColorTable.h"
 #include "workspace/uMainProject.h"
 #include "workspace/uNotice.h"
 #include "workspace/uProjectInfo.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -48,6 +51,8 @@ private Q_SLOTS:
   void init();
   void cleanup();
   void windowsOpenOnlyWithAProjectAndCloseWithIt();
+  void colourTableGoesWithItsProject_data();
+  void colourTableGoesWithItsProject();
   void quittingWritesTheSideFiles();
   void printsReadBack_data();
   void printsReadBack();
@@ -134,6 +139,36 @@ void MainProjectToolsTest::windowsOpenOnlyWithAProjectAndCloseWithIt() {
            QStringLiteral("Aufgabe$line_break$$~separator~$$~separator~$$~separator~$1.0$~separator~$1$~separator~$0\r\n"));
 }
 
+void MainProjectToolsTest::colourTableGoesWithItsProject_data() {
+  QTest::addColumn<bool>("deleted");
+  QTest::newRow("project closed") << false;
+  QTest::newRow("project deleted") << true;
+}
+
+void MainProjectToolsTest::colourTableGoesWithItsProject() {
+  QFETCH(bool, deleted);
+  const QString file = WriteSite();
+  const QString colours = Path(QStringLiteral("p/Site_colors.dat"));
+  TformMain main;
+  main.DoLoadProject(file);
+  main.actionProjectColorTable->trigger();
+  QVERIFY(formColorTable && formColorTable->isVisible());
+  formColorTable->listBoxColor->addItem(QStringLiteral("#FF0000"));
+  // Every question is answered OK: the deletion keeps the working folder.
+  if (deleted)
+    DoDeleteProject(main);
+  else
+    DoCloseProject(main);
+  QVERIFY(!formColorTable);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  // A deleted project's table stays deleted; a closed one's holds what was added.
+  QCOMPARE(QFileInfo::exists(colours), !deleted);
+  if (!deleted)
+    QCOMPARE(ReadText(colours), QStringLiteral("#FF0000\r\n"));
+  QVERIFY(QFileInfo(Path(QStringLiteral("p/web"))).isDir());
+}
+
 void MainProjectToolsTest::quittingWritesTheSideFiles() {
   const QString file = WriteSite();
   {
@@ -141,10 +176,13 @@ void MainProjectToolsTest::quittingWritesTheSideFiles() {
     main.DoLoadProject(file);
     main.DoOpenNotice();
     main.DoOpenToDo();
+    main.DoOpenColorTable();
     formNotice->panelNoticeNotes->AddNote(0, 0, 0, 0, QStringLiteral("bleibt"), QStringLiteral("h"));
     formTodo->AddRow(TodoRow(QStringLiteral("auch"), QString(), true, QStringLiteral("$nil$"), {}));
+    formColorTable->listBoxColor->addItem(QStringLiteral("#00FF00"));
   }
-  QVERIFY(!formNotice && !formTodo);
+  QVERIFY(!formNotice && !formTodo && !formColorTable);
+  QCOMPARE(ReadText(Path(QStringLiteral("p/Site_colors.dat"))), QStringLiteral("#00FF00\r\n"));
   QVERIFY(ReadText(Path(QStringLiteral("p/Site_notice.dat"))).endsWith(QStringLiteral("bleibt\r\n")));
   QVERIFY(ReadText(Path(QStringLiteral("p/Site_todo.dat"))).endsWith(QStringLiteral("$~separator~$-1\r\n")));
 }
