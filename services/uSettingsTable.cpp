@@ -239,7 +239,7 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Explorer", "FTPColumnToSort", TSettingType::Integer, "0"},
       {"Explorer", "FTPSortDir", TSettingType::Integer, "0"},
       {"Explorer", "Style", TSettingType::Integer, "3"},
-      {"Explorer", "TransferType", TSettingType::Text, "ascii"},
+      {"Explorer", "TransferType", TSettingType::Text, "auto"},
       {"Explorer", "PathLeft", TSettingType::Text, ""},
       {"Explorer", "PathRight", TSettingType::Text, ""},
       {"Other", "ReOpenFiles", TSettingType::Bool, "0"},

@@ -137,9 +137,14 @@ void TformMain::LoadExplorerSettings() {
     list->OnOpenFile = [this](const QString &fileName) { ExplorerOpenFile(fileName); };
 
   const QString transfer = ReadSettingText(ini, kExplorer, QStringLiteral("TransferType"));
+  const bool transferChosen = ini.ValueExists(kExplorer, QStringLiteral("TransferType"));
   ExplorerChangeMode(transfer == QLatin1String("ascii")    ? barExplorerMiddleModeAscii
                      : transfer == QLatin1String("binary") ? barExplorerMiddleModeBinary
                                                            : barExplorerMiddleModeAuto);
+  // Only the user's own choice is stored: a mode written back at every start would
+  // turn the default into a choice that a later default could never replace.
+  if (!transferChosen)
+    SettingsIni->DeleteKey(kExplorer, QStringLiteral("TransferType"));
 
   const int style = ReadSettingInt(ini, kExplorer, QStringLiteral("Style"));
   QAction *const styles[] = {barExplorerMiddleViewTiles, barExplorerMiddleViewIcons, barExplorerMiddleViewList,

@@ -43,7 +43,9 @@ void TformMain::QuickFTPUpload() {
   } catch (const EFtpError &error) {
     if (error.IsConnectionError()) {
       // The reconnect question tells of the loss; the user repeats the upload once connected.
-      FFtpRunFailures.clear();
+      // A cut-off copy left on the server is still named when the run ends.
+      if (error.PartialRemoteFile().isEmpty())
+        FFtpRunFailures.clear();
       DoExplorerDisconnectFromFTP();
       AskFtpReconnect();
     } else if (error.Kind() == EFtpError::Reply) {

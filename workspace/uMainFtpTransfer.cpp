@@ -74,6 +74,11 @@ TOverwrite OverwriteDecision(int answer, bool &yesToAll) {
   }
 }
 
+// A name in a remote folder as one path ("/www" and "a.png" give "/www/a.png").
+QString RemotePath(const QString &folder, const QString &name) {
+  return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
 QString DateText(const QDateTime &date) { return QLocale().toString(date.toLocalTime(), QLocale::ShortFormat); }
 
 // Drops between the FTP list and the left pane: a drop marks the point and runs the transfer command.
@@ -264,7 +269,14 @@ bool TformMain::FtpUploadFile(const QString &localPath, bool &yesToAll, int inde
     }
     idFTP->Put(localPath, name, false);
   } catch (const EFtpError &error) {
-    if (error.Kind() != EFtpError::Aborted)
+    // The client removes a cut-off copy; one it could not remove is named, an aborted upload included.
+    if (!error.PartialRemoteFile().isEmpty())
+      AddFtpRunFailure(name, error.Message() + QStringLiteral(" - ") +
+                                 GetString(QStringLiteral("FTPPartialFileLeft"),
+                                           QStringLiteral("Auf dem Server ist eine unvollständige Datei "
+                                                          "geblieben: %s"))
+                                     .replace(QLatin1String("%s"), RemotePath(FFtpCurrentDir, error.PartialRemoteFile())));
+    else if (error.Kind() != EFtpError::Aborted)
       AddFtpRunFailure(name, error.Message());
     if (error.IsConnectionError())
       throw;

@@ -66,6 +66,32 @@ private:
   bool FLastWasCr = false;
 };
 
+// The wire's CR LF line breaks as local LF ones; the counterpart of TCrLfWriter for downloads.
+// A CR at the end of a chunk waits for the next one; Finish hands out one still waiting.
+class TLfWriter {
+public:
+  QByteArray Convert(const QByteArray &chunk) {
+    QByteArray out;
+    out.reserve(chunk.size() + 1);
+    for (const char c : chunk) {
+      if (FPendingCr && c != '\n')
+        out.append('\r');
+      FPendingCr = c == '\r';
+      if (!FPendingCr)
+        out.append(c);
+    }
+    return out;
+  }
+  QByteArray Finish() {
+    const bool pending = FPendingCr;
+    FPendingCr = false;
+    return pending ? QByteArray("\r") : QByteArray();
+  }
+
+private:
+  bool FPendingCr = false;
+};
+
 // Size announced by a 150 reply: "... (1234 bytes)".
 qint64 AnnouncedSize(const TFtpReply &reply) {
   static const QRegularExpression re(QStringLiteral("\\((\\d+) bytes\\)"));
@@ -605,8 +631,10 @@ void TFtpClient::RunTransfer(const QString &command, TFtpWorkMode mode, bool cou
   ApplyTransferType();
   TFtpReply started;
   QTcpServer *listener = nullptr;
+  FDataStarted = false;
   std::unique_ptr<QTcpSocket> data(OpenDataConnection(command, started, &listener));
   std::unique_ptr<QTcpServer> server(listener);
+  FDataStarted = true;
   // The end is reported however the transfer ends, once its beginning was.
   struct TWorkScope {
     TFtpClient *Client;
@@ -625,9 +653,15 @@ void TFtpClient::RunTransfer(const QString &command, TFtpWorkMode mode, bool cou
     throw EFtpError(EFtpError::Reply, done.Text(), done.Code);
 }
 
-void TFtpClient::ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toCrLf) {
+void TFtpClient::ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toLf) {
   RunTransfer(command, TFtpWorkMode::Read, countWork, std::nullopt, [&](QTcpSocket &data) {
-    TCrLfWriter crlf;
+    TLfWriter lf;
+    const auto write = [&](const QByteArray &out) {
+      if (sink.write(out) != out.size()) {
+        FinishAbort(&data);
+        throw EFtpError(EFtpError::LocalFile, sink.errorString());
+      }
+    };
     qint64 count = 0;
     QElapsedTimer quiet;
     quiet.start();
@@ -647,16 +681,13 @@ void TFtpClient::ReceiveData(const QString &command, QIODevice &sink, bool count
       }
       const QByteArray chunk = data.read(kChunk);
       quiet.restart();
-      const QByteArray out = toCrLf ? crlf.Convert(chunk) : chunk;
-      if (sink.write(out) != out.size()) {
-        FinishAbort(&data);
-        throw EFtpError(EFtpError::LocalFile, sink.errorString());
-      }
+      write(toLf ? lf.Convert(chunk) : chunk);
       count += chunk.size();
       if (countWork && OnWork)
         OnWork(TFtpWorkMode::Read, count);
       Idle();
     }
+    write(lf.Finish());
   });
 }
 
@@ -759,8 +790,26 @@ void TFtpClient::Put(const QString &localFile, const QString &remoteName, bool a
   QFile file(localFile);
   if (!file.open(QIODevice::ReadOnly))
     throw EFtpError(EFtpError::LocalFile, file.errorString());
-  SendData((append ? QStringLiteral("APPE ") : QStringLiteral("STOR ")) + remoteName, file,
-           file.size());
+  FDataStarted = false;
+  try {
+    SendData((append ? QStringLiteral("APPE ") : QStringLiteral("STOR ")) + remoteName, file,
+             file.size());
+  } catch (EFtpError &error) {
+    // Before the server took the STOR there is no new file to remove; an existing one stays.
+    if (append || !FDataStarted)
+      throw;
+    bool deleted = false;
+    try {
+      if (FControl && FControl->state() == QAbstractSocket::ConnectedState && FLoggedIn) {
+        CheckedCommand(QStringLiteral("DELE"), remoteName, {250});
+        deleted = true;
+      }
+    } catch (const EFtpError &) {
+    }
+    if (!deleted)
+      error.SetPartialRemoteFile(remoteName);
+    throw;
+  }
 }
 
 void TFtpClient::Abort() {

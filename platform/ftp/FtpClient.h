@@ -34,11 +34,15 @@ public:
   int ReplyCode() const { return FReplyCode; }
   QString Message() const { return FMessage; }
   bool IsConnectionError() const;
+  // The remote file that a failed upload left cut off on the server; empty when none.
+  QString PartialRemoteFile() const { return FPartialRemoteFile; }
+  void SetPartialRemoteFile(const QString &name) { FPartialRemoteFile = name; }
 
 private:
   TKind FKind;
   int FReplyCode;
   QString FMessage;
+  QString FPartialRemoteFile;
 };
 
 struct TFtpReply {
@@ -116,9 +120,13 @@ public:
 
   // Downloads into a temporary file beside `localFile` that replaces it only
   // when the whole file arrived. Without `overwrite` an existing file is an
-  // error. In ASCII mode the local file gets CR LF line breaks.
+  // error. In ASCII mode the wire's CR LF line breaks arrive as LF, the local
+  // convention; other bytes arrive as they are.
   void Get(const QString &remoteName, const QString &localFile, bool overwrite = true);
-  // Uploads; in ASCII mode bare LF line breaks go out as CR LF.
+  // Uploads; in ASCII mode bare LF line breaks go out as CR LF. A STOR that
+  // fails once the server took it (abort, lost connection, refusal at the end)
+  // deletes the cut-off remote file; when that cannot be done, the error names
+  // it in PartialRemoteFile. A failed APPE leaves the file as it is.
   void Put(const QString &localFile, const QString &remoteName, bool append = false);
   // Stops the running transfer (callable from a progress event): the server
   // gets ABOR and the call throws Aborted.
@@ -158,7 +166,7 @@ private:
   // the bytes.
   void RunTransfer(const QString &command, TFtpWorkMode mode, bool countWork, std::optional<qint64> total,
                    const std::function<void(QTcpSocket &)> &move);
-  void ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toCrLf);
+  void ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toLf);
   void SendData(const QString &command, QIODevice &source, qint64 total);
 
   QTcpSocket *FControl = nullptr;
@@ -171,4 +179,5 @@ private:
   bool FAbortRequested = false;
   bool FDisconnectRequested = false;
   bool FLoggedIn = false;
+  bool FDataStarted = false; // the server accepted the last transfer command (125 or 150)
 };

@@ -380,7 +380,7 @@ void MainWindowTest::settingsTableDefaults_data() {
       {"PHPOptimizeOptions", "AlignPos", "50"}, {"PHPOptimizeOptions", "Option22", "0"},
       {"CSSOptimizeOptions", "Compression", "2"}, {"Other", "HighlightingVersionHtml", "6"},
       {"Other", "HighlighterTheme", "standard"}, {"Explorer", "FtpNoopTimer", "3"},
-      {"Explorer", "TransferType", "ascii"}, {"PageControl", "Page_0", "infos"},
+      {"Explorer", "TransferType", "auto"}, {"PageControl", "Page_0", "infos"},
       {"PageControl", "Page_6", "features"}, {"Font", "Name", "Courier New"},
       {"Font", "Size", "10"},                {"Tabs", "Use", "1"},
       {"Tabs", "Size", "4"},                 {"Other", "RightEdgePos", "70"},

@@ -29,7 +29,8 @@ private Q_SLOTS:
   void pwdUnquotesFolderNames();
   void binaryTransferIsByteExact_data();
   void binaryTransferIsByteExact();
-  void asciiTransferUsesCrLfLocally();
+  void asciiTransferUsesLocalLineBreaks_data();
+  void asciiTransferUsesLocalLineBreaks();
   void sizeAndModifiedTimeInUtc();
   void remoteCommands();
   void lineBreaksInArgumentsAreRefused();
@@ -37,6 +38,7 @@ private Q_SLOTS:
   void passiveModeIgnoresAnnouncedAddress();
   void abortedDownloadLeavesLocalFileUntouched();
   void abortedUploadKeepsSession();
+  void uploadCutByLostConnectionNamesPartialFile();
   void failedDownloadLeavesLocalFileUntouched();
   void serverTimeoutReadsAsNotConnected();
   void noopKeepsIdleSessionAlive();
@@ -246,18 +248,35 @@ void FtpClientTest::binaryTransferIsByteExact() {
   QCOMPARE(FClient->Size("copy.bin"), qint64(bytes.size()));
 }
 
-void FtpClientTest::asciiTransferUsesCrLfLocally() {
+// ASCII goes out with CR LF on the wire and arrives in the local form, LF; other bytes pass unchanged.
+void FtpClientTest::asciiTransferUsesLocalLineBreaks_data() {
+  QTest::addColumn<QByteArray>("local");   // the file here, uploaded
+  QTest::addColumn<QByteArray>("server");  // what the (Unix) server keeps, then downloaded
+  QTest::addColumn<QByteArray>("back");    // what the download writes here
+  QTest::newRow("LF text") << QByteArray("a\nb\n\nc\n") << QByteArray("a\nb\n\nc\n") << QByteArray("a\nb\n\nc\n");
+  QTest::newRow("CR LF text") << QByteArray("<p>\r\nline two\nlast") << QByteArray("<p>\nline two\nlast")
+                              << QByteArray("<p>\nline two\nlast");
+  QTest::newRow("lone CR stays") << QByteArray("x\ry\rz") << QByteArray("x\ry\rz") << QByteArray("x\ry\rz");
+  QByteArray lines;
+  for (int i = 0; i < 100000; ++i)
+    lines += "line " + QByteArray::number(i) + '\n';
+  // Many chunks: a CR LF split between two reads still becomes one LF.
+  QTest::newRow("1 MB of lines") << lines << lines << lines;
+}
+
+void FtpClientTest::asciiTransferUsesLocalLineBreaks() {
+  QFETCH(QByteArray, local);
+  QFETCH(QByteArray, server);
+  QFETCH(QByteArray, back);
   const QString source = FLocal->filePath("page.html");
-  QVERIFY(WriteBytes(source, "<p>\r\nline two\nlast"));
+  QVERIFY(WriteBytes(source, local));
   FClient->Connect();
   FClient->SetTransferType(TFtpTransferType::Ascii);
   FClient->Put(source, "page.html");
-  // The server keeps text in its own (Unix) form.
-  QCOMPARE(ReadBytes(FServer->RootPath("page.html")), QByteArray("<p>\nline two\nlast"));
-  QVERIFY(WriteBytes(FServer->RootPath("unix.txt"), "a\nb\n\nc\n"));
-  const QString local = FLocal->filePath("unix.txt");
-  FClient->Get("unix.txt", local);
-  QCOMPARE(ReadBytes(local), QByteArray("a\r\nb\r\n\r\nc\r\n"));
+  QCOMPARE(ReadBytes(FServer->RootPath("page.html")), server);
+  const QString target = FLocal->filePath("back.html");
+  FClient->Get("page.html", target);
+  QCOMPARE(ReadBytes(target), back);
 }
 
 void FtpClientTest::sizeAndModifiedTimeInUtc() {
@@ -426,10 +445,40 @@ void FtpClientTest::abortedUploadKeepsSession() {
     QCOMPARE(e.Kind(), EFtpError::Aborted);
   }
   FClient->OnWork = nullptr;
-  QVERIFY(QFileInfo(FServer->RootPath("big.bin")).size() < 4 * 1024 * 1024);
+  // The cut-off copy is gone from the server.
+  QVERIFY(!QFileInfo::exists(FServer->RootPath("big.bin")));
   QCOMPARE(FClient->Pwd(), QString("/"));
   FClient->Put(source, "big.bin");
   QCOMPARE(QFileInfo(FServer->RootPath("big.bin")).size(), qint64(4 * 1024 * 1024));
+}
+
+// The server goes away during an upload: nothing can delete the cut-off copy, so the error names it.
+// A STOR the server refuses made no file, so none is named.
+void FtpClientTest::uploadCutByLostConnectionNamesPartialFile() {
+  TFtpServerFixture slow(300, QString(), QString(), 16 * 1024);
+  QVERIFY2(slow.IsRunning(), qPrintable(slow.Error()));
+  const QString source = FLocal->filePath("big.bin");
+  QVERIFY(WriteBytes(source, QByteArray(1024 * 1024, 'u')));
+  TFtpClient client;
+  Configure(client, slow);
+  client.Connect();
+  try {
+    client.Put(source, "no-such-folder/big.bin");
+    QFAIL("a file went into a missing folder");
+  } catch (const EFtpError &e) {
+    QCOMPARE(e.Kind(), EFtpError::Reply);
+    QVERIFY(e.PartialRemoteFile().isEmpty());
+  }
+  client.OnWork = [&](TFtpWorkMode, qint64) { slow.Stop(); };
+  try {
+    client.Put(source, "big.bin");
+    QFAIL("the upload survived the server");
+  } catch (const EFtpError &e) {
+    QVERIFY(e.IsConnectionError());
+    QCOMPARE(e.PartialRemoteFile(), QString("big.bin"));
+  }
+  client.OnWork = nullptr;
+  QVERIFY(QFileInfo(slow.RootPath("big.bin")).size() < 1024 * 1024);
 }
 
 // A download the disk cannot take (here: a file-size limit) fails and leaves

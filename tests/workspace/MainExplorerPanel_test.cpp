@@ -189,17 +189,25 @@ void MainExplorerPanelTest::transferModeAtStart_data() {
   QTest::addColumn<QString>("checked");
   QTest::newRow("ascii") << "ascii" << "barExplorerMiddleModeAscii";
   QTest::newRow("binary") << "binary" << "barExplorerMiddleModeBinary";
+  QTest::newRow("auto") << "auto" << "barExplorerMiddleModeAuto";
   QTest::newRow("anything else") << "Binary" << "barExplorerMiddleModeAuto";
+  QTest::newRow("nothing stored (a new user)") << QString() << "barExplorerMiddleModeAuto";
 }
 
+// The stored choice comes back; without one the mode is automatic, and starting stores nothing.
 void MainExplorerPanelTest::transferModeAtStart() {
   QFETCH(QString, stored);
   QFETCH(QString, checked);
-  WriteConfig({"[Explorer]", "TransferType=" + stored});
+  WriteConfig(stored.isNull() ? QStringList{"[Explorer]"} : QStringList{"[Explorer]", "TransferType=" + stored});
   TformMain main;
   for (QAction *item : {main.barExplorerMiddleModeAscii, main.barExplorerMiddleModeBinary, main.barExplorerMiddleModeAuto})
     QCOMPARE(item->isChecked(), item->objectName() == checked);
   QCOMPARE(main.FFtpTransferAuto, checked == "barExplorerMiddleModeAuto");
+  QCOMPARE(main.FFtpTransferBinary, checked == "barExplorerMiddleModeBinary");
+  QCOMPARE(SettingsIni->ValueExists("Explorer", "TransferType"), !stored.isNull());
+  if (!stored.isNull())
+    QCOMPARE(SettingsIni->ReadString("Explorer", "TransferType", QString()),
+             checked == "barExplorerMiddleModeAuto" ? QString("auto") : stored);
   main.barExplorerMiddleModeBinary->trigger();
   QVERIFY(main.FFtpTransferBinary);
   QVERIFY(!main.barExplorerMiddleModeAuto->isChecked());

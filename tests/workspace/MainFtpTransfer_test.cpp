@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QDirIterator>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -36,6 +38,21 @@ void SelectLocalRows(TShellListView *list, const QStringList &names) {
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+// Bytes like a PNG image's: the signature with its CR LF and lone LF, then every byte value in a fixed
+// pseudo-random order, CR LF pairs, lone CRs and lone LFs among them.
+QByteArray PngLikeBytes() {
+  QByteArray bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  QRandomGenerator random(58);
+  while (bytes.size() < 200000) {
+    bytes.append(char(random.bounded(256)));
+    if (bytes.size() % 997 == 0)
+      bytes.append("\r\n\n\r\r\n");
+  }
+  return bytes;
+}
+
+QByteArray Sha256(const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(); }
+
 // The files of a folder, below it, as "relative/path".
 QStringList FilesBelow(const QString &folder) {
   QStringList files;
@@ -58,6 +75,9 @@ private Q_SLOTS:
   void uploadFilesAndFolders();
   void transferTypeByMode_data();
   void transferTypeByMode();
+  void transferArrivesByteForByte_data();
+  void transferArrivesByteForByte();
+  void abortedFolderUploadLeavesNoPartialFile();
   void overwriteQuestion_data();
   void overwriteQuestion();
   void abortInSecondFileStopsTheRun();
@@ -146,7 +166,7 @@ void MainFtpTransferTest::uploadFilesAndFolders() {
   QVERIFY(FSounds.contains("ready.wav"));
 }
 
-// ASCII downloads arrive with CR LF line breaks, binary ones byte for byte.
+// ASCII downloads arrive with the local LF line breaks, binary ones byte for byte.
 void MainFtpTransferTest::transferTypeByMode_data() {
   QTest::addColumn<QString>("mode");
   QTest::addColumn<QString>("name");
@@ -162,13 +182,102 @@ void MainFtpTransferTest::transferTypeByMode() {
   QFETCH(QString, mode);
   QFETCH(QString, name);
   QFETCH(bool, ascii);
-  WriteBytes(FServer->RootPath(name), "a\nb");
+  WriteBytes(FServer->RootPath(name), "a\r\nb\n");
   TformMain main;
   Connect(main);
   main.findChild<QAction *>(mode)->trigger();
   SelectFtpRows(main.listViewExplorerFTP, {name});
   main.barExplorerMiddleDown->trigger();
-  QCOMPARE(ReadBytes(Local(name)), QByteArray(ascii ? "a\r\nb" : "a\nb"));
+  QCOMPARE(ReadBytes(Local(name)), QByteArray(ascii ? "a\nb\n" : "a\r\nb\n"));
+}
+
+// What arrives, by hash, for each way a file travels: the mode a new user gets (empty) or the one chosen,
+// and the file's name and bytes where it starts. The server keeps text in its own form, LF.
+void MainFtpTransferTest::transferArrivesByteForByte_data() {
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("route");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("sent");
+  QTest::addColumn<QByteArray>("arrives");
+  const QByteArray png = PngLikeBytes();
+  QByteArray pngAscii = png;
+  pngAscii.replace("\r\n", "\n");
+  const QByteArray text("<?php\necho 1;\n?>\n");
+  const QByteArray crLfText("<p>a</p>\r\n<p>b</p>\r\n");
+  const QByteArray lfText("<p>a</p>\n<p>b</p>\n");
+  const QString ascii = "barExplorerMiddleModeAscii", binary = "barExplorerMiddleModeBinary";
+  QTest::newRow("new user, image, upload") << "" << "upload" << "pic.png" << png << png;
+  QTest::newRow("new user, image, folder upload") << "" << "folder upload" << "pic.png" << png << png;
+  QTest::newRow("new user, image, download") << "" << "download" << "pic.png" << png << png;
+  QTest::newRow("new user, no extension, upload") << "" << "upload" << "LICENSE" << crLfText << crLfText;
+  QTest::newRow("new user, text, upload") << "" << "upload" << "index.php" << text << text;
+  QTest::newRow("new user, CR LF text, upload") << "" << "upload" << "page.html" << crLfText << lfText;
+  QTest::newRow("new user, text, folder upload") << "" << "folder upload" << "index.php" << text << text;
+  QTest::newRow("new user, text, download") << "" << "download" << "index.php" << text << text;
+  QTest::newRow("new user, CR LF text, download") << "" << "download" << "page.html" << crLfText << lfText;
+  QTest::newRow("new user, text, quick upload") << "" << "quick upload" << "page.html" << lfText << lfText;
+  QTest::newRow("new user, template, quick upload") << "" << "quick upload" << "page.tpl" << crLfText << crLfText;
+  QTest::newRow("ASCII chosen, image, upload") << ascii << "upload" << "pic.png" << png << pngAscii;
+  QTest::newRow("ASCII chosen, image, download") << ascii << "download" << "pic.png" << png << pngAscii;
+  QTest::newRow("ASCII chosen, template, quick upload") << ascii << "quick upload" << "page.tpl" << crLfText
+                                                         << lfText;
+  QTest::newRow("binary chosen, CR LF text, upload") << binary << "upload" << "page.html" << crLfText << crLfText;
+  QTest::newRow("binary chosen, CR LF text, folder upload") << binary << "folder upload" << "page.html" << crLfText
+                                                             << crLfText;
+  QTest::newRow("binary chosen, CR LF text, download") << binary << "download" << "page.html" << crLfText
+                                                        << crLfText;
+  QTest::newRow("binary chosen, text, quick upload") << binary << "quick upload" << "page.html" << crLfText
+                                                      << crLfText;
+}
+
+void MainFtpTransferTest::transferArrivesByteForByte() {
+  QFETCH(QString, mode);
+  QFETCH(QString, route);
+  QFETCH(QString, name);
+  QFETCH(QByteArray, sent);
+  QFETCH(QByteArray, arrives);
+  const bool download = route == QLatin1String("download");
+  const bool folder = route == QLatin1String("folder upload");
+  const QString relative = folder ? QStringLiteral("dir/") + name : name;
+  WriteBytes(download ? FServer->RootPath(relative) : Local(relative), sent);
+  TformMain main;
+  Connect(main);
+  if (!mode.isEmpty())
+    main.findChild<QAction *>(mode)->trigger();
+  if (download) {
+    SelectFtpRows(main.listViewExplorerFTP, {name});
+    main.barExplorerMiddleDown->trigger();
+  } else if (route == QLatin1String("quick upload")) {
+    QVERIFY(main.CreateMDIChild(Local(name)));
+    main.actionFTP->trigger();
+  } else {
+    SelectLocalRows(main.listViewExplorerLeft, {folder ? QStringLiteral("dir") : name});
+    main.barExplorerMiddleUp->trigger();
+  }
+  const QByteArray received = ReadBytes(download ? Local(relative) : FServer->RootPath(relative));
+  QCOMPARE(received.size(), arrives.size());
+  QCOMPARE(Sha256(received), Sha256(arrives));
+  QCOMPARE(FQuestions.Texts().filter("nicht übertragen"), QStringList());
+}
+
+// An upload aborted inside a folder leaves no cut-off copy on the server, and the run ends.
+void MainFtpTransferTest::abortedFolderUploadLeavesNoPartialFile() {
+  FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 64 * 1024);
+  QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
+  WriteBytes(Local("dir/a.bin"), QByteArray(1024 * 1024, 'a'));
+  WriteBytes(Local("dir/b.bin"), "b");
+  TformMain main;
+  Connect(main);
+  auto onWork = main.idFTP->OnWork;
+  main.idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
+    onWork(mode, count);
+    main.barExplorerMiddleAbort->trigger();
+  };
+  SelectLocalRows(main.listViewExplorerLeft, {"dir"});
+  main.barExplorerMiddleUp->trigger();
+  QCOMPARE(FilesBelow(FServer->Root()), QStringList());
+  QCOMPARE(FQuestions.Texts(), QStringList{"Die Übertragung wurde abgebrochen"});
+  QVERIFY(main.IsFtpConnected());
 }
 
 // Files met in this order: tree/sub/f2.txt, tree/f1.txt, z.txt; every one exists locally.
@@ -404,7 +513,7 @@ void MainFtpTransferTest::quickUploadWhileBusyDoesNothing() {
   QVERIFY(QFileInfo::exists(FServer->RootPath("a.html")));
 }
 
-// The server goes away during the upload: the reconnect question, no failure list, the upload not repeated.
+// The server goes away during the upload: the reconnect question, the cut-off copy named, the upload not repeated.
 void MainFtpTransferTest::quickUploadLosingConnectionAsksToReconnect() {
   FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 16 * 1024);
   QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
@@ -419,8 +528,11 @@ void MainFtpTransferTest::quickUploadLosingConnectionAsksToReconnect() {
   };
   FQuestions.Replies << TModalReply{7};
   main.actionFTP->trigger();
-  QCOMPARE(FQuestions.Requests.size(), 1);
+  // The cut-off copy cannot be deleted without the server, so the report names it.
+  QCOMPARE(FQuestions.Requests.size(), 2);
   QVERIFY(FQuestions.Requests[0].Text.startsWith("Die Verbindung mit dem FTP-Server wurde unterbrochen"));
+  QVERIFY2(FQuestions.Requests[1].Text.contains("Auf dem Server ist eine unvollständige Datei geblieben: /big.html"),
+           qPrintable(FQuestions.Requests[1].Text));
   QVERIFY(!main.IsFtpConnected());
   QVERIFY(!main.FFtpTransferBusy);
 }
