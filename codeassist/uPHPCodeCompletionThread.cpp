@@ -101,8 +101,7 @@ void TPHPCodeCompletionThread::run() { Execute(); }
 void TPHPCodeCompletionThread::Execute() {
   delete Parser;
   Parser = new TPHPSource();
-  // Include files usually end without "?>": their last block is PHP all the same.
-  Parser->RequireCloseTag = false;
+  UseProgramPhpBlocks(*Parser);
   FLists = TIncludeCompletionLists();
   FVisited = QStringList{FileName};
   Parser->SetText(DocumentText);
