@@ -195,7 +195,7 @@ void TformMain::StepPhpSource() {
   FPhpSource = std::make_unique<TPHPSource>();
   FPhpSource->PhpExecutable = FPhpInterpreter;
   FPhpSource->PhpIni = FPhpConfig;
-  FPhpSource->RequireCloseTag = false;
+  UseProgramPhpBlocks(*FPhpSource);
 }
 
 void TformMain::StepReadOptions() {

@@ -72,3 +72,34 @@ bool CompletionAcceptsEndChar(uint8_t context, QChar endToken) {
   default: return true;
   }
 }
+
+TCallBracketKey CompletedCallBracketKey(QChar key, const QString &line, int caret, int open, bool openTaken) {
+  if (open < 0 || open >= line.size() || line[open] != u'(' || caret < 0 || caret > line.size())
+    return TCallBracketKey::Type;
+  if (key == u'(') {
+    if (caret == open)
+      return TCallBracketKey::StepOver;
+    return caret == open + 1 && !openTaken ? TCallBracketKey::Swallow : TCallBracketKey::Type;
+  }
+  if (key != u')' || caret <= open || caret >= line.size() || line[caret] != u')')
+    return TCallBracketKey::Type;
+  // The ")" at the caret must close that "(": the arguments typed so far are balanced.
+  int depth = 0;
+  QChar quote;
+  for (int i = open + 1; i < caret; ++i) {
+    const QChar c = line[i];
+    if (!quote.isNull()) {
+      if (c == u'\\')
+        ++i;
+      else if (c == quote)
+        quote = QChar();
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')' && --depth < 0) {
+      return TCallBracketKey::Type;
+    }
+  }
+  return depth == 0 && quote.isNull() ? TCallBracketKey::StepOver : TCallBracketKey::Type;
+}

@@ -449,6 +449,41 @@ void AddPhpFunctionProposals(TCompletionRequest &r, const TCompletionOptions &op
   r.CanExecute = r.CanExecute && options.CompletePhpFunctions;
 }
 
+namespace {
+
+bool Encloses(const TPHPClass &phpClass, int caretIndex) {
+  return phpClass.Position <= caretIndex && caretIndex <= phpClass.Position + phpClass.Text.size();
+}
+
+// Whether a member of `className` with that visibility (0 public, 1 private, 2 protected) may be
+// used where the caret stands: private inside the class, protected also inside a class of the
+// document that derives from it.
+bool MemberVisibleAt(const TPHPSource &source, const QString &className, int visibility, int caretIndex) {
+  if (visibility != 1 && visibility != 2)
+    return true;
+  for (int i = 0; i < source.GetClassCount(); ++i) {
+    const TPHPClass *around = source.GetClass(i);
+    if (!Encloses(*around, caretIndex))
+      continue;
+    if (around->Name == className)
+      return true;
+    if (visibility == 1)
+      continue;
+    // The parents named by the document, each class looked at once (a cycle ends the walk).
+    QStringList seen{around->Name};
+    for (QString parent = around->Extends; !parent.isEmpty() && !seen.contains(parent);) {
+      if (parent == className)
+        return true;
+      seen << parent;
+      const int index = source.IndexOfClass(parent);
+      parent = index >= 0 ? source.GetClass(index)->Extends : QString();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
                            const QString &documentText, int caretIndex,
                            const TIncludeCompletionLists *includes) {
@@ -480,8 +515,11 @@ void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &opti
     static const QString visibility[] = {QStringLiteral("Public"), QStringLiteral("Private"),
                                          QStringLiteral("Protected")};
     auto visibilityText = [](int v) { return visibility[v >= 0 && v <= 2 ? v : 0]; };
+    auto visible = [&](int visibility) { return MemberVisibleAt(source, found->Name, visibility, caretIndex); };
     for (int i = 0; i < found->GetVariableCount(); ++i) {
       const TPHPVariable *property = found->GetVariable(i);
+      if (!visible(property->Visibility))
+        continue;
       r.Add(QStringLiteral("\\style{+B}\\color{clPurple}$") + property->Name +
                 QStringLiteral("\\style{-B}\\color{clWindowText}\\column{}") + visibilityText(property->Visibility),
             property->Name);
@@ -494,6 +532,8 @@ void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &opti
     }
     for (int i = 0; i < found->GetMethodCount(); ++i) {
       const TPHPMethod *method = found->GetMethod(i);
+      if (!visible(method->Visibility))
+        continue;
       r.Add(QStringLiteral("\\style{+B}\\color{clRed}") + method->Name + QStringLiteral("\\style{-B}\\color{clWindowText} ") +
                 PhpParameterText(*method) + Column + visibilityText(method->Visibility),
             method->Name + QStringLiteral("()"));
@@ -506,7 +546,8 @@ void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &opti
     r.BiggestWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW");
     for (int kind = 0; kind <= 2; ++kind)
       for (const TIncludeClassEntry &item : includes->ClassEntries)
-        if (item.ClassName == className && item.Entry.Kind == kind)
+        if (item.ClassName == className && item.Entry.Kind == kind &&
+            MemberVisibleAt(source, className, item.Entry.Visibility, caretIndex))
           r.Add(item.Entry.Display, item.Entry.InsertText);
   }
   r.CanExecute = r.CanExecute && options.CompletePhpClasses;

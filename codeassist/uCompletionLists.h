@@ -98,6 +98,8 @@ void AddPhpFunctionProposals(TCompletionRequest &r, const TCompletionOptions &op
 // The members of the class of the variable before "->" in the input: the class around the
 // caret for "$this", else the class the first "$variable = new Class" assigns.
 // A class the document does not declare is looked up in `includes` (none when include completion is off).
+// A private member is offered only while the caret stands inside its class, a protected one inside
+// its class or a class of the document derived from it; an include file's class is never around the caret.
 void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &options, const TPHPSource &source,
                            const QString &documentText, int caretIndex,
                            const struct TIncludeCompletionLists *includes = nullptr);

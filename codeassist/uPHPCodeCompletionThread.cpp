@@ -101,8 +101,7 @@ void TPHPCodeCompletionThread::run() { Execute(); }
 void TPHPCodeCompletionThread::Execute() {
   delete Parser;
   Parser = new TPHPSource();
-  // Include files usually end without "?>": their last block is PHP all the same.
-  Parser->RequireCloseTag = false;
+  UseProgramPhpBlocks(*Parser);
   FLists = TIncludeCompletionLists();
   FVisited = QStringList{FileName};
   Parser->SetText(DocumentText);
@@ -176,17 +175,18 @@ void TPHPCodeCompletionThread::AddClasses(const QString &fileName, bool withFile
   const QString filePart = withFilePart ? FilePart(fileName) : QString();
   for (int c = 0; c < Parser->GetClassCount(); ++c) {
     const TPHPClass *phpClass = Parser->GetClass(c);
-    auto add = [&](const QString &key, const QString &display, const QString &insert, int kind, int position) {
+    auto add = [&](const QString &key, const QString &display, const QString &insert, int kind, int position,
+                   int visibility = 0) {
       // Entries of nested includes carry no key and no position: they serve the lists, not go-to.
-      FLists.ClassEntries.append({phpClass->Name, TPhpClassEntry{withFilePart ? key : QString(), display, insert,
-                                                                 kind, withFilePart ? position : 0, fileName}});
+      FLists.ClassEntries.append({phpClass->Name, TPhpClassEntry{withFilePart ? key : QString(), display, insert, kind,
+                                                                 withFilePart ? position : 0, fileName, visibility}});
     };
     if (withFilePart)
       add(QStringLiteral("$class$"), fileName, QString(), 3, phpClass->Position);
     for (int i = 0; i < phpClass->GetVariableCount(); ++i) {
       const TPHPVariable *property = phpClass->GetVariable(i);
       add(property->Name, PropertyColor + property->Name + NamePlain + Column + VisibilityWord(property->Visibility) + filePart,
-          property->Name, 0, property->Position);
+          property->Name, 0, property->Position, property->Visibility);
     }
     for (int i = 0; i < phpClass->GetConstantCount(); ++i) {
       const TPHPConstant *constant = phpClass->GetConstant(i);
@@ -198,7 +198,7 @@ void TPHPCodeCompletionThread::AddClasses(const QString &fileName, bool withFile
       add(method->Name,
           MethodColor + method->Name + NamePlain + u' ' + MemberParameterText(*method) + Column +
               VisibilityWord(method->Visibility) + filePart,
-          method->Name + QStringLiteral("()"), 2, method->Position);
+          method->Name + QStringLiteral("()"), 2, method->Position, method->Visibility);
     }
   }
 }

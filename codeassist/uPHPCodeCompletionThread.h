@@ -25,6 +25,8 @@ struct TPhpClassEntry {
   // The file the entry comes from, read by go-to and the hints instead of cutting it from the display
   // text (a folder name may hold "(" or ")").
   QString FileName;
+  // Of a property or method: 0 public, 1 private, 2 protected.
+  int32_t Visibility = 0;
 };
 
 // A function of an include file: its name, declaration offset and file.

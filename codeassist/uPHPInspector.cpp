@@ -287,6 +287,13 @@ QString TPHPInterface::MatchHeader(const QString &text) {
 
 TPHPSource::TPHPSource(const QString &text) : TPHPCustomClass(nullptr, text, 0) { Parse(); }
 
+void UseProgramPhpBlocks(TPHPSource &source) {
+  if (!source.RequireCloseTag)
+    return;
+  source.RequireCloseTag = false;
+  source.Parse();
+}
+
 void TPHPSource::SetText(const QString &text) {
   if (text == Text)
     return;

@@ -353,8 +353,8 @@ public:
   QList<std::shared_ptr<TPHPInterface>> Interfaces;
   QList<std::shared_ptr<TPHPIncludeFile>> Includes;
   QList<std::shared_ptr<TPHPVariableList>> GlobalVariables;
-  // When set, a final "<?" without "?>" is not PHP; the main window clears it after creating its
-  // model. A change takes effect at the next parse (SetText with a new text, or Parse()).
+  // When set, a final "<?" without "?>" is not PHP; every model of the program clears it through
+  // UseProgramPhpBlocks. A change takes effect at the next parse (SetText with a new text, or Parse()).
   bool RequireCloseTag = true;
 
   // Used by CheckSyntax (uPHPCheckSyntax.cpp, part of the program only, not of the plug-in's copy).
@@ -392,6 +392,11 @@ private:
   TRunStatus FRunStatus = rsRan;
   QString FRunError;
 };
+
+// How the program reads PHP files: a last block without "?>" is PHP up to the end of the text, as
+// almost every PHP file today ends. The main window, the include scan, the parameter hints and the
+// project browser set up their models through this one routine.
+void UseProgramPhpBlocks(TPHPSource &source);
 
 // Sort order of the model's lists: the natural order of the entities' source texts.
 int ComparePhpEntities(const TPHPEntity *a, const TPHPEntity *b);

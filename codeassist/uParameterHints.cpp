@@ -45,7 +45,7 @@ bool LookupPhp(const TParameterHintInput &in, const QString &name, TLookup &out)
     }
   TPHPSource own;
   TPHPSource &source = in.Source ? *in.Source : own;
-  source.RequireCloseTag = false;
+  UseProgramPhpBlocks(source);
   source.SetText(in.DocumentText);
   auto found = [&](const TPHPMethod &method, const QString &color) {
     out.Text = NameLine(color, method.Name) + u'\n' + Quoted(PhpParameterText(method));

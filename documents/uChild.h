@@ -87,6 +87,12 @@ public:
   bool PendingBraceBlock = false;
   bool StatementIndentPending = false;
   bool BraceUnindentPending = false;
+  // The "(" a completion put behind a function or method name (1-based line, 0-based column;
+  // column -1 when none waits) and whether a "(" typed behind it was already taken as that one:
+  // typing on steps over the inserted brackets instead of doubling them.
+  int CompletedCallLine = 0;
+  int CompletedCallOpen = -1;
+  bool CompletedCallOpenTaken = false;
   void srcCompleteCodeClose();
   // The code list's handlers (documents/uChildCompletionContext.cpp and
   // uChildCompletionInsert.cpp): which list fits the caret, which end characters

@@ -148,6 +148,7 @@ void TformChild::AddPhpRules(TCompletionSite &site) {
   if (r.Input.size() > 2 && r.Input.endsWith(QLatin1String("->"))) {
     const TIncludeCompletionLists *includes = StartIncludeCompletion();
     TPHPSource source;
+    UseProgramPhpBlocks(source);
     source.SetText(text);
     AddPhpMemberProposals(r, site.Options, source, text, view->SelStart(), includes);
     r.Context = 12;
@@ -168,6 +169,7 @@ void TformChild::AddPhpRules(TCompletionSite &site) {
   if (!IsPhpStringAttribute(AttributeAtCaretOrBefore(view))) {
     const TIncludeCompletionLists *includes = StartIncludeCompletion();
     TPHPSource source;
+    UseProgramPhpBlocks(source);
     source.SetText(text);
     AddPhpFunctionProposals(r, site.Options, source, PhpFunctionItems, PhpFunctionNames, includes);
     r.Context = 2;

@@ -201,6 +201,13 @@ void TformChild::srcCompleteCodeAfterCodeCompletion(TSrcCompletionProposal *send
   if (!view)
     return;
   auto hint = [this] { srcCompleteParams->ActivateCompletion(GetActiveEditor()); };
+  // The caret now stands right behind the "(" of a completed call: remember it for typing on.
+  CompletedCallOpen = -1;
+  auto rememberCall = [this, view] {
+    CompletedCallLine = view->CaretY();
+    CompletedCallOpen = view->CaretX() - 2;
+    CompletedCallOpenTaken = false;
+  };
   const int escape = ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("AutoEscapeInPhp"));
   switch (CompletionContext) {
   case 1:
@@ -210,11 +217,11 @@ void TformChild::srcCompleteCodeAfterCodeCompletion(TSrcCompletionProposal *send
       view->SetSelStart(view->SelStart() - int(value.size()) + int(CompletionPrefix.size()) + data);
     break;
   }
-  case 2: MoveCaret(view, -2); hint(); break;
-  case 13: MoveCaret(view, -1); hint(); break;
+  case 2: MoveCaret(view, -2); rememberCall(); hint(); break;
+  case 13: MoveCaret(view, -1); rememberCall(); hint(); break;
   case 15: MoveCaret(view, 1); hint(); break;
-  case 16: hint(); break;
-  case 18: MoveCaret(view, -2); hint(); break;
+  case 16: rememberCall(); hint(); break;
+  case 18: MoveCaret(view, -2); rememberCall(); hint(); break;
   case 21: MoveCaret(view, -1); break;
   case 3:
     if (value.endsWith(QLatin1String("[]")))

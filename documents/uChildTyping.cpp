@@ -1,4 +1,5 @@
 // The document window's typing aids: closing tags, pairs, entities, replacements, brace blocks, indents, comment stars, column typing.
+#include "codeassist/uCompletionContext.h"
 #include "documents/DocumentHost.h"
 #include "documents/TextCommands.h"
 #include "documents/TypingAids.h"
@@ -146,6 +147,22 @@ void TformChild::srcEditKeyPress(QChar &key) {
       key = QChar();
     }
     return;
+  }
+  if ((key == u'(' || key == u')') && CompletedCallOpen >= 0) {
+    const TCallBracketKey step =
+        view->CaretY() == CompletedCallLine
+            ? CompletedCallBracketKey(key, view->LineText(), view->CaretX() - 1, CompletedCallOpen, CompletedCallOpenTaken)
+            : TCallBracketKey::Type;
+    if (step == TCallBracketKey::StepOver)
+      view->SetCaretXY(BufferCoord(view->CaretX() + 1, view->CaretY()));
+    if (step != TCallBracketKey::Type) {
+      if (key == u'(')
+        CompletedCallOpenTaken = true;
+      else
+        CompletedCallOpen = -1;
+      key = QChar();
+      return;
+    }
   }
   const TTypingOptions options = CurrentTypingOptions();
   if (key == u'>' && (options.CompleteEndTagsAdd || (options.CompleteEndTagsAddWhile && KeyPressFromList))) {

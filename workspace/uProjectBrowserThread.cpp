@@ -137,6 +137,7 @@ void TProjectBrowserThread::run() {
     CollectProjectBrowserFiles(FProjectFilesDir, fileList, StopRequested);
   TProjectBrowserResults results;
   TPHPSource parser{QString()};
+  UseProgramPhpBlocks(parser);
   try {
     for (const QString &file : std::as_const(fileList)) {
       if (StopRequested.load(std::memory_order_relaxed))

@@ -68,6 +68,40 @@ private Q_SLOTS:
       QCOMPARE(CompletionAcceptsEndChar(uint8_t(context), c), accepted.contains(c) || (context == 22));
     QVERIFY(CompletionAcceptsEndChar(uint8_t(context), QChar()));
   }
+
+  // Typing on after a completed call: "|" marks the caret, "^" the "(" the completion inserted.
+  void bracketsTypedAtACompletedCall_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("openTaken");
+    QTest::addColumn<int>("result"); // 0 typed, 1 steps over, 2 swallowed
+    QTest::newRow("function: ( behind the inserted one") << "summe^|);" << "(" << false << 2;
+    QTest::newRow("function: second ( is typed") << "summe^|);" << "(" << true << 0;
+    QTest::newRow("function: ( in front of the inserted one") << "summe|^);" << "(" << false << 1;
+    QTest::newRow("function without parameters: ) steps over") << "now^|);" << ")" << false << 1;
+    QTest::newRow("function with parameters: ) steps over") << "summe^$a, 2|);" << ")" << true << 1;
+    QTest::newRow("method: ) steps over") << "$k->paint^'red'|);" << ")" << false << 1;
+    QTest::newRow("nested call still open") << "summe^max(1|);" << ")" << true << 0;
+    QTest::newRow("nested call closed") << "summe^max(1, 2)|);" << ")" << true << 1;
+    QTest::newRow("bracket inside a string") << "summe^'(a'|);" << ")" << true << 1;
+    QTest::newRow("no ) at the caret") << "summe^1|" << ")" << true << 0;
+    QTest::newRow("inserted ( deleted") << "summe|);" << "(" << false << 0;
+    QTest::newRow("other characters") << "summe^|);" << ";" << false << 0;
+  }
+  void bracketsTypedAtACompletedCall() {
+    QFETCH(QString, line);
+    QFETCH(QString, key);
+    QFETCH(bool, openTaken);
+    QFETCH(int, result);
+    const int caret = int(line.indexOf(u'|'));
+    line.remove(caret, 1);
+    int open = int(line.indexOf(u'^'));
+    if (open >= 0)
+      line[open] = u'(';
+    else
+      open = caret; // the inserted "(" was deleted: its column holds another character now
+    QCOMPARE(int(CompletedCallBracketKey(key[0], line, caret, open, openTaken)), result);
+  }
 };
 
 QTEST_MAIN(CompletionContextTest)

@@ -316,7 +316,8 @@ private Q_SLOTS:
   void phpMembersFollowTheFirstAssignment_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QStringList>("inserts");
-    QTest::newRow("first new wins") << "$obj->" << QStringList({"colour", "MAX", "paint()"});
+    // The caret stands in Car, outside Pen: Pen's private method is not offered.
+    QTest::newRow("first new wins") << "$obj->" << QStringList({"colour", "MAX"});
     QTest::newRow("this in a class") << "$this->" << QStringList({"wheels", "drive()"});
     QTest::newRow("unknown variable") << "$nothing->" << QStringList();
     // Typed text is no pattern: ".*" must not match "$obj".
@@ -343,8 +344,56 @@ private Q_SLOTS:
     if (input == QLatin1String("$obj->")) {
       QCOMPARE(r.ItemList[0], QStringLiteral("\\style{+B}\\color{clPurple}$colour\\style{-B}\\color{clWindowText}\\column{}Public"));
       QCOMPARE(r.ItemList[1], QStringLiteral("\\style{+B}\\color{clNavy}MAX\\style{-B}\\color{clWindowText}\\column{}Konstante"));
-      QCOMPARE(r.ItemList[2], QStringLiteral("\\style{+B}\\color{clRed}paint\\style{-B}\\color{clWindowText} c\\column{}Private"));
     }
+  }
+
+  // Private members only inside their class, protected ones also inside a derived class; an
+  // include file's class is never around the caret.
+  void phpMembersByVisibility_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("caretAt"); // the text the caret stands behind
+    QTest::addColumn<QStringList>("inserts");
+    const QStringList all{"inside()", "audit()", "restock()", "open()", "secret", "stock", "name"};
+    QTest::newRow("this inside the class") << "$this->" << "{ $this->" << all;
+    QTest::newRow("new object inside the class") << "$own->" << "$own->" << all;
+    QTest::newRow("inside a derived class")
+        << "$s->" << "$s->" << QStringList({"inside()", "restock()", "open()", "stock", "name"});
+    QTest::newRow("outside any class") << "$shop->" << "\n$shop->" << QStringList({"inside()", "open()", "name"});
+    QTest::newRow("include class outside") << "$db->" << "\n$shop->" << QStringList({"link", "query()"});
+    QTest::newRow("include class in a derived class")
+        << "$db->" << "{ $db->" << QStringList({"link", "query()", "shield()"});
+  }
+  void phpMembersByVisibility() {
+    QFETCH(QString, input);
+    QFETCH(QString, caretAt);
+    QFETCH(QStringList, inserts);
+    const QString text = QStringLiteral(
+        "<?php\n$db = new Database();\n"
+        "class Shop {\n"
+        "  public $name; private $secret; protected $stock;\n"
+        "  public function open() {} private function audit() {} protected function restock() {}\n"
+        "  function inside() { $this-> $own = new Shop(); $own-> }\n"
+        "}\n"
+        "class Outlet extends Branch { function sell() { $s = new Shop(); $s-> } }\n"
+        "class Branch extends Shop {}\n"
+        "class Mirror extends Database { function copy() { $db-> } }\n"
+        "$shop = new Shop();\n$shop->");
+    TPHPSource source;
+    UseProgramPhpBlocks(source);
+    source.SetText(text);
+    TIncludeCompletionLists includes;
+    for (const auto &[key, kind, visibility] : {std::tuple{"link", 0, 0}, std::tuple{"secret", 0, 1},
+                                                std::tuple{"query", 2, 0}, std::tuple{"audit", 2, 1},
+                                                std::tuple{"shield", 2, 2}})
+      includes.ClassEntries << TIncludeClassEntry{
+          QStringLiteral("Database"),
+          TPhpClassEntry{key, key, kind == 2 ? key + QStringLiteral("()") : QString(key), kind, 0, {}, visibility}};
+    TCompletionRequest r = Request(input);
+    AddPhpMemberProposals(r, TCompletionOptions(), source, text, int(text.indexOf(caretAt) + caretAt.size()), &includes);
+    QStringList listed = r.InsertList;
+    listed.sort();
+    inserts.sort();
+    QCOMPARE(listed, inserts);
   }
 
   void sqlWordsAndRefusals() {

@@ -126,6 +126,18 @@ private Q_SLOTS:
     QTest::newRow("PHP function gets its call") << "html" << "1" << "<?php |" << "str^\n" << "<?php strlen(|);" << 1;
     QTest::newRow("PHP function before a bracket")
         << "html" << "1" << "<?php |(1);" << "str^\n" << "<?php strlen(|1);" << 1;
+    QTest::newRow("PHP function, then its brackets typed on")
+        << "html" << "1" << "<?php |" << "str^\n(1)" << "<?php strlen(1)|;" << 1;
+    QTest::newRow("PHP function, brackets typed on without pairs")
+        << "html" << "0" << "<?php |" << "str^\n(1)" << "<?php strlen(1)|;" << 1;
+    QTest::newRow("document function with parameters, file without ?>")
+        << "html" << "1" << "<?php function summe($a, $b) {}\n|" << "sum^\n(1,2)"
+        << "<?php function summe($a, $b) {}\nsumme(1,2)|;" << 1;
+    QTest::newRow("document function without parameters")
+        << "html" << "0" << "<?php function now() {}\n|" << "no^\n()" << "<?php function now() {}\nnow()|;" << 1;
+    QTest::newRow("method, then its brackets typed on")
+        << "html" << "1" << "<?php class K { function paint($c) {} }\n$k = new K();\n$k->|" << "^\n(1)"
+        << "<?php class K { function paint($c) {} }\n$k = new K();\n$k->paint(1)|;" << 1;
     QTest::newRow("superglobal gets its brackets") << "html" << "1" << "<?php |" << "$_GET\n" << "<?php $_GET[|]" << 0;
     QTest::newRow("keyword stays as typed") << "html" << "0" << "<?php |" << "while^(" << "<?php while(|" << 0;
     QTest::newRow("keyword gets its brackets") << "html" << "1" << "<?php |" << "while^(" << "<?php while(|)" << 0;

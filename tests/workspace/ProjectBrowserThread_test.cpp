@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +35,7 @@ private Q_SLOTS:
   void init();
   void cleanup();
   void symbolsInTableOrder();
+  void modernFilesWithoutClosingTagListEveryClassAndFunction();
   void walkSkipsImagesDotEntriesAndLinkedFolders();
   void extraFileInsideWorkingFolderIsParsedTwice();
   void positionCountsUmlautsAsOneCharacter();
@@ -101,6 +103,8 @@ void ProjectBrowserThreadTest::symbolsInTableOrder() {
       "3 Store->KIND",
       "2 Store->public function load($id) (Public)",
       "2 function helper($x = \"a\")",
+      // The last block runs to the end of the file, as in almost every PHP file today.
+      "2 function unclosed()",
       "3 VERSION",
       // The model's variables of the document, by name, each once.
       "4 $a",
@@ -114,6 +118,55 @@ void ProjectBrowserThreadTest::symbolsInTableOrder() {
   QCOMPARE(Texts(results), expected);
   for (const TProjectBrowserResult &result : results)
     QCOMPARE(result.Entry.FileName, Path(QStringLiteral("web/a.php")));
+}
+
+// Files as written today: namespaces, attributes, typed members, no closing "?>". The scan lists
+// what PHP's own tokenizer finds in them.
+void ProjectBrowserThreadTest::modernFilesWithoutClosingTagListEveryClassAndFunction() {
+  const QString folder = QStringLiteral(HV_TEST_FIXTURES "/projectbrowser/modern/");
+  QStringList listed;
+  for (const TProjectBrowserResult &result : ScanOnce({}, folder)) {
+    const QString &text = result.Text;
+    if (result.Entry.Kind == 0 || result.Entry.Kind == 1) {
+      listed << (result.Entry.Kind == 0 ? QStringLiteral("class ") : QStringLiteral("interface ")) +
+                    text.section(u' ', 0, 0);
+    } else if (result.Entry.Kind == 2) {
+      const qsizetype name = text.indexOf(QLatin1String("function ")) + 9;
+      listed << QStringLiteral("function ") + text.mid(name, text.indexOf(u'(', name) - name).trimmed();
+    }
+  }
+  listed.sort();
+  const QStringList expected{
+      "class BaseLedger", "class MemoryLedger", "class Money", "function __construct", "function add",
+      "function balance", "function balance", "function cents", "function count", "function format_money",
+      "function jsonSerialize", "function of", "function post", "function post", "function store", "function store",
+      "function sum", "function total", "interface Ledger",
+  };
+  QCOMPARE(listed, expected);
+
+  // PHP's tokenizer over the same files: named classes, interfaces and functions (methods included).
+  if (!QFileInfo(QStringLiteral("/usr/bin/php")).isExecutable())
+    QSKIP("no PHP interpreter to compare with");
+  const QString script = QStringLiteral(R"(
+$files = new RecursiveIteratorIterator(new RecursiveDirectoryIterator($argv[1], FilesystemIterator::SKIP_DOTS));
+foreach ($files as $file) {
+  $tokens = array_values(array_filter(token_get_all(file_get_contents($file)),
+    fn ($t) => !is_array($t) || !in_array($t[0], [T_WHITESPACE, T_COMMENT, T_DOC_COMMENT])));
+  foreach ($tokens as $i => $t) {
+    $next = $tokens[$i + 1] ?? null;
+    if (!is_array($t) || !is_array($next) || $next[0] !== T_STRING) continue;
+    if ($t[0] === T_CLASS) echo "class ", $next[1], "\n";
+    elseif ($t[0] === T_INTERFACE) echo "interface ", $next[1], "\n";
+    elseif ($t[0] === T_FUNCTION) echo "function ", $next[1], "\n";
+  }
+})");
+  QProcess php;
+  php.start(QStringLiteral("/usr/bin/php"), {QStringLiteral("-r"), script, QStringLiteral("--"), folder});
+  QVERIFY(php.waitForFinished(60000));
+  QCOMPARE(php.exitCode(), 0);
+  QStringList tokenized = QString::fromUtf8(php.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  tokenized.sort();
+  QCOMPARE(listed, tokenized);
 }
 
 void ProjectBrowserThreadTest::walkSkipsImagesDotEntriesAndLinkedFolders() {
