@@ -1,17 +1,22 @@
 // The script control the main window runs user scripts with: JScript on QJSEngine, one engine per run.
 #pragma once
 
-#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
+#include <vector>
 
-class QJSEngine;
+class QDialog;
+class QEventLoop;
+class QThread;
+class QTimer;
+class TScriptWorker;
 
 // The error of the last run: line 0 when there was none or the engine gave no line.
 class TScriptError {
@@ -29,11 +34,34 @@ private:
   QString FDescription;
 };
 
+// Makes the member of a host object that a running script called fail with `message`: the script
+// sees a thrown error. Called on the GUI thread from inside the member; outside a script's call it
+// does nothing.
+void ThrowScriptError(const QString &message);
+
+// How a run ended.
+enum class TScriptEnd { Finished, Cancelled, MemoryCeiling };
+
+// The texts of the window a long run shows; the host translates them.
+struct TScriptRunningTexts {
+  QString Caption = QStringLiteral("Halvetra - Morvanti");
+  QString Text = QStringLiteral("Das Script läuft noch.");
+  QString Cancel = QStringLiteral("&Abbrechen");
+};
+
 // Runs a script's text against named host objects; "JScript" runs, "VBScript" has no engine here.
+// The engine runs on a thread of its own, so the window stays alive while a script runs: host
+// objects are called on the GUI thread, a run that lasts shows a window that stops it, and a run
+// that makes the program grow past the memory ceiling is stopped.
 class TScriptControl : public QObject {
   Q_OBJECT
 
 public:
+  // After this long a run shows the window that stops it.
+  static constexpr int kCancelDelayMs = 1000;
+  // How much the program may grow while a script runs.
+  static constexpr qint64 kDefaultMemoryCeiling = qint64(1) << 30;
+
   explicit TScriptControl(QObject *parent = nullptr);
   ~TScriptControl() override;
 
@@ -48,25 +76,57 @@ public:
   // because the running script still uses the engine.
   void Reset();
   // The object is reached by `name`, without regard to the case of its member names; with
-  // `addMembers` each member is also a global name. The control does not own the object.
+  // `addMembers` each member is also a global name. The control does not own the object; its
+  // members are called on the thread it lives in.
   void AddObject(const QString &name, QObject *object, bool addMembers);
   // Runs the text; an error ends the run and arrives through OnError. False when nothing ran
   // (no engine for the language, or a run is going on).
   bool ExecuteStatement(const QString &text);
   bool Running() const { return FRunning; }
+  // Stops the running script (what the running window's "Abbrechen" does).
+  void Interrupt(TScriptEnd reason = TScriptEnd::Cancelled);
+  TScriptEnd LastEnd() const { return FLastEnd; }
+
+  qint64 MemoryCeiling() const { return FMemoryCeiling; }
+  void SetMemoryCeiling(qint64 bytes) { FMemoryCeiling = bytes; }
+  TScriptRunningTexts RunningTexts;
 
   TScriptError &Error() { return FError; }
+  // Called after a run that ended in an error or at the memory ceiling (LastEnd tells which).
   std::function<void()> OnError;
 
 private:
-  void CreateEngine();
-  void ReportError(const QJSValue &value, const QStringList &stackTrace);
+  friend class TScriptBridge;
+  struct TCallReply {
+    QVariant Value;
+    int Object = -1;  // the index of a registered object the member gave back
+    bool Failed = false;
+    QString Message;
+  };
+  enum TCallKind { CallMethod, ReadProperty, WriteProperty };
+  // A member call of a running script, on the GUI thread.
+  TCallReply HostCall(int object, const QString &member, int kind, const QVariantList &arguments);
+  void WaitForRun();
+  void RunFinished();
 
-  std::unique_ptr<QJSEngine> FEngine;
-  QJSValue FGlue;
+  QThread *FThread = nullptr;
+  TScriptWorker *FWorker = nullptr;
+  std::vector<QPointer<QObject>> FObjects;
   QSet<QString> FObjectNames;
   QString FLanguage;
   QPointer<QWidget> FSitehWnd;
   TScriptError FError;
   bool FRunning = false;
+  bool FRunDone = false;
+  TScriptEnd FLastEnd = TScriptEnd::Finished;
+  qint64 FMemoryCeiling = kDefaultMemoryCeiling;
+  QEventLoop *FWaitLoop = nullptr;
+  // Counts the run's time until the window shows; stands still while a member runs.
+  QTimer *FLateTimer = nullptr;
+  QPointer<QDialog> FRunningWindow;
+  // What the worker found when the run ended.
+  bool FResultIsError = false;
+  int FResultLine = 0;
+  QString FResultText;
+  QStringList FResultStack;
 };

@@ -10,6 +10,7 @@
 #include "services/hvMultiLanguageSync.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "tools/ScriptControl.h"
 #include "tools/uHostAnswers.h"
 #include "tools/uScriptHost.h"
 #include "workspace/ShellCtrls.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QJSEngine>
 
 #include <exception>
 
@@ -33,10 +33,7 @@ TActiveScriptFault ActiveScriptFault;
 
 void SetActiveScriptFault(TActiveScriptFault fault) { ActiveScriptFault = std::move(fault); }
 
-void TActiveScriptObject::Fail(const QString &message) {
-  if (QJSEngine *engine = qjsEngine(this))
-    engine->throwError(message);
-}
+void TActiveScriptObject::Fail(const QString &message) { ThrowScriptError(message); }
 
 void TActiveScriptObject::RunGuarded(const char *member, const std::function<void()> &body) {
   try {

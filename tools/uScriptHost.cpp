@@ -153,6 +153,11 @@ void TScriptHost::DoOpenScript(QAction *item) {
   QPointer<QAction> started = numbered ? nullptr : item;
   if (started)
     started->setEnabled(false);
+  FScriptControl->RunningTexts.Caption = FMain.GetString(QStringLiteral("ScriptRunningTitle"), QStringLiteral("Script läuft"));
+  FScriptControl->RunningTexts.Text = FMain.GetString(
+      QStringLiteral("ScriptRunning"),
+      QStringLiteral("Das Script '%s' läuft noch.$line_break$Mit „Abbrechen“ wird es beendet.")).replace(QStringLiteral("%s"), QFileInfo(FScriptFile).fileName());
+  FScriptControl->RunningTexts.Cancel = FMain.GetString(QStringLiteral("ScriptRunningCancel"), QStringLiteral("&Abbrechen"));
   if (FScriptControl->LanguageRuns())
     FScriptControl->ExecuteStatement(text);
   else
@@ -166,13 +171,26 @@ void TScriptHost::DoOpenScript(QAction *item) {
 }
 
 void TScriptHost::DoScriptError() {
-  if (!FScriptControl || FScriptControl->Error().Line() <= 0)
+  if (!FScriptControl)
+    return;
+  const QString warning = FMain.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
+  if (FScriptControl->LastEnd() == TScriptEnd::MemoryCeiling) {
+    ShowMessageBox(&FMain,
+                   FMain.GetString(QStringLiteral("ScriptMemoryCeiling"),
+                                   QStringLiteral("Das Script wurde beendet, weil es mehr als %d MB Speicher brauchte.$line_break$"
+                                                  "Was es bis dahin am Dokument geändert hat, bleibt erhalten."))
+                       .replace(QStringLiteral("%d"), QString::number(FScriptControl->MemoryCeiling() >> 20)),
+                   warning, MB_OK | MB_ICONWARNING);
+    FScriptControl->Error().Clear();
+    return;
+  }
+  if (FScriptControl->Error().Line() <= 0)
     return;
   const QString text = FMain.GetString(QStringLiteral("ScriptErrorMessage"),
                                  QStringLiteral("Das Script konnte nicht ausgeführt werden.$line_break$$line_break$"
                                                 "Fehlermeldung des Scriptes:$line_break$Line: %d$line_break$%s"))
                            .replace(QStringLiteral("%d"), QString::number(FScriptControl->Error().Line()))
                            .replace(QStringLiteral("%s"), FScriptControl->Error().Description());
-  ShowMessageBox(&FMain, text, FMain.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  ShowMessageBox(&FMain, text, warning, MB_OK | MB_ICONWARNING);
   FScriptControl->Error().Clear();
 }

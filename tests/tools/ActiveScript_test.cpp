@@ -19,6 +19,9 @@
 #include "workspace/uProjectInfo.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
 #include <QPrintDialog>
 #include <QMenu>
 #include <QRadioButton>
@@ -45,6 +48,9 @@ private Q_SLOTS:
   void errorsShowTheirLineAndKeepChanges();
   void vbScriptWarnsAndJScriptRunsAfter();
   void noRunWhileOneRuns();
+  void longRunStopsFromItsWindow_data();
+  void longRunStopsFromItsWindow();
+  void growingScriptStopsAtTheMemoryCeiling();
   void members_data();
   void members();
   void messageDlgPassesTheStyle_data();
@@ -312,6 +318,97 @@ void ActiveScriptTest::noRunWhileOneRuns() {
   QVERIFY(item->isEnabled());
   QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QStringLiteral("once Hello world\r\nline2"));
   QCOMPARE(Messages(), QStringList{"waiting"});
+  main->close();
+}
+
+void ActiveScriptTest::longRunStopsFromItsWindow_data() {
+  QTest::addColumn<QString>("how");
+  QTest::newRow("answered") << "answered";
+  QTest::newRow("Abbrechen clicked") << "click";
+  QTest::newRow("Esc pressed") << "esc";
+}
+
+void ActiveScriptTest::longRunStopsFromItsWindow() {
+  QFETCH(QString, how);
+  auto main = MainWithDocuments();
+  QStringList asked;
+  QElapsedTimer clock;
+  qint64 askedAfter = -1;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    asked << request.DialogClass;
+    if (request.DialogClass == QLatin1String("formScriptRunning")) {
+      askedAfter = clock.elapsed();
+      if (how == QLatin1String("answered"))
+        return TModalReply{2};
+      // The window itself runs; the user stops it.
+      return std::nullopt;
+    }
+    return TModalReply{1};
+  });
+  QTimer user;
+  QString caption;
+  connect(&user, &QTimer::timeout, [&] {
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window || window->objectName() != QLatin1String("formScriptRunning"))
+      return;
+    caption = window->findChild<QPushButton *>("buttonCancel")->text();
+    if (how == QLatin1String("click"))
+      QTest::mouseClick(window->findChild<QPushButton *>("buttonCancel"), Qt::LeftButton);
+    else
+      QTest::keyClick(window, Qt::Key_Escape);
+  });
+  user.start(50);
+  TformChild *child = ActiveChild(*main);
+  // Stopping must hold every time, wherever in the loop the stop lands.
+  for (int i = 0; i < 3; ++i) {
+    asked.clear();
+    caption.clear();
+    askedAfter = -1;
+    clock.start();
+    Run(*main, "document.text = 'changed';\r\nvar n = 0;\r\nwhile (true) { n++; }\r\ndocument.text = 'never';");
+    QCOMPARE(asked, QStringList{"formScriptRunning"});
+    QVERIFY2(askedAfter >= TScriptControl::kCancelDelayMs - 50, qPrintable(QString::number(askedAfter)));
+    if (how != QLatin1String("answered"))
+      QCOMPARE(caption, QStringLiteral("&Abbrechen"));
+    // Stopping is the user's choice: no error message; what the script changed stays, as one undo step.
+    QVERIFY(Messages().isEmpty());
+    QCOMPARE(child->srcEdit->Text(), QStringLiteral("changed"));
+    QVERIFY(!ScriptHost(*main).FScriptControl->Running());
+    QCOMPARE(ScriptHost(*main).FScriptControl->LastEnd(), TScriptEnd::Cancelled);
+    QVERIFY(MenuItem(*main, "t")->isEnabled());
+    child->srcEdit->Undo();
+    QCOMPARE(child->srcEdit->Text(), QStringLiteral("Hello world\r\nline2"));
+  }
+  user.stop();
+  // The editor still works, and so does the next script.
+  child->srcEdit->SelectAll();
+  child->srcEdit->SetSelText(QStringLiteral("typed"));
+  QCOMPARE(child->srcEdit->Text(), QStringLiteral("typed"));
+  Run(*main, "document.text = 'next';", QStringLiteral("u.js"));
+  QCOMPARE(child->srcEdit->Text(), QStringLiteral("next"));
+  main->close();
+}
+
+void ActiveScriptTest::growingScriptStopsAtTheMemoryCeiling() {
+  auto main = MainWithDocuments();
+  TScriptControl *control = ScriptHost(*main).FScriptControl;
+  QVERIFY(control);
+  control->SetMemoryCeiling(16 << 20);
+  // The running window is told to let the script go on.
+  FOnQuestion = [this](const TModalRequest &request) {
+    if (request.DialogClass == QLatin1String("formScriptRunning"))
+      FReplies.prepend(TModalReply{1});
+  };
+  Run(*main, "document.text = 'changed';\r\nvar s = '';\r\nwhile (true) s += 'abcdefghij'.repeat(100);");
+  QCOMPARE(Messages(), QStringList{"Das Script wurde beendet, weil es mehr als 16 MB Speicher brauchte.\r\n"
+                                   "Was es bis dahin am Dokument geändert hat, bleibt erhalten."});
+  QCOMPARE(control->LastEnd(), TScriptEnd::MemoryCeiling);
+  QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QStringLiteral("changed"));
+  ActiveChild(*main)->srcEdit->Undo();
+  QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QStringLiteral("Hello world\r\nline2"));
+  // What the script built is gone with its engine; the next script runs.
+  Run(*main, "document.text = typeof s;", QStringLiteral("u.js"));
+  QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QStringLiteral("undefined"));
   main->close();
 }
 

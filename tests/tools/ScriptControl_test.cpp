@@ -22,10 +22,7 @@ public:
   QString second() const { return QStringLiteral("member"); }
   QObject *sibling() const { return Sibling; }
   Q_INVOKABLE int twice(int value) const { return 2 * value; }
-  Q_INVOKABLE void fail() {
-    if (QJSEngine *engine = qjsEngine(this))
-      engine->throwError(QStringLiteral("fixture failed"));
-  }
+  Q_INVOKABLE void fail() { ThrowScriptError(QStringLiteral("fixture failed")); }
   QString broken() {
     fail();
     return QString();
@@ -52,6 +49,8 @@ private Q_SLOTS:
   void onlyJScriptRuns();
   void resetDropsThePreviousRun();
   void noSecondRunWhileOneRuns();
+  void endlessRunsStopEveryTime_data();
+  void endlessRunsStopEveryTime();
 };
 
 namespace {
@@ -87,6 +86,11 @@ void ScriptControlTest::membersAndNames_data() {
   QTest::newRow("object names win over members") << "text = typeof second;" << "object";
   QTest::newRow("returned objects find members in any case") << "sibling.TEXT = 'e'; text = second.text;" << "e";
   QTest::newRow("a global member read back") << "text = 'x'; text += 'y';" << "xy";
+  QTest::newRow("member named by a string in another case") << "fixture['TeXt'] = 'f';" << "f";
+  QTest::newRow("object name in another case inside a function")
+      << "function f() { FIXTURE.text = 'g'; }\r\nf();" << "g";
+  QTest::newRow("member in another case of an object named in another case") << "SECOND.Text = 'h'; text = second.TEXT;"
+                                                                              << "h";
 }
 
 void ScriptControlTest::membersAndNames() {
@@ -170,6 +174,33 @@ void ScriptControlTest::noSecondRunWhileOneRuns() {
   QCOMPARE(run.Errors, 0);
   QCOMPARE(run.Fixture.FText, QStringLiteral("outer"));
   QVERIFY(!run.Control.Running());
+}
+
+void ScriptControlTest::endlessRunsStopEveryTime_data() {
+  QTest::addColumn<QString>("script");
+  QTest::newRow("counting") << "var n = 0;\r\nwhile (true) { n++; }";
+  QTest::newRow("counting in a function") << "function step(x) { return x + 1; }\r\nvar k = 0;\r\nfor (;;) k = step(k);";
+  QTest::newRow("writing a global member") << "var n = 0;\r\nfor (;;) { text = 'at ' + n++; }";
+  QTest::newRow("writing a member in another case") << "for (var i = 0;; i++) Fixture.TEXT = String(i);";
+  QTest::newRow("growing a string") << "var s = '';\r\nwhile (true) { s += 'ab'; if (s.length > 4096) s = ''; }";
+}
+
+// A stop can land anywhere in a run: at several moments, several times each, the engine stops the
+// run, the control reports nothing and the next run works in the same engine.
+void ScriptControlTest::endlessRunsStopEveryTime() {
+  QFETCH(QString, script);
+  TRun run;
+  for (int i = 0; i < 12; ++i) {
+    QTimer::singleShot(20 + 13 * i, &run.Control, [&run] { run.Control.Interrupt(); });
+    QVERIFY(run.Control.ExecuteStatement(script));
+    QVERIFY(!run.Control.Running());
+    QCOMPARE(run.Control.LastEnd(), TScriptEnd::Cancelled);
+    QCOMPARE(run.Errors, 0);
+    QVERIFY(run.Control.ExecuteStatement(QStringLiteral("text = 'next ' + typeof fixture;")));
+    QCOMPARE(run.Control.LastEnd(), TScriptEnd::Finished);
+    QCOMPARE(run.Errors, 0);
+    QCOMPARE(run.Fixture.FText, QStringLiteral("next object"));
+  }
 }
 
 QTEST_MAIN(ScriptControlTest)
