@@ -51,6 +51,8 @@ private Q_SLOTS:
   void fragmentStaysAFragment();
   void wholePageGetsNoXmlDeclarationItHadNot();
   void indentFollowsTheTabWidth();
+  void emptyElementsStayUnlessAsked_data();
+  void emptyElementsStayUnlessAsked();
   void phpArgumentsAsAList();
   void phpOptimiserReplacesTheSelectionWithTheOutput();
   void failedOrAbortedRunLeavesTheText_data();
@@ -173,7 +175,7 @@ void MainOptimizeTest::unchangedDialogKeepsTheShippedFile() {
   QVERIFY(NewDocument(main, QString()));
   main.buttonCheckHTMLOptions->click();
   QCOMPARE(FAsked, QStringList{"formHTMLOptimizeOptions"});
-  QCOMPARE(switches, 33);
+  QCOMPARE(switches, 34);
   QFile file(UserDataDir() + "data/tidy.dat");
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), shipped);
@@ -246,6 +248,37 @@ void MainOptimizeTest::indentFollowsTheTabWidth() {
                lines.contains(QStringLiteral("        <p>x</p>")),
            qPrintable(lines.join('\n')));
   QVERIFY(!lines.contains(QStringLiteral("  <div>")));
+}
+
+void MainOptimizeTest::emptyElementsStayUnlessAsked_data() {
+  QTest::addColumn<QStringList>("config");  // empty: the shipped file
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("shipped file") << QStringList() << true;
+  QTest::newRow("file written before the option was offered") << QStringList{"indent: no"} << true;
+  QTest::newRow("user switched it on") << QStringList{"drop-empty-elements: yes"} << false;
+}
+
+void MainOptimizeTest::emptyElementsStayUnlessAsked() {
+  QFETCH(QStringList, config);
+  QFETCH(bool, kept);
+  TformMain main;
+  if (!config.isEmpty()) {
+    QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", config));
+    main.LoadTidyConfiguration();
+  }
+  const QStringList empties{"<i class=\"fa fa-user\"></i>", "<span class=\"icon\"></span>",
+                            "<button class=\"menu-toggle\" type=\"button\"></button>", "<label for=\"q\"></label>",
+                            "<li></li>"};
+  TformChild *child = NewDocument(
+      main, QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>t</title>\r\n</head>\r\n<body>\r\n"
+                           "<nav><button class=\"menu-toggle\" type=\"button\"></button></nav>\r\n"
+                           "<p><i class=\"fa fa-user\"></i> Konto <span class=\"icon\"></span></p>\r\n"
+                           "<form><label for=\"q\"></label><input id=\"q\"></form>\r\n<ul>\r\n<li></li>\r\n<li>x</li>\r\n</ul>\r\n"
+                           "</body>\r\n</html>"));
+  main.DoOptimizeHTML();
+  const QString text = child->srcEdit->Text();
+  for (const QString &element : empties)
+    QVERIFY2(text.contains(element) == kept, qPrintable(element + QStringLiteral(" in\n") + text));
 }
 
 void MainOptimizeTest::phpArgumentsAsAList() {
