@@ -8,6 +8,8 @@
 #include "services/uPaths.h"
 #include "webtools/uHTMLOptimizeOptions.h"
 #include "webtools/uOptimizeOptions.h"
+#include "webtools/uOptimizeProtect.h"
+#include "webtools/uTidy.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,6 +28,26 @@ QStringList TidyConfigLines() {
   QStringList lines;
   ReadProgramLines(TidyConfigFile(), lines);
   return lines;
+}
+
+// Whether the configuration file itself asks libtidy to keep entities as written.
+bool ConfigKeepsEntities(const QStringList &lines) {
+  bool keep = false;
+  for (const QString &line : lines) {
+    const auto [name, value] = SplitTidyConfigLine(line);
+    if (name == QLatin1String("preserve-entities"))
+      keep = value == QLatin1String("yes");
+  }
+  return keep;
+}
+
+// An optimiser result that would lose a part of the input is not taken; `what` names the first such part.
+void ShowOptimizeRefused(TformMain &main, const QString &what) {
+  const QString text = main.GetString(QStringLiteral("OptimizeConstructLost"),
+                                      QStringLiteral("Die Optimierung wurde nicht übernommen, weil sie %1 verändert "
+                                                     "oder entfernt hätte. Der Text bleibt unverändert."));
+  ShowMessageBox(&main, text.arg(what), main.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
+                 MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -52,6 +74,8 @@ void TformMain::DoOptimizeHTML() {
   tidyProgram->SetOption(QStringLiteral("markup"), QStringLiteral("yes"));
 
   const bool selection = view->SelAvail();
+  const QString document = view->Text();
+  const int firstLine = selection ? view->BlockBegin().Line : 1;
   QString bodyOnly;
   QString input;
   if (selection) {
@@ -63,14 +87,31 @@ void TformMain::DoOptimizeHTML() {
     input = view->Text();
     view->SelectAll();
   }
+  // Entities become characters only where the page's declared encoding can hold them; a page without a
+  // declaration may be saved in any encoding.
+  tidyProgram->SetOption(QStringLiteral("preserve-entities"),
+                         ConfigKeepsEntities(TidyConfigLines()) || !DeclaredEncodingHoldsEntities(document, input)
+                             ? QStringLiteral("yes")
+                             : QStringLiteral("no"));
   const bool hadDeclaration = input.contains(QLatin1String("<?xml"));
+  // libtidy never sees PHP code (nor a declared charset): each block comes back as it was written.
+  const TProtectedText kept = ProtectHtmlServerCode(input);
   QString output;
-  tidyProgram->Execute(input, &output);
+  tidyProgram->Execute(kept.Text, &output);
   if (!hadDeclaration && output.contains(QLatin1String("<?xml"))) {
     static const QRegularExpression declaration(QStringLiteral("(<\\?xml[^>]*\\?>)"));
     output.remove(declaration);
   }
   output = output.trimmed();
+  int lost = 0;
+  if (!output.isEmpty() && !RestoreKeptPieces(kept, output, &lost)) {
+    const TKeptPiece &piece = kept.Pieces.at(lost);
+    const int line = firstLine + LineOfPosition(input, piece.Start) - 1;
+    ShowOptimizeRefused(*this, piece.Text.startsWith(QLatin1String("<?"))
+                                   ? QStringLiteral("den PHP-Code in Zeile %1").arg(line)
+                                   : QStringLiteral("die Zeichensatz-Angabe in Zeile %1").arg(line));
+    output.clear();
+  }
   if (!output.isEmpty())
     view->SetSelText(output);
   if (selection)

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -53,6 +54,11 @@ private Q_SLOTS:
   void indentFollowsTheTabWidth();
   void emptyElementsStayUnlessAsked_data();
   void emptyElementsStayUnlessAsked();
+  void phpBlocksComeBackAsWritten_data();
+  void phpBlocksComeBackAsWritten();
+  void lostPhpBlockLeavesTheText();
+  void entitiesFollowTheDeclaredEncoding_data();
+  void entitiesFollowTheDeclaredEncoding();
   void phpArgumentsAsAList();
   void phpOptimiserReplacesTheSelectionWithTheOutput();
   void failedOrAbortedRunLeavesTheText_data();
@@ -69,6 +75,7 @@ private:
 
   std::unique_ptr<QTemporaryDir> FDir;
   QStringList FAsked;
+  QStringList FMessages;
   QStringList FHelpKeywords;
   std::function<int(QDialog *)> FAnswer;
 };
@@ -79,10 +86,14 @@ void MainOptimizeTest::init() {
   SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
   QVERIFY(CopyOriginalsToDataFolder());
   FAsked.clear();
+  FMessages.clear();
   FHelpKeywords.clear();
   FAnswer = [](QDialog *) { return 1; };
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FAsked << request.DialogClass;
+    if (request.Kind == TModalRequest::MessageBox)
+      FMessages << request.Text;
+    else
+      FAsked << request.DialogClass;
     return TModalReply{FAnswer(qobject_cast<QDialog *>(request.Dialog))};
   });
   SetShowErrorWithHelpHandler([this](const QString &, const QString &keyword) { FHelpKeywords << keyword; });
@@ -279,6 +290,125 @@ void MainOptimizeTest::emptyElementsStayUnlessAsked() {
   const QString text = child->srcEdit->Text();
   for (const QString &element : empties)
     QVERIFY2(text.contains(element) == kept, qPrintable(element + QStringLiteral(" in\n") + text));
+}
+
+namespace {
+
+// A PHP template as it is found on real sites: code before the doctype, in a charset declaration, in the title,
+// in a script, between list items and table rows, in quoted and unquoted attribute values, among the attributes,
+// in text and in a comment.
+const char *const kPhpTemplate =
+    "<?php require __DIR__ . '/init.php'; $title = \"A ?> B\"; ?>\r\n"
+    "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"<?= $charset ?>\">\r\n"
+    "<title><?= htmlspecialchars($title) ?></title>\r\n"
+    "<script>var user = <?= json_encode($user) ?>; if (a < b) go();</script>\r\n"
+    "</head>\r\n<body>\r\n<ul class=\"menu\">\r\n"
+    "<?php foreach ($items as $item): ?>\r\n"
+    "<li data-x=\"<?= $item['x'] ?>\" class=\"item <?php if ($item['active']) echo 'active'; ?>\">"
+    "<a href=<?= $item['url'] ?>><?= $item['name'] ?></a></li>\r\n"
+    "<?php endforeach; ?>\r\n</ul>\r\n"
+    "<table><?php if ($rows > 0): ?><tr><td>1</td></tr><?php endif ?></table>\r\n"
+    "<input type=\"checkbox\" name=\"c\" <?php if ($c) echo 'checked'; ?>>\r\n"
+    "<p>Hallo <?= $name ?>! <B>fett</p>\r\n"
+    "<!-- <?php /* ?> im Kommentar */ ?> -->\r\n"
+    "</body>\r\n</html>";
+
+QStringList PhpBlocksOf(const QString &text) {
+  QStringList blocks;
+  static const QRegularExpression block(QStringLiteral("<\\?(php|=)(\"[^\"]*\"|/\\*.*?\\*/|[^\"/?]|/(?!\\*)|\\?(?!>))*\\?>"));
+  for (auto it = block.globalMatch(text); it.hasNext();)
+    blocks << it.next().captured(0);
+  return blocks;
+}
+
+}  // namespace
+
+void MainOptimizeTest::phpBlocksComeBackAsWritten_data() {
+  QTest::addColumn<QStringList>("config");
+  QTest::addColumn<bool>("fragment");
+  QTest::newRow("shipped settings") << QStringList() << false;
+  QTest::newRow("indented") << QStringList{"indent: yes"} << false;
+  QTest::newRow("XHTML") << QStringList{"output-xhtml: yes", "indent: yes"} << false;
+  QTest::newRow("XML") << QStringList{"output-xml: yes"} << false;
+  QTest::newRow("wrapped, quotes as entities") << QStringList{"wrap: 20", "quote-marks: yes", "uppercase-attributes: yes"}
+                                               << false;
+  QTest::newRow("selected list") << QStringList() << true;
+}
+
+void MainOptimizeTest::phpBlocksComeBackAsWritten() {
+  QFETCH(QStringList, config);
+  QFETCH(bool, fragment);
+  TformMain main;
+  if (!config.isEmpty()) {
+    QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", config));
+    main.LoadTidyConfiguration();
+    main.ReadTidyOutputMode();
+  }
+  const QString page = QString::fromUtf8(kPhpTemplate);
+  TformChild *child = NewDocument(main, page);
+  TCustomSrcEdit *view = child->srcEdit;
+  QString input = page;
+  if (fragment) {
+    view->SetCaretAndSelection(BufferCoord(6, 14), BufferCoord(1, 10), BufferCoord(6, 14));
+    input = view->SelText();
+    QVERIFY(input.startsWith(QStringLiteral("<ul")) && input.endsWith(QStringLiteral("</ul>")));
+  }
+  const QStringList blocks = PhpBlocksOf(input);
+  QCOMPARE(blocks.size(), fragment ? 6 : 15);
+  main.DoOptimizeHTML();
+  const QString text = view->Text();
+  QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
+  QCOMPARE(PhpBlocksOf(text), PhpBlocksOf(page));  // every block, once, in its order, as written
+  QVERIFY2(!text.contains(QStringLiteral("hvkeep")), qPrintable(text));
+  if (!fragment) {
+    QVERIFY2(text.contains(QStringLiteral("<meta charset=\"<?= $charset ?>\">")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("<b>fett</b>")), qPrintable(text));  // tidy did its work
+  }
+  QVERIFY2(text.contains(QStringLiteral("data-x=\"<?= $item['x'] ?>\"")), qPrintable(text));
+}
+
+void MainOptimizeTest::lostPhpBlockLeavesTheText() {
+  TformMain main;
+  // Hiding comments takes the PHP block inside the comment with it: the result is refused as a whole.
+  QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", {"hide-comments: yes"}));
+  main.LoadTidyConfiguration();
+  const QString page = QString::fromUtf8(kPhpTemplate);
+  TformChild *child = NewDocument(main, page);
+  main.DoOptimizeHTML();
+  QCOMPARE(child->srcEdit->Text(), page);
+  QCOMPARE(FMessages.size(), 1);
+  QVERIFY2(FMessages.first().contains(QStringLiteral("Zeile 18")), qPrintable(FMessages.first()));
+}
+
+void MainOptimizeTest::entitiesFollowTheDeclaredEncoding_data() {
+  QTest::addColumn<QString>("head");
+  QTest::addColumn<QString>("paragraph");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("no declaration") << "" << "&copy; 2024 M&uuml;ller &#8364;" << "&copy; 2024 M&uuml;ller &#8364;";
+  QTest::newRow("ASCII") << "<meta charset=\"us-ascii\">" << "&copy; 2024" << "&copy; 2024";
+  QTest::newRow("UTF-8") << "<meta charset=\"utf-8\">" << "&copy; 2024 &rarr;" << "© 2024 →";
+  QTest::newRow("Latin-1 holds it")
+      << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">" << "&copy; M&uuml;ller"
+      << "© Müller";
+  QTest::newRow("Latin-1 lacks the arrow")
+      << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">" << "&copy; &rarr;"
+      << "&copy; &rarr;";
+  QTest::newRow("Windows-1252 holds the euro") << "<meta charset=\"windows-1252\">" << "&euro; &copy;" << "€ ©";
+}
+
+void MainOptimizeTest::entitiesFollowTheDeclaredEncoding() {
+  QFETCH(QString, head);
+  QFETCH(QString, paragraph);
+  QFETCH(QString, expected);
+  TformMain main;
+  TformChild *child = NewDocument(main, QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n") + head +
+                                            QStringLiteral("\r\n<title>t</title>\r\n</head>\r\n<body>\r\n<p>") +
+                                            paragraph + QStringLiteral("</p>\r\n</body>\r\n</html>"));
+  main.DoOptimizeHTML();
+  const QString text = child->srcEdit->Text();
+  QVERIFY2(text.contains(QStringLiteral("<p>") + expected + QStringLiteral("</p>")), qPrintable(text));
+  if (!head.isEmpty())
+    QVERIFY2(text.contains(head), qPrintable(text));  // the declaration stays as written
 }
 
 void MainOptimizeTest::phpArgumentsAsAList() {
