@@ -20,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <functional>
+
 namespace {
 
 QString TidyConfigFile() { return UserDataDir() + QStringLiteral("data/tidy.dat"); }
@@ -129,17 +131,26 @@ void TformMain::DoCheckHTMLOptimizeOptions() {
   LoadTidyConfiguration();
 }
 
-// Both optimisers: the input (the selection, else the whole text, then selected) goes through a
-// temporary file made for this run alone; the program's standard output replaces the input only
-// after a run that ended with exit code 0.
-bool TformMain::RunOptimizer(const QString &program, const QStringList &switchesBeforeFile,
-                             const QStringList &switchesAfterFile, bool tabsToSpaces) {
-  TformChild *child = TakeActiveChild(*this);
+namespace {
+
+// What an optimiser hides from its program and checks afterwards; the PHP optimiser needs none.
+struct TOptimizerGuard {
+  std::function<TProtectedText(const QString &)> Protect;
+  // The construct of the input that the result lost, empty when the result may replace the input.
+  std::function<QString(const QString &input, const QString &result)> FirstLost;
+};
+
+// Both optimisers: the input (the selection, else the whole text, then selected) goes through a temporary file
+// made for this run alone; the program's standard output replaces the input only after a run that ended with exit
+// code 0 and, with a guard, only when every kept piece came back and nothing of the input was lost.
+bool RunGuardedOptimizer(TformMain &main, const QString &program, const QStringList &switchesBeforeFile,
+                         const QStringList &switchesAfterFile, bool tabsToSpaces, const TOptimizerGuard *guard) {
+  TformChild *child = TakeActiveChild(main);
   if (!child || child->NotesShown())
     return false;
-  if (!FOptimizeTempFile.isEmpty() && QFileInfo::exists(FOptimizeTempFile)) {
-    QFile::remove(FOptimizeTempFile);
-    FOptimizeTempFile.clear();
+  if (!main.FOptimizeTempFile.isEmpty() && QFileInfo::exists(main.FOptimizeTempFile)) {
+    QFile::remove(main.FOptimizeTempFile);
+    main.FOptimizeTempFile.clear();
   }
   TProcessRunState &process = ProcessRunState();
   if (process.FProcessRunning) {
@@ -151,9 +162,11 @@ bool TformMain::RunOptimizer(const QString &program, const QStringList &switches
   TCustomSrcEdit *view = child->GetActiveEditor();
   if (!view->SelAvail())
     view->SelectAll();
+  const int firstLine = view->BlockBegin().Line;
   QString input = view->SelText();
   input.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   input.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  const TProtectedText kept = guard ? guard->Protect(input) : TProtectedText{input, {}};
 
   const QString folder = UserDataDir() + QStringLiteral("tmp");
   QDir().mkpath(folder);
@@ -161,8 +174,8 @@ bool TformMain::RunOptimizer(const QString &program, const QStringList &switches
   file.setAutoRemove(false);
   if (!file.open())
     return false;
-  FOptimizeTempFile = file.fileName();
-  const QByteArray bytes = input.toUtf8();
+  main.FOptimizeTempFile = file.fileName();
+  const QByteArray bytes = kept.Text.toUtf8();
   const bool written = file.write(bytes) == bytes.size();
   file.close();
   if (!written)
@@ -171,15 +184,35 @@ bool TformMain::RunOptimizer(const QString &program, const QStringList &switches
   QStringList lines;
   int exitCode = -1;
   if (!RunProcessCaptureOutput(QFileInfo(program).absolutePath(), program,
-                               switchesBeforeFile + QStringList{FOptimizeTempFile} + switchesAfterFile, lines, exitCode,
-                               nullptr, TProcessOutput::StandardOnly) ||
+                               switchesBeforeFile + QStringList{main.FOptimizeTempFile} + switchesAfterFile, lines,
+                               exitCode, nullptr, TProcessOutput::StandardOnly) ||
       exitCode != 0)
     return false;
   QString output = lines.join(QStringLiteral("\r\n"));
+  if (guard) {
+    int lostPiece = 0;
+    QString lost;
+    if (!RestoreKeptPieces(kept, output, &lostPiece))
+      lost = QStringLiteral("den Abschnitt in Zeile %1")
+                 .arg(firstLine + LineOfPosition(input, kept.Pieces.at(lostPiece).Start) - 1);
+    else
+      lost = guard->FirstLost(input, output);
+    if (!lost.isEmpty()) {
+      ShowOptimizeRefused(main, lost);
+      return false;
+    }
+  }
   if (tabsToSpaces)
     output.replace(QLatin1Char('\t'), QString(view->TabWidth(), QLatin1Char(' ')));
   view->SetSelText(output);
   return true;
+}
+
+}  // namespace
+
+bool TformMain::RunOptimizer(const QString &program, const QStringList &switchesBeforeFile,
+                             const QStringList &switchesAfterFile, bool tabsToSpaces) {
+  return RunGuardedOptimizer(*this, program, switchesBeforeFile, switchesAfterFile, tabsToSpaces, nullptr);
 }
 
 void TformMain::DoOptimizePHP() {
@@ -208,8 +241,11 @@ void TformMain::DoOptimizeCSS() {
   QString program = QStandardPaths::findExecutable(QStringLiteral("csstidy"));
   if (program.isEmpty())
     program = ProgramDir() + QStringLiteral("csstidy");
-  RunOptimizer(program, {}, CssOptimizeArguments(FCSSOptimizeSwitches, FCSSCompression),
-               child->GetActiveEditor()->Options() & eoTabsToSpaces);
+  // csstidy knows no media queries, calc(), custom properties or newer selectors: what it would break passes it
+  // by unchanged, and a result that lost a rule anyway is refused.
+  const TOptimizerGuard guard{ProtectCss, FirstLostCssConstruct};
+  RunGuardedOptimizer(*this, program, {}, CssOptimizeArguments(FCSSOptimizeSwitches, FCSSCompression),
+                      child->GetActiveEditor()->Options() & eoTabsToSpaces, &guard);
 }
 
 void TformMain::DoCheckPHPOptimizeOptions() {

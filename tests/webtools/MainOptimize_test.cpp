@@ -67,6 +67,9 @@ private Q_SLOTS:
   void cssArguments_data();
   void cssArguments();
   void csstidyTurnsTabsIntoBlanks();
+  void cssConstructsSurvive_data();
+  void cssConstructsSurvive();
+  void csstidyLosingARuleIsRefused();
   void optionDialogsCopyBackOnOkOnly();
 
 private:
@@ -78,6 +81,7 @@ private:
   QStringList FMessages;
   QStringList FHelpKeywords;
   std::function<int(QDialog *)> FAnswer;
+  QByteArray FSavedPath;
 };
 
 void MainOptimizeTest::init() {
@@ -102,6 +106,9 @@ void MainOptimizeTest::init() {
 void MainOptimizeTest::cleanup() {
   SetModalAnswerer(nullptr);
   SetShowErrorWithHelpHandler(nullptr);
+  if (!FSavedPath.isNull())
+    qputenv("PATH", FSavedPath);
+  FSavedPath.clear();
   OpenedFileList.clear();
   CursorPositions.clear();
 }
@@ -513,6 +520,92 @@ void MainOptimizeTest::csstidyTurnsTabsIntoBlanks() {
   QVERIFY2(text.contains(QStringLiteral("\r\n  color:red;")), qPrintable(text));
   QVERIFY(!text.contains(QLatin1Char('\t')));
   QVERIFY(text.contains(QStringLiteral("content:\"→\"")));
+}
+
+namespace {
+
+// A stylesheet as frameworks and themes write it today.
+const char *const kModernStylesheet =
+    "@charset \"UTF-8\";\r\n"
+    "@import url(\"fonts.css\") screen;\r\n"
+    ":root{--gap:1rem;--brand:#FF0000;--font-stack:-apple-system, BlinkMacSystemFont, \"Segoe UI\", Roboto}\r\n"
+    "body{font-family:-apple-system,BlinkMacSystemFont,\"Segoe UI\",Roboto,\"Helvetica Neue\",Arial,sans-serif;margin:0}\r\n"
+    ".plain{color:#FF0000;font-weight:bold;margin:0px 0px 0px 0px;}\r\n"
+    ".card{width:calc(100% - 2rem);padding:calc(var(--gap) * 2) calc(1rem + 2px)}\r\n"
+    ".grid{margin:calc((100% - 10px) / 3 + var(--gap));grid-template-columns:repeat(auto-fill,minmax(200px,1fr))}\r\n"
+    "@media (min-width: 576px) and (max-width: 767.98px){.container{max-width:540px}}\r\n"
+    "@media screen and (prefers-reduced-motion: reduce){.fade{transition:none}}\r\n"
+    ".nav :is(a, button):hover{color:var(--brand, #000)}\r\n"
+    ":where(ul, ol) li{list-style:none}\r\n"
+    "@supports (display: grid){.g{display:grid}}\r\n"
+    "@font-face{font-family:\"Inter\";src:url(\"inter.woff2\") format(\"woff2\")}\r\n"
+    "@keyframes spin{from{transform:rotate(0deg)}to{transform:rotate(360deg)}}\r\n"
+    ".hero{background:linear-gradient(to right, #fff 0%, #000 100%)}\r\n"
+    ".box{display:-webkit-box;-webkit-line-clamp:2}\r\n"
+    ".after{color:#00FF00}";
+
+}  // namespace
+
+void MainOptimizeTest::cssConstructsSurvive_data() {
+  QTest::addColumn<int>("compression");
+  QTest::addColumn<bool>("allTicked");
+  for (int compression = 0; compression <= 3; ++compression) {
+    QTest::addRow("template %d, every option", compression) << compression << true;
+    QTest::addRow("template %d, no option", compression) << compression << false;
+  }
+}
+
+void MainOptimizeTest::cssConstructsSurvive() {
+  QFETCH(int, compression);
+  QFETCH(bool, allTicked);
+  TformMain main;
+  main.FCSSOptimizeSwitches.fill(allTicked);
+  main.FCSSCompression = compression;
+  const QString sheet = QString::fromUtf8(kModernStylesheet);
+  TformChild *child = NewDocument(main, sheet);
+  main.actionCSSOptimize->trigger();
+  const QString text = child->GetActiveEditor()->Text();
+  QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
+  QVERIFY2(text != sheet, "csstidy did not run");
+  // Every statement csstidy cannot read comes back as it was written, in its place.
+  QStringList kept = sheet.split(QStringLiteral("\r\n"));
+  kept.removeAll(QStringLiteral(".plain{color:#FF0000;font-weight:bold;margin:0px 0px 0px 0px;}"));
+  kept.removeAll(QStringLiteral(".after{color:#00FF00}"));
+  int previous = -1;
+  for (const QString &statement : kept) {
+    const int at = int(text.indexOf(statement));
+    QVERIFY2(at > previous, qPrintable(statement + QStringLiteral("\nmissing or moved in\n") + text));
+    previous = at;
+  }
+  // The rules it can read it optimises, and they stay where they were.
+  QVERIFY2(text.contains(QStringLiteral("margin:0")) && !text.contains(QStringLiteral("0px 0px")), qPrintable(text));
+  if (allTicked)
+    QVERIFY2(text.contains(QStringLiteral("color:red")) && text.contains(QStringLiteral("font-weight:700")),
+             qPrintable(text));
+  QVERIFY(text.indexOf(QStringLiteral(".plain")) < text.indexOf(QStringLiteral(".card{")));
+  QVERIFY(text.indexOf(QStringLiteral("@media")) < text.indexOf(QStringLiteral(".after")));
+}
+
+void MainOptimizeTest::csstidyLosingARuleIsRefused() {
+  // A csstidy that drops the rule of .gone stands for a fault the guard does not know yet.
+  const QString bin = FDir->filePath("bin");
+  QVERIFY(QDir().mkpath(bin));
+  {
+    QFile stub(bin + "/csstidy");
+    QVERIFY(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\ngrep -v gone \"$1\"\n");
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  FSavedPath = qgetenv("PATH");
+  qputenv("PATH", bin.toLocal8Bit() + ':' + FSavedPath);
+  TformMain main;
+  const QString sheet = QStringLiteral("a{color:red}\r\n.gone, .kept{margin:0}\r\nb{color:blue}");
+  TformChild *child = NewDocument(main, sheet);
+  main.DoOptimizeCSS();
+  QCOMPARE(child->GetActiveEditor()->Text(), sheet);
+  QCOMPARE(FMessages.size(), 1);
+  QVERIFY2(FMessages.first().contains(QStringLiteral("„.gone“")), qPrintable(FMessages.first()));
 }
 
 void MainOptimizeTest::optionDialogsCopyBackOnOkOnly() {
