@@ -371,7 +371,10 @@ void MainOptimizeTest::phpBlocksComeBackAsWritten() {
     QVERIFY2(text.contains(QStringLiteral("<meta charset=\"<?= $charset ?>\">")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("<b>fett</b>")), qPrintable(text));  // tidy did its work
   }
-  QVERIFY2(text.contains(QStringLiteral("data-x=\"<?= $item['x'] ?>\"")), qPrintable(text));
+  // Upper-case or wrapped attribute names, the value stays.
+  static const QRegularExpression dataX(QStringLiteral("data-x=\\s*\"<\\?= \\$item\\['x'\\] \\?>\""),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QVERIFY2(dataX.match(text).hasMatch(), qPrintable(text));
 }
 
 void MainOptimizeTest::lostPhpBlockLeavesTheText() {
