@@ -27,6 +27,7 @@ const std::pair<const char *, const char *> kCaptions[] = {
     {"bare", "Verbessern von Microsoft-spezifischen HTML von Microsoft Word"},
     {"break-before-br", "Neue Zeile vor <br /> einfügen"},
     {"clean", "Ersetzen von veraltetem HTML-Code durch moderne Entsprechungen"},
+    {"drop-empty-elements", "Entfernen von leeren Elementen wie <i></i> oder <span></span>"},
     {"drop-empty-paras", "Entfernen oder Ersetzen von leeren <p>-Tags"},
     {"drop-font-tags", "Korrigiere <font>-Tags durch Style-Entsprechungen (wenn Ersetzen aktiviert)"},
     {"drop-proprietary-attributes", "Entfernen von propiertären HTML-Parametern"},

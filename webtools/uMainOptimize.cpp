@@ -8,6 +8,8 @@
 #include "services/uPaths.h"
 #include "webtools/uHTMLOptimizeOptions.h"
 #include "webtools/uOptimizeOptions.h"
+#include "webtools/uOptimizeProtect.h"
+#include "webtools/uTidy.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <functional>
+
 namespace {
 
 QString TidyConfigFile() { return UserDataDir() + QStringLiteral("data/tidy.dat"); }
@@ -26,6 +30,26 @@ QStringList TidyConfigLines() {
   QStringList lines;
   ReadProgramLines(TidyConfigFile(), lines);
   return lines;
+}
+
+// Whether the configuration file itself asks libtidy to keep entities as written.
+bool ConfigKeepsEntities(const QStringList &lines) {
+  bool keep = false;
+  for (const QString &line : lines) {
+    const auto [name, value] = SplitTidyConfigLine(line);
+    if (name == QLatin1String("preserve-entities"))
+      keep = value == QLatin1String("yes");
+  }
+  return keep;
+}
+
+// An optimiser result that would lose a part of the input is not taken; `what` names the first such part.
+void ShowOptimizeRefused(TformMain &main, const QString &what) {
+  const QString text = main.GetString(QStringLiteral("OptimizeConstructLost"),
+                                      QStringLiteral("Die Optimierung wurde nicht übernommen, weil sie %1 verändert "
+                                                     "oder entfernt hätte. Der Text bleibt unverändert."));
+  ShowMessageBox(&main, text.arg(what), main.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
+                 MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -52,6 +76,8 @@ void TformMain::DoOptimizeHTML() {
   tidyProgram->SetOption(QStringLiteral("markup"), QStringLiteral("yes"));
 
   const bool selection = view->SelAvail();
+  const QString document = view->Text();
+  const int firstLine = selection ? view->BlockBegin().Line : 1;
   QString bodyOnly;
   QString input;
   if (selection) {
@@ -63,14 +89,31 @@ void TformMain::DoOptimizeHTML() {
     input = view->Text();
     view->SelectAll();
   }
+  // Entities become characters only where the page's declared encoding can hold them; a page without a
+  // declaration may be saved in any encoding.
+  tidyProgram->SetOption(QStringLiteral("preserve-entities"),
+                         ConfigKeepsEntities(TidyConfigLines()) || !DeclaredEncodingHoldsEntities(document, input)
+                             ? QStringLiteral("yes")
+                             : QStringLiteral("no"));
   const bool hadDeclaration = input.contains(QLatin1String("<?xml"));
+  // libtidy never sees PHP code (nor a declared charset): each block comes back as it was written.
+  const TProtectedText kept = ProtectHtmlServerCode(input);
   QString output;
-  tidyProgram->Execute(input, &output);
+  tidyProgram->Execute(kept.Text, &output);
   if (!hadDeclaration && output.contains(QLatin1String("<?xml"))) {
     static const QRegularExpression declaration(QStringLiteral("(<\\?xml[^>]*\\?>)"));
     output.remove(declaration);
   }
   output = output.trimmed();
+  int lost = 0;
+  if (!output.isEmpty() && !RestoreKeptPieces(kept, output, &lost)) {
+    const TKeptPiece &piece = kept.Pieces.at(lost);
+    const int line = firstLine + LineOfPosition(input, piece.Start) - 1;
+    ShowOptimizeRefused(*this, piece.Text.startsWith(QLatin1String("<?"))
+                                   ? QStringLiteral("den PHP-Code in Zeile %1").arg(line)
+                                   : QStringLiteral("die Zeichensatz-Angabe in Zeile %1").arg(line));
+    output.clear();
+  }
   if (!output.isEmpty())
     view->SetSelText(output);
   if (selection)
@@ -88,17 +131,26 @@ void TformMain::DoCheckHTMLOptimizeOptions() {
   LoadTidyConfiguration();
 }
 
-// Both optimisers: the input (the selection, else the whole text, then selected) goes through a
-// temporary file made for this run alone; the program's standard output replaces the input only
-// after a run that ended with exit code 0.
-bool TformMain::RunOptimizer(const QString &program, const QStringList &switchesBeforeFile,
-                             const QStringList &switchesAfterFile, bool tabsToSpaces) {
-  TformChild *child = TakeActiveChild(*this);
+namespace {
+
+// What an optimiser hides from its program and checks afterwards; the PHP optimiser needs none.
+struct TOptimizerGuard {
+  std::function<TProtectedText(const QString &)> Protect;
+  // The construct of the input that the result lost, empty when the result may replace the input.
+  std::function<QString(const QString &input, const QString &result)> FirstLost;
+};
+
+// Both optimisers: the input (the selection, else the whole text, then selected) goes through a temporary file
+// made for this run alone; the program's standard output replaces the input only after a run that ended with exit
+// code 0 and, with a guard, only when every kept piece came back and nothing of the input was lost.
+bool RunGuardedOptimizer(TformMain &main, const QString &program, const QStringList &switchesBeforeFile,
+                         const QStringList &switchesAfterFile, bool tabsToSpaces, const TOptimizerGuard *guard) {
+  TformChild *child = TakeActiveChild(main);
   if (!child || child->NotesShown())
     return false;
-  if (!FOptimizeTempFile.isEmpty() && QFileInfo::exists(FOptimizeTempFile)) {
-    QFile::remove(FOptimizeTempFile);
-    FOptimizeTempFile.clear();
+  if (!main.FOptimizeTempFile.isEmpty() && QFileInfo::exists(main.FOptimizeTempFile)) {
+    QFile::remove(main.FOptimizeTempFile);
+    main.FOptimizeTempFile.clear();
   }
   TProcessRunState &process = ProcessRunState();
   if (process.FProcessRunning) {
@@ -110,9 +162,11 @@ bool TformMain::RunOptimizer(const QString &program, const QStringList &switches
   TCustomSrcEdit *view = child->GetActiveEditor();
   if (!view->SelAvail())
     view->SelectAll();
+  const int firstLine = view->BlockBegin().Line;
   QString input = view->SelText();
   input.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
   input.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  const TProtectedText kept = guard ? guard->Protect(input) : TProtectedText{input, {}};
 
   const QString folder = UserDataDir() + QStringLiteral("tmp");
   QDir().mkpath(folder);
@@ -120,8 +174,8 @@ bool TformMain::RunOptimizer(const QString &program, const QStringList &switches
   file.setAutoRemove(false);
   if (!file.open())
     return false;
-  FOptimizeTempFile = file.fileName();
-  const QByteArray bytes = input.toUtf8();
+  main.FOptimizeTempFile = file.fileName();
+  const QByteArray bytes = kept.Text.toUtf8();
   const bool written = file.write(bytes) == bytes.size();
   file.close();
   if (!written)
@@ -130,15 +184,35 @@ bool TformMain::RunOptimizer(const QString &program, const QStringList &switches
   QStringList lines;
   int exitCode = -1;
   if (!RunProcessCaptureOutput(QFileInfo(program).absolutePath(), program,
-                               switchesBeforeFile + QStringList{FOptimizeTempFile} + switchesAfterFile, lines, exitCode,
-                               nullptr, TProcessOutput::StandardOnly) ||
+                               switchesBeforeFile + QStringList{main.FOptimizeTempFile} + switchesAfterFile, lines,
+                               exitCode, nullptr, TProcessOutput::StandardOnly) ||
       exitCode != 0)
     return false;
   QString output = lines.join(QStringLiteral("\r\n"));
+  if (guard) {
+    int lostPiece = 0;
+    QString lost;
+    if (!RestoreKeptPieces(kept, output, &lostPiece))
+      lost = QStringLiteral("den Abschnitt in Zeile %1")
+                 .arg(firstLine + LineOfPosition(input, kept.Pieces.at(lostPiece).Start) - 1);
+    else
+      lost = guard->FirstLost(input, output);
+    if (!lost.isEmpty()) {
+      ShowOptimizeRefused(main, lost);
+      return false;
+    }
+  }
   if (tabsToSpaces)
     output.replace(QLatin1Char('\t'), QString(view->TabWidth(), QLatin1Char(' ')));
   view->SetSelText(output);
   return true;
+}
+
+}  // namespace
+
+bool TformMain::RunOptimizer(const QString &program, const QStringList &switchesBeforeFile,
+                             const QStringList &switchesAfterFile, bool tabsToSpaces) {
+  return RunGuardedOptimizer(*this, program, switchesBeforeFile, switchesAfterFile, tabsToSpaces, nullptr);
 }
 
 void TformMain::DoOptimizePHP() {
@@ -167,8 +241,11 @@ void TformMain::DoOptimizeCSS() {
   QString program = QStandardPaths::findExecutable(QStringLiteral("csstidy"));
   if (program.isEmpty())
     program = ProgramDir() + QStringLiteral("csstidy");
-  RunOptimizer(program, {}, CssOptimizeArguments(FCSSOptimizeSwitches, FCSSCompression),
-               child->GetActiveEditor()->Options() & eoTabsToSpaces);
+  // csstidy knows no media queries, calc(), custom properties or newer selectors: what it would break passes it
+  // by unchanged, and a result that lost a rule anyway is refused.
+  const TOptimizerGuard guard{ProtectCss, FirstLostCssConstruct};
+  RunGuardedOptimizer(*this, program, {}, CssOptimizeArguments(FCSSOptimizeSwitches, FCSSCompression),
+                      child->GetActiveEditor()->Options() & eoTabsToSpaces, &guard);
 }
 
 void TformMain::DoCheckPHPOptimizeOptions() {

@@ -41,6 +41,10 @@ Bool TIDY_CALL MessageCallback(TidyMessage message) {
   return no;  // nothing goes to libtidy's own error output
 }
 
+// Where this program's default differs from libtidy's; the configuration file may still say otherwise.
+// Empty elements (icon <i> and <span>, menu <button>, <label>) carry styling and scripts: they go only on request.
+const std::pair<const char *, const char *> kProgramDefaults[] = {{"drop-empty-elements", "no"}};
+
 }  // namespace
 
 QPair<QString, QString> SplitTidyConfigLine(const QString &line) {
@@ -98,6 +102,8 @@ QString TTidy::Option(const QString &name) const {
     if (it->first == name) return it->second;
   for (auto it = FConfig.crbegin(); it != FConfig.crend(); ++it)
     if (it->first == name) return it->second;
+  for (const auto &[option, value] : kProgramDefaults)
+    if (name == QLatin1String(option)) return QString::fromLatin1(value);
   const TidyDocPtr doc = NewDoc();
   const TidyOptionId id = tidyOptGetIdForName(name.toUtf8().constData());
   if (id == N_TIDY_OPTIONS) return {};
@@ -124,6 +130,8 @@ bool TTidy::Execute(const QString &input, QString *output) {
   const TidyDoc doc = Doc(docPtr);
   tidySetAppData(doc, &state);
   tidySetMessageCallback(doc, MessageCallback);
+  for (const auto &[name, value] : kProgramDefaults)
+    tidyOptParseValue(doc, name, value);
   for (const auto &[name, value] : FConfig)
     tidyOptParseValue(doc, name.toUtf8().constData(), value.toUtf8().constData());
   for (const auto &[name, value] : FOverrides)

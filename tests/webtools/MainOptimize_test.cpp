@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -51,6 +52,13 @@ private Q_SLOTS:
   void fragmentStaysAFragment();
   void wholePageGetsNoXmlDeclarationItHadNot();
   void indentFollowsTheTabWidth();
+  void emptyElementsStayUnlessAsked_data();
+  void emptyElementsStayUnlessAsked();
+  void phpBlocksComeBackAsWritten_data();
+  void phpBlocksComeBackAsWritten();
+  void lostPhpBlockLeavesTheText();
+  void entitiesFollowTheDeclaredEncoding_data();
+  void entitiesFollowTheDeclaredEncoding();
   void phpArgumentsAsAList();
   void phpOptimiserReplacesTheSelectionWithTheOutput();
   void failedOrAbortedRunLeavesTheText_data();
@@ -59,6 +67,9 @@ private Q_SLOTS:
   void cssArguments_data();
   void cssArguments();
   void csstidyTurnsTabsIntoBlanks();
+  void cssConstructsSurvive_data();
+  void cssConstructsSurvive();
+  void csstidyLosingARuleIsRefused();
   void optionDialogsCopyBackOnOkOnly();
 
 private:
@@ -67,8 +78,10 @@ private:
 
   std::unique_ptr<QTemporaryDir> FDir;
   QStringList FAsked;
+  QStringList FMessages;
   QStringList FHelpKeywords;
   std::function<int(QDialog *)> FAnswer;
+  QByteArray FSavedPath;
 };
 
 void MainOptimizeTest::init() {
@@ -77,10 +90,14 @@ void MainOptimizeTest::init() {
   SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
   QVERIFY(CopyOriginalsToDataFolder());
   FAsked.clear();
+  FMessages.clear();
   FHelpKeywords.clear();
   FAnswer = [](QDialog *) { return 1; };
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FAsked << request.DialogClass;
+    if (request.Kind == TModalRequest::MessageBox)
+      FMessages << request.Text;
+    else
+      FAsked << request.DialogClass;
     return TModalReply{FAnswer(qobject_cast<QDialog *>(request.Dialog))};
   });
   SetShowErrorWithHelpHandler([this](const QString &, const QString &keyword) { FHelpKeywords << keyword; });
@@ -89,6 +106,9 @@ void MainOptimizeTest::init() {
 void MainOptimizeTest::cleanup() {
   SetModalAnswerer(nullptr);
   SetShowErrorWithHelpHandler(nullptr);
+  if (!FSavedPath.isNull())
+    qputenv("PATH", FSavedPath);
+  FSavedPath.clear();
   OpenedFileList.clear();
   CursorPositions.clear();
 }
@@ -173,7 +193,7 @@ void MainOptimizeTest::unchangedDialogKeepsTheShippedFile() {
   QVERIFY(NewDocument(main, QString()));
   main.buttonCheckHTMLOptions->click();
   QCOMPARE(FAsked, QStringList{"formHTMLOptimizeOptions"});
-  QCOMPARE(switches, 33);
+  QCOMPARE(switches, 34);
   QFile file(UserDataDir() + "data/tidy.dat");
   QVERIFY(file.open(QIODevice::ReadOnly));
   QCOMPARE(file.readAll(), shipped);
@@ -246,6 +266,159 @@ void MainOptimizeTest::indentFollowsTheTabWidth() {
                lines.contains(QStringLiteral("        <p>x</p>")),
            qPrintable(lines.join('\n')));
   QVERIFY(!lines.contains(QStringLiteral("  <div>")));
+}
+
+void MainOptimizeTest::emptyElementsStayUnlessAsked_data() {
+  QTest::addColumn<QStringList>("config");  // empty: the shipped file
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("shipped file") << QStringList() << true;
+  QTest::newRow("file written before the option was offered") << QStringList{"indent: no"} << true;
+  QTest::newRow("user switched it on") << QStringList{"drop-empty-elements: yes"} << false;
+}
+
+void MainOptimizeTest::emptyElementsStayUnlessAsked() {
+  QFETCH(QStringList, config);
+  QFETCH(bool, kept);
+  TformMain main;
+  if (!config.isEmpty()) {
+    QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", config));
+    main.LoadTidyConfiguration();
+  }
+  const QStringList empties{"<i class=\"fa fa-user\"></i>", "<span class=\"icon\"></span>",
+                            "<button class=\"menu-toggle\" type=\"button\"></button>", "<label for=\"q\"></label>",
+                            "<li></li>"};
+  TformChild *child = NewDocument(
+      main, QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>t</title>\r\n</head>\r\n<body>\r\n"
+                           "<nav><button class=\"menu-toggle\" type=\"button\"></button></nav>\r\n"
+                           "<p><i class=\"fa fa-user\"></i> Konto <span class=\"icon\"></span></p>\r\n"
+                           "<form><label for=\"q\"></label><input id=\"q\"></form>\r\n<ul>\r\n<li></li>\r\n<li>x</li>\r\n</ul>\r\n"
+                           "</body>\r\n</html>"));
+  main.DoOptimizeHTML();
+  const QString text = child->srcEdit->Text();
+  for (const QString &element : empties)
+    QVERIFY2(text.contains(element) == kept, qPrintable(element + QStringLiteral(" in\n") + text));
+}
+
+namespace {
+
+// A PHP template as it is found on real sites: code before the doctype, in a charset declaration, in the title,
+// in a script, between list items and table rows, in quoted and unquoted attribute values, among the attributes,
+// in text and in a comment.
+const char *const kPhpTemplate =
+    "<?php require __DIR__ . '/init.php'; $title = \"A ?> B\"; ?>\r\n"
+    "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"<?= $charset ?>\">\r\n"
+    "<title><?= htmlspecialchars($title) ?></title>\r\n"
+    "<script>var user = <?= json_encode($user) ?>; if (a < b) go();</script>\r\n"
+    "</head>\r\n<body>\r\n<ul class=\"menu\">\r\n"
+    "<?php foreach ($items as $item): ?>\r\n"
+    "<li data-x=\"<?= $item['x'] ?>\" class=\"item <?php if ($item['active']) echo 'active'; ?>\">"
+    "<a href=<?= $item['url'] ?>><?= $item['name'] ?></a></li>\r\n"
+    "<?php endforeach; ?>\r\n</ul>\r\n"
+    "<table><?php if ($rows > 0): ?><tr><td>1</td></tr><?php endif ?></table>\r\n"
+    "<input type=\"checkbox\" name=\"c\" <?php if ($c) echo 'checked'; ?>>\r\n"
+    "<p>Hallo <?= $name ?>! <B>fett</p>\r\n"
+    "<!-- <?php /* ?> im Kommentar */ ?> -->\r\n"
+    "</body>\r\n</html>";
+
+QStringList PhpBlocksOf(const QString &text) {
+  QStringList blocks;
+  static const QRegularExpression block(QStringLiteral("<\\?(php|=)(\"[^\"]*\"|/\\*.*?\\*/|[^\"/?]|/(?!\\*)|\\?(?!>))*\\?>"));
+  for (auto it = block.globalMatch(text); it.hasNext();)
+    blocks << it.next().captured(0);
+  return blocks;
+}
+
+}  // namespace
+
+void MainOptimizeTest::phpBlocksComeBackAsWritten_data() {
+  QTest::addColumn<QStringList>("config");
+  QTest::addColumn<bool>("fragment");
+  QTest::newRow("shipped settings") << QStringList() << false;
+  QTest::newRow("indented") << QStringList{"indent: yes"} << false;
+  QTest::newRow("XHTML") << QStringList{"output-xhtml: yes", "indent: yes"} << false;
+  QTest::newRow("XML") << QStringList{"output-xml: yes"} << false;
+  QTest::newRow("wrapped, quotes as entities") << QStringList{"wrap: 20", "quote-marks: yes", "uppercase-attributes: yes"}
+                                               << false;
+  QTest::newRow("selected list") << QStringList() << true;
+}
+
+void MainOptimizeTest::phpBlocksComeBackAsWritten() {
+  QFETCH(QStringList, config);
+  QFETCH(bool, fragment);
+  TformMain main;
+  if (!config.isEmpty()) {
+    QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", config));
+    main.LoadTidyConfiguration();
+    main.ReadTidyOutputMode();
+  }
+  const QString page = QString::fromUtf8(kPhpTemplate);
+  TformChild *child = NewDocument(main, page);
+  TCustomSrcEdit *view = child->srcEdit;
+  QString input = page;
+  if (fragment) {
+    view->SetCaretAndSelection(BufferCoord(6, 14), BufferCoord(1, 10), BufferCoord(6, 14));
+    input = view->SelText();
+    QVERIFY(input.startsWith(QStringLiteral("<ul")) && input.endsWith(QStringLiteral("</ul>")));
+  }
+  const QStringList blocks = PhpBlocksOf(input);
+  QCOMPARE(blocks.size(), fragment ? 6 : 15);
+  main.DoOptimizeHTML();
+  const QString text = view->Text();
+  QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
+  QCOMPARE(PhpBlocksOf(text), PhpBlocksOf(page));  // every block, once, in its order, as written
+  QVERIFY2(!text.contains(QStringLiteral("hvkeep")), qPrintable(text));
+  if (!fragment) {
+    QVERIFY2(text.contains(QStringLiteral("<meta charset=\"<?= $charset ?>\">")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("<b>fett</b>")), qPrintable(text));  // tidy did its work
+  }
+  // Upper-case or wrapped attribute names, the value stays.
+  static const QRegularExpression dataX(QStringLiteral("data-x=\\s*\"<\\?= \\$item\\['x'\\] \\?>\""),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QVERIFY2(dataX.match(text).hasMatch(), qPrintable(text));
+}
+
+void MainOptimizeTest::lostPhpBlockLeavesTheText() {
+  TformMain main;
+  // Hiding comments takes the PHP block inside the comment with it: the result is refused as a whole.
+  QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", {"hide-comments: yes"}));
+  main.LoadTidyConfiguration();
+  const QString page = QString::fromUtf8(kPhpTemplate);
+  TformChild *child = NewDocument(main, page);
+  main.DoOptimizeHTML();
+  QCOMPARE(child->srcEdit->Text(), page);
+  QCOMPARE(FMessages.size(), 1);
+  QVERIFY2(FMessages.first().contains(QStringLiteral("Zeile 18")), qPrintable(FMessages.first()));
+}
+
+void MainOptimizeTest::entitiesFollowTheDeclaredEncoding_data() {
+  QTest::addColumn<QString>("head");
+  QTest::addColumn<QString>("paragraph");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("no declaration") << "" << "&copy; 2024 M&uuml;ller &#8364;" << "&copy; 2024 M&uuml;ller &#8364;";
+  QTest::newRow("ASCII") << "<meta charset=\"us-ascii\">" << "&copy; 2024" << "&copy; 2024";
+  QTest::newRow("UTF-8") << "<meta charset=\"utf-8\">" << "&copy; 2024 &rarr;" << "© 2024 →";
+  QTest::newRow("Latin-1 holds it")
+      << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">" << "&copy; M&uuml;ller"
+      << "© Müller";
+  QTest::newRow("Latin-1 lacks the arrow")
+      << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">" << "&copy; &rarr;"
+      << "&copy; &rarr;";
+  QTest::newRow("Windows-1252 holds the euro") << "<meta charset=\"windows-1252\">" << "&euro; &copy;" << "€ ©";
+}
+
+void MainOptimizeTest::entitiesFollowTheDeclaredEncoding() {
+  QFETCH(QString, head);
+  QFETCH(QString, paragraph);
+  QFETCH(QString, expected);
+  TformMain main;
+  TformChild *child = NewDocument(main, QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n") + head +
+                                            QStringLiteral("\r\n<title>t</title>\r\n</head>\r\n<body>\r\n<p>") +
+                                            paragraph + QStringLiteral("</p>\r\n</body>\r\n</html>"));
+  main.DoOptimizeHTML();
+  const QString text = child->srcEdit->Text();
+  QVERIFY2(text.contains(QStringLiteral("<p>") + expected + QStringLiteral("</p>")), qPrintable(text));
+  if (!head.isEmpty())
+    QVERIFY2(text.contains(head), qPrintable(text));  // the declaration stays as written
 }
 
 void MainOptimizeTest::phpArgumentsAsAList() {
@@ -350,6 +523,92 @@ void MainOptimizeTest::csstidyTurnsTabsIntoBlanks() {
   QVERIFY2(text.contains(QStringLiteral("\r\n  color:red;")), qPrintable(text));
   QVERIFY(!text.contains(QLatin1Char('\t')));
   QVERIFY(text.contains(QStringLiteral("content:\"→\"")));
+}
+
+namespace {
+
+// A stylesheet as frameworks and themes write it today.
+const char *const kModernStylesheet =
+    "@charset \"UTF-8\";\r\n"
+    "@import url(\"fonts.css\") screen;\r\n"
+    ":root{--gap:1rem;--brand:#FF0000;--font-stack:-apple-system, BlinkMacSystemFont, \"Segoe UI\", Roboto}\r\n"
+    "body{font-family:-apple-system,BlinkMacSystemFont,\"Segoe UI\",Roboto,\"Helvetica Neue\",Arial,sans-serif;margin:0}\r\n"
+    ".plain{color:#FF0000;font-weight:bold;margin:0px 0px 0px 0px;}\r\n"
+    ".card{width:calc(100% - 2rem);padding:calc(var(--gap) * 2) calc(1rem + 2px)}\r\n"
+    ".grid{margin:calc((100% - 10px) / 3 + var(--gap));grid-template-columns:repeat(auto-fill,minmax(200px,1fr))}\r\n"
+    "@media (min-width: 576px) and (max-width: 767.98px){.container{max-width:540px}}\r\n"
+    "@media screen and (prefers-reduced-motion: reduce){.fade{transition:none}}\r\n"
+    ".nav :is(a, button):hover{color:var(--brand, #000)}\r\n"
+    ":where(ul, ol) li{list-style:none}\r\n"
+    "@supports (display: grid){.g{display:grid}}\r\n"
+    "@font-face{font-family:\"Inter\";src:url(\"inter.woff2\") format(\"woff2\")}\r\n"
+    "@keyframes spin{from{transform:rotate(0deg)}to{transform:rotate(360deg)}}\r\n"
+    ".hero{background:linear-gradient(to right, #fff 0%, #000 100%)}\r\n"
+    ".box{display:-webkit-box;-webkit-line-clamp:2}\r\n"
+    ".after{color:#00FF00}";
+
+}  // namespace
+
+void MainOptimizeTest::cssConstructsSurvive_data() {
+  QTest::addColumn<int>("compression");
+  QTest::addColumn<bool>("allTicked");
+  for (int compression = 0; compression <= 3; ++compression) {
+    QTest::addRow("template %d, every option", compression) << compression << true;
+    QTest::addRow("template %d, no option", compression) << compression << false;
+  }
+}
+
+void MainOptimizeTest::cssConstructsSurvive() {
+  QFETCH(int, compression);
+  QFETCH(bool, allTicked);
+  TformMain main;
+  main.FCSSOptimizeSwitches.fill(allTicked);
+  main.FCSSCompression = compression;
+  const QString sheet = QString::fromUtf8(kModernStylesheet);
+  TformChild *child = NewDocument(main, sheet);
+  main.actionCSSOptimize->trigger();
+  const QString text = child->GetActiveEditor()->Text();
+  QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
+  QVERIFY2(text != sheet, "csstidy did not run");
+  // Every statement csstidy cannot read comes back as it was written, in its place.
+  QStringList kept = sheet.split(QStringLiteral("\r\n"));
+  kept.removeAll(QStringLiteral(".plain{color:#FF0000;font-weight:bold;margin:0px 0px 0px 0px;}"));
+  kept.removeAll(QStringLiteral(".after{color:#00FF00}"));
+  int previous = -1;
+  for (const QString &statement : kept) {
+    const int at = int(text.indexOf(statement));
+    QVERIFY2(at > previous, qPrintable(statement + QStringLiteral("\nmissing or moved in\n") + text));
+    previous = at;
+  }
+  // The rules it can read it optimises, and they stay where they were.
+  QVERIFY2(text.contains(QStringLiteral("margin:0")) && !text.contains(QStringLiteral("0px 0px")), qPrintable(text));
+  if (allTicked)
+    QVERIFY2(text.contains(QStringLiteral("color:red")) && text.contains(QStringLiteral("font-weight:700")),
+             qPrintable(text));
+  QVERIFY(text.indexOf(QStringLiteral(".plain")) < text.indexOf(QStringLiteral(".card{")));
+  QVERIFY(text.indexOf(QStringLiteral("@media")) < text.indexOf(QStringLiteral(".after")));
+}
+
+void MainOptimizeTest::csstidyLosingARuleIsRefused() {
+  // A csstidy that drops the rule of .gone stands for a fault the guard does not know yet.
+  const QString bin = FDir->filePath("bin");
+  QVERIFY(QDir().mkpath(bin));
+  {
+    QFile stub(bin + "/csstidy");
+    QVERIFY(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\ngrep -v gone \"$1\"\n");
+    stub.close();
+    stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  FSavedPath = qgetenv("PATH");
+  qputenv("PATH", bin.toLocal8Bit() + ':' + FSavedPath);
+  TformMain main;
+  const QString sheet = QStringLiteral("a{color:red}\r\n.gone, .kept{margin:0}\r\nb{color:blue}");
+  TformChild *child = NewDocument(main, sheet);
+  main.DoOptimizeCSS();
+  QCOMPARE(child->GetActiveEditor()->Text(), sheet);
+  QCOMPARE(FMessages.size(), 1);
+  QVERIFY2(FMessages.first().contains(QStringLiteral("„.gone“")), qPrintable(FMessages.first()));
 }
 
 void MainOptimizeTest::optionDialogsCopyBackOnOkOnly() {

@@ -30,6 +30,8 @@ private Q_SLOTS:
   void outputTypeDecidesTheMarkup();
   void optionSetInCodeOverridesTheFile();
   void textStaysUtf8();
+  void emptyElementsGoOnlyOnRequest_data();
+  void emptyElementsGoOnlyOnRequest();
   void optionKinds_data();
   void optionKinds();
   void configLineSplit_data();
@@ -132,6 +134,27 @@ void TidyTest::textStaysUtf8() {
   QString output;
   QVERIFY(tidy.Execute(QStringLiteral("<p>Grüße → ok</p>"), &output));
   QVERIFY2(output.contains(QStringLiteral("Grüße → ok")), qPrintable(output));
+}
+
+void TidyTest::emptyElementsGoOnlyOnRequest_data() {
+  QTest::addColumn<QStringList>("config");
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("not configured") << QStringList() << true;
+  QTest::newRow("configured no") << QStringList{QStringLiteral("drop-empty-elements: no")} << true;
+  QTest::newRow("configured yes") << QStringList{QStringLiteral("drop-empty-elements: yes")} << false;
+}
+
+void TidyTest::emptyElementsGoOnlyOnRequest() {
+  QFETCH(QStringList, config);
+  QFETCH(bool, kept);
+  TTidy tidy;
+  tidy.SetConfigLines(config);
+  QCOMPARE(tidy.Option(QStringLiteral("drop-empty-elements")), kept ? QStringLiteral("no") : QStringLiteral("yes"));
+  tidy.SetOption(QStringLiteral("show-body-only"), QStringLiteral("yes"));
+  QString output;
+  QVERIFY(tidy.Execute(QStringLiteral("<p><i class=\"fa fa-home\"></i> Start <span class=\"badge\"></span></p>"), &output));
+  QCOMPARE(output.contains(QStringLiteral("<i class=\"fa fa-home\"></i>")), kept);
+  QCOMPARE(output.contains(QStringLiteral("<span class=\"badge\"></span>")), kept);
 }
 
 void TidyTest::optionKinds_data() {
