@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 #include <utility>
@@ -45,10 +46,14 @@ std::vector<TLanguageInfo> ReadLanguageInfos(const QString &folder) {
   return infos;
 }
 
-// Qt's own texts (file dialogs, standard buttons) in the program's language.
-// Like a language file, a language Qt has no translation for keeps the texts
-// loaded before.
+// Qt's own texts (file dialogs, standard buttons) in the program's language,
+// and the program's language as the default locale, so that numbers, dates and
+// the file types of Qt's dialogs read in it too. Like a language file, a
+// language Qt has no translation for keeps the texts loaded before.
 void LoadQtTranslation(const QString &language) {
+  const QLocale locale(language);
+  if (!language.isEmpty() && locale.language() != QLocale::C)
+    QLocale::setDefault(locale);
   static QPointer<QTranslator> installed;
   auto *translator = new QTranslator(QCoreApplication::instance());
   if (language.isEmpty() ||

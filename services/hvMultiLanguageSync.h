@@ -17,13 +17,15 @@ public:
   ~ThvMultiLanguageSync() override;
 
   // The program's instance: the first one made registers itself and loads Qt's
-  // own texts in its language; windows built later find it here.
+  // own texts and the default QLocale in its language; windows built later
+  // find it here.
   static ThvMultiLanguageSync *Instance();
 
   const QString &Language() const { return FLanguage; }
   // Loads IniFilesPath + Value + ".lng" when it exists (else the loaded texts
   // stay) and translates every translator owned by this object's owner. The
-  // program's instance also switches Qt's own texts (qtbase_<Value>).
+  // program's instance also switches Qt's own texts (qtbase_<Value>) and the
+  // default QLocale.
   void SetLanguage(const QString &value);
 
   const QString &DefaultLanguage() const { return FDefaultLanguage; }

@@ -3,6 +3,7 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/ui/MessageBox.h"
+#include "services/hvMultiLanguageSync.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "webtools/uCheckList.h"
@@ -235,6 +236,7 @@ void TformMain::RunHtmlCheck(TMainDocument *document) {
   listViewHTML->setUpdatesEnabled(false);
   listViewHTML->clear();
   tidyHtml->SetOutputMode(TTidyOutputMode(FTidyOutputMode));
+  tidyHtml->SetMessageLanguage(multiLanguageSync->Language());
   tidyHtml->Execute(child->srcEdit->Lines()->Text());
   AddCheckRow(listViewHTML, {QStringLiteral("0"), GetString(QStringLiteral("HtmlCheck_OverviewTitle"), QStringLiteral("Zusammenfassung")),
                              FormatCheckText(GetString(QStringLiteral("HtmlCheck_Overview"), QStringLiteral("Fehler: %d  Warnungen: %d")),
@@ -253,12 +255,11 @@ void TformMain::tidyHtmlReport(int level, int line, int column, const QString &m
   }
   if (message.trimmed().isEmpty() || level < 0 || level > 6)
     return;
-  static const char *const keys[] = {"HtmlCheck_Info", nullptr, nullptr, "HtmlCheck_Access",
+  static const char *const keys[] = {"HtmlCheck_Info", "HtmlCheck_Warning", nullptr, "HtmlCheck_Access",
                                      "HtmlCheck_Error", "HtmlCheck_ErrorDoc", "HtmlCheck_Fatal"};
-  static const char *const defaults[] = {"Info", "Warning", nullptr, "Access", "Error", "Faulty document",
-                                         "Fatal error"};
-  const QString kind = level == 1 ? GetString(QStringLiteral("HtmlCheck_Warning"), QStringLiteral("Warning"))
-                                  : GetString(QLatin1String(keys[level]), QLatin1String(defaults[level]));
+  static const char *const defaults[] = {"Info", "Warnung", nullptr, "Zugänglichkeit", "Fehler",
+                                         "Fehlerhaftes Dokument", "Schwerer Fehler"};
+  const QString kind = GetString(QLatin1String(keys[level]), QString::fromUtf8(defaults[level]));
   AddCheckRow(listViewHTML, {QString::number(line), kind, message});
 }
 

@@ -2,11 +2,16 @@
 #include "webtools/uTidy.h"
 
 #include "platform/text/ProgramFiles.h"
+#include "webtools/uTidyMessages.h"
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -22,8 +27,55 @@ TidyDoc Doc(const TidyDocPtr &doc) { return doc.get(); }
 // What a run collects through libtidy's message callback.
 struct TRunState {
   const TTidy::TReportEvent *report = nullptr;
+  bool german = true;
   QString summary;
 };
+
+// One argument of a message as libtidy would write it, by the argument's own conversion ("%s", "%u", "%04X").
+QString ArgumentText(TidyMessage message, TidyMessageArgument *argument) {
+  // libtidy's text may run on past the conversion: keep "%", flags, width, length and the one conversion letter.
+  std::string format;
+  if (const char *given = tidyGetArgFormat(message, argument); given && *given == '%') {
+    format = "%";
+    for (const char *c = given + 1; *c && format.size() < 16; ++c) {
+      format += *c;
+      if (std::isalpha(static_cast<unsigned char>(*c)) && !std::strchr("hlLqjzt", *c))
+        break;
+    }
+  }
+  char text[64] = {};
+  switch (tidyGetArgType(message, argument)) {
+  case tidyFormatType_STRING: {
+    const char *value = tidyGetArgValueString(message, argument);
+    return QString::fromUtf8(value ? value : "");
+  }
+  case tidyFormatType_INT:
+    std::snprintf(text, sizeof text, format.c_str(), tidyGetArgValueInt(message, argument));
+    break;
+  case tidyFormatType_UINT:
+    std::snprintf(text, sizeof text, format.c_str(), tidyGetArgValueUInt(message, argument));
+    break;
+  case tidyFormatType_DOUBLE:
+    std::snprintf(text, sizeof text, format.c_str(), tidyGetArgValueDouble(message, argument));
+    break;
+  default:
+    break;
+  }
+  return QString::fromUtf8(text);
+}
+
+// The message in German when our table knows its key, else libtidy's own (English) text.
+QString MessageText(TidyMessage message, bool inGerman) {
+  const char *german = inGerman ? TidyGermanMessageFormat(tidyGetMessageKey(message)) : nullptr;
+  if (!german)
+    return QString::fromUtf8(tidyGetMessage(message));
+  QStringList arguments;
+  for (TidyIterator it = tidyGetMessageArguments(message); it;) {
+    TidyMessageArgument argument = tidyGetNextMessageArgument(message, &it);
+    arguments << ArgumentText(message, &argument);
+  }
+  return FillTidyMessageFormat(QString::fromUtf8(german), arguments);
+}
 
 Bool TIDY_CALL MessageCallback(TidyMessage message) {
   auto *state = static_cast<TRunState *>(tidyGetAppData(tidyGetMessageDoc(message)));
@@ -36,7 +88,7 @@ Bool TIDY_CALL MessageCallback(TidyMessage message) {
       state->summary += QLatin1Char('\n');
   } else if (state->report && *state->report) {
     (*state->report)(int(level) - int(TidyInfo), tidyGetMessageLine(message), tidyGetMessageColumn(message),
-                     QString::fromUtf8(tidyGetMessage(message)));
+                     MessageText(message, state->german));
   }
   return no;  // nothing goes to libtidy's own error output
 }
@@ -126,6 +178,7 @@ bool TTidy::Execute(const QString &input, QString *output) {
   FErrorSummary.clear();
   TRunState state;
   state.report = &OnReport;
+  state.german = FMessageLanguage == QLatin1String("de");
   const TidyDocPtr docPtr = NewDoc();
   const TidyDoc doc = Doc(docPtr);
   tidySetAppData(doc, &state);

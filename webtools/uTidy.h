@@ -28,6 +28,8 @@ public:
   // The value a run would use: set in code, else from the file, else libtidy's default.
   QString Option(const QString &name) const;
   void SetOutputMode(TTidyOutputMode mode) { FOutputMode = mode; }
+  // The language of the messages: "de" (the default) gives German texts where we have them, any other libtidy's own.
+  void SetMessageLanguage(const QString &language) { FMessageLanguage = language; }
   TTidyOutputMode OutputMode() const { return FOutputMode; }
 
   // Parses, cleans and repairs, runs the diagnostics and produces the output (UTF-8 in, UTF-8 out).
@@ -48,6 +50,7 @@ private:
   QList<QPair<QString, QString>> FConfig;
   QList<QPair<QString, QString>> FOverrides;
   TTidyOutputMode FOutputMode = tomAuto;
+  QString FMessageLanguage = QStringLiteral("de");
   int FErrorCount = 0;
   int FWarningCount = 0;
   QString FErrorSummary;

@@ -52,7 +52,7 @@ THexEditor::~THexEditor() = default;
 void THexEditor::LoadFromFile(const QString &path) {
   const QByteArray local = QFile::encodeName(path);
   const auto fail = [&](int error) {
-    throw EPluginError(QStringLiteral("Cannot open %1.\r\n(%2.)").arg(path, SystemError(error)));
+    throw EPluginError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden.\r\n(%2.)").arg(path, SystemError(error)));
   };
   // Others may read and write the file meanwhile; no memory map, so a file cut short cannot crash the view.
   const int handle = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
@@ -146,7 +146,7 @@ QString THexEditor::HexText() {
   const qint64 first = FAnchor < 0 ? FCursor : SelStart();
   const qint64 last = FAnchor < 0 ? FCursor : SelEnd();
   if (last - first + 1 > kMaxCopyBytes)
-    throw EPluginError(QStringLiteral("The selection is too large to copy."));
+    throw EPluginError(QStringLiteral("Die Auswahl ist zu groß zum Kopieren."));
   QString text;
   text.reserve((last - first + 1) * 3);
   for (qint64 position = first; position <= last; ++position) {

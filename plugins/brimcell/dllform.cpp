@@ -16,11 +16,11 @@ namespace brimcell {
 
 QStringList OpenFilters() {
   static const char kFilter[] =
-      "Compatible files|*.txt;*.hvp;*.html;*.htm;*.xhtml;*.shtml;*.tpl;*.php;*.php3;*.php4;*.phtml;*.inc;*.css;*.js;"
-      "*.sql;*.xml;*.xsl;*.xslt;*.ini;*.cfg;|All files|*.*|Project-files|*.hvp|Text|*.txt|"
+      "Kompatible Dateien|*.txt;*.hvp;*.html;*.htm;*.xhtml;*.shtml;*.tpl;*.php;*.php3;*.php4;*.phtml;*.inc;*.css;*.js;"
+      "*.sql;*.xml;*.xsl;*.xslt;*.ini;*.cfg;|Alle Dateien|*.*|Projekt-Dateien|*.hvp|Text|*.txt|"
       "HTML|*.html;*.htm;*.xhtml;*.shtml;*.tpl;|PHP|*.php;*.php3;*.php4;*.phtml;*.inc;|CSS|*.css;|"
       "Javascript|*.js;|SQL|*.sql;|XML|*.xml;*.xsl;*.xslt;|INI|*.ini;*.cfg;|"
-      "Image-files|*.gif;*.jpg;*.jpeg;*.bmp;*.png";
+      "Bild-Dateien|*.gif;*.jpg;*.jpeg;*.bmp;*.png";
   const QStringList parts = QString::fromLatin1(kFilter).split(u'|');
   QStringList filters;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
@@ -34,12 +34,13 @@ QStringList OpenFilters() {
 
 TForm1::TForm1(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("brimcell"));
+  // The caption is the name the program lists the plug-in under.
+  setWindowTitle(QStringLiteral("Hex-Betrachter"));
   barHex = new QToolBar(this);
   barHex->setObjectName(QStringLiteral("barHex"));
-  barHexOpen = barHex->addAction(QIcon::fromTheme(QStringLiteral("document-open")), QStringLiteral("Open file"));
+  barHexOpen = barHex->addAction(QIcon::fromTheme(QStringLiteral("document-open")), QStringLiteral("Datei öffnen"));
   barHexOpen->setObjectName(QStringLiteral("barHexOpen"));
-  barHexOpen->setToolTip(QStringLiteral("Open file"));
+  barHexOpen->setToolTip(QStringLiteral("Datei öffnen"));
   connect(barHexOpen, &QAction::triggered, this, [this] { GuardHandler(this, [this] { barHexOpenClick(); }); });
   hexEditor = new THexEditor(this);
   hexEditor->setObjectName(QStringLiteral("hexEditor"));

@@ -17,9 +17,9 @@ void AddOkCancelButtons(QDialog *dialog, QPushButton *&button1, QPushButton *&bu
   button1->setObjectName(QStringLiteral("Button1"));
   button1->setToolTip(QStringLiteral("OK"));
   button1->setDefault(true);
-  button2 = new QPushButton(QStringLiteral("&Cancel"), dialog);
+  button2 = new QPushButton(QStringLiteral("&Abbrechen"), dialog);
   button2->setObjectName(QStringLiteral("Button2"));
-  button2->setToolTip(QStringLiteral("Cancel"));
+  button2->setToolTip(QStringLiteral("Abbrechen"));
   QObject::connect(button1, &QPushButton::clicked, dialog, [dialog, ok] { GuardHandler(dialog, ok); });
   QObject::connect(button2, &QPushButton::clicked, dialog,
                    [dialog] { GuardHandler(dialog, [dialog] { CancelPluginDialog(dialog); }); });

@@ -46,7 +46,7 @@ template <typename THandler> void GuardHandler(QWidget *dialog, THandler handler
   } catch (const std::exception &error) {
     ShowPluginError(dialog, QString::fromStdString(error.what()));
   } catch (...) {
-    ShowPluginError(dialog, QStringLiteral("Unknown error."));
+    ShowPluginError(dialog, QStringLiteral("Unbekannter Fehler."));
   }
 }
 

@@ -12,7 +12,7 @@ namespace ostrevin {
 namespace {
 
 QCheckBox *Box(QWidget *parent, const char *name, const char *caption) {
-  auto *box = new QCheckBox(QString::fromLatin1(caption), parent);
+  auto *box = new QCheckBox(QString::fromUtf8(caption), parent);
   box->setObjectName(QLatin1String(name));
   box->setToolTip(box->text());
   box->setChecked(true);
@@ -23,13 +23,14 @@ QCheckBox *Box(QWidget *parent, const char *name, const char *caption) {
 
 TForm1::TForm1(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("ostrevin"));
-  GroupBox1 = new QGroupBox(QStringLiteral("Create a file-overview and inserts that as a comment"), this);
+  // The caption is the name the program lists the plug-in under.
+  setWindowTitle(QStringLiteral("PHP-Übersicht"));
+  GroupBox1 = new QGroupBox(QStringLiteral("Erstellt eine Datei-Übersicht und fügt sie als Kommentar ein"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  CheckBox1 = Box(GroupBox1, "CheckBox1", "Classes");
+  CheckBox1 = Box(GroupBox1, "CheckBox1", "Klassen");
   CheckBox2 = Box(GroupBox1, "CheckBox2", "Interfaces");
-  CheckBox3 = Box(GroupBox1, "CheckBox3", "Functions without class");
-  CheckBox4 = Box(GroupBox1, "CheckBox4", "Includes");
+  CheckBox3 = Box(GroupBox1, "CheckBox3", "Funktionen ohne Klasse");
+  CheckBox4 = Box(GroupBox1, "CheckBox4", "Include-Dateien");
   auto *boxes = new QVBoxLayout(GroupBox1);
   for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
     boxes->addWidget(box);

@@ -21,9 +21,10 @@ template <typename T> T *Named(QWidget *parent, const char *name) {
   return control;
 }
 
-QComboBox *List(QWidget *parent, const char *name, const QStringList &items, int index) {
+QComboBox *List(QWidget *parent, const char *name, std::initializer_list<const char *> items, int index) {
   QComboBox *box = Named<QComboBox>(parent, name);
-  box->addItems(items);
+  for (const char *item : items)
+    box->addItem(QString::fromUtf8(item));
   box->setCurrentIndex(index);
   return box;
 }
@@ -32,9 +33,10 @@ QComboBox *List(QWidget *parent, const char *name, const QStringList &items, int
 
 TForm1::TForm1(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("pallomere"));
+  // The caption is the name the program lists the plug-in under.
+  setWindowTitle(QStringLiteral("Meta-Tags"));
   GroupBox1 = Named<QGroupBox>(this, "GroupBox1");
-  GroupBox1->setTitle(QStringLiteral("Generate meta-tags"));
+  GroupBox1->setTitle(QStringLiteral("Meta-Tags erzeugen"));
   LabeledEdit3 = Named<QLineEdit>(GroupBox1, "LabeledEdit3");
   LabeledEdit2 = Named<QLineEdit>(GroupBox1, "LabeledEdit2");
   LabeledEdit1 = Named<QLineEdit>(GroupBox1, "LabeledEdit1");
@@ -42,29 +44,33 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent) {
   LabeledEdit4 = Named<QLineEdit>(GroupBox1, "LabeledEdit4");
   LabeledEdit6 = Named<QLineEdit>(GroupBox1, "LabeledEdit6");
   LabeledEdit6->setText(QStringLiteral("ISO-8859-1"));
-  ComboBox1 = List(GroupBox1, "ComboBox1", {"English", "French", "German"}, 2);
+  ComboBox1 = List(GroupBox1, "ComboBox1", {"Englisch", "Französisch", "Deutsch"}, 2);
   ComboBox2 = List(GroupBox1, "ComboBox2",
-                   {"(no selection)", "Australia", "Canada", "Germany", "Greatbritain", "Swiss"}, -1);
-  ComboBox3 = List(GroupBox1, "ComboBox3", {"Standard", "No caching"}, 0);
+                   {"(keine Auswahl)", "Australien", "Kanada", "Deutschland", "Großbritannien", "Schweiz"}, -1);
+  ComboBox3 = List(GroupBox1, "ComboBox3", {"Standard", "Kein Caching"}, 0);
   ComboBox4 = List(GroupBox1, "ComboBox4",
-                   {"Index sites, follow links", "Index sites, do not follow links", "Do not index, follow links",
-                    "Do not index, do not follow links"},
+                   {"Seiten indizieren, Links folgen", "Seiten indizieren, Links nicht folgen",
+                    "Nicht indizieren, Links folgen", "Nicht indizieren, Links nicht folgen"},
                    0);
   ComboBox5 = List(GroupBox1, "ComboBox5",
-                   {"2 days", "5 days", "7 days", "10 days", "14 days", "21 days", "30 days", "no"}, 0);
+                   {"2 Tage", "5 Tage", "7 Tage", "10 Tage", "14 Tage", "21 Tage", "30 Tage", "nein"}, 0);
+  // The page's meta tag names the time in the words robots read, whatever the list shows.
+  const char *const revisitValues[] = {"2 days", "5 days", "7 days", "10 days", "14 days", "21 days", "30 days", "no"};
+  for (int i = 0; i < ComboBox5->count(); ++i)
+    ComboBox5->setItemData(i, QString::fromLatin1(revisitValues[i]));
   checkBoxGenerator = Named<QCheckBox>(GroupBox1, "checkBoxGenerator");
-  checkBoxGenerator->setText(QStringLiteral("Morvanti as generator in metatag"));
+  checkBoxGenerator->setText(QStringLiteral("Morvanti als Generator im Meta-Tag"));
   checkBoxGenerator->setToolTip(checkBoxGenerator->text());
   checkBoxGenerator->setChecked(true);
 
   auto *fields = new QFormLayout(GroupBox1);
   const std::pair<const char *, QWidget *> rows[] = {
-      {"Author:", LabeledEdit3},        {"Publisher:", LabeledEdit2},       {"Copyright:", LabeledEdit1},
-      {"Keywords:", LabeledEdit5},      {"Description:", LabeledEdit4},     {"Encoding:", LabeledEdit6},
-      {"Language:", ComboBox1},         {"Country (optional):", ComboBox2}, {"Cache behaviour:", ComboBox3},
-      {"Options for indexing:", ComboBox4}, {"Revisitation time:", ComboBox5}};
+      {"Autor:", LabeledEdit3},           {"Herausgeber:", LabeledEdit2},      {"Copyright:", LabeledEdit1},
+      {"Schlüsselwörter:", LabeledEdit5}, {"Beschreibung:", LabeledEdit4},     {"Kodierung:", LabeledEdit6},
+      {"Sprache:", ComboBox1},            {"Land (optional):", ComboBox2},     {"Cache-Verhalten:", ComboBox3},
+      {"Indizierung:", ComboBox4},        {"Wiederbesuchen nach:", ComboBox5}};
   for (const auto &[caption, control] : rows)
-    fields->addRow(QString::fromLatin1(caption), control);
+    fields->addRow(QString::fromUtf8(caption), control);
   fields->addRow(checkBoxGenerator);
 
   auto *layout = new QVBoxLayout(this);
@@ -85,7 +91,7 @@ TMetaTagData TForm1::Data() const {
   data.Country = ComboBox2->currentIndex();
   data.NoCaching = ComboBox3->currentIndex() == 1;
   data.Indexing = ComboBox4->currentIndex();
-  data.Revisit = ComboBox5->currentText();
+  data.Revisit = ComboBox5->currentData().toString();
   data.Generator = checkBoxGenerator->isChecked();
   return data;
 }

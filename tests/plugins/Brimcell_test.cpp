@@ -69,6 +69,7 @@ private Q_SLOTS:
   void charactersShownAsWindows1252();
   void evenColumnsAreGreen();
   void filterInQtForm();
+  void captionsAreGerman();
 
 private:
   std::unique_ptr<QTemporaryDir> FDir;
@@ -87,15 +88,15 @@ void BrimcellTest::secondFileReplacesTheCaptionsFilePart() {
   // Creating the dialog empties the result: a viewer hands nothing back.
   QCOMPARE(PluginResultText, QString());
   QCOMPARE(PluginResultType, 0);
-  QCOMPARE(form.windowTitle(), QStringLiteral("brimcell"));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Hex-Betrachter"));
   QTimer::singleShot(0, &form, [&form, first] {
     form.dlgOpen->selectFile(first);
     QMetaObject::invokeMethod(form.dlgOpen, "accept");
   });
   form.barHexOpen->trigger();
-  QCOMPARE(form.windowTitle(), QStringLiteral("brimcell - [first.txt]"));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Hex-Betrachter - [first.txt]"));
   form.OpenFile(second);
-  QCOMPARE(form.windowTitle(), QStringLiteral("brimcell - [second.bin]"));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Hex-Betrachter - [second.bin]"));
   QCOMPARE(form.barStatus->currentMessage(), second);
   QCOMPARE(form.hexEditor->DataSize(), 40);
   uchar byte = 0;
@@ -108,7 +109,7 @@ void BrimcellTest::openDialogCancelChangesNothing() {
   QCOMPARE(form.dlgOpen->directory().absolutePath(), QStringLiteral("/"));
   QTimer::singleShot(0, &form, [&form] { form.dlgOpen->reject(); });
   form.barHexOpen->trigger();
-  QCOMPARE(form.windowTitle(), QStringLiteral("brimcell"));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Hex-Betrachter"));
   QCOMPARE(form.hexEditor->FileName(), QString());
 }
 
@@ -129,8 +130,8 @@ void BrimcellTest::failedOpenReportsAndKeepsTheView() {
   form.OpenFile(kept);
   const QString bad = FDir->filePath(path);
   const QString shown = ErrorShownBy(form, [&form, bad] { form.OpenFile(bad); });
-  QCOMPARE(shown, QStringLiteral("Cannot open %1.\r\n(%2.)").arg(bad, QString::fromLocal8Bit(std::strerror(error))));
-  QCOMPARE(form.windowTitle(), QStringLiteral("brimcell - [kept.bin]"));
+  QCOMPARE(shown, QStringLiteral("Die Datei %1 kann nicht geöffnet werden.\r\n(%2.)").arg(bad, QString::fromLocal8Bit(std::strerror(error))));
+  QCOMPARE(form.windowTitle(), QStringLiteral("Hex-Betrachter - [kept.bin]"));
   QCOMPARE(form.barStatus->currentMessage(), kept);
   QCOMPARE(form.hexEditor->FileName(), kept);
   QCOMPARE(form.hexEditor->DataSize(), 4);
@@ -298,9 +299,20 @@ void BrimcellTest::evenColumnsAreGreen() {
 void BrimcellTest::filterInQtForm() {
   const QStringList filters = OpenFilters();
   QCOMPARE(filters.size(), 12);
-  QCOMPARE(filters[1], QStringLiteral("All files (*)"));
+  QCOMPARE(filters[0].section(u' ', 0, 1), QStringLiteral("Kompatible Dateien"));
+  QCOMPARE(filters[1], QStringLiteral("Alle Dateien (*)"));
+  QCOMPARE(filters[2], QStringLiteral("Projekt-Dateien (*.hvp)"));
   QCOMPARE(filters[4], QStringLiteral("HTML (*.html *.htm *.xhtml *.shtml *.tpl)"));
-  QCOMPARE(filters.last(), QStringLiteral("Image-files (*.gif *.jpg *.jpeg *.bmp *.png)"));
+  QCOMPARE(filters.last(), QStringLiteral("Bild-Dateien (*.gif *.jpg *.jpeg *.bmp *.png)"));
+}
+
+void BrimcellTest::captionsAreGerman() {
+  TForm1 form;
+  // The caption is the name the program lists the viewer under, not the library's file name.
+  QCOMPARE(form.windowTitle(), QStringLiteral("Hex-Betrachter"));
+  QCOMPARE(form.barHexOpen->text(), QStringLiteral("Datei öffnen"));
+  QCOMPARE(form.barHexOpen->toolTip(), QStringLiteral("Datei öffnen"));
+  QCOMPARE(form.dlgOpen->nameFilters().value(1), QStringLiteral("Alle Dateien (*)"));
 }
 
 QTEST_MAIN(BrimcellTest)

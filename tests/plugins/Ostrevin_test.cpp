@@ -52,6 +52,7 @@ private Q_SLOTS:
   void charIndexToColLine();
   void linesSplitAsAStringListDoes_data();
   void linesSplitAsAStringListDoes();
+  void captionsAreGerman();
 };
 
 void OstrevinTest::fixtureOverview_data() {
@@ -133,6 +134,23 @@ void OstrevinTest::linesSplitAsAStringListDoes() {
   QFETCH(QString, text);
   QFETCH(QStringList, lines);
   QCOMPARE(SplitLines(text), lines);
+}
+
+void OstrevinTest::captionsAreGerman() {
+  TForm1 form;
+  // The caption is the name the program lists the overview under, not the library's file name.
+  QCOMPARE(form.windowTitle(), QStringLiteral("PHP-Übersicht"));
+  QCOMPARE(form.GroupBox1->title(), QStringLiteral("Erstellt eine Datei-Übersicht und fügt sie als Kommentar ein"));
+  const QStringList boxes{QStringLiteral("Klassen"), QStringLiteral("Interfaces"), QStringLiteral("Funktionen ohne Klasse"),
+                          QStringLiteral("Include-Dateien")};
+  const QList<QCheckBox *> controls{form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4};
+  for (int i = 0; i < controls.size(); ++i) {
+    QCOMPARE(controls[i]->text(), boxes[i]);
+    QCOMPARE(controls[i]->toolTip(), boxes[i]);
+  }
+  QCOMPARE(form.Button1->text(), QStringLiteral("&OK"));
+  QCOMPARE(form.Button2->text(), QStringLiteral("&Abbrechen"));
+  QCOMPARE(form.Button2->toolTip(), QStringLiteral("Abbrechen"));
 }
 
 QTEST_MAIN(OstrevinTest)

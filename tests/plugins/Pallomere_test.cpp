@@ -4,6 +4,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -33,6 +36,7 @@ private Q_SLOTS:
   void cancelReturnsNothing();
   void attributeValuesEscaped_data();
   void attributeValuesEscaped();
+  void captionsAreGerman();
 };
 
 void PallomereTest::okBuildsTheBlock_data() {
@@ -131,6 +135,38 @@ void PallomereTest::attributeValuesEscaped() {
   QFETCH(QString, text);
   QFETCH(QString, expected);
   QCOMPARE(EscapeAttributeValue(text), expected);
+}
+
+void PallomereTest::captionsAreGerman() {
+  TForm1 form;
+  // The caption is the name the program lists the generator under, not the library's file name.
+  QCOMPARE(form.windowTitle(), QStringLiteral("Meta-Tags"));
+  QCOMPARE(form.GroupBox1->title(), QStringLiteral("Meta-Tags erzeugen"));
+  auto *fields = qobject_cast<QFormLayout *>(form.GroupBox1->layout());
+  QVERIFY(fields);
+  const auto label = [fields](QWidget *field) {
+    auto *text = qobject_cast<QLabel *>(fields->labelForField(field));
+    return text ? text->text() : QString();
+  };
+  QCOMPARE(label(form.LabeledEdit3), QStringLiteral("Autor:"));
+  QCOMPARE(label(form.LabeledEdit2), QStringLiteral("Herausgeber:"));
+  QCOMPARE(label(form.LabeledEdit5), QStringLiteral("Schlüsselwörter:"));
+  QCOMPARE(label(form.LabeledEdit4), QStringLiteral("Beschreibung:"));
+  QCOMPARE(label(form.LabeledEdit6), QStringLiteral("Kodierung:"));
+  QCOMPARE(label(form.ComboBox1), QStringLiteral("Sprache:"));
+  QCOMPARE(label(form.ComboBox2), QStringLiteral("Land (optional):"));
+  QCOMPARE(label(form.ComboBox3), QStringLiteral("Cache-Verhalten:"));
+  QCOMPARE(label(form.ComboBox4), QStringLiteral("Indizierung:"));
+  QCOMPARE(label(form.ComboBox5), QStringLiteral("Wiederbesuchen nach:"));
+  QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Deutsch"));
+  QCOMPARE(form.ComboBox2->itemText(0), QStringLiteral("(keine Auswahl)"));
+  QCOMPARE(form.ComboBox2->itemText(4), QStringLiteral("Großbritannien"));
+  QCOMPARE(form.ComboBox3->itemText(1), QStringLiteral("Kein Caching"));
+  QCOMPARE(form.ComboBox4->currentText(), QStringLiteral("Seiten indizieren, Links folgen"));
+  QCOMPARE(form.ComboBox5->currentText(), QStringLiteral("2 Tage"));
+  QCOMPARE(form.ComboBox5->itemText(7), QStringLiteral("nein"));
+  QCOMPARE(form.checkBoxGenerator->text(), QStringLiteral("Morvanti als Generator im Meta-Tag"));
+  QCOMPARE(form.Button2->text(), QStringLiteral("&Abbrechen"));
 }
 
 QTEST_MAIN(PallomereTest)

@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -120,6 +122,8 @@ private Q_SLOTS:
 
 private:
   void WriteLng(const QString &name, const QStringList &lines);
+  // The type Qt's file dialogs show for a text file.
+  QString FileTypeInFileViews();
   QTemporaryDir FDir;
   QString FFolder;
 };
@@ -335,10 +339,14 @@ void MultiLanguageTest::languageChosenAtStart_data() {
   QTest::addColumn<QString>("language");
   QTest::addColumn<QString>("loadedId");
   QTest::addColumn<QString>("qtCancel");  // Qt's own cancel button
-  QTest::newRow("nothing stored") << "" << "de" << "" << "Abbrechen";
-  QTest::newRow("German") << "de" << "de" << "" << "Abbrechen";
-  QTest::newRow("English") << "en" << "en" << "en" << "Cancel";
-  QTest::newRow("no such file") << "xx" << "xx" << "" << "Abbrechen";
+  QTest::addColumn<int>("locale");        // the default QLocale's language
+  QTest::addColumn<QString>("textType");  // a text file's type in Qt's file views
+  const int german = QLocale::German, english = QLocale::English;
+  QTest::newRow("nothing stored") << "" << "de" << "" << "Abbrechen" << german << "Einfaches Textdokument";
+  QTest::newRow("German") << "de" << "de" << "" << "Abbrechen" << german << "Einfaches Textdokument";
+  QTest::newRow("English") << "en" << "en" << "en" << "Cancel" << english << "plain text document";
+  // No translation and no locale for the language: Qt keeps what it had.
+  QTest::newRow("no such file") << "xx" << "xx" << "" << "Abbrechen" << german << "Einfaches Textdokument";
 }
 
 void MultiLanguageTest::languageChosenAtStart() {
@@ -346,6 +354,8 @@ void MultiLanguageTest::languageChosenAtStart() {
   QFETCH(QString, language);
   QFETCH(QString, loadedId);
   QFETCH(QString, qtCancel);
+  QFETCH(int, locale);
+  QFETCH(QString, textType);
   SetProgramDir(QStringLiteral(HV_TEST_SOURCE_DIR "/"));
   TMemIniFile settings;
   if (!stored.isEmpty())
@@ -358,10 +368,30 @@ void MultiLanguageTest::languageChosenAtStart() {
            loadedId);
   QDialogButtonBox buttons(QDialogButtonBox::Cancel);
   QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), qtCancel);
+  QCOMPARE(int(QLocale().language()), locale);
+  QCOMPARE(FileTypeInFileViews(), textType);
   // Switching back follows too.
   main.multiLanguageSync->SetLanguage(QStringLiteral("de"));
   QDialogButtonBox german(QDialogButtonBox::Cancel);
   QCOMPARE(german.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+  QCOMPARE(QLocale().language(), QLocale::German);
+  QCOMPARE(FileTypeInFileViews(), QStringLiteral("Einfaches Textdokument"));
+  QFileSystemModel model;
+  QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Typ"));
+}
+
+QString MultiLanguageTest::FileTypeInFileViews() {
+  const QString path = FFolder + QStringLiteral("note.txt");
+  if (!QFileInfo::exists(path) && !WriteProgramLines(path, {"text"}))
+    return QStringLiteral("<not written>");
+  QFileSystemModel model;
+  model.setRootPath(FFolder);
+  QString type;
+  const bool shown = QTest::qWaitFor([&] {
+    type = model.type(model.index(path));
+    return !type.isEmpty();
+  });
+  return shown ? type : QStringLiteral("<no type>");
 }
 
 QTEST_MAIN(MultiLanguageTest)

@@ -117,7 +117,7 @@ void MainCheckTest::htmlCheckListsMessagesWithTheirLines() {
   QCOMPARE(summary->text(1), QStringLiteral("Zusammenfassung"));
   QCOMPARE(summary->text(2), QStringLiteral("Fehler: 0  Warnungen: 1"));
   QTreeWidgetItem *warning = main.listViewHTML->topLevelItem(1);
-  QCOMPARE(warning->text(1), QStringLiteral("Warning"));
+  QCOMPARE(warning->text(1), QStringLiteral("Warnung"));
   QVERIFY(!warning->text(2).isEmpty());
   QVERIFY(main.buttonCheckHTMLReport->isEnabled());
 

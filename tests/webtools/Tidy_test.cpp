@@ -1,5 +1,6 @@
 // Tests of the tidy component: configuration lines, message levels and counts, output types and option kinds.
 #include "webtools/uTidy.h"
+#include "webtools/uTidyMessages.h"
 
 #include <QtTest>
 
@@ -36,6 +37,10 @@ private Q_SLOTS:
   void optionKinds();
   void configLineSplit_data();
   void configLineSplit();
+  void messagesAreGerman_data();
+  void messagesAreGerman();
+  void messageFormatFilledInOrder_data();
+  void messageFormatFilledInOrder();
 };
 
 void TidyTest::cleanPageHasNoMessages() {
@@ -193,6 +198,82 @@ void TidyTest::configLineSplit() {
   const auto split = SplitTidyConfigLine(line);
   QCOMPARE(split.first, name);
   QCOMPARE(split.second, value);
+}
+
+
+void TidyTest::messagesAreGerman_data() {
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("expected");
+  const auto body = [](const char *markup) {
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><title>t</title></head><body>\n") + QString::fromUtf8(markup) +
+           QStringLiteral("\n</body></html>\n");
+  };
+  QTest::newRow("MISSING_DOCTYPE") << "<html><head><title>t</title></head><body><p>x</p></body></html>"
+                                   << "Fehlende <!DOCTYPE>-Deklaration";
+  QTest::newRow("MISSING_TITLE_ELEMENT") << "<!DOCTYPE html><html><head></head><body><p>x</p></body></html>"
+                                         << "Fehlendes 'title'-Element eingefügt";
+  QTest::newRow("MISSING_STARTTAG") << body("<table><td>x</td></table>") << "Fehlendes <tr>";
+  QTest::newRow("INSERTING_TAG") << body("<p><a href=\"x\">x</p>") << "Implizites <p> eingefügt";
+  QTest::newRow("DISCARDING_UNEXPECTED") << body("<p>x</b></p>") << "Unerwartetes </b> verworfen";
+  QTest::newRow("TRIM_EMPTY_ELEMENT") << body("<p></p><p>x</p>") << "Leeres <p> entfernt";
+  QTest::newRow("MISSING_ENDTAG_FOR") << body("<p><a href=\"x\">x</p>") << "Fehlendes </a>";
+  QTest::newRow("MISSING_ENDTAG_BEFORE") << body("<div><span>x</div>") << "Fehlendes </span> vor </div>";
+  QTest::newRow("PROPRIETARY_ATTRIBUTE") << body("<div foo=\"bar\">x</div>") << "<div> proprietäres Attribut \"foo\"";
+  QTest::newRow("MISMATCHED_ATTRIBUTE_WARN") << body("<p align=\"center\">x</p>")
+                                             << "<p> Attribut \"align\" ist für HTML5 nicht erlaubt";
+  QTest::newRow("UNKNOWN_ENTITY") << body("<p>Tom &unknown; Jerry</p>")
+                                  << "Unmaskiertes & oder unbekannte Zeichenreferenz \"&unknown\"";
+  QTest::newRow("MISSING_SEMICOLON") << body("<p>a &nbsp b</p>") << "Zeichenreferenz \"&nbsp\" endet nicht auf ';'";
+  QTest::newRow("NESTED_EMPHASIS") << body("<p><b><b>x</b></b></p>") << "Verschachtelte Hervorhebung <b>";
+  QTest::newRow("MISSING_ATTRIBUTE") << body("<p><img src=\"a.png\"></p>") << "<img> fehlt das Attribut \"alt\"";
+  QTest::newRow("UNKNOWN_ELEMENT") << body("<foo>x</foo>") << "<foo> ist unbekannt!";
+  QTest::newRow("PROPRIETARY_ELEMENT") << body("<p><blink>x</blink></p>") << "<blink> ist nicht vom W3C anerkannt";
+  QTest::newRow("REMOVED_HTML5") << body("<p><font>x</font></p>") << "Element <font> wurde aus HTML5 entfernt";
+  QTest::newRow("MISSING_QUOTEMARK_OPEN") << body("<p class=a>x</p>")
+                                          << "Dem Wert des Attributs \"class\" fehlen die Anführungszeichen";
+  QTest::newRow("BAD_ATTRIBUTE_VALUE") << body("<p><img src=\"a.png\" alt=\"\" height=\"abc\"></p>")
+                                       << "<img> Attribut \"height\" hat den ungültigen Wert \"abc\"";
+  QTest::newRow("ANCHOR_NOT_UNIQUE") << body("<div id=\"a\">x</div><div id=\"a\">y</div>")
+                                     << "<div> Anker \"a\" ist bereits definiert";
+  QTest::newRow("TAG_NOT_ALLOWED_IN") << body("<table><tr><td>x</td></tr><p>y</p></table>")
+                                      << "<p> ist in <table>-Elementen nicht erlaubt";
+  QTest::newRow("PREVIOUS_LOCATION") << body("<table><tr><td>x</td></tr><p>y</p></table>") << "<table> bereits erwähnt";
+  QTest::newRow("number argument") << body("<p>&#xD800;</p>")
+                                   << "Hohes Surrogat U+D800 ohne folgendes niedriges Surrogat, durch U+FFFD ersetzt.";
+}
+
+void TidyTest::messagesAreGerman() {
+  QFETCH(QString, page);
+  QFETCH(QString, expected);
+  TTidy tidy;
+  QStringList messages;
+  tidy.OnReport = [&](int, int, int, const QString &message) { messages << message; };
+  tidy.Execute(page);
+  QVERIFY2(messages.contains(expected), qPrintable(messages.join(u'\n')));
+  // Another language keeps libtidy's own texts.
+  tidy.SetMessageLanguage(QStringLiteral("en"));
+  messages.clear();
+  tidy.Execute(page);
+  QVERIFY2(!messages.isEmpty() && !messages.contains(expected), qPrintable(messages.join(u'\n')));
+}
+
+void TidyTest::messageFormatFilledInOrder_data() {
+  QTest::addColumn<QString>("format");
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("in order") << "%s Attribut \"%s\"" << QStringList{"<p>", "x"} << "<p> Attribut \"x\"";
+  QTest::newRow("width and hex") << "U+%04X:U+%04X" << QStringList{"D800", "DC00"} << "U+D800:U+DC00";
+  QTest::newRow("percent sign") << "100%% %u" << QStringList{"7"} << "100% 7";
+  QTest::newRow("too few arguments") << "%s und %s" << QStringList{"a"} << "a und ";
+}
+
+void TidyTest::messageFormatFilledInOrder() {
+  QFETCH(QString, format);
+  QFETCH(QStringList, arguments);
+  QFETCH(QString, expected);
+  QCOMPARE(FillTidyMessageFormat(format, arguments), expected);
+  // Keys outside the table keep libtidy's own text.
+  QCOMPARE(TidyGermanMessageFormat("NO_SUCH_MESSAGE_KEY"), nullptr);
 }
 
 QTEST_GUILESS_MAIN(TidyTest)
