@@ -3,6 +3,7 @@
 
 #include "services/uHelpFunctions.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 TMemIniFile *SettingsIni = nullptr;
@@ -43,3 +44,31 @@ void StoreWindowGeometry(TMemIniFile &ini, const QWidget *window, const QString 
   ini.WriteInteger(section, QStringLiteral("Top"), window->y());
   ini.WriteBool(section, QStringLiteral("SetPos"), true);
 }
+
+namespace {
+
+// Watches the window itself: key presses reach it only when the focused
+// control and its parents left them unused.
+class TEscapeCloser : public QObject {
+public:
+  explicit TEscapeCloser(QWidget *window) : QObject(window), FWindow(window) {}
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == FWindow && event->type() == QEvent::KeyPress) {
+      const auto *key = static_cast<QKeyEvent *>(event);
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        FWindow->close();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QWidget *FWindow;
+};
+
+}  // namespace
+
+void CloseOnEscape(QWidget *window) { window->installEventFilter(new TEscapeCloser(window)); }

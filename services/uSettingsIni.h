@@ -17,3 +17,8 @@ void RestoreWindowGeometry(TMemIniFile &ini, QWidget *window, const QString &sec
                            int defaultHeight, QWidget *centreOn);
 // Stores State always; size and position (and SetPos) only when not maximised.
 void StoreWindowGeometry(TMemIniFile &ini, const QWidget *window, const QString &section);
+
+// Escape closes `window` like the cancel button of a dialog: only a key press
+// that no control inside the window used (a popup, a drag or an edit that
+// cancels on Escape keeps it).
+void CloseOnEscape(QWidget *window);

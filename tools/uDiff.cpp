@@ -36,6 +36,7 @@ TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *pare
   setWindowIcon(TImageList(TImageListKind::Main, kImageSizeSmall).Icon(MainImage::FileDiff));
   setMinimumSize(300, 150);
   setProperty("HelpKeyword", QStringLiteral("compare_files"));
+  CloseOnEscape(this);
 
   FFrame = new TFilesFrame(this);
   setCentralWidget(FFrame);
