@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 TMemIniFile *SettingsIni = nullptr;
 
 const TMemIniFile &CurrentSettings() {
@@ -72,3 +74,18 @@ private:
 }  // namespace
 
 void CloseOnEscape(QWidget *window) { window->installEventFilter(new TEscapeCloser(window)); }
+
+QRect FitRectIntoArea(const QRect &stored, const QRect &available) {
+  QRect rect(stored.topLeft(), QSize(std::min(stored.width(), available.width()),
+                                     std::min(stored.height(), available.height())));
+  rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() - rect.width() + 1));
+  rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() - rect.height() + 1));
+  return rect;
+}
+
+QRect PlaceWindowRect(const QRect &stored, bool positionStored, const QRect &available) {
+  QRect rect = stored;
+  if (!positionStored || !available.intersects(stored))
+    rect.moveCenter(available.center());
+  return FitRectIntoArea(rect, available);
+}
