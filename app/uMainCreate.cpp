@@ -298,21 +298,21 @@ void TformMain::StepGeometry() {
     panelExplorerRight->resize(FSplitterExplorerSize, panelExplorerRight->height());
 }
 
+// The stored place, on the screen it lies on (else the primary one), moved
+// and cut so that the window lies wholly on that screen's free area.
 void TformMain::RestoreMainWindowGeometry() {
-  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                        : QRect(0, 0, 1024, 768);
   const QString size = QStringLiteral("Size");
-  const int width = ReadSettingInt(*SettingsIni, size, QStringLiteral("Width"));
-  const int height = ReadSettingInt(*SettingsIni, size, QStringLiteral("Height"));
-  const int centredLeft = screen.width() / 2 - width / 2, centredTop = screen.height() / 2 - height / 2;
-  QRect rect(SettingsIni->ValueExists(size, QStringLiteral("Left")) ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Left"))
-                                                                   : centredLeft,
-             SettingsIni->ValueExists(size, QStringLiteral("Top")) ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Top"))
-                                                                  : centredTop,
-             width, height);
-  if (!RectOnAnyMonitor(rect))
-    rect.moveTopLeft(QPoint(centredLeft, centredTop));
-  setGeometry(rect);
+  const bool positionStored = SettingsIni->ValueExists(size, QStringLiteral("Left")) &&
+                              SettingsIni->ValueExists(size, QStringLiteral("Top"));
+  const QRect stored(positionStored ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Left")) : 0,
+                     positionStored ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Top")) : 0,
+                     ReadSettingInt(*SettingsIni, size, QStringLiteral("Width")),
+                     ReadSettingInt(*SettingsIni, size, QStringLiteral("Height")));
+  const QScreen *screen = positionStored ? QGuiApplication::screenAt(stored.center()) : nullptr;
+  if (!screen)
+    screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  setGeometry(PlaceWindowRect(stored, positionStored, available));
   switch (ReadSettingInt(*SettingsIni, size, QStringLiteral("State"))) {
   case 0: setWindowState(Qt::WindowNoState); break;
   case 2: setWindowState(Qt::WindowMinimized); break;

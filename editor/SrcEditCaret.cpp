@@ -106,8 +106,13 @@ void TCustomSrcEdit::EnsureCursorPosVisibleEx(bool forceToMiddle) {
   else
     SetLeftChar(FLeftChar);
   if (forceToMiddle) {
+    // The row is centred; sideways the view moves only as far as the caret
+    // needs, and back to the start of a selection on the caret's row when
+    // both fit, so a found text keeps the start of its line in view.
     SetTopLine(p.Row - (FLinesInWindow - 1) / 2);
-    SetLeftChar(p.Column - (FCharsInWindow - 1) / 2);
+    const TDisplayCoord start = BufferToDisplayPos(BlockBegin());
+    if (SelAvail() && start.Row == p.Row && start.Column < FLeftChar)
+      SetLeftChar(std::max(start.Column, p.Column - FCharsInWindow + 1));
   } else if (p.Row < FTopLine) {
     SetTopLine(p.Row);
   } else if (p.Row > FTopLine + std::max(1, FLinesInWindow) - 1) {

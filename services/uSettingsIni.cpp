@@ -3,7 +3,10 @@
 
 #include "services/uHelpFunctions.h"
 
+#include <QKeyEvent>
 #include <QWidget>
+
+#include <algorithm>
 
 TMemIniFile *SettingsIni = nullptr;
 
@@ -42,4 +45,47 @@ void StoreWindowGeometry(TMemIniFile &ini, const QWidget *window, const QString 
   ini.WriteInteger(section, QStringLiteral("Left"), window->x());
   ini.WriteInteger(section, QStringLiteral("Top"), window->y());
   ini.WriteBool(section, QStringLiteral("SetPos"), true);
+}
+
+namespace {
+
+// Watches the window itself: key presses reach it only when the focused
+// control and its parents left them unused.
+class TEscapeCloser : public QObject {
+public:
+  explicit TEscapeCloser(QWidget *window) : QObject(window), FWindow(window) {}
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == FWindow && event->type() == QEvent::KeyPress) {
+      const auto *key = static_cast<QKeyEvent *>(event);
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        FWindow->close();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QWidget *FWindow;
+};
+
+}  // namespace
+
+void CloseOnEscape(QWidget *window) { window->installEventFilter(new TEscapeCloser(window)); }
+
+QRect FitRectIntoArea(const QRect &stored, const QRect &available) {
+  QRect rect(stored.topLeft(), QSize(std::min(stored.width(), available.width()),
+                                     std::min(stored.height(), available.height())));
+  rect.moveLeft(std::clamp(rect.left(), available.left(), available.right() - rect.width() + 1));
+  rect.moveTop(std::clamp(rect.top(), available.top(), available.bottom() - rect.height() + 1));
+  return rect;
+}
+
+QRect PlaceWindowRect(const QRect &stored, bool positionStored, const QRect &available) {
+  QRect rect = stored;
+  if (!positionStored || !available.intersects(stored))
+    rect.moveCenter(available.center());
+  return FitRectIntoArea(rect, available);
 }

@@ -10,7 +10,7 @@
 #include <QMainWindow>
 #include <QToolBar>
 
-// Caption "Hilfe", on top, freed when closed, at least 300 x 150; answers the
+// Caption "Hilfe", on top, freed when closed (also on Escape), at least 300 x 150; answers the
 // window's tool bar "barBrowser", fixed at the top.
 inline QToolBar *SetUpHelpWindow(QMainWindow *window, const char *name) {
   window->setObjectName(QLatin1String(name));
@@ -18,6 +18,7 @@ inline QToolBar *SetUpHelpWindow(QMainWindow *window, const char *name) {
   window->setWindowTitle(QStringLiteral("Hilfe"));
   window->setWindowIcon(QIcon::fromTheme(QStringLiteral("help-browser")));
   window->setMinimumSize(300, 150);
+  CloseOnEscape(window);
   auto *bar = Named<QToolBar>(window, "barBrowser");
   bar->setMovable(false);
   bar->setFloatable(false);

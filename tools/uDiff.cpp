@@ -13,11 +13,14 @@
 #include "tools/uDiffTexts.h"
 #include "tools/uFileView.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -36,6 +39,7 @@ TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *pare
   setWindowIcon(TImageList(TImageListKind::Main, kImageSizeSmall).Icon(MainImage::FileDiff));
   setMinimumSize(300, 150);
   setProperty("HelpKeyword", QStringLiteral("compare_files"));
+  CloseOnEscape(this);
 
   FFrame = new TFilesFrame(this);
   setCentralWidget(FFrame);
@@ -55,7 +59,8 @@ TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *pare
     button->setToolTip(DiffText(intoB ? DiffTexts::OpenB : DiffTexts::OpenA));
     button->setIcon(ThemeIcon(QStringLiteral("document-open")));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setPopupMode(QToolButton::MenuButtonPopup);
+    // A click anywhere on the button opens the file; holding it down drops the menu.
+    button->setPopupMode(QToolButton::DelayedPopup);
     auto *menu = new QMenu(button);
     menu->setObjectName(QLatin1String(intoB ? "barDiffOpenBMenu" : "barDiffOpenAMenu"));
     QAction *active = menu->addAction(DiffText(intoB ? DiffTexts::OpenActiveB : DiffTexts::OpenActiveA));
@@ -123,8 +128,16 @@ TformDiff::~TformDiff() {
     formDiff = nullptr;
 }
 
+// Without a stored size the window takes three quarters of the screen it
+// opens on, centred there.
 void TformDiff::RestoreGeometry() {
-  RestoreWindowGeometry(FSettings, this, kSection, 600, 400, FHost.MainWindow);
+  const QScreen *screen = FHost.MainWindow ? FHost.MainWindow->screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+  const QSize size(std::min(area.width(), std::max(600, area.width() * 3 / 4)),
+                   std::min(area.height(), std::max(400, area.height() * 3 / 4)));
+  RestoreWindowGeometry(FSettings, this, kSection, size.width(), size.height(), FHost.MainWindow);
+  if (!FSettings.ReadBool(kSection, QStringLiteral("SetPos"), false))
+    move(area.center() - rect().center());
 }
 
 void TformDiff::SaveGeometry() {

@@ -137,6 +137,7 @@ TformImageViewer::TformImageViewer(TMemIniFile &Settings, const TImageViewerHost
   setWindowTitle(QStringLiteral("Bildbetrachter"));
   setWindowIcon(TImageList(TImageListKind::Main, kImageSizeSmall).Icon(MainImage::ImageViewer));
   setProperty("HelpKeyword", QStringLiteral("imageviewer"));
+  CloseOnEscape(this);
   formImageViewer = this;
   FPrinter = new QPrinter(QPrinter::HighResolution);
   BuildControls();

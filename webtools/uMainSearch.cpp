@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -86,6 +87,42 @@ QString ActiveSelection(TformMain &main) {
   return child ? child->GetActiveEditor()->SelText() : QString();
 }
 
+// Gives a box the focus again once the main window has become active: on
+// activation the document area hands the focus back to its document.
+class TFocusAfterActivation : public QObject {
+public:
+  TFocusAfterActivation(QWidget *window, QWidget *box) : QObject(window), FBox(box) {}
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == parent() && event->type() == QEvent::WindowActivate) {
+      const QPointer<QWidget> box = FBox;
+      QMetaObject::invokeMethod(
+          parent(), [box] {
+            if (box)
+              box->setFocus(Qt::OtherFocusReason);
+          },
+          Qt::QueuedConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+private:
+  QPointer<QWidget> FBox;
+};
+
+// The focus to a box of the search page. While the main window is not the
+// active one (a progress window has just closed, say) it is activated, and
+// the box keeps the focus after that, so typing never goes into the document.
+void FocusSearchPageBox(TformMain &main, QWidget *box) {
+  box->setFocus(Qt::OtherFocusReason);
+  if (main.isActiveWindow())
+    return;
+  main.installEventFilter(new TFocusAfterActivation(&main, box));
+  main.activateWindow();
+}
+
 // The selection into the search box, the page shown when asked, then the focus to `focus`.
 void SelectionIntoSearchBox(TformMain &main, bool showPage, QWidget *focus) {
   const QString selection = ActiveSelection(main);
@@ -93,7 +130,7 @@ void SelectionIntoSearchBox(TformMain &main, bool showPage, QWidget *focus) {
     main.ShowSearchPage();
   if (!selection.isEmpty())
     main.comboBoxSearch->setEditText(SearchBoxFromText(selection));
-  focus->setFocus();
+  FocusSearchPageBox(main, focus);
 }
 
 }  // namespace
@@ -108,7 +145,7 @@ void TformMain::DoInsertReplace() {
   QString selection = ActiveSelection(*this);
   if (!selection.isEmpty())
     comboBoxReplace->setEditText(selection.remove(QStringLiteral("\r\n")));
-  comboBoxReplace->setFocus();
+  FocusSearchPageBox(*this, comboBoxReplace);
 }
 
 void TformMain::EnterSearch(int key) {

@@ -24,6 +24,8 @@ private Q_SLOTS:
   void pointInSelection_data();
   void pointInSelection();
   void gotoLineAndCenterCentresLine();
+  void centredHitScrollsSidewaysOnlyAsNeeded_data();
+  void centredHitScrollsSidewaysOnlyAsNeeded();
   void selectAllKeepsViewUnlessAsked();
   void mouseClickPlacesCaret();
   void mouseDragSelects();
@@ -223,6 +225,53 @@ void SrcEditCaretTest::gotoLineAndCenterCentresLine() {
   QCOMPARE(f->TopLine(), 500 - (f->LinesInWindow() - 1) / 2);
   QCOMPARE(f->LeftChar(), 1);
   QVERIFY(!f->SelAvail());
+}
+
+// A search hit is selected and shown with the row centred. Columns count
+// from the right edge of the view where `fromRight` is set.
+void SrcEditCaretTest::centredHitScrollsSidewaysOnlyAsNeeded_data() {
+  QTest::addColumn<int>("line");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<bool>("fromRight");
+  QTest::addColumn<int>("leftBefore");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("hit in a line that fits") << 60 << 8 << true << 1 << "unchanged";
+  QTest::newRow("hit at the start of a line that fits") << 60 << 1 << false << 1 << "unchanged";
+  QTest::newRow("hit right of the view") << 1 << 250 << false << 1 << "caret at the right edge";
+  QTest::newRow("hit left of the scrolled view") << 1 << 20 << false << 200 << "hit start";
+}
+
+void SrcEditCaretTest::centredHitScrollsSidewaysOnlyAsNeeded() {
+  QFETCH(int, line);
+  QFETCH(int, column);
+  QFETCH(bool, fromRight);
+  QFETCH(int, leftBefore);
+  QFETCH(QString, expected);
+  TSrcEditWidgetFixture f(QStringLiteral("x"));
+  const int chars = f->CharsInWindow();
+  QVERIFY(chars > 20);
+  QStringList lines;
+  lines << QString(300, u'a');
+  for (int i = 2; i <= 100; ++i)
+    lines << QString(chars - 2, u'b');
+  f->Lines()->SetText(lines.join(u'\n'));
+  f->SetLeftChar(leftBefore);
+  QCOMPARE(f->LeftChar(), leftBefore);
+  const int start = fromRight ? chars - column : column;
+  const int length = 5;
+  f->SetCaretXY(BufferCoord(start, line));
+  f->SetSelLength(length);
+  f->EnsureCursorPosVisibleEx(true);
+  QCOMPARE(f->TopLine(), std::max(1, line - (f->LinesInWindow() - 1) / 2));
+  if (expected == QLatin1String("unchanged"))
+    QCOMPARE(f->LeftChar(), leftBefore);
+  else if (expected == QLatin1String("caret at the right edge"))
+    QCOMPARE(f->LeftChar(), f->CaretX() - chars + 1);
+  else
+    QCOMPARE(f->LeftChar(), start);
+  // The whole hit is in view.
+  QVERIFY(start >= f->LeftChar());
+  QVERIFY(start + length <= f->LeftChar() + chars);
 }
 
 void SrcEditCaretTest::selectAllKeepsViewUnlessAsked() {

@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -101,6 +102,8 @@ private Q_SLOTS:
   void openCommandKeepsOneWindow();
   void windowsAreTranslated();
   void openButtonLoadsAndCompares();
+  void wholeOpenButtonOpensTheFile_data();
+  void wholeOpenButtonOpensTheFile();
   void openMenuListsOpenDocuments();
   void reportWindowCopiesAndSaves();
   void failedReportSaveIsReported();
@@ -422,7 +425,12 @@ void FileViewTest::windowGeometryUsesDiffSection() {
   TMemIniFile ini;
   {
     TformDiff window(ini, TDiffHost());
-    QCOMPARE(window.size(), QSize(600, 400));
+    // Without a stored size: three quarters of the screen, at least 600 x 400, centred.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize wanted(std::min(area.width(), std::max(600, area.width() * 3 / 4)),
+                       std::min(area.height(), std::max(400, area.height() * 3 / 4)));
+    QCOMPARE(window.size(), wanted);
+    QCOMPARE(window.geometry().center(), area.center());
     QCOMPARE(window.objectName(), QString("TformDiff"));
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
     window.resize(640, 420);
@@ -502,6 +510,49 @@ void FileViewTest::openButtonLoadsAndCompares() {
   QCOMPARE(window.Frame()->FileNameA, kFixtures + "a.txt");
   QCOMPARE(window.Frame()->FileNameB, kFixtures + "b.txt");
   QVERIFY(window.barDiffOpenA->isEnabled());
+}
+
+void FileViewTest::wholeOpenButtonOpensTheFile_data() {
+  QTest::addColumn<bool>("intoB");
+  QTest::addColumn<double>("across");
+  QTest::newRow("A, left half") << false << 0.25;
+  QTest::newRow("A, right half") << false << 0.75;
+  QTest::newRow("A, right edge") << false << 0.95;
+  QTest::newRow("B, left half") << true << 0.25;
+  QTest::newRow("B, right edge") << true << 0.95;
+}
+
+// A click at any place of the button asks for the file; a menu that drops
+// instead is closed so that the test goes on.
+void FileViewTest::wholeOpenButtonOpensTheFile() {
+  QFETCH(bool, intoB);
+  QFETCH(double, across);
+  TMemIniFile ini;
+  TformDiff window(ini, TDiffHost());
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  int asked = 0;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind != TModalRequest::OpenFile)
+      return std::nullopt;
+    ++asked;
+    TModalReply reply;
+    reply.Result = mrOk;
+    reply.FilterIndex = request.FilterIndex;
+    reply.Files = {kFixtures + "a.txt"};
+    return reply;
+  });
+  const auto forget = qScopeGuard([] { SetModalAnswerer(nullptr); });
+  QTimer closeMenu;
+  connect(&closeMenu, &QTimer::timeout, [] {
+    if (QWidget *popup = QApplication::activePopupWidget())
+      popup->close();
+  });
+  closeMenu.start(50);
+  QToolButton *button = intoB ? window.barDiffOpenB : window.barDiffOpenA;
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(int(button->width() * across), button->height() / 2));
+  QCOMPARE(asked, 1);
+  QCOMPARE(intoB ? window.Frame()->FileNameB : window.Frame()->FileNameA, kFixtures + "a.txt");
 }
 
 void FileViewTest::openMenuListsOpenDocuments() {

@@ -44,6 +44,8 @@ private Q_SLOTS:
   void searchHistory_data();
   void searchHistory();
   void selectionGoesIntoBoxes();
+  void replaceKeyFocusesReplaceBox_data();
+  void replaceKeyFocusesReplaceBox();
   void optionsDialogShowsAndStoresSwitches();
   void switchesWithoutSearchSection();
   void dialogsRunningTheirOwnLoopKeepTheirChoices();
@@ -185,6 +187,53 @@ void MainSearchTest::selectionGoesIntoBoxes() {
   main.buttonSearchMultiline->click();
   QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("line$line_break$second"));
   QCOMPARE(FRequests.last().DialogClass, QStringLiteral("formSearchReplaceMultiline"));
+}
+
+void MainSearchTest::replaceKeyFocusesReplaceBox_data() {
+  QTest::addColumn<QString>("state");
+  QTest::newRow("editor focused, search page shown") << "shown";
+  QTest::newRow("another side page shown") << "other page";
+  QTest::newRow("feature panel closed") << "panel closed";
+  QTest::newRow("search page hidden") << "page hidden";
+  QTest::newRow("search box focused") << "search box";
+  QTest::newRow("after a search hit") << "after hit";
+}
+
+// Ctrl+R goes through the window's shortcuts from wherever the focus is and
+// always ends in the replace box, so typing replaces nothing in the document.
+void MainSearchTest::replaceKeyFocusesReplaceBox() {
+  QFETCH(QString, state);
+  TformMain main;
+  TformChild *child = Open(main, "a.txt", "first line\r\nsecond line\r\n");
+  QVERIFY(child);
+  main.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  main.ShowSearchPage();
+  QWidget *focus = child->GetActiveEditor();
+  if (state == QLatin1String("other page")) {
+    main.pageControlFeature->setCurrentIndex(main.pageControlFeature->indexOf(main.pageSearch) == 0 ? 1 : 0);
+  } else if (state == QLatin1String("panel closed")) {
+    main.actionFeature->trigger();
+    QVERIFY(!main.pageSearch->isVisible());
+  } else if (state == QLatin1String("page hidden")) {
+    main.ToggleSidePage(main.pageSearch->property("Tag").toInt());
+    QVERIFY(!main.pageSearch->isVisible());
+  } else if (state == QLatin1String("search box")) {
+    focus = main.comboBoxSearch;
+  } else if (state == QLatin1String("after hit")) {
+    Find(main, QStringLiteral("second"), main.radioButtonAct);
+    QVERIFY(child->GetActiveEditor()->SelAvail());
+  }
+  focus->setFocus();
+  QCoreApplication::processEvents();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_R, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  QVERIFY(main.pageSearch->isVisible());
+  QTRY_COMPARE(QApplication::focusWidget(), main.comboBoxReplace);
+  const QString before = child->GetActiveEditor()->Text();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("new"));
+  QCOMPARE(main.comboBoxReplace->currentText(), QStringLiteral("new"));
+  QCOMPARE(child->GetActiveEditor()->Text(), before);
 }
 
 void MainSearchTest::optionsDialogShowsAndStoresSwitches() {
