@@ -135,14 +135,26 @@ void TformMain::DoCreateWebsitesList() {
   connect(edit, &QAction::triggered, this, [this] { DoOpenOptionsWebsites(); });
 }
 
-void TformMain::DoOpenOwnWebsite(QAction *item) { ShellOpen(WebsiteAddress(item->data().toString())); }
+void TformMain::DoOpenOwnWebsite(QAction *item) { OpenWebPage(WebsiteAddress(item->data().toString())); }
 
 void TformMain::DoOpenWebsiteForum() {
-  ShellOpen(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
+  OpenWebPage(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
 }
 
 void TformMain::DoOpenDonation() {
-  ShellOpen(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
+  OpenWebPage(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
+}
+
+bool TformMain::OpenWebPage(const QUrl &url) {
+  if (url.isValid() && !url.isEmpty() && ShellOpen(url))
+    return true;
+  ShowMessageBox(this,
+                 GetString(QStringLiteral("WebPageOpenError"),
+                           QStringLiteral("Die Webseite '%s' konnte nicht geöffnet werden, da kein Browser "
+                                          "gestartet werden konnte."))
+                     .replace(QStringLiteral("%s"), url.toDisplayString()),
+                 GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 void TformMain::DoCreateProgramsList() {
@@ -187,9 +199,8 @@ QString TformMain::DocumentWebName(const QString &fileName) const {
 void TformMain::DoOpenOwnProgram(int index) {
   if (index < 0 || index >= ExternalPrograms.size())
     return;
+  // A program file that is not there is reported by the start, as any other failure to start.
   const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[index]);
-  if (!QFileInfo(entry.Program).isFile())
-    return;
   QString fileName;
   if (TformChild *child = ActiveChild(*this); child && !child->Untitled() && QFileInfo(child->FileName()).isFile())
     fileName = child->FileName();
@@ -212,8 +223,6 @@ void TformMain::StartOwnProgram(int index, const QStringList &arguments) {
 
 void TformMain::DoExecuteOwnProgramOnFile(int index, const QString &fileName) {
   if (index < 0 || index >= ExternalPrograms.size() || fileName.isEmpty())
-    return;
-  if (!QFileInfo(ParseExternalProgram(ExternalPrograms[index]).Program).isFile())
     return;
   // Only the path: the configured parameters are for the active document.
   StartOwnProgram(index, {fileName});

@@ -4,7 +4,6 @@
 #include "app/uMain.h"
 
 #include "platform/highlighters/SrcGeneralHighlighter.h"
-#include "platform/shell/ShellOpen.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/hvMultiLanguageSync.h"
@@ -132,7 +131,7 @@ void TformMain::ApplicationHelp() {
   ShowHelpTopic(HelpTopicOfWidget(widget ? widget : QApplication::activeWindow()));
 }
 void TformMain::DoUpdateCheck() {
-  ShellOpen(UpdateCheckUrl(*SettingsIni, ProgramVersion(), multiLanguageSync->Language()));
+  OpenWebPage(UpdateCheckUrl(*SettingsIni, ProgramVersion(), multiLanguageSync->Language()));
 }
 
 void TformMain::DoOpenHelps(const QString &address) {
@@ -145,4 +144,4 @@ void TformMain::DoOpenHelps(const QString &address) {
   OpenHelpSites(address, host);
 }
 
-void TformMain::DoOpenWebsiteMorvanti() { ShellOpen(ProductWebsiteUrl(*SettingsIni)); }
+void TformMain::DoOpenWebsiteMorvanti() { OpenWebPage(ProductWebsiteUrl(*SettingsIni)); }
