@@ -87,6 +87,8 @@ private Q_SLOTS:
   void pageThatIsNotThereOpensNothing();
   void inclusiveSaveCopiesOnlyFilesInsideTheFolder();
   void openUnderAnotherNameKeepsBothInPlace();
+  void fileActionsOfferedOnlyForADocumentOnDisk_data();
+  void fileActionsOfferedOnlyForADocumentOnDisk();
 
 private:
   // A /bin/sh program that writes its arguments, one "[arg]" a line, to `out`.
@@ -558,6 +560,41 @@ void MainProgramsTest::openUnderAnotherNameKeepsBothInPlace() {
   QCOMPARE(main.tabControlFiles->currentIndex(), 3);
   QCOMPARE(FindChild(main, a)->srcEdit->Text(), QString("a"));
   QCOMPARE(ReadBytes(b), QByteArray("new a"));
+}
+
+void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk_data() {
+  QTest::addColumn<QString>("item");
+  QTest::newRow("open under another name") << "menuFileOpenAnotherName";
+  QTest::newRow("save with linked files") << "menuFileSaveInclusiveFiles";
+}
+
+void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk() {
+  QFETCH(QString, item);
+  TformMain main;
+  main.show();
+  QAction *action = main.findChild<QAction *>(item);
+  QVERIFY(action);
+  // A new PHP document has no file the command could work on: it is not offered.
+  main.findChild<QAction *>("menuFileNewPHP")->trigger();
+  TformChild *untitled = ActiveChild(main);
+  QVERIFY(untitled && untitled->Untitled());
+  untitled->srcEdit->SetSelText("<?php echo 1; ?>");
+  emit main.menuFile->aboutToShow();
+  QVERIFY(!action->isEnabled());
+  QVERIFY(!action->isVisible());
+  // A modified PHP document on disk: the command saves it under the name answered.
+  const QString a = FDir->filePath("a.php"), b = FDir->filePath("b.php");
+  TformChild *child = OpenWrittenFile(main, a, "<?php echo 1; ?>");
+  QVERIFY(child);
+  child->srcEdit->SetSelText("// x\n");
+  emit main.menuFile->aboutToShow();
+  QVERIFY(action->isEnabled());
+  QVERIFY(action->isVisible());
+  FReplies = {TModalReply{mrOk, {b}, 1}, TModalReply{mrOk}};
+  action->trigger();
+  QVERIFY(!FRequests.isEmpty());
+  QVERIFY(QFile::exists(b));
+  QCOMPARE(ActiveChild(main)->FileName(), b);
 }
 
 QTEST_MAIN(MainProgramsTest)
