@@ -470,8 +470,13 @@ void TformMain::DoMaxAll() {
 }
 
 void TformMain::DoMinAll() {
+  // Minimising the active window activates the next one, which the area would maximise
+  // again when the windows were maximised: not while all of them go down.
+  const bool keep = mdiArea->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
   for (QMdiSubWindow *window : mdiArea->subWindowList())
     window->showMinimized();
+  mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keep);
 }
 
 void TformMain::menuWindowPopup() {

@@ -89,6 +89,8 @@ private Q_SLOTS:
   void openUnderAnotherNameKeepsBothInPlace();
   void fileActionsOfferedOnlyForADocumentOnDisk_data();
   void fileActionsOfferedOnlyForADocumentOnDisk();
+  void windowMenuSetsEveryWindowState_data();
+  void windowMenuSetsEveryWindowState();
 
 private:
   // A /bin/sh program that writes its arguments, one "[arg]" a line, to `out`.
@@ -595,6 +597,32 @@ void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk() {
   QVERIFY(!FRequests.isEmpty());
   QVERIFY(QFile::exists(b));
   QCOMPARE(ActiveChild(main)->FileName(), b);
+}
+
+void MainProgramsTest::windowMenuSetsEveryWindowState_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<int>("state");
+  QTest::newRow("all minimised") << "menuWindowMin" << int(Qt::WindowMinimized);
+  QTest::newRow("all maximised") << "menuWindowMax" << int(Qt::WindowMaximized);
+}
+
+void MainProgramsTest::windowMenuSetsEveryWindowState() {
+  QFETCH(QString, item);
+  QFETCH(int, state);
+  TformMain main;
+  main.show();
+  for (const char *name : {"a.php", "b.php", "c.php"})
+    QVERIFY(OpenWrittenFile(main, FDir->filePath(name), "<?php echo 1; ?>"));
+  ActiveChild(main)->srcEdit->SetSelText("x");
+  QAction *action = main.findChild<QAction *>(item);
+  QVERIFY(action);
+  QVERIFY(action->isEnabled());
+  action->trigger();
+  QApplication::processEvents();
+  const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+  QCOMPARE(windows.size(), 3);
+  for (QMdiSubWindow *window : windows)
+    QVERIFY2(window->windowState() & Qt::WindowStates(state), qPrintable(window->windowTitle()));
 }
 
 QTEST_MAIN(MainProgramsTest)
