@@ -15,7 +15,6 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <array>
 #include <functional>
 #include <memory>
@@ -444,11 +443,8 @@ public:
   void menuExtrasPopup();
   void DoOpenWebsiteForum();
   void DoOpenDonation();
-  // Opens a web page in the default browser; says so in a message when
-  // nothing can open it. False when it was not opened.
-  bool OpenWebPage(const QUrl &url);
   // Program `index` of ExternalPrograms on the active document; nothing
-  // when there is no such entry; a message when its program cannot start.
+  // when there is no such entry or its program file does not exist.
   void DoOpenOwnProgram(int index);
   // Program `index` on one file, which is its only argument.
   void DoExecuteOwnProgramOnFile(int index, const QString &fileName);

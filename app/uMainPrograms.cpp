@@ -1,5 +1,6 @@
 // The user's own programs and websites, the outside CSS editor, addresses loaded as documents and the special file actions.
 #include "app/uMain.h"
+#include "app/uWebPage.h"
 
 #include "documents/DocumentEncoding.h"
 #include "documents/uChild.h"
@@ -135,25 +136,25 @@ void TformMain::DoCreateWebsitesList() {
   connect(edit, &QAction::triggered, this, [this] { DoOpenOptionsWebsites(); });
 }
 
-void TformMain::DoOpenOwnWebsite(QAction *item) { OpenWebPage(WebsiteAddress(item->data().toString())); }
+void TformMain::DoOpenOwnWebsite(QAction *item) { OpenWebPage(*this, WebsiteAddress(item->data().toString())); }
 
 void TformMain::DoOpenWebsiteForum() {
-  OpenWebPage(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
+  OpenWebPage(*this, QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
 }
 
 void TformMain::DoOpenDonation() {
-  OpenWebPage(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
+  OpenWebPage(*this, QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
 }
 
-bool TformMain::OpenWebPage(const QUrl &url) {
+bool OpenWebPage(TformMain &main, const QUrl &url) {
   if (url.isValid() && !url.isEmpty() && ShellOpen(url))
     return true;
-  ShowMessageBox(this,
-                 GetString(QStringLiteral("WebPageOpenError"),
-                           QStringLiteral("Die Webseite '%s' konnte nicht geöffnet werden, da kein Browser "
-                                          "gestartet werden konnte."))
+  ShowMessageBox(&main,
+                 main.GetString(QStringLiteral("WebPageOpenError"),
+                                QStringLiteral("Die Webseite '%s' konnte nicht geöffnet werden, da kein Browser "
+                                               "gestartet werden konnte."))
                      .replace(QStringLiteral("%s"), url.toDisplayString()),
-                 GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                 main.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
   return false;
 }
 
