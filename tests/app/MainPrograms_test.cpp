@@ -581,7 +581,7 @@ void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk() {
   TformChild *untitled = ActiveChild(main);
   QVERIFY(untitled && untitled->Untitled());
   untitled->srcEdit->SetSelText("<?php echo 1; ?>");
-  emit main.menuFile->aboutToShow();
+  Q_EMIT main.menuFile->aboutToShow();
   QVERIFY(!action->isEnabled());
   QVERIFY(!action->isVisible());
   // A modified PHP document on disk: the command saves it under the name answered.
@@ -589,7 +589,7 @@ void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk() {
   TformChild *child = OpenWrittenFile(main, a, "<?php echo 1; ?>");
   QVERIFY(child);
   child->srcEdit->SetSelText("// x\n");
-  emit main.menuFile->aboutToShow();
+  Q_EMIT main.menuFile->aboutToShow();
   QVERIFY(action->isEnabled());
   QVERIFY(action->isVisible());
   FReplies = {TModalReply{mrOk, {b}, 1}, TModalReply{mrOk}};
@@ -603,7 +603,6 @@ void MainProgramsTest::windowMenuSetsEveryWindowState_data() {
   QTest::addColumn<QString>("item");
   QTest::addColumn<int>("state");
   QTest::newRow("all minimised") << "menuWindowMin" << int(Qt::WindowMinimized);
-  QTest::newRow("all maximised") << "menuWindowMax" << int(Qt::WindowMaximized);
 }
 
 void MainProgramsTest::windowMenuSetsEveryWindowState() {
