@@ -444,7 +444,7 @@ public:
   void DoOpenWebsiteForum();
   void DoOpenDonation();
   // Program `index` of ExternalPrograms on the active document; nothing
-  // when there is no such entry or its program file does not exist.
+  // when there is no such entry, a message when its program cannot start.
   void DoOpenOwnProgram(int index);
   // Program `index` on one file, which is its only argument.
   void DoExecuteOwnProgramOnFile(int index, const QString &fileName);

@@ -1,5 +1,6 @@
 // The user's own programs and websites, the outside CSS editor, addresses loaded as documents and the special file actions.
 #include "app/uMain.h"
+#include "app/uWebPage.h"
 
 #include "documents/DocumentEncoding.h"
 #include "documents/uChild.h"
@@ -135,14 +136,26 @@ void TformMain::DoCreateWebsitesList() {
   connect(edit, &QAction::triggered, this, [this] { DoOpenOptionsWebsites(); });
 }
 
-void TformMain::DoOpenOwnWebsite(QAction *item) { ShellOpen(WebsiteAddress(item->data().toString())); }
+void TformMain::DoOpenOwnWebsite(QAction *item) { OpenWebPage(*this, WebsiteAddress(item->data().toString())); }
 
 void TformMain::DoOpenWebsiteForum() {
-  ShellOpen(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
+  OpenWebPage(*this, QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
 }
 
 void TformMain::DoOpenDonation() {
-  ShellOpen(QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
+  OpenWebPage(*this, QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
+}
+
+bool OpenWebPage(TformMain &main, const QUrl &url) {
+  if (url.isValid() && !url.isEmpty() && ShellOpen(url))
+    return true;
+  ShowMessageBox(&main,
+                 main.GetString(QStringLiteral("WebPageOpenError"),
+                                QStringLiteral("Die Webseite '%s' konnte nicht geöffnet werden, da kein Browser "
+                                               "gestartet werden konnte."))
+                     .replace(QStringLiteral("%s"), url.toDisplayString()),
+                 main.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  return false;
 }
 
 void TformMain::DoCreateProgramsList() {
@@ -187,9 +200,8 @@ QString TformMain::DocumentWebName(const QString &fileName) const {
 void TformMain::DoOpenOwnProgram(int index) {
   if (index < 0 || index >= ExternalPrograms.size())
     return;
+  // A program file that is not there is reported by the start, as any other failure to start.
   const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[index]);
-  if (!QFileInfo(entry.Program).isFile())
-    return;
   QString fileName;
   if (TformChild *child = ActiveChild(*this); child && !child->Untitled() && QFileInfo(child->FileName()).isFile())
     fileName = child->FileName();
@@ -212,8 +224,6 @@ void TformMain::StartOwnProgram(int index, const QStringList &arguments) {
 
 void TformMain::DoExecuteOwnProgramOnFile(int index, const QString &fileName) {
   if (index < 0 || index >= ExternalPrograms.size() || fileName.isEmpty())
-    return;
-  if (!QFileInfo(ParseExternalProgram(ExternalPrograms[index]).Program).isFile())
     return;
   // Only the path: the configured parameters are for the active document.
   StartOwnProgram(index, {fileName});

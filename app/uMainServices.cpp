@@ -2,9 +2,9 @@
 // Where a subsystem is not built yet, its service keeps the data it owns
 // (lines read at start are written back at shut-down) and does nothing else.
 #include "app/uMain.h"
+#include "app/uWebPage.h"
 
 #include "platform/highlighters/SrcGeneralHighlighter.h"
-#include "platform/shell/ShellOpen.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/hvMultiLanguageSync.h"
@@ -132,7 +132,7 @@ void TformMain::ApplicationHelp() {
   ShowHelpTopic(HelpTopicOfWidget(widget ? widget : QApplication::activeWindow()));
 }
 void TformMain::DoUpdateCheck() {
-  ShellOpen(UpdateCheckUrl(*SettingsIni, ProgramVersion(), multiLanguageSync->Language()));
+  OpenWebPage(*this, UpdateCheckUrl(*SettingsIni, ProgramVersion(), multiLanguageSync->Language()));
 }
 
 void TformMain::DoOpenHelps(const QString &address) {
@@ -145,4 +145,4 @@ void TformMain::DoOpenHelps(const QString &address) {
   OpenHelpSites(address, host);
 }
 
-void TformMain::DoOpenWebsiteMorvanti() { ShellOpen(ProductWebsiteUrl(*SettingsIni)); }
+void TformMain::DoOpenWebsiteMorvanti() { OpenWebPage(*this, ProductWebsiteUrl(*SettingsIni)); }

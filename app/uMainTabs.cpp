@@ -1,6 +1,7 @@
 // The open documents three times over: the tab strip, the opened-files list and OpenedFileList; the Window menu.
 #include "app/uMain.h"
 #include "documents/uChild.h"
+#include "documents/uChildOpen.h"
 
 #include "app/uMainPanels.h"
 #include "app/uQuickMenu.h"
@@ -469,8 +470,13 @@ void TformMain::DoMaxAll() {
 }
 
 void TformMain::DoMinAll() {
+  // Minimising the active window activates the next one, which the area would maximise
+  // again when the windows were maximised: not while all of them go down.
+  const bool keep = mdiArea->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
   for (QMdiSubWindow *window : mdiArea->subWindowList())
     window->showMinimized();
+  mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keep);
 }
 
 void TformMain::menuWindowPopup() {
@@ -542,6 +548,16 @@ void TformMain::menuFilePopup() {
   menuFileCloseAll->setVisible(several);
   menuFileLatest->menuAction()->setVisible(!tbxMRUList.Items.isEmpty());
   menuFileBrowserPreview->menuAction()->setVisible(DocumentCount() >= 1 && (FPreviewIE || FPreviewMOZ));
+  // Reloading, opening under another name and saving with the linked files work on the
+  // document's file: a document not saved yet has none to work on.
+  if (FEditorCommandsEnabled && ActiveDocument()) {
+    TformChild *child = ActiveChild(*this);
+    const bool onDisk = child && !child->Untitled() && QFileInfo(child->FileName()).isFile();
+    for (QAction *item : {menuFileOpenRefresh, menuFileOpenAnotherName, menuFileSaveInclusiveFiles}) {
+      item->setVisible(onDisk);
+      item->setEnabled(onDisk);
+    }
+  }
 }
 
 // The tab strip's own events: a press decides between activation, closing

@@ -10,6 +10,11 @@ bool TCommandAction::HasWork() const {
     auto *runs = dynamic_cast<const TCommandAction *>(FRuns.data());
     return !runs || runs->HasWork();
   }
+  // An item that opens a submenu does its work through the submenu's entries.
+  if (const QMenu *submenu = menu<QMenu *>())
+    for (const QAction *entry : submenu->actions())
+      if (!entry->isSeparator())
+        return true;
   // Each menu and toolbar showing the command, and its group, listen to it
   // too; only a listener beyond those does its work.
   int shownBy = actionGroup() ? 1 : 0;

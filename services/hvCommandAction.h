@@ -14,7 +14,8 @@ public:
   // The command this item runs when triggered.
   void SetRuns(QAction *runs) { FRuns = runs; }
   QAction *Runs() const { return FRuns; }
-  // Triggering it does something: a handler of its own, or the command it runs has one.
+  // Triggering it does something: a handler of its own, the command it runs has one,
+  // or it opens a submenu with entries.
   bool HasWork() const;
 
 private:

@@ -66,13 +66,15 @@ private Q_SLOTS:
   void cleanup();
   void websitesMenuListsEachEntryOnceAndOpensItsLine();
   void makersPagesOpenTheirSettings();
+  void webPageCommandsSayWhenNoBrowserOpens_data();
+  void webPageCommandsSayWhenNoBrowserOpens();
   void listEditorsOpenFromTheirCommands();
   void programsEditorOkRebuildsTheMenus();
   void programsFillEveryPlace();
   void programGetsActiveDocument_data();
   void programGetsActiveDocument();
   void boundProgramCommandRunsItsProgram();
-  void missingProgramFileDoesNothing();
+  void missingProgramFileIsReported();
   void programThatCannotStartIsReported();
   void explorerVariantPassesOnlyThePath();
   void topStyleItemsHiddenAndCommandWarnsWithoutClient();
@@ -85,6 +87,10 @@ private Q_SLOTS:
   void pageThatIsNotThereOpensNothing();
   void inclusiveSaveCopiesOnlyFilesInsideTheFolder();
   void openUnderAnotherNameKeepsBothInPlace();
+  void fileActionsOfferedOnlyForADocumentOnDisk_data();
+  void fileActionsOfferedOnlyForADocumentOnDisk();
+  void windowMenuSetsEveryWindowState_data();
+  void windowMenuSetsEveryWindowState();
 
 private:
   // A /bin/sh program that writes its arguments, one "[arg]" a line, to `out`.
@@ -100,6 +106,7 @@ private:
   QList<TModalRequest> FRequests;
   QList<TModalReply> FReplies;
   QList<QUrl> FOpened;
+  bool FBrowserStarts = true;
 };
 
 void MainProgramsTest::init() {
@@ -108,10 +115,12 @@ void MainProgramsTest::init() {
   FRequests.clear();
   FReplies.clear();
   FOpened.clear();
+  FBrowserStarts = true;
   AnswerInTurn(FRequests, FReplies);
   SetShellOpener([this](const QUrl &url) {
-    FOpened << url;
-    return true;
+    if (FBrowserStarts)
+      FOpened << url;
+    return FBrowserStarts;
   });
 }
 
@@ -215,6 +224,41 @@ void MainProgramsTest::makersPagesOpenTheirSettings() {
     QVERIFY(url.host().endsWith(".example"));
 }
 
+void MainProgramsTest::webPageCommandsSayWhenNoBrowserOpens_data() {
+  QTest::addColumn<QString>("item");  // object name; empty for the first own website
+  QTest::addColumn<QString>("address");
+  QTest::newRow("product site") << "menuHelpWebsitesMorvanti" << "https://www.morvanti.example/";
+  QTest::newRow("community") << "menuHelpWebsitesCommunity" << "https://community.halvetra.example/";
+  QTest::newRow("own website") << "" << "https://w.example/seite";
+  QTest::newRow("update check") << "menuHelpUpdate" << "https://update.halvetra.example/update_check.php?version=";
+  QTest::newRow("donation") << "menuHelpDonation" << "https://www.halvetra.example/donate/";
+}
+
+void MainProgramsTest::webPageCommandsSayWhenNoBrowserOpens() {
+  QFETCH(QString, item);
+  QFETCH(QString, address);
+  TformMain main;
+  QVERIFY(WriteProgramLines(UserDataPath("data/websites.dat"), {"https://w.example/seite"}));
+  main.DoCreateWebsitesList();
+  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.php"), "<?php echo 1; ?>");
+  QVERIFY(child);
+  child->srcEdit->SetSelText("x");
+  QAction *action = item.isEmpty() ? main.menuHelpWebsites->actions().value(3) : main.findChild<QAction *>(item);
+  QVERIFY(action);
+  QVERIFY(action->isEnabled());
+  action->trigger();
+  QCOMPARE(FOpened.size(), 1);
+  QVERIFY2(FOpened[0].toString().startsWith(address), qPrintable(FOpened[0].toString()));
+  QVERIFY(FRequests.isEmpty());
+  // Nothing can open it: a message says so instead of nothing happening.
+  FBrowserStarts = false;
+  action->trigger();
+  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY2(FRequests[0].Text.contains("konnte nicht geöffnet werden"), qPrintable(FRequests[0].Text));
+  QVERIFY2(FRequests[0].Text.contains(address), qPrintable(FRequests[0].Text));
+}
+
 void MainProgramsTest::programsFillEveryPlace() {
   TformMain main;
   ExternalPrograms = {ProgramsLine("A&B", "/bin/true", ""), ProgramsLine("Zwei", "/bin/true", "")};
@@ -291,11 +335,20 @@ void MainProgramsTest::boundProgramCommandRunsItsProgram() {
   QVERIFY(!QFile::exists(out));
 }
 
-void MainProgramsTest::missingProgramFileDoesNothing() {
+void MainProgramsTest::missingProgramFileIsReported() {
   TformMain main;
-  ExternalPrograms = {ProgramsLine("Gone", FDir->filePath("gone"), "")};
-  main.DoOpenOwnProgram(0);
-  QVERIFY(FRequests.isEmpty());
+  // The shipped default browser entry names a program this machine may not have.
+  ExternalPrograms = {ProgramsLine("Standard-Browser", FDir->filePath("gone"), "$filename$")};
+  main.DoCreateProgramsList();
+  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.php"), "<?php ?>"));
+  const QList<QAction *> items = ItemsAfter(main.menuExtrasPrograms, 2);
+  QCOMPARE(items.size(), 1);
+  QVERIFY(items[0]->isEnabled());
+  items[0]->trigger();
+  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY2(FRequests[0].Text.contains("konnte nicht gestartet werden"), qPrintable(FRequests[0].Text));
+  QVERIFY(FRequests[0].Text.contains(FDir->filePath("gone")));
 }
 
 void MainProgramsTest::programThatCannotStartIsReported() {
@@ -509,6 +562,66 @@ void MainProgramsTest::openUnderAnotherNameKeepsBothInPlace() {
   QCOMPARE(main.tabControlFiles->currentIndex(), 3);
   QCOMPARE(FindChild(main, a)->srcEdit->Text(), QString("a"));
   QCOMPARE(ReadBytes(b), QByteArray("new a"));
+}
+
+void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk_data() {
+  QTest::addColumn<QString>("item");
+  QTest::newRow("open under another name") << "menuFileOpenAnotherName";
+  QTest::newRow("save with linked files") << "menuFileSaveInclusiveFiles";
+}
+
+void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk() {
+  QFETCH(QString, item);
+  TformMain main;
+  main.show();
+  QAction *action = main.findChild<QAction *>(item);
+  QVERIFY(action);
+  // A new PHP document has no file the command could work on: it is not offered.
+  main.findChild<QAction *>("menuFileNewPHP")->trigger();
+  TformChild *untitled = ActiveChild(main);
+  QVERIFY(untitled && untitled->Untitled());
+  untitled->srcEdit->SetSelText("<?php echo 1; ?>");
+  Q_EMIT main.menuFile->aboutToShow();
+  QVERIFY(!action->isEnabled());
+  QVERIFY(!action->isVisible());
+  // A modified PHP document on disk: the command saves it under the name answered.
+  const QString a = FDir->filePath("a.php"), b = FDir->filePath("b.php");
+  TformChild *child = OpenWrittenFile(main, a, "<?php echo 1; ?>");
+  QVERIFY(child);
+  child->srcEdit->SetSelText("// x\n");
+  Q_EMIT main.menuFile->aboutToShow();
+  QVERIFY(action->isEnabled());
+  QVERIFY(action->isVisible());
+  FReplies = {TModalReply{mrOk, {b}, 1}, TModalReply{mrOk}};
+  action->trigger();
+  QVERIFY(!FRequests.isEmpty());
+  QVERIFY(QFile::exists(b));
+  QCOMPARE(ActiveChild(main)->FileName(), b);
+}
+
+void MainProgramsTest::windowMenuSetsEveryWindowState_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<int>("state");
+  QTest::newRow("all minimised") << "menuWindowMin" << int(Qt::WindowMinimized);
+}
+
+void MainProgramsTest::windowMenuSetsEveryWindowState() {
+  QFETCH(QString, item);
+  QFETCH(int, state);
+  TformMain main;
+  main.show();
+  for (const char *name : {"a.php", "b.php", "c.php"})
+    QVERIFY(OpenWrittenFile(main, FDir->filePath(name), "<?php echo 1; ?>"));
+  ActiveChild(main)->srcEdit->SetSelText("x");
+  QAction *action = main.findChild<QAction *>(item);
+  QVERIFY(action);
+  QVERIFY(action->isEnabled());
+  action->trigger();
+  QApplication::processEvents();
+  const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+  QCOMPARE(windows.size(), 3);
+  for (QMdiSubWindow *window : windows)
+    QVERIFY2(window->windowState() & Qt::WindowStates(state), qPrintable(window->windowTitle()));
 }
 
 QTEST_MAIN(MainProgramsTest)

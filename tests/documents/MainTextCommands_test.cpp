@@ -51,6 +51,7 @@ private Q_SLOTS:
   void fontSizeStopsAtLimits();
   void bookmarkSetTwiceSwitchesAndMoves();
   void bookmarkMenusShowSetBookmarks();
+  void bookmarkMenusOfferedAtLineEnd();
   void codeEntries_data();
   void codeEntries();
   void codeEntryAsksEachVariableOnce();
@@ -419,6 +420,24 @@ void MainTextCommandsTest::bookmarkMenusShowSetBookmarks() {
   QVERIFY(goto0->isChecked() && goto0->isEnabled());
   QVERIFY(!goto1->isChecked() && !goto1->isEnabled());
   QVERIFY(main.popupBookmarks->actions().contains(main.barOptionsBookmarksSet));
+}
+
+void MainTextCommandsTest::bookmarkMenusOfferedAtLineEnd() {
+  TformMain main;
+  TformChild *child = Open(main, "<?php\r\necho 1;\r\n?>", QStringLiteral("a.php"));
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(8, 2));
+  view->SetSelText(QStringLiteral(" "));
+  QCOMPARE(view->CaretX(), 9);
+  for (QAction *item : {main.barOptionsBookmarksSet, main.barOptionsBookmarksGoto})
+    QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+  auto *set1 = main.findChild<QAction *>("barOptionsBookmarksSet_1");
+  QVERIFY(set1 && set1->isEnabled());
+  set1->trigger();
+  int x = 0, y = 0;
+  QVERIFY(child->srcEdit->GetBookMark(1, x, y));
+  QCOMPARE(y, 2);
 }
 
 void MainTextCommandsTest::codeEntries_data() {

@@ -9,6 +9,7 @@ class CommandActionTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void commandsWithoutWorkStayDisabled();
+  void itemWithSubmenuEntriesHasWork();
 };
 
 void CommandActionTest::commandsWithoutWorkStayDisabled() {
@@ -46,6 +47,22 @@ void CommandActionTest::commandsWithoutWorkStayDisabled() {
   built->trigger();
   unbuilt->trigger();
   QCOMPARE(runs, 1);
+}
+
+void CommandActionTest::itemWithSubmenuEntriesHasWork() {
+  QObject owner;
+  auto *withEntries = new TCommandAction(QStringLiteral("Setzen"), &owner);
+  auto *onlySeparator = new TCommandAction(QStringLiteral("Leer"), &owner);
+  QMenu entries, separator;
+  entries.addAction(QStringLiteral("1. Lesezeichen"));
+  separator.addSeparator();
+  withEntries->setMenu(&entries);
+  onlySeparator->setMenu(&separator);
+  QMenu shownIn;
+  shownIn.addActions({withEntries, onlySeparator});
+  DisableCommandsWithoutWork({withEntries, onlySeparator});
+  QVERIFY(withEntries->isEnabled());
+  QVERIFY(!onlySeparator->isEnabled());
 }
 
 QTEST_MAIN(CommandActionTest)
