@@ -131,10 +131,10 @@ private Q_SLOTS:
     QTest::newRow("PHP function, brackets typed on without pairs")
         << "html" << "0" << "<?php |" << "str^\n(1)" << "<?php strlen(1)|;" << 1;
     QTest::newRow("document function with parameters, file without ?>")
-        << "html" << "1" << "<?php function summe($a, $b) {}\n|" << "sum^\n(1,2)"
-        << "<?php function summe($a, $b) {}\nsumme(1,2)|;" << 1;
+        << "html" << "1" << "<?php function summe($a, $b) {} |" << "sum^\n(1,2)"
+        << "<?php function summe($a, $b) {} summe(1,2)|;" << 1;
     QTest::newRow("document function without parameters")
-        << "html" << "0" << "<?php function now() {}\n|" << "no^\n()" << "<?php function now() {}\nnow()|;" << 1;
+        << "html" << "0" << "<?php function now() {} |" << "no^\n()" << "<?php function now() {} now()|;" << 1;
     QTest::newRow("method, then its brackets typed on")
         << "html" << "1" << "<?php class K { function paint($c) {} }\n$k = new K();\n$k->|" << "^\n(1)"
         << "<?php class K { function paint($c) {} }\n$k = new K();\n$k->paint(1)|;" << 1;

@@ -152,7 +152,8 @@ void ChildRulerTest::hoverNamesTheMarkUnderTheMouse() {
   child.srcEdit->SetBlockBegin({1, 40});
   child.srcEdit->SetBlockEnd({1, 45});
   child.srcEdit->SetTopLine(1);
-  QVERIFY(child.srcEdit->LinesInWindow() < 39);
+  // The visible lines end above the selection, which starts at line 40.
+  QVERIFY(child.srcEdit->LinesInWindow() < 40);
   Rendered(child.paintBox);
   child.paintBox->setCursor(Qt::IBeamCursor);
   MoveMouse(child.paintBox, point);

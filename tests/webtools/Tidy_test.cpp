@@ -246,6 +246,8 @@ void TidyTest::messagesAreGerman() {
   QFETCH(QString, page);
   QFETCH(QString, expected);
   TTidy tidy;
+  // Empty elements are kept by default; the trimming message needs them dropped.
+  tidy.SetOption(QStringLiteral("drop-empty-elements"), QStringLiteral("yes"));
   QStringList messages;
   tidy.OnReport = [&](int, int, int, const QString &message) { messages << message; };
   tidy.Execute(page);

@@ -455,7 +455,7 @@ void MainFtpTransferTest::uploadFromOpenedFiles() {
   WriteBytes(Local("doc.html"), "<p>on disk</p>");
   TformMain main;
   Connect(main);
-  QVERIFY(main.CreateMDIChild(untitled ? QStringLiteral("Unbenannt [1]") : Local("doc.html")));
+  QVERIFY(untitled ? main.NewUntitledChild() != nullptr : main.CreateMDIChild(Local("doc.html")));
   main.barExplorerLeftOpenedFiles->trigger();
   main.listViewExplorerOpenedFiles->setCurrentItem(main.listViewExplorerOpenedFiles->topLevelItem(0));
   main.barExplorerMiddleUp->trigger();
