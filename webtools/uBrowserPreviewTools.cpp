@@ -43,6 +43,19 @@ bool WaitRendered(QWebEngineView *view, const QSize &size, int timeoutMs) {
     if (!alive)
       return false;
     if (EvaluateScript(view, probe, 1000).toString() == wanted) {
+      // The viewport has its new size, but a busy machine may not have drawn a frame of it yet:
+      // wait until the page has run a few animation frames at that size, then let the last one
+      // reach the view.
+      EvaluateScript(view,
+                     QStringLiteral("window.__hvFrames=0;requestAnimationFrame(function f(){"
+                                    "if(++window.__hvFrames<3)requestAnimationFrame(f);});0"),
+                     1000);
+      while (alive && clock.elapsed() < timeoutMs &&
+             EvaluateScript(view, QStringLiteral("window.__hvFrames"), 1000).toInt() < 3) {
+        QEventLoop pause;
+        QTimer::singleShot(30, &pause, &QEventLoop::quit);
+        pause.exec();
+      }
       QEventLoop settle;
       QTimer::singleShot(150, &settle, &QEventLoop::quit);
       settle.exec();
