@@ -73,20 +73,12 @@ bool CompletionAcceptsEndChar(uint8_t context, QChar endToken) {
   }
 }
 
-TCallBracketKey CompletedCallBracketKey(QChar key, const QString &line, int caret, int open, bool openTaken) {
-  if (open < 0 || open >= line.size() || line[open] != u'(' || caret < 0 || caret > line.size())
-    return TCallBracketKey::Type;
-  if (key == u'(') {
-    if (caret == open)
-      return TCallBracketKey::StepOver;
-    return caret == open + 1 && !openTaken ? TCallBracketKey::Swallow : TCallBracketKey::Type;
-  }
-  if (key != u')' || caret <= open || caret >= line.size() || line[caret] != u')')
-    return TCallBracketKey::Type;
-  // The ")" at the caret must close that "(": the arguments typed so far are balanced.
+namespace {
+// Whether the arguments in line[from, to) are balanced: no bracket or quote left open.
+bool ArgumentsBalanced(const QString &line, int from, int to) {
   int depth = 0;
   QChar quote;
-  for (int i = open + 1; i < caret; ++i) {
+  for (int i = from; i < to; ++i) {
     const QChar c = line[i];
     if (!quote.isNull()) {
       if (c == u'\\')
@@ -98,8 +90,28 @@ TCallBracketKey CompletedCallBracketKey(QChar key, const QString &line, int care
     } else if (c == u'(') {
       ++depth;
     } else if (c == u')' && --depth < 0) {
-      return TCallBracketKey::Type;
+      return false;
     }
   }
-  return depth == 0 && quote.isNull() ? TCallBracketKey::StepOver : TCallBracketKey::Type;
+  return depth == 0 && quote.isNull();
+}
+} // namespace
+
+TCallBracketKey CompletedCallBracketKey(QChar key, const QString &line, int caret, int open, bool openTaken) {
+  if (open < 0 || open >= line.size() || line[open] != u'(' || caret < 0 || caret > line.size())
+    return TCallBracketKey::Type;
+  if (key == u'(') {
+    if (caret == open)
+      return TCallBracketKey::StepOver;
+    return caret == open + 1 && !openTaken ? TCallBracketKey::Swallow : TCallBracketKey::Type;
+  }
+  if (caret <= open || caret >= line.size() || line[caret] != key)
+    return TCallBracketKey::Type;
+  // The ")" at the caret must close that "(": the arguments typed so far are balanced.
+  if (key == u')')
+    return ArgumentsBalanced(line, open + 1, caret) ? TCallBracketKey::StepOver : TCallBracketKey::Type;
+  // The ";" the completion put behind the call, typed right after its closing ")".
+  if (key == u';' && caret > open + 1 && line[caret - 1] == u')')
+    return ArgumentsBalanced(line, open + 1, caret - 1) ? TCallBracketKey::StepOver : TCallBracketKey::Type;
+  return TCallBracketKey::Type;
 }

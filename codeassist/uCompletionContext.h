@@ -26,10 +26,11 @@ TTagScan ScanTagBeforeCaret(const QString &before, TTagScanVariant variant);
 // Tab, Enter or a double click, always taken).
 bool CompletionAcceptsEndChar(uint8_t context, QChar endToken);
 
-// What a typed "(" or ")" does at the parentheses a completion put behind a function or method
+// What a typed "(", ")" or ";" does at the parentheses a completion put behind a function or method
 // name, so that typing on does not double them: a "(" typed in front of that "(" steps over it,
 // the first "(" typed right behind it is the one already there, and a ")" typed in front of its
-// partner steps over the partner. `line` is the caret line, `caret` and `open` the 0-based
+// partner steps over the partner, and a ";" typed right behind that partner steps over the ";"
+// the completion put there. `line` is the caret line, `caret` and `open` the 0-based
 // columns of the caret and of that "("; `openTaken`: a "(" was already taken as that one.
 enum class TCallBracketKey : uint8_t { Type, StepOver, Swallow };
 TCallBracketKey CompletedCallBracketKey(QChar key, const QString &line, int caret, int open, bool openTaken);

@@ -139,6 +139,13 @@ void TformChild::srcEditKeyPress(QChar &key) {
   LastTypedChar = key;
   PendingBraceBlock = false;
   TCustomSrcEdit *view = GetActiveEditor();
+  // A ")" that closes a completed call ends a word list opened inside its arguments (a variable
+  // name never holds one), so it steps over the inserted ")" below instead of doubling it.
+  if (!KeyPressFromList && key == u')' && srcCompleteCode->Active() && CompletedCallOpen >= 0 &&
+      !CompletionAcceptsEndChar(CompletionContext, key) && view->CaretY() == CompletedCallLine &&
+      CompletedCallBracketKey(key, view->LineText(), view->CaretX() - 1, CompletedCallOpen,
+                              CompletedCallOpenTaken) == TCallBracketKey::StepOver)
+    srcCompleteCode->CancelCompletion();
   if ((!KeyPressFromList && (srcCompleteCode->Active() || srcCompleteCloseTag->Active())) || view->ReadOnly())
     return;
   if (ColumnBlockSelected(view)) {
@@ -148,7 +155,7 @@ void TformChild::srcEditKeyPress(QChar &key) {
     }
     return;
   }
-  if ((key == u'(' || key == u')') && CompletedCallOpen >= 0) {
+  if ((key == u'(' || key == u')' || key == u';') && CompletedCallOpen >= 0) {
     const TCallBracketKey step =
         view->CaretY() == CompletedCallLine
             ? CompletedCallBracketKey(key, view->LineText(), view->CaretX() - 1, CompletedCallOpen, CompletedCallOpenTaken)
@@ -158,8 +165,8 @@ void TformChild::srcEditKeyPress(QChar &key) {
     if (step != TCallBracketKey::Type) {
       if (key == u'(')
         CompletedCallOpenTaken = true;
-      else
-        CompletedCallOpen = -1;
+      else if (key == u';')
+        CompletedCallOpen = -1; // the call is complete; the ")" keeps it for a following ";"
       key = QChar();
       return;
     }

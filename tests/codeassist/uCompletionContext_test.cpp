@@ -86,7 +86,11 @@ private Q_SLOTS:
     QTest::newRow("bracket inside a string") << "summe^'(a'|);" << ")" << true << 1;
     QTest::newRow("no ) at the caret") << "summe^1|" << ")" << true << 0;
     QTest::newRow("inserted ( deleted") << "summe|);" << "(" << false << 0;
-    QTest::newRow("other characters") << "summe^|);" << ";" << false << 0;
+    QTest::newRow("other characters") << "summe^|);" << "x" << false << 0;
+    QTest::newRow("; inside the call is typed") << "summe^|);" << ";" << false << 0;
+    QTest::newRow("; behind the closing ) steps over") << "summe^1)|;" << ";" << true << 1;
+    QTest::newRow("; behind a nested ) is typed") << "summe^max(1)|);" << ";" << true << 0;
+    QTest::newRow("; with no ; at the caret") << "summe^1)|" << ";" << true << 0;
   }
   void bracketsTypedAtACompletedCall() {
     QFETCH(QString, line);

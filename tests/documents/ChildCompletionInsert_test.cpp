@@ -135,6 +135,10 @@ private Q_SLOTS:
         << "<?php function summe($a, $b) {} summe(1,2)|;" << 1;
     QTest::newRow("document function without parameters")
         << "html" << "0" << "<?php function now() {} |" << "no^\n()" << "<?php function now() {} now()|;" << 1;
+    QTest::newRow("PHP function, then the whole statement typed on")
+        << "html" << "1" << "<?php |" << "str^\n(1);" << "<?php strlen(1);|" << 1;
+    QTest::newRow("PHP function, a variable argument typed on")
+        << "html" << "1" << "<?php $a = 1; |" << "str^\n($a);" << "<?php $a = 1; strlen($a);|" << 1;
     QTest::newRow("method, then its brackets typed on")
         << "html" << "1" << "<?php class K { function paint($c) {} }\n$k = new K();\n$k->|" << "^\n(1)"
         << "<?php class K { function paint($c) {} }\n$k = new K();\n$k->paint(1)|;" << 1;
