@@ -5,6 +5,7 @@
 #include "documents/uHighlighterExtensions.h"
 #include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
+#include "services/FrameHost.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
 #include "services/uTopStyle.h"
@@ -126,7 +127,7 @@ struct TMruList {
 // shortcuts file key on, as members and as object names. The bodies are spread
 // over uMain*.cpp by role: form (controls), actions (commands, menus,
 // toolbars), create (start-up), close (shut-down), command state, services.
-class TformMain : public QMainWindow, public TDocumentHost {
+class TformMain : public QMainWindow, public TDocumentHost, public TFrameHost {
   Q_OBJECT
 public:
   explicit TformMain(QWidget *parent = nullptr);
@@ -167,7 +168,7 @@ public:
   static const std::vector<TCreateStep> &CreateSteps();
 
   // Every text of the main window's code passes here (key, German default).
-  QString GetString(const QString &key, const QString &defaultText) const;
+  QString GetString(const QString &key, const QString &defaultText) const override;
 
   // A later start's command line (the first argument is that start's program
   // path): the window comes back, from the tray too, and the names open; a
@@ -188,7 +189,11 @@ public:
 
   // Documents: the document area, the active document and how many there are.
   QMdiArea *mdiArea = nullptr;
-  TMainDocument *ActiveDocument() const;
+  TMainDocument *ActiveDocument() const override;
+  // The frame's side of its features (uMainFrame.cpp).
+  QMainWindow *FrameWindow() override;
+  bool OpenFile(const QString &fileName) override;
+  void RegisterAction(QAction *action) override;
   int DocumentCount() const;
 
   // Command state: the editor state (true, false), the notes state (false,

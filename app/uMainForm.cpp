@@ -102,6 +102,7 @@ void Add(QWidget *page, QWidget *child) { page->layout()->addWidget(child); }
 
 TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("formMain"));
+  SetFrameHost(this);
   setWindowTitle(QStringLiteral("Halvetra - Morvanti"));
   setAcceptDrops(true);
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);

@@ -1,0 +1,38 @@
+// What a feature of the main window asks of the frame it lives in.
+#pragma once
+
+#include <QString>
+
+class QAction;
+class QMainWindow;
+class TMainDocument;
+
+// The main window is a frame: it keeps the menu bar, the toolbars, the tab set,
+// the dock layout and its features. Each feature (explorer, FTP, projects,
+// search, checks, code browser, tools, options...) owns its state, widgets and
+// actions in its own folder and reaches the frame only through this interface;
+// the main window implements it. Calls a single feature needs stand in that
+// feature's group below.
+class TFrameHost {
+public:
+  virtual ~TFrameHost();
+
+  // The main window: the parent of a feature's dialogs and docked panels.
+  virtual QMainWindow *FrameWindow() = 0;
+  // The active document, none when no document is open.
+  virtual TMainDocument *ActiveDocument() const = 0;
+  // Opens a file as a document, or brings its open document to the front;
+  // false when it could not be opened.
+  virtual bool OpenFile(const QString &fileName) = 0;
+  // Status bar panel `index` (0 to 6) shows `text`.
+  virtual void SetStatusText(int index, const QString &text) = 0;
+  // A text in the user's language (the language file's key and the German default).
+  virtual QString GetString(const QString &key, const QString &defaultText) const = 0;
+  // A feature's command joins the program's commands: the shortcuts file, the
+  // toolbar editor and the language file find it by its object name.
+  virtual void RegisterAction(QAction *action) = 0;
+};
+
+// The registered frame, none while there is no main window.
+TFrameHost *FrameHost();
+void SetFrameHost(TFrameHost *host);
