@@ -31,6 +31,30 @@ public:
   // A feature's command joins the program's commands: the shortcuts file, the
   // toolbar editor and the language file find it by its object name.
   virtual void RegisterAction(QAction *action) = 0;
+
+  //
+  // Documents: the document commands.
+  //
+
+  //
+  // Code assistance: code browser, functions, code library, snippets.
+  //
+
+  //
+  // Options, printing and help.
+  //
+
+  //
+  // Workspace: explorer, FTP and projects.
+  //
+
+  //
+  // Tools: image viewer, comparison, MySQL, plug-ins and scripts.
+  //
+
+  //
+  // Web tools: search, checks, insertion, colours and the preview.
+  //
 };
 
 // The registered frame, none while there is no main window.
