@@ -44,18 +44,21 @@ void SetCounters(benchmark::State &state, int hits) {
 // search over a document runs.
 template <typename TEngine>
 void FindAllText(benchmark::State &state, TEngine &engine) {
+  const QString &text = XmlText(); // built once, outside the timed loop
   int hits = 0;
   for (auto _ : state)
-    benchmark::DoNotOptimize(hits = engine.FindAll(XmlText()));
+    benchmark::DoNotOptimize(hits = engine.FindAll(text));
   SetCounters(state, hits);
 }
 
 template <typename TEngine>
 void FindAllLines(benchmark::State &state, TEngine &engine) {
+  const QStringList &lines = XmlLines();
+  XmlText(); // the counters read it
   int hits = 0;
   for (auto _ : state) {
     hits = 0;
-    for (const QString &line : XmlLines())
+    for (const QString &line : lines)
       hits += engine.FindAll(line);
     benchmark::DoNotOptimize(hits);
   }
