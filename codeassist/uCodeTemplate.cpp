@@ -1,6 +1,9 @@
 // The placeholder expansion of code snippets and templates.
 #include "codeassist/uCodeTemplate.h"
 
+#include <QHash>
+#include <QSet>
+
 TCodeTemplateResult ExpandCodeTemplate(const QString &text, TCodeTemplateMode mode, const TCodeTemplateHooks &hooks) {
   TCodeTemplateResult result;
   QString s = text;
@@ -10,8 +13,9 @@ TCodeTemplateResult ExpandCodeTemplate(const QString &text, TCodeTemplateMode mo
     QStringList values;
     if (!hooks.AskVariables || !hooks.AskVariables(names, s, values) || values.size() != names.size())
       return {true, QString(), 0};
-    for (int i = 0; i < names.size(); ++i)
-      s = ReplaceSnippetVariable(s, names[i], QString(values[i]).replace(lineBreak, crLf));
+    for (QString &value : values)
+      value.replace(lineBreak, crLf);
+    s = ReplaceSnippetVariables(s, names, values);
   }
   s.replace(lineBreak, crLf);
   const QString color = QStringLiteral("$color$");
@@ -58,27 +62,62 @@ QString SnippetCode(const QString &record) {
   return record.mid(from, next < 0 ? -1 : next - from);
 }
 
-QStringList SnippetVariables(const QString &text) {
+namespace {
+
+const QString &VariableMarker() {
   static const QString marker = QStringLiteral("$var:");
-  QStringList names;
-  int from = 0;
+  return marker;
+}
+
+// Calls `found(at, end)` for each "$var:name$" in `text`: `at` is its "$", `end` its closing "$".
+template <typename TFound>
+void ForEachSnippetVariable(const QString &text, TFound found) {
+  const QString &marker = VariableMarker();
+  qsizetype from = 0;
   for (;;) {
-    const int at = text.indexOf(marker, from, Qt::CaseInsensitive);
+    const qsizetype at = text.indexOf(marker, from, Qt::CaseInsensitive);
     if (at < 0)
       break;
-    const int end = text.indexOf(u'$', at + marker.length());
+    const qsizetype end = text.indexOf(u'$', at + marker.length());
     if (end < 0)
       break;
-    const QString name = text.mid(at + marker.length(), end - at - marker.length());
-    if (!names.contains(name, Qt::CaseInsensitive))
-      names.append(name);
+    found(at, end);
     from = end + 1;
   }
+}
+
+} // namespace
+
+QStringList SnippetVariables(const QString &text) {
+  QStringList names;
+  QSet<QString> seen;
+  ForEachSnippetVariable(text, [&](qsizetype at, qsizetype end) {
+    const qsizetype start = at + VariableMarker().length();
+    const QString name = text.mid(start, end - start);
+    if (!seen.contains(name.toCaseFolded())) {
+      seen.insert(name.toCaseFolded());
+      names.append(name);
+    }
+  });
   return names;
 }
 
-QString ReplaceSnippetVariable(const QString &text, const QString &name, const QString &value) {
-  QString s = text;
-  return s.replace(QStringLiteral("$var:") + name + u'$', value, Qt::CaseInsensitive);
+QString ReplaceSnippetVariables(const QString &text, const QStringList &names, const QStringList &values) {
+  QHash<QString, qsizetype> index;
+  for (qsizetype i = 0; i < names.size() && i < values.size(); ++i)
+    index.insert(names[i].toCaseFolded(), i);
+  QString result;
+  result.reserve(text.size());
+  qsizetype copied = 0;
+  ForEachSnippetVariable(text, [&](qsizetype at, qsizetype end) {
+    const qsizetype start = at + VariableMarker().length();
+    const auto it = index.constFind(text.mid(start, end - start).toCaseFolded());
+    if (it == index.cend())
+      return;
+    result.append(QStringView(text).mid(copied, at - copied));
+    result.append(values[*it]);
+    copied = end + 1;
+  });
+  result.append(QStringView(text).mid(copied));
+  return result;
 }
-

@@ -34,5 +34,6 @@ TCodeTemplateResult ExpandCodeTemplate(const QString &text, TCodeTemplateMode mo
 QString SnippetCode(const QString &record);
 // The distinct names of "$var:name$" placeholders, first spelling first, case ignored.
 QStringList SnippetVariables(const QString &text);
-// Every "$var:name$" (case ignored) replaced by `value`.
-QString ReplaceSnippetVariable(const QString &text, const QString &name, const QString &value);
+// Every "$var:name$" replaced by the value of its name in `names` (case ignored), in one pass:
+// a value is taken as it stands, even when it holds a placeholder itself.
+QString ReplaceSnippetVariables(const QString &text, const QStringList &names, const QStringList &values);

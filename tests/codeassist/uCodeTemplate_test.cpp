@@ -11,6 +11,7 @@ private Q_SLOTS:
   void expansion_data();
   void expansion();
   void variablesAskedOnceAcrossCase();
+  void valueHoldingAPlaceholderIsTakenAsItStands();
   void missingAnswerCancels_data();
   void missingAnswerCancels();
 };
@@ -72,6 +73,17 @@ void CodeTemplateTest::variablesAskedOnceAcrossCase() {
       ExpandCodeTemplate(QStringLiteral("$var:Name$-$VAR:name$-$var:Other$"), TCodeTemplateMode::Insert, hooks);
   QCOMPARE(asked, (QStringList{"Name", "Other"}));
   QCOMPARE(result.Text, QStringLiteral("a\r\nb-a\r\nb-o"));
+}
+
+void CodeTemplateTest::valueHoldingAPlaceholderIsTakenAsItStands() {
+  TCodeTemplateHooks hooks;
+  hooks.AskVariables = [](const QStringList &, const QString &, QStringList &values) {
+    values = {QStringLiteral("$var:b$"), QStringLiteral("B")};
+    return true;
+  };
+  const TCodeTemplateResult result =
+      ExpandCodeTemplate(QStringLiteral("$var:a$ $var:b$ $var:unclosed"), TCodeTemplateMode::Insert, hooks);
+  QCOMPARE(result.Text, QStringLiteral("$var:b$ B $var:unclosed"));
 }
 
 void CodeTemplateTest::missingAnswerCancels_data() {
