@@ -235,12 +235,13 @@ void TformMain::StepReadSearch() {
 void TformMain::StepExplorerViewModes() {
   const QString left = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeLeft"));
   const QString right = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeRight"));
-  Explorer().DoChangeExplorerViewMode(left == QLatin1String("Explorer")      ? Explorer().barExplorerLeftExplorer
-                           : left == QLatin1String("OpenedFiles") ? Explorer().barExplorerLeftOpenedFiles
-                                                                  : Explorer().barExplorerLeftThumbnails);
-  Explorer().DoChangeExplorerViewMode(right == QLatin1String("Explorer") ? Explorer().barExplorerRightExplorer
-                           : right == QLatin1String("FTP")    ? Explorer().barExplorerRightFTP
-                                                              : Explorer().barExplorerRightProtocol);
+  TExplorerController &explorer = Explorer();
+  explorer.DoChangeExplorerViewMode(left == QLatin1String("Explorer")      ? explorer.barExplorerLeftExplorer
+                                    : left == QLatin1String("OpenedFiles") ? explorer.barExplorerLeftOpenedFiles
+                                                                           : explorer.barExplorerLeftThumbnails);
+  explorer.DoChangeExplorerViewMode(right == QLatin1String("Explorer") ? explorer.barExplorerRightExplorer
+                                    : right == QLatin1String("FTP")    ? explorer.barExplorerRightFTP
+                                                                       : explorer.barExplorerRightProtocol);
 }
 
 void TformMain::StepPanelsAndThumbnails() {
