@@ -11,6 +11,7 @@
 #include "services/uTopStyle.h"
 #include "webtools/JsHTMLParser.h"
 #include "webtools/uTidy.h"
+#include "workspace/ExplorerController.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -185,7 +186,7 @@ public:
   // The last steps of every new document: not modified, side pages
   // refreshed, shown active, maximised when it is the only one.
   void ShowNewDocument(TformChild *child);
-  void SetPanelUpdateLock(bool value);
+  void SetPanelUpdateLock(bool value) override;
 
   // Documents: the document area, the active document and how many there are.
   QMdiArea *mdiArea = nullptr;
@@ -194,6 +195,23 @@ public:
   QMainWindow *FrameWindow() override;
   bool OpenFile(const QString &fileName) override;
   void RegisterAction(QAction *action) override;
+  // The workspace's side of the frame (uMainFrameWorkspace.cpp).
+  bool FirstShowDone() const override;
+  bool OpenListedFile(const QString &fileName) override;
+  QString ActiveDocumentFile() const override;
+  void ChooseOpenedFile() override;
+  void OpenFavoritesOptions() override;
+  void CopyFileReference(const QString &filePath, int kind) override;
+  bool PrintFileList(const QStringList &lines, const QString &title) override;
+  bool FtpConnected() const override;
+  bool FtpListBusy() const override;
+  bool FtpTransferBusy() const override;
+  void FtpUpload() override;
+  void FtpDownload(QObject *sender) override;
+  void FtpDeleteSelection() override;
+  void FtpNewFolder() override;
+  void FtpUp() override;
+  void FtpCopyReference(int kind) override;
   int DocumentCount() const;
 
   // Command state: the editor state (true, false), the notes state (false,
@@ -387,7 +405,6 @@ public:
   void LoadDatabaseAccounts();
   void JoinClipboardChain();
   void LeaveClipboardChain();
-  void LoadExplorerSettings();
   // The menu styles and the toolbars' layout and items (uMainRibbon.cpp).
   // The ribbon view moves the seven main toolbars into the ribbon pages.
   void ApplyRibbonStyle();
@@ -582,98 +599,10 @@ public:
   bool FFilesCheckDetails = false;
   THTMLParser jsHtmlParser;
   // Files, FTP and projects.
-  // Paths of the selected rows of a shell list, in row order.
-  void CollectSelectedShellFiles(TShellListView *shellList, QStringList &list);
-  // The local explorer panel: folder history, sorting, opening files.
-  void listViewExplorerLeftChangeFolder(const QString &folderName);
-  void listViewExplorerRightChangeFolder(const QString &folderName);
-  void ExplorerOpenFile(const QString &fileName);
-  void ExplorerListViewSort(TShellListView *sender);
-  int CompareExplorerLeftItems(const TShellFolder &a, const TShellFolder &b) const;
-  int CompareExplorerRightItems(const TShellFolder &a, const TShellFolder &b) const;
-  void listViewExplorerLeftColumnClick(int column);
-  void listViewExplorerRightColumnClick(int column);
-  void ExplorerUp();
-  void ExplorerEnter(TShellListView *list);
-  // Typed or chosen path box text: the marker opens the favourites, a folder
-  // is shown, anything else shows the computer folder.
-  void ExplorerPathInput(TShellListView *list, const QString &text);
-  void ConnectExplorerCommands();
-  // File operations on the shell lists; each asks and reports through the message routine.
-  bool ExplorerKeyDown(TShellListView *list, QKeyEvent *event);
-  void ExplorerDelete(TShellListView *list);
-  void ExplorerNewFolder(TShellListView *list);
-  void ExplorerEdited(TShellListView *list, int row, QString &newName);
-  void ShellCopySelection(TShellListView *list, bool cut);
-  void ShellPaste(TShellListView *list);
-  bool RunFileOperation(TFileOperation &operation);
-  // The explorer popup: which items show for the list it opens on and its selection.
-  void popupExplorerPopup(TShellListView *list);
-  // Drags between and inside the shell lists: copy with Ctrl, else move.
-  bool ExplorerDragOver(TShellListView *target, TShellListView *source, const QPoint &point) const;
-  void ExplorerDragDrop(TShellListView *target, TShellListView *source, const QPoint &point,
-                        Qt::KeyboardModifiers modifiers);
-  void ExplorerOpen(TShellListView *list);
-  TShellListView *FPopupExplorerList = nullptr;
-  QAction *popupExplorerOpen = nullptr, *popupExplorerRefresh = nullptr, *popupExplorerNewFolder = nullptr,
-          *popupExplorerCut = nullptr, *popupExplorerCopy = nullptr, *popupExplorerPaste = nullptr,
-          *popupExplorerDelete = nullptr, *popupExplorerRename = nullptr, *popupExplorerProperties = nullptr;
-  // The favourite folders: the path box entries after the marker.
-  QStringList ExplorerFavoriteFolders() const;
-  // The folders a file dialog's list offers: the favourite folders, then, with
-  // a project open, its images, stylesheet and includes folders that are not
-  // its working folder; `withWorkingFolder` puts the working folder first
-  // among the project's (the open dialog).
-  QStringList FileDialogFolders(bool withWorkingFolder) const;
-  // The file a drag from one of the panel's lists carries; empty for a folder or another source.
-  QString ExplorerDraggedFileName(QObject *source);
-  // The panel's views, view styles, favourites, path boxes and split.
-  void DoChangeExplorerViewMode(QAction *sender);
-  void ExplorerChangeView(QAction *sender);
-  void ExplorerChangeMode(QAction *sender);
-  void DoAddFavorite();
-  void ExplorerDrivesPath(TShellListView *list);
-  void ExplorerOpenDirectory(TShellListView *list);
-  void DoExplorerTile();
-  // Docked into a dock, the right pane takes half the panel's width.
-  void panelExplorerDockChanging();
-  void DoExplorerChooseOpenedFile();
-  void ExplorerComboBoxChange(QComboBox *box);
-  void CreateExplorerItems();
-  void ConnectExplorerPanel();
-  // Local copies and moves between the two shell lists, and the right list's own commands.
-  void ExplorerUpload();
-  // `sender`: the list, barExplorerMiddleDown or a popup item (what opens, what downloads).
-  void ExplorerDownload(QObject *sender = nullptr);
-  void ExplorerMove(TShellListView *list);
-  void ExplorerExecute(TShellListView *list);
-  void ExplorerRightDelete();
-  void ExplorerRightNewFolder();
-  void ExplorerRightUp();
-  bool FDropPending = false;
-  QPoint FDropPoint;
-  Qt::KeyboardModifiers FDropModifiers;
+  // The explorer panel (workspace/ExplorerController.cpp).
+  TExplorerController &Explorer() const { return *FExplorer; }
+  std::unique_ptr<TExplorerController> FExplorer;
   bool FFtpListBusy = false;
-  bool FFtpTransferBinary = false, FFtpTransferAuto = false;
-  QAction *popupExplorerUpload = nullptr, *popupExplorerAddFavorite = nullptr, *popupExplorerMove = nullptr,
-          *popupExplorerExecute = nullptr;
-  QAction *barExplorerMiddleViewTiles = nullptr, *barExplorerMiddleViewIcons = nullptr,
-          *barExplorerMiddleViewList = nullptr, *barExplorerMiddleViewDetails = nullptr;
-  QAction *barExplorerLeftSpecialsExplorer = nullptr, *barExplorerLeftSpecialsPrint = nullptr,
-          *barExplorerRightSpecialsExplorer = nullptr, *barExplorerRightSpecialsIncludes = nullptr,
-          *barExplorerRightSpecialsPrint = nullptr, *barExplorerRightDrivesViewMode = nullptr;
-  // Thumbnails of the left folder: build progress, opening, F5.
-  void ExplorerThumbnailsWorkBegin(int filesCount);
-  void ExplorerThumbnailsWork(int percent, bool &goOn);
-  void ExplorerThumbnailsWorkEnd();
-  void ExplorerThumbnailsRefresh(const QString &folder);
-  void DoThumbnailsOpen();
-  void ConnectThumbnails();
-  bool FThumbnailsBusy = false;
-  QAction *popupThumbnailsOpen = nullptr;
-  // Batch rename of the files of a shell list's folder.
-  void ExplorerFilenames(TShellListView *list);
-  void ExplorerPrint(TShellListView *list);
   void DoLoadProject(const QString &fileName);
   void DoOpenProject();
   void DoCreateNewProject();
@@ -1157,12 +1086,7 @@ public:
   // Explorer and FTP options (section Explorer).
   bool FFtpSounds = true, FFtpOverwrite = true, FFtpChangeToLocalDir = true, FFtpNoop = true;
   int FFtpNoopMinutes = 3;
-  int FLeftSortColumn = 0, FLeftSortDescending = 0, FRightSortColumn = 0, FRightSortDescending = 0,
-      FFtpSortColumn = 0, FFtpSortDescending = 0, FExplorerStyle = 3;
-  QString FTransferType, FPathLeft, FPathRight;
   int FThumbnailWidth = 64, FThumbnailHeight = 64;
-  int FSplitterExplorerSize = 300, FSplitterExplorerRestore = 300;
-  bool FSplitterExplorerMaximized = false;
   // [Other] FireFoxPath: the folder of the Gecko runtime.
   QString GeckoRuntimeDir;
   // The main window's PHP source model (interpreter and configuration from the settings).
@@ -1172,7 +1096,6 @@ public:
   bool FInfosWasVisible = false, FFeatureWasVisible = false, FExplorerWasVisible = false;
   bool FTopStyleAvailable = false;
   int FLastChooserColor = 0;  // TColor, black at start
-  TShellListView *FActiveExplorerList = nullptr;
   // File-dialog filters built at start-up.
   QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
   int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
@@ -1182,7 +1105,7 @@ public:
   int FActivePageRead = 6, FActivePageInfosRead = 1;
 
   // Texts translated at start-up.
-  QString FFavoritesMarker, FDeleteOriginalCaption, FOwnHighlightingName;
+  QString FDeleteOriginalCaption, FOwnHighlightingName;
   QString FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText;
   QString FStatusChange, FStatusSel, FStatusInsert, FStatusReadOnly, FStatusOverwrite;
   QStringList FReportTexts, FTreeViewCodeTexts, FEditorHintTexts;
@@ -1276,17 +1199,16 @@ public:
 
   QMenuBar *menuMain = nullptr;
   QStatusBar *barStatus = nullptr;
-  QSplitter *splitterExplorer = nullptr;
   ThvHSLRing *hslColor = nullptr;
   // The editor's popup menu, the overview ruler's popup and the program submenus.
   QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
-        *popupLinesColor = nullptr, *popupPaintBox = nullptr, *popupExplorerPrograms = nullptr,
+        *popupLinesColor = nullptr, *popupPaintBox = nullptr,
         *popupProjectOpenPrograms = nullptr;
   QAction *popupUndo = nullptr, *popupRedo = nullptr, *popupCut = nullptr, *popupCopy = nullptr, *popupPaste = nullptr,
           *popupDelete = nullptr, *popupSelectAll = nullptr, *popupRowInsert = nullptr, *popupDeleteTag = nullptr,
           *popupDeleteTagWithContent = nullptr, *popupTag = nullptr, *popupCSSProperty = nullptr,
           *popupFunction = nullptr, *popupDeclaration = nullptr, *popupFileOpen = nullptr, *popupFileExecute = nullptr,
-          *popupFileOpenProgramsTopStyle = nullptr, *popupExplorerProgramsTopStyle = nullptr,
+          *popupFileOpenProgramsTopStyle = nullptr,
           *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr, *popupPaintBoxRefresh = nullptr,
           *popupPaintBoxAll = nullptr, *popupPaintBoxSelected = nullptr;
   // The project tree's popup menu and its copy submenu.
@@ -1335,8 +1257,7 @@ public:
   // Toolbars.
   QToolBar *barTool = nullptr, *barEdit = nullptr, *barOptions = nullptr, *barExtras = nullptr;
   QToolBar *barInsert = nullptr, *barPrograms = nullptr, *barPlugins = nullptr, *barScripts = nullptr;
-  QToolBar *barFiles = nullptr, *barExplorerLeftDrives = nullptr, *barExplorerLeftBottom = nullptr, *barExplorerMiddle = nullptr;
-  QToolBar *barExplorerRightDrives = nullptr, *barExplorerRightBottom = nullptr;
+  QToolBar *barFiles = nullptr;
   // Toolbar items.
   QAction *barToolNew = nullptr, *barToolOpen = nullptr, *barToolOpenLatestFilesClear = nullptr, *barToolSave = nullptr;
   QAction *barToolSaveAll = nullptr, *barToolSaveUnder = nullptr, *barToolPrint = nullptr, *barToolPrintPreview = nullptr;
@@ -1349,19 +1270,12 @@ public:
   QAction *barExtrasImageMap = nullptr, *barExtrasFileDiff = nullptr, *barExtrasImage = nullptr, *barExtrasPlugins = nullptr;
   QAction *barInsertCode = nullptr, *barInsertColor = nullptr, *barInsertImage = nullptr, *barInsertFile = nullptr;
   QAction *barInsertCommentA = nullptr, *barInsertCommentB = nullptr, *barInsertCommentC = nullptr, *barInsertSelText = nullptr;
-  QAction *barProgramsTopStyle = nullptr, *barExplorerLeftDrivesUp = nullptr, *barExplorerLeftDrivesPath = nullptr, *barExplorerLeftDrivesPathFiles = nullptr;
-  QAction *barExplorerLeftDrivesPathImages = nullptr, *barExplorerLeftDrivesPathCss = nullptr, *barExplorerLeftDrivesPathIncludes = nullptr, *barExplorerLeftDrivesViewMode = nullptr;
-  QAction *barExplorerLeftExplorer = nullptr, *barExplorerLeftOpenedFiles = nullptr, *barExplorerLeftThumbnails = nullptr, *barExplorerLeftSpecials = nullptr;
-  QAction *barExplorerLeftSpecialsFilenames = nullptr, *barExplorerLeftSpecialsIncludes = nullptr, *barExplorerMiddleDown = nullptr, *barExplorerMiddleUp = nullptr;
-  QAction *barExplorerMiddleAbort = nullptr, *barExplorerMiddleMode = nullptr, *barExplorerMiddleModeAscii = nullptr, *barExplorerMiddleModeAuto = nullptr;
-  QAction *barExplorerMiddleModeBinary = nullptr, *barExplorerMiddleView = nullptr, *barExplorerRightDrivesUp = nullptr, *barExplorerRightDrivesPath = nullptr;
-  QAction *barExplorerRightDrivesButtonConnect = nullptr, *barExplorerRightDrivesButtonDisconnect = nullptr, *barExplorerRightSpecials = nullptr, *barExplorerRightSpecialsFilenames = nullptr;
-  QAction *barExplorerRightExplorer = nullptr, *barExplorerRightFTP = nullptr, *barExplorerRightProtocol = nullptr;
+  QAction *barProgramsTopStyle = nullptr;
   // Popup menus.
   QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
-  QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr, *popupExplorer = nullptr, *popupExplorerFTP = nullptr;
+  QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr, *popupExplorerFTP = nullptr;
   QMenu *popupCodeBrowser = nullptr, *popupCodeOptions = nullptr, *popupFunctions = nullptr, *popupSearch = nullptr;
-  QMenu *popupColorList = nullptr, *popupDiff = nullptr, *popupProject = nullptr, *popupThumbnails = nullptr;
+  QMenu *popupColorList = nullptr, *popupDiff = nullptr, *popupProject = nullptr;
   QMenu *popupFilesCheckView = nullptr, *popupSrcEdit = nullptr;
   // Popup menu items.
   QAction *popupFilesReload = nullptr, *popupFilesSave = nullptr, *popupFilesSaveAs = nullptr, *popupFilesClose = nullptr;
@@ -1371,17 +1285,15 @@ public:
   QAction *popupCodeBrowserOpen = nullptr, *popupCodeBrowserRefresh = nullptr, *popupCodeBrowserPrint = nullptr, *popupSearchCollapse = nullptr;
   QAction *popupSearchUncollapse = nullptr, *popupSearchDeleteResults = nullptr, *popupDiffFile = nullptr, *popupDiffCut = nullptr;
   QAction *popupDiffCopy = nullptr, *popupDiffSelectAll = nullptr;
-  QComboBox *barOptionsHighlighter = nullptr, *barExplorerLeftDrivesComboBox = nullptr, *barExplorerRightDrivesComboBox = nullptr, *barExplorerRightDrivesFTPComboBox = nullptr;
+  QComboBox *barOptionsHighlighter = nullptr;
   QComboBox *comboBoxSearch = nullptr, *comboBoxReplace = nullptr;
   QLineEdit *barEditLine = nullptr, *editFunctions = nullptr, *editCode = nullptr, *editCodeBrowser = nullptr;
   QLineEdit *editR = nullptr, *editG = nullptr, *editB = nullptr, *editH = nullptr;
   QLineEdit *editS = nullptr, *editV = nullptr, *editHex = nullptr;
-  QProgressBar *barExplorerLeftBottomProgressbar = nullptr, *barExplorerRightBottomProgressbar = nullptr;
-  QLabel *labelInspector = nullptr, *barExplorerRightBottomLabelStatus = nullptr, *barExplorerRightBottomLabelFile = nullptr, *barExplorerRightBottomLabelFileNumber = nullptr;
-  QLabel *barExplorerRightBottomLabelSpeed = nullptr, *barExplorerRightBottomLabelDuration = nullptr;
+  QLabel *labelInspector = nullptr;
   // The three dockable panels and the frames inside them.
   QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
-  QWidget *panelExplorerLeft = nullptr, *panelExplorerRight = nullptr, *panelCheckFiles = nullptr, *panelCheckHTML = nullptr;
+  QWidget *panelCheckFiles = nullptr, *panelCheckHTML = nullptr;
   QWidget *panelCheckPHP = nullptr, *panelCheckCSS = nullptr, *panelCodeBrowser = nullptr, *panelProjectBottom = nullptr;
   // Page controls and their pages.
   QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
@@ -1394,10 +1306,7 @@ public:
   QTabBar *tabControlFiles = nullptr, *advTabSetCheck = nullptr, *advTabSetCode = nullptr, *advTabSetCodeBrowser = nullptr;
   QTabBar *advTabSetColor = nullptr, *advTabSetFunctions = nullptr, *advTabSetFunctionsType = nullptr;
   // Lists and trees of the side pages and the explorer.
-  TShellListView *listViewExplorerLeft = nullptr, *listViewExplorerRight = nullptr;
-  QTreeWidget *listViewExplorerOpenedFiles = nullptr;
-  ThvImageListView *listViewExplorerThumbnails = nullptr;
-  QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
+  QTreeWidget *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
   ThvInspectorBar *inspectorBar = nullptr;
@@ -1544,7 +1453,6 @@ private:
   void CreatePageSearch();
   void CreatePageCode();
   void CreatePageColor();
-  void CreateExplorer();
   void CreateStatusBar();
   void CreateHighlighters();
   QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr);

@@ -162,7 +162,7 @@ void TformMain::WriteLists(QString &failures) {
     WriteList(failures, QStringLiteral("data/search_folders.dat"), *history);
   // The favourites follow the marker item.
   WriteList(failures, QStringLiteral("data/favorites.dat"),
-            ComboItems(barExplorerLeftDrivesComboBox, barExplorerLeftDrivesComboBox->findText(FFavoritesMarker) + 1));
+            ComboItems(Explorer().barExplorerLeftDrivesComboBox, Explorer().barExplorerLeftDrivesComboBox->findText(Explorer().FFavoritesMarker) + 1));
   QStringList projects;
   for (int i = 0; i < listViewProjects->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *item = listViewProjects->topLevelItem(i);
@@ -247,9 +247,9 @@ void TformMain::WriteSettings() {
                    MenuStyleOf(ReadSettingInt(ini, style, QStringLiteral("MenuStyle"))) != FMenuStyle);
   WriteSettingInt(ini, style, QStringLiteral("RibbonsIndex"), std::max(0, pageControlRibbons->currentIndex()));
   WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer_Size"),
-                  FSplitterExplorerMaximized ? FSplitterExplorerSize : panelExplorerRight->width());
-  WriteSettingBool(ini, style, QStringLiteral("SplitterExplorer_State"), FSplitterExplorerMaximized);
-  WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer"), FSplitterExplorerRestore);
+                  Explorer().FSplitterExplorerMaximized ? Explorer().FSplitterExplorerSize : Explorer().panelExplorerRight->width());
+  WriteSettingBool(ini, style, QStringLiteral("SplitterExplorer_State"), Explorer().FSplitterExplorerMaximized);
+  WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer"), Explorer().FSplitterExplorerRestore);
 
   static const char *const printKeys[] = {"HeaderAA", "HeaderAB", "HeaderAC", "HeaderBA", "HeaderBB", "HeaderBC",
                                           "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
@@ -268,17 +268,17 @@ void TformMain::WriteSettings() {
 
   const QString explorer = QStringLiteral("Explorer");
   WriteFtpOptions(ini, FtpOptions());
-  WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), FLeftSortColumn);
-  WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), FLeftSortDescending);
-  WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), FRightSortColumn);
-  WriteSettingInt(ini, explorer, QStringLiteral("RightSortDir"), FRightSortDescending);
-  WriteSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"), FFtpSortColumn);
-  WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), FFtpSortDescending);
-  WriteSettingText(ini, explorer, QStringLiteral("PathLeft"), FPathLeft);
-  WriteSettingText(ini, explorer, QStringLiteral("PathRight"), FPathRight);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), listViewExplorerLeft);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), listViewExplorerRight);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), listViewExplorerFTP);
+  WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), Explorer().FLeftSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), Explorer().FLeftSortDescending);
+  WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), Explorer().FRightSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("RightSortDir"), Explorer().FRightSortDescending);
+  WriteSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"), Explorer().FFtpSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), Explorer().FFtpSortDescending);
+  WriteSettingText(ini, explorer, QStringLiteral("PathLeft"), Explorer().FPathLeft);
+  WriteSettingText(ini, explorer, QStringLiteral("PathRight"), Explorer().FPathRight);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), Explorer().listViewExplorerLeft);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), Explorer().listViewExplorerRight);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), Explorer().listViewExplorerFTP);
 
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"), FGutterMouseLeft);
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"), FGutterMouseMiddle);

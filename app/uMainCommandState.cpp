@@ -165,8 +165,8 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
          e);
   if (!e)
     buttonCheckHTMLReport->setEnabled(false);
-  barExplorerLeftDrivesPath->setEnabled((e || f) && !listViewExplorerLeft->isHidden());
-  barExplorerRightDrivesPath->setEnabled((e || f) && !listViewExplorerRight->isHidden());
+  Explorer().barExplorerLeftDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerLeft->isHidden());
+  Explorer().barExplorerRightDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerRight->isHidden());
 }
 
 void TformMain::ShowHint(const QString &hint) {

@@ -127,7 +127,7 @@ void TformMain::StepComponents() {
   FDestroyed = false;
   FLastActivatedFile.clear();
   FLastChooserColor = 0;
-  FActiveExplorerList = listViewExplorerLeft;
+  Explorer().FActiveExplorerList = Explorer().listViewExplorerLeft;
   FCloseNoToAll = FCloseYesToAll = FCloseStop = false;
   FCloseContinue = true;
   ProcessRunState().FProcessAbort = false;
@@ -171,10 +171,10 @@ void TformMain::StepLoadListFiles() {
   for (const TListFile &file : files)
     *file.List = ReadListFile(QLatin1String(file.File));
   const QStringList favorites = ReadListFile(QStringLiteral("favorites.dat"));
-  barExplorerLeftDrivesComboBox->clear();
-  barExplorerLeftDrivesComboBox->addItems(favorites);
-  barExplorerRightDrivesComboBox->clear();
-  barExplorerRightDrivesComboBox->addItems(favorites);
+  Explorer().barExplorerLeftDrivesComboBox->clear();
+  Explorer().barExplorerLeftDrivesComboBox->addItems(favorites);
+  Explorer().barExplorerRightDrivesComboBox->clear();
+  Explorer().barExplorerRightDrivesComboBox->addItems(favorites);
   comboBoxSearch->clear();
   comboBoxSearch->addItems(ReadListFile(QStringLiteral("texts_search.dat")));
   comboBoxReplace->clear();
@@ -235,24 +235,25 @@ void TformMain::StepReadSearch() {
 void TformMain::StepExplorerViewModes() {
   const QString left = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeLeft"));
   const QString right = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeRight"));
-  DoChangeExplorerViewMode(left == QLatin1String("Explorer")      ? barExplorerLeftExplorer
-                           : left == QLatin1String("OpenedFiles") ? barExplorerLeftOpenedFiles
-                                                                  : barExplorerLeftThumbnails);
-  DoChangeExplorerViewMode(right == QLatin1String("Explorer") ? barExplorerRightExplorer
-                           : right == QLatin1String("FTP")    ? barExplorerRightFTP
-                                                              : barExplorerRightProtocol);
+  TExplorerController &explorer = Explorer();
+  explorer.DoChangeExplorerViewMode(left == QLatin1String("Explorer")      ? explorer.barExplorerLeftExplorer
+                                    : left == QLatin1String("OpenedFiles") ? explorer.barExplorerLeftOpenedFiles
+                                                                           : explorer.barExplorerLeftThumbnails);
+  explorer.DoChangeExplorerViewMode(right == QLatin1String("Explorer") ? explorer.barExplorerRightExplorer
+                                    : right == QLatin1String("FTP")    ? explorer.barExplorerRightFTP
+                                                                       : explorer.barExplorerRightProtocol);
 }
 
 void TformMain::StepPanelsAndThumbnails() {
   checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
   checkBoxCodeBrowser->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
-  const bool bothShellLists = !listViewExplorerLeft->isHidden() && !listViewExplorerRight->isHidden();
-  barExplorerMiddleDown->setEnabled(bothShellLists);
-  barExplorerMiddleUp->setEnabled(bothShellLists);
+  const bool bothShellLists = !Explorer().listViewExplorerLeft->isHidden() && !Explorer().listViewExplorerRight->isHidden();
+  Explorer().barExplorerMiddleDown->setEnabled(bothShellLists);
+  Explorer().barExplorerMiddleUp->setEnabled(bothShellLists);
   FThumbnailHeight = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height"));
   FThumbnailWidth = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width"));
-  listViewExplorerThumbnails->SetImgWidth(FThumbnailWidth);
-  listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
+  Explorer().listViewExplorerThumbnails->SetImgWidth(FThumbnailWidth);
+  Explorer().listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
 }
 
 void TformMain::StepStyleAndTheme() {
@@ -291,11 +292,11 @@ void TformMain::StepProjects() {
 void TformMain::StepGeometry() {
   RestoreMainWindowGeometry();
   const QString style = QStringLiteral("Style");
-  FSplitterExplorerMaximized = ReadSettingBool(*SettingsIni, style, QStringLiteral("SplitterExplorer_State"));
-  FSplitterExplorerSize = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer_Size"));
-  FSplitterExplorerRestore = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer"));
-  if (!FSplitterExplorerMaximized)
-    panelExplorerRight->resize(FSplitterExplorerSize, panelExplorerRight->height());
+  Explorer().FSplitterExplorerMaximized = ReadSettingBool(*SettingsIni, style, QStringLiteral("SplitterExplorer_State"));
+  Explorer().FSplitterExplorerSize = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer_Size"));
+  Explorer().FSplitterExplorerRestore = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer"));
+  if (!Explorer().FSplitterExplorerMaximized)
+    Explorer().panelExplorerRight->resize(Explorer().FSplitterExplorerSize, Explorer().panelExplorerRight->height());
 }
 
 // The stored place, on the screen it lies on (else the primary one), moved
@@ -468,7 +469,7 @@ void TformMain::StepTranslateTexts() {
   listViewPHP->setHeaderLabels({line, type, message});
   listViewFiles->setHeaderLabels({GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")), type,
                                   GetString(QStringLiteral("ListView_Count"), QStringLiteral("Anzahl"))});
-  listViewExplorerProtocol->setHeaderLabels(
+  Explorer().listViewExplorerProtocol->setHeaderLabels(
       {GetString(QStringLiteral("ListViewProtocol_Time"), QStringLiteral("Uhrzeit")),
        GetString(QStringLiteral("ListViewProtocol_Message"), QStringLiteral("Nachricht"))});
   listViewSpecialChars->headerItem()->setText(1, GetString(QStringLiteral("ListViewSpecialChars_HTML"), QStringLiteral("HTML")));
@@ -490,7 +491,7 @@ void TformMain::StepTranslateTexts() {
       {"ListViewExplorerFTP_Groupname", "Gruppenname"}, {"ListViewExplorerFTP_Ownername", "Besitzer"},
       {"ListViewExplorerFTP_Attributs", "Attribute"}};
   for (int i = 0; i < 7; ++i)
-    listViewExplorerFTP->headerItem()->setText(i, GetString(QLatin1String(ftpColumns[i].first),
+    Explorer().listViewExplorerFTP->headerItem()->setText(i, GetString(QLatin1String(ftpColumns[i].first),
                                                             QString::fromUtf8(ftpColumns[i].second)));
   panelFeature->setWindowTitle(GetString(QStringLiteral("PanelFeature"), QStringLiteral("Features")));
   panelExplorer->setWindowTitle(GetString(QStringLiteral("PanelExplorer"), QStringLiteral("Explorer")));
@@ -556,14 +557,14 @@ void TformMain::StepTranslateTexts() {
   FImageDialogFilter = GetString(QStringLiteral("AllImages"), QStringLiteral("Alle Bild-Dateien")) +
                        QStringLiteral("|*.bmp;*.gif;*.jpg;*.jpeg;*.png|") + FAllFilesFilter +
                        QStringLiteral("|GIF|*.gif|JPEG|*.jpg;*.jpeg|PNG|*.png|Bitmap|*.bmp");
-  FFavoritesMarker = GetString(QStringLiteral("Favorites"), QStringLiteral("Favoriten"));
+  Explorer().FFavoritesMarker = GetString(QStringLiteral("Favorites"), QStringLiteral("Favoriten"));
 }
 
 void TformMain::StepFavorites() {
-  barExplorerLeftDrivesComboBox->insertItem(0, FFavoritesMarker);
-  barExplorerRightDrivesComboBox->insertItem(0, FFavoritesMarker);
-  barExplorerLeftDrivesComboBox->setCurrentIndex(0);
-  barExplorerRightDrivesComboBox->setCurrentIndex(0);
+  Explorer().barExplorerLeftDrivesComboBox->insertItem(0, Explorer().FFavoritesMarker);
+  Explorer().barExplorerRightDrivesComboBox->insertItem(0, Explorer().FFavoritesMarker);
+  Explorer().barExplorerLeftDrivesComboBox->setCurrentIndex(0);
+  Explorer().barExplorerRightDrivesComboBox->setCurrentIndex(0);
 }
 
 void TformMain::StepPrinter() {
@@ -644,7 +645,7 @@ void TformMain::StepClipboard() {
 }
 
 void TformMain::StepExplorerSettings() {
-  LoadExplorerSettings();
+  Explorer().LoadExplorerSettings();
   ApplyRibbonStyle();
 }
 

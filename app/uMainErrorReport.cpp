@@ -17,7 +17,7 @@ void TformMain::ConnectErrorReport() {
   formReportReport = new TformReportReport(this);
   formReportReport->setWindowIcon(imageList.Icon(78));
   formReportReport->AllFilesFilter = FAllFilesFilter;
-  formReportReport->FavoriteFolders = [this] { return ExplorerFavoriteFolders(); };
+  formReportReport->FavoriteFolders = [this] { return Explorer().ExplorerFavoriteFolders(); };
   formReportReport->OnUpdateCheck = [this] { DoUpdateCheck(); };
   formReport = new TformReport(formReportReport, this);
   SetErrorHandler([window = QPointer<TformMain>(this)](const TCaughtError &error) {

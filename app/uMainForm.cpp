@@ -115,12 +115,13 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
     if (window)
       window->ShowHelpTopic(topic);
   });
+  FExplorer = std::make_unique<TExplorerController>(*this);
   CreateActions();
   CreateMenus();
   CreateToolbars();
   CreatePopups();
   CreatePanels();
-  CreateExplorer();
+  FExplorer->CreatePanel(panelExplorer);
   ApplyCommandIcons();
   CreateStatusBar();
   CreateHighlighters();
@@ -140,7 +141,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();
-  ConnectExplorerCommands();
+  FExplorer->ConnectExplorerCommands();
   ConnectFtpSession();
   ConnectPrintCommands();
   ConnectSearchCommands();
@@ -600,178 +601,6 @@ void TformMain::CreatePageColor() {
   buttonColorMore = Button(pageColor, "buttonColorMore", QStringLiteral("&Erweiterter Farbdialog"));
   buttonColorMore->setToolTip(QStringLiteral("Erweiterten Farbdialog aufrufen"));
   Add(pageColor, buttonColorMore);
-}
-
-void TformMain::CreateExplorer() {
-  auto *explorer = new QWidget(panelExplorer);
-  explorer->setObjectName(QStringLiteral("panelExplorerMain"));
-  auto *layout = new QHBoxLayout(explorer);
-  layout->setContentsMargins(0, 0, 0, 0);
-  splitterExplorer = Named<QSplitter>(explorer, "splitterExplorer");
-  layout->addWidget(splitterExplorer);
-  panelExplorer->setWidget(explorer);
-
-  const auto toolBar = [](QWidget *parent, const char *name) {
-    auto *bar = Named<QToolBar>(parent, name);
-    bar->setIconSize(QSize(16, 16));
-    parent->layout()->addWidget(bar);
-    return bar;
-  };
-  const auto subMenuItem = [this](QToolBar *bar, const char *name, const QString &caption) {
-    QAction *item = BarItem(bar, name, caption);
-    item->setMenu(new QMenu(bar));
-    return item;
-  };
-  // Both specials submenus hold the same four items in this order.
-  const auto specialItems = [this](QMenu *menu, const std::vector<std::pair<QAction **, const char *>> &items) {
-    const QString captions[] = {QStringLiteral("Im Explorer öffnen"), QStringLiteral("Includes aktualisieren"),
-                                QStringLiteral("Dateinamen umbenennen"), QStringLiteral("Dateiliste drucken")};
-    for (size_t i = 0; i < items.size(); ++i)
-      *items[i].first = MenuItem(menu, items[i].second, captions[i]);
-  };
-  // Both local lists list folders and files without hidden ones, sorted, in
-  // the report view, starting on the computer folder.
-  const auto ShellList = [this](QWidget *parent, const char *name) {
-    auto *list = Named<TShellListView>(parent, name);
-    list->SetObjectTypes(otFolders | otNonFolders);
-    list->setDragEnabled(true);
-    list->setDragDropMode(QAbstractItemView::DragOnly);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    list->OnEnter = [this, list] { ExplorerEnter(list); };
-    Add(parent, list);
-    return list;
-  };
-
-  panelExplorerLeft = Page("panelExplorerLeft", -1);
-  panelExplorerLeft->setParent(splitterExplorer);
-  splitterExplorer->addWidget(panelExplorerLeft);
-  barExplorerLeftDrives = toolBar(panelExplorerLeft, "barExplorerLeftDrives");
-  barExplorerLeftDrivesComboBox = Named<QComboBox>(barExplorerLeftDrives, "barExplorerLeftDrivesComboBox");
-  barExplorerLeftDrivesComboBox->setEditable(true);
-  barExplorerLeftDrivesComboBox->setInsertPolicy(QComboBox::NoInsert);  // items after the marker are favourites
-  barExplorerLeftDrivesComboBox->setMinimumWidth(160);
-  barExplorerLeftDrives->addWidget(barExplorerLeftDrivesComboBox);
-  barExplorerLeftDrivesUp = BarItem(barExplorerLeftDrives, "barExplorerLeftDrivesUp",
-                                    QStringLiteral("Übergeordnetes Verzeichnis"));
-  barExplorerLeftDrivesPath = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesPath",
-                                          QStringLiteral("Pfad von aktueller Datei übernehmen"));
-  QMenu *pathMenu = barExplorerLeftDrivesPath->menu();
-  barExplorerLeftDrivesPathFiles = MenuItem(pathMenu, "barExplorerLeftDrivesPathFiles",
-                                            QStringLiteral("Projekt-Ordner für Dateien"));
-  barExplorerLeftDrivesPathImages = MenuItem(pathMenu, "barExplorerLeftDrivesPathImages", QStringLiteral("Projekt-Bilder"));
-  barExplorerLeftDrivesPathCss = MenuItem(pathMenu, "barExplorerLeftDrivesPathCss",
-                                          QStringLiteral("Projekt-Stylesheet-Dateien"));
-  barExplorerLeftDrivesPathIncludes = MenuItem(pathMenu, "barExplorerLeftDrivesPathIncludes",
-                                               QStringLiteral("Projekt-Includes-Dateien"));
-  barExplorerLeftDrivesViewMode = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesViewMode",
-                                              QStringLiteral("Ansicht"));
-  QMenu *leftView = barExplorerLeftDrivesViewMode->menu();
-  barExplorerLeftExplorer = MenuItem(leftView, "barExplorerLeftExplorer", QStringLiteral("Datei-Explorer"));
-  barExplorerLeftOpenedFiles = MenuItem(leftView, "barExplorerLeftOpenedFiles", QStringLiteral("Geöffnete Dateien"));
-  barExplorerLeftThumbnails = MenuItem(leftView, "barExplorerLeftThumbnails", QStringLiteral("Thumbnails"));
-  for (QAction *item : {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails})
-    item->setCheckable(true);
-  barExplorerLeftSpecials = subMenuItem(barExplorerLeftDrives, "barExplorerLeftSpecials",
-                                        QStringLiteral("Spezial-Aktionen ausführen"));
-  specialItems(barExplorerLeftSpecials->menu(),
-               {{&barExplorerLeftSpecialsExplorer, "barExplorerLeftSpecialsExplorer"},
-                {&barExplorerLeftSpecialsIncludes, "barExplorerLeftSpecialsIncludes"},
-                {&barExplorerLeftSpecialsFilenames, "barExplorerLeftSpecialsFilenames"},
-                {&barExplorerLeftSpecialsPrint, "barExplorerLeftSpecialsPrint"}});
-  listViewExplorerLeft = ShellList(panelExplorerLeft, "listViewExplorerLeft");
-  listViewExplorerOpenedFiles = ListView(panelExplorerLeft, "listViewExplorerOpenedFiles", {QStringLiteral("Datei")});
-  listViewExplorerOpenedFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-  Add(panelExplorerLeft, listViewExplorerOpenedFiles);
-  listViewExplorerThumbnails = Named<ThvImageListView>(panelExplorerLeft, "listViewExplorerThumbnails");
-  Add(panelExplorerLeft, listViewExplorerThumbnails);
-  barExplorerLeftBottom = toolBar(panelExplorerLeft, "barExplorerLeftBottom");
-  barExplorerLeftBottomProgressbar = Named<QProgressBar>(barExplorerLeftBottom, "barExplorerLeftBottomProgressbar");
-  barExplorerLeftBottom->addWidget(barExplorerLeftBottomProgressbar);
-
-  auto *middle = Page("panelExplorerMiddle", -1);
-  middle->setParent(splitterExplorer);
-  splitterExplorer->addWidget(middle);
-  barExplorerMiddle = toolBar(middle, "barExplorerMiddle");
-  barExplorerMiddle->setOrientation(Qt::Vertical);
-  barExplorerMiddleDown = BarItem(barExplorerMiddle, "barExplorerMiddleDown", QStringLiteral("Herunterladen"));
-  barExplorerMiddleUp = BarItem(barExplorerMiddle, "barExplorerMiddleUp", QStringLiteral("Hochladen"));
-  barExplorerMiddleAbort = BarItem(barExplorerMiddle, "barExplorerMiddleAbort", QStringLiteral("Abbrechen"));
-  barExplorerMiddleMode = subMenuItem(barExplorerMiddle, "barExplorerMiddleMode", QStringLiteral("Übertragungsmodus"));
-  barExplorerMiddleModeAscii = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAscii", QStringLiteral("ASCII"));
-  barExplorerMiddleModeAuto = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAuto", QStringLiteral("Automatisch"));
-  barExplorerMiddleModeBinary = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeBinary", QStringLiteral("Binär"));
-  barExplorerMiddleView = subMenuItem(barExplorerMiddle, "barExplorerMiddleView", QStringLiteral("Ansicht"));
-  // Order and index match the stored "Style": 0 icons, 1 small icons, 2 list, 3 details.
-  QAction **viewItems[] = {&barExplorerMiddleViewTiles, &barExplorerMiddleViewIcons, &barExplorerMiddleViewList,
-                           &barExplorerMiddleViewDetails};
-  const char *viewNames[] = {"barExplorerMiddleViewTiles", "barExplorerMiddleViewIcons", "barExplorerMiddleViewList",
-                             "barExplorerMiddleViewDetails"};
-  const QString viewCaptions[] = {QStringLiteral("Kacheln"), QStringLiteral("Symbole"), QStringLiteral("Liste"),
-                                  QStringLiteral("Details")};
-  for (int tag = 0; tag < 4; ++tag) {
-    *viewItems[tag] = MenuItem(barExplorerMiddleView->menu(), viewNames[tag], viewCaptions[tag]);
-    (*viewItems[tag])->setCheckable(true);
-    (*viewItems[tag])->setData(tag);
-  }
-
-  panelExplorerRight = Page("panelExplorerRight", -1);
-  panelExplorerRight->setParent(splitterExplorer);
-  splitterExplorer->addWidget(panelExplorerRight);
-  barExplorerRightDrives = toolBar(panelExplorerRight, "barExplorerRightDrives");
-  barExplorerRightDrivesComboBox = Named<QComboBox>(barExplorerRightDrives, "barExplorerRightDrivesComboBox");
-  barExplorerRightDrivesComboBox->setEditable(true);
-  barExplorerRightDrivesComboBox->setInsertPolicy(QComboBox::NoInsert);
-  barExplorerRightDrivesComboBox->setMinimumWidth(160);
-  barExplorerRightDrives->addWidget(barExplorerRightDrivesComboBox);
-  barExplorerRightDrivesFTPComboBox = Named<QComboBox>(barExplorerRightDrives, "barExplorerRightDrivesFTPComboBox");
-  barExplorerRightDrivesFTPComboBox->setMinimumWidth(160);
-  barExplorerRightDrives->addWidget(barExplorerRightDrivesFTPComboBox);
-  barExplorerRightDrivesButtonConnect = BarItem(barExplorerRightDrives, "barExplorerRightDrivesButtonConnect",
-                                                QStringLiteral("Verbinden"));
-  barExplorerRightDrivesButtonDisconnect = BarItem(barExplorerRightDrives, "barExplorerRightDrivesButtonDisconnect",
-                                                   QStringLiteral("Trennen"));
-  barExplorerRightDrivesUp = BarItem(barExplorerRightDrives, "barExplorerRightDrivesUp",
-                                     QStringLiteral("Übergeordnetes Verzeichnis"));
-  barExplorerRightDrivesPath = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesPath",
-                                           QStringLiteral("Pfad von aktueller Datei übernehmen"));
-  barExplorerRightDrivesViewMode = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesViewMode",
-                                               QStringLiteral("Ansicht"));
-  QAction *rightViewMode = barExplorerRightDrivesViewMode;
-  barExplorerRightExplorer = MenuItem(rightViewMode->menu(), "barExplorerRightExplorer", QStringLiteral("Datei-Explorer"));
-  barExplorerRightFTP = MenuItem(rightViewMode->menu(), "barExplorerRightFTP", QStringLiteral("FTP-Explorer"));
-  barExplorerRightProtocol = MenuItem(rightViewMode->menu(), "barExplorerRightProtocol", QStringLiteral("FTP-Protokoll"));
-  for (QAction *item : {barExplorerRightExplorer, barExplorerRightFTP, barExplorerRightProtocol})
-    item->setCheckable(true);
-  barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials",
-                                         QStringLiteral("Spezial-Aktionen ausführen"));
-  specialItems(barExplorerRightSpecials->menu(),
-               {{&barExplorerRightSpecialsExplorer, "barExplorerRightSpecialsExplorer"},
-                {&barExplorerRightSpecialsIncludes, "barExplorerRightSpecialsIncludes"},
-                {&barExplorerRightSpecialsFilenames, "barExplorerRightSpecialsFilenames"},
-                {&barExplorerRightSpecialsPrint, "barExplorerRightSpecialsPrint"}});
-  listViewExplorerRight = ShellList(panelExplorerRight, "listViewExplorerRight");
-  listViewExplorerFTP = ListView(panelExplorerRight, "listViewExplorerFTP",
-                                 {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
-                                  QStringLiteral("Geändert am"), QStringLiteral("Gruppenname"),
-                                  QStringLiteral("Besitzer"), QStringLiteral("Attribute")});
-  Add(panelExplorerRight, listViewExplorerFTP);
-  listViewExplorerProtocol = ListView(panelExplorerRight, "listViewExplorerProtocol",
-                                      {QStringLiteral("Uhrzeit"), QStringLiteral("Nachricht")});
-  Add(panelExplorerRight, listViewExplorerProtocol);
-  barExplorerRightBottom = toolBar(panelExplorerRight, "barExplorerRightBottom");
-  QLabel **labels[] = {&barExplorerRightBottomLabelStatus, &barExplorerRightBottomLabelFile,
-                       &barExplorerRightBottomLabelFileNumber, &barExplorerRightBottomLabelSpeed,
-                       &barExplorerRightBottomLabelDuration};
-  const char *labelNames[] = {"barExplorerRightBottomLabelStatus", "barExplorerRightBottomLabelFile",
-                              "barExplorerRightBottomLabelFileNumber", "barExplorerRightBottomLabelSpeed",
-                              "barExplorerRightBottomLabelDuration"};
-  for (int i = 0; i < 5; ++i) {
-    *labels[i] = Named<QLabel>(barExplorerRightBottom, labelNames[i]);
-    barExplorerRightBottom->addWidget(*labels[i]);
-  }
-  barExplorerRightBottomProgressbar = Named<QProgressBar>(barExplorerRightBottom, "barExplorerRightBottomProgressbar");
-  barExplorerRightBottom->addWidget(barExplorerRightBottomProgressbar);
-  CreateExplorerItems();
 }
 
 void TformMain::CreateStatusBar() {

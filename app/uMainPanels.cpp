@@ -407,7 +407,7 @@ QString TformMain::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) con
     const QString name = item->data(0, Qt::UserRole).toString();
     return ShellItemTip(column0, name.isEmpty() ? item->text(0) : name, report);
   }
-  if (list == listViewExplorerFTP && report)
+  if (list == Explorer().listViewExplorerFTP && report)
     return QString();
   QString tip;
   if (!column0.trimmed().isEmpty() && !item->text(0).trimmed().isEmpty())
@@ -507,13 +507,13 @@ void TformMain::SetupPanelHandlers() {
   for (QListWidget *list : {listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(listBoxColorList)})
     list->viewport()->installEventFilter(FPanelEvents);
   for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
-                            listViewSpecialChars, listViewExplorerOpenedFiles, listViewExplorerFTP,
-                            listViewExplorerProtocol}) {
+                            listViewSpecialChars, Explorer().listViewExplorerOpenedFiles, Explorer().listViewExplorerFTP,
+                            Explorer().listViewExplorerProtocol}) {
     // Other lists with these tips (code library, to-do list) set the same property and filter.
     list->setProperty("ListViewInfoTip", true);
     list->viewport()->installEventFilter(FPanelEvents);
   }
-  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
+  for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
     list->OnInfoTip = [this, list](int row) { return ShellListInfoTip(list, row); };
   for (QWidget *field : {static_cast<QWidget *>(editCodeBrowser), static_cast<QWidget *>(editCode),
                          static_cast<QWidget *>(editFunctions), static_cast<QWidget *>(comboBoxSearch),

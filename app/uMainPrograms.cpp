@@ -105,7 +105,7 @@ void TformMain::ConnectProgramCommands() {
   for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle})
     connect(item, &QAction::triggered, this, &TformMain::DoExecuteTopStyle);
   connect(buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TformMain::DoExecuteTopStyle);
-  connect(popupExplorerProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromExplorer);
+  connect(Explorer().popupExplorerProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromExplorer);
   connect(popupProjectOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromProject);
   connect(menuExtras, &QMenu::aboutToShow, this, &TformMain::menuExtrasPopup);
 }
@@ -161,7 +161,7 @@ bool OpenWebPage(TformMain &main, const QUrl &url) {
 void TformMain::DoCreateProgramsList() {
   // Each place keeps its outside-CSS-editor item and the separator after it.
   RemoveItemsAfter(barPrograms, 1);
-  for (QMenu *menu : {menuExtrasPrograms, popupExplorerPrograms, popupFileOpenPrograms, popupProjectOpenPrograms})
+  for (QMenu *menu : {menuExtrasPrograms, Explorer().popupExplorerPrograms, popupFileOpenPrograms, popupProjectOpenPrograms})
     RemoveItemsAfter(menu, 2);
   for (int i = 0; i < ExternalPrograms.size(); ++i) {
     const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[i]);
@@ -184,7 +184,7 @@ void TformMain::DoCreateProgramsList() {
     QAction *button = add(barPrograms, [this](int index) { DoOpenOwnProgram(index); });
     if (FMenuStyle > 0)
       FitRibbonItem(barPrograms, button);
-    add(popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
+    add(Explorer().popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
     add(popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
     // The file under the caret is found by the code tools, which are not here yet.
     add(popupFileOpenPrograms, [](int) {})->setEnabled(false);
@@ -231,7 +231,7 @@ void TformMain::DoExecuteOwnProgramOnFile(int index, const QString &fileName) {
 
 QString TformMain::PopupExplorerFile() {
   QStringList names;
-  CollectSelectedShellFiles(FPopupExplorerList, names);
+  Explorer().CollectSelectedShellFiles(Explorer().FPopupExplorerList, names);
   return names.value(0);
 }
 
@@ -242,7 +242,7 @@ void TformMain::DoExecuteOwnProgramFromProject(int index) { DoExecuteOwnProgramO
 void TformMain::InitTopStyleSupport() {
   // Available only with a client; this platform has none, so the items stay hidden.
   FTopStyleAvailable = FTopStyleServer != nullptr;
-  for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle, popupExplorerProgramsTopStyle,
+  for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle, Explorer().popupExplorerProgramsTopStyle,
                         popupFileOpenProgramsTopStyle, popupProjectOpenProgramsTopStyle})
     item->setVisible(FTopStyleAvailable);
   buttonCheckCSSTopStyle->setVisible(FTopStyleAvailable);

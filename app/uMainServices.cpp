@@ -139,8 +139,8 @@ void TformMain::DoOpenHelps(const QString &address) {
   THelpHost host;
   host.HtmlDialogFilter = [this] { return FHtmlDialogFilter; };
   host.OpenDialogFilter = [this] { return FOpenDialogFilter; };
-  host.OpenDialogFolder = [this] { return FPathLeft; };
-  host.FavoriteFolders = [this] { return ExplorerFavoriteFolders(); };
+  host.OpenDialogFolder = [this] { return Explorer().FPathLeft; };
+  host.FavoriteFolders = [this] { return Explorer().ExplorerFavoriteFolders(); };
   host.MainWindow = this;
   OpenHelpSites(address, host);
 }

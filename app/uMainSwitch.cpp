@@ -44,8 +44,8 @@ void TformMain::UpdateQuickSwitchLabels(int index) {
     const QSignalBlocker blocker(tabControlFiles);
     tabControlFiles->setCurrentIndex(index);
   }
-  if (QTreeWidgetItem *row = listViewExplorerOpenedFiles->topLevelItem(index))
-    listViewExplorerOpenedFiles->setCurrentItem(row);
+  if (QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
+    Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
 }
 
 void TformMain::ActivateNextDocument() {

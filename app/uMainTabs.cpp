@@ -7,6 +7,7 @@
 #include "app/uQuickMenu.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
+#include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 
@@ -53,7 +54,7 @@ QList<QIcon> MakeFileIcons() {
 }  // namespace
 
 // File names compare exactly: Linux file names are case-sensitive.
-bool TformMain::SameFileName(const QString &a, const QString &b) { return a == b; }
+bool TformMain::SameFileName(const QString &a, const QString &b) { return ::SameFileName(a, b); }
 
 int TformMain::FileIconIndex(const QString &highlighterName) {
   static const char *const kNames[] = {"srchtml", "srccss", "srcjavascript", "srcsmarty", "srcsql", "srcxml", "srcini"};
@@ -107,9 +108,9 @@ void TformMain::AddToOpenedFiles(const QString &fileName) {
     const int tab = tabControlFiles->addTab(FileNamePart(fileName));
     tabControlFiles->setCurrentIndex(tab);
   }
-  auto *row = new QTreeWidgetItem(listViewExplorerOpenedFiles, QStringList{fileName});
-  listViewExplorerOpenedFiles->setCurrentItem(row);
-  listViewExplorerOpenedFiles->scrollToItem(row);
+  auto *row = new QTreeWidgetItem(Explorer().listViewExplorerOpenedFiles, QStringList{fileName});
+  Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
+  Explorer().listViewExplorerOpenedFiles->scrollToItem(row);
   OpenedFileList << fileName;
   FOpenedFileModified << false;
   DoPublishOpenedFilesIcons();
@@ -127,7 +128,7 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
     OpenedFileList.removeAt(index);
     if (index < FOpenedFileModified.size())
       FOpenedFileModified.removeAt(index);
-    delete listViewExplorerOpenedFiles->takeTopLevelItem(index);
+    delete Explorer().listViewExplorerOpenedFiles->takeTopLevelItem(index);
     const QSignalBlocker blocker(tabControlFiles);
     tabControlFiles->removeTab(index);
     if (index < imageListOpenedFiles.size())
@@ -152,7 +153,7 @@ void TformMain::RenameOpenedFile(const QString &oldName, const QString &newName)
     return;
   OpenedFileList[index] = newName;
   tabControlFiles->setTabText(index, FileNamePart(newName) + Mark(OpenedFileModified(index)));
-  listViewExplorerOpenedFiles->topLevelItem(index)->setText(0, newName + Mark(OpenedFileModified(index)));
+  Explorer().listViewExplorerOpenedFiles->topLevelItem(index)->setText(0, newName + Mark(OpenedFileModified(index)));
   DoPublishOpenedFilesIcons();
 }
 
@@ -164,7 +165,7 @@ void TformMain::SetOpenedFileModified(const QString &fileName, bool modified) {
     FOpenedFileModified << false;
   FOpenedFileModified[index] = modified;
   tabControlFiles->setTabText(index, FileNamePart(OpenedFileList[index]) + Mark(modified));
-  if (QTreeWidgetItem *row = listViewExplorerOpenedFiles->topLevelItem(index))
+  if (QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
     row->setText(0, OpenedFileList[index] + Mark(modified));
 }
 
@@ -180,7 +181,7 @@ void TformMain::DoPublishOpenedFilesIcons() {
     auto *document = window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;
     const int icon = FileIconIndex(document ? document->HighlighterName() : QString());
     imageListOpenedFiles << imageListFileIcons[icon];
-    if (QTreeWidgetItem *row = listViewExplorerOpenedFiles->topLevelItem(i)) {
+    if (QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->topLevelItem(i)) {
       row->setIcon(0, imageListFileIcons[icon]);
       row->setData(0, Qt::UserRole, icon);
     }
@@ -244,22 +245,22 @@ void TformMain::MoveOpenedFile(int from, int to) {
   while (FOpenedFileModified.size() < OpenedFileList.size())
     FOpenedFileModified << false;
   const QSignalBlocker blocker(tabControlFiles);
-  listViewExplorerOpenedFiles->setUpdatesEnabled(false);
+  Explorer().listViewExplorerOpenedFiles->setUpdatesEnabled(false);
   tabControlFiles->setUpdatesEnabled(false);
   OpenedFileList.move(from, to);
   FOpenedFileModified.move(from, to);
   const QString fileName = OpenedFileList[to];
   const bool modified = FOpenedFileModified[to];
-  delete listViewExplorerOpenedFiles->takeTopLevelItem(from);
+  delete Explorer().listViewExplorerOpenedFiles->takeTopLevelItem(from);
   tabControlFiles->removeTab(from);
   auto *row = new QTreeWidgetItem(QStringList{fileName + Mark(modified)});
-  listViewExplorerOpenedFiles->insertTopLevelItem(to, row);
+  Explorer().listViewExplorerOpenedFiles->insertTopLevelItem(to, row);
   tabControlFiles->insertTab(to, FileNamePart(fileName) + Mark(modified));
   // The moved document stays the active one.
   tabControlFiles->setCurrentIndex(to);
-  listViewExplorerOpenedFiles->setCurrentItem(row);
+  Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
   tabControlFiles->setUpdatesEnabled(true);
-  listViewExplorerOpenedFiles->setUpdatesEnabled(true);
+  Explorer().listViewExplorerOpenedFiles->setUpdatesEnabled(true);
   DoPublishOpenedFilesIcons();
 }
 
@@ -275,10 +276,10 @@ void TformMain::barFilesMouseDown(Qt::MouseButton button, bool doubleClick) {
 }
 
 void TformMain::popupFilesPopup(QWidget *source, const QPoint &point) {
-  if (source == listViewExplorerOpenedFiles) {
-    QTreeWidgetItem *current = listViewExplorerOpenedFiles->currentItem();
-    const int index = current ? listViewExplorerOpenedFiles->indexOfTopLevelItem(current) : -1;
-    if (listViewExplorerOpenedFiles->itemAt(point) && current && current->isSelected() && index >= 0 &&
+  if (source == Explorer().listViewExplorerOpenedFiles) {
+    QTreeWidgetItem *current = Explorer().listViewExplorerOpenedFiles->currentItem();
+    const int index = current ? Explorer().listViewExplorerOpenedFiles->indexOfTopLevelItem(current) : -1;
+    if (Explorer().listViewExplorerOpenedFiles->itemAt(point) && current && current->isSelected() && index >= 0 &&
         index < OpenedFileList.size())
       FPopupFileName = OpenedFileList[index];
   }
@@ -630,9 +631,9 @@ void SetupDocumentTabs(TformMain &m) {
     m.popupFilesPopup(m.tabControlFiles, point);
     m.popupFiles->popup(m.tabControlFiles->mapToGlobal(point));
   });
-  QObject::connect(m.listViewExplorerOpenedFiles, &QWidget::customContextMenuRequested, &m, [&m](const QPoint &point) {
-    m.popupFilesPopup(m.listViewExplorerOpenedFiles, point);
-    m.popupFiles->popup(m.listViewExplorerOpenedFiles->viewport()->mapToGlobal(point));
+  QObject::connect(m.Explorer().listViewExplorerOpenedFiles, &QWidget::customContextMenuRequested, &m, [&m](const QPoint &point) {
+    m.popupFilesPopup(m.Explorer().listViewExplorerOpenedFiles, point);
+    m.popupFiles->popup(m.Explorer().listViewExplorerOpenedFiles->viewport()->mapToGlobal(point));
   });
   QObject::connect(m.popupFilesReload, &QAction::triggered, &m, &TformMain::FilebarReload);
   QObject::connect(m.popupFilesSave, &QAction::triggered, &m, &TformMain::FilebarSave);

@@ -50,14 +50,14 @@ void BareParse(benchmark::State &state) {
 
 void FillFtpList(benchmark::State &state) {
   TformMain main;
-  main.DoChangeExplorerViewMode(main.barExplorerRightFTP);
+  main.Explorer().DoChangeExplorerViewMode(main.Explorer().barExplorerRightFTP);
   main.show();
   for (auto _ : state) {
     const QList<TFtpListItem> items = ParseFtpListing(Listing());
     main.ClearFtpList();
     main.FillFtpList(items);
     main.SortFtpList();
-    if (main.listViewExplorerFTP->topLevelItemCount() != EntryCount)
+    if (main.Explorer().listViewExplorerFTP->topLevelItemCount() != EntryCount)
       state.SkipWithError("wrong row count");
   }
 }

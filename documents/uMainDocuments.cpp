@@ -67,9 +67,9 @@ void TformMain::SetOpenedFileMark(int index, const QString &, const QString &, b
 void TformMain::SelectOpenedFile(int index) {
   if (tabControlFiles && index < tabControlFiles->count())
     tabControlFiles->setCurrentIndex(index);
-  if (listViewExplorerOpenedFiles)
-    if (QTreeWidgetItem *row = listViewExplorerOpenedFiles->topLevelItem(index))
-      listViewExplorerOpenedFiles->setCurrentItem(row);
+  if (Explorer().listViewExplorerOpenedFiles)
+    if (QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
+      Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
 }
 
 void TformMain::SetSaveEnabled(bool enabled) {
@@ -125,9 +125,9 @@ void TformMain::DoOpenFileDiff() {
   };
   host.OpenDialogFilter = [this] { return FOpenDialogFilter; };
   host.OpenDialogFolder = [this] { return ProjectInfo.Open ? ProjectInfo.FilesDir : LastExplorerFolder(); };
-  host.FavoriteFolders = [this] { return ExplorerFavoriteFolders(); };
+  host.FavoriteFolders = [this] { return Explorer().ExplorerFavoriteFolders(); };
   host.DraggedFileName = [this](QObject *source) {
-    return source == treeViewProject ? SelectedProjectFile() : ExplorerDraggedFileName(source);
+    return source == treeViewProject ? SelectedProjectFile() : Explorer().ExplorerDraggedFileName(source);
   };
   host.AllFilesFilter = [this] { return FAllFilesFilter; };
   DoOpenDiff(*SettingsIni, host);
@@ -152,7 +152,7 @@ void TformMain::OpenFilesWithDialog() {
 }
 
 QString TformMain::LastExplorerFolder() const {
-  const QString folder = FActiveExplorerList && FActiveExplorerList == listViewExplorerRight ? FPathRight : FPathLeft;
+  const QString folder = Explorer().FActiveExplorerList && Explorer().FActiveExplorerList == Explorer().listViewExplorerRight ? Explorer().FPathRight : Explorer().FPathLeft;
   return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
 }
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 bool TformMain::FormDragOver(QObject *source) const {
-  return source && (source == listViewExplorerLeft || source == listViewExplorerRight || source == treeViewProject);
+  return source && (source == Explorer().listViewExplorerLeft || source == Explorer().listViewExplorerRight || source == treeViewProject);
 }
 
 void TformMain::WMDropFiles(const QStringList &fileNames) {
@@ -25,8 +25,8 @@ void TformMain::WMDropFiles(const QStringList &fileNames) {
 
 void TformMain::FormDragDrop(QObject *source) {
   QStringList names;
-  if (source == listViewExplorerLeft || source == listViewExplorerRight) {
-    CollectSelectedShellFiles(static_cast<TShellListView *>(source), names);
+  if (source == Explorer().listViewExplorerLeft || source == Explorer().listViewExplorerRight) {
+    Explorer().CollectSelectedShellFiles(static_cast<TShellListView *>(source), names);
     names.erase(std::remove_if(names.begin(), names.end(), [](const QString &name) { return QFileInfo(name).isDir(); }),
                 names.end());
   } else if (source == treeViewProject) {

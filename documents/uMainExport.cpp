@@ -36,7 +36,7 @@ void TformMain::DoExport() {
   dlgSaveExport.Filter = QStringLiteral("HTML|*.htm;*.html;*.xhtml;*.shtml;*.tpl|RTF|*.rtf");
   dlgSaveExport.FileName = QStringLiteral("unbenannt");
   dlgSaveExport.InitialDir = LastExplorerFolder();
-  dlgSaveExport.Folders = FileDialogFolders(false);
+  dlgSaveExport.Folders = Explorer().FileDialogFolders(false);
   dlgSaveExport.DefaultExtensions = kExportExtensions;
   if (!dlgSaveExport.Execute(this) || dlgSaveExport.FileName.isEmpty())
     return;

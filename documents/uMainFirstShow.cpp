@@ -119,6 +119,6 @@ void TformMain::FormShow(const QStringList &args) {
   if (OpenedFileList.isEmpty())
     ShowQuickMenu();
   SetPanelUpdateLock(false);
-  for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})
+  for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
     list->SetAutoRefresh(true);
 }

@@ -53,10 +53,10 @@ void TformMain::InsertPanelItem(QObject *source) {
 
 QStringList TformMain::PanelFiles(QObject *source) {
   QStringList files;
-  if (source == listViewExplorerLeft || source == listViewExplorerRight) {
-    CollectSelectedShellFiles(static_cast<TShellListView *>(source), files);
-  } else if (source == listViewExplorerThumbnails) {
-    files << listViewExplorerThumbnails->GetSelectedFileName();
+  if (source == Explorer().listViewExplorerLeft || source == Explorer().listViewExplorerRight) {
+    Explorer().CollectSelectedShellFiles(static_cast<TShellListView *>(source), files);
+  } else if (source == Explorer().listViewExplorerThumbnails) {
+    files << Explorer().listViewExplorerThumbnails->GetSelectedFileName();
   } else if (source == treeViewProject) {
     files << SelectedProjectFile();
   }
@@ -70,8 +70,8 @@ QString TformMain::IncludeKeyword() const { return FIncludeKeyword; }
 // apart by the panel, so the data the drag carries does not matter.
 void TformMain::EnableViewDropSources() {
   for (QAbstractItemView *panel :
-       std::initializer_list<QAbstractItemView *>{treeViewCode, treeViewFunctions, listBoxFunctions, listViewExplorerLeft,
-                                                  listViewExplorerRight, listViewExplorerThumbnails, treeViewProject,
+       std::initializer_list<QAbstractItemView *>{treeViewCode, treeViewFunctions, listBoxFunctions, Explorer().listViewExplorerLeft,
+                                                  Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, treeViewProject,
                                                   listBoxClipboard, listBoxColorList, listViewSpecialChars})
     if (panel)
       panel->setDragEnabled(true);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMainWindow;
+class QObject;
 class TMainDocument;
 
 // The main window is a frame: it keeps the menu bar, the toolbars, the tab set,
@@ -47,6 +49,35 @@ public:
   //
   // Workspace: explorer, FTP and projects.
   //
+  // The frame has been shown once; focus moves before that are not the user's.
+  virtual bool FirstShowDone() const = 0;
+  // A file chosen in a list: opened, or the already-open question when a
+  // document has it; false when it was not opened (a run of files stops).
+  virtual bool OpenListedFile(const QString &fileName) = 0;
+  // The active document's file; empty without one and for an untitled one.
+  virtual QString ActiveDocumentFile() const = 0;
+  // The document of the opened-files view's current row comes to the front.
+  virtual void ChooseOpenedFile() = 0;
+  // While set, the side pages are not refreshed for each document opened.
+  virtual void SetPanelUpdateLock(bool value) = 0;
+  // The favourite folders editor of the Options menu.
+  virtual void OpenFavoritesOptions() = 0;
+  // `filePath` as the active document refers to it, by `kind` 0 to 6 (path,
+  // contents, link, img tag, stylesheet link, script tag, include call), onto the clipboard.
+  virtual void CopyFileReference(const QString &filePath, int kind) = 0;
+  // Prints a file list under its title; false when nothing was printed.
+  virtual bool PrintFileList(const QStringList &lines, const QString &title) = 0;
+  // The FTP side of the explorer panel: its state and the commands the
+  // panel's buttons, keys and drops hand over to it.
+  virtual bool FtpConnected() const = 0;
+  virtual bool FtpListBusy() const = 0;
+  virtual bool FtpTransferBusy() const = 0;
+  virtual void FtpUpload() = 0;
+  virtual void FtpDownload(QObject *sender) = 0;
+  virtual void FtpDeleteSelection() = 0;
+  virtual void FtpNewFolder() = 0;
+  virtual void FtpUp() = 0;
+  virtual void FtpCopyReference(int kind) = 0;
 
   //
   // Tools: image viewer, comparison, MySQL, plug-ins and scripts.

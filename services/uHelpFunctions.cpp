@@ -248,6 +248,8 @@ QString EscapeAmpersands(const QString &text, bool unescape) {
   return out;
 }
 
+bool SameFileName(const QString &a, const QString &b) { return a == b; }
+
 QString HintOfCaption(const QString &caption) {
   QString hint;
   hint.reserve(caption.size());

@@ -60,6 +60,8 @@ QString EscapeAmpersands(const QString &text, bool unescape);
 // The hint a caption gives in tool tips and the status bar: accelerators
 // dropped, "&&" read as "&", trailing dots cut.
 QString HintOfCaption(const QString &caption);
+// Two file names name the same file: on this platform names compare exactly.
+bool SameFileName(const QString &a, const QString &b);
 
 // Column and line (1-based) of a 0-based character offset; each line break counts 2.
 void CharIndexToColLine(const QStringList &lines, int offset, int &column, int &line);

@@ -153,8 +153,8 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
   case TOptionsApply::Thumbnails:
     FThumbnailHeight = fields.ThumbnailsHeight;
     FThumbnailWidth = fields.ThumbnailsWidth;
-    listViewExplorerThumbnails->SetImgWidth(FThumbnailWidth);
-    listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
+    Explorer().listViewExplorerThumbnails->SetImgWidth(FThumbnailWidth);
+    Explorer().listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
     break;
   case TOptionsApply::Replacements:
     DoCreateReplacementsList();

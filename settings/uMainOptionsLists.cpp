@@ -17,7 +17,7 @@ void TformMain::ConnectOptionsListCommands() {
 }
 
 void TformMain::DoOpenOptionsFavorites() {
-  TformOptionsFavorites form(barExplorerLeftDrivesComboBox, barExplorerRightDrivesComboBox, FFavoritesMarker, this);
+  TformOptionsFavorites form(Explorer().barExplorerLeftDrivesComboBox, Explorer().barExplorerRightDrivesComboBox, Explorer().FFavoritesMarker, this);
   ExecModal(&form);
 }
 
@@ -31,7 +31,7 @@ void TformMain::DoOpenOptionsPrograms() {
   TOptionsProgramsHost host;
   host.FileName = UserDataPath(QStringLiteral("data/programs.dat"));
   host.ApplicationsFilter = FApplicationsFilter;
-  host.FavoriteFolders = [this] { return ExplorerFavoriteFolders(); };
+  host.FavoriteFolders = [this] { return Explorer().ExplorerFavoriteFolders(); };
   host.Apply = [this](const QStringList &programs) {
     ExternalPrograms = programs;
     DoCreateProgramsList();

@@ -97,7 +97,7 @@ QString TActiveScriptApplication::exeName() {
 
 QString TActiveScriptApplication::currentDirectory() {
   return Guard("currentDirectory", QString(),
-               [&] { return FMain.FActiveExplorerList ? FMain.FActiveExplorerList->Root() : QString(); });
+               [&] { return FMain.Explorer().FActiveExplorerList ? FMain.Explorer().FActiveExplorerList->Root() : QString(); });
 }
 
 QObject *TActiveScriptApplication::document() { return ScriptHost(FMain).FScriptDocument; }

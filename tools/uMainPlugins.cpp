@@ -104,7 +104,7 @@ private:
   }
 
   QString ExplorerFolder() const {
-    return FMain.FActiveExplorerList ? WithSlash(FMain.FActiveExplorerList->Root()) : QString();
+    return FMain.Explorer().FActiveExplorerList ? WithSlash(FMain.Explorer().FActiveExplorerList->Root()) : QString();
   }
 
   // Moves the caret of "line" or "column,line"; anything that is not a number changes nothing.
@@ -335,7 +335,7 @@ void TformMain::DoOpenOptionsPluginsScripts() {
     operation.Operation = TFileOperationKind::Move;
     operation.Sources = files;
     operation.Destination = folder;
-    RunFileOperation(operation);
+    Explorer().RunFileOperation(operation);
   };
   move(deactivate, UserDataPath(QStringLiteral("plugins/inactive")));
   move(activate, UserDataPath(QStringLiteral("plugins")));

@@ -124,7 +124,7 @@ void TformMain::ConnectIncludeCommands() {
   connect(actionInsertIncludesDate, &QAction::triggered, this, &TformMain::DoIncludesDate);
   connect(actionInsertIncludesFile, &QAction::triggered, this, &TformMain::DoIncludesFile);
   connect(actionProjectIncludes, &QAction::triggered, this, &TformMain::DoProjectIncludes);
-  connect(barExplorerLeftSpecialsIncludes, &QAction::triggered, this, [this] { ExplorerIncludes(listViewExplorerLeft); });
-  connect(barExplorerRightSpecialsIncludes, &QAction::triggered, this,
-          [this] { ExplorerIncludes(listViewExplorerRight); });
+  connect(Explorer().barExplorerLeftSpecialsIncludes, &QAction::triggered, this, [this] { ExplorerIncludes(Explorer().listViewExplorerLeft); });
+  connect(Explorer().barExplorerRightSpecialsIncludes, &QAction::triggered, this,
+          [this] { ExplorerIncludes(Explorer().listViewExplorerRight); });
 }

@@ -39,7 +39,7 @@ void CreateSearchFolderWindow(TformMain &main) {
   sources.ExplorerFolder = [&main] { return main.LastExplorerFolder(); };
   sources.ProjectFilesDir = [] { return ProjectInfo.Open ? ProjectInfo.FilesDir : QString(); };
   sources.ProjectFiles = [] { return ProjectInfo.Open ? ProjectInfo.Files : QStringList(); };
-  sources.FavoriteFolders = [&main] { return main.ExplorerFavoriteFolders(); };
+  sources.FavoriteFolders = [&main] { return main.Explorer().ExplorerFavoriteFolders(); };
   main.formSearchFolder = new TformSearchFolder(&main, sources);
   ReadProgramLines(UserDataPath(QStringLiteral("data/search_folders.dat")), main.formSearchFolder->FHistory);
 }

@@ -37,7 +37,7 @@ TFtpListRow *FtpRow(QTreeWidgetItem *item) { return static_cast<TFtpListRow *>(i
 }  // namespace
 
 void TformMain::ConnectFtpListCommands() {
-  QTreeWidget *list = listViewExplorerFTP;
+  QTreeWidget *list = Explorer().listViewExplorerFTP;
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->installEventFilter(new TFtpListKeys(*this, list));
@@ -47,9 +47,9 @@ void TformMain::ConnectFtpListCommands() {
     if (column == 0)
       ExplorerFTPEdited(FtpRow(item));
   });
-  connect(barExplorerRightDrivesFTPComboBox, qOverload<int>(&QComboBox::activated), this,
+  connect(Explorer().barExplorerRightDrivesFTPComboBox, qOverload<int>(&QComboBox::activated), this,
           &TformMain::ExplorerFTPChangeDirComboBoxClick);
-  connect(barExplorerRightDrivesFTPComboBox->lineEdit(), &QLineEdit::returnPressed, this,
+  connect(Explorer().barExplorerRightDrivesFTPComboBox->lineEdit(), &QLineEdit::returnPressed, this,
           &TformMain::ExplorerFTPChangeDirComboBoxAcceptText);
 }
 
@@ -75,25 +75,25 @@ void TformMain::ExplorerFTPUp() {
 
 void TformMain::ExplorerFTPChangeDirComboBoxClick(int index) {
   if (index >= 0 && FtpListReady())
-    RunFtpCommand([this, index] { DoExplorerFTPChangeDir(barExplorerRightDrivesFTPComboBox->itemText(index)); });
+    RunFtpCommand([this, index] { DoExplorerFTPChangeDir(Explorer().barExplorerRightDrivesFTPComboBox->itemText(index)); });
 }
 
 void TformMain::ExplorerFTPChangeDirComboBoxAcceptText() {
-  const QString text = barExplorerRightDrivesFTPComboBox->currentText();
+  const QString text = Explorer().barExplorerRightDrivesFTPComboBox->currentText();
   if (FtpListReady())
     RunFtpCommand([this, text] { DoExplorerFTPChangeDir(text); });
 }
 
 // Remote names compare exactly, as the server's file system does.
 bool TformMain::FtpListHasName(const QString &name) const {
-  for (int i = 0; i < listViewExplorerFTP->topLevelItemCount(); ++i)
-    if (FtpRow(listViewExplorerFTP->topLevelItem(i))->Entry.Name == name)
+  for (int i = 0; i < Explorer().listViewExplorerFTP->topLevelItemCount(); ++i)
+    if (FtpRow(Explorer().listViewExplorerFTP->topLevelItem(i))->Entry.Name == name)
       return true;
   return false;
 }
 
 void TformMain::ExplorerFTPNewFolder() {
-  if (listViewExplorerFTP->isHidden() || !FtpListReady())
+  if (Explorer().listViewExplorerFTP->isHidden() || !FtpListReady())
     return;
   QString name = GetString(QStringLiteral("FolderName"), QStringLiteral("Neuer Ordner"));
   if (!AskInput(this, GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
@@ -112,18 +112,18 @@ void TformMain::ExplorerFTPNewFolder() {
 }
 
 void TformMain::ExplorerFTPRename() {
-  QTreeWidgetItem *row = listViewExplorerFTP->currentItem();
+  QTreeWidgetItem *row = Explorer().listViewExplorerFTP->currentItem();
   if (!row || !FtpCommandsFree())
     return;
   row->setFlags(row->flags() | Qt::ItemIsEditable);
-  listViewExplorerFTP->editItem(row, 0);
+  Explorer().listViewExplorerFTP->editItem(row, 0);
 }
 
 void TformMain::ExplorerFTPEdited(TFtpListRow *row) {
   const QString oldName = row->Entry.Name, newName = row->text(0);
   if (newName == oldName)
     return;
-  QSignalBlocker restoring(listViewExplorerFTP);
+  QSignalBlocker restoring(Explorer().listViewExplorerFTP);
   row->setText(0, oldName);
   if (newName.trimmed().isEmpty())
     return;
@@ -137,19 +137,19 @@ void TformMain::ExplorerFTPEdited(TFtpListRow *row) {
   }
   if (!FtpListReady())
     return;
-  const int index = listViewExplorerFTP->indexOfTopLevelItem(row);
+  const int index = Explorer().listViewExplorerFTP->indexOfTopLevelItem(row);
   restoring.unblock();
   ChangeFtpFolder([this, oldName, newName] { idFTP->Rename(oldName, newName); });
-  if (QTreeWidgetItem *again = listViewExplorerFTP->topLevelItem(std::max(0, index))) {
-    listViewExplorerFTP->setCurrentItem(again);
-    listViewExplorerFTP->scrollToItem(again);
+  if (QTreeWidgetItem *again = Explorer().listViewExplorerFTP->topLevelItem(std::max(0, index))) {
+    Explorer().listViewExplorerFTP->setCurrentItem(again);
+    Explorer().listViewExplorerFTP->scrollToItem(again);
   }
 }
 
 QStringList TformMain::SelectedFtpEntries() const {
   QStringList entries;
-  for (int i = 0; i < listViewExplorerFTP->topLevelItemCount(); ++i) {
-    const auto *row = static_cast<const TFtpListRow *>(listViewExplorerFTP->topLevelItem(i));
+  for (int i = 0; i < Explorer().listViewExplorerFTP->topLevelItemCount(); ++i) {
+    const auto *row = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->topLevelItem(i));
     if (row->isSelected())
       entries << (row->IsFolder() ? QStringLiteral("~") + row->Entry.Name : row->Entry.Name);
   }
@@ -157,12 +157,12 @@ QStringList TformMain::SelectedFtpEntries() const {
 }
 
 void TformMain::EndFtpRun() {
-  listViewExplorerFTP->setEnabled(true);
-  if (listViewExplorerFTP->isVisible())
-    listViewExplorerFTP->setFocus();
-  barExplorerMiddleAbort->setVisible(false);
-  for (QLabel *label : {barExplorerRightBottomLabelFile, barExplorerRightBottomLabelFileNumber,
-                        barExplorerRightBottomLabelDuration, barExplorerRightBottomLabelSpeed})
+  Explorer().listViewExplorerFTP->setEnabled(true);
+  if (Explorer().listViewExplorerFTP->isVisible())
+    Explorer().listViewExplorerFTP->setFocus();
+  Explorer().barExplorerMiddleAbort->setVisible(false);
+  for (QLabel *label : {Explorer().barExplorerRightBottomLabelFile, Explorer().barExplorerRightBottomLabelFileNumber,
+                        Explorer().barExplorerRightBottomLabelDuration, Explorer().barExplorerRightBottomLabelSpeed})
     label->clear();
   FFtpCancelRun = false;
   ReportFtpRunFailures();
@@ -180,8 +180,8 @@ void TformMain::ExplorerFTPDelete() {
                      GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
                      MB_OKCANCEL | MB_ICONQUESTION) != mrOk)
     return;
-  listViewExplorerFTP->setEnabled(false);
-  barExplorerMiddleAbort->setVisible(true);
+  Explorer().listViewExplorerFTP->setEnabled(false);
+  Explorer().barExplorerMiddleAbort->setVisible(true);
   if (EnsureFtpConnected())
     ChangeFtpFolder([this, entries] {
       for (const QString &entry : entries) {
@@ -202,8 +202,8 @@ bool TformMain::FtpDeleteFolderRecursive(const QString &remoteName) {
   if (!DoExplorerFTPChangeDir(remoteName))
     return false;
   QList<TFTPEntry> entries;
-  for (int i = listViewExplorerFTP->topLevelItemCount() - 1; i >= 0; --i)
-    entries << FtpRow(listViewExplorerFTP->topLevelItem(i))->Entry;
+  for (int i = Explorer().listViewExplorerFTP->topLevelItemCount() - 1; i >= 0; --i)
+    entries << FtpRow(Explorer().listViewExplorerFTP->topLevelItem(i))->Entry;
   bool complete = true;
   for (const TFTPEntry &entry : entries) {
     if (entry.ItemType == 0) {
@@ -220,7 +220,7 @@ bool TformMain::FtpDeleteFolderRecursive(const QString &remoteName) {
 }
 
 void TformMain::ExplorerFTPRights() {
-  QTreeWidgetItem *item = listViewExplorerFTP->currentItem();
+  QTreeWidgetItem *item = Explorer().listViewExplorerFTP->currentItem();
   if (!FtpCommandsFree() || !item || !item->isSelected())
     return;
   const TFTPEntry entry = FtpRow(item)->Entry;
@@ -261,7 +261,7 @@ void TformMain::ExplorerFTPRights() {
 bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {
   // The caption editor passes Return on to the list after ending the edit:
   // that key ends a rename and must not also download the row.
-  for (const QLineEdit *editor : listViewExplorerFTP->viewport()->findChildren<QLineEdit *>())
+  for (const QLineEdit *editor : Explorer().listViewExplorerFTP->viewport()->findChildren<QLineEdit *>())
     if (!editor->isHidden())
       return false;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -271,12 +271,12 @@ bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {
     return true;
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    ExplorerDownload(listViewExplorerFTP);
+    Explorer().ExplorerDownload(Explorer().listViewExplorerFTP);
     return true;
   case Qt::Key_Left:
     if (!ctrl)
       return false;
-    ExplorerDownload(barExplorerMiddleDown);
+    Explorer().ExplorerDownload(Explorer().barExplorerMiddleDown);
     return true;
   case Qt::Key_Delete:
     ExplorerFTPDelete();
@@ -290,7 +290,7 @@ bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {
   case Qt::Key_A:
     if (!ctrl)
       return false;
-    listViewExplorerFTP->selectAll();
+    Explorer().listViewExplorerFTP->selectAll();
     return true;
   default:
     return false;

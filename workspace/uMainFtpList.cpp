@@ -44,7 +44,7 @@ const TFtpTypeInfo &FtpTypeInfo(const QString &name, bool folder, const TImageLi
 
 }  // namespace
 
-void TformMain::ClearFtpList() { listViewExplorerFTP->clear(); }
+void TformMain::ClearFtpList() { Explorer().listViewExplorerFTP->clear(); }
 
 QString TformMain::FtpServerFolder() {
   try {
@@ -64,11 +64,11 @@ void TformMain::ShowFtpRefusal(const EFtpError &error) {
 
 bool TformMain::DoExplorerFTPChangeDir(QString folder) {
   bool result = true;
-  const bool shown = panelExplorer->isVisible() && listViewExplorerFTP->isVisible();
+  const bool shown = panelExplorer->isVisible() && Explorer().listViewExplorerFTP->isVisible();
   const bool locked = shown && !FFtpListUpdateLock;
   if (locked) {
     FFtpListUpdateLock = true;
-    listViewExplorerFTP->setUpdatesEnabled(false);
+    Explorer().listViewExplorerFTP->setUpdatesEnabled(false);
   }
   FFtpListBusy = true;
   const auto finish = [&] {
@@ -76,7 +76,7 @@ bool TformMain::DoExplorerFTPChangeDir(QString folder) {
     if (locked) {
       FFtpListUpdateLock = false;
       SortFtpList();
-      listViewExplorerFTP->setUpdatesEnabled(true);
+      Explorer().listViewExplorerFTP->setUpdatesEnabled(true);
     }
   };
   try {
@@ -119,7 +119,7 @@ bool TformMain::DoExplorerFTPChangeDir(QString folder) {
 }
 
 void TformMain::AddToFtpFolderHistory(const QString &folder) {
-  QComboBox *box = barExplorerRightDrivesFTPComboBox;
+  QComboBox *box = Explorer().barExplorerRightDrivesFTPComboBox;
   if (box->findText(folder, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
     box->addItem(folder);
   while (box->count() > 10)
@@ -155,19 +155,19 @@ void TformMain::FillFtpList(const QList<TFtpListItem> &items) {
     row->setText(6, entry.Attributes);
     row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
   }
-  listViewExplorerFTP->addTopLevelItems(QList<QTreeWidgetItem *>(rows.begin(), rows.end()));
+  Explorer().listViewExplorerFTP->addTopLevelItems(QList<QTreeWidgetItem *>(rows.begin(), rows.end()));
 }
 
 void TformMain::SortFtpList() {
-  QTreeWidget *list = listViewExplorerFTP;
+  QTreeWidget *list = Explorer().listViewExplorerFTP;
   QList<TFtpListRow *> rows;
   rows.reserve(list->topLevelItemCount());
   QTreeWidgetItem *current = list->currentItem();
   while (list->topLevelItemCount() > 0)
     rows << static_cast<TFtpListRow *>(list->takeTopLevelItem(list->topLevelItemCount() - 1));
   std::reverse(rows.begin(), rows.end());
-  const int column = FFtpSortColumn;
-  const bool descending = FFtpSortDescending != 0;
+  const int column = Explorer().FFtpSortColumn;
+  const bool descending = Explorer().FFtpSortDescending != 0;
   std::stable_sort(rows.begin(), rows.end(), [&](const TFtpListRow *a, const TFtpListRow *b) {
     return CompareFtpRows(*a, *b, column, descending) < 0;
   });
@@ -177,8 +177,8 @@ void TformMain::SortFtpList() {
 }
 
 void TformMain::listViewExplorerFTPColumnClick(int column) {
-  FFtpSortColumn = column;
-  FFtpSortDescending = FFtpSortDescending ? 0 : 1;
+  Explorer().FFtpSortColumn = column;
+  Explorer().FFtpSortDescending = Explorer().FFtpSortDescending ? 0 : 1;
   SortFtpList();
 }
 

@@ -44,28 +44,28 @@ void TformMain::CreateFtpListPopup() {
     connect(this->*copy.Item, &QAction::triggered, this, [this, tag = copy.Tag] { ExplorerFTPCopy(tag); });
   }
   connect(popupExplorerFTPRefresh, &QAction::triggered, this, &TformMain::ExplorerFTPRefresh);
-  connect(popupExplorerFTPOpen, &QAction::triggered, this, [this] { ExplorerDownload(popupExplorerFTPOpen); });
-  connect(popupExplorerFTPDown, &QAction::triggered, this, [this] { ExplorerDownload(popupExplorerFTPDown); });
-  connect(popupExplorerFTPNewFolder, &QAction::triggered, this, &TformMain::ExplorerRightNewFolder);
-  connect(popupExplorerFTPDelete, &QAction::triggered, this, &TformMain::ExplorerRightDelete);
+  connect(popupExplorerFTPOpen, &QAction::triggered, this, [this] { Explorer().ExplorerDownload(popupExplorerFTPOpen); });
+  connect(popupExplorerFTPDown, &QAction::triggered, this, [this] { Explorer().ExplorerDownload(popupExplorerFTPDown); });
+  connect(popupExplorerFTPNewFolder, &QAction::triggered, this, [this] { Explorer().ExplorerRightNewFolder(); });
+  connect(popupExplorerFTPDelete, &QAction::triggered, this, [this] { Explorer().ExplorerRightDelete(); });
   connect(popupExplorerFTPRename, &QAction::triggered, this, &TformMain::ExplorerFTPRename);
   connect(popupExplorerFTPRights, &QAction::triggered, this, &TformMain::ExplorerFTPRights);
   connect(actionExplorerFTPCopyDomain, &QAction::triggered, this, &TformMain::actionExplorerFTPCopyDomainExecute);
   connect(popupExplorerFTPCopy, &QMenu::aboutToShow, this, &TformMain::popupExplorerFTPCopyPopup);
-  listViewExplorerFTP->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(listViewExplorerFTP, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
+  Explorer().listViewExplorerFTP->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Explorer().listViewExplorerFTP, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
     popupExplorerFTPPopup();
-    popupExplorerFTP->popup(listViewExplorerFTP->viewport()->mapToGlobal(point));
+    popupExplorerFTP->popup(Explorer().listViewExplorerFTP->viewport()->mapToGlobal(point));
   });
 }
 
 void TformMain::popupExplorerFTPPopup() {
   const bool connected = EnsureFtpConnected();
-  const auto *row = static_cast<const TFtpListRow *>(listViewExplorerFTP->currentItem());
+  const auto *row = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->currentItem());
   if (row && !row->isSelected())
     row = nullptr;
   const bool selected = connected && row;
-  const bool leftShown = !listViewExplorerLeft->isHidden();
+  const bool leftShown = !Explorer().listViewExplorerLeft->isHidden();
   popupExplorerFTPRefresh->setVisible(connected && !row);
   popupExplorerFTPNewFolder->setVisible(connected && !row);
   popupExplorerFTPOpen->setVisible(selected && leftShown && !row->IsFolder());
@@ -78,7 +78,7 @@ void TformMain::popupExplorerFTPPopup() {
 void TformMain::popupExplorerFTPCopyPopup() { popupExplorerFTPCopyDomain->setVisible(!FFtpDomain.isEmpty()); }
 
 void TformMain::ExplorerFTPCopy(int tag) {
-  const auto *row = static_cast<const TFtpListRow *>(listViewExplorerFTP->currentItem());
+  const auto *row = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->currentItem());
   if (!row || row->IsFolder())
     return;
   const QString name = row->Entry.Name;
@@ -97,6 +97,6 @@ void TformMain::ExplorerFTPCopy(int tag) {
 }
 
 void TformMain::actionExplorerFTPCopyDomainExecute() {
-  if (listViewExplorerFTP->hasFocus())
+  if (Explorer().listViewExplorerFTP->hasFocus())
     ExplorerFTPCopy(7);
 }

@@ -24,8 +24,8 @@ void TformMain::QuickFTPUpload() {
   if (child->Untitled() || !QFileInfo(path).isFile())
     return;
   bool yesToAll = false;
-  listViewExplorerFTP->setEnabled(false);
-  barExplorerMiddleAbort->setVisible(true);
+  Explorer().listViewExplorerFTP->setEnabled(false);
+  Explorer().barExplorerMiddleAbort->setVisible(true);
   try {
     QString savedDir;
     const QString remote = QuickUploadFolder(FFtpLocalDir, FFtpStartFolder, path);

@@ -52,12 +52,12 @@ void TformMain::ConnectFtpSession() {
   idFTP->OnAfterClientLogin = [this] { idFTPAfterClientLogin(); };
   idFTP->OnReceived = [this](const QString &data) { PutToDebugLog(QStringLiteral("<"), data); };
   idFTP->OnSent = [this](const QString &data) { PutToDebugLog(QStringLiteral(">"), data); };
-  connect(barExplorerRightDrivesButtonConnect, &QAction::triggered, this, &TformMain::DoExplorerConnect);
-  connect(barExplorerRightDrivesButtonDisconnect, &QAction::triggered, this,
+  connect(Explorer().barExplorerRightDrivesButtonConnect, &QAction::triggered, this, &TformMain::DoExplorerConnect);
+  connect(Explorer().barExplorerRightDrivesButtonDisconnect, &QAction::triggered, this,
           &TformMain::DoExplorerDisconnectFromFTP);
   // A typed folder is listed only when the server accepts it, so the box never adds it itself.
-  barExplorerRightDrivesFTPComboBox->setEditable(true);
-  barExplorerRightDrivesFTPComboBox->setInsertPolicy(QComboBox::NoInsert);
+  Explorer().barExplorerRightDrivesFTPComboBox->setEditable(true);
+  Explorer().barExplorerRightDrivesFTPComboBox->setInsertPolicy(QComboBox::NoInsert);
   ConnectFtpListCommands();
   CreateFtpListPopup();
   ConnectFtpTransfers();
@@ -141,11 +141,11 @@ bool TformMain::ConnectFtp() {
     return false;
   if (FFtpSounds)
     PlayFtpSound(QStringLiteral("connected.wav"));
-  const TShellFolder *left = listViewExplorerLeft->RootFolder();
+  const TShellFolder *left = Explorer().listViewExplorerLeft->RootFolder();
   const QString leftFolder = left && !left->IsVirtual() ? left->PathName() : QString();
   if (FFtpChangeToLocalDir && !FFtpLocalDir.isEmpty() && QFileInfo(FFtpLocalDir).isDir() &&
       (leftFolder.isEmpty() || !FolderAtOrBelow(leftFolder, FFtpLocalDir)))
-    listViewExplorerLeft->SetRoot(FFtpLocalDir);
+    Explorer().listViewExplorerLeft->SetRoot(FFtpLocalDir);
   SetFtpConnectedState(true);
   return true;
 }
@@ -173,23 +173,23 @@ void TformMain::DoExplorerDisconnectFromFTP() {
 void TformMain::idFTPDisconnected() { SetFtpConnectedState(false); }
 
 void TformMain::SetFtpConnectedState(bool connected) {
-  const bool ftpShown = !listViewExplorerFTP->isHidden();
-  listViewExplorerFTP->setEnabled(connected);
+  const bool ftpShown = !Explorer().listViewExplorerFTP->isHidden();
+  Explorer().listViewExplorerFTP->setEnabled(connected);
   if (!connected)
     ClearFtpList();
-  barExplorerRightDrivesButtonConnect->setEnabled(!connected);
-  barExplorerRightDrivesButtonDisconnect->setEnabled(connected);
-  barExplorerRightDrivesFTPComboBox->setEnabled(connected);
+  Explorer().barExplorerRightDrivesButtonConnect->setEnabled(!connected);
+  Explorer().barExplorerRightDrivesButtonDisconnect->setEnabled(connected);
+  Explorer().barExplorerRightDrivesFTPComboBox->setEnabled(connected);
   if (!connected) {
-    barExplorerRightDrivesFTPComboBox->setCurrentIndex(-1);
-    barExplorerRightDrivesFTPComboBox->setEditText(QString());
+    Explorer().barExplorerRightDrivesFTPComboBox->setCurrentIndex(-1);
+    Explorer().barExplorerRightDrivesFTPComboBox->setEditText(QString());
   }
   // The middle bar and the up item serve the local lists too; they follow the FTP state only while it shows.
   if (ftpShown) {
-    barExplorerRightDrivesUp->setEnabled(connected);
-    barExplorerMiddleDown->setEnabled(connected && !listViewExplorerLeft->isHidden());
-    barExplorerMiddleUp->setEnabled(connected &&
-                                    (!listViewExplorerOpenedFiles->isHidden() || !listViewExplorerLeft->isHidden()));
+    Explorer().barExplorerRightDrivesUp->setEnabled(connected);
+    Explorer().barExplorerMiddleDown->setEnabled(connected && !Explorer().listViewExplorerLeft->isHidden());
+    Explorer().barExplorerMiddleUp->setEnabled(connected &&
+                                    (!Explorer().listViewExplorerOpenedFiles->isHidden() || !Explorer().listViewExplorerLeft->isHidden()));
   }
   if (connected && FFtpNoop)
     timerFtpNoop->start(std::max(1, FFtpNoopMinutes) * 60000);
@@ -243,14 +243,14 @@ void TformMain::timerFtpNoopTimer() {
 }
 
 void TformMain::AddFtpLogRow(const QString &text, int image) {
-  auto *row = new QTreeWidgetItem(listViewExplorerProtocol);
+  auto *row = new QTreeWidgetItem(Explorer().listViewExplorerProtocol);
   row->setText(0, QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
   row->setText(1, text);
   if (image >= 0)
     row->setIcon(0, imageList.Icon(image));
-  listViewExplorerProtocol->setCurrentItem(row);
-  listViewExplorerProtocol->scrollToItem(row);
-  barExplorerRightBottomLabelStatus->setText(text);
+  Explorer().listViewExplorerProtocol->setCurrentItem(row);
+  Explorer().listViewExplorerProtocol->scrollToItem(row);
+  Explorer().barExplorerRightBottomLabelStatus->setText(text);
 }
 
 void TformMain::PutToDebugLog(const QString &direction, const QString &data) {

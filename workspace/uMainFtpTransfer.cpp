@@ -103,9 +103,9 @@ public:
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (event->type() == QEvent::Drop) {
-      FMain.FDropPending = true;
-      FMain.FDropPoint = drop->position().toPoint();
-      FMain.FDropModifiers = drop->modifiers();
+      FMain.Explorer().FDropPending = true;
+      FMain.Explorer().FDropPoint = drop->position().toPoint();
+      FMain.Explorer().FDropModifiers = drop->modifiers();
       FRun();
     }
     return true;
@@ -124,22 +124,22 @@ void TformMain::ConnectFtpTransfers() {
   idFTP->OnWorkBegin = [this](TFtpWorkMode, qint64 maximum) { idFTPWorkBegin(maximum); };
   idFTP->OnWork = [this](TFtpWorkMode, qint64 count) { idFTPWork(count); };
   idFTP->OnWorkEnd = [this](TFtpWorkMode) { idFTPWorkEnd(); };
-  barExplorerMiddleAbort->setVisible(false);
-  connect(barExplorerMiddleAbort, &QAction::triggered, this, &TformMain::ExplorerFTPAbort);
-  listViewExplorerFTP->setDragDropMode(QAbstractItemView::DragDrop);
-  QWidget *ftpView = listViewExplorerFTP->viewport();
+  Explorer().barExplorerMiddleAbort->setVisible(false);
+  connect(Explorer().barExplorerMiddleAbort, &QAction::triggered, this, &TformMain::ExplorerFTPAbort);
+  Explorer().listViewExplorerFTP->setDragDropMode(QAbstractItemView::DragDrop);
+  QWidget *ftpView = Explorer().listViewExplorerFTP->viewport();
   ftpView->installEventFilter(new TFtpDrops(
       *this, ftpView,
       [this](const QObject *source) {
-        return source == listViewExplorerLeft || source == listViewExplorerOpenedFiles;
+        return source == Explorer().listViewExplorerLeft || source == Explorer().listViewExplorerOpenedFiles;
       },
-      [this] { ExplorerUpload(); }, true));
-  QWidget *leftView = listViewExplorerLeft->viewport();
+      [this] { Explorer().ExplorerUpload(); }, true));
+  QWidget *leftView = Explorer().listViewExplorerLeft->viewport();
   leftView->installEventFilter(new TFtpDrops(
-      *this, leftView, [this](const QObject *source) { return source == listViewExplorerFTP; },
-      [this] { ExplorerDownload(barExplorerMiddleDown); }, false));
-  connect(listViewExplorerFTP, &QTreeWidget::itemDoubleClicked, this,
-          [this] { ExplorerDownload(listViewExplorerFTP); });
+      *this, leftView, [this](const QObject *source) { return source == Explorer().listViewExplorerFTP; },
+      [this] { Explorer().ExplorerDownload(Explorer().barExplorerMiddleDown); }, false));
+  connect(Explorer().listViewExplorerFTP, &QTreeWidget::itemDoubleClicked, this,
+          [this] { Explorer().ExplorerDownload(Explorer().listViewExplorerFTP); });
   connect(actionFTP, &QAction::triggered, this, &TformMain::QuickFTPUpload);
   connect(popupFilesFTP, &QAction::triggered, this, &TformMain::FilesFTPUpload);
 }
@@ -155,12 +155,12 @@ bool TformMain::FtpRunCancelled() {
 }
 
 void TformMain::SetFtpFileLabels(const QString &name, int index, int count) {
-  barExplorerRightBottomLabelFileNumber->setText(QStringLiteral("(%1/%2)").arg(index).arg(count));
-  barExplorerRightBottomLabelFile->setText(name);
+  Explorer().barExplorerRightBottomLabelFileNumber->setText(QStringLiteral("(%1/%2)").arg(index).arg(count));
+  Explorer().barExplorerRightBottomLabelFile->setText(name);
 }
 
 void TformMain::ApplyFtpTransferType(const QString &fileName) {
-  const bool binary = FFtpTransferAuto ? IsBinaryTransferFile(fileName) : FFtpTransferBinary;
+  const bool binary = Explorer().FFtpTransferAuto ? IsBinaryTransferFile(fileName) : Explorer().FFtpTransferBinary;
   idFTP->SetTransferType(binary ? TFtpTransferType::Binary : TFtpTransferType::Ascii);
 }
 
@@ -296,11 +296,11 @@ bool TformMain::FtpDownloadFolderRecursive(const QString &localParent, const QSt
                                            QStringLiteral("Der lokale Ordner kann nicht erstellt werden")));
     return true;
   }
-  listViewExplorerLeft->SetRoot(target);
+  Explorer().listViewExplorerLeft->SetRoot(target);
   // A folder that cannot be entered is left out; the list would still show the folder above.
   if (!DoExplorerFTPChangeDir(remoteName))
     return true;
-  const QList<TWorkEntry> entries = ListRemoteFolderEntries(listViewExplorerFTP);
+  const QList<TWorkEntry> entries = ListRemoteFolderEntries(Explorer().listViewExplorerFTP);
   for (int i = 0; i < entries.size(); ++i) {
     const bool done = entries[i].Folder
                           ? FtpDownloadFolderRecursive(target, entries[i].Name, yesToAll)
@@ -308,7 +308,7 @@ bool TformMain::FtpDownloadFolderRecursive(const QString &localParent, const QSt
     if (!done)
       return false;
   }
-  listViewExplorerLeft->SetRoot(localParent);
+  Explorer().listViewExplorerLeft->SetRoot(localParent);
   DoExplorerFTPChangeDir(QStringLiteral(".."));
   return true;
 }
@@ -340,34 +340,34 @@ bool TformMain::FtpUploadFolderRecursive(const QString &, const QString &localFo
 void TformMain::ExplorerFTPDownload(QObject *sender) {
   if (FFtpListBusy)
     return;
-  const bool dropped = FDropPending;
-  FDropPending = false;
-  const auto *current = static_cast<const TFtpListRow *>(listViewExplorerFTP->currentItem());
+  const bool dropped = Explorer().FDropPending;
+  Explorer().FDropPending = false;
+  const auto *current = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->currentItem());
   if (FFtpTransferBusy || !current || !current->isSelected())
     return;
-  if (current->IsFolder() && sender != barExplorerMiddleDown) {
+  if (current->IsFolder() && sender != Explorer().barExplorerMiddleDown) {
     if (EnsureFtpConnected()) {
-      listViewExplorerFTP->setEnabled(false);
-      barExplorerMiddleAbort->setVisible(true);
+      Explorer().listViewExplorerFTP->setEnabled(false);
+      Explorer().barExplorerMiddleAbort->setVisible(true);
       RunFtpCommand([this, name = current->Entry.Name] { DoExplorerFTPChangeDir(name); });
     }
     EndFtpRun();
     return;
   }
-  if (listViewExplorerLeft->isHidden())
+  if (Explorer().listViewExplorerLeft->isHidden())
     return;
-  listViewExplorerFTP->setEnabled(false);
-  barExplorerMiddleAbort->setVisible(true);
+  Explorer().listViewExplorerFTP->setEnabled(false);
+  Explorer().barExplorerMiddleAbort->setVisible(true);
   bool yesToAll = false;
   QString target;
   if (dropped) {
-    const QModelIndex index = listViewExplorerLeft->indexAt(FDropPoint);
-    const TShellFolder *row = index.isValid() ? listViewExplorerLeft->GetFolder(index.row()) : nullptr;
+    const QModelIndex index = Explorer().listViewExplorerLeft->indexAt(Explorer().FDropPoint);
+    const TShellFolder *row = index.isValid() ? Explorer().listViewExplorerLeft->GetFolder(index.row()) : nullptr;
     if (row && row->IsFolderEntry())
       target = row->PathName();
   }
-  if (target.isEmpty() && listViewExplorerLeft->RootFolder() && !listViewExplorerLeft->RootFolder()->IsVirtual())
-    target = listViewExplorerLeft->RootFolder()->PathName();
+  if (target.isEmpty() && Explorer().listViewExplorerLeft->RootFolder() && !Explorer().listViewExplorerLeft->RootFolder()->IsVirtual())
+    target = Explorer().listViewExplorerLeft->RootFolder()->PathName();
   if (target.isEmpty() || !QFileInfo(target).isDir()) {
     ShowMessageBox(this,
                    GetString(QStringLiteral("DownloadError"),
@@ -378,10 +378,10 @@ void TformMain::ExplorerFTPDownload(QObject *sender) {
     EndFtpRun();
     return;
   }
-  const bool openAfter = sender == listViewExplorerFTP || sender == popupExplorerFTPOpen;
+  const bool openAfter = sender == Explorer().listViewExplorerFTP || sender == popupExplorerFTPOpen;
   QList<TWorkEntry> entries;
-  for (int i = 0; i < listViewExplorerFTP->topLevelItemCount(); ++i) {
-    const auto *row = static_cast<const TFtpListRow *>(listViewExplorerFTP->topLevelItem(i));
+  for (int i = 0; i < Explorer().listViewExplorerFTP->topLevelItemCount(); ++i) {
+    const auto *row = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->topLevelItem(i));
     if (row->isSelected())
       entries << TWorkEntry{row->Entry.Name, row->IsFolder()};
   }
@@ -397,7 +397,7 @@ void TformMain::ExplorerFTPDownload(QObject *sender) {
       }
       if (FFtpSounds)
         PlayFtpSound(QStringLiteral("ready.wav"));
-      listViewExplorerLeft->ReloadFolder();
+      Explorer().listViewExplorerLeft->ReloadFolder();
     });
   EndFtpRun();
 }
@@ -405,16 +405,16 @@ void TformMain::ExplorerFTPDownload(QObject *sender) {
 void TformMain::ExplorerFTPUpload() {
   if (FFtpListBusy)
     return;
-  const bool dropped = FDropPending;
-  FDropPending = false;
-  listViewExplorerFTP->setEnabled(false);
-  barExplorerMiddleAbort->setVisible(true);
+  const bool dropped = Explorer().FDropPending;
+  Explorer().FDropPending = false;
+  Explorer().listViewExplorerFTP->setEnabled(false);
+  Explorer().barExplorerMiddleAbort->setVisible(true);
   bool yesToAll = false;
   // A drop onto a folder row of the FTP list puts the files into that folder.
   const auto openDropFolder = [this, dropped] {
     if (!dropped)
       return;
-    const auto *row = static_cast<const TFtpListRow *>(listViewExplorerFTP->itemAt(FDropPoint));
+    const auto *row = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->itemAt(Explorer().FDropPoint));
     if (row && row->IsFolder())
       DoExplorerFTPChangeDir(row->Entry.Name);
   };
@@ -423,12 +423,12 @@ void TformMain::ExplorerFTPUpload() {
     if (FFtpSounds)
       PlayFtpSound(QStringLiteral("ready.wav"));
   };
-  if (!listViewExplorerLeft->isHidden() && listViewExplorerLeft->SelectedIndex() >= 0) {
-    const TShellFolder *root = listViewExplorerLeft->RootFolder();
+  if (!Explorer().listViewExplorerLeft->isHidden() && Explorer().listViewExplorerLeft->SelectedIndex() >= 0) {
+    const TShellFolder *root = Explorer().listViewExplorerLeft->RootFolder();
     const QString base = root && !root->IsVirtual() ? root->PathName() : QString();
     QList<TWorkEntry> entries;
-    for (int row : listViewExplorerLeft->SelectedRows())
-      if (const TShellFolder *item = listViewExplorerLeft->GetFolder(row); item && !item->IsVirtual())
+    for (int row : Explorer().listViewExplorerLeft->SelectedRows())
+      if (const TShellFolder *item = Explorer().listViewExplorerLeft->GetFolder(row); item && !item->IsVirtual())
         entries << TWorkEntry{item->PathName(), item->IsFolderEntry()};
     if (EnsureFtpConnected())
       RunFtpCommand([&] {
@@ -441,9 +441,9 @@ void TformMain::ExplorerFTPUpload() {
         }
         finish();
       });
-  } else if (!listViewExplorerOpenedFiles->isHidden()) {
-    QTreeWidgetItem *row = listViewExplorerOpenedFiles->currentItem();
-    const int index = row ? listViewExplorerOpenedFiles->indexOfTopLevelItem(row) : -1;
+  } else if (!Explorer().listViewExplorerOpenedFiles->isHidden()) {
+    QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->currentItem();
+    const int index = row ? Explorer().listViewExplorerOpenedFiles->indexOfTopLevelItem(row) : -1;
     const QString path = index >= 0 && index < OpenedFileList.size() ? OpenedFileList[index] : QString();
     const TformChild *child = path.isEmpty() ? nullptr : FindChild(*this, path);
     // An untitled document has no file on disk to send.
@@ -464,28 +464,28 @@ void TformMain::idFTPWorkBegin(qint64 maximum) {
   FFtpTransferStart = QDateTime::currentDateTime();
   FFtpSpeed = 0;
   FFtpProgressMaximum = maximum > 0 ? maximum : FFtpTransferSize;
-  barExplorerRightBottomProgressbar->setRange(0, kProgressSteps);
-  barExplorerRightBottomProgressbar->setValue(0);
+  Explorer().barExplorerRightBottomProgressbar->setRange(0, kProgressSteps);
+  Explorer().barExplorerRightBottomProgressbar->setValue(0);
 }
 
 void TformMain::idFTPWork(qint64 count) {
   const double seconds = FFtpTransferStart.msecsTo(QDateTime::currentDateTime()) / 1000.0;
   if (seconds > 0)
     FFtpSpeed = double(count) / 1024.0 / seconds;
-  barExplorerRightBottomLabelDuration->setText(FtpRemainingText(FFtpProgressMaximum, count, FFtpSpeed));
-  barExplorerRightBottomLabelSpeed->setText(FtpSpeedText(FFtpSpeed));
+  Explorer().barExplorerRightBottomLabelDuration->setText(FtpRemainingText(FFtpProgressMaximum, count, FFtpSpeed));
+  Explorer().barExplorerRightBottomLabelSpeed->setText(FtpSpeedText(FFtpSpeed));
   if (FFtpAbortTransfer) {
     FFtpAbortTransfer = false;
     idFTP->Abort();
   }
   if (FFtpProgressMaximum > 0 && count <= FFtpProgressMaximum)
-    barExplorerRightBottomProgressbar->setValue(int(count * kProgressSteps / FFtpProgressMaximum));
+    Explorer().barExplorerRightBottomProgressbar->setValue(int(count * kProgressSteps / FFtpProgressMaximum));
 }
 
 void TformMain::idFTPWorkEnd() {
   FFtpTransferSize = 0;
   FFtpTransferBusy = false;
-  barExplorerRightBottomProgressbar->setValue(0);
+  Explorer().barExplorerRightBottomProgressbar->setValue(0);
   FFtpSpeed = 0;
 }
 

@@ -186,7 +186,7 @@ void DoDeleteProject(TformMain &main) {
   operation.Operation = TFileOperationKind::Delete;
   operation.Confirm = false;
   operation.Sources = existing;
-  main.RunFileOperation(operation);
+  main.Explorer().RunFileOperation(operation);
 }
 
 void TformMain::DoOpenProject() {
@@ -213,13 +213,13 @@ void DoClearLatestProjects(TformMain &main) {
 
 void TformMain::DoCreateNewProject() {
   // The new folders would make both explorer lists read their folders again meanwhile.
-  const bool leftRefresh = listViewExplorerLeft->AutoRefresh(), rightRefresh = listViewExplorerRight->AutoRefresh();
-  listViewExplorerLeft->SetAutoRefresh(false);
-  listViewExplorerRight->SetAutoRefresh(false);
-  const auto dialog = std::make_unique<TformNewProject>(this, FActiveExplorerList ? LastExplorerFolder() : QString());
+  const bool leftRefresh = Explorer().listViewExplorerLeft->AutoRefresh(), rightRefresh = Explorer().listViewExplorerRight->AutoRefresh();
+  Explorer().listViewExplorerLeft->SetAutoRefresh(false);
+  Explorer().listViewExplorerRight->SetAutoRefresh(false);
+  const auto dialog = std::make_unique<TformNewProject>(this, Explorer().FActiveExplorerList ? LastExplorerFolder() : QString());
   const bool created = ExecModal(dialog.get()) == 1;
-  listViewExplorerLeft->SetAutoRefresh(leftRefresh);
-  listViewExplorerRight->SetAutoRefresh(rightRefresh);
+  Explorer().listViewExplorerLeft->SetAutoRefresh(leftRefresh);
+  Explorer().listViewExplorerRight->SetAutoRefresh(rightRefresh);
   if (created)
     DoLoadProject(dialog->ProjectFile());
 }
@@ -253,8 +253,8 @@ void DoProjectBackup(TformMain &main) {
 
 void SetProjectControls(TformMain &main, bool loaded) {
   const bool filesDirExists = loaded && QFileInfo(ProjectInfo.FilesDir).isDir();
-  for (QAction *item : {main.barExplorerLeftDrivesPathFiles, main.barExplorerLeftDrivesPathImages,
-                        main.barExplorerLeftDrivesPathCss, main.barExplorerLeftDrivesPathIncludes})
+  for (QAction *item : {main.Explorer().barExplorerLeftDrivesPathFiles, main.Explorer().barExplorerLeftDrivesPathImages,
+                        main.Explorer().barExplorerLeftDrivesPathCss, main.Explorer().barExplorerLeftDrivesPathIncludes})
     if (item)
       item->setEnabled(filesDirExists);
   for (QAction *item : {main.menuProjectClose, main.menuProjectDelete, main.menuProjectBackup, main.menuProjectOptions,

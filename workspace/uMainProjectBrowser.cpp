@@ -56,7 +56,7 @@ TProjectBrowserHost BrowserHost(TformMain &main) {
   host.Jump = [window](const QString &fileName, int position) { JumpToSymbol(*window, fileName, position); };
   host.PrintList = [window](const QStringList &lines, const QString &title) { return window->PrintList(lines, title); };
   host.ExplorerFolder = [window] {
-    return window->FActiveExplorerList ? window->FActiveExplorerList->Root() : QString();
+    return window->Explorer().FActiveExplorerList ? window->Explorer().FActiveExplorerList->Root() : QString();
   };
   host.FilesDir = [] { return ProjectInfo.Open ? ProjectInfo.FilesDir : QString(); };
   host.ProjectName = [] { return ProjectInfo.Name; };

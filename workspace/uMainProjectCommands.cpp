@@ -12,7 +12,6 @@
 #include "services/VMDetection.h"
 #include "services/uBrowseForFolder.h"
 #include "workspace/ShellCtrls.h"
-#include "workspace/uMainExplorerCopy.h"
 #include "workspace/uProjectInfo.h"
 #include "workspace/uProjectTree.h"
 
@@ -73,7 +72,7 @@ void TProjectTreeRename::Edited(QTreeWidgetItem *node) {
   operation.Operation = TFileOperationKind::Rename;
   operation.Sources << file->Path;
   operation.Destination = name;
-  if (FMain->RunFileOperation(operation)) {
+  if (FMain->Explorer().RunFileOperation(operation)) {
     SetProjectFile(node, {QFileInfo(file->Path).dir().filePath(name), file->IsFile, file->IsExtraFile});
     // Paths below a renamed folder are stale; the rebuild waits until the editor has let go of the node.
     QMetaObject::invokeMethod(
@@ -155,7 +154,7 @@ void DoExecuteProjectFiles(TformMain &main) {
 void DoProjectCopy(TformMain &main, int kind) {
   const std::optional<TProjectFile> file = SelectedNode(main);
   if (file)
-    CopyFileReference(main, file->Path, kind);
+    main.CopyFileReference(file->Path, kind);
 }
 
 void menuProjectFileAddClick(TformMain &main) {
@@ -181,7 +180,7 @@ void DoProjectDelete(TformMain &main) {
   TFileOperation operation;
   operation.Operation = TFileOperationKind::Delete;
   operation.Sources = SelectedTopPaths(main);
-  WithoutWatcher(main, [&] { main.RunFileOperation(operation); });
+  WithoutWatcher(main, [&] { main.Explorer().RunFileOperation(operation); });
 }
 
 void DoProjectMove(TformMain &main) {
@@ -191,7 +190,7 @@ void DoProjectMove(TformMain &main) {
                          main.GetString(QStringLiteral("MoveFilesCaption"),
                                         QStringLiteral("Verzeichnis auswählen, in das die ausgewählten Dateien "
                                                        "verschoben werden sollen:")),
-                         main.listViewExplorerLeft->Root(), false, !VirtualMachineKind5);
+                         main.Explorer().listViewExplorerLeft->Root(), false, !VirtualMachineKind5);
   browser.OwnerRect = main.geometry();
   browser.SetCentered(true);
   if (!browser.Execute())
@@ -208,7 +207,7 @@ void DoProjectMove(TformMain &main) {
   operation.Sources = SelectedTopPaths(main);
   TProjectTree *tree = ProjectTreeOf(main);
   tree->SetWatching(false);
-  if (main.RunFileOperation(operation)) {
+  if (main.Explorer().RunFileOperation(operation)) {
     const qsizetype before = ProjectInfo.Files.size();
     ProjectInfo.Files.removeIf([](const QString &entry) { return !QFileInfo::exists(entry); });
     if (ProjectInfo.Files.size() != before)
@@ -245,10 +244,10 @@ void popupProjectPropertiesClick(TformMain &main) {
 }
 
 void DoProjectFolderInExplorer(TformMain &main, const QString &folder) {
-  if (!ProjectInfo.Open || folder.isEmpty() || !QFileInfo(folder).isDir() || !main.FActiveExplorerList)
+  if (!ProjectInfo.Open || folder.isEmpty() || !QFileInfo(folder).isDir() || !main.Explorer().FActiveExplorerList)
     return;
   try {
-    main.FActiveExplorerList->ChangeRoot(folder);
+    main.Explorer().FActiveExplorerList->ChangeRoot(folder);
   } catch (const EInvalidPath &) {
   }
 }
@@ -304,10 +303,10 @@ void ConnectProjectTreeCommands(TformMain &main) {
   for (int kind = 0; kind < 7; ++kind)
     QObject::connect(copies[kind], &QAction::triggered, window, [window, kind] { DoProjectCopy(*window, kind); });
   const std::pair<QAction *, QString TProjectInfo::*> folders[] = {
-      {main.barExplorerLeftDrivesPathFiles, &TProjectInfo::FilesDir},
-      {main.barExplorerLeftDrivesPathImages, &TProjectInfo::ImagesDir},
-      {main.barExplorerLeftDrivesPathCss, &TProjectInfo::CssDir},
-      {main.barExplorerLeftDrivesPathIncludes, &TProjectInfo::IncludesDir}};
+      {main.Explorer().barExplorerLeftDrivesPathFiles, &TProjectInfo::FilesDir},
+      {main.Explorer().barExplorerLeftDrivesPathImages, &TProjectInfo::ImagesDir},
+      {main.Explorer().barExplorerLeftDrivesPathCss, &TProjectInfo::CssDir},
+      {main.Explorer().barExplorerLeftDrivesPathIncludes, &TProjectInfo::IncludesDir}};
   for (const auto &[item, folder] : folders)
     if (item)
       QObject::connect(item, &QAction::triggered, window,

@@ -117,7 +117,7 @@ QString DocumentTabsTest::ActiveName(TformMain &main) {
 void DocumentTabsTest::VerifyParallel(TformMain &main) {
   const int n = int(OpenedFileList.size());
   QCOMPARE(main.tabControlFiles->count(), n);
-  QCOMPARE(main.listViewExplorerOpenedFiles->topLevelItemCount(), n);
+  QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItemCount(), n);
   QCOMPARE(int(main.imageListOpenedFiles.size()), n);
   QCOMPARE(main.barFiles->isHidden(), n == 0);
   for (int i = 0; i < n; ++i) {
@@ -126,11 +126,11 @@ void DocumentTabsTest::VerifyParallel(TformMain &main) {
     auto *document = dynamic_cast<TDocumentStandIn *>(window->widget());
     const QString mark = document->Modified ? QStringLiteral(" *") : QString();
     QCOMPARE(main.tabControlFiles->tabText(i), QFileInfo(OpenedFileList[i]).fileName() + mark);
-    QCOMPARE(main.listViewExplorerOpenedFiles->topLevelItem(i)->text(0), OpenedFileList[i] + mark);
+    QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(i)->text(0), OpenedFileList[i] + mark);
     QCOMPARE(main.OpenedFileModified(i), document->Modified);
     const int icon = TformMain::FileIconIndex(document->Highlighter);
     QCOMPARE(main.tabControlFiles->tabData(i).toInt(), icon);
-    QCOMPARE(main.listViewExplorerOpenedFiles->topLevelItem(i)->data(0, Qt::UserRole).toInt(), icon);
+    QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(i)->data(0, Qt::UserRole).toInt(), icon);
   }
 }
 
@@ -178,7 +178,7 @@ void DocumentTabsTest::modifiedMarkFollowsDocument() {
   b->SetModified(true);
   VerifyParallel(main);
   QCOMPARE(main.tabControlFiles->tabText(1), QStringLiteral("b.php *"));
-  QCOMPARE(main.listViewExplorerOpenedFiles->topLevelItem(1)->text(0), QStringLiteral("/w/b.php *"));
+  QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(1)->text(0), QStringLiteral("/w/b.php *"));
   // Dragging the modified tab keeps the mark on the document, not on the place.
   main.tabControlFiles->setCurrentIndex(1);
   main.MoveOpenedFile(1, 2);
@@ -213,7 +213,7 @@ void DocumentTabsTest::iconByHighlighter() {
   QCOMPARE(main.tabControlFiles->tabData(0).toInt(), icon);
   const TImageList files(TImageListKind::FileIcons, kImageSizeSmall);
   QCOMPARE(main.tabControlFiles->tabIcon(0).name(), files.IconName(icon));
-  QCOMPARE(main.listViewExplorerOpenedFiles->topLevelItem(0)->icon(0).name(), files.IconName(icon));
+  QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(0)->icon(0).name(), files.IconName(icon));
   // A highlighter switch republishes the icons.
   document->Highlighter = QStringLiteral("srcXml");
   main.DoPublishOpenedFilesIcons();
@@ -380,7 +380,7 @@ void DocumentTabsTest::nextAndPreviousWrap() {
     main.DoSetWindowPrevious();
   QCOMPARE(ActiveName(main), OpenedFileList[expected]);
   QCOMPARE(main.tabControlFiles->currentIndex(), expected);
-  QCOMPARE(main.listViewExplorerOpenedFiles->indexOfTopLevelItem(main.listViewExplorerOpenedFiles->currentItem()),
+  QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->indexOfTopLevelItem(main.Explorer().listViewExplorerOpenedFiles->currentItem()),
            expected);
   QVERIFY(!main.FIgnoreNextTabMouseDown);
 }

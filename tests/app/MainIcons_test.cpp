@@ -150,7 +150,7 @@ void MainIconsTest::largeImagesSwitchToolbarsAndListsLive() {
     QCOMPARE(bar->iconSize(), big);
   for (QToolBar *bar : CommandBars(main))
     QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-  QCOMPARE(main.listViewExplorerOpenedFiles->iconSize(), big);
+  QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->iconSize(), big);
   QCOMPARE(main.tabControlFiles->iconSize(), big);
   QVERIFY(save->sizeHint().height() > smallHeight + kImageSizeBig - kImageSizeSmall);
   QCOMPARE(save->icon().pixmap(main.barTool->iconSize()).size(), big);

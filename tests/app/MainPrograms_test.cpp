@@ -184,7 +184,7 @@ void MainProgramsTest::listEditorsOpenFromTheirCommands() {
   main.actionOptionsFavorites->trigger();
   main.actionOptionsPrograms->trigger();
   // Choosing the favourites marker in an explorer path box opens their editor too.
-  main.ExplorerPathInput(main.listViewExplorerLeft, main.FFavoritesMarker);
+  main.Explorer().ExplorerPathInput(main.Explorer().listViewExplorerLeft, main.Explorer().FFavoritesMarker);
   QStringList dialogs;
   for (const TModalRequest &request : FRequests)
     dialogs << request.DialogClass;
@@ -265,7 +265,7 @@ void MainProgramsTest::programsFillEveryPlace() {
   main.DoCreateProgramsList();
   main.DoCreateProgramsList();
   const std::pair<QWidget *, int> places[] = {{main.menuExtrasPrograms, 2}, {main.barPrograms, 1},
-                                               {main.popupExplorerPrograms, 2}, {main.popupFileOpenPrograms, 2},
+                                               {main.Explorer().popupExplorerPrograms, 2}, {main.popupFileOpenPrograms, 2},
                                                {main.popupProjectOpenPrograms, 2}};
   for (const auto &[place, fixed] : places) {
     const QList<QAction *> items = ItemsAfter(place, fixed);
@@ -368,7 +368,7 @@ void MainProgramsTest::explorerVariantPassesOnlyThePath() {
   QVERIFY(WriteBytes(file, "p{}"));
   ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(out), "--ignored $filename$")};
   main.DoCreateProgramsList();
-  TShellListView *list = main.listViewExplorerLeft;
+  TShellListView *list = main.Explorer().listViewExplorerLeft;
   list->ChangeRoot(FDir->filePath("files"));
   int row = -1;
   for (int i = 0; i < list->model()->rowCount() && row < 0; ++i)
@@ -376,15 +376,15 @@ void MainProgramsTest::explorerVariantPassesOnlyThePath() {
       row = i;
   QVERIFY(row >= 0);
   list->SelectIndex(row);
-  main.popupExplorerPopup(list);
-  ItemsAfter(main.popupExplorerPrograms, 2)[0]->trigger();
+  main.Explorer().popupExplorerPopup(list);
+  ItemsAfter(main.Explorer().popupExplorerPrograms, 2)[0]->trigger();
   QCOMPARE(RecordedArguments(out), QStringList{"[" + file + "]"});
 }
 
 void MainProgramsTest::topStyleItemsHiddenAndCommandWarnsWithoutClient() {
   TformMain main;
   QVERIFY(!main.FTopStyleAvailable);
-  for (QAction *item : {main.barProgramsTopStyle, main.menuExtrasProgramsTopStyle, main.popupExplorerProgramsTopStyle,
+  for (QAction *item : {main.barProgramsTopStyle, main.menuExtrasProgramsTopStyle, main.Explorer().popupExplorerProgramsTopStyle,
                         main.popupFileOpenProgramsTopStyle, main.popupProjectOpenProgramsTopStyle})
     QVERIFY2(!item->isVisible(), qPrintable(item->objectName()));
   QVERIFY(main.buttonCheckCSSTopStyle->isHidden());

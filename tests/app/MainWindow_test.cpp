@@ -187,11 +187,11 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
     titles << menu->text();
   QCOMPARE(titles, (QStringList{"&Datei", "&Bearbeiten", "&Projekt", "E&xtras", "&Optionen", "&Fenster", "&Hilfe"}));
   QVERIFY(main.windowState() & Qt::WindowMaximized);
-  QCOMPARE(main.FFavoritesMarker, QString("Favoriten"));
-  QCOMPARE(main.barExplorerLeftDrivesComboBox->itemText(0), QString("Favoriten"));
-  QVERIFY(!main.listViewExplorerLeft->isHidden());
-  QVERIFY(!main.listViewExplorerFTP->isHidden());
-  QVERIFY(main.listViewExplorerRight->isHidden());
+  QCOMPARE(main.Explorer().FFavoritesMarker, QString("Favoriten"));
+  QCOMPARE(main.Explorer().barExplorerLeftDrivesComboBox->itemText(0), QString("Favoriten"));
+  QVERIFY(!main.Explorer().listViewExplorerLeft->isHidden());
+  QVERIFY(!main.Explorer().listViewExplorerFTP->isHidden());
+  QVERIFY(main.Explorer().listViewExplorerRight->isHidden());
   QCOMPARE(main.FTheme, QString("Office XP"));
   QCOMPARE(main.barOptionsHighlighter->count(), 9);
   QCOMPARE(main.barOptionsHighlighter->currentText(), QString("Kein Highlighting"));
@@ -705,7 +705,7 @@ void MainWindowTest::storedLanguageTranslatesBeforeShow() {
   TformMain main;
   QTEST(main.menuFile->title(), "fileMenu");
   QTEST(main.actionSaveFile->text(), "saveCommand");
-  QTEST(main.FFavoritesMarker, "marker");
+  QTEST(main.Explorer().FFavoritesMarker, "marker");
 }
 
 void MainWindowTest::sidePagesFollowTheirStoredPlace() {

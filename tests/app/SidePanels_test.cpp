@@ -375,7 +375,7 @@ void SidePanelsTest::shellListTipOutsideReportView() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
   TformMain main;
-  TShellListView *list = main.listViewExplorerLeft;
+  TShellListView *list = main.Explorer().listViewExplorerLeft;
   list->ChangeRoot(dir.path());
   QCOMPARE(main.ShellListInfoTip(list, 0), QString());
   list->SetViewStyle(TViewStyle::vsList);

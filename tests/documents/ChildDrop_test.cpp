@@ -112,9 +112,9 @@ private Q_SLOTS:
     TformChild *child = Open(main, name, text);
     QVERIFY(child);
     const QString before = child->srcEdit->Lines()->Text();
-    SelectInExplorer(main.listViewExplorerLeft, Site("img"), {"pic.png"});
+    SelectInExplorer(main.Explorer().listViewExplorerLeft, Site("img"), {"pic.png"});
     SetCtrlKeyQuery([ctrl] { return ctrl; });
-    QVERIFY(DragAndDrop(*child, main.listViewExplorerLeft->viewport()));
+    QVERIFY(DragAndDrop(*child, main.Explorer().listViewExplorerLeft->viewport()));
     const QString expected = Expected(name, {"img/pic.png"}, mode);
     QVERIFY2(expected.contains(part), qPrintable(expected));
     QString inserted = text;
@@ -127,8 +127,8 @@ private Q_SLOTS:
     TformMain main;
     TformChild *child = Open(main, "a.html", "<body>|</body>");
     QVERIFY(child);
-    SelectInExplorer(main.listViewExplorerRight, Site("img"), {"pic.png", "two.png"});
-    QVERIFY(DragAndDrop(*child, main.listViewExplorerRight));
+    SelectInExplorer(main.Explorer().listViewExplorerRight, Site("img"), {"pic.png", "two.png"});
+    QVERIFY(DragAndDrop(*child, main.Explorer().listViewExplorerRight));
     const QString expected = Expected("a.html", {"img/pic.png", "img/two.png"}, 0);
     QCOMPARE(expected.count("<img"), 2);
     QCOMPARE(child->srcEdit->Lines()->Count(), 2);
@@ -167,11 +167,11 @@ private Q_SLOTS:
     TformMain main;
     TformChild *child = Open(main, "a.html", "<body>|</body>");
     QVERIFY(child);
-    QVERIFY(!DragAndDrop(*child, main.listViewExplorerFTP));
+    QVERIFY(!DragAndDrop(*child, main.Explorer().listViewExplorerFTP));
     QVERIFY(!DragAndDrop(*child, main.statusBar()));
-    SelectInExplorer(main.listViewExplorerLeft, Site("img"), {"pic.png"});
+    SelectInExplorer(main.Explorer().listViewExplorerLeft, Site("img"), {"pic.png"});
     child->srcEdit->SetReadOnly(true);
-    QVERIFY(!DragAndDrop(*child, main.listViewExplorerLeft));
+    QVERIFY(!DragAndDrop(*child, main.Explorer().listViewExplorerLeft));
     QCOMPARE(child->srcEdit->Lines()->Text(), QString("<body></body>"));
   }
 

@@ -82,7 +82,7 @@ void ChildSaveTest::utf16BigEndianSavesWithItsMark() {
 
 void ChildSaveTest::untitledSaveProposesANameByHighlighter() {
   TformMain main;
-  main.FPathLeft = FDir->path();
+  main.Explorer().FPathLeft = FDir->path();
   main.NewFile();
   TformChild *child = ActiveChild(main);
   QVERIFY(child->Untitled());

@@ -616,7 +616,7 @@ void ChildTest::marksShowInTheMainWindow() {
   const QString name = FDir.filePath("main.php");
   QVERIFY(WriteBytes(name, "<?php\r\n"));
   main.tabControlFiles->addTab(QStringLiteral("main.php"));
-  main.listViewExplorerOpenedFiles->addTopLevelItem(new QTreeWidgetItem(QStringList(name)));
+  main.Explorer().listViewExplorerOpenedFiles->addTopLevelItem(new QTreeWidgetItem(QStringList(name)));
   auto *child = new TformChild;
   QMdiSubWindow *window = main.mdiArea->addSubWindow(child);
   window->show();
@@ -634,7 +634,7 @@ void ChildTest::marksShowInTheMainWindow() {
 
   Edit(child->srcEdit, QStringLiteral("x"));
   QCOMPARE(main.tabControlFiles->tabText(0), QStringLiteral("main.php *"));
-  QCOMPARE(main.listViewExplorerOpenedFiles->topLevelItem(0)->text(0), name + " *");
+  QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(0)->text(0), name + " *");
   QCOMPARE(main.StatusPanel(5)->text(), QStringLiteral("Geändert"));
   QVERIFY(main.barToolSave->isEnabled());
   QCOMPARE(main.ActiveDocument(), static_cast<TMainDocument *>(child));

@@ -121,10 +121,10 @@ void MainExportTest::extendedNameAsksBeforeOverwriting() {
 void MainExportTest::dialogOffersFavouriteAndProjectFolders() {
   TformMain main;
   QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
-  QComboBox *drives = main.barExplorerLeftDrivesComboBox;
-  int marker = drives->findText(main.FFavoritesMarker);
+  QComboBox *drives = main.Explorer().barExplorerLeftDrivesComboBox;
+  int marker = drives->findText(main.Explorer().FFavoritesMarker);
   if (marker < 0) {
-    drives->addItem(main.FFavoritesMarker);
+    drives->addItem(main.Explorer().FFavoritesMarker);
     marker = drives->count() - 1;
   }
   while (drives->count() > marker + 1)

@@ -210,9 +210,9 @@ void MainPrintTest::explorerPrintsFolderList() {
   QFile file(folder + "/datei.txt");
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
-  main.listViewExplorerRight->SetRoot(folder);
-  QVERIFY(main.barExplorerRightSpecialsPrint->isEnabled());
-  main.barExplorerRightSpecialsPrint->trigger();
+  main.Explorer().listViewExplorerRight->SetRoot(folder);
+  QVERIFY(main.Explorer().barExplorerRightSpecialsPrint->isEnabled());
+  main.Explorer().barExplorerRightSpecialsPrint->trigger();
   QVERIFY(!FPageRangeOffered);
   const QString text = PdfText();
   // The heading is also the title the header prints.

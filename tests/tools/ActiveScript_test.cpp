@@ -605,8 +605,8 @@ void ActiveScriptTest::searchFillsTheBoxAndSearchesOpenFiles() {
 
 void ActiveScriptTest::printAndFolderMembersReachTheMainWindow() {
   auto main = MainWithDocuments();
-  main->listViewExplorerLeft->SetRoot(Dir());
-  main->FActiveExplorerList = main->listViewExplorerLeft;
+  main->Explorer().listViewExplorerLeft->SetRoot(Dir());
+  main->Explorer().FActiveExplorerList = main->Explorer().listViewExplorerLeft;
   main->pageControlInfos->setCurrentWidget(main->pageProject);
   int printDialogs = 0;
   FOnQuestion = [&](const TModalRequest &request) {

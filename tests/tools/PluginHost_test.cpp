@@ -369,7 +369,7 @@ void PluginHostTest::versionTwoQuestionsAreAnswered() {
   main.tbxMRUList.Items.clear();
   main.DoCreatePluginsList();
   main.DoOpenPlugin(0);
-  const QString explorer = main.FActiveExplorerList->Root() + "/";
+  const QString explorer = main.Explorer().FActiveExplorerList->Root() + "/";
   const QStringList expected{
       "version ",
       "answer Halvetra - Morvanti", "answer-numbers 0 0",
@@ -489,7 +489,7 @@ void PluginHostTest::olderRequests() {
   replies.replaceInStrings("<highlighter>", main.barOptionsHighlighter->currentText());
   replies.replaceInStrings("<recent>", CommaText(main.tbxMRUList.Items));
   replies.replaceInStrings("<language>", main.multiLanguageSync->Language());
-  replies.replaceInStrings("<explorer>", main.FActiveExplorerList->Root() + "/");
+  replies.replaceInStrings("<explorer>", main.Explorer().FActiveExplorerList->Root() + "/");
   QCOMPARE(logged, replies);
   QCOMPARE(Log().first(), QStringLiteral("handle set"));
   check(main, *child);

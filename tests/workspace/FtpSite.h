@@ -38,7 +38,7 @@ inline void AimAtServer(TformMain &main, const TFtpServerFixture &server, const 
   main.FFtpStartFolder = startFolder;
   main.FFtpCurrentDir = startFolder;
   main.FFtpChangeToLocalDir = false;
-  main.DoChangeExplorerViewMode(main.barExplorerRightFTP);
+  main.Explorer().DoChangeExplorerViewMode(main.Explorer().barExplorerRightFTP);
 }
 
 // Every question is recorded and answered from a queue of results (OK when the queue is empty).

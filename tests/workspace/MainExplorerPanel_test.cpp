@@ -51,8 +51,8 @@ QStringList FilesIn(const QString &folder) {
 
 // The left status bar's item holding the progress bar: it shows and hides the bar.
 QAction *ProgressItem(const TformMain &main) {
-  for (QAction *item : main.barExplorerLeftBottom->actions())
-    if (main.barExplorerLeftBottom->widgetForAction(item) == main.barExplorerLeftBottomProgressbar)
+  for (QAction *item : main.Explorer().barExplorerLeftBottom->actions())
+    if (main.Explorer().barExplorerLeftBottom->widgetForAction(item) == main.Explorer().barExplorerLeftBottomProgressbar)
       return item;
   return nullptr;
 }
@@ -138,50 +138,50 @@ void MainExplorerPanelTest::viewModesAtStart() {
   QFETCH(bool, transfers);
   WriteConfig({"[Explorer]", "ViewModeLeft=" + left, "ViewModeRight=" + right});
   TformMain main;
-  for (QWidget *view : std::initializer_list<QWidget *>{main.listViewExplorerLeft, main.listViewExplorerOpenedFiles,
-                                                        main.listViewExplorerThumbnails})
+  for (QWidget *view : std::initializer_list<QWidget *>{main.Explorer().listViewExplorerLeft, main.Explorer().listViewExplorerOpenedFiles,
+                                                        main.Explorer().listViewExplorerThumbnails})
     QCOMPARE(!view->isHidden(), view->objectName() == leftShown);
-  for (QWidget *view : std::initializer_list<QWidget *>{main.listViewExplorerRight, main.listViewExplorerFTP,
-                                                        main.listViewExplorerProtocol})
+  for (QWidget *view : std::initializer_list<QWidget *>{main.Explorer().listViewExplorerRight, main.Explorer().listViewExplorerFTP,
+                                                        main.Explorer().listViewExplorerProtocol})
     QCOMPARE(!view->isHidden(), view->objectName() == rightShown);
   QCOMPARE(ReadSettingText(*SettingsIni, "Explorer", "ViewModeLeft"), leftStored);
   QCOMPARE(ReadSettingText(*SettingsIni, "Explorer", "ViewModeRight"), rightStored);
-  QCOMPARE(main.barExplorerMiddleDown->isEnabled(), transfers);
-  QCOMPARE(main.barExplorerMiddleUp->isEnabled(), transfers);
-  QCOMPARE(main.barExplorerLeftExplorer->isChecked(), leftShown == "listViewExplorerLeft");
-  QCOMPARE(main.barExplorerLeftThumbnails->isChecked(), leftShown == "listViewExplorerThumbnails");
+  QCOMPARE(main.Explorer().barExplorerMiddleDown->isEnabled(), transfers);
+  QCOMPARE(main.Explorer().barExplorerMiddleUp->isEnabled(), transfers);
+  QCOMPARE(main.Explorer().barExplorerLeftExplorer->isChecked(), leftShown == "listViewExplorerLeft");
+  QCOMPARE(main.Explorer().barExplorerLeftThumbnails->isChecked(), leftShown == "listViewExplorerThumbnails");
   // The path box is usable only beside the shell list.
-  QCOMPARE(main.barExplorerLeftDrivesComboBox->isEnabled(), leftShown == "listViewExplorerLeft");
-  QCOMPARE(main.barExplorerLeftDrivesUp->isVisible(), leftShown == "listViewExplorerLeft");
+  QCOMPARE(main.Explorer().barExplorerLeftDrivesComboBox->isEnabled(), leftShown == "listViewExplorerLeft");
+  QCOMPARE(main.Explorer().barExplorerLeftDrivesUp->isVisible(), leftShown == "listViewExplorerLeft");
 }
 
 void MainExplorerPanelTest::ftpViewWithoutConnectionEmptiesTheList() {
   WriteConfig({"[Explorer]", "ViewModeLeft=Explorer", "ViewModeRight=Explorer"});
   TformMain main;
-  new QTreeWidgetItem(main.listViewExplorerFTP, QStringList{"stale.html"});
-  main.barExplorerRightDrivesFTPComboBox->addItem("/www");
-  main.barExplorerRightFTP->trigger();
-  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 0);
-  QVERIFY(!main.listViewExplorerFTP->isEnabled());
-  QVERIFY(main.barExplorerRightDrivesFTPComboBox->currentText().isEmpty());
-  QVERIFY(!main.barExplorerMiddleDown->isEnabled());
-  QVERIFY(!main.barExplorerMiddleUp->isEnabled());
-  QVERIFY(main.barExplorerRightFTP->isChecked());
-  QVERIFY(!main.barExplorerRightExplorer->isChecked());
-  main.barExplorerRightExplorer->trigger();
-  QVERIFY(main.barExplorerMiddleUp->isEnabled());
+  new QTreeWidgetItem(main.Explorer().listViewExplorerFTP, QStringList{"stale.html"});
+  main.Explorer().barExplorerRightDrivesFTPComboBox->addItem("/www");
+  main.Explorer().barExplorerRightFTP->trigger();
+  QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 0);
+  QVERIFY(!main.Explorer().listViewExplorerFTP->isEnabled());
+  QVERIFY(main.Explorer().barExplorerRightDrivesFTPComboBox->currentText().isEmpty());
+  QVERIFY(!main.Explorer().barExplorerMiddleDown->isEnabled());
+  QVERIFY(!main.Explorer().barExplorerMiddleUp->isEnabled());
+  QVERIFY(main.Explorer().barExplorerRightFTP->isChecked());
+  QVERIFY(!main.Explorer().barExplorerRightExplorer->isChecked());
+  main.Explorer().barExplorerRightExplorer->trigger();
+  QVERIFY(main.Explorer().barExplorerMiddleUp->isEnabled());
   QCOMPARE(ReadSettingText(*SettingsIni, "Explorer", "ViewModeRight"), QStringLiteral("Explorer"));
 }
 
 void MainExplorerPanelTest::styleItemSetsEveryList() {
   TformMain main;
-  QVERIFY(main.barExplorerMiddleViewDetails->isChecked());
-  main.barExplorerMiddleViewList->trigger();
-  QCOMPARE(main.listViewExplorerLeft->ViewStyle(), TViewStyle::vsList);
-  QCOMPARE(main.listViewExplorerRight->ViewStyle(), TViewStyle::vsList);
+  QVERIFY(main.Explorer().barExplorerMiddleViewDetails->isChecked());
+  main.Explorer().barExplorerMiddleViewList->trigger();
+  QCOMPARE(main.Explorer().listViewExplorerLeft->ViewStyle(), TViewStyle::vsList);
+  QCOMPARE(main.Explorer().listViewExplorerRight->ViewStyle(), TViewStyle::vsList);
   QCOMPARE(ReadSettingInt(*SettingsIni, "Explorer", "Style"), 2);
-  QVERIFY(main.barExplorerMiddleViewList->isChecked());
-  QVERIFY(!main.barExplorerMiddleViewDetails->isChecked());
+  QVERIFY(main.Explorer().barExplorerMiddleViewList->isChecked());
+  QVERIFY(!main.Explorer().barExplorerMiddleViewDetails->isChecked());
 }
 
 void MainExplorerPanelTest::transferModeAtStart_data() {
@@ -200,17 +200,17 @@ void MainExplorerPanelTest::transferModeAtStart() {
   QFETCH(QString, checked);
   WriteConfig(stored.isNull() ? QStringList{"[Explorer]"} : QStringList{"[Explorer]", "TransferType=" + stored});
   TformMain main;
-  for (QAction *item : {main.barExplorerMiddleModeAscii, main.barExplorerMiddleModeBinary, main.barExplorerMiddleModeAuto})
+  for (QAction *item : {main.Explorer().barExplorerMiddleModeAscii, main.Explorer().barExplorerMiddleModeBinary, main.Explorer().barExplorerMiddleModeAuto})
     QCOMPARE(item->isChecked(), item->objectName() == checked);
-  QCOMPARE(main.FFtpTransferAuto, checked == "barExplorerMiddleModeAuto");
-  QCOMPARE(main.FFtpTransferBinary, checked == "barExplorerMiddleModeBinary");
+  QCOMPARE(main.Explorer().FFtpTransferAuto, checked == "barExplorerMiddleModeAuto");
+  QCOMPARE(main.Explorer().FFtpTransferBinary, checked == "barExplorerMiddleModeBinary");
   QCOMPARE(SettingsIni->ValueExists("Explorer", "TransferType"), !stored.isNull());
   if (!stored.isNull())
     QCOMPARE(SettingsIni->ReadString("Explorer", "TransferType", QString()),
              checked == "barExplorerMiddleModeAuto" ? QString("auto") : stored);
-  main.barExplorerMiddleModeBinary->trigger();
-  QVERIFY(main.FFtpTransferBinary);
-  QVERIFY(!main.barExplorerMiddleModeAuto->isChecked());
+  main.Explorer().barExplorerMiddleModeBinary->trigger();
+  QVERIFY(main.Explorer().FFtpTransferBinary);
+  QVERIFY(!main.Explorer().barExplorerMiddleModeAuto->isChecked());
   QCOMPARE(ReadSettingText(*SettingsIni, "Explorer", "TransferType"), QStringLiteral("binary"));
 }
 
@@ -218,14 +218,14 @@ void MainExplorerPanelTest::addFavoriteSortsIntoBothBoxes() {
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   QVERIFY(WriteProgramLines(UserDataPath("data/favorites.dat"), {"/b/site10", "/b/site2"}));
   TformMain main;
-  TShellListView *left = main.listViewExplorerLeft;
+  TShellListView *left = main.Explorer().listViewExplorerLeft;
   left->SelectIndex(Captions(left).indexOf("img"));
-  main.popupExplorerPopup(left);
-  QVERIFY(main.popupExplorerAddFavorite->isVisible());
-  QVERIFY(main.popupExplorerAddFavorite->isEnabled());
-  main.popupExplorerAddFavorite->trigger();
-  for (QComboBox *box : {main.barExplorerLeftDrivesComboBox, main.barExplorerRightDrivesComboBox}) {
-    const int marker = box->findText(main.FFavoritesMarker);
+  main.Explorer().popupExplorerPopup(left);
+  QVERIFY(main.Explorer().popupExplorerAddFavorite->isVisible());
+  QVERIFY(main.Explorer().popupExplorerAddFavorite->isEnabled());
+  main.Explorer().popupExplorerAddFavorite->trigger();
+  for (QComboBox *box : {main.Explorer().barExplorerLeftDrivesComboBox, main.Explorer().barExplorerRightDrivesComboBox}) {
+    const int marker = box->findText(main.Explorer().FFavoritesMarker);
     QVERIFY(marker >= 0);
     QStringList after;
     for (int i = marker + 1; i < box->count(); ++i)
@@ -238,14 +238,14 @@ void MainExplorerPanelTest::addFavoriteSortsIntoBothBoxes() {
   // A file row adds nothing.
   left->clearSelection();
   left->SelectIndex(Captions(left).indexOf("index.html"));
-  main.popupExplorerPopup(left);
-  QVERIFY(!main.popupExplorerAddFavorite->isVisible());
+  main.Explorer().popupExplorerPopup(left);
+  QVERIFY(!main.Explorer().popupExplorerAddFavorite->isVisible());
 }
 
 void MainExplorerPanelTest::pathBoxAlignsLongTextRight() {
   TformMain main;
   main.show();
-  QComboBox *box = main.barExplorerLeftDrivesComboBox;
+  QComboBox *box = main.Explorer().barExplorerLeftDrivesComboBox;
   box->setEditText("/a");
   QCOMPARE(box->lineEdit()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
   box->setEditText("/" + QString(400, QLatin1Char('x')));
@@ -254,9 +254,9 @@ void MainExplorerPanelTest::pathBoxAlignsLongTextRight() {
 
 void MainExplorerPanelTest::pathBoxDrawsMarkerOnButtonColour() {
   TformMain main;
-  QComboBox *box = main.barExplorerLeftDrivesComboBox;
+  QComboBox *box = main.Explorer().barExplorerLeftDrivesComboBox;
   box->clear();
-  box->addItems({"/history", main.FFavoritesMarker, "/fav"});
+  box->addItems({"/history", main.Explorer().FFavoritesMarker, "/fav"});
   QPalette palette;
   palette.setColor(QPalette::Button, QColor(10, 200, 30));
   palette.setColor(QPalette::Base, Qt::white);
@@ -284,7 +284,7 @@ void MainExplorerPanelTest::openedFilesRowBringsItsDocumentForward() {
   QVERIFY(main.CreateMDIChild(Folder("css/a.css")));
   QVERIFY(main.CreateMDIChild(Folder("css/b.css")));
   QCOMPARE(ActiveChild(main)->FileName(), Folder("css/b.css"));
-  QTreeWidget *list = main.listViewExplorerOpenedFiles;
+  QTreeWidget *list = main.Explorer().listViewExplorerOpenedFiles;
   list->setCurrentItem(list->topLevelItem(0));
   Q_EMIT list->itemClicked(list->topLevelItem(0), 0);
   QCOMPARE(ActiveChild(main)->FileName(), Folder("css/a.css"));
@@ -303,8 +303,8 @@ void MainExplorerPanelTest::documentPathShowsItsFolder() {
   TformMain main;
   QVERIFY(main.CreateMDIChild(Folder("css/main.css")));
   ActiveChild(main)->SetUntitled(untitled);
-  main.barExplorerLeftDrivesPath->trigger();
-  TShellListView *left = main.listViewExplorerLeft;
+  main.Explorer().barExplorerLeftDrivesPath->trigger();
+  TShellListView *left = main.Explorer().listViewExplorerLeft;
   if (untitled) {
     QCOMPARE(left->RootFolder()->PathName(), FSite.Path("other"));
     return;
@@ -317,26 +317,26 @@ void MainExplorerPanelTest::tileCollapsesAndRestoresRightPane() {
   TformMain main;
   main.resize(1000, 700);
   main.show();
-  QTRY_VERIFY(main.splitterExplorer->sizes().value(2) > 0);
-  const int width = main.splitterExplorer->sizes().value(2);
+  QTRY_VERIFY(main.Explorer().splitterExplorer->sizes().value(2) > 0);
+  const int width = main.Explorer().splitterExplorer->sizes().value(2);
   main.actionExplorerTile->trigger();
-  QCOMPARE(main.splitterExplorer->sizes().value(2), 0);
+  QCOMPARE(main.Explorer().splitterExplorer->sizes().value(2), 0);
   main.actionExplorerTile->trigger();
-  QCOMPARE(main.splitterExplorer->sizes().value(2), width);
+  QCOMPARE(main.Explorer().splitterExplorer->sizes().value(2), width);
 }
 
 void MainExplorerPanelTest::dockingGivesRightPaneHalfTheWidth() {
   TformMain main;
   main.resize(1000, 700);
   main.show();
-  QTRY_VERIFY(main.splitterExplorer->sizes().value(2) > 0);
-  main.splitterExplorer->setSizes({700, 40, 100});
+  QTRY_VERIFY(main.Explorer().splitterExplorer->sizes().value(2) > 0);
+  main.Explorer().splitterExplorer->setSizes({700, 40, 100});
   Q_EMIT main.panelExplorer->dockLocationChanged(Qt::BottomDockWidgetArea);
-  QCOMPARE(main.splitterExplorer->sizes().value(2), main.panelExplorer->width() / 2);
+  QCOMPARE(main.Explorer().splitterExplorer->sizes().value(2), main.panelExplorer->width() / 2);
   // A collapsed right pane stays collapsed.
   main.actionExplorerTile->trigger();
   Q_EMIT main.panelExplorer->dockLocationChanged(Qt::BottomDockWidgetArea);
-  QCOMPARE(main.splitterExplorer->sizes().value(2), 0);
+  QCOMPARE(main.Explorer().splitterExplorer->sizes().value(2), 0);
 }
 
 void MainExplorerPanelTest::localTransfers_data() {
@@ -368,32 +368,32 @@ void MainExplorerPanelTest::localTransfers() {
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("other"),
                "ViewModeLeft=Explorer", "ViewModeRight=Explorer"});
   TformMain main;
-  TShellListView *source = download ? main.listViewExplorerRight : main.listViewExplorerLeft;
-  TShellListView *target = download ? main.listViewExplorerLeft : main.listViewExplorerRight;
+  TShellListView *source = download ? main.Explorer().listViewExplorerRight : main.Explorer().listViewExplorerLeft;
+  TShellListView *target = download ? main.Explorer().listViewExplorerLeft : main.Explorer().listViewExplorerRight;
   const QString file = download ? QStringLiteral("page.php") : QStringLiteral("about.html");
   const QString origin = FSite.Path(download ? "other" : "site") + "/" + file;
   source->SelectIndex(Captions(source).indexOf(file));
   main.FFtpListBusy = blocker == "list busy";
   if (blocker == "ftp view") {
-    main.barExplorerRightFTP->trigger();
+    main.Explorer().barExplorerRightFTP->trigger();
     // Without a connection the FTP upload offers the account dialog; it is cancelled.
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrCancel}; });
   }
   if (blocker == "thumbnails")
-    main.barExplorerLeftThumbnails->trigger();
+    main.Explorer().barExplorerLeftThumbnails->trigger();
   if (dropRow == "key") {
     QTest::keyClick(source, download ? Qt::Key_Left : Qt::Key_Right, Qt::ControlModifier);
   } else if (dropRow == "-") {
-    (download ? main.barExplorerMiddleDown : main.barExplorerMiddleUp)->activate(QAction::Trigger);
+    (download ? main.Explorer().barExplorerMiddleDown : main.Explorer().barExplorerMiddleUp)->activate(QAction::Trigger);
     if (!blocker.isEmpty())
-      (download ? main.ExplorerDownload() : main.ExplorerUpload());
+      (download ? main.Explorer().ExplorerDownload() : main.Explorer().ExplorerUpload());
   } else {
-    main.FDropPending = true;
-    main.FDropPoint = target->visualRect(target->model()->index(Captions(target).indexOf(dropRow), 0)).center();
-    main.FDropModifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
-    download ? main.ExplorerDownload() : main.ExplorerUpload();
+    main.Explorer().FDropPending = true;
+    main.Explorer().FDropPoint = target->visualRect(target->model()->index(Captions(target).indexOf(dropRow), 0)).center();
+    main.Explorer().FDropModifiers = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    download ? main.Explorer().ExplorerDownload() : main.Explorer().ExplorerUpload();
   }
-  QVERIFY(!main.FDropPending);
+  QVERIFY(!main.Explorer().FDropPending);
   if (landed.isEmpty()) {
     QVERIFY(QFileInfo::exists(origin));
     return;
@@ -419,7 +419,7 @@ void MainExplorerPanelTest::moveIntoChosenFolder() {
   QFETCH(bool, moved);
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
-  TShellListView *left = main.listViewExplorerLeft;
+  TShellListView *left = main.Explorer().listViewExplorerLeft;
   left->SelectIndex(Captions(left).indexOf("about.html"));
   QStringList asked;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -432,9 +432,9 @@ void MainExplorerPanelTest::moveIntoChosenFolder() {
     asked << request.Text;
     return TModalReply{answer};
   });
-  main.popupExplorerPopup(left);
-  QVERIFY(main.popupExplorerMove->isVisible());
-  main.popupExplorerMove->trigger();
+  main.Explorer().popupExplorerPopup(left);
+  QVERIFY(main.Explorer().popupExplorerMove->isVisible());
+  main.Explorer().popupExplorerMove->trigger();
   QCOMPARE(asked.value(0), "folder:" + FSite.Path("site") + "/");
   QCOMPARE(asked.size(), chosen ? 2 : 1);
   QCOMPARE(QFileInfo::exists(FSite.Path("other/deep/about.html")), moved);
@@ -449,16 +449,16 @@ void MainExplorerPanelTest::startingFilesAndFoldersUsesOpener() {
     opened << url;
     return true;
   });
-  TShellListView *left = main.listViewExplorerLeft;
+  TShellListView *left = main.Explorer().listViewExplorerLeft;
   left->SelectIndex(Captions(left).indexOf("index.html"));
-  main.popupExplorerPopup(left);
-  main.popupExplorerExecute->trigger();
+  main.Explorer().popupExplorerPopup(left);
+  main.Explorer().popupExplorerExecute->trigger();
   left->clearSelection();
-  main.popupExplorerPopup(left);
-  main.popupExplorerExecute->trigger();
-  main.barExplorerRightSpecialsExplorer->trigger();
+  main.Explorer().popupExplorerPopup(left);
+  main.Explorer().popupExplorerExecute->trigger();
+  main.Explorer().barExplorerRightSpecialsExplorer->trigger();
   left->ChangeRoot(kMyComputerRoot);
-  main.barExplorerLeftSpecialsExplorer->trigger();
+  main.Explorer().barExplorerLeftSpecialsExplorer->trigger();
   QCOMPARE(opened, (QList<QUrl>{QUrl::fromLocalFile(Folder("index.html")), QUrl::fromLocalFile(FSite.Path("site")),
                                 QUrl::fromLocalFile(FSite.Path("other"))}));
 }
@@ -466,9 +466,9 @@ void MainExplorerPanelTest::startingFilesAndFoldersUsesOpener() {
 void MainExplorerPanelTest::rightUpShowsParent() {
   WriteConfig({"[Explorer]", "PathRight=" + FSite.Path("other/deep"), "ViewModeRight=Explorer"});
   TformMain main;
-  QVERIFY(main.barExplorerRightDrivesUp->isEnabled());
-  main.barExplorerRightDrivesUp->trigger();
-  QCOMPARE(main.listViewExplorerRight->RootFolder()->PathName(), FSite.Path("other"));
+  QVERIFY(main.Explorer().barExplorerRightDrivesUp->isEnabled());
+  main.Explorer().barExplorerRightDrivesUp->trigger();
+  QCOMPARE(main.Explorer().listViewExplorerRight->RootFolder()->PathName(), FSite.Path("other"));
 }
 
 void MainExplorerPanelTest::thumbnailsOfLeftFolder_data() {
@@ -488,15 +488,15 @@ void MainExplorerPanelTest::thumbnailsOfLeftFolder() {
   Touch(Folder("css/site.css"));
   WriteConfig({"[Explorer]", "PathLeft=" + Folder("img"), "ViewModeLeft=Explorer"});
   TformMain main;
-  ThvImageListView *view = main.listViewExplorerThumbnails;
+  ThvImageListView *view = main.Explorer().listViewExplorerThumbnails;
   // Pictures shown before, so a view that keeps its items would show.
-  main.barExplorerLeftThumbnails->trigger();
+  main.Explorer().barExplorerLeftThumbnails->trigger();
   QCOMPARE(view->count(), 2);
-  main.barExplorerLeftExplorer->trigger();
+  main.Explorer().barExplorerLeftExplorer->trigger();
   QVERIFY(!ProgressItem(main)->isVisible());
-  main.listViewExplorerLeft->ChangeRoot(folder.isEmpty() ? kMyComputerRoot : FSite.Path(folder));
-  main.barExplorerLeftBottomProgressbar->setValue(5);
-  main.barExplorerLeftThumbnails->trigger();
+  main.Explorer().listViewExplorerLeft->ChangeRoot(folder.isEmpty() ? kMyComputerRoot : FSite.Path(folder));
+  main.Explorer().barExplorerLeftBottomProgressbar->setValue(5);
+  main.Explorer().barExplorerLeftThumbnails->trigger();
   QCOMPARE(view->count(), pictures);
   QVERIFY(ProgressItem(main)->isVisible());
   if (folder.isEmpty()) {
@@ -504,16 +504,16 @@ void MainExplorerPanelTest::thumbnailsOfLeftFolder() {
     return;
   }
   QCOMPARE(view->Path(), FSite.Path(folder) + "/");
-  QCOMPARE(main.barExplorerLeftBottomProgressbar->value(), 100);
-  QVERIFY(!main.barExplorerMiddleUp->isEnabled());
+  QCOMPARE(main.Explorer().barExplorerLeftBottomProgressbar->value(), 100);
+  QVERIFY(!main.Explorer().barExplorerMiddleUp->isEnabled());
 }
 
 void MainExplorerPanelTest::thumbnailViewAtStartShowsStartFolder() {
   Picture(Folder("img/a.png"));
   WriteConfig({"[Explorer]", "PathLeft=" + Folder("img"), "ViewModeLeft=Thumbnails"});
   TformMain main;
-  QCOMPARE(main.listViewExplorerThumbnails->Path(), Folder("img") + "/");
-  QCOMPARE(main.listViewExplorerThumbnails->count(), 1);
+  QCOMPARE(main.Explorer().listViewExplorerThumbnails->Path(), Folder("img") + "/");
+  QCOMPARE(main.Explorer().listViewExplorerThumbnails->count(), 1);
 }
 
 void MainExplorerPanelTest::leavingThumbnailViewStopsBuild() {
@@ -521,10 +521,10 @@ void MainExplorerPanelTest::leavingThumbnailViewStopsBuild() {
     Picture(Folder(QStringLiteral("img/p%1.png").arg(i)));
   WriteConfig({"[Explorer]", "PathLeft=" + Folder("img"), "ViewModeLeft=Explorer"});
   TformMain main;
-  QTimer::singleShot(0, &main, [&main] { main.barExplorerLeftExplorer->trigger(); });
-  main.barExplorerLeftThumbnails->trigger();
-  QVERIFY(main.listViewExplorerThumbnails->count() < 20);
-  QVERIFY(!main.listViewExplorerLeft->isHidden());
+  QTimer::singleShot(0, &main, [&main] { main.Explorer().barExplorerLeftExplorer->trigger(); });
+  main.Explorer().barExplorerLeftThumbnails->trigger();
+  QVERIFY(main.Explorer().listViewExplorerThumbnails->count() < 20);
+  QVERIFY(!main.Explorer().listViewExplorerLeft->isHidden());
 }
 
 void MainExplorerPanelTest::refreshDuringBuildIsRefused() {
@@ -535,14 +535,14 @@ void MainExplorerPanelTest::refreshDuringBuildIsRefused() {
   int refreshes = 0;
   QTimer::singleShot(0, &main, [&] {
     ++refreshes;
-    main.ExplorerThumbnailsRefresh(Folder("img/"));
+    main.Explorer().ExplorerThumbnailsRefresh(Folder("img/"));
   });
-  main.barExplorerLeftThumbnails->trigger();
+  main.Explorer().barExplorerLeftThumbnails->trigger();
   QCOMPARE(refreshes, 1);
-  QCOMPARE(main.listViewExplorerThumbnails->count(), 5);
+  QCOMPARE(main.Explorer().listViewExplorerThumbnails->count(), 5);
   // Once done, a refresh builds again.
-  main.ExplorerThumbnailsRefresh(Folder("img/"));
-  QCOMPARE(main.listViewExplorerThumbnails->count(), 5);
+  main.Explorer().ExplorerThumbnailsRefresh(Folder("img/"));
+  QCOMPARE(main.Explorer().listViewExplorerThumbnails->count(), 5);
 }
 
 void MainExplorerPanelTest::copyCommandsFollowFocus_data() {
@@ -573,21 +573,21 @@ void MainExplorerPanelTest::copyCommandsFollowFocus() {
                "ViewModeLeft=" + QString(focus == "thumbnails" ? "Thumbnails" : "Explorer"),
                "ViewModeRight=" + QString(focus == "right" ? "Explorer" : "FTP")});
   TformMain main;
-  main.listViewExplorerLeft->SelectIndex(Captions(main.listViewExplorerLeft).indexOf("a.png"));
-  main.listViewExplorerRight->SelectIndex(Captions(main.listViewExplorerRight).indexOf("index.html"));
-  main.listViewExplorerThumbnails->setCurrentRow(0);
+  main.Explorer().listViewExplorerLeft->SelectIndex(Captions(main.Explorer().listViewExplorerLeft).indexOf("a.png"));
+  main.Explorer().listViewExplorerRight->SelectIndex(Captions(main.Explorer().listViewExplorerRight).indexOf("index.html"));
+  main.Explorer().listViewExplorerThumbnails->setCurrentRow(0);
   TFTPEntry entry;
   entry.Name = QStringLiteral("remote.png");
   auto *row = new TFtpListRow(entry);
-  main.listViewExplorerFTP->addTopLevelItem(row);
-  main.listViewExplorerFTP->setCurrentItem(row);
+  main.Explorer().listViewExplorerFTP->addTopLevelItem(row);
+  main.Explorer().listViewExplorerFTP->setCurrentItem(row);
   // Without a connection the list is disabled, and a disabled list takes no focus.
-  main.listViewExplorerFTP->setEnabled(true);
-  const QHash<QString, QWidget *> lists{{"left", main.listViewExplorerLeft},
-                                        {"right", main.listViewExplorerRight},
-                                        {"thumbnails", main.listViewExplorerThumbnails},
-                                        {"ftp", main.listViewExplorerFTP}};
-  QWidget *focused = lists.value(focus, main.barExplorerLeftDrivesComboBox);
+  main.Explorer().listViewExplorerFTP->setEnabled(true);
+  const QHash<QString, QWidget *> lists{{"left", main.Explorer().listViewExplorerLeft},
+                                        {"right", main.Explorer().listViewExplorerRight},
+                                        {"thumbnails", main.Explorer().listViewExplorerThumbnails},
+                                        {"ftp", main.Explorer().listViewExplorerFTP}};
+  QWidget *focused = lists.value(focus, main.Explorer().barExplorerLeftDrivesComboBox);
   main.show();
   main.panelExplorer->show();
   QApplication::setActiveWindow(&main);
@@ -625,7 +625,7 @@ void MainExplorerPanelTest::batchRenameTickedFiles() {
     }
     return TModalReply{mrOk};
   });
-  main.barExplorerRightSpecialsFilenames->trigger();
+  main.Explorer().barExplorerRightSpecialsFilenames->trigger();
   listed.sort();
   QCOMPARE(listed, (QStringList{".hidden", "a.png", "b.JPG", "keep.txt"}));
   QStringList expected{".hidden", "keep.txt"};
@@ -633,11 +633,11 @@ void MainExplorerPanelTest::batchRenameTickedFiles() {
     expected << QStringLiteral("foto_%1.%2").arg(i + 1).arg(QFileInfo(ticked[i]).suffix());
   expected.sort();
   QCOMPARE(FilesIn(folder), expected);
-  QVERIFY(Captions(main.listViewExplorerRight).contains("foto_1." + QFileInfo(ticked[0]).suffix()));
+  QVERIFY(Captions(main.Explorer().listViewExplorerRight).contains("foto_1." + QFileInfo(ticked[0]).suffix()));
 
   // Cancel renames nothing; the options last for the run.
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrCancel}; });
-  main.barExplorerRightSpecialsFilenames->trigger();
+  main.Explorer().barExplorerRightSpecialsFilenames->trigger();
   QCOMPARE(FilesIn(folder), expected);
   QCOMPARE(FilenamesOptions(&main)->editFilename->text(), QStringLiteral("foto_$count$.$ext$"));
   QCOMPARE(formFilenames, nullptr);
@@ -660,7 +660,7 @@ void MainExplorerPanelTest::batchRenameGoesOnAfterFailure() {
     }
     return TModalReply{mrOk};
   });
-  main.barExplorerLeftSpecialsFilenames->trigger();
+  main.Explorer().barExplorerLeftSpecialsFilenames->trigger();
   QCOMPARE(reports, 2);
   const QStringList files = FilesIn(folder);
   QCOMPARE(files.size(), 3);

@@ -12,7 +12,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
-#include "workspace/uMainExplorerCopy.h"
+#include "workspace/ExplorerCopy.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -99,24 +99,24 @@ void MainExplorerTest::startFolders() {
   const QString path = stored.isEmpty() ? stored : FSite.Path(stored);
   WriteConfig({"[Explorer]", "PathLeft=" + path, "PathRight=" + path});
   TformMain main;
-  for (TShellListView *list : {main.listViewExplorerLeft, main.listViewExplorerRight}) {
+  for (TShellListView *list : {main.Explorer().listViewExplorerLeft, main.Explorer().listViewExplorerRight}) {
     if (shown)
       QCOMPARE(list->RootFolder()->PathName(), FSite.Path("site"));
     else
       QVERIFY(list->RootFolder()->IsVirtual());
   }
   // The computer folder shows by its name, not by its internal root name.
-  QCOMPARE(main.barExplorerLeftDrivesComboBox->currentText(), shown ? FSite.Path("site") : QString("Computer"));
+  QCOMPARE(main.Explorer().barExplorerLeftDrivesComboBox->currentText(), shown ? FSite.Path("site") : QString("Computer"));
   // The start folders do not enter the history.
-  QCOMPARE(main.barExplorerLeftDrivesComboBox->findText(FSite.Path("site")), -1);
-  QCOMPARE(main.FActiveExplorerList, main.listViewExplorerLeft);
+  QCOMPARE(main.Explorer().barExplorerLeftDrivesComboBox->findText(FSite.Path("site")), -1);
+  QCOMPARE(main.Explorer().FActiveExplorerList, main.Explorer().listViewExplorerLeft);
 }
 
 void MainExplorerTest::storedWidthsAndStyle() {
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "Style=7", "[ExplorerLeftWidths]", "Größe=333",
                "Typ=1"});
   TformMain main;
-  TShellListView *list = main.listViewExplorerLeft;
+  TShellListView *list = main.Explorer().listViewExplorerLeft;
   QCOMPARE(list->header()->sectionSize(1), 333);
   QCOMPARE(list->header()->sectionSize(2), list->DefaultColumnWidth(2));
   QCOMPARE(list->ViewStyle(), TViewStyle::vsReport);
@@ -125,39 +125,39 @@ void MainExplorerTest::storedWidthsAndStyle() {
 
 void MainExplorerTest::historyKeepsTenEntries() {
   TformMain main;
-  QComboBox *box = main.barExplorerLeftDrivesComboBox;
+  QComboBox *box = main.Explorer().barExplorerLeftDrivesComboBox;
   box->clear();
   QStringList history;
   for (int i = 0; i < 10; ++i)
     history << QStringLiteral("/old/%1").arg(i);
   box->addItems(history);
-  box->addItem(main.FFavoritesMarker);
+  box->addItem(main.Explorer().FFavoritesMarker);
   box->addItem(QStringLiteral("/fav"));
-  main.listViewExplorerLeft->ChangeRoot(Folder(QStringLiteral("css")));
-  const QStringList tail{Folder("css"), main.FFavoritesMarker, "/fav"};
+  main.Explorer().listViewExplorerLeft->ChangeRoot(Folder(QStringLiteral("css")));
+  const QStringList tail{Folder("css"), main.Explorer().FFavoritesMarker, "/fav"};
   QCOMPARE(Items(box), history.mid(1) + tail);
   QCOMPARE(box->currentText(), Folder(QStringLiteral("css")));
   // A folder already in the history adds nothing but still drops the oldest.
-  main.listViewExplorerLeft->ChangeRoot(Folder(QStringLiteral("css")));
+  main.Explorer().listViewExplorerLeft->ChangeRoot(Folder(QStringLiteral("css")));
   QCOMPARE(Items(box), history.mid(2) + tail);
-  QCOMPARE(main.FPathLeft, Folder(QStringLiteral("css")));
+  QCOMPARE(main.Explorer().FPathLeft, Folder(QStringLiteral("css")));
 }
 
 void MainExplorerTest::columnClicksTurnSortOver() {
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
-  TShellListView *list = main.listViewExplorerLeft;
+  TShellListView *list = main.Explorer().listViewExplorerLeft;
   QCOMPARE(Captions(list), (QStringList{"css", "img", "about.html", "index.html"}));
   // The panel is hidden here, so the header's click signal stands for the mouse.
   Q_EMIT list->header()->sectionClicked(0);
-  QCOMPARE(main.FLeftSortDescending, 1);
+  QCOMPARE(main.Explorer().FLeftSortDescending, 1);
   // Descending: files first, each kind in reverse order.
   QCOMPARE(Captions(list), (QStringList{"index.html", "about.html", "img", "css"}));
   Q_EMIT list->header()->sectionClicked(0);
   QCOMPARE(Captions(list), (QStringList{"css", "img", "about.html", "index.html"}));
-  main.listViewExplorerLeftColumnClick(1);
-  QCOMPARE(main.FLeftSortColumn, 1);
-  QCOMPARE(main.FLeftSortDescending, 1);
+  main.Explorer().listViewExplorerLeftColumnClick(1);
+  QCOMPARE(main.Explorer().FLeftSortColumn, 1);
+  QCOMPARE(main.Explorer().FLeftSortDescending, 1);
   // The list keeps the owner's order when it re-reads the folder.
   list->ReloadFolder();
   QCOMPARE(Captions(list).first(), QStringLiteral("index.html"));
@@ -176,10 +176,10 @@ void MainExplorerTest::pathBoxInput() {
   QFETCH(QString, shown);
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
-  QComboBox *box = main.barExplorerLeftDrivesComboBox;
+  QComboBox *box = main.Explorer().barExplorerLeftDrivesComboBox;
   box->setEditText(FSite.Path(text));
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-  TShellFolder *folder = main.listViewExplorerLeft->RootFolder();
+  TShellFolder *folder = main.Explorer().listViewExplorerLeft->RootFolder();
   if (shown.isEmpty())
     QVERIFY(folder->IsVirtual());
   else
@@ -190,11 +190,11 @@ void MainExplorerTest::pathBoxInput() {
     asked = request.DialogClass;
     return TModalReply{};
   });
-  box->setEditText(main.FFavoritesMarker);
+  box->setEditText(main.Explorer().FFavoritesMarker);
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
   SetModalAnswerer(nullptr);
   QCOMPARE(asked, QString("TformOptionsFavorites"));
-  QCOMPARE(main.listViewExplorerLeft->RootFolder(), folder);
+  QCOMPARE(main.Explorer().listViewExplorerLeft->RootFolder(), folder);
 }
 
 void MainExplorerTest::dropFromEitherListOpensSelectedFiles_data() {
@@ -207,15 +207,15 @@ void MainExplorerTest::dropFromEitherListOpensSelectedFiles() {
   QFETCH(bool, right);
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("site")});
   TformMain main;
-  TShellListView *list = right ? main.listViewExplorerRight : main.listViewExplorerLeft;
+  TShellListView *list = right ? main.Explorer().listViewExplorerRight : main.Explorer().listViewExplorerLeft;
   // Rows: css, img, about.html, index.html; a folder among them is skipped.
   list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   QStringList selected;
-  main.CollectSelectedShellFiles(list, selected);
+  main.Explorer().CollectSelectedShellFiles(list, selected);
   QCOMPARE(selected, (QStringList{Folder("img"), Folder("about.html"), Folder("index.html")}));
-  QCOMPARE(main.ExplorerDraggedFileName(list), Folder(QStringLiteral("about.html")));
+  QCOMPARE(main.Explorer().ExplorerDraggedFileName(list), Folder(QStringLiteral("about.html")));
   main.FormDragDrop(list);
   QCOMPARE(OpenedFileList, (QStringList{Folder("about.html"), Folder("index.html")}));
 }
@@ -223,19 +223,19 @@ void MainExplorerTest::dropFromEitherListOpensSelectedFiles() {
 void MainExplorerTest::firstShowWatchesBothFolders() {
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("site")});
   TformMain main;
-  QVERIFY(!main.listViewExplorerLeft->AutoRefresh());
+  QVERIFY(!main.Explorer().listViewExplorerLeft->AutoRefresh());
   main.FormShow(QStringList());
-  QVERIFY(main.listViewExplorerLeft->AutoRefresh());
-  QVERIFY(main.listViewExplorerRight->AutoRefresh());
+  QVERIFY(main.Explorer().listViewExplorerLeft->AutoRefresh());
+  QVERIFY(main.Explorer().listViewExplorerRight->AutoRefresh());
   Touch(Folder(QStringLiteral("new.html")));
-  QTRY_COMPARE(main.listViewExplorerLeft->ItemCount(), 5);
-  QTRY_COMPARE(main.listViewExplorerRight->ItemCount(), 5);
+  QTRY_COMPARE(main.Explorer().listViewExplorerLeft->ItemCount(), 5);
+  QTRY_COMPARE(main.Explorer().listViewExplorerRight->ItemCount(), 5);
 }
 
 void MainExplorerTest::cutAndPasteBetweenListsMoves() {
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + Folder("css")});
   TformMain main;
-  TShellListView *left = main.listViewExplorerLeft, *right = main.listViewExplorerRight;
+  TShellListView *left = main.Explorer().listViewExplorerLeft, *right = main.Explorer().listViewExplorerRight;
   left->SelectIndex(Captions(left).indexOf("about.html"));
   QTest::keyClick(left, Qt::Key_X, Qt::ControlModifier);
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -264,12 +264,12 @@ void MainExplorerTest::cutAndPasteBetweenListsMoves() {
 void MainExplorerTest::copyKeysNeedCtrlAlone() {
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site")});
   TformMain main;
-  main.listViewExplorerLeft->SelectIndex(2);
-  QTest::keyClick(main.listViewExplorerLeft, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  main.Explorer().listViewExplorerLeft->SelectIndex(2);
+  QTest::keyClick(main.Explorer().listViewExplorerLeft, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
   QVERIFY(!data || !data->hasUrls());
-  QTest::keyClick(main.listViewExplorerLeft, Qt::Key_A, Qt::ControlModifier);
-  QCOMPARE(main.listViewExplorerLeft->SelectedRows().size(), 4);
+  QTest::keyClick(main.Explorer().listViewExplorerLeft, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(main.Explorer().listViewExplorerLeft->SelectedRows().size(), 4);
 }
 
 void MainExplorerTest::deleteKeyMovesToTrash() {
@@ -283,8 +283,8 @@ void MainExplorerTest::deleteKeyMovesToTrash() {
       asked << request.Text;
       return TModalReply{mrYes};
     });
-    main.listViewExplorerLeft->SelectIndex(Captions(main.listViewExplorerLeft).indexOf("index.html"));
-    QTest::keyClick(main.listViewExplorerLeft, Qt::Key_Delete, Qt::ShiftModifier);
+    main.Explorer().listViewExplorerLeft->SelectIndex(Captions(main.Explorer().listViewExplorerLeft).indexOf("index.html"));
+    QTest::keyClick(main.Explorer().listViewExplorerLeft, Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(asked.size(), 1);
   }
   qputenv("XDG_DATA_HOME", oldDataHome);
@@ -313,7 +313,7 @@ void MainExplorerTest::renameInList() {
     ++shown;
     return TModalReply{mrOk};
   });
-  TShellListView *list = main.listViewExplorerLeft;
+  TShellListView *list = main.Explorer().listViewExplorerLeft;
   const int row = Captions(list).indexOf("about.html");
   list->SelectIndex(row);
   list->model()->setData(list->model()->index(row, 0), text, Qt::EditRole);
@@ -347,7 +347,7 @@ void MainExplorerTest::newFolderTakesOneName() {
     kinds << "message";
     return TModalReply{mrOk};
   });
-  main.ExplorerNewFolder(main.listViewExplorerLeft);
+  main.Explorer().ExplorerNewFolder(main.Explorer().listViewExplorerLeft);
   QCOMPARE(kinds.first(), QStringLiteral("input:Neuer Ordner"));
   QCOMPARE(kinds.size(), made ? 1 : 2);
   QCOMPARE(QFileInfo(Folder(name)).isDir(), made || name == "css");
@@ -375,22 +375,22 @@ void MainExplorerTest::popupItemsFollowSelection() {
   QFETCH(QStringList, visible);
   WriteConfig({"[Explorer]", "PathRight=" + FSite.Path("site")});
   TformMain main;
-  TShellListView *list = main.listViewExplorerRight;
+  TShellListView *list = main.Explorer().listViewExplorerRight;
   if (!selected.isEmpty())
     list->SelectIndex(Captions(list).indexOf(selected));
-  main.popupExplorerPopup(list);
+  main.Explorer().popupExplorerPopup(list);
   QStringList shown;
-  for (QAction *item : main.popupExplorer->actions())
+  for (QAction *item : main.Explorer().popupExplorer->actions())
     if (item->isVisible() && !item->isSeparator() && !item->menu())
       shown << item->objectName();
   shown.sort();
   visible.sort();
   QCOMPARE(shown, visible);
-  for (QAction *item : main.popupExplorer->actions())
+  for (QAction *item : main.Explorer().popupExplorer->actions())
     if (item->isVisible() && !item->menu())
       QVERIFY2(item->isSeparator() || item->isEnabled(), qPrintable(item->objectName()));
   if (selected == QLatin1String("about.html")) {
-    main.popupExplorerOpen->trigger();
+    main.Explorer().popupExplorerOpen->trigger();
     QCOMPARE(OpenedFileList, QStringList{Folder("about.html")});
   }
 }
@@ -439,12 +439,12 @@ void MainExplorerTest::copySubmenuPutsReferenceOnClipboard() {
     QVERIFY(main.CreateMDIChild(Folder(document == "untitled" ? QStringLiteral("css/site.css") : document)));
     ActiveChild(main)->SetUntitled(document == "untitled");
   }
-  TShellListView *list = main.listViewExplorerLeft;
+  TShellListView *list = main.Explorer().listViewExplorerLeft;
   list->SelectIndex(Captions(list).indexOf(selected));
-  main.popupExplorerPopup(list);
-  QCOMPARE(ExplorerCopyMenu(main)->menuAction()->isVisible(), !expected.isEmpty());
+  main.Explorer().popupExplorerPopup(list);
+  QCOMPARE(ExplorerCopyMenu(main.Explorer())->menuAction()->isVisible(), !expected.isEmpty());
   QGuiApplication::clipboard()->setText(QStringLiteral("unchanged"));
-  auto *command = ExplorerCopyMenu(main)->findChild<QAction *>(item);
+  auto *command = ExplorerCopyMenu(main.Explorer())->findChild<QAction *>(item);
   QVERIFY(command);
   command->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), expected.isEmpty() ? QStringLiteral("unchanged") : expected);
@@ -481,8 +481,8 @@ void MainExplorerTest::dropTables() {
                "ViewModeRight=Explorer"});
   TformMain main;
   main.FFtpTransferBusy = ftpBusy;
-  TShellListView *source = fromRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
-  TShellListView *target = toRight ? main.listViewExplorerRight : main.listViewExplorerLeft;
+  TShellListView *source = fromRight ? main.Explorer().listViewExplorerRight : main.Explorer().listViewExplorerLeft;
+  TShellListView *target = toRight ? main.Explorer().listViewExplorerRight : main.Explorer().listViewExplorerLeft;
   const QString file = fromRight ? QStringLiteral("page.php") : QStringLiteral("about.html");
   const QString origin = FSite.Path(fromRight ? "other" : "site");
   source->SelectIndex(Captions(source).indexOf(file));

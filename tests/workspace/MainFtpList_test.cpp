@@ -97,10 +97,10 @@ void MainFtpListTest::emptyFolderMeansRoot() {
   WriteBytes(FServer->RootPath("sub/inner.txt"), "x");
   TformMain main;
   Connect(main, "/sub");
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"inner.txt"});
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList{"inner.txt"});
   QVERIFY(main.DoExplorerFTPChangeDir(folder));
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"sub", "top.txt"}));
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"sub", "top.txt"}));
 }
 
 void MainFtpListTest::listingHidesDotsAndLinksAndOrdersNaturally() {
@@ -112,18 +112,18 @@ void MainFtpListTest::listingHidesDotsAndLinksAndOrdersNaturally() {
   TformMain main;
   main.show();
   Connect(main);
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP),
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP),
            QStringList({"dir2", "dir10", "b.php", "file2.txt", "file10.txt"}));
-  const QTreeWidgetItem *file = main.listViewExplorerFTP->topLevelItem(2);
+  const QTreeWidgetItem *file = main.Explorer().listViewExplorerFTP->topLevelItem(2);
   QCOMPARE(file->text(1), QStringLiteral("2 KB"));
   QVERIFY(!file->icon(0).isNull());
-  QVERIFY(!main.listViewExplorerFTP->topLevelItem(0)->icon(0).isNull());
-  QVERIFY(main.listViewExplorerFTP->topLevelItem(0)->text(1).isEmpty());
+  QVERIFY(!main.Explorer().listViewExplorerFTP->topLevelItem(0)->icon(0).isNull());
+  QVERIFY(main.Explorer().listViewExplorerFTP->topLevelItem(0)->text(1).isEmpty());
   // A click on the name column reverses: files first in reverse natural order, folders last.
-  main.FFtpSortColumn = 0;
-  main.FFtpSortDescending = 0;
+  main.Explorer().FFtpSortColumn = 0;
+  main.Explorer().FFtpSortDescending = 0;
   main.listViewExplorerFTPColumnClick(0);
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP),
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP),
            QStringList({"file10.txt", "file2.txt", "b.php", "dir10", "dir2"}));
 }
 
@@ -135,7 +135,7 @@ void MainFtpListTest::refusedFolderWarnsAndStays() {
   QCOMPARE(FQuestions.Requests.size(), 1);
   QVERIFY(FQuestions.Requests[0].Text.startsWith("Der Verzeichniswechsel ist fehlgeschlagen!"));
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"a.txt"});
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList{"a.txt"});
   QVERIFY(!main.FFtpListBusy);
 }
 
@@ -146,7 +146,7 @@ void MainFtpListTest::historyKeepsLastTen() {
     QVERIFY(QDir().mkpath(FServer->RootPath(QStringLiteral("d%1").arg(i))));
     QVERIFY(main.DoExplorerFTPChangeDir(QStringLiteral("/d%1").arg(i)));
   }
-  QComboBox *box = main.barExplorerRightDrivesFTPComboBox;
+  QComboBox *box = main.Explorer().barExplorerRightDrivesFTPComboBox;
   QCOMPARE(box->count(), 10);
   QCOMPARE(box->itemText(0), QStringLiteral("/d2"));
   QCOMPARE(box->itemText(9), QStringLiteral("/d11"));
@@ -161,16 +161,16 @@ void MainFtpListTest::upAndKeys() {
   WriteBytes(FServer->RootPath("www/site/b.txt"), "x");
   TformMain main;
   Connect(main, "/www/site");
-  main.barExplorerRightDrivesUp->trigger();
+  main.Explorer().barExplorerRightDrivesUp->trigger();
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
-  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Backspace);
+  QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_Backspace);
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
   QVERIFY(main.DoExplorerFTPChangeDir("/www/site"));
-  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_A, Qt::ControlModifier);
   QCOMPARE(main.SelectedFtpEntries(), QStringList({"a.txt", "b.txt"}));
   WriteBytes(FServer->RootPath("www/site/c.txt"), "x");
-  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_F5);
-  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 3);
+  QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_F5);
+  QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 3);
 }
 
 void MainFtpListTest::newFolder_data() {
@@ -187,12 +187,12 @@ void MainFtpListTest::newFolder() {
   TformMain main;
   Connect(main);
   FQuestions.Replies << TModalReply{1, {}, 1, name};
-  main.ExplorerRightNewFolder();
+  main.Explorer().ExplorerRightNewFolder();
   QCOMPARE(FQuestions.Requests.size(), refused ? 2 : 1);
   if (refused)
     QCOMPARE(FQuestions.Requests[1].Text, QStringLiteral("Es existiert bereits ein Ordner mit dem Namen 'da'"));
   QVERIFY(QFileInfo(FServer->RootPath(name)).isDir());
-  QVERIFY(FtpCaptions(main.listViewExplorerFTP).contains(name));
+  QVERIFY(FtpCaptions(main.Explorer().listViewExplorerFTP).contains(name));
 }
 
 void MainFtpListTest::rename_data() {
@@ -213,9 +213,9 @@ void MainFtpListTest::rename() {
   WriteBytes(FServer->RootPath("other.txt"), "x");
   TformMain main;
   Connect(main);
-  main.listViewExplorerFTP->topLevelItem(0)->setText(0, newName);
+  main.Explorer().listViewExplorerFTP->topLevelItem(0)->setText(0, newName);
   QCOMPARE(FQuestions.Requests.size(), warnings);
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), expected);
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), expected);
   QCOMPARE(QDir(FServer->Root()).entryList(QDir::Files, QDir::Name), expected);
 }
 
@@ -223,14 +223,14 @@ void MainFtpListTest::returnEndingRenameDownloadsNothing() {
   WriteBytes(FServer->RootPath("a.txt"), "x");
   TformMain main;
   Connect(main);
-  main.listViewExplorerLeft->ChangeRoot(FSite.Folder(QString()));
-  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(0));
+  main.Explorer().listViewExplorerLeft->ChangeRoot(FSite.Folder(QString()));
+  main.Explorer().listViewExplorerFTP->setCurrentItem(main.Explorer().listViewExplorerFTP->topLevelItem(0));
   main.ExplorerFTPRename();
-  auto *editor = main.listViewExplorerFTP->findChild<QLineEdit *>();
+  auto *editor = main.Explorer().listViewExplorerFTP->findChild<QLineEdit *>();
   QVERIFY(editor);
   editor->setText(QStringLiteral("b.txt"));
   QTest::keyClick(editor, Qt::Key_Return);
-  QTRY_COMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"b.txt"}));
+  QTRY_COMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"b.txt"}));
   QVERIFY(!QFileInfo::exists(FSite.Folder("a.txt")));
   QVERIFY(!QFileInfo::exists(FSite.Folder("b.txt")));
   QVERIFY(FQuestions.Requests.isEmpty());
@@ -243,7 +243,7 @@ void MainFtpListTest::chmodSendsDigits() {
                                                                    QFile::WriteGroup | QFile::ReadOther));
   TformMain main;
   Connect(main);
-  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(0));
+  main.Explorer().listViewExplorerFTP->setCurrentItem(main.Explorer().listViewExplorerFTP->topLevelItem(0));
   QString title;
   bool ownerExecute = false;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -270,15 +270,15 @@ void MainFtpListTest::deleteFilesAndFoldersRecursively() {
   WriteBytes(FServer->RootPath("tree/deep/b.txt"), "x");
   TformMain main;
   Connect(main);
-  for (int i = 0; i < main.listViewExplorerFTP->topLevelItemCount(); ++i) {
-    QTreeWidgetItem *row = main.listViewExplorerFTP->topLevelItem(i);
+  for (int i = 0; i < main.Explorer().listViewExplorerFTP->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *row = main.Explorer().listViewExplorerFTP->topLevelItem(i);
     row->setSelected(row->text(0) != QLatin1String("keep.txt"));
   }
-  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Delete);
+  QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_Delete);
   QCOMPARE(FQuestions.Requests.size(), 1);
   QCOMPARE(QDir(FServer->Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"keep.txt"});
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"keep.txt"});
-  QVERIFY(main.listViewExplorerFTP->isEnabled());
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList{"keep.txt"});
+  QVERIFY(main.Explorer().listViewExplorerFTP->isEnabled());
 }
 
 // A folder that cannot be entered: nothing is deleted in the folder above it, and nothing inside it.
@@ -289,9 +289,9 @@ void MainFtpListTest::recursiveDeleteStopsWhereFolderCannotBeEntered() {
   WriteBytes(FServer->RootPath("locked/b.txt"), "x");
   TformMain main;
   Connect(main);
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"locked", "stay.txt"}));
-  main.listViewExplorerFTP->topLevelItem(0)->setSelected(true);
-  main.ExplorerRightDelete();
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"locked", "stay.txt"}));
+  main.Explorer().listViewExplorerFTP->topLevelItem(0)->setSelected(true);
+  main.Explorer().ExplorerRightDelete();
   QVERIFY(FQuestions.Texts().join('\n').contains("Der Verzeichniswechsel ist fehlgeschlagen!"));
   QVERIFY(QFileInfo::exists(FServer->RootPath("stay.txt")));
   QVERIFY(QFileInfo::exists(FServer->RootPath("locked/b.txt")));
@@ -305,12 +305,12 @@ void MainFtpListTest::refusalIsWarnedAndListRefreshed() {
   TformMain main;
   Connect(main);
   QVERIFY(QFile::remove(FServer->RootPath("a.txt")));
-  main.listViewExplorerFTP->topLevelItem(0)->setSelected(true);
-  main.ExplorerRightDelete();
+  main.Explorer().listViewExplorerFTP->topLevelItem(0)->setSelected(true);
+  main.Explorer().ExplorerRightDelete();
   QCOMPARE(FQuestions.Requests.size(), 2);
   QVERIFY(FQuestions.Requests[1].Text.startsWith("Der FTP-Server hat den Befehl abgelehnt:"));
   QVERIFY(FQuestions.Requests[1].Text.size() > 45);
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList{"b.txt"});
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList{"b.txt"});
   QVERIFY(main.IsFtpConnected());
 }
 
@@ -328,10 +328,10 @@ void MainFtpListTest::popupFollowsSelectionAndConnection() {
     return names;
   };
   QCOMPARE(shown(), QStringList({"popupExplorerFTPRefresh", "popupExplorerFTPNewFolder"}));
-  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(1));
+  main.Explorer().listViewExplorerFTP->setCurrentItem(main.Explorer().listViewExplorerFTP->topLevelItem(1));
   QCOMPARE(shown(), QStringList({"popupExplorerFTPOpen", "popupExplorerFTPDown", "popupExplorerFTPCopy",
                                  "popupExplorerFTPDelete", "popupExplorerFTPRename", "popupExplorerFTPRights"}));
-  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(0));
+  main.Explorer().listViewExplorerFTP->setCurrentItem(main.Explorer().listViewExplorerFTP->topLevelItem(0));
   QVERIFY(!shown().contains("popupExplorerFTPOpen"));
   main.DoExplorerDisconnectFromFTP();
   FQuestions.Replies << TModalReply{7};
@@ -364,7 +364,7 @@ void MainFtpListTest::copyToClipboard() {
   main.FFtpStartFolder = "/www";
   main.FFtpDomain = domain;
   QVERIFY(main.CreateMDIChild(FSite.Folder("index.html")));
-  main.listViewExplorerFTP->setCurrentItem(main.listViewExplorerFTP->topLevelItem(0));
+  main.Explorer().listViewExplorerFTP->setCurrentItem(main.Explorer().listViewExplorerFTP->topLevelItem(0));
   QGuiApplication::clipboard()->clear();
   main.ExplorerFTPCopy(tag);
   QCOMPARE(QGuiApplication::clipboard()->text(), text);

@@ -59,7 +59,7 @@ void MainFtpSessionTest::connectFromDialogListsStartFolderAndPlaysChime() {
   WriteBytes(server.RootPath("www/index.html"), "<p>");
   QVERIFY(QDir().mkpath(server.RootPath("www/img")));
   TformMain main;
-  main.DoChangeExplorerViewMode(main.barExplorerRightFTP);
+  main.Explorer().DoChangeExplorerViewMode(main.Explorer().barExplorerRightFTP);
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     auto *dialog = qobject_cast<TformFtpData *>(request.Dialog);
     if (!dialog)
@@ -78,16 +78,16 @@ void MainFtpSessionTest::connectFromDialogListsStartFolderAndPlaysChime() {
     dialog->buttonOkClick();
     return TModalReply{dialog->result()};
   });
-  main.barExplorerRightDrivesButtonConnect->trigger();
+  main.Explorer().barExplorerRightDrivesButtonConnect->trigger();
   QVERIFY(main.IsFtpConnected());
   QCOMPARE(main.FFtpStartFolder, QStringLiteral("/www"));
   QCOMPARE(main.FFtpDomain, QStringLiteral("http://example.org/"));
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"img", "index.html"}));
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"img", "index.html"}));
   QCOMPARE(FSounds, QStringList{"connected.wav"});
-  QVERIFY(main.listViewExplorerFTP->isEnabled());
-  QVERIFY(!main.barExplorerRightDrivesButtonConnect->isEnabled());
-  QVERIFY(main.barExplorerRightDrivesButtonDisconnect->isEnabled());
+  QVERIFY(main.Explorer().listViewExplorerFTP->isEnabled());
+  QVERIFY(!main.Explorer().barExplorerRightDrivesButtonConnect->isEnabled());
+  QVERIFY(main.Explorer().barExplorerRightDrivesButtonDisconnect->isEnabled());
   QVERIFY(main.timerFtpNoop->isActive());
   QCOMPARE(main.timerFtpNoop->interval(), main.FFtpNoopMinutes * 60000);
 }
@@ -119,7 +119,7 @@ void MainFtpSessionTest::wrongSavedPassword() {
   if (messages)
     QCOMPARE(FQuestions.Requests[1].Text, QStringLiteral("Die Verbindung zu '127.0.0.1' ist fehlgeschlagen"));
   QCOMPARE(FSounds.size(), connected ? 1 : 0);
-  QCOMPARE(main.barExplorerRightDrivesButtonConnect->isEnabled(), !connected);
+  QCOMPARE(main.Explorer().barExplorerRightDrivesButtonConnect->isEnabled(), !connected);
 }
 
 void MainFtpSessionTest::connectingWithoutHostOpensDialog() {
@@ -148,18 +148,18 @@ void MainFtpSessionTest::logShowsEachPasswordCharacterAsStar() {
   AimAtServer(main, server);
   QVERIFY(main.ConnectFtp());
   QStringList log;
-  for (int i = 0; i < main.listViewExplorerProtocol->topLevelItemCount(); ++i)
-    log << main.listViewExplorerProtocol->topLevelItem(i)->text(1);
+  for (int i = 0; i < main.Explorer().listViewExplorerProtocol->topLevelItemCount(); ++i)
+    log << main.Explorer().listViewExplorerProtocol->topLevelItem(i)->text(1);
   QVERIFY2(log.contains("PASS ****** (sent in plaintext)"), qPrintable(log.join('\n')));
   QVERIFY(!log.join('\n').contains(server.Password()));
 }
 
 void MainFtpSessionTest::logCutsReceivedDataIntoRows() {
   TformMain main;
-  main.listViewExplorerProtocol->clear();
+  main.Explorer().listViewExplorerProtocol->clear();
   main.PutToDebugLog("<", "250 first\r\n250 second\rlast");
   main.PutToDebugLog(">", "PASS ******");
-  QTreeWidget *log = main.listViewExplorerProtocol;
+  QTreeWidget *log = main.Explorer().listViewExplorerProtocol;
   QCOMPARE(log->topLevelItemCount(), 4);
   const QStringList expected = {"250 first", "250 second", "last", "PASS ******"};
   for (int i = 0; i < 4; ++i) {
@@ -167,7 +167,7 @@ void MainFtpSessionTest::logCutsReceivedDataIntoRows() {
     QVERIFY(!log->topLevelItem(i)->text(0).isEmpty());
   }
   QCOMPARE(log->currentItem(), log->topLevelItem(3));
-  QCOMPARE(main.barExplorerRightBottomLabelStatus->text(), QStringLiteral("PASS ******"));
+  QCOMPARE(main.Explorer().barExplorerRightBottomLabelStatus->text(), QStringLiteral("PASS ******"));
 }
 
 void MainFtpSessionTest::disconnectResetsPane() {
@@ -177,15 +177,15 @@ void MainFtpSessionTest::disconnectResetsPane() {
   TformMain main;
   AimAtServer(main, server);
   QVERIFY(main.ConnectFtp());
-  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 1);
-  main.barExplorerRightDrivesButtonDisconnect->trigger();
+  QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 1);
+  main.Explorer().barExplorerRightDrivesButtonDisconnect->trigger();
   QVERIFY(!main.IsFtpConnected());
-  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 0);
-  QVERIFY(!main.listViewExplorerFTP->isEnabled());
-  QVERIFY(main.barExplorerRightDrivesButtonConnect->isEnabled());
-  QVERIFY(!main.barExplorerRightDrivesButtonDisconnect->isEnabled());
-  QVERIFY(!main.barExplorerRightDrivesFTPComboBox->isEnabled());
-  QVERIFY(main.barExplorerRightDrivesFTPComboBox->currentText().isEmpty());
+  QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 0);
+  QVERIFY(!main.Explorer().listViewExplorerFTP->isEnabled());
+  QVERIFY(main.Explorer().barExplorerRightDrivesButtonConnect->isEnabled());
+  QVERIFY(!main.Explorer().barExplorerRightDrivesButtonDisconnect->isEnabled());
+  QVERIFY(!main.Explorer().barExplorerRightDrivesFTPComboBox->isEnabled());
+  QVERIFY(main.Explorer().barExplorerRightDrivesFTPComboBox->currentText().isEmpty());
   QVERIFY(!main.timerFtpNoop->isActive());
   // The account stays, so connecting again needs no dialog.
   QVERIFY(main.ConnectFtp());
@@ -212,7 +212,7 @@ void MainFtpSessionTest::serverTimeoutAsksToReconnect() {
   QCOMPARE(FQuestions.Requests.size(), 1);
   QVERIFY(FQuestions.Requests[0].Text.startsWith("Die Verbindung mit dem FTP-Server wurde unterbrochen"));
   QCOMPARE(main.IsFtpConnected(), answer == 6);
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), answer == 6 ? QStringList{"later.txt"} : QStringList());
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), answer == 6 ? QStringList{"later.txt"} : QStringList());
 }
 
 // The client refuses a NOOP while a listing runs; that tick is skipped and the keep-alive goes on.
@@ -236,7 +236,7 @@ void MainFtpSessionTest::keepAliveTickDuringListingKeepsTimer() {
   main.ExplorerFTPRefresh();
   QVERIFY(ticked);
   QVERIFY(main.timerFtpNoop->isActive());
-  QCOMPARE(main.listViewExplorerFTP->topLevelItemCount(), 50);
+  QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 50);
 }
 
 void MainFtpSessionTest::failedKeepAliveStopsTimer() {
@@ -272,9 +272,9 @@ void MainFtpSessionTest::changeToLocalFolder() {
   AimAtServer(main, server);
   main.FFtpChangeToLocalDir = true;
   main.FFtpLocalDir = FSite.Path("site");
-  main.listViewExplorerLeft->SetRoot(FSite.Path(left));
+  main.Explorer().listViewExplorerLeft->SetRoot(FSite.Path(left));
   QVERIFY(main.ConnectFtp());
-  QCOMPARE(main.listViewExplorerLeft->RootFolder()->PathName(), moves ? FSite.Path("site") : FSite.Path(left));
+  QCOMPARE(main.Explorer().listViewExplorerLeft->RootFolder()->PathName(), moves ? FSite.Path("site") : FSite.Path(left));
 }
 
 QTEST_MAIN(MainFtpSessionTest)

@@ -123,7 +123,7 @@ void MainFtpTransferTest::cleanup() {
 
 void MainFtpTransferTest::Connect(TformMain &main, const QString &startFolder) {
   AimAtServer(main, *FServer, startFolder);
-  main.listViewExplorerLeft->SetRoot(Local(QString()));
+  main.Explorer().listViewExplorerLeft->SetRoot(Local(QString()));
   QVERIFY(main.ConnectFtp());
 }
 
@@ -135,16 +135,16 @@ void MainFtpTransferTest::downloadFilesAndFolders() {
   WriteBytes(FServer->RootPath("tree/deep/c.png"), QByteArray("\x89PNG\r\n", 6));
   TformMain main;
   Connect(main);
-  SelectFtpRows(main.listViewExplorerFTP, {"a.txt", "tree"});
-  main.barExplorerMiddleDown->trigger();
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, {"a.txt", "tree"});
+  main.Explorer().barExplorerMiddleDown->trigger();
   QCOMPARE(FilesBelow(Local(QString())), QStringList({"a.txt", "tree/.hidden", "tree/b.txt", "tree/deep/c.png"}));
   QCOMPARE(ReadBytes(Local("tree/deep/c.png")), QByteArray("\x89PNG\r\n", 6));
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
-  QCOMPARE(main.listViewExplorerLeft->RootFolder()->PathName(), Local(QString()).chopped(1));
+  QCOMPARE(main.Explorer().listViewExplorerLeft->RootFolder()->PathName(), Local(QString()).chopped(1));
   QCOMPARE(FSounds, QStringList({"connected.wav", "ready.wav"}));
   QVERIFY(FQuestions.Requests.isEmpty());
-  QVERIFY(main.listViewExplorerFTP->isEnabled());
-  QVERIFY(!main.barExplorerMiddleAbort->isVisible());
+  QVERIFY(main.Explorer().listViewExplorerFTP->isEnabled());
+  QVERIFY(!main.Explorer().barExplorerMiddleAbort->isVisible());
 }
 
 void MainFtpTransferTest::uploadFilesAndFolders() {
@@ -157,12 +157,12 @@ void MainFtpTransferTest::uploadFilesAndFolders() {
   QVERIFY(QDir().mkpath(FServer->RootPath("www")));
   TformMain main;
   Connect(main, "/www");
-  SelectLocalRows(main.listViewExplorerLeft, {"x.txt", "dir"});
-  main.barExplorerMiddleUp->trigger();
+  SelectLocalRows(main.Explorer().listViewExplorerLeft, {"x.txt", "dir"});
+  main.Explorer().barExplorerMiddleUp->trigger();
   QCOMPARE(FilesBelow(FServer->RootPath("www")),
            QStringList({"dir/.hidden", "dir/inner/z.txt", "dir/y.txt", "x.txt"}));
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"dir", "x.txt"}));
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"dir", "x.txt"}));
   QVERIFY(FSounds.contains("ready.wav"));
 }
 
@@ -186,8 +186,8 @@ void MainFtpTransferTest::transferTypeByMode() {
   TformMain main;
   Connect(main);
   main.findChild<QAction *>(mode)->trigger();
-  SelectFtpRows(main.listViewExplorerFTP, {name});
-  main.barExplorerMiddleDown->trigger();
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, {name});
+  main.Explorer().barExplorerMiddleDown->trigger();
   QCOMPARE(ReadBytes(Local(name)), QByteArray(ascii ? "a\nb\n" : "a\r\nb\n"));
 }
 
@@ -245,14 +245,14 @@ void MainFtpTransferTest::transferArrivesByteForByte() {
   if (!mode.isEmpty())
     main.findChild<QAction *>(mode)->trigger();
   if (download) {
-    SelectFtpRows(main.listViewExplorerFTP, {name});
-    main.barExplorerMiddleDown->trigger();
+    SelectFtpRows(main.Explorer().listViewExplorerFTP, {name});
+    main.Explorer().barExplorerMiddleDown->trigger();
   } else if (route == QLatin1String("quick upload")) {
     QVERIFY(main.CreateMDIChild(Local(name)));
     main.actionFTP->trigger();
   } else {
-    SelectLocalRows(main.listViewExplorerLeft, {folder ? QStringLiteral("dir") : name});
-    main.barExplorerMiddleUp->trigger();
+    SelectLocalRows(main.Explorer().listViewExplorerLeft, {folder ? QStringLiteral("dir") : name});
+    main.Explorer().barExplorerMiddleUp->trigger();
   }
   const QByteArray received = ReadBytes(download ? Local(relative) : FServer->RootPath(relative));
   QCOMPARE(received.size(), arrives.size());
@@ -271,10 +271,10 @@ void MainFtpTransferTest::abortedFolderUploadLeavesNoPartialFile() {
   auto onWork = main.idFTP->OnWork;
   main.idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
     onWork(mode, count);
-    main.barExplorerMiddleAbort->trigger();
+    main.Explorer().barExplorerMiddleAbort->trigger();
   };
-  SelectLocalRows(main.listViewExplorerLeft, {"dir"});
-  main.barExplorerMiddleUp->trigger();
+  SelectLocalRows(main.Explorer().listViewExplorerLeft, {"dir"});
+  main.Explorer().barExplorerMiddleUp->trigger();
   QCOMPARE(FilesBelow(FServer->Root()), QStringList());
   QCOMPARE(FQuestions.Texts(), QStringList{"Die Übertragung wurde abgebrochen"});
   QVERIFY(main.IsFtpConnected());
@@ -313,8 +313,8 @@ void MainFtpTransferTest::overwriteQuestion() {
     form->checkBoxShow->setChecked(tickShow);
     return TModalReply{answers.isEmpty() ? 2 : answers.takeFirst()};
   });
-  SelectFtpRows(main.listViewExplorerFTP, {"tree", "z.txt"});
-  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Left, Qt::ControlModifier);
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, {"tree", "z.txt"});
+  QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_Left, Qt::ControlModifier);
   QCOMPARE(texts.size(), questions);
   QVERIFY(texts[0].startsWith("Die Datei 'f2.txt' existiert bereits"));
   QVERIFY(texts[0].contains("Größe: 1 KB"));
@@ -335,16 +335,16 @@ void MainFtpTransferTest::abortInSecondFileStopsTheRun() {
   auto onWork = main.idFTP->OnWork;
   main.idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
     onWork(mode, count);
-    if (main.barExplorerRightBottomLabelFile->text() == QLatin1String("2.bin"))
-      main.barExplorerMiddleAbort->trigger();
+    if (main.Explorer().barExplorerRightBottomLabelFile->text() == QLatin1String("2.bin"))
+      main.Explorer().barExplorerMiddleAbort->trigger();
   };
-  SelectFtpRows(main.listViewExplorerFTP, FtpCaptions(main.listViewExplorerFTP));
-  main.barExplorerMiddleDown->trigger();
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, FtpCaptions(main.Explorer().listViewExplorerFTP));
+  main.Explorer().barExplorerMiddleDown->trigger();
   QCOMPARE(ReadBytes(Local("2.bin")), QByteArray("old"));
   QCOMPARE(QDir(Local(QString())).entryList(QDir::Files | QDir::Hidden), QStringList({"1.bin", "2.bin"}));
   QCOMPARE(FQuestions.Texts(), QStringList{"Die Übertragung wurde abgebrochen"});
-  QVERIFY(main.barExplorerRightBottomLabelFile->text().isEmpty());
-  QVERIFY(main.barExplorerRightBottomLabelSpeed->text().isEmpty());
+  QVERIFY(main.Explorer().barExplorerRightBottomLabelFile->text().isEmpty());
+  QVERIFY(main.Explorer().barExplorerRightBottomLabelSpeed->text().isEmpty());
   QVERIFY(!main.FFtpCancelRun);
   QVERIFY(!main.FFtpTransferBusy);
   QVERIFY(main.IsFtpConnected());
@@ -357,10 +357,10 @@ void MainFtpTransferTest::craftedNamesCreateNothingOutsideTarget() {
   QVERIFY(QDir().mkpath(Local("target")));
   TformMain main;
   Connect(main);
-  main.listViewExplorerLeft->SetRoot(Local("target"));
-  QCOMPARE(FtpCaptions(main.listViewExplorerFTP), QStringList({"../up", "../escape", "a/b", "ok.txt"}));
-  SelectFtpRows(main.listViewExplorerFTP, FtpCaptions(main.listViewExplorerFTP));
-  main.barExplorerMiddleDown->trigger();
+  main.Explorer().listViewExplorerLeft->SetRoot(Local("target"));
+  QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"../up", "../escape", "a/b", "ok.txt"}));
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, FtpCaptions(main.Explorer().listViewExplorerFTP));
+  main.Explorer().barExplorerMiddleDown->trigger();
   QCOMPARE(FilesBelow(Local(QString())), QStringList{"target/ok.txt"});
   QCOMPARE(QDir(Local(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"target"});
   QCOMPARE(FQuestions.Requests.size(), 1);
@@ -376,8 +376,8 @@ void MainFtpTransferTest::failedFileIsListedAndRunGoesOn() {
   TformMain main;
   Connect(main);
   QVERIFY(QFile::remove(FServer->RootPath("b.txt")));
-  SelectFtpRows(main.listViewExplorerFTP, FtpCaptions(main.listViewExplorerFTP));
-  main.barExplorerMiddleDown->trigger();
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, FtpCaptions(main.Explorer().listViewExplorerFTP));
+  main.Explorer().barExplorerMiddleDown->trigger();
   QCOMPARE(FilesBelow(Local(QString())), QStringList({"a.txt", "c.txt"}));
   QCOMPARE(FQuestions.Requests.size(), 1);
   QVERIFY(FQuestions.Requests[0].Text.startsWith("Diese Dateien wurden nicht übertragen:"));
@@ -393,8 +393,8 @@ void MainFtpTransferTest::uploadIntoFolderThatCannotBeEntered() {
   WriteBytes(Local("after.txt"), "a");
   TformMain main;
   Connect(main);
-  SelectLocalRows(main.listViewExplorerLeft, {"locked", "after.txt"});
-  main.ExplorerUpload();
+  SelectLocalRows(main.Explorer().listViewExplorerLeft, {"locked", "after.txt"});
+  main.Explorer().ExplorerUpload();
   QVERIFY(FQuestions.Texts().join('\n').contains("Der Verzeichniswechsel ist fehlgeschlagen!"));
   QVERIFY(!QFileInfo::exists(FServer->RootPath("f.txt")));
   QVERIFY(!QFileInfo::exists(FServer->RootPath("locked/f.txt")));
@@ -406,12 +406,12 @@ void MainFtpTransferTest::enterOpensFolderAndOpensFile() {
   WriteBytes(FServer->RootPath("www/page.html"), "<p>x</p>");
   TformMain main;
   Connect(main);
-  SelectFtpRows(main.listViewExplorerFTP, {"www"});
-  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Return);
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, {"www"});
+  QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_Return);
   QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
   QVERIFY(FilesBelow(Local(QString())).isEmpty());
-  SelectFtpRows(main.listViewExplorerFTP, {"page.html"});
-  QTest::keyClick(main.listViewExplorerFTP, Qt::Key_Return);
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, {"page.html"});
+  QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_Return);
   QCOMPARE(ReadBytes(Local("page.html")), QByteArray("<p>x</p>"));
   QCOMPARE(OpenedFileList, QStringList{Local("page.html")});
 }
@@ -425,22 +425,22 @@ void MainFtpTransferTest::dropsGoIntoFolderUnderPoint() {
   TformMain main;
   main.show();
   Connect(main);
-  SelectLocalRows(main.listViewExplorerLeft, {"up.txt"});
-  main.FDropPending = true;
-  main.FDropPoint = main.listViewExplorerFTP->visualItemRect(main.listViewExplorerFTP->topLevelItem(0)).center();
-  main.ExplorerUpload();
+  SelectLocalRows(main.Explorer().listViewExplorerLeft, {"up.txt"});
+  main.Explorer().FDropPending = true;
+  main.Explorer().FDropPoint = main.Explorer().listViewExplorerFTP->visualItemRect(main.Explorer().listViewExplorerFTP->topLevelItem(0)).center();
+  main.Explorer().ExplorerUpload();
   QVERIFY(QFileInfo::exists(FServer->RootPath("www/up.txt")));
-  QVERIFY(!main.FDropPending);
+  QVERIFY(!main.Explorer().FDropPending);
   QVERIFY(main.DoExplorerFTPChangeDir("/"));
-  SelectFtpRows(main.listViewExplorerFTP, {"down.txt"});
+  SelectFtpRows(main.Explorer().listViewExplorerFTP, {"down.txt"});
   int intoRow = -1;
-  for (int row = 0; row < main.listViewExplorerLeft->ItemCount(); ++row)
-    if (main.listViewExplorerLeft->GetFolder(row)->ItemCaption() == QLatin1String("into"))
+  for (int row = 0; row < main.Explorer().listViewExplorerLeft->ItemCount(); ++row)
+    if (main.Explorer().listViewExplorerLeft->GetFolder(row)->ItemCaption() == QLatin1String("into"))
       intoRow = row;
   QVERIFY(intoRow >= 0);
-  main.FDropPending = true;
-  main.FDropPoint = main.listViewExplorerLeft->visualRect(main.listViewExplorerLeft->model()->index(intoRow, 0)).center();
-  main.ExplorerDownload(main.barExplorerMiddleDown);
+  main.Explorer().FDropPending = true;
+  main.Explorer().FDropPoint = main.Explorer().listViewExplorerLeft->visualRect(main.Explorer().listViewExplorerLeft->model()->index(intoRow, 0)).center();
+  main.Explorer().ExplorerDownload(main.Explorer().barExplorerMiddleDown);
   QCOMPARE(ReadBytes(Local("into/down.txt")), QByteArray("d"));
 }
 
@@ -456,9 +456,9 @@ void MainFtpTransferTest::uploadFromOpenedFiles() {
   TformMain main;
   Connect(main);
   QVERIFY(untitled ? main.NewUntitledChild() != nullptr : main.CreateMDIChild(Local("doc.html")));
-  main.barExplorerLeftOpenedFiles->trigger();
-  main.listViewExplorerOpenedFiles->setCurrentItem(main.listViewExplorerOpenedFiles->topLevelItem(0));
-  main.barExplorerMiddleUp->trigger();
+  main.Explorer().barExplorerLeftOpenedFiles->trigger();
+  main.Explorer().listViewExplorerOpenedFiles->setCurrentItem(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(0));
+  main.Explorer().barExplorerMiddleUp->trigger();
   QCOMPARE(FilesBelow(FServer->Root()), untitled ? QStringList() : QStringList{"doc.html"});
   QVERIFY(FQuestions.Requests.isEmpty());
 }
@@ -497,7 +497,7 @@ void MainFtpTransferTest::quickUpload() {
   else
     QCOMPARE(FilesBelow(FServer->Root()), QStringList{uploaded});
   QCOMPARE(main.FFtpCurrentDir, shown);
-  QVERIFY(main.listViewExplorerFTP->isEnabled());
+  QVERIFY(main.Explorer().listViewExplorerFTP->isEnabled());
 }
 
 void MainFtpTransferTest::quickUploadWhileBusyDoesNothing() {

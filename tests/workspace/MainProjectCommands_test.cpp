@@ -313,15 +313,15 @@ void MainProjectCommandsTest::copyGivesTheReference() {
 void MainProjectCommandsTest::projectFolderItemsMoveTheExplorer() {
   TformMain main;
   LoadSite(main);
-  main.FActiveExplorerList = main.listViewExplorerLeft;
-  main.barExplorerLeftDrivesPathImages->trigger();
-  QCOMPARE(QDir::cleanPath(main.listViewExplorerLeft->Root()), Path(QStringLiteral("p/web/sub")));
-  main.barExplorerLeftDrivesPathFiles->trigger();
-  QCOMPARE(QDir::cleanPath(main.listViewExplorerLeft->Root()), Path(QStringLiteral("p/web")));
+  main.Explorer().FActiveExplorerList = main.Explorer().listViewExplorerLeft;
+  main.Explorer().barExplorerLeftDrivesPathImages->trigger();
+  QCOMPARE(QDir::cleanPath(main.Explorer().listViewExplorerLeft->Root()), Path(QStringLiteral("p/web/sub")));
+  main.Explorer().barExplorerLeftDrivesPathFiles->trigger();
+  QCOMPARE(QDir::cleanPath(main.Explorer().listViewExplorerLeft->Root()), Path(QStringLiteral("p/web")));
   // A folder that does not exist leaves the list where it is.
   ProjectInfo.CssDir = Path(QStringLiteral("p/gone/"));
-  main.barExplorerLeftDrivesPathCss->trigger();
-  QCOMPARE(QDir::cleanPath(main.listViewExplorerLeft->Root()), Path(QStringLiteral("p/web")));
+  main.Explorer().barExplorerLeftDrivesPathCss->trigger();
+  QCOMPARE(QDir::cleanPath(main.Explorer().listViewExplorerLeft->Root()), Path(QStringLiteral("p/web")));
 }
 
 QTEST_MAIN(MainProjectCommandsTest)

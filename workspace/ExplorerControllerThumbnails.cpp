@@ -1,5 +1,7 @@
 // The explorer's thumbnail view: which folder it shows, the build's progress, opening a picture, F5.
-#include "app/uMain.h"
+#include "workspace/ExplorerController.h"
+
+#include "services/FrameHost.h"
 #include "services/hvImageListView.h"
 #include "workspace/ShellCtrls.h"
 
@@ -11,7 +13,7 @@
 #include <QProgressBar>
 #include <QShortcut>
 
-void TformMain::ExplorerThumbnailsRefresh(const QString &folder) {
+void TExplorerController::ExplorerThumbnailsRefresh(const QString &folder) {
   // Events are processed during a build: a second build would clear the
   // items the first one is still adding to.
   if (FThumbnailsBusy)
@@ -30,27 +32,27 @@ void TformMain::ExplorerThumbnailsRefresh(const QString &folder) {
   FThumbnailsBusy = false;
 }
 
-void TformMain::ExplorerThumbnailsWorkBegin(int) {
+void TExplorerController::ExplorerThumbnailsWorkBegin(int) {
   barExplorerLeftBottomProgressbar->setMaximum(100);
   barExplorerLeftBottomProgressbar->setValue(0);
 }
 
-void TformMain::ExplorerThumbnailsWork(int percent, bool &goOn) {
+void TExplorerController::ExplorerThumbnailsWork(int percent, bool &goOn) {
   barExplorerLeftBottomProgressbar->setValue(percent);
   QCoreApplication::processEvents();
   // Another view chosen meanwhile stops the build after this file.
   goOn = !listViewExplorerThumbnails->isHidden();
 }
 
-void TformMain::ExplorerThumbnailsWorkEnd() { barExplorerLeftBottomProgressbar->setValue(100); }
+void TExplorerController::ExplorerThumbnailsWorkEnd() { barExplorerLeftBottomProgressbar->setValue(100); }
 
-void TformMain::DoThumbnailsOpen() {
+void TExplorerController::DoThumbnailsOpen() {
   const QString fileName = listViewExplorerThumbnails->GetSelectedFileName();
   if (!fileName.isEmpty())
-    CreateMDIChild(fileName);
+    FFrame.OpenFile(fileName);
 }
 
-void TformMain::ConnectThumbnails() {
+void TExplorerController::ConnectThumbnails() {
   ThvImageListView *view = listViewExplorerThumbnails;
   view->ImgTypes = hvItAll;
   view->OnWorkBegin = [this](QObject *, int filesCount) { ExplorerThumbnailsWorkBegin(filesCount); };

@@ -1,6 +1,7 @@
 // Printing the file list of the folder an explorer list shows.
-#include "app/uMain.h"
+#include "workspace/ExplorerController.h"
 
+#include "services/FrameHost.h"
 #include "workspace/ShellCtrls.h"
 
 namespace {
@@ -17,8 +18,8 @@ QStringList ExplorerFileListLines(const QString &heading, const TShellListView &
 
 }  // namespace
 
-void TformMain::ExplorerPrint(TShellListView *list) {
+void TExplorerController::ExplorerPrint(TShellListView *list) {
   const QStringList lines =
-      ExplorerFileListLines(GetString(QStringLiteral("PrintExplorer"), QStringLiteral("Dateiliste des Ordners")), *list);
-  PrintList(lines, lines.first());
+      ExplorerFileListLines(FFrame.GetString(QStringLiteral("PrintExplorer"), QStringLiteral("Dateiliste des Ordners")), *list);
+  FFrame.PrintFileList(lines, lines.first());
 }

@@ -1,6 +1,6 @@
-// The main window's local explorer panel: start-up settings, folder history, sorting, opening files.
-#include "app/uMain.h"
-#include "documents/uChildOpen.h"
+// The explorer panel's local lists: start-up settings, folder history, sorting, file operations, drags, opening files.
+#include "workspace/ExplorerController.h"
+
 #include "platform/ini/MemIniFile.h"
 #include "platform/shell/FileOperation.h"
 #include "platform/shell/FileProperties.h"
@@ -10,13 +10,17 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
-#include "workspace/uMainExplorerCopy.h"
+#include "services/FrameHost.h"
+#include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
+#include "workspace/ExplorerCopy.h"
 #include "workspace/uProjectInfo.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QUrl>
 #include <QComboBox>
@@ -69,7 +73,7 @@ void AddToFolderHistory(QComboBox *box, const QString &marker, const QString &fo
   }
   bool found = false;
   for (int i = 0; i <= markerIndex; ++i)
-    if (TformMain::SameFileName(box->itemText(i), folderName))
+    if (SameFileName(box->itemText(i), folderName))
       found = true;
   if (!found)
     box->insertItem(markerIndex, folderName);
@@ -89,7 +93,13 @@ int CompareExplorerItems(const TShellFolder &a, const TShellFolder &b, int colum
 
 }  // namespace
 
-void TformMain::LoadExplorerSettings() {
+TExplorerController::TExplorerController(TFrameHost &frame, QObject *parent) : QObject(parent), FFrame(frame) {
+  setObjectName(QStringLiteral("explorerController"));
+}
+
+TExplorerController::~TExplorerController() = default;
+
+void TExplorerController::LoadExplorerSettings() {
   const TMemIniFile &ini = *SettingsIni;
   FLeftSortColumn = ReadSettingInt(ini, kExplorer, QStringLiteral("LeftColumnToSort"));
   FLeftSortDescending = ReadSettingInt(ini, kExplorer, QStringLiteral("LeftSortDir"));
@@ -154,7 +164,7 @@ void TformMain::LoadExplorerSettings() {
   FActiveExplorerList = listViewExplorerLeft;
 }
 
-void TformMain::CollectSelectedShellFiles(TShellListView *shellList, QStringList &list) {
+void TExplorerController::CollectSelectedShellFiles(TShellListView *shellList, QStringList &list) {
   if (!shellList)
     return;
   for (int row : shellList->SelectedRows())
@@ -169,55 +179,55 @@ static QString ExplorerFolderOf(const TShellListView *list) {
   return folder && !folder->IsVirtual() ? folder->PathName() : QString();
 }
 
-void TformMain::listViewExplorerLeftChangeFolder(const QString &folderName) {
+void TExplorerController::listViewExplorerLeftChangeFolder(const QString &folderName) {
   AddToFolderHistory(barExplorerLeftDrivesComboBox, FFavoritesMarker, PathBoxText(folderName));
   FPathLeft = ExplorerFolderOf(listViewExplorerLeft);
 }
 
-void TformMain::listViewExplorerRightChangeFolder(const QString &folderName) {
+void TExplorerController::listViewExplorerRightChangeFolder(const QString &folderName) {
   AddToFolderHistory(barExplorerRightDrivesComboBox, FFavoritesMarker, PathBoxText(folderName));
   FPathRight = ExplorerFolderOf(listViewExplorerRight);
 }
 
-void TformMain::ExplorerOpenFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
+void TExplorerController::ExplorerOpenFile(const QString &fileName) { FFrame.OpenListedFile(fileName); }
 
-void TformMain::ExplorerListViewSort(TShellListView *sender) {
+void TExplorerController::ExplorerListViewSort(TShellListView *sender) {
   if (sender == listViewExplorerLeft)
     sender->SortItems([this](const TShellFolder &a, const TShellFolder &b) { return CompareExplorerLeftItems(a, b); });
   else if (sender == listViewExplorerRight)
     sender->SortItems([this](const TShellFolder &a, const TShellFolder &b) { return CompareExplorerRightItems(a, b); });
 }
 
-int TformMain::CompareExplorerLeftItems(const TShellFolder &a, const TShellFolder &b) const {
+int TExplorerController::CompareExplorerLeftItems(const TShellFolder &a, const TShellFolder &b) const {
   return CompareExplorerItems(a, b, FLeftSortColumn, FLeftSortDescending);
 }
 
-int TformMain::CompareExplorerRightItems(const TShellFolder &a, const TShellFolder &b) const {
+int TExplorerController::CompareExplorerRightItems(const TShellFolder &a, const TShellFolder &b) const {
   return CompareExplorerItems(a, b, FRightSortColumn, FRightSortDescending);
 }
 
-void TformMain::listViewExplorerLeftColumnClick(int column) {
+void TExplorerController::listViewExplorerLeftColumnClick(int column) {
   FLeftSortColumn = column;
   FLeftSortDescending = !FLeftSortDescending;
   ExplorerListViewSort(listViewExplorerLeft);
 }
 
-void TformMain::listViewExplorerRightColumnClick(int column) {
+void TExplorerController::listViewExplorerRightColumnClick(int column) {
   FRightSortColumn = column;
   FRightSortDescending = !FRightSortDescending;
   ExplorerListViewSort(listViewExplorerRight);
 }
 
-void TformMain::ExplorerUp() { listViewExplorerLeft->GoUp(); }
+void TExplorerController::ExplorerUp() { listViewExplorerLeft->GoUp(); }
 
-void TformMain::ExplorerEnter(TShellListView *list) {
-  if (FShowCount > 0)
+void TExplorerController::ExplorerEnter(TShellListView *list) {
+  if (FFrame.FirstShowDone())
     FActiveExplorerList = list;
 }
 
-void TformMain::ExplorerPathInput(TShellListView *list, const QString &text) {
+void TExplorerController::ExplorerPathInput(TShellListView *list, const QString &text) {
   if (text == FFavoritesMarker) {
-    DoOpenOptionsFavorites();
+    FFrame.OpenFavoritesOptions();
     return;
   }
   const QString folder = StoredFolder(text);
@@ -227,7 +237,7 @@ void TformMain::ExplorerPathInput(TShellListView *list, const QString &text) {
   }
 }
 
-void TformMain::ConnectExplorerCommands() {
+void TExplorerController::ConnectExplorerCommands() {
   for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight}) {
     list->OnKeyDown = [this, list](QKeyEvent *event) { return ExplorerKeyDown(list, event); };
     list->OnRenameItem = [this, list](int row, QString &newName) { ExplorerEdited(list, row, newName); };
@@ -274,7 +284,7 @@ void TformMain::ConnectExplorerCommands() {
   onPopupList(popupExplorerProperties, [this](TShellListView *list) {
     const TShellFolder *item = list->SelectedFolder() ? list->SelectedFolder() : list->RootFolder();
     if (item && !item->IsVirtual())
-      ShowFileProperties(this, item->PathName());
+      ShowFileProperties(FFrame.FrameWindow(), item->PathName());
   });
   onPopupList(popupExplorerRename, [](TShellListView *list) {
     if (list->SelectedIndex() >= 0)
@@ -302,7 +312,7 @@ void TformMain::ConnectExplorerCommands() {
   ConnectExplorerPanel();
 }
 
-QStringList TformMain::ExplorerFavoriteFolders() const {
+QStringList TExplorerController::ExplorerFavoriteFolders() const {
   QStringList folders;
   const int marker = barExplorerLeftDrivesComboBox->findText(FFavoritesMarker, Qt::MatchExactly);
   if (marker >= 0)
@@ -311,7 +321,7 @@ QStringList TformMain::ExplorerFavoriteFolders() const {
   return folders;
 }
 
-QStringList TformMain::FileDialogFolders(bool withWorkingFolder) const {
+QStringList TExplorerController::FileDialogFolders(bool withWorkingFolder) const {
   QStringList folders = ExplorerFavoriteFolders();
   if (!ProjectInfo.Open)
     return folders;
@@ -324,7 +334,7 @@ QStringList TformMain::FileDialogFolders(bool withWorkingFolder) const {
   return folders;
 }
 
-QString TformMain::ExplorerDraggedFileName(QObject *source) {
+QString TExplorerController::ExplorerDraggedFileName(QObject *source) {
   if (source == listViewExplorerLeft || source == listViewExplorerRight) {
     QStringList names;
     CollectSelectedShellFiles(static_cast<TShellListView *>(source), names);
@@ -337,28 +347,26 @@ QString TformMain::ExplorerDraggedFileName(QObject *source) {
     const int row = listViewExplorerOpenedFiles->indexOfTopLevelItem(listViewExplorerOpenedFiles->currentItem());
     return row >= 0 && row < OpenedFileList.size() ? OpenedFileList.at(row) : QString();
   }
-  if (source == treeViewProject)
-    return SelectedProjectFile();
   return QString();
 }
 
-bool TformMain::RunFileOperation(TFileOperation &operation) {
-  operation.Owner = this;
+bool TExplorerController::RunFileOperation(TFileOperation &operation) {
+  operation.Owner = FFrame.FrameWindow();
   TFileOperationTexts &texts = operation.Texts;
-  texts.Caption = GetString(QStringLiteral("FileOperationCaption"), texts.Caption);
-  texts.ConfirmDelete = GetString(QStringLiteral("FileOperationConfirmDelete"), texts.ConfirmDelete);
-  texts.Replace = GetString(QStringLiteral("FileOperationReplace"), texts.Replace);
-  texts.Failed = GetString(QStringLiteral("FileOperationFailed"), texts.Failed);
-  texts.NameExists = GetString(QStringLiteral("FileOperationNameExists"), texts.NameExists);
-  texts.InvalidName = GetString(QStringLiteral("FileOperationInvalidName"), texts.InvalidName);
-  texts.IntoItself = GetString(QStringLiteral("FileOperationIntoItself"), texts.IntoItself);
-  texts.SameFile = GetString(QStringLiteral("FileOperationSameFile"), texts.SameFile);
-  texts.NotFound = GetString(QStringLiteral("FileOperationNotFound"), texts.NotFound);
-  texts.NotToTrash = GetString(QStringLiteral("FileOperationNotToTrash"), texts.NotToTrash);
+  texts.Caption = FFrame.GetString(QStringLiteral("FileOperationCaption"), texts.Caption);
+  texts.ConfirmDelete = FFrame.GetString(QStringLiteral("FileOperationConfirmDelete"), texts.ConfirmDelete);
+  texts.Replace = FFrame.GetString(QStringLiteral("FileOperationReplace"), texts.Replace);
+  texts.Failed = FFrame.GetString(QStringLiteral("FileOperationFailed"), texts.Failed);
+  texts.NameExists = FFrame.GetString(QStringLiteral("FileOperationNameExists"), texts.NameExists);
+  texts.InvalidName = FFrame.GetString(QStringLiteral("FileOperationInvalidName"), texts.InvalidName);
+  texts.IntoItself = FFrame.GetString(QStringLiteral("FileOperationIntoItself"), texts.IntoItself);
+  texts.SameFile = FFrame.GetString(QStringLiteral("FileOperationSameFile"), texts.SameFile);
+  texts.NotFound = FFrame.GetString(QStringLiteral("FileOperationNotFound"), texts.NotFound);
+  texts.NotToTrash = FFrame.GetString(QStringLiteral("FileOperationNotToTrash"), texts.NotToTrash);
   return operation.Execute();
 }
 
-bool TformMain::ExplorerKeyDown(TShellListView *list, QKeyEvent *event) {
+bool TExplorerController::ExplorerKeyDown(TShellListView *list, QKeyEvent *event) {
   if (list->IsEditingCaption())
     return false;
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -395,7 +403,7 @@ bool TformMain::ExplorerKeyDown(TShellListView *list, QKeyEvent *event) {
   return false;
 }
 
-void TformMain::ExplorerDelete(TShellListView *list) {
+void TExplorerController::ExplorerDelete(TShellListView *list) {
   TFileOperation operation;
   operation.Operation = TFileOperationKind::Delete;
   CollectSelectedShellFiles(list, operation.Sources);
@@ -404,22 +412,22 @@ void TformMain::ExplorerDelete(TShellListView *list) {
   RunFileOperation(operation);
 }
 
-void TformMain::ExplorerNewFolder(TShellListView *list) {
+void TExplorerController::ExplorerNewFolder(TShellListView *list) {
   const TShellFolder *folder = list->RootFolder();
   if (!folder || folder->IsVirtual())
     return;
-  QString name = GetString(QStringLiteral("FolderName"), QStringLiteral("Neuer Ordner"));
-  if (!AskInput(this, GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
-                GetString(QStringLiteral("FolderTitle"), QStringLiteral("Ordnername:")), name))
+  QString name = FFrame.GetString(QStringLiteral("FolderName"), QStringLiteral("Neuer Ordner"));
+  if (!AskInput(FFrame.FrameWindow(), FFrame.GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
+                FFrame.GetString(QStringLiteral("FolderTitle"), QStringLiteral("Ordnername:")), name))
     return;
   QString error;
   if (!MakeFolderIn(folder->PathName(), name, &error))
-    ShowMessageBox(this, error,
-                   GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+    ShowMessageBox(FFrame.FrameWindow(), error,
+                   FFrame.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                    MB_OK | MB_ICONINFORMATION);
 }
 
-void TformMain::ExplorerEdited(TShellListView *list, int row, QString &newName) {
+void TExplorerController::ExplorerEdited(TShellListView *list, int row, QString &newName) {
   const TShellFolder *item = list->GetFolder(row);
   if (!item || newName.trimmed().isEmpty()) {
     newName = item ? item->ItemCaption() : QString();
@@ -433,7 +441,7 @@ void TformMain::ExplorerEdited(TShellListView *list, int row, QString &newName) 
     newName = item->ItemCaption();
 }
 
-void TformMain::ShellCopySelection(TShellListView *list, bool cut) {
+void TExplorerController::ShellCopySelection(TShellListView *list, bool cut) {
   QStringList files;
   CollectSelectedShellFiles(list, files);
   if (files.isEmpty())
@@ -451,7 +459,7 @@ void TformMain::ShellCopySelection(TShellListView *list, bool cut) {
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void TformMain::ShellPaste(TShellListView *list) {
+void TExplorerController::ShellPaste(TShellListView *list) {
   const TShellFolder *folder = list->RootFolder();
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
   if (!folder || folder->IsVirtual() || !data)
@@ -472,14 +480,14 @@ void TformMain::ShellPaste(TShellListView *list) {
   list->ReloadFolder();
 }
 
-void TformMain::popupExplorerPopup(TShellListView *list) {
+void TExplorerController::popupExplorerPopup(TShellListView *list) {
   FPopupExplorerList = list;
   const TShellFolder *selected = list->SelectedFolder();
   const bool file = selected && !selected->IsFolderEntry();
   popupExplorerOpen->setVisible(file);
   ExplorerCopyMenu(*this)->menuAction()->setVisible(file);
   popupExplorerAddFavorite->setVisible(selected && selected->IsFolderEntry());
-  popupExplorerUpload->setVisible(selected && IsFtpConnected());
+  popupExplorerUpload->setVisible(selected && FFrame.FtpConnected());
   // On the right list a selection leaves "Aktualisieren" as it was.
   if (list != listViewExplorerRight || !selected)
     popupExplorerRefresh->setVisible(!selected);
@@ -490,17 +498,17 @@ void TformMain::popupExplorerPopup(TShellListView *list) {
   popupExplorerProperties->setVisible(true);
 }
 
-void TformMain::ExplorerOpen(TShellListView *list) {
+void TExplorerController::ExplorerOpen(TShellListView *list) {
   const TShellFolder *selected = list->SelectedFolder();
   if (!selected || selected->IsFolderEntry())
     return;
   QStringList files;
   CollectSelectedShellFiles(list, files);
-  SetPanelUpdateLock(true);
+  FFrame.SetPanelUpdateLock(true);
   for (const QString &file : files)
-    if (!QFileInfo(file).isDir() && !OpenOrAskAlreadyOpen(*this, file, true))
+    if (!QFileInfo(file).isDir() && !FFrame.OpenListedFile(file))
       break;
-  SetPanelUpdateLock(false);
+  FFrame.SetPanelUpdateLock(false);
 }
 
 static const TShellFolder *FolderRowAt(const TShellListView *list, const QPoint &point) {
@@ -509,17 +517,17 @@ static const TShellFolder *FolderRowAt(const TShellListView *list, const QPoint 
   return item && item->IsFolderEntry() ? item : nullptr;
 }
 
-bool TformMain::ExplorerDragOver(TShellListView *target, TShellListView *source, const QPoint &point) const {
+bool TExplorerController::ExplorerDragOver(TShellListView *target, TShellListView *source, const QPoint &point) const {
   if (!source || source->SelectedIndex() < 0)
     return false;
   if (source == target)
     return FolderRowAt(target, point) != nullptr;
   if (source == listViewExplorerLeft && target == listViewExplorerRight)
-    return !FFtpTransferBusy && !FFtpListBusy;
+    return !FFrame.FtpTransferBusy() && !FFrame.FtpListBusy();
   return source == listViewExplorerRight && target == listViewExplorerLeft;
 }
 
-void TformMain::ExplorerDragDrop(TShellListView *target, TShellListView *source, const QPoint &point,
+void TExplorerController::ExplorerDragDrop(TShellListView *target, TShellListView *source, const QPoint &point,
                                  Qt::KeyboardModifiers modifiers) {
   if (!ExplorerDragOver(target, source, point))
     return;

@@ -1,5 +1,7 @@
 // The explorer's copies and moves between its two local lists (the FTP list's transfers branch off), moving into a chosen folder, starting files, and the right list's own commands.
-#include "app/uMain.h"
+#include "workspace/ExplorerController.h"
+
+#include "services/FrameHost.h"
 #include "platform/shell/FileOperation.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
@@ -9,6 +11,7 @@
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QGuiApplication>
 #include <QTreeWidget>
 #include <QUrl>
@@ -30,68 +33,68 @@ QString TargetFolder(const TShellListView *target, bool dropped, const QPoint &d
 }  // namespace
 
 // The local branch of the transfer commands; the FTP branch belongs to the transfers.
-static bool CopyBetweenLists(TformMain &main, TShellListView *source, TShellListView *target, bool dropped,
+static bool CopyBetweenLists(TExplorerController &explorer, TShellListView *source, TShellListView *target, bool dropped,
                              const QPoint &dropPoint, Qt::KeyboardModifiers modifiers) {
   TFileOperation operation;
   operation.Operation = modifiers & Qt::ControlModifier ? TFileOperationKind::Copy : TFileOperationKind::Move;
   operation.Destination = TargetFolder(target, dropped, dropPoint);
-  main.CollectSelectedShellFiles(source, operation.Sources);
+  explorer.CollectSelectedShellFiles(source, operation.Sources);
   if (operation.Destination.isEmpty() || operation.Sources.isEmpty())
     return false;
-  main.RunFileOperation(operation);
-  main.listViewExplorerLeft->ReloadFolder();
+  explorer.RunFileOperation(operation);
+  explorer.listViewExplorerLeft->ReloadFolder();
   // The right list follows through its watcher, which runs once the window was shown.
-  if (!main.listViewExplorerRight->AutoRefresh())
-    main.listViewExplorerRight->ReloadFolder();
+  if (!explorer.listViewExplorerRight->AutoRefresh())
+    explorer.listViewExplorerRight->ReloadFolder();
   return true;
 }
 
-void TformMain::ExplorerUpload() {
-  if (!listViewExplorerFTP->isHidden() && listViewExplorerThumbnails->isHidden() && !FFtpTransferBusy) {
-    ExplorerFTPUpload();
+void TExplorerController::ExplorerUpload() {
+  if (!listViewExplorerFTP->isHidden() && listViewExplorerThumbnails->isHidden() && !FFrame.FtpTransferBusy()) {
+    FFrame.FtpUpload();
     return;
   }
   const bool dropped = FDropPending;
   FDropPending = false;
   const Qt::KeyboardModifiers modifiers = dropped ? FDropModifiers : QGuiApplication::queryKeyboardModifiers();
-  if (FFtpListBusy || listViewExplorerRight->isHidden() || !listViewExplorerOpenedFiles->isHidden() ||
+  if (FFrame.FtpListBusy() || listViewExplorerRight->isHidden() || !listViewExplorerOpenedFiles->isHidden() ||
       !listViewExplorerThumbnails->isHidden() || listViewExplorerLeft->SelectedIndex() < 0)
     return;
   CopyBetweenLists(*this, listViewExplorerLeft, listViewExplorerRight, dropped, FDropPoint, modifiers);
 }
 
-void TformMain::ExplorerDownload(QObject *sender) {
+void TExplorerController::ExplorerDownload(QObject *sender) {
   if (!listViewExplorerFTP->isHidden()) {
-    ExplorerFTPDownload(sender);
+    FFrame.FtpDownload(sender);
     return;
   }
   const bool dropped = FDropPending;
   FDropPending = false;
   const Qt::KeyboardModifiers modifiers = dropped ? FDropModifiers : QGuiApplication::queryKeyboardModifiers();
-  if (FFtpListBusy || !listViewExplorerFTP->isHidden() || listViewExplorerLeft->isHidden() ||
+  if (FFrame.FtpListBusy() || !listViewExplorerFTP->isHidden() || listViewExplorerLeft->isHidden() ||
       listViewExplorerRight->isHidden() || listViewExplorerRight->SelectedIndex() < 0)
     return;
   CopyBetweenLists(*this, listViewExplorerRight, listViewExplorerLeft, dropped, FDropPoint, modifiers);
 }
 
-void TformMain::ExplorerMove(TShellListView *list) {
+void TExplorerController::ExplorerMove(TShellListView *list) {
   if (list->SelectedIndex() < 0 || !list->RootFolder())
     return;
   const TShellFolder *folder = list->RootFolder();
-  TFolderBrowser browser(this,
-                         GetString(QStringLiteral("MoveFilesCaption"),
+  TFolderBrowser browser(FFrame.FrameWindow(),
+                         FFrame.GetString(QStringLiteral("MoveFilesCaption"),
                                    QStringLiteral("Verzeichnis auswählen, in das die ausgewählten Dateien "
                                                   "verschoben werden sollen:")),
                          folder->IsVirtual() ? QString() : folder->PathName() + QLatin1Char('/'), false,
                          !IsVirtualMachineKind5());
-  browser.OwnerRect = geometry();
+  browser.OwnerRect = FFrame.FrameWindow()->geometry();
   browser.SetCentered(true);
   if (!browser.Execute())
     return;
-  if (ShowMessageBox(this,
-                     GetString(QStringLiteral("MoveFiles"),
+  if (ShowMessageBox(FFrame.FrameWindow(),
+                     FFrame.GetString(QStringLiteral("MoveFiles"),
                                QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich verschieben?")),
-                     GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                     FFrame.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
                      MB_OKCANCEL | MB_ICONQUESTION) != mrOk)
     return;
   TFileOperation operation;
@@ -104,7 +107,7 @@ void TformMain::ExplorerMove(TShellListView *list) {
   list->ReloadFolder();
 }
 
-void TformMain::ExplorerExecute(TShellListView *list) {
+void TExplorerController::ExplorerExecute(TShellListView *list) {
   const TShellFolder *item = list->SelectedFolder() ? list->SelectedFolder() : list->RootFolder();
   if (item && !item->IsVirtual())
     ShellOpen(QUrl::fromLocalFile(item->PathName()));
@@ -112,25 +115,25 @@ void TformMain::ExplorerExecute(TShellListView *list) {
 
 // The right pane's delete, new-folder and up commands act on its local list
 // while that shows, else on the FTP list.
-void TformMain::ExplorerRightDelete() {
-  if (FFtpListBusy)
+void TExplorerController::ExplorerRightDelete() {
+  if (FFrame.FtpListBusy())
     return;
   if (!listViewExplorerRight->isHidden())
     ExplorerDelete(listViewExplorerRight);
   else if (!listViewExplorerFTP->isHidden())
-    ExplorerFTPDelete();
+    FFrame.FtpDeleteSelection();
 }
 
-void TformMain::ExplorerRightNewFolder() {
+void TExplorerController::ExplorerRightNewFolder() {
   if (!listViewExplorerRight->isHidden())
     ExplorerNewFolder(listViewExplorerRight);
   else
-    ExplorerFTPNewFolder();
+    FFrame.FtpNewFolder();
 }
 
-void TformMain::ExplorerRightUp() {
+void TExplorerController::ExplorerRightUp() {
   if (!listViewExplorerRight->isHidden())
     listViewExplorerRight->GoUp();
   else
-    ExplorerFTPUp();
+    FFrame.FtpUp();
 }

@@ -2,21 +2,17 @@
 #pragma once
 
 class QMenu;
-class QString;
-class TformMain;
+class TExplorerController;
 class TShellListView;
 
-// `filePath` as the active document refers to it, by `kind` 0 to 6 (path,
-// contents, link, img tag, stylesheet link, script tag, include call), onto the clipboard.
-void CopyFileReference(TformMain &main, const QString &filePath, int kind);
 // The selected file of a shell list; nothing for a folder or without a selection.
-void ExplorerCopy(TformMain &main, TShellListView *list, int tag);
+void ExplorerCopy(TExplorerController &explorer, TShellListView *list, int tag);
 // The selected picture of the thumbnail view as path (0), link (2) or img tag (3).
-void ExplorerThumbnailCopy(TformMain &main, int tag);
+void ExplorerThumbnailCopy(TExplorerController &explorer, int tag);
 // The five copy commands act on the focused list: a shell list, the thumbnails or the FTP list.
-void actionExplorerCopyExecute(TformMain &main, int kind);
+void actionExplorerCopyExecute(TExplorerController &explorer, int kind);
 // The submenus "In Zwischenablage kopieren" of the shell lists' popup and of the thumbnails' popup.
-QMenu *ExplorerCopyMenu(const TformMain &main);
-QMenu *ThumbnailsCopyMenu(const TformMain &main);
+QMenu *ExplorerCopyMenu(const TExplorerController &explorer);
+QMenu *ThumbnailsCopyMenu(const TExplorerController &explorer);
 // Their items' tags are the kinds; made with the panel's other popup items.
-void ConnectExplorerCopy(TformMain &main);
+void ConnectExplorerCopy(TExplorerController &explorer);

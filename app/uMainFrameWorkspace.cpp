@@ -1,0 +1,62 @@
+// The frame's side of the workspace features: what the explorer panel asks of the main window.
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "services/uMainLists.h"
+#include "webtools/uFileReference.h"
+#include "workspace/uProjectInfo.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTreeWidget>
+
+bool TformMain::FirstShowDone() const { return FShowCount > 0; }
+
+bool TformMain::OpenListedFile(const QString &fileName) { return OpenOrAskAlreadyOpen(*this, fileName, true); }
+
+QString TformMain::ActiveDocumentFile() const {
+  const TformChild *child = ActiveChild(*this);
+  return child && !child->Untitled() ? child->FileName() : QString();
+}
+
+void TformMain::ChooseOpenedFile() {
+  QTreeWidget *list = Explorer().listViewExplorerOpenedFiles;
+  const int row = list->indexOfTopLevelItem(list->currentItem());
+  if (!ActiveChild(*this) || row < 0 || row >= OpenedFileList.size())
+    return;
+  HandleAlreadyOpenAnswer(*this, OpenedFileList.at(row), 1);
+}
+
+void TformMain::OpenFavoritesOptions() { DoOpenOptionsFavorites(); }
+
+void TformMain::CopyFileReference(const QString &filePath, int kind) {
+  const TformChild *child = ActiveChild(*this);
+  TFileReferenceContext context;
+  context.ProjectOpen = ProjectInfo.Open;
+  context.ProjectFiles = ProjectInfo.Files;
+  context.ProjectFilesDir = ProjectInfo.FilesDir;
+  context.IncludeKeyword = FIncludeKeyword;
+  // An untitled document lies in no folder: its reference is made as without a document.
+  const QString document = child && !child->Untitled() ? child->FileName() : QString();
+  QGuiApplication::clipboard()->setText(BuildFileReference(document, filePath, kind, context));
+}
+
+bool TformMain::PrintFileList(const QStringList &lines, const QString &title) { return PrintList(lines, title); }
+
+bool TformMain::FtpConnected() const { return IsFtpConnected(); }
+
+bool TformMain::FtpListBusy() const { return FFtpListBusy; }
+
+bool TformMain::FtpTransferBusy() const { return FFtpTransferBusy; }
+
+void TformMain::FtpUpload() { ExplorerFTPUpload(); }
+
+void TformMain::FtpDownload(QObject *sender) { ExplorerFTPDownload(sender); }
+
+void TformMain::FtpDeleteSelection() { ExplorerFTPDelete(); }
+
+void TformMain::FtpNewFolder() { ExplorerFTPNewFolder(); }
+
+void TformMain::FtpUp() { ExplorerFTPUp(); }
+
+void TformMain::FtpCopyReference(int kind) { ExplorerFTPCopy(kind); }
