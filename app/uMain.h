@@ -34,7 +34,7 @@ class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 struct TPreviewProject;
-struct TIncludeCandidate;
+class TWebInsertController;
 class ThvInspectorBar;
 class QAction;
 class QCheckBox;
@@ -927,11 +927,9 @@ public:
   void ConnectInsertCommands();
   void InsertFile();
   void InsertHtml();
-  // The insert-image dialog; on OK its img tag goes in through InsertText (webtools/uMainWebInsert.cpp).
-  void InsertImage();
-  // The link dialog for the active document: the link text, "$cancel$" when
-  // cancelled, empty without an active document.
-  QString ShowInsertLinkDialog(const QString &startText);
+  // The web insertion dialogs and the include markers (webtools/WebInsertController.h).
+  TWebInsertController &WebInsert() { return *FWebInsert; }
+  std::unique_ptr<TWebInsertController> FWebInsert;
   // The colour chooser and the colour tools (webtools/uMainColor*.cpp).
   void ConnectColorTools();
   TColorChooserHost ColorChooserHost();
@@ -964,22 +962,19 @@ public:
   void InsertFromColorListIntoClipboard();
   int FPageColor = 0;  // TColor
   bool FColorUpdating = false, FHexTyped = false;
-  // The table dialog's HTML indented by a tab or `indentWidth` blanks; empty when cancelled.
-  QString ShowTableDialog(bool useTab, int indentWidth);
-  void InsertTable();
-  // The frameset wizard for the active document.
-  void InsertFrame();
-  // The image-map editor for the active document (webtools/uMainImageMap.cpp).
-  void InsertImageMap();
-  void ConnectWebInsertCommands();
-  // Include markers (webtools/uMainIncludes.cpp): the two insert commands, the
-  // project's and an explorer folder's update.
-  void DoIncludesDate();
-  void DoIncludesFile();
-  void DoProjectIncludes();
-  void ExplorerIncludes(TShellListView *list);
-  void UpdateIncludeFiles(const std::vector<TIncludeCandidate> &candidates);
-  void ConnectIncludeCommands();
+  // What the web tools ask of the frame (uMainFrameWebTools.cpp).
+  TMainDocument *CommandDocument() override;
+  void InsertIntoDocument(const QString &text, int cursorPos, bool wrap) override;
+  bool DocumentOpen(const QString &fileName) const override;
+  void ReloadOpenDocument(const QString &fileName) override;
+  void InformAboutFile(const QString &key, const QString &defaultText, const QString &fileName) override;
+  bool AskUnknownFileType(const QString &fileName) override;
+  bool AlertUnknownType() const override;
+  QString ExplorerFolder() const override;
+  QString ImageDialogFilter() const override;
+  QString OpenDialogFilter() const override;
+  int FileFilterIndex() const override;
+  void SetFileFilterIndex(int index) override;
   // The tag inspector (webtools/uMainInspector.cpp): the rows of the tag at the
   // caret, and writing a row's value back into the tag.
   bool InspectorShown() const override;

@@ -20,6 +20,7 @@
 #include "webtools/hvColorPickers.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uSearchResult.h"
+#include "webtools/WebInsertController.h"
 #include "workspace/uMainProject.h"
 
 #include <QAction>
@@ -133,8 +134,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCodeSnippets();
   ConnectOptionsCode();
   ConnectCodeLib();
-  ConnectWebInsertCommands();
-  ConnectIncludeCommands();
+  FWebInsert = std::make_unique<TWebInsertController>(*this);
   ConnectInspector();
   ConnectColorTools();
   ConnectTextCommands();

@@ -55,6 +55,30 @@ public:
   //
   // Web tools: search, checks, insertion, colours and the preview.
   //
+  // The active document, which becomes the current one of the command that
+  // asks; none without one.
+  virtual TMainDocument *CommandDocument() = 0;
+  // Text into the command's document at its caret or over its selection
+  // (`cursorPos` 0 or the caret's 1-based place in the text; `wrap` keeps
+  // the selection there); nothing while the notes sheet shows.
+  virtual void InsertIntoDocument(const QString &text, int cursorPos, bool wrap) = 0;
+  // Whether a document window shows the file, and that window brought to the
+  // front with the file read again.
+  virtual bool DocumentOpen(const QString &fileName) const = 0;
+  virtual void ReloadOpenDocument(const QString &fileName) = 0;
+  // An information box with the text of `key` (its "%s" the file name).
+  virtual void InformAboutFile(const QString &key, const QString &defaultText, const QString &fileName) = 0;
+  // The unknown-type question before a file opens, and whether it is still asked.
+  virtual bool AskUnknownFileType(const QString &fileName) = 0;
+  virtual bool AlertUnknownType() const = 0;
+  // The folder of the local explorer list used last.
+  virtual QString ExplorerFolder() const = 0;
+  // The filters of the image and of the open dialogs, and the filter the
+  // open dialogs chose last.
+  virtual QString ImageDialogFilter() const = 0;
+  virtual QString OpenDialogFilter() const = 0;
+  virtual int FileFilterIndex() const = 0;
+  virtual void SetFileFilterIndex(int index) = 0;
 };
 
 // The registered frame, none while there is no main window.

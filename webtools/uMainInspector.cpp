@@ -6,6 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
+#include "webtools/WebInsertController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uInsertLink.h"
 #include "webtools/uTagInspector.h"
@@ -128,7 +129,7 @@ void TformMain::inspectorBarButtonClick(int row) {
   if (colours.contains(caption)) {
     chosen = AskColorDialog(inspectorBar->Text(row), result);
   } else if (links.contains(caption)) {
-    result = ShowInsertLinkDialog(inspectorBar->Text(row));
+    result = WebInsert().ShowInsertLinkDialog(inspectorBar->Text(row));
     chosen = result != QLatin1String(LinkCancelled) && TakeActiveChild(*this);
   }
   FInspectorDialogOpen = false;
