@@ -22,7 +22,7 @@
 #include <vector>
 
 struct TBufferCoord;
-struct TBrowserPreviewHost;
+class TBrowserPreviewController;
 struct TFtpOptions;
 struct TCodeTemplateHooks;
 struct TCodeLibHost;
@@ -33,7 +33,6 @@ class TFtpClient;
 class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
-struct TPreviewProject;
 class TWebInsertController;
 class ThvInspectorBar;
 class QAction;
@@ -471,9 +470,9 @@ public:
   std::unique_ptr<TTopStyleServer> FTopStyleServer;
   // The help sites window; a non-empty address is opened in it.
   void DoOpenHelps(const QString &address = QString());
-  // The browser preview (webtools/uMainBrowserPreview.cpp): the command (tag 0
-  // the built-in engine, 1 Gecko), its window's host, the temporary page.
-  void ConnectBrowserPreviewCommands();
+  // The browser preview (webtools/BrowserPreviewController.h).
+  TBrowserPreviewController &BrowserPreview() { return *FBrowserPreview; }
+  std::unique_ptr<TBrowserPreviewController> FBrowserPreview;
   // Makes the two error-report windows and takes the uncaught errors.
   void ConnectErrorReport();
   // Shows an uncaught error in the report windows; false when they cannot
@@ -493,20 +492,6 @@ public:
   // Whether the desktop offers a tray; a hidden window without an icon could not come back.
   std::function<bool()> FTrayAvailable;
   TformQuickMenu *formQuickMenu = nullptr;
-  void DoBrowserPreview(int tag);
-  void DoCloseBrowserPreview();
-  TBrowserPreviewHost BrowserPreviewHost();
-  // The project as the preview sees it; empty while no project is open.
-  TPreviewProject PreviewProject() const;
-  // The web address of the file in a mapped local folder; empty without a mapping.
-  QString PreviewAddress(const QString &folder, const QString &fileName) const;
-  // Writes the temporary page of a file without a web address (document's own
-  // text or its PHP output) and shows it; the page goes to UserDataDir when
-  // Folder takes none. `document` is null for the project's start file.
-  void PreviewDocumentText(const QString &FileName, const QString &Text, QString &Folder, TformChild *document);
-  void DeletePreviewTempFile();
-  // The temporary page of the last preview; empty when none.
-  QString FPreviewTempFile;
 
   // Side-page refreshes for a document (the active one when none is given);
   // each returns at once while FPanelUpdateLock is set.
@@ -975,6 +960,13 @@ public:
   QString OpenDialogFilter() const override;
   int FileFilterIndex() const override;
   void SetFileFilterIndex(int index) override;
+  bool PreviewMOZ() const override;
+  QString GeckoRuntimeFolder() const override;
+  void BrowserEngineFailed(int engine) override;
+  void SaveBeforePreview() override;
+  void OpenAddressAsNewDocument(const QString &defaultAddress) override;
+  void ShowSnapshot(const QImage &image) override;
+  TPHPSource *PhpSource() override;
   // The tag inspector (webtools/uMainInspector.cpp): the rows of the tag at the
   // caret, and writing a row's value back into the tag.
   bool InspectorShown() const override;

@@ -21,6 +21,7 @@
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uSearchResult.h"
 #include "webtools/WebInsertController.h"
+#include "webtools/BrowserPreviewController.h"
 #include "workspace/uMainProject.h"
 
 #include <QAction>
@@ -153,7 +154,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCodeBrowser();
   ConnectFunctionsPage();
   ConnectLookups();
-  ConnectBrowserPreviewCommands();
+  FBrowserPreview = std::make_unique<TBrowserPreviewController>(*this);
   ConnectErrorReport();
   ConnectQuickMenuAndTray();
   ConnectProjectCommands(*this);

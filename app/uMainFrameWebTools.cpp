@@ -3,6 +3,10 @@
 
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
+#include "services/uSettingsIni.h"
+#include "tools/uImageViewer.h"
+
+#include <QAction>
 
 TMainDocument *TformMain::CommandDocument() { return TakeActiveChild(*this); }
 
@@ -29,3 +33,38 @@ QString TformMain::OpenDialogFilter() const { return FOpenDialogFilter; }
 int TformMain::FileFilterIndex() const { return FFilterIndex; }
 
 void TformMain::SetFileFilterIndex(int index) { FFilterIndex = index; }
+
+bool TformMain::PreviewMOZ() const { return FPreviewMOZ; }
+
+QString TformMain::GeckoRuntimeFolder() const { return GeckoRuntimeDir; }
+
+void TformMain::BrowserEngineFailed(int engine) {
+  QAction *menuItem = engine == 0 ? menuFileBrowserPreviewIE : menuFileBrowserPreviewMOZ;
+  QAction *barItem = engine == 0 ? barOptionsBrowserPreviewIE : barOptionsBrowserPreviewMOZ;
+  (engine == 0 ? FPreviewIE : FPreviewMOZ) = false;
+  for (QAction *item : {menuItem, barItem}) {
+    item->setVisible(false);
+    item->setEnabled(false);
+  }
+  (engine == 0 ? actionBrowserPreviewIE : actionBrowserPreviewMOZ)->setEnabled(false);
+}
+
+void TformMain::SaveBeforePreview() {
+  if (FSavePreview == 1)
+    SaveCurrentDocument();
+  else if (FSavePreview == 2)
+    SaveAllFiles();
+}
+
+void TformMain::OpenAddressAsNewDocument(const QString &defaultAddress) { OpenAddressAsDocument(defaultAddress); }
+
+void TformMain::ShowSnapshot(const QImage &image) {
+  if (!SettingsIni)
+    return;
+  if (!formImageViewer)
+    new TformImageViewer(*SettingsIni, ImageViewerHost());
+  formImageViewer->ShowBitmap(image);
+  OpenImageViewer(*SettingsIni, ImageViewerHost());
+}
+
+TPHPSource *TformMain::PhpSource() { return FPhpSource.get(); }

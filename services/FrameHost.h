@@ -4,8 +4,10 @@
 #include <QString>
 
 class QAction;
+class QImage;
 class QMainWindow;
 class TMainDocument;
+class TPHPSource;
 
 // The main window is a frame: it keeps the menu bar, the toolbars, the tab set,
 // the dock layout and its features. Each feature (explorer, FTP, projects,
@@ -79,6 +81,21 @@ public:
   virtual QString OpenDialogFilter() const = 0;
   virtual int FileFilterIndex() const = 0;
   virtual void SetFileFilterIndex(int index) = 0;
+  // The preview's engines: Gecko switched on and its runtime folder; an engine
+  // (0 the built-in one, 1 Gecko) that could not start has its commands go off.
+  virtual bool PreviewMOZ() const = 0;
+  virtual QString GeckoRuntimeFolder() const = 0;
+  virtual void BrowserEngineFailed(int engine) = 0;
+  // Saves what the preview option asks for before a preview: nothing, the
+  // active document or every document.
+  virtual void SaveBeforePreview() = 0;
+  // Asks for an address (starting with `defaultAddress`) and opens its text
+  // as a new untitled document.
+  virtual void OpenAddressAsNewDocument(const QString &defaultAddress) = 0;
+  // A picture in the image viewer.
+  virtual void ShowSnapshot(const QImage &image) = 0;
+  // The program's PHP source model (interpreter and configuration from the settings).
+  virtual TPHPSource *PhpSource() = 0;
 };
 
 // The registered frame, none while there is no main window.
