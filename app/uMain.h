@@ -74,7 +74,7 @@ class TformQuickMenu;
 class TformReport;
 class TformReportReport;
 struct TCaughtError;
-struct TColorChooserHost;
+class TColorController;
 class ThvColorListBox;
 class ThvColorSlider;
 class ThvHSLRing;
@@ -915,22 +915,9 @@ public:
   // The web insertion dialogs and the include markers (webtools/WebInsertController.h).
   TWebInsertController &WebInsert() { return *FWebInsert; }
   std::unique_ptr<TWebInsertController> FWebInsert;
-  // The colour chooser and the colour tools (webtools/uMainColor*.cpp).
-  void ConnectColorTools();
-  TColorChooserHost ColorChooserHost();
-  // The colour at the caret (a colour code, with `replaceCode`) or the selection gets the hex text.
-  void InsertColorAtCaret(const QString &hex, bool replaceCode);
-  // The modeless chooser, set to `color` when it is a colour (-1: the one it has).
-  void OpenColorChooser(int color = -1);
-  // The colour code the active view's caret stands on ("#" counts as part of it), -1 for none.
-  int ColorAtCaret();
-  // The chooser preset to the colour code at the caret (Farbe einfügen, Ctrl+click on a code).
-  void InsertColor();
-  // The modal colour dialog, set to `start` unless empty; on OK `hex` is its hex text.
-  bool AskColorDialog(const QString &start, QString &hex);
-  QWidget *ColorTableWindow();
-  // The project's colour table window, only while a project is open.
-  void DoOpenColorTable();
+  // The colour chooser and the colour table (webtools/ColorController.h).
+  TColorController &Colors() { return *FColors; }
+  std::unique_ptr<TColorController> FColors;
   // The colour page (webtools/uMainColorPage.cpp).
   void ConnectColorPage();
   void ShowColorOnColorPage(int color);
@@ -967,6 +954,7 @@ public:
   void OpenAddressAsNewDocument(const QString &defaultAddress) override;
   void ShowSnapshot(const QImage &image) override;
   TPHPSource *PhpSource() override;
+  void SearchFor(const QString &text) override;
   // The tag inspector (webtools/uMainInspector.cpp): the rows of the tag at the
   // caret, and writing a row's value back into the tag.
   bool InspectorShown() const override;
@@ -1158,7 +1146,6 @@ public:
   QString FPopupFileName;
   bool FInfosWasVisible = false, FFeatureWasVisible = false, FExplorerWasVisible = false;
   bool FTopStyleAvailable = false;
-  int FLastChooserColor = 0;  // TColor, black at start
   TShellListView *FActiveExplorerList = nullptr;
   // File-dialog filters built at start-up.
   QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;

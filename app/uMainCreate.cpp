@@ -126,7 +126,6 @@ void TformMain::StepComponents() {
   FSearchScope = 1;
   FDestroyed = false;
   FLastActivatedFile.clear();
-  FLastChooserColor = 0;
   FActiveExplorerList = listViewExplorerLeft;
   FCloseNoToAll = FCloseYesToAll = FCloseStop = false;
   FCloseContinue = true;

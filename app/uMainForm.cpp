@@ -22,6 +22,7 @@
 #include "webtools/uSearchResult.h"
 #include "webtools/WebInsertController.h"
 #include "webtools/BrowserPreviewController.h"
+#include "webtools/ColorController.h"
 #include "workspace/uMainProject.h"
 
 #include <QAction>
@@ -137,7 +138,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCodeLib();
   FWebInsert = std::make_unique<TWebInsertController>(*this);
   ConnectInspector();
-  ConnectColorTools();
+  FColors = std::make_unique<TColorController>(*this);
+  ConnectColorPage();
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();

@@ -6,6 +6,8 @@
 #include "services/uSettingsIni.h"
 #include "tools/uImageViewer.h"
 
+#include <QComboBox>
+
 #include <QAction>
 
 TMainDocument *TformMain::CommandDocument() { return TakeActiveChild(*this); }
@@ -68,3 +70,10 @@ void TformMain::ShowSnapshot(const QImage &image) {
 }
 
 TPHPSource *TformMain::PhpSource() { return FPhpSource.get(); }
+
+void TformMain::SearchFor(const QString &text) {
+  ShowSearchPage();
+  comboBoxSearch->setCurrentText(text);
+  comboBoxReplace->setCurrentText(QString());
+  comboBoxSearch->setFocus();
+}

@@ -96,6 +96,8 @@ public:
   virtual void ShowSnapshot(const QImage &image) = 0;
   // The program's PHP source model (interpreter and configuration from the settings).
   virtual TPHPSource *PhpSource() = 0;
+  // The search page shown with `text` to find and nothing to replace, its box focused.
+  virtual void SearchFor(const QString &text) = 0;
 };
 
 // The registered frame, none while there is no main window.

@@ -7,6 +7,7 @@
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "webtools/WebInsertController.h"
+#include "webtools/ColorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uInsertLink.h"
 #include "webtools/uTagInspector.h"
@@ -127,7 +128,7 @@ void TformMain::inspectorBarButtonClick(int row) {
   FInspectorDialogOpen = true;
   bool chosen = false;
   if (colours.contains(caption)) {
-    chosen = AskColorDialog(inspectorBar->Text(row), result);
+    chosen = Colors().AskColorDialog(inspectorBar->Text(row), result);
   } else if (links.contains(caption)) {
     result = WebInsert().ShowInsertLinkDialog(inspectorBar->Text(row));
     chosen = result != QLatin1String(LinkCancelled) && TakeActiveChild(*this);
