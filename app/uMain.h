@@ -34,7 +34,7 @@ class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 class TWebInsertController;
-class ThvInspectorBar;
+class TTagInspectorController;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -955,21 +955,14 @@ public:
   void ShowSnapshot(const QImage &image) override;
   TPHPSource *PhpSource() override;
   void SearchFor(const QString &text) override;
-  // The tag inspector (webtools/uMainInspector.cpp): the rows of the tag at the
-  // caret, and writing a row's value back into the tag.
+  TMainDocument *ActiveDocumentWindow() const override;
+  bool SidePageShowing(QWidget *page) const override;
+  bool MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const override;
+  // The tag inspector (webtools/TagInspectorController.h), as the document windows reach it.
   bool InspectorShown() const override;
   void UpdateTagInspector(TformChild &child) override;
-  void ClearInspector(TformChild *child);
-  void FillInspectorItem(const QString &name, const QString &value);
-  void SetTagAttribute(const QString &name, const QString &value);
-  void inspectorBarEditUpdate(int row);
-  void inspectorBarEditComboChange(int row, const QString &value);
-  void inspectorBarEditSpinChange(int row, const QString &value);
-  void inspectorBarButtonClick(int row);
-  void InspectorPageControlChange(QTabWidget *control);
-  void ConnectInspector();
-  QString FInspectorTagName;
-  bool FInspectorFilling = false, FTagAttributeWriting = false, FInspectorDialogOpen = false;
+  TTagInspectorController &TagInspector() { return *FTagInspector; }
+  std::unique_ptr<TTagInspectorController> FTagInspector;
   void InsertCommentA();
   void InsertCommentB();
   void InsertCommentC();
@@ -1351,7 +1344,7 @@ public:
   QLineEdit *editR = nullptr, *editG = nullptr, *editB = nullptr, *editH = nullptr;
   QLineEdit *editS = nullptr, *editV = nullptr, *editHex = nullptr;
   QProgressBar *barExplorerLeftBottomProgressbar = nullptr, *barExplorerRightBottomProgressbar = nullptr;
-  QLabel *labelInspector = nullptr, *barExplorerRightBottomLabelStatus = nullptr, *barExplorerRightBottomLabelFile = nullptr, *barExplorerRightBottomLabelFileNumber = nullptr;
+  QLabel *barExplorerRightBottomLabelStatus = nullptr, *barExplorerRightBottomLabelFile = nullptr, *barExplorerRightBottomLabelFileNumber = nullptr;
   QLabel *barExplorerRightBottomLabelSpeed = nullptr, *barExplorerRightBottomLabelDuration = nullptr;
   // The three dockable panels and the frames inside them.
   QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
@@ -1374,7 +1367,6 @@ public:
   QTreeWidget *listViewExplorerFTP = nullptr, *listViewExplorerProtocol = nullptr, *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
-  ThvInspectorBar *inspectorBar = nullptr;
   QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr, *listBoxFunctions = nullptr;
   ThvColorListBox *listBoxColorList = nullptr;

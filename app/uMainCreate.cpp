@@ -22,6 +22,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uOptions.h"
+#include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uFileReference.h"
 #include "workspace/uMainProject.h"
@@ -119,7 +120,7 @@ void TformMain::FormCreate() {
 }
 
 void TformMain::StepComponents() {
-  inspectorBar->setEnabled(false);
+  TagInspector().inspectorBar->setEnabled(false);
   SetPanelUpdateLock(false);
   FUntitledCount = 0;
   FShowCount = 0;

@@ -23,6 +23,7 @@
 #include "webtools/WebInsertController.h"
 #include "webtools/BrowserPreviewController.h"
 #include "webtools/ColorController.h"
+#include "webtools/TagInspectorController.h"
 #include "workspace/uMainProject.h"
 
 #include <QAction>
@@ -137,9 +138,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectOptionsCode();
   ConnectCodeLib();
   FWebInsert = std::make_unique<TWebInsertController>(*this);
-  ConnectInspector();
   FColors = std::make_unique<TColorController>(*this);
   ConnectColorPage();
+  TagInspector().ConnectInspector(Colors(), WebInsert());
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();
@@ -429,11 +430,7 @@ void TformMain::CreatePageFunctions() {
 void TformMain::CreatePageInspector() {
   pageInspector = Page("pageInspector", 4);
   pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
-  inspectorBar = Named<ThvInspectorBar>(pageInspector, "inspectorBar");
-  Add(pageInspector, inspectorBar);
-  labelInspector = Named<QLabel>(pageInspector, "labelInspector");
-  labelInspector->setWordWrap(true);
-  Add(pageInspector, labelInspector);
+  FTagInspector = std::make_unique<TTagInspectorController>(*this, pageInspector);
   buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
   Add(pageInspector, buttonCheckTag);
 }

@@ -3,7 +3,9 @@
 
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/uSettingsIni.h"
+#include "webtools/TagInspectorController.h"
 #include "tools/uImageViewer.h"
 
 #include <QComboBox>
@@ -76,4 +78,19 @@ void TformMain::SearchFor(const QString &text) {
   comboBoxSearch->setCurrentText(text);
   comboBoxReplace->setCurrentText(QString());
   comboBoxSearch->setFocus();
+}
+
+TMainDocument *TformMain::ActiveDocumentWindow() const { return ActiveChild(*this); }
+
+bool TformMain::SidePageShowing(QWidget *page) const { return PageShowing(page); }
+
+bool TformMain::MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const {
+  return highlighter && (highlighter == srcHtml.get() || highlighter == srcHtmlExtra.get() || highlighter == srcSmarty.get());
+}
+
+bool TformMain::InspectorShown() const { return FTagInspector && FTagInspector->InspectorShown(); }
+
+void TformMain::UpdateTagInspector(TformChild &child) {
+  if (FTagInspector)
+    FTagInspector->UpdateTagInspector(child);
 }

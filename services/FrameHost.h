@@ -6,8 +6,10 @@
 class QAction;
 class QImage;
 class QMainWindow;
+class QWidget;
 class TMainDocument;
 class TPHPSource;
+class TSrcCustomHighlighter;
 
 // The main window is a frame: it keeps the menu bar, the toolbars, the tab set,
 // the dock layout and its features. Each feature (explorer, FTP, projects,
@@ -98,6 +100,12 @@ public:
   virtual TPHPSource *PhpSource() = 0;
   // The search page shown with `text` to find and nothing to replace, its box focused.
   virtual void SearchFor(const QString &text) = 0;
+  // The active document window (not made the current one); none when no window is active.
+  virtual TMainDocument *ActiveDocumentWindow() const = 0;
+  // The side page is the current one of a page control that shows.
+  virtual bool SidePageShowing(QWidget *page) const = 0;
+  // The highlighter is one of the markup ones the tag inspector reads (HTML, its second view's, Smarty).
+  virtual bool MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const = 0;
 };
 
 // The registered frame, none while there is no main window.
