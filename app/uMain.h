@@ -23,7 +23,7 @@
 #include <vector>
 
 struct TBufferCoord;
-struct TBrowserPreviewHost;
+class TBrowserPreviewController;
 struct TFtpOptions;
 struct TCodeTemplateHooks;
 struct TCodeLibHost;
@@ -34,9 +34,8 @@ class TFtpClient;
 class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
-struct TPreviewProject;
-struct TIncludeCandidate;
-class ThvInspectorBar;
+class TWebInsertController;
+class TTagInspectorController;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -76,7 +75,7 @@ class TformQuickMenu;
 class TformReport;
 class TformReportReport;
 struct TCaughtError;
-struct TColorChooserHost;
+class TColorController;
 class ThvColorListBox;
 class ThvColorSlider;
 class ThvHSLRing;
@@ -488,9 +487,9 @@ public:
   std::unique_ptr<TTopStyleServer> FTopStyleServer;
   // The help sites window; a non-empty address is opened in it.
   void DoOpenHelps(const QString &address = QString());
-  // The browser preview (webtools/uMainBrowserPreview.cpp): the command (tag 0
-  // the built-in engine, 1 Gecko), its window's host, the temporary page.
-  void ConnectBrowserPreviewCommands();
+  // The browser preview (webtools/BrowserPreviewController.h).
+  TBrowserPreviewController &BrowserPreview() { return *FBrowserPreview; }
+  std::unique_ptr<TBrowserPreviewController> FBrowserPreview;
   // Makes the two error-report windows and takes the uncaught errors.
   void ConnectErrorReport();
   // Shows an uncaught error in the report windows; false when they cannot
@@ -510,20 +509,6 @@ public:
   // Whether the desktop offers a tray; a hidden window without an icon could not come back.
   std::function<bool()> FTrayAvailable;
   TformQuickMenu *formQuickMenu = nullptr;
-  void DoBrowserPreview(int tag);
-  void DoCloseBrowserPreview();
-  TBrowserPreviewHost BrowserPreviewHost();
-  // The project as the preview sees it; empty while no project is open.
-  TPreviewProject PreviewProject() const;
-  // The web address of the file in a mapped local folder; empty without a mapping.
-  QString PreviewAddress(const QString &folder, const QString &fileName) const;
-  // Writes the temporary page of a file without a web address (document's own
-  // text or its PHP output) and shows it; the page goes to UserDataDir when
-  // Folder takes none. `document` is null for the project's start file.
-  void PreviewDocumentText(const QString &FileName, const QString &Text, QString &Folder, TformChild *document);
-  void DeletePreviewTempFile();
-  // The temporary page of the last preview; empty when none.
-  QString FPreviewTempFile;
 
   // Side-page refreshes for a document (the active one when none is given);
   // each returns at once while FPanelUpdateLock is set.
@@ -856,27 +841,12 @@ public:
   void ConnectInsertCommands();
   void InsertFile();
   void InsertHtml();
-  // The insert-image dialog; on OK its img tag goes in through InsertText (webtools/uMainWebInsert.cpp).
-  void InsertImage();
-  // The link dialog for the active document: the link text, "$cancel$" when
-  // cancelled, empty without an active document.
-  QString ShowInsertLinkDialog(const QString &startText);
-  // The colour chooser and the colour tools (webtools/uMainColor*.cpp).
-  void ConnectColorTools();
-  TColorChooserHost ColorChooserHost();
-  // The colour at the caret (a colour code, with `replaceCode`) or the selection gets the hex text.
-  void InsertColorAtCaret(const QString &hex, bool replaceCode);
-  // The modeless chooser, set to `color` when it is a colour (-1: the one it has).
-  void OpenColorChooser(int color = -1);
-  // The colour code the active view's caret stands on ("#" counts as part of it), -1 for none.
-  int ColorAtCaret();
-  // The chooser preset to the colour code at the caret (Farbe einfügen, Ctrl+click on a code).
-  void InsertColor();
-  // The modal colour dialog, set to `start` unless empty; on OK `hex` is its hex text.
-  bool AskColorDialog(const QString &start, QString &hex);
-  QWidget *ColorTableWindow();
-  // The project's colour table window, only while a project is open.
-  void DoOpenColorTable();
+  // The web insertion dialogs and the include markers (webtools/WebInsertController.h).
+  TWebInsertController &WebInsert() { return *FWebInsert; }
+  std::unique_ptr<TWebInsertController> FWebInsert;
+  // The colour chooser and the colour table (webtools/ColorController.h).
+  TColorController &Colors() { return *FColors; }
+  std::unique_ptr<TColorController> FColors;
   // The colour page (webtools/uMainColorPage.cpp).
   void ConnectColorPage();
   void ShowColorOnColorPage(int color);
@@ -893,37 +863,35 @@ public:
   void InsertFromColorListIntoClipboard();
   int FPageColor = 0;  // TColor
   bool FColorUpdating = false, FHexTyped = false;
-  // The table dialog's HTML indented by a tab or `indentWidth` blanks; empty when cancelled.
-  QString ShowTableDialog(bool useTab, int indentWidth);
-  void InsertTable();
-  // The frameset wizard for the active document.
-  void InsertFrame();
-  // The image-map editor for the active document (webtools/uMainImageMap.cpp).
-  void InsertImageMap();
-  void ConnectWebInsertCommands();
-  // Include markers (webtools/uMainIncludes.cpp): the two insert commands, the
-  // project's and an explorer folder's update.
-  void DoIncludesDate();
-  void DoIncludesFile();
-  void DoProjectIncludes();
-  void ExplorerIncludes(TShellListView *list);
-  void UpdateIncludeFiles(const std::vector<TIncludeCandidate> &candidates);
-  void ConnectIncludeCommands();
-  // The tag inspector (webtools/uMainInspector.cpp): the rows of the tag at the
-  // caret, and writing a row's value back into the tag.
+  // What the web tools ask of the frame (uMainFrameWebTools.cpp).
+  TMainDocument *CommandDocument() override;
+  void InsertIntoDocument(const QString &text, int cursorPos, bool wrap) override;
+  bool DocumentOpen(const QString &fileName) const override;
+  void ReloadOpenDocument(const QString &fileName) override;
+  void InformAboutFile(const QString &key, const QString &defaultText, const QString &fileName) override;
+  bool AskUnknownFileType(const QString &fileName) override;
+  bool AlertUnknownType() const override;
+  QString ExplorerFolder() const override;
+  QString ImageDialogFilter() const override;
+  QString OpenDialogFilter() const override;
+  int FileFilterIndex() const override;
+  void SetFileFilterIndex(int index) override;
+  bool PreviewMOZ() const override;
+  QString GeckoRuntimeFolder() const override;
+  void BrowserEngineFailed(int engine) override;
+  void SaveBeforePreview() override;
+  void OpenAddressAsNewDocument(const QString &defaultAddress) override;
+  void ShowSnapshot(const QImage &image) override;
+  TPHPSource *PhpSource() override;
+  void SearchFor(const QString &text) override;
+  TMainDocument *ActiveDocumentWindow() const override;
+  bool SidePageShowing(QWidget *page) const override;
+  bool MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const override;
+  // The tag inspector (webtools/TagInspectorController.h), as the document windows reach it.
   bool InspectorShown() const override;
   void UpdateTagInspector(TformChild &child) override;
-  void ClearInspector(TformChild *child);
-  void FillInspectorItem(const QString &name, const QString &value);
-  void SetTagAttribute(const QString &name, const QString &value);
-  void inspectorBarEditUpdate(int row);
-  void inspectorBarEditComboChange(int row, const QString &value);
-  void inspectorBarEditSpinChange(int row, const QString &value);
-  void inspectorBarButtonClick(int row);
-  void InspectorPageControlChange(QTabWidget *control);
-  void ConnectInspector();
-  QString FInspectorTagName;
-  bool FInspectorFilling = false, FTagAttributeWriting = false, FInspectorDialogOpen = false;
+  TTagInspectorController &TagInspector() { return *FTagInspector; }
+  std::unique_ptr<TTagInspectorController> FTagInspector;
   void InsertCommentA();
   void InsertCommentB();
   void InsertCommentC();
@@ -1095,7 +1063,6 @@ public:
   QString FPopupFileName;
   bool FInfosWasVisible = false, FFeatureWasVisible = false, FExplorerWasVisible = false;
   bool FTopStyleAvailable = false;
-  int FLastChooserColor = 0;  // TColor, black at start
   // File-dialog filters built at start-up.
   QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
   int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
@@ -1290,7 +1257,6 @@ public:
   QLineEdit *barEditLine = nullptr, *editFunctions = nullptr, *editCode = nullptr, *editCodeBrowser = nullptr;
   QLineEdit *editR = nullptr, *editG = nullptr, *editB = nullptr, *editH = nullptr;
   QLineEdit *editS = nullptr, *editV = nullptr, *editHex = nullptr;
-  QLabel *labelInspector = nullptr;
   // The three dockable panels and the frames inside them.
   QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
   QWidget *panelCheckFiles = nullptr, *panelCheckHTML = nullptr;
@@ -1309,7 +1275,6 @@ public:
   QTreeWidget *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
-  ThvInspectorBar *inspectorBar = nullptr;
   QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr, *listBoxFunctions = nullptr;
   ThvColorListBox *listBoxColorList = nullptr;

@@ -6,6 +6,7 @@
 #include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/hvColorPickers.h"
+#include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 
 #include <QAction>
@@ -157,8 +158,8 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
     list->setEnabled(e);
   }
   if (!e)
-    ClearInspector(nullptr);
-  inspectorBar->setEnabled(e);
+    TagInspector().ClearInspector(nullptr);
+  TagInspector().inspectorBar->setEnabled(e);
   Enable({buttonCodeBrowser, buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckFiles, buttonCheckHTMLOptimize,
           buttonCheckPHP, buttonCheckPHPOptimize, buttonCheckPHPOptions, buttonCheckCSS, buttonCheckCSSOptions,
           buttonCheckCSSTopStyle, buttonCheckCSSOptimize},

@@ -22,6 +22,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uOptions.h"
+#include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uFileReference.h"
 #include "workspace/uMainProject.h"
@@ -119,14 +120,13 @@ void TformMain::FormCreate() {
 }
 
 void TformMain::StepComponents() {
-  inspectorBar->setEnabled(false);
+  TagInspector().inspectorBar->setEnabled(false);
   SetPanelUpdateLock(false);
   FUntitledCount = 0;
   FShowCount = 0;
   FSearchScope = 1;
   FDestroyed = false;
   FLastActivatedFile.clear();
-  FLastChooserColor = 0;
   Explorer().FActiveExplorerList = Explorer().listViewExplorerLeft;
   FCloseNoToAll = FCloseYesToAll = FCloseStop = false;
   FCloseContinue = true;

@@ -20,6 +20,10 @@
 #include "webtools/hvColorPickers.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uSearchResult.h"
+#include "webtools/WebInsertController.h"
+#include "webtools/BrowserPreviewController.h"
+#include "webtools/ColorController.h"
+#include "webtools/TagInspectorController.h"
 #include "workspace/uMainProject.h"
 
 #include <QAction>
@@ -134,10 +138,10 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCodeSnippets();
   ConnectOptionsCode();
   ConnectCodeLib();
-  ConnectWebInsertCommands();
-  ConnectIncludeCommands();
-  ConnectInspector();
-  ConnectColorTools();
+  FWebInsert = std::make_unique<TWebInsertController>(*this);
+  FColors = std::make_unique<TColorController>(*this);
+  ConnectColorPage();
+  TagInspector().ConnectInspector(Colors(), WebInsert());
   ConnectTextCommands();
   ConnectBookmarkCommands();
   ConnectUndoLists();
@@ -154,7 +158,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCodeBrowser();
   ConnectFunctionsPage();
   ConnectLookups();
-  ConnectBrowserPreviewCommands();
+  FBrowserPreview = std::make_unique<TBrowserPreviewController>(*this);
   ConnectErrorReport();
   ConnectQuickMenuAndTray();
   ConnectProjectCommands(*this);
@@ -427,11 +431,7 @@ void TformMain::CreatePageFunctions() {
 void TformMain::CreatePageInspector() {
   pageInspector = Page("pageInspector", 4);
   pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
-  inspectorBar = Named<ThvInspectorBar>(pageInspector, "inspectorBar");
-  Add(pageInspector, inspectorBar);
-  labelInspector = Named<QLabel>(pageInspector, "labelInspector");
-  labelInspector->setWordWrap(true);
-  Add(pageInspector, labelInspector);
+  FTagInspector = std::make_unique<TTagInspectorController>(*this, pageInspector);
   buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
   Add(pageInspector, buttonCheckTag);
 }

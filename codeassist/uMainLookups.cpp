@@ -5,6 +5,7 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "services/uMainLists.h"
+#include "webtools/TagInspectorController.h"
 
 #include <QAction>
 #include <QLabel>
@@ -72,7 +73,7 @@ void TformMain::popupCSSPropertyClick() {
 }
 
 void TformMain::CheckTag() {
-  const QString caption = labelInspector->text();
+  const QString caption = TagInspector().labelInspector->text();
   const int open = int(caption.indexOf(u'<'));
   if (caption.isEmpty() || open < 0)
     return;

@@ -9,6 +9,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/ColorController.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -129,8 +130,8 @@ void RunCaretActions(TformMain &main) {
     main.popupFileOpenClick();
     return;
   }
-  if (main.ColorAtCaret() >= 0) {
-    main.InsertColor();
+  if (main.Colors().ColorAtCaret() >= 0) {
+    main.Colors().InsertColor();
     return;
   }
   if (main.IsPhpIdentifierAtCaret())

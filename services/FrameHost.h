@@ -5,9 +5,13 @@
 #include <QStringList>
 
 class QAction;
+class QImage;
 class QMainWindow;
 class QObject;
+class QWidget;
 class TMainDocument;
+class TPHPSource;
+class TSrcCustomHighlighter;
 
 // The main window is a frame: it keeps the menu bar, the toolbars, the tab set,
 // the dock layout and its features. Each feature (explorer, FTP, projects,
@@ -86,6 +90,53 @@ public:
   //
   // Web tools: search, checks, insertion, colours and the preview.
   //
+  // The active document, which becomes the current one of the command that
+  // asks; none without one.
+  virtual TMainDocument *CommandDocument() = 0;
+  // Text into the command's document at its caret or over its selection
+  // (`cursorPos` 0 or the caret's 1-based place in the text; `wrap` keeps
+  // the selection there); nothing while the notes sheet shows.
+  virtual void InsertIntoDocument(const QString &text, int cursorPos, bool wrap) = 0;
+  // Whether a document window shows the file, and that window brought to the
+  // front with the file read again.
+  virtual bool DocumentOpen(const QString &fileName) const = 0;
+  virtual void ReloadOpenDocument(const QString &fileName) = 0;
+  // An information box with the text of `key` (its "%s" the file name).
+  virtual void InformAboutFile(const QString &key, const QString &defaultText, const QString &fileName) = 0;
+  // The unknown-type question before a file opens, and whether it is still asked.
+  virtual bool AskUnknownFileType(const QString &fileName) = 0;
+  virtual bool AlertUnknownType() const = 0;
+  // The folder of the local explorer list used last.
+  virtual QString ExplorerFolder() const = 0;
+  // The filters of the image and of the open dialogs, and the filter the
+  // open dialogs chose last.
+  virtual QString ImageDialogFilter() const = 0;
+  virtual QString OpenDialogFilter() const = 0;
+  virtual int FileFilterIndex() const = 0;
+  virtual void SetFileFilterIndex(int index) = 0;
+  // The preview's engines: Gecko switched on and its runtime folder; an engine
+  // (0 the built-in one, 1 Gecko) that could not start has its commands go off.
+  virtual bool PreviewMOZ() const = 0;
+  virtual QString GeckoRuntimeFolder() const = 0;
+  virtual void BrowserEngineFailed(int engine) = 0;
+  // Saves what the preview option asks for before a preview: nothing, the
+  // active document or every document.
+  virtual void SaveBeforePreview() = 0;
+  // Asks for an address (starting with `defaultAddress`) and opens its text
+  // as a new untitled document.
+  virtual void OpenAddressAsNewDocument(const QString &defaultAddress) = 0;
+  // A picture in the image viewer.
+  virtual void ShowSnapshot(const QImage &image) = 0;
+  // The program's PHP source model (interpreter and configuration from the settings).
+  virtual TPHPSource *PhpSource() = 0;
+  // The search page shown with `text` to find and nothing to replace, its box focused.
+  virtual void SearchFor(const QString &text) = 0;
+  // The active document window (not made the current one); none when no window is active.
+  virtual TMainDocument *ActiveDocumentWindow() const = 0;
+  // The side page is the current one of a page control that shows.
+  virtual bool SidePageShowing(QWidget *page) const = 0;
+  // The highlighter is one of the markup ones the tag inspector reads (HTML, its second view's, Smarty).
+  virtual bool MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const = 0;
 };
 
 // The registered frame, none while there is no main window.

@@ -13,6 +13,7 @@
 #include "services/uMainLists.h"
 #include "services/uSettingsIni.h"
 #include "settings/uOptions.h"
+#include "webtools/ColorController.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -31,7 +32,7 @@ public:
   }
   void Apply(TOptionsApply part, const TOptionsMainFields &fields) override { FMainWindow.ApplyOptions(part, fields); }
   bool FlushSettings(QString &error) override { return SettingsIni->UpdateFile(&error); }
-  bool AskColor(const QString &start, QString &hex) override { return FMainWindow.AskColorDialog(start, hex); }
+  bool AskColor(const QString &start, QString &hex) override { return FMainWindow.Colors().AskColorDialog(start, hex); }
 
 private:
   TformMain &FMainWindow;

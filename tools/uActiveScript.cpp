@@ -13,6 +13,7 @@
 #include "tools/ScriptControl.h"
 #include "tools/uHostAnswers.h"
 #include "tools/uScriptHost.h"
+#include "webtools/ColorController.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"
 
@@ -158,7 +159,7 @@ QString TActiveScriptApplication::inputDlg(const QString &caption, const QString
 QString TActiveScriptApplication::colorDlg() {
   return Guard("colorDlg", QString(), [&] {
     QString hex;
-    return FMain.AskColorDialog(QString(), hex) ? hex : QString();
+    return FMain.Colors().AskColorDialog(QString(), hex) ? hex : QString();
   });
 }
 

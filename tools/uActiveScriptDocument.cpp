@@ -6,6 +6,7 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
+#include "webtools/BrowserPreviewController.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -109,7 +110,7 @@ QString TActiveScriptDocument::filename() {
 }
 
 void TActiveScriptDocument::browserpreview(const QString &browser) {
-  Guard("browserpreview", [&] { FMain.DoBrowserPreview(browser == QLatin1String("ie") ? 0 : 1); });
+  Guard("browserpreview", [&] { FMain.BrowserPreview().DoBrowserPreview(browser == QLatin1String("ie") ? 0 : 1); });
 }
 
 void TActiveScriptDocument::editSelText(const QVariant &action) {

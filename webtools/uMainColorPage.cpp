@@ -4,6 +4,7 @@
 #include "documents/uChildOpen.h"
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
+#include "webtools/ColorController.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/uColor.h"
 #include "webtools/uColorTools.h"
@@ -147,7 +148,7 @@ void TformMain::DoChangeColor(int tab) {
     RefreshColorList();
 }
 
-void TformMain::DoInsertPageColor() { InsertColorAtCaret(editHex->text(), true); }
+void TformMain::DoInsertPageColor() { Colors().InsertColorAtCaret(editHex->text(), true); }
 
 void TformMain::InsertFromColorListIntoClipboard() {
   const int row = listBoxColorList->currentRow();
@@ -172,7 +173,7 @@ void TformMain::DoColorListReplaceColor() {
     return;
   const QString item = ColorToHtmlColor(listBoxColorList->GetItemColor(row));
   QString hex;
-  if (!AskColorDialog(ColorToHtmlColor(FPageColor), hex))
+  if (!Colors().AskColorDialog(ColorToHtmlColor(FPageColor), hex))
     return;
   ShowPageInView(pageSearch);
   comboBoxSearch->setCurrentText(item);
@@ -200,7 +201,7 @@ void TformMain::ConnectColorPage() {
   connect(advTabSetColor, &QTabBar::currentChanged, this, &TformMain::DoChangeColor);
   DoChangeColor(advTabSetColor->currentIndex());
   connect(buttonColorInsert, &QPushButton::clicked, this, &TformMain::DoInsertPageColor);
-  connect(buttonColorMore, &QPushButton::clicked, this, [this] { OpenColorChooser(FPageColor); });
+  connect(buttonColorMore, &QPushButton::clicked, this, [this] { Colors().OpenColorChooser(FPageColor); });
   connect(listBoxColorList, &QListWidget::itemClicked, this,
           [this] { TakePageColor(listBoxColorList->GetItemColor(listBoxColorList->currentRow())); });
   connect(listBoxColorList, &QListWidget::itemDoubleClicked, this, [this] {

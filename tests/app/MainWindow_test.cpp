@@ -15,6 +15,7 @@
 #include "services/uSettingsTable.h"
 #include "tools/uDiff.h"
 #include "tools/uSqlData.h"
+#include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/ShellCtrls.h"
@@ -501,7 +502,7 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.actionBrowserPreviewMOZ->isEnabled(), false);  // [Browser] MOZ is off
   if (!editorShown) {
     QCOMPARE(main.barEditCut->isEnabled(), false);
-    QCOMPARE(main.inspectorBar->PanelCaption(), QString("<>"));
+    QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QString("<>"));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "settings/uHelpHost.h"
+#include "webtools/TagInspectorController.h"
 
 #include <QDir>
 #include <QLabel>
@@ -155,7 +156,7 @@ private Q_SLOTS:
     QVERIFY(!main.popupFunctionSelfPHP->isEnabled());
     main.LookupCssProperty(QStringLiteral("border-top"));
     main.LookupCssProperty(QStringLiteral("font-size"));
-    main.labelInspector->setText(QStringLiteral("Tag: <img>"));
+    main.TagInspector().labelInspector->setText(QStringLiteral("Tag: <img>"));
     main.CheckTag();
     QCOMPARE(FAddresses, (QStringList{"https://www.selfphp.de/funktionsreferenz/strings/strlen.php",
                                       "https://www.php.net/strlen",

@@ -13,6 +13,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "tools/uImageViewer.h"
+#include "webtools/BrowserPreviewController.h"
 #include "webtools/uBrowserPreview.h"
 #include "webtools/uBrowserPreviewCommand.h"
 
@@ -198,16 +199,16 @@ void BrowserPreviewCommandTest::utf16PageMatchesTheFileAndGoes() {
   QCOMPARE(BodyText(), QStringLiteral("Grüße aus UTF-16"));
   const QStringList pages = TempPages(folder);
   QCOMPARE(pages.size(), 1);
-  QCOMPARE(main.FPreviewTempFile, folder + QLatin1Char('/') + pages[0]);
-  QCOMPARE(ReadBytes(main.FPreviewTempFile), bytes);
-  const QString first = main.FPreviewTempFile;
+  QCOMPARE(main.BrowserPreview().FPreviewTempFile, folder + QLatin1Char('/') + pages[0]);
+  QCOMPARE(ReadBytes(main.BrowserPreview().FPreviewTempFile), bytes);
+  const QString first = main.BrowserPreview().FPreviewTempFile;
   main.actionBrowserPreviewIE->trigger();
   QVERIFY(!QFileInfo::exists(first));
   QCOMPARE(TempPages(folder).size(), 1);
   Window()->close();
   QTRY_VERIFY(!formBrowserPreview);
   QCOMPARE(TempPages(folder), QStringList());
-  QCOMPARE(main.FPreviewTempFile, QString());
+  QCOMPARE(main.BrowserPreview().FPreviewTempFile, QString());
 }
 
 void BrowserPreviewCommandTest::phpOutputIsShown_data() {
@@ -229,7 +230,7 @@ void BrowserPreviewCommandTest::phpOutputIsShown() {
   QVERIFY(OpenWrittenFile(main, FDir->filePath("rechnung.php"), "<p><?php echo 6*7; ?></p>\r\n"));
   main.actionBrowserPreviewIE->trigger();
   QCOMPARE(BodyText(), QStringLiteral("42"));
-  QCOMPARE(ReadBytes(main.FPreviewTempFile), QByteArray("<p>42</p>\r\n"));
+  QCOMPARE(ReadBytes(main.BrowserPreview().FPreviewTempFile), QByteArray("<p>42</p>\r\n"));
   QVERIFY(FRequests.isEmpty());
 }
 
@@ -255,7 +256,7 @@ void BrowserPreviewCommandTest::phpErrorShowsWarningAndText() {
   QCOMPARE(FRequests.size(), 1);
   QVERIFY(FRequests[0].Text.startsWith(QStringLiteral("Es sind Fehler beim Ausführen des PHP-Codes aufgetreten!")));
   QCOMPARE(FRequests[0].Caption, QStringLiteral("Warnung"));
-  QCOMPARE(ReadBytes(main.FPreviewTempFile), source);
+  QCOMPARE(ReadBytes(main.BrowserPreview().FPreviewTempFile), source);
   QVERIFY(BodyText().startsWith(QStringLiteral("Fehler")));
 }
 
@@ -280,7 +281,7 @@ void BrowserPreviewCommandTest::phpRunsFromUserDataDir() {
     QVERIFY(QDir(folder).removeRecursively());
   }
   main.actionBrowserPreviewIE->trigger();
-  QCOMPARE(QFileInfo(main.FPreviewTempFile).absolutePath(), QDir::cleanPath(UserDataDir()));
+  QCOMPARE(QFileInfo(main.BrowserPreview().FPreviewTempFile).absolutePath(), QDir::cleanPath(UserDataDir()));
   QCOMPARE(QDir::cleanPath(BodyText()), QDir::cleanPath(UserDataDir()));
 }
 
@@ -297,7 +298,7 @@ void BrowserPreviewCommandTest::mappedFolderOpensItsAddress() {
   main.actionBrowserPreviewIE->trigger();
   QCOMPARE(BodyText(), QStringLiteral("Laden"));
   QCOMPARE(Window()->WebBrowser->url().toString(), server.BaseUrl() + QStringLiteral("shop/index.html"));
-  QCOMPARE(main.FPreviewTempFile, QString());
+  QCOMPARE(main.BrowserPreview().FPreviewTempFile, QString());
   QCOMPARE(TempPages(server.RootPath(QStringLiteral("shop"))), QStringList());
 }
 
@@ -324,7 +325,7 @@ void BrowserPreviewCommandTest::longRunEndsAtOnce() {
   main.actionBrowserPreviewIE->trigger();
   QVERIFY(clock.isValid());
   QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
-  QCOMPARE(main.FPreviewTempFile, QString());
+  QCOMPARE(main.BrowserPreview().FPreviewTempFile, QString());
   QCOMPARE(TempPages(FDir->path()), QStringList());
   QVERIFY(FRequests.isEmpty());
   QVERIFY(!ProcessRunState().FProcessRunning);
@@ -360,7 +361,7 @@ void BrowserPreviewCommandTest::geckoCommandSwitchesItselfOff() {
   TformMain main;
   main.FPreviewMOZ = true;
   QVERIFY(OpenWrittenFile(main, FDir->filePath("a.html"), "<p>a</p>"));
-  main.DoBrowserPreview(1);
+  main.BrowserPreview().DoBrowserPreview(1);
   SetShowErrorWithHelpHandler(nullptr);
   QCOMPARE(errors, QStringList{QStringLiteral("error_mozilla")});
   QVERIFY(!main.FPreviewMOZ);

@@ -10,6 +10,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/ColorController.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/uColor.h"
 #include "webtools/uColorTools.h"
@@ -279,7 +280,7 @@ void ColorChooserTest::newChooserStartsWithLastColour() {
   TMemIniFile *const own = SettingsIni;
   SettingsIni = &settings;
   const auto restore = qScopeGuard([own] { SettingsIni = own; });
-  main.OpenColorChooser();
+  main.Colors().OpenColorChooser();
   QVERIFY(formColor);
   QCOMPARE(formColor->editHex->text(), QStringLiteral("#000000"));
   formColor->SetColor(RgbColor(0x12, 0x34, 0x56));
@@ -290,7 +291,7 @@ void ColorChooserTest::newChooserStartsWithLastColour() {
   QVERIFY(ReadSettingBool(settings, "Color", "SetPos"));
   // The window manager gives the main window the focus back.
   QApplication::setActiveWindow(&main);
-  main.OpenColorChooser();
+  main.Colors().OpenColorChooser();
   QVERIFY(formColor);
   QCOMPARE(formColor->editHex->text(), QStringLiteral("#123456"));
   QVERIFY(formColor->checkBoxWebSafe->isChecked());
@@ -338,7 +339,7 @@ void ColorChooserTest::modalDialogRunningItsOwnLoop() {
   });
   timer.start(10);
   QString colour;
-  QVERIFY(main.AskColorDialog(QStringLiteral("#FFFFFF"), colour));
+  QVERIFY(main.Colors().AskColorDialog(QStringLiteral("#FFFFFF"), colour));
   QCOMPARE(colour, QStringLiteral("#0A0B0C"));
   QTRY_VERIFY(!formColorDialog);
 }
@@ -360,7 +361,7 @@ void ColorChooserTest::pipettePicksScreenPixel() {
     image.fill(area.topLeft() == QPoint(300, 200) && area.width() == 1 ? QColor(0x12, 0x34, 0x56) : Qt::white);
     return image;
   });
-  main.OpenColorChooser();
+  main.Colors().OpenColorChooser();
   formColor->checkBoxHide->setChecked(hide);
   formColor->trackBarZoom->setValue(4);
   QTest::mousePress(formColor->buttonPipette, Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvColorListBox.h"
+#include "webtools/ColorController.h"
 #include "webtools/uColor.h"
 #include "webtools/uColorTable.h"
 #include "workspace/uProjectInfo.h"
@@ -181,13 +182,13 @@ void ColorTableTest::commandOpensProjectTable() {
   TformMain main;
   main.show();
   QVERIFY(!main.actionProjectColorTable->isEnabled());
-  main.DoOpenColorTable();
+  main.Colors().DoOpenColorTable();
   QVERIFY(!formColorTable);
   QVERIFY(WriteProgramLines(FDir->filePath("site_colors.dat"), {"#00f"}));
   ProjectInfo.Open = true;
   ProjectInfo.ProjectDir = FDir->path() + QLatin1Char('/');
   ProjectInfo.Name = QStringLiteral("site");
-  main.DoOpenColorTable();
+  main.Colors().DoOpenColorTable();
   QVERIFY(formColorTable);
   QCOMPARE(formColorTable->Colors(), QStringList{"#00f"});
   // The modal colour dialog answers the table's add.
@@ -201,7 +202,7 @@ void ColorTableTest::commandOpensProjectTable() {
   formColorTable->DoAdd();
   TformColorTable *first = formColorTable;
   // The command again only raises the window; its unsaved entry stays.
-  main.DoOpenColorTable();
+  main.Colors().DoOpenColorTable();
   QCOMPARE(formColorTable.data(), first);
   QCOMPARE(formColorTable->Colors(), (QStringList{"#00f", "#FF0000"}));
   // Another project opened meanwhile: the table still goes to its own file.

@@ -5,6 +5,7 @@
 #include "app/uMain.h"
 #include "documents/uChild.h"
 #include "platform/ui/ModalRunner.h"
+#include "webtools/WebInsertController.h"
 #include "webtools/uInsertLink.h"
 #include "webtools/uLinkPath.h"
 
@@ -250,7 +251,7 @@ void InsertLinkTest::mainWindowWithoutDocumentAsksNothing() {
   QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   {
     TformMain main;
-    QCOMPARE(main.ShowInsertLinkDialog("https://a.example"), QString());
+    QCOMPARE(main.WebInsert().ShowInsertLinkDialog("https://a.example"), QString());
     QVERIFY(FRequests.isEmpty());
   }
   // No hook outlives its window.

@@ -6,6 +6,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
+#include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uColor.h"
 #include "webtools/uInsertLink.h"
@@ -218,25 +219,25 @@ void TagInspectorTest::inspectorFollowsCaret() {
   QVERIFY(child);
   QVERIFY(main.InspectorShown());
   PutCaret(child, 1, 6);
-  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<img>"));
-  QCOMPARE(main.labelInspector->text(), QStringLiteral("Grafik"));
-  QCOMPARE(main.inspectorBar->RowCount(), 3);
-  QCOMPARE(main.inspectorBar->Text(RowOf(main.inspectorBar, "src")), QStringLiteral("Bild.PNG"));
-  QCOMPARE(main.inspectorBar->Text(RowOf(main.inspectorBar, "width")), QStringLiteral("10"));
-  QCOMPARE(main.inspectorBar->Kind(RowOf(main.inspectorBar, "src")), TInspectorRowKind::TextButton);
+  QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QStringLiteral("<img>"));
+  QCOMPARE(main.TagInspector().labelInspector->text(), QStringLiteral("Grafik"));
+  QCOMPARE(main.TagInspector().inspectorBar->RowCount(), 3);
+  QCOMPARE(main.TagInspector().inspectorBar->Text(RowOf(main.TagInspector().inspectorBar, "src")), QStringLiteral("Bild.PNG"));
+  QCOMPARE(main.TagInspector().inspectorBar->Text(RowOf(main.TagInspector().inspectorBar, "width")), QStringLiteral("10"));
+  QCOMPARE(main.TagInspector().inspectorBar->Kind(RowOf(main.TagInspector().inspectorBar, "src")), TInspectorRowKind::TextButton);
   PutCaret(child, 1, 42);  // <br>: no help line
-  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<br>"));
-  QCOMPARE(main.labelInspector->text(), QString());
+  QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QStringLiteral("<br>"));
+  QCOMPARE(main.TagInspector().labelInspector->text(), QString());
   PutCaret(child, 2, 3);  // <p>: value list row
-  QCOMPARE(main.inspectorBar->Kind(RowOf(main.inspectorBar, "align")), TInspectorRowKind::ValueList);
+  QCOMPARE(main.TagInspector().inspectorBar->Kind(RowOf(main.TagInspector().inspectorBar, "align")), TInspectorRowKind::ValueList);
   PutCaret(child, 3, 13);  // inside the style sheet
-  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<>"));
-  QCOMPARE(main.inspectorBar->RowCount(), 0);
+  QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QStringLiteral("<>"));
+  QCOMPARE(main.TagInspector().inspectorBar->RowCount(), 0);
   QCOMPARE(child->InspectorTagStart, BufferCoord(0, 0));
   PutCaret(child, 1, 3);
-  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<img>"));
+  QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QStringLiteral("<img>"));
   PutCaret(child, 1, 60);  // beyond the end of a line ending with '>'
-  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<>"));
+  QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QStringLiteral("<>"));
 }
 
 void TagInspectorTest::caretInsideSameTagKeepsRows() {
@@ -245,12 +246,12 @@ void TagInspectorTest::caretInsideSameTagKeepsRows() {
   main.show();
   TformChild *child = OpenPage(main, "<img src=\"a\" alt=\"b\">\n");
   PutCaret(child, 1, 3);
-  QWidget *editor = main.inspectorBar->Editor(0);
+  QWidget *editor = main.TagInspector().inspectorBar->Editor(0);
   PutCaret(child, 1, 8);
-  QCOMPARE(main.inspectorBar->Editor(0), editor);
+  QCOMPARE(main.TagInspector().inspectorBar->Editor(0), editor);
   child->GetActiveEditor()->SetCaretXY(BufferCoord(12, 1));
   child->GetActiveEditor()->SetSelText(QStringLiteral(" "));
-  QVERIFY(main.inspectorBar->Editor(0) != editor);
+  QVERIFY(main.TagInspector().inspectorBar->Editor(0) != editor);
 }
 
 void TagInspectorTest::turningToThePageShowsTheTag() {
@@ -262,9 +263,9 @@ void TagInspectorTest::turningToThePageShowsTheTag() {
                                                                                   : main.pageControlFeature;
   control->setCurrentIndex(control->indexOf(main.pageInspector) == 0 ? 1 : 0);
   PutCaret(child, 1, 3);
-  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<>"));
+  QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QStringLiteral("<>"));
   control->setCurrentWidget(main.pageInspector);
-  QCOMPARE(main.inspectorBar->PanelCaption(), QStringLiteral("<img>"));
+  QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QStringLiteral("<img>"));
 }
 
 void TagInspectorTest::gridEditIsOneUndoStep() {
@@ -274,7 +275,7 @@ void TagInspectorTest::gridEditIsOneUndoStep() {
   TformChild *child = OpenPage(main, "x <img src=\"a.png\"> y\n");
   TCustomSrcEdit *view = child->GetActiveEditor();
   PutCaret(child, 1, 6);
-  auto *alt = qobject_cast<QLineEdit *>(main.inspectorBar->Editor(RowOf(main.inspectorBar, "alt")));
+  auto *alt = qobject_cast<QLineEdit *>(main.TagInspector().inspectorBar->Editor(RowOf(main.TagInspector().inspectorBar, "alt")));
   QVERIFY(alt);
   alt->setFocus();
   QTest::keyClicks(alt, "Bild");
@@ -290,7 +291,7 @@ void TagInspectorTest::spinRewritesBorderDigit() {
   main.show();
   TformChild *child = OpenPage(main, "<table border=\"1\" width=\"50%\">\n");
   PutCaret(child, 1, 4);
-  auto *spin = qobject_cast<QSpinBox *>(main.inspectorBar->Editor(RowOf(main.inspectorBar, "border")));
+  auto *spin = qobject_cast<QSpinBox *>(main.TagInspector().inspectorBar->Editor(RowOf(main.TagInspector().inspectorBar, "border")));
   QVERIFY(spin);
   QCOMPARE(spin->value(), 1);
   spin->stepUp();
@@ -307,7 +308,7 @@ void TagInspectorTest::colourAndLinkButtonsWrite() {
   HtmlParamTags = QStringList{"body"};
   HtmlParamLists = QStringList{"bgcolor background"};
   PutCaret(child, 1, 4);
-  QCOMPARE(main.inspectorBar->RowCount(), 2);
+  QCOMPARE(main.TagInspector().inspectorBar->RowCount(), 2);
   QString shown;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     FRequests.append(request);
@@ -324,14 +325,14 @@ void TagInspectorTest::colourAndLinkButtonsWrite() {
     return TModalReply{2};
   });
   const auto click = [&](const char *caption) {
-    QWidget *editor = main.inspectorBar->Editor(RowOf(main.inspectorBar, caption));
+    QWidget *editor = main.TagInspector().inspectorBar->Editor(RowOf(main.TagInspector().inspectorBar, caption));
     editor->parentWidget()->findChild<QToolButton *>("button")->click();
   };
   click("bgcolor");
   QCOMPARE(shown, QStringLiteral("#FF0000"));
   QCOMPARE(child->GetActiveEditor()->Lines()->Get(0),
            QStringLiteral("<body bgcolor=\"#12AB0F\" background=\"old.png\">"));
-  QVERIFY(!main.FInspectorDialogOpen);
+  QVERIFY(!main.TagInspector().FInspectorDialogOpen);
   click("background");
   QCOMPARE(child->GetActiveEditor()->Lines()->Get(0),
            QStringLiteral("<body bgcolor=\"#12AB0F\" background=\"neu.png\">"));

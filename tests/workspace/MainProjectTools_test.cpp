@@ -6,6 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvColorListBox.h"
 #include "services/uPaths.h"
+#include "webtools/ColorController.h"
 #include "webtools/uColorTable.h"
 #include "workspace/uMainProject.h"
 #include "workspace/uNotice.h"
@@ -176,7 +177,7 @@ void MainProjectToolsTest::quittingWritesTheSideFiles() {
     main.DoLoadProject(file);
     main.DoOpenNotice();
     main.DoOpenToDo();
-    main.DoOpenColorTable();
+    main.Colors().DoOpenColorTable();
     formNotice->panelNoticeNotes->AddNote(0, 0, 0, 0, QStringLiteral("bleibt"), QStringLiteral("h"));
     formTodo->AddRow(TodoRow(QStringLiteral("auch"), QString(), true, QStringLiteral("$nil$"), {}));
     formColorTable->listBoxColor->addItem(QStringLiteral("#00FF00"));

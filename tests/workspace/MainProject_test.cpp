@@ -1,6 +1,7 @@
 // Tests of loading, closing and deleting a project in the main window.
 #include "app/uMain.h"
 #include "platform/text/ProgramFiles.h"
+#include "webtools/BrowserPreviewController.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
@@ -234,9 +235,9 @@ void MainProjectTest::searchAndPreviewSeeTheOpenProject() {
                                                              "StartFile=web/index.php", "[Dir]", "Files=web/"});
   QVERIFY(WriteProgramLines(Path(QStringLiteral("p/Site_files.dat")), {Path(QStringLiteral("extra.php"))}));
   TformMain main;
-  QVERIFY(!main.PreviewProject().Open);
+  QVERIFY(!main.BrowserPreview().PreviewProject().Open);
   main.DoLoadProject(file);
-  const TPreviewProject preview = main.PreviewProject();
+  const TPreviewProject preview = main.BrowserPreview().PreviewProject();
   QVERIFY(preview.Open);
   QVERIFY(preview.UseStartFile);
   QCOMPARE(preview.StartFile, Path(QStringLiteral("p/web/index.php")));
@@ -248,7 +249,7 @@ void MainProjectTest::searchAndPreviewSeeTheOpenProject() {
            Path(QStringLiteral("p/web/")));
   QCOMPARE(main.formSearchFolder->ProjectFilesChosen(true, {}), QStringList{Path(QStringLiteral("extra.php"))});
   DoCloseProject(main);
-  QVERIFY(!main.PreviewProject().Open);
+  QVERIFY(!main.BrowserPreview().PreviewProject().Open);
 }
 
 void MainProjectTest::dragsFromTheTreeOpenTheSelectedFile() {

@@ -1,17 +1,18 @@
-// The main window's browser preview: the preview commands, the temporary page and what the preview window asks of it.
-#include "app/uMain.h"
+// The browser preview command: the preview commands, the temporary page and what the preview window asks of the program.
+#include "webtools/BrowserPreviewController.h"
 
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "platform/text/ProgramFiles.h"
+#include "platform/ui/MessageBox.h"
+#include "services/FrameHost.h"
 #include "services/hvMultiLanguage.h"
 #include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uWebAddress.h"
 #include "services/VMDetection.h"
-#include "tools/uImageViewer.h"
 #include "webtools/uBrowserPreviewCommand.h"
 #include "webtools/uBrowserPreviewHost.h"
 #include "workspace/uProjectInfo.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPointer>
 
 namespace {
@@ -27,52 +29,41 @@ namespace {
 QPointer<QWidget> PreviewWidget() { return formBrowserPreview ? formBrowserPreview->Window() : nullptr; }
 }  // namespace
 
-void TformMain::ConnectBrowserPreviewCommands() {
-  // Without the browser library (the tests of other parts) the commands stay off.
+TBrowserPreviewController::TBrowserPreviewController(TFrameHost &host, QObject *parent)
+    : QObject(parent), FHost(host) {
   if (!BrowserPreviewAvailable())
     return;
-  connect(actionBrowserPreviewIE, &QAction::triggered, this, [this] { DoBrowserPreview(0); });
-  connect(actionBrowserPreviewMOZ, &QAction::triggered, this, [this] { DoBrowserPreview(1); });
-  connect(actionCloseBrowserPreview, &QAction::triggered, this, &TformMain::DoCloseBrowserPreview);
+  QMainWindow *frame = FHost.FrameWindow();
+  const auto command = [frame](const char *name) { return frame->findChild<QAction *>(QLatin1String(name)); };
+  connect(command("actionBrowserPreviewIE"), &QAction::triggered, this, [this] { DoBrowserPreview(0); });
+  connect(command("actionBrowserPreviewMOZ"), &QAction::triggered, this, [this] { DoBrowserPreview(1); });
+  connect(command("actionCloseBrowserPreview"), &QAction::triggered, this,
+          &TBrowserPreviewController::DoCloseBrowserPreview);
 }
 
-TBrowserPreviewHost TformMain::BrowserPreviewHost() {
+TBrowserPreviewController::~TBrowserPreviewController() = default;
+
+TBrowserPreviewHost TBrowserPreviewController::BrowserPreviewHost() {
   TBrowserPreviewHost host;
-  host.MainWindow = this;
+  host.MainWindow = FHost.FrameWindow();
   host.ChildOfMainWindow = VirtualMachineKind5;
-  host.PreviewMOZ = FPreviewMOZ;
-  host.GeckoRuntimeDir = GeckoRuntimeDir;
-  host.EngineFailed = [this](int engine) {
-    QAction *menuItem = engine == 0 ? menuFileBrowserPreviewIE : menuFileBrowserPreviewMOZ;
-    QAction *barItem = engine == 0 ? barOptionsBrowserPreviewIE : barOptionsBrowserPreviewMOZ;
-    (engine == 0 ? FPreviewIE : FPreviewMOZ) = false;
-    for (QAction *item : {menuItem, barItem}) {
-      item->setVisible(false);
-      item->setEnabled(false);
-    }
-    (engine == 0 ? actionBrowserPreviewIE : actionBrowserPreviewMOZ)->setEnabled(false);
-  };
+  host.PreviewMOZ = FHost.PreviewMOZ();
+  host.GeckoRuntimeDir = FHost.GeckoRuntimeFolder();
+  host.EngineFailed = [this](int engine) { FHost.BrowserEngineFailed(engine); };
   host.DeleteTempPage = [this] { DeletePreviewTempFile(); };
-  host.ProjectFolder = [this] { return ProjectInfo.Open ? ProjectInfo.ProjectDir : QString(); };
-  host.OpenAddressAsDocument = [this](const QString &address) { OpenAddressAsDocument(address); };
-  host.ShowSnapshot = [this](const QImage &image) {
-    if (!SettingsIni)
-      return;
-    if (!formImageViewer)
-      new TformImageViewer(*SettingsIni, ImageViewerHost());
-    formImageViewer->ShowBitmap(image);
-    OpenImageViewer(*SettingsIni, ImageViewerHost());
-  };
+  host.ProjectFolder = [] { return ProjectInfo.Open ? ProjectInfo.ProjectDir : QString(); };
+  host.OpenAddressAsDocument = [this](const QString &address) { FHost.OpenAddressAsNewDocument(address); };
+  host.ShowSnapshot = [this](const QImage &image) { FHost.ShowSnapshot(image); };
   return host;
 }
 
-void TformMain::DeletePreviewTempFile() {
+void TBrowserPreviewController::DeletePreviewTempFile() {
   if (!FPreviewTempFile.isEmpty() && QFileInfo::exists(FPreviewTempFile))
     QFile::remove(FPreviewTempFile);
   FPreviewTempFile.clear();
 }
 
-TPreviewProject TformMain::PreviewProject() const {
+TPreviewProject TBrowserPreviewController::PreviewProject() {
   TPreviewProject project;
   if (!ProjectInfo.Open)
     return project;
@@ -84,20 +75,19 @@ TPreviewProject TformMain::PreviewProject() const {
   return project;
 }
 
-QString TformMain::PreviewAddress(const QString &folder, const QString &fileName) const {
+QString TBrowserPreviewController::PreviewAddress(const QString &folder, const QString &fileName) {
   return MapFileToWebAddress(QDir(folder).filePath(QFileInfo(fileName).fileName()), LocalFolderList);
 }
 
-void TformMain::DoCloseBrowserPreview() {
+void TBrowserPreviewController::DoCloseBrowserPreview() {
   if (QWidget *window = PreviewWidget(); window && window->isVisible())
     window->close();
 }
 
-void TformMain::DoBrowserPreview(int tag) {
-  TformChild *child = ActiveChild(*this);
+void TBrowserPreviewController::DoBrowserPreview(int tag) {
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child || !SettingsIni)
     return;
-  CurrentChild = child;
   if (!MakeBrowserPreview(*SettingsIni, BrowserPreviewHost()))
     return;
   DeletePreviewTempFile();
@@ -110,10 +100,7 @@ void TformMain::DoBrowserPreview(int tag) {
 
   // Saving may ask questions, and questions let events through.
   const QPointer<TformChild> document(child);
-  if (FSavePreview == 1)
-    SaveCurrentDocument();
-  else if (FSavePreview == 2)
-    SaveAllFiles();
+  FHost.SaveBeforePreview();
   if (!document || !PreviewWidget())
     return;
 
@@ -140,8 +127,8 @@ void TformMain::DoBrowserPreview(int tag) {
   }
 }
 
-void TformMain::PreviewDocumentText(const QString &FileName, const QString &Text, QString &Folder,
-                                    TformChild *document) {
+void TBrowserPreviewController::PreviewDocumentText(const QString &FileName, const QString &Text, QString &Folder,
+                                                    TformChild *document) {
   const QPointer<TformChild> alive(document);
   const auto ownText = [&](const QString &path) {
     if (document)
@@ -153,28 +140,30 @@ void TformMain::PreviewDocumentText(const QString &FileName, const QString &Text
     FPreviewTempFile = WritePreviewPage(Folder, UserDataDir(), write);
   };
 
-  const bool php = FPhpSource && !FPhpSource->FindInterpreter().Path.isEmpty() && PreviewTextIsPhp(Text);
+  TPHPSource *phpSource = FHost.PhpSource();
+  const bool php = phpSource && !phpSource->FindInterpreter().Path.isEmpty() && PreviewTextIsPhp(Text);
   if (php) {
-    FPhpSource->SetText(Text);
+    phpSource->SetText(Text);
     const int fileType = document ? int(document->FileType()) : 0;
-    const bool ran = FPhpSource->CheckSyntax(1, document && document->Untitled() ? QString() : FileName, fileType);
+    const bool ran = phpSource->CheckSyntax(1, document && document->Untitled() ? QString() : FileName, fileType);
     // The run let events through: the window or the document may be gone.
     if (!PreviewWidget() || (document && !alive))
       return;
-    const TPHPSource::TRunStatus status = FPhpSource->LastRunStatus();
+    const TPHPSource::TRunStatus status = phpSource->LastRunStatus();
     if (status == TPHPSource::rsAborted)
       return;
     if (ran && status == TPHPSource::rsRan) {
-      const QByteArray output = FPhpSource->RunOutputBytes;
+      const QByteArray output = phpSource->RunOutputBytes;
       writePage([&](const QString &path) { return WriteBytesInto(path, output); });
     } else {
       ShowMessageBox(PreviewWidget(),
-                     ExpandLineBreaks(GetString(
+                     ExpandLineBreaks(FHost.GetString(
                          QStringLiteral("BrowserPreviewError"),
                          QStringLiteral("Es sind Fehler beim Ausführen des PHP-Codes aufgetreten!$line_break$Auf "
                                         "Grund dessen wird nun die Original-Datei angezeigt, zur Fehlerbehebung nutzen "
                                         "Sie bitte den PHP-Check."))),
-                     GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                     FHost.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
+                     MB_OK | MB_ICONWARNING);
       if (!PreviewWidget() || (document && !alive))
         return;
       writePage(ownText);

@@ -1,36 +1,43 @@
-// The main window's colour chooser: the modeless one that inserts, the modal one that asks, and inserting a colour.
-#include "app/uMain.h"
+// The colour chooser: the modeless one that inserts, the modal one that asks, inserting a colour, and the colour table.
+#include "webtools/ColorController.h"
+
 #include "documents/DocumentHost.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/FrameHost.h"
 #include "services/uHelpFunctions.h"
-#include "workspace/uProjectInfo.h"
 #include "webtools/uColor.h"
 #include "webtools/uColorTable.h"
 #include "webtools/uColorTools.h"
+#include "workspace/uProjectInfo.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
 
-TColorChooserHost TformMain::ColorChooserHost() {
-  TColorChooserHost host;
-  host.MainWindow = this;
-  host.InsertColor = [this](const QString &hex, bool replaceCode) { InsertColorAtCaret(hex, replaceCode); };
-  host.SearchColor = [this](const QString &hex) {
-    ShowSearchPage();
-    comboBoxSearch->setCurrentText(hex);
-    comboBoxReplace->setCurrentText(QString());
-    comboBoxSearch->setFocus();
+TColorController::TColorController(TFrameHost &host, QObject *parent) : QObject(parent), FHost(host) {
+  QMainWindow *frame = FHost.FrameWindow();
+  const auto command = [frame](const char *name) { return frame->findChild<QAction *>(QLatin1String(name)); };
+  connect(command("actionInsertColor"), &QAction::triggered, this, &TColorController::InsertColor);
+  connect(command("actionProjectColorTable"), &QAction::triggered, this, &TColorController::DoOpenColorTable);
+  CompletionColorDialog = [controller = QPointer<TColorController>(this)](QString &colour) {
+    return controller && controller->AskColorDialog(QString(), colour);
   };
+}
+
+TColorChooserHost TColorController::ColorChooserHost() {
+  TColorChooserHost host;
+  host.MainWindow = FHost.FrameWindow();
+  host.InsertColor = [this](const QString &hex, bool replaceCode) { InsertColorAtCaret(hex, replaceCode); };
+  host.SearchColor = [this](const QString &hex) { FHost.SearchFor(hex); };
   host.ColorTableWindow = [this]() -> QWidget * { return ColorTableWindow(); };
   host.KeepLastColor = [this](TColor color) { FLastChooserColor = color; };
   return host;
 }
 
-void TformMain::InsertColorAtCaret(const QString &hex, bool replaceCode) {
-  TformChild *child = TakeActiveChild(*this);
+void TColorController::InsertColorAtCaret(const QString &hex, bool replaceCode) {
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child || child->NotesShown())
     return;
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -39,18 +46,18 @@ void TformMain::InsertColorAtCaret(const QString &hex, bool replaceCode) {
     const int line = view->CaretY();
     view->SetCaretAndSelection(BufferCoord(word.Start + word.Length + 1, line), BufferCoord(word.Start + 1, line),
                                BufferCoord(word.Start + word.Length + 1, line));
-    InsertText(hex, 0, false);
+    FHost.InsertIntoDocument(hex, 0, false);
     return;
   }
   if (word.Start < 0 && replaceCode && view->SelAvail()) {
-    InsertText(ColorSpan(hex, view->SelText()), 0, false);
+    FHost.InsertIntoDocument(ColorSpan(hex, view->SelText()), 0, false);
     return;
   }
-  InsertText(hex, 0, false);
+  FHost.InsertIntoDocument(hex, 0, false);
 }
 
-int TformMain::ColorAtCaret() {
-  TformChild *child = TakeActiveChild(*this);
+int TColorController::ColorAtCaret() {
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child)
     return -1;
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -59,13 +66,13 @@ int TformMain::ColorAtCaret() {
   return word.Start >= 0 ? int(HtmlColorToColor(line.mid(word.Start, word.Length))) : -1;
 }
 
-void TformMain::InsertColor() { OpenColorChooser(ColorAtCaret()); }
+void TColorController::InsertColor() { OpenColorChooser(ColorAtCaret()); }
 
-void TformMain::OpenColorChooser(int color) {
-  if (!TakeActiveChild(*this))
+void TColorController::OpenColorChooser(int color) {
+  if (!FHost.CommandDocument())
     return;
   if (!formColor) {
-    formColor = new TformColor(false, ColorChooserHost(), this);
+    formColor = new TformColor(false, ColorChooserHost(), FHost.FrameWindow());
     formColor->SetColor(FLastChooserColor);
   }
   if (color >= 0)
@@ -74,9 +81,9 @@ void TformMain::OpenColorChooser(int color) {
   formColor->raise();
 }
 
-bool TformMain::AskColorDialog(const QString &start, QString &hex) {
+bool TColorController::AskColorDialog(const QString &start, QString &hex) {
   if (!formColorDialog) {
-    formColorDialog = new TformColor(true, ColorChooserHost(), this);
+    formColorDialog = new TformColor(true, ColorChooserHost(), FHost.FrameWindow());
     formColorDialog->setObjectName(QStringLiteral("formColorDialog"));
     formColorDialog->SetColor(FLastChooserColor);
   }
@@ -96,27 +103,19 @@ bool TformMain::AskColorDialog(const QString &start, QString &hex) {
   return ok;
 }
 
-void TformMain::ConnectColorTools() {
-  connect(actionInsertColor, &QAction::triggered, this, &TformMain::InsertColor);
-  ConnectColorPage();
-  connect(actionProjectColorTable, &QAction::triggered, this, &TformMain::DoOpenColorTable);
-  CompletionColorDialog = [main = QPointer<TformMain>(this)](QString &colour) {
-    return main && main->AskColorDialog(QString(), colour);
-  };
-}
+QWidget *TColorController::ColorTableWindow() { return formColorTable; }
 
-QWidget *TformMain::ColorTableWindow() { return formColorTable; }
-
-void TformMain::DoOpenColorTable() {
+void TColorController::DoOpenColorTable() {
   if (!ProjectInfo.Open)
     return;
   // An open table only comes to the front: loading again would drop its unsaved entries.
   if (!formColorTable) {
     TColorTableHost host;
-    host.MainWindow = this;
+    host.MainWindow = FHost.FrameWindow();
     host.AskColor = [this](const QString &start, QString &hex) { return AskColorDialog(start, hex); };
-    host.InsertText = [this](const QString &text) { InsertText(text, 0, false); };
-    formColorTable = new TformColorTable(ProjectSideFile(ProjectInfo, QStringLiteral("_colors.dat")), host, this);
+    host.InsertText = [this](const QString &text) { FHost.InsertIntoDocument(text, 0, false); };
+    formColorTable = new TformColorTable(ProjectSideFile(ProjectInfo, QStringLiteral("_colors.dat")), host,
+                                         FHost.FrameWindow());
   }
   formColorTable->show();
   formColorTable->raise();

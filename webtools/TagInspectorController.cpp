@@ -1,21 +1,35 @@
-// The main window's tag inspector: the rows of the tag at the caret and the writing of a row's value into the tag.
-#include "app/uMain.h"
+// The tag inspector: the rows of the tag at the caret and the writing of a row's value into the tag.
+#include "webtools/TagInspectorController.h"
+
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
-#include "platform/ui/ModalRunner.h"
-#include "services/uHelpFunctions.h"
+#include "services/FrameHost.h"
+#include "services/hvNamed.h"
 #include "services/uMainLists.h"
+#include "webtools/ColorController.h"
+#include "webtools/WebInsertController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uInsertLink.h"
 #include "webtools/uTagInspector.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QScopeGuard>
 #include <QTabWidget>
 
-bool TformMain::InspectorShown() const { return PageShowing(pageInspector); }
+TTagInspectorController::TTagInspectorController(TFrameHost &host, QWidget *page, QObject *parent)
+    : QObject(parent), pageInspector(page), FHost(host) {
+  inspectorBar = Named<ThvInspectorBar>(page, "inspectorBar");
+  page->layout()->addWidget(inspectorBar);
+  labelInspector = Named<QLabel>(page, "labelInspector");
+  labelInspector->setWordWrap(true);
+  page->layout()->addWidget(labelInspector);
+}
 
-void TformMain::ClearInspector(TformChild *child) {
+bool TTagInspectorController::InspectorShown() const { return FHost.SidePageShowing(pageInspector); }
+
+void TTagInspectorController::ClearInspector(TformChild *child) {
   if (child)
     child->InspectorTagStart = {0, 0};
   inspectorBar->SetPanelCaption(QStringLiteral("<>"));
@@ -26,13 +40,13 @@ void TformMain::ClearInspector(TformChild *child) {
   inspectorBar->SetScrollPosition(0);
 }
 
-void TformMain::UpdateTagInspector(TformChild &child) {
+void TTagInspectorController::UpdateTagInspector(TformChild &child) {
   if (FTagAttributeWriting || FInspectorDialogOpen)
     return;
   TCustomSrcEdit *view = child.GetActiveEditor();
   TSrcCustomHighlighter *highlighter = view->Highlighter();
   auto *web = dynamic_cast<TSrcWebHighlighter *>(highlighter);
-  if (!web || (highlighter != srcHtml.get() && highlighter != srcHtmlExtra.get() && highlighter != srcSmarty.get()) ||
+  if (!web || !FHost.MarkupHighlighter(highlighter) ||
       web->LanguageAt(TSrcEditHighlighterLines(*view), view->CaretXY()) != wlMarkup) {
     ClearInspector(&child);
     return;
@@ -68,15 +82,15 @@ void TformMain::UpdateTagInspector(TformChild &child) {
   inspectorBar->SetScrollPosition(scroll);
 }
 
-void TformMain::FillInspectorItem(const QString &name, const QString &value) {
+void TTagInspectorController::FillInspectorItem(const QString &name, const QString &value) {
   QStringList values;
   const TInspectorRowKind kind =
       InspectorRowKind(name, FInspectorTagName, HtmlAttributeNames, HtmlAttributeValues, &values);
   inspectorBar->AddRow(name, kind, value, values);
 }
 
-void TformMain::SetTagAttribute(const QString &name, const QString &value) {
-  TformChild *child = CurrentChild ? CurrentChild : ActiveChild(*this);
+void TTagInspectorController::SetTagAttribute(const QString &name, const QString &value) {
+  TformChild *child = CurrentChild ? CurrentChild : dynamic_cast<TformChild *>(FHost.ActiveDocumentWindow());
   if (!child || FInspectorFilling || name.isEmpty())
     return;
   FTagAttributeWriting = true;
@@ -106,19 +120,19 @@ void TformMain::SetTagAttribute(const QString &name, const QString &value) {
     view->SetSelText(changed);
 }
 
-void TformMain::inspectorBarEditUpdate(int row) {
+void TTagInspectorController::inspectorBarEditUpdate(int row) {
   SetTagAttribute(inspectorBar->Caption(row), inspectorBar->Text(row));
 }
 
-void TformMain::inspectorBarEditComboChange(int row, const QString &value) {
+void TTagInspectorController::inspectorBarEditComboChange(int row, const QString &value) {
   SetTagAttribute(inspectorBar->Caption(row), value);
 }
 
-void TformMain::inspectorBarEditSpinChange(int row, const QString &value) {
+void TTagInspectorController::inspectorBarEditSpinChange(int row, const QString &value) {
   SetTagAttribute(inspectorBar->Caption(row), value);
 }
 
-void TformMain::inspectorBarButtonClick(int row) {
+void TTagInspectorController::inspectorBarButtonClick(int row) {
   const QString caption = inspectorBar->Caption(row).toLower();
   static const QStringList colours = {"color", "bgcolor", "link", "vlink", "alink"};
   static const QStringList links = {"href", "src", "background"};
@@ -126,10 +140,10 @@ void TformMain::inspectorBarButtonClick(int row) {
   FInspectorDialogOpen = true;
   bool chosen = false;
   if (colours.contains(caption)) {
-    chosen = AskColorDialog(inspectorBar->Text(row), result);
-  } else if (links.contains(caption)) {
-    result = ShowInsertLinkDialog(inspectorBar->Text(row));
-    chosen = result != QLatin1String(LinkCancelled) && TakeActiveChild(*this);
+    chosen = FColors && FColors->AskColorDialog(inspectorBar->Text(row), result);
+  } else if (links.contains(caption) && FWebInsert) {
+    result = FWebInsert->ShowInsertLinkDialog(inspectorBar->Text(row));
+    chosen = result != QLatin1String(LinkCancelled) && FHost.CommandDocument();
   }
   FInspectorDialogOpen = false;
   if (!chosen)
@@ -138,21 +152,24 @@ void TformMain::inspectorBarButtonClick(int row) {
   SetTagAttribute(inspectorBar->Caption(row), result);
 }
 
-void TformMain::InspectorPageControlChange(QTabWidget *control) {
+void TTagInspectorController::InspectorPageControlChange(QTabWidget *control) {
   if (control->currentWidget() != pageInspector)
     return;
-  TformChild *child = ActiveChild(*this);
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child)
     return;
-  CurrentChild = child;
   child->UpdateTagInspector();
 }
 
-void TformMain::ConnectInspector() {
+void TTagInspectorController::ConnectInspector(TColorController &colors, TWebInsertController &webInsert) {
+  FColors = &colors;
+  FWebInsert = &webInsert;
   inspectorBar->OnEditUpdate = [this](int row) { inspectorBarEditUpdate(row); };
   inspectorBar->OnEditComboChange = [this](int row, const QString &value) { inspectorBarEditComboChange(row, value); };
   inspectorBar->OnEditSpinChange = [this](int row, const QString &value) { inspectorBarEditSpinChange(row, value); };
   inspectorBar->OnButtonClick = [this](int row) { inspectorBarButtonClick(row); };
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
-    connect(control, &QTabWidget::currentChanged, this, [this, control] { InspectorPageControlChange(control); });
+  QMainWindow *frame = FHost.FrameWindow();
+  for (const char *name : {"pageControlInfos", "pageControlFeature"})
+    if (auto *control = frame->findChild<QTabWidget *>(QLatin1String(name)))
+      connect(control, &QTabWidget::currentChanged, this, [this, control] { InspectorPageControlChange(control); });
 }

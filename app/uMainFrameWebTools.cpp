@@ -1,0 +1,96 @@
+// The main window as the frame of the web tools: the documents, dialogs and settings they ask for.
+#include "app/uMain.h"
+
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/highlighters/SrcWebHighlighter.h"
+#include "services/uSettingsIni.h"
+#include "webtools/TagInspectorController.h"
+#include "tools/uImageViewer.h"
+
+#include <QComboBox>
+
+#include <QAction>
+
+TMainDocument *TformMain::CommandDocument() { return TakeActiveChild(*this); }
+
+void TformMain::InsertIntoDocument(const QString &text, int cursorPos, bool wrap) { InsertText(text, cursorPos, wrap); }
+
+bool TformMain::DocumentOpen(const QString &fileName) const { return FindChild(*this, fileName) != nullptr; }
+
+void TformMain::ReloadOpenDocument(const QString &fileName) { HandleAlreadyOpenAnswer(*this, fileName, 10); }
+
+void TformMain::InformAboutFile(const QString &key, const QString &defaultText, const QString &fileName) {
+  Inform(*this, key, defaultText, fileName);
+}
+
+bool TformMain::AskUnknownFileType(const QString &fileName) { return AskUnknownType(*this, fileName); }
+
+bool TformMain::AlertUnknownType() const { return FAlertUnknownType; }
+
+QString TformMain::ExplorerFolder() const { return LastExplorerFolder(); }
+
+QString TformMain::ImageDialogFilter() const { return FImageDialogFilter; }
+
+QString TformMain::OpenDialogFilter() const { return FOpenDialogFilter; }
+
+int TformMain::FileFilterIndex() const { return FFilterIndex; }
+
+void TformMain::SetFileFilterIndex(int index) { FFilterIndex = index; }
+
+bool TformMain::PreviewMOZ() const { return FPreviewMOZ; }
+
+QString TformMain::GeckoRuntimeFolder() const { return GeckoRuntimeDir; }
+
+void TformMain::BrowserEngineFailed(int engine) {
+  QAction *menuItem = engine == 0 ? menuFileBrowserPreviewIE : menuFileBrowserPreviewMOZ;
+  QAction *barItem = engine == 0 ? barOptionsBrowserPreviewIE : barOptionsBrowserPreviewMOZ;
+  (engine == 0 ? FPreviewIE : FPreviewMOZ) = false;
+  for (QAction *item : {menuItem, barItem}) {
+    item->setVisible(false);
+    item->setEnabled(false);
+  }
+  (engine == 0 ? actionBrowserPreviewIE : actionBrowserPreviewMOZ)->setEnabled(false);
+}
+
+void TformMain::SaveBeforePreview() {
+  if (FSavePreview == 1)
+    SaveCurrentDocument();
+  else if (FSavePreview == 2)
+    SaveAllFiles();
+}
+
+void TformMain::OpenAddressAsNewDocument(const QString &defaultAddress) { OpenAddressAsDocument(defaultAddress); }
+
+void TformMain::ShowSnapshot(const QImage &image) {
+  if (!SettingsIni)
+    return;
+  if (!formImageViewer)
+    new TformImageViewer(*SettingsIni, ImageViewerHost());
+  formImageViewer->ShowBitmap(image);
+  OpenImageViewer(*SettingsIni, ImageViewerHost());
+}
+
+TPHPSource *TformMain::PhpSource() { return FPhpSource.get(); }
+
+void TformMain::SearchFor(const QString &text) {
+  ShowSearchPage();
+  comboBoxSearch->setCurrentText(text);
+  comboBoxReplace->setCurrentText(QString());
+  comboBoxSearch->setFocus();
+}
+
+TMainDocument *TformMain::ActiveDocumentWindow() const { return ActiveChild(*this); }
+
+bool TformMain::SidePageShowing(QWidget *page) const { return PageShowing(page); }
+
+bool TformMain::MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const {
+  return highlighter && (highlighter == srcHtml.get() || highlighter == srcHtmlExtra.get() || highlighter == srcSmarty.get());
+}
+
+bool TformMain::InspectorShown() const { return FTagInspector && FTagInspector->InspectorShown(); }
+
+void TformMain::UpdateTagInspector(TformChild &child) {
+  if (FTagInspector)
+    FTagInspector->UpdateTagInspector(child);
+}
