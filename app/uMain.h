@@ -33,6 +33,9 @@ class TFtpClient;
 class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
+class TPluginsController;
+class TScriptAutomation;
+class TToolsController;
 struct TPreviewProject;
 struct TIncludeCandidate;
 class ThvInspectorBar;
@@ -314,15 +317,11 @@ public:
   std::unique_ptr<QPrinter> FPrinter;
   TformPrintOptions *formPrintOptions = nullptr;
   TformPrintPreview *formPrintPreview = nullptr;
-  void DoCreatePluginsList();
-  // Plug-ins by their listing index (the Tag of their items): paths, pictures, runs, the manager.
-  QStringList FPluginPaths;
-  int FPluginCount = 0;
-  QList<QIcon> imageListPlugins, imageListPluginsBig;
-  void ConnectPluginCommands();
-  void DoOpenPlugin(int index);
-  void DoOpenOptionsPluginsScripts();
-  void StartScriptEngine();
+  // The plug-ins and scripts, the tool windows, and what scripts and plug-ins drive (uMainFrameTools.cpp).
+  TPluginsController &Plugins();
+  TToolsController &Tools();
+  bool RibbonShown() const override;
+  void MoveFilesInto(const QStringList &files, const QString &folder) override;
   void InitTopStyleSupport();
   void ApplyToolbarButtons();
   void SaveToolbarButtons(QString &failures);
@@ -384,7 +383,6 @@ public:
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
-  void LoadDatabaseAccounts();
   void JoinClipboardChain();
   void LeaveClipboardChain();
   void LoadExplorerSettings();
@@ -401,7 +399,7 @@ public:
   // The toolbar theme by its stored name; FThemeShown is the theme in use.
   void ApplyTheme(const QString &theme);
   QString FThemeShown;
-  void FitRibbonItem(QToolBar *bar, QAction *item);
+  void FitRibbonItem(QToolBar *bar, QAction *item) override;
   void ConnectRibbonCommands();
   void menuOptionsPopup();
   QWidget *dockRibbons = nullptr;
@@ -778,8 +776,6 @@ public:
   void FilesFTPUpload();
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
-  void DoOpenDatabaseData();
-  void DoOpenSQL();
   // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
   TFtpOptions FtpOptions() const;
   void SetFtpOptions(const TFtpOptions &options);
@@ -844,10 +840,9 @@ public:
   void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
-  // The image viewer: shown empty, or showing a picture file (recorded in the
-  // recent files by the caller); what it asks of this window.
-  void DoOpenImageViewer();
-  void ShowImageInViewer(const QString &fileName);
+  // The image viewer showing a picture file (recorded in the recent files by
+  // the caller); what it asks of this window.
+  void ShowImageInViewer(const QString &fileName) override;
   TImageViewerHost ImageViewerHost();
   // The open command: the open dialog with the document filters, several files at once.
   void OpenFilesWithDialog();
@@ -1590,6 +1585,13 @@ private:
   bool FReplayingByList = false;
   void StepOptimizeOptions();
   void StepPluginsList();
+  void StepScriptEngine();
+  void StepDatabaseAccounts();
+  // The plug-ins and the tool windows' controllers (uMainFrameTools.cpp).
+  void CreateToolControllers();
+  std::unique_ptr<TScriptAutomation> FScriptAutomation;
+  std::unique_ptr<TPluginsController> FPlugins;
+  std::unique_ptr<TToolsController> FTools;
   void StepShortcuts();
   void StepFunctionsList();
   void StepClipboard();

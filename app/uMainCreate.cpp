@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 #include "codeassist/uCodeTree.h"
 #include "services/hvImageListView.h"
+#include "tools/PluginsController.h"
 #include "workspace/ShellCtrls.h"
 
 #include "app/uLoading.h"
@@ -94,7 +95,7 @@ const std::vector<TformMain::TCreateStep> &TformMain::CreateSteps() {
       {nullptr, 0, &TformMain::StepGutterAndCompletion},
       {"Load optimize options...", 110, &TformMain::StepOptimizeOptions},
       {"Load plugins and scripts...", 132, &TformMain::StepPluginsList},
-      {"Activate scripting engine...", 154, &TformMain::StartScriptEngine},
+      {"Activate scripting engine...", 154, &TformMain::StepScriptEngine},
       {"Load TopStyle support...", 176, &TformMain::InitTopStyleSupport},
       {"Create button-list...", 198, &TformMain::ApplyToolbarButtons},
       {"Load shortcuts...", 220, &TformMain::StepShortcuts},
@@ -103,7 +104,7 @@ const std::vector<TformMain::TCreateStep> &TformMain::CreateSteps() {
       {"Load websites...", 286, &TformMain::DoCreateWebsitesList},
       {"Load programs...", 308, &TformMain::DoCreateProgramsList},
       {"Load FTP-servers...", 330, &TformMain::LoadFtpAccounts},
-      {"Load database-servers...", 352, &TformMain::LoadDatabaseAccounts},
+      {"Load database-servers...", 352, &TformMain::StepDatabaseAccounts},
       {"Initialize clipboard-viewer...", 374, &TformMain::StepClipboard},
       {"Create file-list...", 396, &TformMain::StepExplorerSettings},
   };
@@ -620,7 +621,7 @@ void TformMain::StepOptimizeOptions() {
 }
 
 void TformMain::StepPluginsList() {
-  DoCreatePluginsList();
+  Plugins().DoCreatePluginsList();
   for (QAction *item : barPlugins->actions())
     item->setEnabled(false);
   for (QAction *item : barScripts->actions())

@@ -1,5 +1,6 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
+#include "app/uMainAutomation.h"
 
 #include "app/uMainPanels.h"
 #include "codeassist/uPHPInspector.h"
@@ -13,6 +14,8 @@
 #include "services/hvMultiLanguageSync.h"
 #include "services/uErrorHelp.h"
 #include "services/VMDetection.h"
+#include "tools/PluginsController.h"
+#include "tools/ToolsController.h"
 #include "workspace/ShellCtrls.h"
 #include "services/hvImageListView.h"
 #include "services/hvNamed.h"
@@ -124,6 +127,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ApplyCommandIcons();
   CreateStatusBar();
   CreateHighlighters();
+  CreateToolControllers();
   FormCreate();
   SetupPanelHandlers();
   ConnectDocumentCommands();
@@ -145,7 +149,6 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectPrintCommands();
   ConnectSearchCommands();
   ConnectProgramCommands();
-  ConnectPluginCommands();
   ConnectClipboardCommands();
   ConnectRibbonCommands();
   ConnectCheckCommands();

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QMainWindow;
+class QToolBar;
 class TMainDocument;
 
 // The main window is a frame: it keeps the menu bar, the toolbars, the tab set,
@@ -51,6 +53,14 @@ public:
   //
   // Tools: image viewer, comparison, MySQL, plug-ins and scripts.
   //
+  // The ribbon view is shown: listed plug-ins and scripts take the big pictures and fit the ribbon.
+  virtual bool RibbonShown() const = 0;
+  // A button added to a toolbar of the ribbon view takes the ribbon's size.
+  virtual void FitRibbonItem(QToolBar *bar, QAction *item) = 0;
+  // Moves files into a folder as the explorer does, asking before a file there is replaced.
+  virtual void MoveFilesInto(const QStringList &files, const QString &folder) = 0;
+  // Shows an image file in the image viewer, opening the viewer.
+  virtual void ShowImageInViewer(const QString &fileName) = 0;
 
   //
   // Web tools: search, checks, insertion, colours and the preview.

@@ -36,3 +36,9 @@ void DisableCommandsWithoutWork(const QList<QAction *> &actions) {
     });
   }
 }
+
+int CommandTag(const QAction *action) { return action->property("Tag").toInt(); }
+
+void SetCommandTag(QAction *action, int tag) { action->setProperty("Tag", tag); }
+
+QString CommandCategory(const QAction *action) { return action->property("Category").toString(); }

@@ -26,3 +26,10 @@ private:
 // whatever the command state sets later: an enabled command always acts.
 // Call it once every handler is connected; other kinds of action are left alone.
 void DisableCommandsWithoutWork(const QList<QAction *> &actions);
+
+// The binding number an item of a command carries (its "Tag": a listing index,
+// or a listing index plus 1 for a numbered command) and the command's category
+// in the shortcuts file ("program", "plugin", "script", ...).
+int CommandTag(const QAction *action);
+void SetCommandTag(QAction *action, int tag);
+QString CommandCategory(const QAction *action);
