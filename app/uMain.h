@@ -100,9 +100,8 @@ enum class TOptionsApply;
 class TFileOperation;
 class TShellFolder;
 class TShellListView;
-class TformPrintOptions;
-class TformPrintPreview;
-class QPrinter;
+class TPrintController;
+class TShortcutsController;
 class ThvImageListView;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
@@ -266,32 +265,12 @@ public:
   void ApplyHighlighterTheme(const QString &theme);
   void ApplyHighlighterVersions(int html, int php, int css);
   void ApplySmartyDelimiters(const QString &begin, const QString &end);
-  void LoadPrintMargins();
-  void SavePrintMargins(QString &failures);
-  // Printing (settings/uMainPrint.cpp). The engines read the print settings
-  // held here; only the print options' OK changes them (remember = true).
-  void PreparePrintEngine(bool remember, bool extra);
-  void DoPrint();
-  void DoPrintSetup();
-  void DoPrintPreview();
+  // Printing and the shortcuts (uMainFrameSettings.cpp); lists print through the printing.
+  TPrintController &Print();
+  TShortcutsController &Shortcuts();
+  TformChild *TakeActiveDocumentWindow() override;
   void PrintCodeBrowser();
-  // Prints a document through the print dialog with its page range.
-  void PrintDocument(TformChild &child);
-  // Prints lines with a title through the list engine and the print dialog
-  // (no page range); false when nothing was printed.
   bool PrintList(const QStringList &lines, const QString &title) override;
-  // The print options dialog filled from the print settings; true after OK.
-  bool RunPrintOptions();
-  // The print dialog for an engine's pages; true after OK.
-  bool ExecutePrintDialog(TSrcEditPrint &engine, bool pageRange);
-  // Prints the engine's pages with the dialog's copies (and range, when it
-  // offered one); margins without room for a line are reported, nothing printed.
-  bool PrintPages(TSrcEditPrint &engine, bool pageRange);
-  // The print options dialog, made on first use and kept.
-  TformPrintOptions *PrintOptions();
-  // The printer the print dialogs and the page setup share.
-  QPrinter *Printer();
-  void ConnectPrintCommands();
   // The list editors of the Options menu (settings/uMainOptionsLists.cpp).
   void ConnectOptionsListCommands();
   void DoOpenOptionsFavorites();
@@ -302,21 +281,14 @@ public:
   std::array<bool, 12> ReplaceSwitches() const;
   void LoadReplaceSwitches();
   void StoreReplaceSwitches(const std::array<bool, 12> &switches);
-  // The shortcut editor (settings/uMainShortcuts.cpp); after it, the completion
-  // keys of every document follow their commands' shortcuts.
-  void DoOpenShortcuts();
-  void ApplyCompletionShortCuts();
+  // After the shortcut editor, the completion keys of every document follow their commands' shortcuts.
+  void ApplyCompletionShortCuts() override;
   // The toolbar editor (settings/uMainOptionsBars.cpp).
   void DoOpenOptionsBars();
   // The options dialog, opened on a page, and what its save hands back (settings/uMainOptions.cpp).
   void DoOpenOptions(int page = 0);
   TOptionsMainFields OptionsMainFields() const;
   void ApplyOptions(TOptionsApply part, const TOptionsMainFields &fields);
-  std::unique_ptr<TSrcEditPrint> srcEditPrint = std::make_unique<TSrcEditPrint>(),
-                                 srcEditPrintExtra = std::make_unique<TSrcEditPrint>();
-  std::unique_ptr<QPrinter> FPrinter;
-  TformPrintOptions *formPrintOptions = nullptr;
-  TformPrintPreview *formPrintPreview = nullptr;
   // The plug-ins and scripts, the tool windows, and what scripts and plug-ins drive (uMainFrameTools.cpp).
   TPluginsController &Plugins();
   TToolsController &Tools();
@@ -327,11 +299,6 @@ public:
   void SaveToolbarButtons(QString &failures);
   void LoadToolbarLayout();
   void SaveToolbarLayout();
-  void LoadShortcuts();
-  void SaveShortcuts(QString &failures);
-  // Reads a shortcuts file into the actions; false (nothing changed) when it
-  // has no lines.
-  bool ReadShortcutsFile(const QString &fileName);
   void DoCreateReplacementsList();
   void DoCreateFunctionsList(bool fillControls);
   void DoCreateJavascriptFunctionsList(bool fillControls);
@@ -1127,8 +1094,6 @@ public:
   bool FPreviewIE = true, FPreviewMOZ = false;
   int FSavePreview = 0;
   bool FAlertUnknownType = true;
-  std::array<QString, 12> FPrintTexts;
-  bool FPrintLineNumbers = true, FPrintHighlight = true, FPrintUseBackground = true;
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
   bool FCompleteEndTags = true, FCompleteEndTagsAdd = true, FCompleteEndTagsAddWhile = true,
        FCompleteForIncludes = true;
@@ -1592,6 +1557,10 @@ private:
   std::unique_ptr<TScriptAutomation> FScriptAutomation;
   std::unique_ptr<TPluginsController> FPlugins;
   std::unique_ptr<TToolsController> FTools;
+  // The printing and the shortcuts' controllers (uMainFrameSettings.cpp).
+  void CreateSettingsControllers();
+  std::unique_ptr<TPrintController> FPrint;
+  std::unique_ptr<TShortcutsController> FShortcuts;
   void StepShortcuts();
   void StepFunctionsList();
   void StepClipboard();

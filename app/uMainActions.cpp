@@ -273,12 +273,9 @@ const TActionDef kActions[] = {
 
 }  // namespace
 
-int TformMain::ActionShortCut(const QAction *action) { return action->property("ShortCut").toInt(); }
+int TformMain::ActionShortCut(const QAction *action) { return CommandShortCut(action); }
 
-void TformMain::SetActionShortCut(QAction *action, int shortCut) {
-  action->setProperty("ShortCut", shortCut);
-  action->setShortcut(KeySequenceFromShortCut(TShortCut(shortCut)));
-}
+void TformMain::SetActionShortCut(QAction *action, int shortCut) { SetCommandShortCut(action, shortCut); }
 
 QString TformMain::ActionCategory(const QAction *action) { return CommandCategory(action); }
 

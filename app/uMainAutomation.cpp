@@ -6,6 +6,7 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
+#include "settings/PrintController.h"
 #include "services/hvMultiLanguageSync.h"
 #include "services/uMainLists.h"
 #include "workspace/ShellCtrls.h"
@@ -106,7 +107,7 @@ bool TMainScriptAutomation::SelTextCommand(int number) {
   return true;
 }
 
-void TMainScriptAutomation::PrintDocument() { FMain.DoPrint(); }
+void TMainScriptAutomation::PrintDocument() { FMain.Print().DoPrint(); }
 
 void TMainScriptAutomation::PrintCodeBrowser() {
   FMain.ShowPageInView(FMain.pageCodeBrowser);

@@ -2,6 +2,8 @@
 #include "app/uMain.h"
 #include "codeassist/uCodeTree.h"
 #include "services/hvImageListView.h"
+#include "settings/PrintController.h"
+#include "settings/ShortcutsController.h"
 #include "tools/PluginsController.h"
 #include "workspace/ShellCtrls.h"
 
@@ -568,15 +570,16 @@ void TformMain::StepFavorites() {
 }
 
 void TformMain::StepPrinter() {
-  LoadPrintMargins();
+  TPrintController &print = Print();
+  print.LoadPrintMargins();
   static const char *const keys[] = {"HeaderAA", "HeaderAB", "HeaderAC", "HeaderBA", "HeaderBB", "HeaderBC",
                                      "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
   const QString printer = QStringLiteral("Printer");
   for (int i = 0; i < 12; ++i)
-    FPrintTexts[i] = ReadSettingText(*SettingsIni, printer, QLatin1String(keys[i]));
-  FPrintLineNumbers = ReadSettingBool(*SettingsIni, printer, QStringLiteral("LineNumbers"));
-  FPrintHighlight = ReadSettingBool(*SettingsIni, printer, QStringLiteral("Highlight"));
-  FPrintUseBackground = ReadSettingBool(*SettingsIni, printer, QStringLiteral("UseBackground"));
+    print.FPrintTexts[i] = ReadSettingText(*SettingsIni, printer, QLatin1String(keys[i]));
+  print.FPrintLineNumbers = ReadSettingBool(*SettingsIni, printer, QStringLiteral("LineNumbers"));
+  print.FPrintHighlight = ReadSettingBool(*SettingsIni, printer, QStringLiteral("Highlight"));
+  print.FPrintUseBackground = ReadSettingBool(*SettingsIni, printer, QStringLiteral("UseBackground"));
 }
 
 void TformMain::StepGutterAndCompletion() {
@@ -632,7 +635,7 @@ void TformMain::StepPluginsList() {
       SetVisibleEnabled(extras[i], false, false);
 }
 
-void TformMain::StepShortcuts() { LoadShortcuts(); }
+void TformMain::StepShortcuts() { Shortcuts().LoadShortcuts(); }
 
 void TformMain::StepFunctionsList() {
   DoCreateFunctionsList(advTabSetFunctionsType->currentIndex() == 0);

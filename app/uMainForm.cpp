@@ -14,6 +14,8 @@
 #include "services/hvMultiLanguageSync.h"
 #include "services/uErrorHelp.h"
 #include "services/VMDetection.h"
+#include "settings/PrintController.h"
+#include "settings/ShortcutsController.h"
 #include "tools/PluginsController.h"
 #include "tools/ToolsController.h"
 #include "workspace/ShellCtrls.h"
@@ -128,6 +130,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreateStatusBar();
   CreateHighlighters();
   CreateToolControllers();
+  CreateSettingsControllers();
   FormCreate();
   SetupPanelHandlers();
   ConnectDocumentCommands();
@@ -146,7 +149,6 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectUndoLists();
   ConnectExplorerCommands();
   ConnectFtpSession();
-  ConnectPrintCommands();
   ConnectSearchCommands();
   ConnectProgramCommands();
   ConnectClipboardCommands();

@@ -8,6 +8,7 @@ class QAction;
 class QMainWindow;
 class QToolBar;
 class TMainDocument;
+class TformChild;
 
 // The main window is a frame: it keeps the menu bar, the toolbars, the tab set,
 // the dock layout and its features. Each feature (explorer, FTP, projects,
@@ -45,6 +46,10 @@ public:
   //
   // Options, printing and help.
   //
+  // The active document window, which becomes the current document; none while no document is open.
+  virtual TformChild *TakeActiveDocumentWindow() = 0;
+  // The completion keys of every document follow their commands' shortcuts.
+  virtual void ApplyCompletionShortCuts() = 0;
 
   //
   // Workspace: explorer, FTP and projects.

@@ -33,3 +33,7 @@ void DisableCommandsWithoutWork(const QList<QAction *> &actions);
 int CommandTag(const QAction *action);
 void SetCommandTag(QAction *action, int tag);
 QString CommandCategory(const QAction *action);
+// A command's shortcut in the shortcuts file's encoding (virtual key + 0x2000
+// Shift + 0x4000 Ctrl + 0x8000 Alt; 0 none); setting it sets the key too.
+int CommandShortCut(const QAction *action);
+void SetCommandShortCut(QAction *action, int shortCut);
