@@ -260,7 +260,7 @@ public:
   TSrcAutoComplete *srcAutoComplete = nullptr;
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
-  // Highlighter themes and versions (settings/uMainHighlighterOptions.cpp):
+  // Highlighter themes and versions (uMainHighlighterOptions.cpp):
   // start-up and the options save both load a theme through here.
   void ApplyHighlighterTheme(const QString &theme);
   void ApplyHighlighterVersions(int html, int php, int css);
@@ -271,21 +271,21 @@ public:
   TformChild *TakeActiveDocumentWindow() override;
   void PrintCodeBrowser();
   bool PrintList(const QStringList &lines, const QString &title) override;
-  // The list editors of the Options menu (settings/uMainOptionsLists.cpp).
+  // The list editors of the Options menu (uMainOptionsLists.cpp).
   void ConnectOptionsListCommands();
   void DoOpenOptionsFavorites();
   int DoOpenOptionsWebsites();
   void DoOpenOptionsPrograms();
   // The twelve typing-replacement switches in [Replace] key order, and their
-  // save: fields and settings store alike (settings/uMainOptionsReplace.cpp).
+  // save: fields and settings store alike (uMainOptionsReplace.cpp).
   std::array<bool, 12> ReplaceSwitches() const;
   void LoadReplaceSwitches();
   void StoreReplaceSwitches(const std::array<bool, 12> &switches);
   // After the shortcut editor, the completion keys of every document follow their commands' shortcuts.
   void ApplyCompletionShortCuts() override;
-  // The toolbar editor (settings/uMainOptionsBars.cpp).
+  // The toolbar editor (uMainOptionsBars.cpp).
   void DoOpenOptionsBars();
-  // The options dialog, opened on a page, and what its save hands back (settings/uMainOptions.cpp).
+  // The options dialog, opened on a page, and what its save hands back (uMainOptions.cpp).
   void DoOpenOptions(int page = 0);
   TOptionsMainFields OptionsMainFields() const;
   void ApplyOptions(TOptionsApply part, const TOptionsMainFields &fields);
