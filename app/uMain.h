@@ -36,6 +36,9 @@ struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 class TWebInsertController;
 class TTagInspectorController;
+class TPluginsController;
+class TScriptAutomation;
+class TToolsController;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -97,9 +100,8 @@ enum class TOptionsApply;
 class TFileOperation;
 class TShellFolder;
 class TShellListView;
-class TformPrintOptions;
-class TformPrintPreview;
-class QPrinter;
+class TPrintController;
+class TShortcutsController;
 class ThvImageListView;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
@@ -275,81 +277,45 @@ public:
   TSrcAutoComplete *srcAutoComplete = nullptr;
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
-  // Highlighter themes and versions (settings/uMainHighlighterOptions.cpp):
+  // Highlighter themes and versions (uMainHighlighterOptions.cpp):
   // start-up and the options save both load a theme through here.
   void ApplyHighlighterTheme(const QString &theme);
   void ApplyHighlighterVersions(int html, int php, int css);
   void ApplySmartyDelimiters(const QString &begin, const QString &end);
-  void LoadPrintMargins();
-  void SavePrintMargins(QString &failures);
-  // Printing (settings/uMainPrint.cpp). The engines read the print settings
-  // held here; only the print options' OK changes them (remember = true).
-  void PreparePrintEngine(bool remember, bool extra);
-  void DoPrint();
-  void DoPrintSetup();
-  void DoPrintPreview();
+  // Printing and the shortcuts (uMainFrameSettings.cpp); lists print through the printing.
+  TPrintController &Print();
+  TShortcutsController &Shortcuts();
+  TformChild *TakeActiveDocumentWindow() override;
   void PrintCodeBrowser();
-  // Prints a document through the print dialog with its page range.
-  void PrintDocument(TformChild &child);
-  // Prints lines with a title through the list engine and the print dialog
-  // (no page range); false when nothing was printed.
   bool PrintList(const QStringList &lines, const QString &title) override;
-  // The print options dialog filled from the print settings; true after OK.
-  bool RunPrintOptions();
-  // The print dialog for an engine's pages; true after OK.
-  bool ExecutePrintDialog(TSrcEditPrint &engine, bool pageRange);
-  // Prints the engine's pages with the dialog's copies (and range, when it
-  // offered one); margins without room for a line are reported, nothing printed.
-  bool PrintPages(TSrcEditPrint &engine, bool pageRange);
-  // The print options dialog, made on first use and kept.
-  TformPrintOptions *PrintOptions();
-  // The printer the print dialogs and the page setup share.
-  QPrinter *Printer();
-  void ConnectPrintCommands();
-  // The list editors of the Options menu (settings/uMainOptionsLists.cpp).
+  // The list editors of the Options menu (uMainOptionsLists.cpp).
   void ConnectOptionsListCommands();
   void DoOpenOptionsFavorites();
   int DoOpenOptionsWebsites();
   void DoOpenOptionsPrograms();
   // The twelve typing-replacement switches in [Replace] key order, and their
-  // save: fields and settings store alike (settings/uMainOptionsReplace.cpp).
+  // save: fields and settings store alike (uMainOptionsReplace.cpp).
   std::array<bool, 12> ReplaceSwitches() const;
   void LoadReplaceSwitches();
   void StoreReplaceSwitches(const std::array<bool, 12> &switches);
-  // The shortcut editor (settings/uMainShortcuts.cpp); after it, the completion
-  // keys of every document follow their commands' shortcuts.
-  void DoOpenShortcuts();
-  void ApplyCompletionShortCuts();
-  // The toolbar editor (settings/uMainOptionsBars.cpp).
+  // After the shortcut editor, the completion keys of every document follow their commands' shortcuts.
+  void ApplyCompletionShortCuts() override;
+  // The toolbar editor (uMainOptionsBars.cpp).
   void DoOpenOptionsBars();
-  // The options dialog, opened on a page, and what its save hands back (settings/uMainOptions.cpp).
+  // The options dialog, opened on a page, and what its save hands back (uMainOptions.cpp).
   void DoOpenOptions(int page = 0);
   TOptionsMainFields OptionsMainFields() const;
   void ApplyOptions(TOptionsApply part, const TOptionsMainFields &fields);
-  std::unique_ptr<TSrcEditPrint> srcEditPrint = std::make_unique<TSrcEditPrint>(),
-                                 srcEditPrintExtra = std::make_unique<TSrcEditPrint>();
-  std::unique_ptr<QPrinter> FPrinter;
-  TformPrintOptions *formPrintOptions = nullptr;
-  TformPrintPreview *formPrintPreview = nullptr;
-  void DoCreatePluginsList();
-  // Plug-ins by their listing index (the Tag of their items): paths, pictures, runs, the manager.
-  QStringList FPluginPaths;
-  int FPluginCount = 0;
-  QList<QIcon> imageListPlugins, imageListPluginsBig;
-  void ConnectPluginCommands();
-  void DoOpenPlugin(int index);
-  void DoOpenOptionsPluginsScripts();
-  void StartScriptEngine();
+  // The plug-ins and scripts, the tool windows, and what scripts and plug-ins drive (uMainFrameTools.cpp).
+  TPluginsController &Plugins();
+  TToolsController &Tools();
+  bool RibbonShown() const override;
+  void MoveFilesInto(const QStringList &files, const QString &folder) override;
   void InitTopStyleSupport();
   void ApplyToolbarButtons();
   void SaveToolbarButtons(QString &failures);
   void LoadToolbarLayout();
   void SaveToolbarLayout();
-  void LoadShortcuts();
-  void SaveShortcuts(QString &failures);
-  // Reads a shortcuts file into the actions; false (nothing changed) when it
-  // has no lines.
-  bool ReadShortcutsFile(const QString &fileName);
   void DoCreateReplacementsList();
   void DoCreateFunctionsList(bool fillControls);
   void DoCreateJavascriptFunctionsList(bool fillControls);
@@ -401,7 +367,6 @@ public:
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
-  void LoadDatabaseAccounts();
   void JoinClipboardChain();
   void LeaveClipboardChain();
   // The menu styles and the toolbars' layout and items (uMainRibbon.cpp).
@@ -417,7 +382,7 @@ public:
   // The toolbar theme by its stored name; FThemeShown is the theme in use.
   void ApplyTheme(const QString &theme);
   QString FThemeShown;
-  void FitRibbonItem(QToolBar *bar, QAction *item);
+  void FitRibbonItem(QToolBar *bar, QAction *item) override;
   void ConnectRibbonCommands();
   void menuOptionsPopup();
   QWidget *dockRibbons = nullptr;
@@ -692,8 +657,6 @@ public:
   void FilesFTPUpload();
   // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
   void DoOpenFtpData();
-  void DoOpenDatabaseData();
-  void DoOpenSQL();
   // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
   TFtpOptions FtpOptions() const;
   void SetFtpOptions(const TFtpOptions &options);
@@ -758,10 +721,9 @@ public:
   void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
-  // The image viewer: shown empty, or showing a picture file (recorded in the
-  // recent files by the caller); what it asks of this window.
-  void DoOpenImageViewer();
-  void ShowImageInViewer(const QString &fileName);
+  // The image viewer showing a picture file (recorded in the recent files by
+  // the caller); what it asks of this window.
+  void ShowImageInViewer(const QString &fileName) override;
   TImageViewerHost ImageViewerHost();
   // The open command: the open dialog with the document filters, several files at once.
   void OpenFilesWithDialog();
@@ -1029,8 +991,6 @@ public:
   bool FPreviewIE = true, FPreviewMOZ = false;
   int FSavePreview = 0;
   bool FAlertUnknownType = true;
-  std::array<QString, 12> FPrintTexts;
-  bool FPrintLineNumbers = true, FPrintHighlight = true, FPrintUseBackground = true;
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
   bool FCompleteEndTags = true, FCompleteEndTagsAdd = true, FCompleteEndTagsAddWhile = true,
        FCompleteForIncludes = true;
@@ -1463,6 +1423,17 @@ private:
   bool FReplayingByList = false;
   void StepOptimizeOptions();
   void StepPluginsList();
+  void StepScriptEngine();
+  void StepDatabaseAccounts();
+  // The plug-ins and the tool windows' controllers (uMainFrameTools.cpp).
+  void CreateToolControllers();
+  std::unique_ptr<TScriptAutomation> FScriptAutomation;
+  std::unique_ptr<TPluginsController> FPlugins;
+  std::unique_ptr<TToolsController> FTools;
+  // The printing and the shortcuts' controllers (uMainFrameSettings.cpp).
+  void CreateSettingsControllers();
+  std::unique_ptr<TPrintController> FPrint;
+  std::unique_ptr<TShortcutsController> FShortcuts;
   void StepShortcuts();
   void StepFunctionsList();
   void StepClipboard();

@@ -273,18 +273,15 @@ const TActionDef kActions[] = {
 
 }  // namespace
 
-int TformMain::ActionShortCut(const QAction *action) { return action->property("ShortCut").toInt(); }
+int TformMain::ActionShortCut(const QAction *action) { return CommandShortCut(action); }
 
-void TformMain::SetActionShortCut(QAction *action, int shortCut) {
-  action->setProperty("ShortCut", shortCut);
-  action->setShortcut(KeySequenceFromShortCut(TShortCut(shortCut)));
-}
+void TformMain::SetActionShortCut(QAction *action, int shortCut) { SetCommandShortCut(action, shortCut); }
 
-QString TformMain::ActionCategory(const QAction *action) { return action->property("Category").toString(); }
+QString TformMain::ActionCategory(const QAction *action) { return CommandCategory(action); }
 
-int TformMain::ActionTag(const QAction *action) { return action->property("Tag").toInt(); }
+int TformMain::ActionTag(const QAction *action) { return CommandTag(action); }
 
-void TformMain::SetActionTag(QAction *action, int tag) { action->setProperty("Tag", tag); }
+void TformMain::SetActionTag(QAction *action, int tag) { SetCommandTag(action, tag); }
 
 void TformMain::CreateActions() {
   actionList.reserve(int(std::size(kActions)));
@@ -325,13 +322,10 @@ void TformMain::CreateActions() {
   actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
   ApplyCommandIcons();
   connect(actionHelp, &QAction::triggered, this, &TformMain::ApplicationHelp);
-  connect(actionImageViewer, &QAction::triggered, this, &TformMain::DoOpenImageViewer);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
   connect(actionExport, &QAction::triggered, this, &TformMain::DoExport);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
-  connect(actionOptionsSql, &QAction::triggered, this, &TformMain::DoOpenDatabaseData);
-  connect(actionMysql, &QAction::triggered, this, &TformMain::DoOpenSQL);
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
     if (barEditLine->isEnabled()) {

@@ -11,6 +11,8 @@
 #include "tools/uSqlData.h"
 #include "settings/uHelpHost.h"
 #include "settings/uHelpOwn.h"
+#include "settings/PrintController.h"
+#include "settings/ShortcutsController.h"
 #include "settings/uPrintPreview.h"
 #include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
@@ -179,10 +181,12 @@ void TformMain::WriteLists(QString &failures) {
     AddFailure(failures, kFtpAccountFile);
   WriteList(failures, QStringLiteral("data/database.dat"), DatabaseAccounts,
             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  for (void (TformMain::*save)(QString &) : {&TformMain::SaveToolbarButtons, &TformMain::SaveShortcuts,
-                                             &TformMain::SavePrintMargins}) {
+  const std::function<void(QString &)> saves[] = {[this](QString &list) { SaveToolbarButtons(list); },
+                                                  [this](QString &list) { Shortcuts().SaveShortcuts(list); },
+                                                  [this](QString &list) { Print().SavePrintMargins(list); }};
+  for (const std::function<void(QString &)> &save : saves) {
     try {
-      (this->*save)(failures);
+      save(failures);
     } catch (...) {
     }
   }
@@ -255,12 +259,12 @@ void TformMain::WriteSettings() {
                                           "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
   const QString printer = QStringLiteral("Printer");
   for (int i = 0; i < 12; ++i)
-    WriteSettingText(ini, printer, QLatin1String(printKeys[i]), FPrintTexts[i]);
-  WriteSettingBool(ini, printer, QStringLiteral("LineNumbers"), FPrintLineNumbers);
-  WriteSettingBool(ini, printer, QStringLiteral("Highlight"), FPrintHighlight);
-  WriteSettingBool(ini, printer, QStringLiteral("UseBackground"), FPrintUseBackground);
-  if (formPrintPreview)
-    formPrintPreview->FormDestroy(ini);
+    WriteSettingText(ini, printer, QLatin1String(printKeys[i]), Print().FPrintTexts[i]);
+  WriteSettingBool(ini, printer, QStringLiteral("LineNumbers"), Print().FPrintLineNumbers);
+  WriteSettingBool(ini, printer, QStringLiteral("Highlight"), Print().FPrintHighlight);
+  WriteSettingBool(ini, printer, QStringLiteral("UseBackground"), Print().FPrintUseBackground);
+  if (Print().formPrintPreview)
+    Print().formPrintPreview->FormDestroy(ini);
   const QString browser = QStringLiteral("Browser");
   WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreviewIE);
   WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreviewMOZ);

@@ -2,6 +2,9 @@
 #include "app/uMain.h"
 #include "codeassist/uCodeTree.h"
 #include "services/hvImageListView.h"
+#include "settings/PrintController.h"
+#include "settings/ShortcutsController.h"
+#include "tools/PluginsController.h"
 #include "workspace/ShellCtrls.h"
 
 #include "app/uLoading.h"
@@ -95,7 +98,7 @@ const std::vector<TformMain::TCreateStep> &TformMain::CreateSteps() {
       {nullptr, 0, &TformMain::StepGutterAndCompletion},
       {"Load optimize options...", 110, &TformMain::StepOptimizeOptions},
       {"Load plugins and scripts...", 132, &TformMain::StepPluginsList},
-      {"Activate scripting engine...", 154, &TformMain::StartScriptEngine},
+      {"Activate scripting engine...", 154, &TformMain::StepScriptEngine},
       {"Load TopStyle support...", 176, &TformMain::InitTopStyleSupport},
       {"Create button-list...", 198, &TformMain::ApplyToolbarButtons},
       {"Load shortcuts...", 220, &TformMain::StepShortcuts},
@@ -104,7 +107,7 @@ const std::vector<TformMain::TCreateStep> &TformMain::CreateSteps() {
       {"Load websites...", 286, &TformMain::DoCreateWebsitesList},
       {"Load programs...", 308, &TformMain::DoCreateProgramsList},
       {"Load FTP-servers...", 330, &TformMain::LoadFtpAccounts},
-      {"Load database-servers...", 352, &TformMain::LoadDatabaseAccounts},
+      {"Load database-servers...", 352, &TformMain::StepDatabaseAccounts},
       {"Initialize clipboard-viewer...", 374, &TformMain::StepClipboard},
       {"Create file-list...", 396, &TformMain::StepExplorerSettings},
   };
@@ -568,15 +571,16 @@ void TformMain::StepFavorites() {
 }
 
 void TformMain::StepPrinter() {
-  LoadPrintMargins();
+  TPrintController &print = Print();
+  print.LoadPrintMargins();
   static const char *const keys[] = {"HeaderAA", "HeaderAB", "HeaderAC", "HeaderBA", "HeaderBB", "HeaderBC",
                                      "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
   const QString printer = QStringLiteral("Printer");
   for (int i = 0; i < 12; ++i)
-    FPrintTexts[i] = ReadSettingText(*SettingsIni, printer, QLatin1String(keys[i]));
-  FPrintLineNumbers = ReadSettingBool(*SettingsIni, printer, QStringLiteral("LineNumbers"));
-  FPrintHighlight = ReadSettingBool(*SettingsIni, printer, QStringLiteral("Highlight"));
-  FPrintUseBackground = ReadSettingBool(*SettingsIni, printer, QStringLiteral("UseBackground"));
+    print.FPrintTexts[i] = ReadSettingText(*SettingsIni, printer, QLatin1String(keys[i]));
+  print.FPrintLineNumbers = ReadSettingBool(*SettingsIni, printer, QStringLiteral("LineNumbers"));
+  print.FPrintHighlight = ReadSettingBool(*SettingsIni, printer, QStringLiteral("Highlight"));
+  print.FPrintUseBackground = ReadSettingBool(*SettingsIni, printer, QStringLiteral("UseBackground"));
 }
 
 void TformMain::StepGutterAndCompletion() {
@@ -621,7 +625,7 @@ void TformMain::StepOptimizeOptions() {
 }
 
 void TformMain::StepPluginsList() {
-  DoCreatePluginsList();
+  Plugins().DoCreatePluginsList();
   for (QAction *item : barPlugins->actions())
     item->setEnabled(false);
   for (QAction *item : barScripts->actions())
@@ -632,7 +636,7 @@ void TformMain::StepPluginsList() {
       SetVisibleEnabled(extras[i], false, false);
 }
 
-void TformMain::StepShortcuts() { LoadShortcuts(); }
+void TformMain::StepShortcuts() { Shortcuts().LoadShortcuts(); }
 
 void TformMain::StepFunctionsList() {
   DoCreateFunctionsList(advTabSetFunctionsType->currentIndex() == 0);

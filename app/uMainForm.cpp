@@ -1,5 +1,6 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
+#include "app/uMainAutomation.h"
 
 #include "app/uMainPanels.h"
 #include "codeassist/uPHPInspector.h"
@@ -13,6 +14,10 @@
 #include "services/hvMultiLanguageSync.h"
 #include "services/uErrorHelp.h"
 #include "services/VMDetection.h"
+#include "settings/PrintController.h"
+#include "settings/ShortcutsController.h"
+#include "tools/PluginsController.h"
+#include "tools/ToolsController.h"
 #include "workspace/ShellCtrls.h"
 #include "services/hvImageListView.h"
 #include "services/hvNamed.h"
@@ -129,6 +134,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ApplyCommandIcons();
   CreateStatusBar();
   CreateHighlighters();
+  CreateToolControllers();
+  CreateSettingsControllers();
   FormCreate();
   SetupPanelHandlers();
   ConnectDocumentCommands();
@@ -147,10 +154,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectUndoLists();
   FExplorer->ConnectExplorerCommands();
   ConnectFtpSession();
-  ConnectPrintCommands();
   ConnectSearchCommands();
   ConnectProgramCommands();
-  ConnectPluginCommands();
   ConnectClipboardCommands();
   ConnectRibbonCommands();
   ConnectCheckCommands();

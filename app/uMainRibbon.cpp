@@ -10,6 +10,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "tools/PluginsController.h"
 
 #include <QAction>
 #include <QDir>
@@ -131,7 +132,7 @@ void TformMain::ResetToolbarButtons() {
   ApplyToolbarButtons();
   barPlugins->show();
   RestoreInactivePlugins();
-  DoCreatePluginsList();
+  Plugins().DoCreatePluginsList();
 }
 
 void TformMain::RestoreInactivePlugins() {

@@ -9,9 +9,11 @@ class QImage;
 class QMainWindow;
 class QObject;
 class QWidget;
+class QToolBar;
 class TMainDocument;
 class TPHPSource;
 class TSrcCustomHighlighter;
+class TformChild;
 
 // The main window is a frame: it keeps the menu bar, the toolbars, the tab set,
 // the dock layout and its features. Each feature (explorer, FTP, projects,
@@ -49,6 +51,10 @@ public:
   //
   // Options, printing and help.
   //
+  // The active document window, which becomes the current document; none while no document is open.
+  virtual TformChild *TakeActiveDocumentWindow() = 0;
+  // The completion keys of every document follow their commands' shortcuts.
+  virtual void ApplyCompletionShortCuts() = 0;
 
   //
   // Workspace: explorer, FTP and projects.
@@ -86,6 +92,14 @@ public:
   //
   // Tools: image viewer, comparison, MySQL, plug-ins and scripts.
   //
+  // The ribbon view is shown: listed plug-ins and scripts take the big pictures and fit the ribbon.
+  virtual bool RibbonShown() const = 0;
+  // A button added to a toolbar of the ribbon view takes the ribbon's size.
+  virtual void FitRibbonItem(QToolBar *bar, QAction *item) = 0;
+  // Moves files into a folder as the explorer does, asking before a file there is replaced.
+  virtual void MoveFilesInto(const QStringList &files, const QString &folder) = 0;
+  // Shows an image file in the image viewer, opening the viewer.
+  virtual void ShowImageInViewer(const QString &fileName) = 0;
 
   //
   // Web tools: search, checks, insertion, colours and the preview.

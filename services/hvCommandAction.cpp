@@ -1,6 +1,8 @@
 // A command of the main window's menus and toolbars that knows whether anything does its work.
 #include "services/hvCommandAction.h"
 
+#include "platform/ui/VirtualKeys.h"
+
 #include <QActionGroup>
 #include <QMenu>
 #include <QToolBar>
@@ -35,4 +37,17 @@ void DisableCommandsWithoutWork(const QList<QAction *> &actions) {
         command->setEnabled(false);
     });
   }
+}
+
+int CommandTag(const QAction *action) { return action->property("Tag").toInt(); }
+
+void SetCommandTag(QAction *action, int tag) { action->setProperty("Tag", tag); }
+
+QString CommandCategory(const QAction *action) { return action->property("Category").toString(); }
+
+int CommandShortCut(const QAction *action) { return action->property("ShortCut").toInt(); }
+
+void SetCommandShortCut(QAction *action, int shortCut) {
+  action->setProperty("ShortCut", shortCut);
+  action->setShortcut(KeySequenceFromShortCut(TShortCut(shortCut)));
 }

@@ -26,3 +26,14 @@ private:
 // whatever the command state sets later: an enabled command always acts.
 // Call it once every handler is connected; other kinds of action are left alone.
 void DisableCommandsWithoutWork(const QList<QAction *> &actions);
+
+// The binding number an item of a command carries (its "Tag": a listing index,
+// or a listing index plus 1 for a numbered command) and the command's category
+// in the shortcuts file ("program", "plugin", "script", ...).
+int CommandTag(const QAction *action);
+void SetCommandTag(QAction *action, int tag);
+QString CommandCategory(const QAction *action);
+// A command's shortcut in the shortcuts file's encoding (virtual key + 0x2000
+// Shift + 0x4000 Ctrl + 0x8000 Alt; 0 none); setting it sets the key too.
+int CommandShortCut(const QAction *action);
+void SetCommandShortCut(QAction *action, int shortCut);

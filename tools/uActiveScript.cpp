@@ -1,20 +1,16 @@
 // The script objects: "application" here, "document" and "search" in uActiveScriptDocument.cpp.
 #include "tools/uActiveScript.h"
 
-#include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "platform/text/CommaText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvMultiLanguageSync.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "tools/ScriptAutomation.h"
 #include "tools/ScriptControl.h"
 #include "tools/uHostAnswers.h"
 #include "tools/uScriptHost.h"
-#include "webtools/ColorController.h"
-#include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"
 
 #include <QCoreApplication>
@@ -48,7 +44,9 @@ void TActiveScriptObject::RunGuarded(const char *member, const std::function<voi
   }
 }
 
-TformChild *TActiveScriptObject::Child() const { return ActiveChild(FMain); }
+TActiveScriptObject::TActiveScriptObject(TScriptHost &scripts) : FScripts(scripts), FProgram(scripts.Program()) {}
+
+TformChild *TActiveScriptObject::Child() const { return FProgram.ActiveChild(); }
 
 TCustomSrcEdit *TActiveScriptObject::Editor() const {
   TformChild *child = Child();
@@ -61,21 +59,21 @@ int TActiveScriptApplication::messageDlg(int BtnType, const QString &Msg) {
     const int buttons = (BtnType & 0xF) <= MB_RETRYCANCEL ? BtnType & 0xF : MB_OK;
     const int icon = BtnType & 0xF0;
     const int known = icon >= MB_ICONERROR && icon <= MB_ICONINFORMATION ? icon : 0;
-    return ShowMessageBox(&FMain, Msg, kTitle, buttons | known | (BtnType & (MB_DEFBUTTON2 | MB_DEFBUTTON3)));
+    return ShowMessageBox(FProgram.AutomationWindow(), Msg, kTitle, buttons | known | (BtnType & (MB_DEFBUTTON2 | MB_DEFBUTTON3)));
   });
 }
 
 void TActiveScriptApplication::showMessage(const QString &Msg) {
-  Guard("showMessage", [&] { ShowMessageBox(&FMain, Msg, kTitle, MB_OK); });
+  Guard("showMessage", [&] { ShowMessageBox(FProgram.AutomationWindow(), Msg, kTitle, MB_OK); });
 }
 
 int TActiveScriptApplication::handle() {
-  return Guard("handle", 0, [&] { return int(FMain.winId()); });
+  return Guard("handle", 0, [&] { return int(FProgram.AutomationWindow()->winId()); });
 }
 
 QString TActiveScriptApplication::editorLanguage() {
   return Guard("editorLanguage", QString(),
-               [&] { return FMain.multiLanguageSync ? FMain.multiLanguageSync->Language() : QString(); });
+               [&] { return FProgram.Language(); });
 }
 
 QString TActiveScriptApplication::editorName() { return kTitle; }
@@ -98,17 +96,17 @@ QString TActiveScriptApplication::exeName() {
 
 QString TActiveScriptApplication::currentDirectory() {
   return Guard("currentDirectory", QString(),
-               [&] { return FMain.Explorer().FActiveExplorerList ? FMain.Explorer().FActiveExplorerList->Root() : QString(); });
+               [&] { return FProgram.ExplorerFolder(); });
 }
 
-QObject *TActiveScriptApplication::document() { return ScriptHost(FMain).FScriptDocument; }
+QObject *TActiveScriptApplication::document() { return FScripts.FScriptDocument; }
 
-QObject *TActiveScriptApplication::search() { return ScriptHost(FMain).FScriptSearch; }
+QObject *TActiveScriptApplication::search() { return FScripts.FScriptSearch; }
 
 void TActiveScriptApplication::openDocument(const QString &filename) {
   Guard("openDocument", [&] {
     if (!filename.isEmpty())
-      FMain.CreateMDIChild(filename);
+      FProgram.OpenDocument(filename);
   });
 }
 
@@ -116,7 +114,7 @@ QString TActiveScriptApplication::projectDirectory() {
   return Guard("projectDirectory", QString(), [] { return ProjectInfo.Open ? ProjectInfo.FilesDir : QString(); });
 }
 
-QString TActiveScriptApplication::scriptFile() { return ScriptHost(FMain).FScriptFile; }
+QString TActiveScriptApplication::scriptFile() { return FScripts.FScriptFile; }
 
 QString TActiveScriptApplication::browsers() {
   return Guard("browsers", QString(), [] { return ProgramListText(); });
@@ -128,7 +126,7 @@ QString TActiveScriptApplication::programs() {
 
 bool TActiveScriptApplication::createDocument() {
   return Guard("createDocument", false, [&] {
-    CreateUntitledDocument(FMain);
+    FProgram.CreateUntitledDocument();
     return true;
   });
 }
@@ -138,28 +136,28 @@ QString TActiveScriptApplication::files() {
 }
 
 int TActiveScriptApplication::fileCount() {
-  return Guard("fileCount", 0, [&] { return FMain.DocumentCount(); });
+  return Guard("fileCount", 0, [&] { return FProgram.DocumentCount(); });
 }
 
 QString TActiveScriptApplication::filesHistory() {
-  return Guard("filesHistory", QString(), [&] { return CommaText(FMain.tbxMRUList.Items); });
+  return Guard("filesHistory", QString(), [&] { return CommaText(FProgram.RecentFiles()); });
 }
 
 QString TActiveScriptApplication::filesModified() {
-  return Guard("filesModified", QString(), [&] { return CommaText(ModifiedOpenFiles(FMain)); });
+  return Guard("filesModified", QString(), [&] { return CommaText(FProgram.ModifiedOpenFiles()); });
 }
 
 QString TActiveScriptApplication::inputDlg(const QString &caption, const QString &prompt, const QString &defaultText) {
   return Guard("inputDlg", defaultText, [&] {
     QString value = defaultText;
-    return AskInput(&FMain, caption, prompt, value) ? value : defaultText;
+    return AskInput(FProgram.AutomationWindow(), caption, prompt, value) ? value : defaultText;
   });
 }
 
 QString TActiveScriptApplication::colorDlg() {
   return Guard("colorDlg", QString(), [&] {
     QString hex;
-    return FMain.Colors().AskColorDialog(QString(), hex) ? hex : QString();
+    return FProgram.AskColor(hex) ? hex : QString();
   });
 }
 
@@ -169,16 +167,17 @@ QString TActiveScriptApplication::openDlg() {
     if (!child)
       return QString();
     const QDir folder = QFileInfo(child->FileName()).absoluteDir();
-    int filterIndex = FMain.FFilterIndex;
-    const QString chosen = AskOpenFileName(&FMain, FMain.GetString(QStringLiteral("OpenFile"), QStringLiteral("Öffnen")),
-                                           folder.path(), FMain.FOpenDialogFilter, &filterIndex);
+    int filterIndex = FProgram.OpenDialogFilterIndex();
+    const QString chosen =
+        AskOpenFileName(FProgram.AutomationWindow(), FProgram.GetString(QStringLiteral("OpenFile"), QStringLiteral("Öffnen")),
+                        folder.path(), FProgram.OpenDialogFilter(), &filterIndex);
     // Without drives every file has a relative path, with "../" where it lies above the folder.
     return chosen.isEmpty() ? QString() : QDir::fromNativeSeparators(folder.relativeFilePath(chosen));
   });
 }
 
 void TActiveScriptApplication::openHelp(const QString &url) {
-  Guard("openHelp", [&] { FMain.DoOpenHelps(url); });
+  Guard("openHelp", [&] { FProgram.OpenHelp(url); });
 }
 
 QString TActiveScriptApplication::filesProject() {
@@ -201,7 +200,7 @@ void CollectFolder(const QString &folder, const QStringList &excludedSubDirs, QS
         continue;
       const QString lowered = (entry.absoluteFilePath() + QLatin1Char('/')).toLower();
       const bool excluded = std::any_of(excludedSubDirs.cbegin(), excludedSubDirs.cend(),
-                                        [&](const QString &dir) { return TformMain::SameFileName(dir, lowered); });
+                                        [&](const QString &dir) { return dir == lowered; });
       if (!excluded)
         CollectFolder(entry.absoluteFilePath(), excludedSubDirs, files);
       continue;

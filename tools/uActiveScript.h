@@ -7,21 +7,23 @@
 
 #include <functional>
 
-class TformMain;
 class TformChild;
 class TCustomSrcEdit;
+class TScriptAutomation;
+class TScriptHost;
+enum class TScriptSearchOption;
 
 // Called with a member's name as each member starts; tests make members fail through it.
 using TActiveScriptFault = std::function<void(const char *member)>;
 void SetActiveScriptFault(TActiveScriptFault fault);
 
-// What every script object shares: the main window, and members that fail as script errors
-// (a failure inside a member never reaches the engine as a C++ exception).
+// What every script object shares: the program and the script host of the run, and members
+// that fail as script errors (a failure inside a member never reaches the engine as a C++ exception).
 class TActiveScriptObject : public QObject {
   Q_OBJECT
 
 public:
-  explicit TActiveScriptObject(TformMain &main) : FMain(main) {}
+  explicit TActiveScriptObject(TScriptHost &scripts);
 
 protected:
   // Runs a member's body; a failure becomes a script error and the member gives `fallback`.
@@ -39,7 +41,8 @@ protected:
   TformChild *Child() const;
   TCustomSrcEdit *Editor() const;
 
-  TformMain &FMain;
+  TScriptHost &FScripts;
+  TScriptAutomation &FProgram;
 
 private:
   void RunGuarded(const char *member, const std::function<void()> &body);
@@ -174,8 +177,8 @@ public:
   void setOptSilentSearch(bool value);
 
 private:
-  bool Option(const char *member, bool &field);
-  void SetOption(const char *member, bool &field, bool value);
+  bool Option(const char *member, TScriptSearchOption option);
+  void SetOption(const char *member, TScriptSearchOption option, bool value);
 };
 
 // Every file below a project's files folder (".dat" and ".hvp" left out, excluded folders and

@@ -1,18 +1,11 @@
 // The script objects "document" (the active view of the active document) and "search" (the search panel).
 #include "tools/uActiveScript.h"
 
-#include "app/uMain.h"
-#include "app/uMainPanels.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
-#include "webtools/BrowserPreviewController.h"
+#include "tools/ScriptAutomation.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QRadioButton>
 
 void TActiveScriptDocument::gotoline(int line) {
   Guard("gotoline", [&] {
@@ -22,19 +15,7 @@ void TActiveScriptDocument::gotoline(int line) {
 }
 
 void TActiveScriptDocument::save(const QString &filename) {
-  Guard("save", [&] {
-    const QList<QMdiSubWindow *> windows = FMain.mdiArea->subWindowList();
-    for (auto window = windows.crbegin(); window != windows.crend(); ++window) {
-      auto *child = qobject_cast<TformChild *>((*window)->widget());
-      if (!child || !TformMain::SameFileName(child->FileName(), filename))
-        continue;
-      CurrentChild = child;
-      FMain.ActivateDocumentWindow(*window);
-      child->GetActiveEditor()->setFocus();
-      FMain.SaveFile();
-      return;
-    }
-  });
+  Guard("save", [&] { FProgram.SaveDocument(filename); });
 }
 
 int TActiveScriptDocument::selstart() {
@@ -110,26 +91,15 @@ QString TActiveScriptDocument::filename() {
 }
 
 void TActiveScriptDocument::browserpreview(const QString &browser) {
-  Guard("browserpreview", [&] { FMain.BrowserPreview().DoBrowserPreview(browser == QLatin1String("ie") ? 0 : 1); });
+  Guard("browserpreview", [&] { FProgram.BrowserPreview(browser == QLatin1String("ie") ? 0 : 1); });
 }
 
 void TActiveScriptDocument::editSelText(const QVariant &action) {
   Guard("editSelText", [&] {
-    // Order is the numbering scripts use.
-    QAction *const actions[] = {FMain.actionSelTextTags,         FMain.actionSelTextUpperCase,
-                                FMain.actionSelTextLowerCase,    FMain.actionSelTextToggleCase,
-                                FMain.actionSelTextReplaceUmlsA, FMain.actionSelTextReplaceUmlsB,
-                                FMain.actionSelTextReplaceAmp,   FMain.actionSelTextReplaceQuotes,
-                                FMain.actionSelTextEscapeA,      FMain.actionSelTextEscapeB,
-                                FMain.actionSelTextEscapeC,      FMain.actionSelTextEscapeD,
-                                FMain.actionSelTextEscapeE,      FMain.actionSelTextEscapeF};
     bool ok = false;
     const int number = action.toInt(&ok);
-    if (!ok || number < 0 || number >= int(std::size(actions)))
-      return;
-    // The selection may have changed inside the script without the commands hearing of it yet.
-    FMain.UpdateSelectionCommands();
-    actions[number]->trigger();
+    if (ok)
+      FProgram.SelTextCommand(number);
   });
 }
 
@@ -142,22 +112,20 @@ void TActiveScriptDocument::selall() {
 
 void TActiveScriptDocument::print() {
   Guard("print", [&] {
-    if (TakeActiveChild(FMain))
-      FMain.DoPrint();
+    if (FProgram.TakeActiveChild())
+      FProgram.PrintDocument();
   });
 }
 
 void TActiveScriptDocument::printCodeBrowser() {
   Guard("printCodeBrowser", [&] {
-    if (!TakeActiveChild(FMain))
-      return;
-    FMain.ShowPageInView(FMain.pageCodeBrowser);
-    FMain.PrintCodeBrowser();
+    if (FProgram.TakeActiveChild())
+      FProgram.PrintCodeBrowser();
   });
 }
 
 void TActiveScriptDocument::ftpUpload() {
-  Guard("ftpUpload", [&] { FMain.actionFTP->trigger(); });
+  Guard("ftpUpload", [&] { FProgram.FtpUpload(); });
 }
 
 void TActiveScriptDocument::close() {
@@ -169,56 +137,49 @@ void TActiveScriptDocument::close() {
 }
 
 bool TActiveScriptSearch::next(bool) {
-  Guard("next", [&] { FMain.DoSearchNext(); });
+  Guard("next", [&] { FProgram.SearchNext(); });
   return true;
 }
 
 bool TActiveScriptSearch::previous(bool) {
-  Guard("previous", [&] { FMain.DoSearchPrevious(); });
+  Guard("previous", [&] { FProgram.SearchPrevious(); });
   return true;
 }
 
 bool TActiveScriptSearch::search(const QString &searchfor, int where, const QString &) {
-  Guard("search", [&] {
-    FMain.DoSearch();
-    FMain.comboBoxSearch->setEditText(QString(searchfor).replace(QStringLiteral("\r\n"), QStringLiteral("$line_break$")));
-    FMain.comboBoxSearch->setFocus();
-    QRadioButton *scope = where == 1 ? FMain.radioButtonDir : where == 6 ? FMain.radioButtonOpen : FMain.radioButtonAct;
-    scope->setChecked(true);
-    FMain.DoFindAndShow();
-  });
+  Guard("search", [&] { FProgram.Search(searchfor, where); });
   return true;
 }
 
-bool TActiveScriptSearch::Option(const char *member, bool &field) {
-  return Guard(member, false, [&] { return field; });
+bool TActiveScriptSearch::Option(const char *member, TScriptSearchOption option) {
+  return Guard(member, false, [&] { return FProgram.SearchOption(option); });
 }
 
-void TActiveScriptSearch::SetOption(const char *member, bool &field, bool value) {
-  Guard(member, [&] { field = value; });
+void TActiveScriptSearch::SetOption(const char *member, TScriptSearchOption option, bool value) {
+  Guard(member, [&] { FProgram.SetSearchOption(option, value); });
 }
 
-bool TActiveScriptSearch::optCaseSensitive() { return Option("optCaseSensitive", FMain.FSearchMatchCase); }
-void TActiveScriptSearch::setOptCaseSensitive(bool value) { SetOption("optCaseSensitive", FMain.FSearchMatchCase, value); }
-bool TActiveScriptSearch::optWholeWords() { return Option("optWholeWords", FMain.FSearchWholeWords); }
-void TActiveScriptSearch::setOptWholeWords(bool value) { SetOption("optWholeWords", FMain.FSearchWholeWords, value); }
-bool TActiveScriptSearch::optRegEx() { return Option("optRegEx", FMain.FSearchRegularExpression); }
-void TActiveScriptSearch::setOptRegEx(bool value) { SetOption("optRegEx", FMain.FSearchRegularExpression, value); }
-bool TActiveScriptSearch::optIncludeSubDirs() { return Option("optIncludeSubDirs", FMain.FSearchSubDirs); }
-void TActiveScriptSearch::setOptIncludeSubDirs(bool value) { SetOption("optIncludeSubDirs", FMain.FSearchSubDirs, value); }
-bool TActiveScriptSearch::optFromCursor() { return Option("optFromCursor", FMain.FSearchCursor); }
-void TActiveScriptSearch::setOptFromCursor(bool value) { SetOption("optFromCursor", FMain.FSearchCursor, value); }
-bool TActiveScriptSearch::optSilentSearch() { return Option("optSilentSearch", FMain.FSearchSilentSearch); }
-void TActiveScriptSearch::setOptSilentSearch(bool value) { SetOption("optSilentSearch", FMain.FSearchSilentSearch, value); }
+bool TActiveScriptSearch::optCaseSensitive() { return Option("optCaseSensitive", TScriptSearchOption::CaseSensitive); }
+void TActiveScriptSearch::setOptCaseSensitive(bool value) { SetOption("optCaseSensitive", TScriptSearchOption::CaseSensitive, value); }
+bool TActiveScriptSearch::optWholeWords() { return Option("optWholeWords", TScriptSearchOption::WholeWords); }
+void TActiveScriptSearch::setOptWholeWords(bool value) { SetOption("optWholeWords", TScriptSearchOption::WholeWords, value); }
+bool TActiveScriptSearch::optRegEx() { return Option("optRegEx", TScriptSearchOption::RegEx); }
+void TActiveScriptSearch::setOptRegEx(bool value) { SetOption("optRegEx", TScriptSearchOption::RegEx, value); }
+bool TActiveScriptSearch::optIncludeSubDirs() { return Option("optIncludeSubDirs", TScriptSearchOption::IncludeSubDirs); }
+void TActiveScriptSearch::setOptIncludeSubDirs(bool value) { SetOption("optIncludeSubDirs", TScriptSearchOption::IncludeSubDirs, value); }
+bool TActiveScriptSearch::optFromCursor() { return Option("optFromCursor", TScriptSearchOption::FromCursor); }
+void TActiveScriptSearch::setOptFromCursor(bool value) { SetOption("optFromCursor", TScriptSearchOption::FromCursor, value); }
+bool TActiveScriptSearch::optSilentSearch() { return Option("optSilentSearch", TScriptSearchOption::SilentSearch); }
+void TActiveScriptSearch::setOptSilentSearch(bool value) { SetOption("optSilentSearch", TScriptSearchOption::SilentSearch, value); }
 
 bool TActiveScriptSearch::optInSelection() {
-  return Guard("optInSelection", false, [&] { return FMain.radioButtonSel->isChecked(); });
+  return Guard("optInSelection", false, [&] { return FProgram.SearchInSelection(); });
 }
 
 // Only choosing the scope has a meaning; which other scope false would choose is left open.
 void TActiveScriptSearch::setOptInSelection(bool value) {
   Guard("optInSelection", [&] {
     if (value)
-      FMain.radioButtonSel->setChecked(true);
+      FProgram.SetSearchInSelection();
   });
 }

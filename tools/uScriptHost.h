@@ -1,24 +1,45 @@
-// The main window's user scripts: their listing, the control that runs them, the objects of the last run.
+// The user scripts: their listing, the control that runs them, the objects of the last run.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 class QAction;
+class QMenu;
+class QToolBar;
+class QWidget;
 class TActiveScriptApplication;
 class TActiveScriptDocument;
 class TActiveScriptSearch;
+class TFrameHost;
+class TImageList;
+class TScriptAutomation;
 class TScriptControl;
-class TformMain;
+
+// The frame's menus, toolbars and commands the plug-ins and scripts are listed in and run by.
+struct TPluginPlaces {
+  QWidget *MenuBar = nullptr;
+  QMenu *MenuExtras = nullptr, *MenuExtrasScripts = nullptr;
+  // Its menu lists plug-ins and scripts alike.
+  QAction *BarExtrasPlugins = nullptr;
+  QToolBar *BarPrograms = nullptr, *BarPlugins = nullptr, *BarScripts = nullptr;
+  // The pictures at the small and at the big size.
+  const TImageList *Images = nullptr, *ImagesBig = nullptr;
+  // The numbered commands the shortcut editor binds (Tag = listing index + 1).
+  std::array<QAction *, 10> PluginCommands{}, ScriptCommands{};
+  QAction *OptionsPlugins = nullptr;
+};
 
 // Lists the scripts of plugins/ in the menus and bars and runs one against the script objects.
-// The main window owns it (ScriptHost makes it on first use).
+// The plug-ins controller owns it.
 class TScriptHost : public QObject {
   Q_OBJECT
 
 public:
-  explicit TScriptHost(TformMain &main);
+  TScriptHost(TFrameHost &frame, TScriptAutomation &program, const TPluginPlaces &places, QObject *parent = nullptr);
   ~TScriptHost() override;
 
   // Makes the control and brings the numbered script commands alive.
@@ -40,9 +61,10 @@ public:
   TActiveScriptDocument *FScriptDocument = nullptr;
   TActiveScriptSearch *FScriptSearch = nullptr;
 
-private:
-  TformMain &FMain;
-};
+  TScriptAutomation &Program() { return FProgram; }
 
-// The main window's script host, made on first use.
-TScriptHost &ScriptHost(TformMain &main);
+private:
+  TFrameHost &FFrame;
+  TScriptAutomation &FProgram;
+  TPluginPlaces FPlaces;
+};

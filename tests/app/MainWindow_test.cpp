@@ -1,5 +1,6 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
+#include "settings/PrintController.h"
 #include "documents/uChild.h"
 #include "platform/crypto/SavedPassword.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
@@ -257,7 +258,7 @@ void MainWindowTest::startLoadsEveryShippedList() {
   QCOMPARE(amp->text(2), QString("&"));
   QVERIFY(PhpFunctionNames.contains("str_replace"));
   QVERIFY(main.treeViewCode->topLevelItemCount() > 0);
-  QVERIFY(main.srcEditPrint->Margins() == TSrcEditPrintMargins());
+  QVERIFY(main.Print().srcEditPrint->Margins() == TSrcEditPrintMargins());
 }
 
 void MainWindowTest::missingOrUnreadableListFileGivesEmptyList() {
@@ -272,7 +273,7 @@ void MainWindowTest::missingOrUnreadableListFileGivesEmptyList() {
   QVERIFY(CssProperties.isEmpty());
   QVERIFY(!HtmlTagSnippets.isEmpty());  // the later lists still load
   QCOMPARE(main.FTidyOutputMode, 0);
-  QVERIFY(main.srcEditPrint->Margins() == TSrcEditPrintMargins());
+  QVERIFY(main.Print().srcEditPrint->Margins() == TSrcEditPrintMargins());
   QCOMPARE(main.actionList.size(), 243);
 }
 
@@ -409,7 +410,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(main.FReplaceUmlsComments, false);
   QCOMPARE(PairHighlight.Foreground, int(clRed));
   QCOMPARE(PairHighlight.Background, int(clAqua));
-  QCOMPARE(main.FPrintTexts[0], QString("$pagenum$/$pagecount$"));
+  QCOMPARE(main.Print().FPrintTexts[0], QString("$pagenum$/$pagecount$"));
   QCOMPARE(main.FGutterMouseRight, -1);
   QCOMPARE(main.FIncludeKeyword, QString("include"));
   QCOMPARE(main.FCSSCompression, 2);

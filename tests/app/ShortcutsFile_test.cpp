@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "settings/ShortcutsController.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/uPaths.h"
 
@@ -57,7 +58,7 @@ void ShortcutsFileTest::loadedFileSetsKeysAndTags() {
   TformMain main;
   const QString file = FDir->filePath("shortcuts.dat");
   QVERIFY(WriteProgramLines(file, lines));
-  QVERIFY(main.ReadShortcutsFile(file));
+  QVERIFY(main.Shortcuts().ReadShortcutsFile(file));
   QAction *item = main.findChild<QAction *>(action);
   QVERIFY(item);
   QCOMPARE(TformMain::ActionShortCut(item), shortCut);
@@ -72,7 +73,7 @@ void ShortcutsFileTest::emptyFileKeepsTheBuiltInKeys() {
   TformMain main;
   const QString file = FDir->filePath("shortcuts.dat");
   QVERIFY(WriteProgramLines(file, {}));
-  QVERIFY(!main.ReadShortcutsFile(file));
+  QVERIFY(!main.Shortcuts().ReadShortcutsFile(file));
   QCOMPARE(TformMain::ActionShortCut(main.actionSaveFile), 16467);
 }
 
@@ -82,7 +83,7 @@ void ShortcutsFileTest::shippedFilesAreWhatSavingWrites() {
   // The user's copy came from the originals; loading and saving it changes no byte.
   TformMain main;
   QString failures;
-  main.SaveShortcuts(failures);
+  main.Shortcuts().SaveShortcuts(failures);
   QVERIFY(failures.isEmpty());
   const QByteArray written = Bytes(UserDataPath("data/shortcuts.dat"));
   QCOMPARE(written, Bytes(originals + "shortcuts.dat"));

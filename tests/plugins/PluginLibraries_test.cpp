@@ -1,6 +1,7 @@
 // Tests of the three built plug-in libraries: their exports, repeated runs in one process, and runs through the host.
 #include "documents/DocumentTestSupport.h"
 #include "app/uMain.h"
+#include "tools/PluginsController.h"
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
@@ -201,7 +202,7 @@ void PluginLibrariesTest::runThroughTheHost() {
     const QByteArray text = "<?php /* \xc3\xa4\xc3\xb6 */ \n\nclass K {}\n?>";
     TformChild *child = OpenWrittenFile(main, dir.filePath(QStringLiteral("page.php")), text);
     QVERIFY(child);
-    main.DoCreatePluginsList();
+    main.Plugins().DoCreatePluginsList();
     QAction *item = nullptr;
     for (QAction *action : main.menuExtras->actions()) {
       if (action->text() == caption)

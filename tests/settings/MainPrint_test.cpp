@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "settings/PrintController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
@@ -106,8 +107,8 @@ void MainPrintTest::cleanup() { ForgetDocuments(); }
 
 TformChild *MainPrintTest::OpenDocument(TformMain &main, int lines) {
   WriteSettingText(*SettingsIni, QStringLiteral("Font"), QStringLiteral("Name"), QStringLiteral("DejaVu Sans Mono"));
-  main.srcEditPrint->Clock = [] { return kClock; };
-  main.srcEditPrintExtra->Clock = [] { return kClock; };
+  main.Print().srcEditPrint->Clock = [] { return kClock; };
+  main.Print().srcEditPrintExtra->Clock = [] { return kClock; };
   QByteArray text;
   for (int i = 1; i <= lines; ++i)
     text += "zeile " + QByteArray::number(i) + "\r\n";
@@ -139,10 +140,10 @@ void MainPrintTest::SetMarginsThroughOptions(TformMain &main, const std::functio
 void MainPrintTest::documentPrintsTheDefaultHeader() {
   TformMain main;
   QVERIFY(OpenDocument(main, 150));
-  main.FPrintTexts[1] = QStringLiteral("   ");  // a blank field adds nothing
+  main.Print().FPrintTexts[1] = QStringLiteral("   ");  // a blank field adds nothing
   main.actionPrint->trigger();
   QVERIFY(FPageRangeOffered);
-  QCOMPARE(main.srcEditPrint->Header().Items().size(), 3);
+  QCOMPARE(main.Print().srcEditPrint->Header().Items().size(), 3);
   const QString text = PdfText();
   const QStringList lines = text.split('\n');
   const int first = int(lines.indexOf(QRegularExpression(R"(^\s*1/3\s+17\.12\.26 - 09:05\s*$)")));
@@ -193,7 +194,7 @@ void MainPrintTest::highlighterSwitchComesBackOnEveryExit() {
 void MainPrintTest::listPrintTurnsFileNameIntoTitle() {
   TformMain main;
   QVERIFY(OpenDocument(main, 1));
-  main.FPrintTexts[3] = QStringLiteral("<$filename$>");
+  main.Print().FPrintTexts[3] = QStringLiteral("<$filename$>");
   QVERIFY(main.PrintList({"erste", "zweite"}, QStringLiteral("Meine Liste")));
   QVERIFY(!FPageRangeOffered);
   const QString text = PdfText();
@@ -259,8 +260,8 @@ void MainPrintTest::onlyOptionsOkChangesWhatPrints() {
     return result;
   };
   main.actionPrintSetup->trigger();
-  QCOMPARE(main.FPrintTexts[0], ok ? QStringLiteral("NEU $pagenum$") : QStringLiteral("$pagenum$/$pagecount$"));
-  QCOMPARE(main.FPrintLineNumbers, !ok);
+  QCOMPARE(main.Print().FPrintTexts[0], ok ? QStringLiteral("NEU $pagenum$") : QStringLiteral("$pagenum$/$pagecount$"));
+  QCOMPARE(main.Print().FPrintLineNumbers, !ok);
   FOnDialog = nullptr;
   main.actionPrint->trigger();
   const QString text = PdfText();
@@ -273,16 +274,16 @@ void MainPrintTest::marginsReachBothEnginesAndSurviveARestart() {
   {
     TformMain main;
     SetMarginsThroughOptions(main, [](TformMargins &margins) { margins.editLeft->setText(QStringLiteral("1,25")); });
-    QCOMPARE(main.srcEditPrint->Margins().Left, 12.5);
-    QCOMPARE(main.srcEditPrintExtra->Margins().Left, 12.5);
-    QCOMPARE(main.srcEditPrint->Margins().Right, 15.0);
+    QCOMPARE(main.Print().srcEditPrint->Margins().Left, 12.5);
+    QCOMPARE(main.Print().srcEditPrintExtra->Margins().Left, 12.5);
+    QCOMPARE(main.Print().srcEditPrint->Margins().Right, 15.0);
     QString failures;
-    main.SavePrintMargins(failures);
+    main.Print().SavePrintMargins(failures);
     QVERIFY(failures.isEmpty());
   }
   TformMain again;
-  QCOMPARE(again.srcEditPrint->Margins().Left, 12.5);
-  QCOMPARE(again.srcEditPrintExtra->Margins().Left, 12.5);
+  QCOMPARE(again.Print().srcEditPrint->Margins().Left, 12.5);
+  QCOMPARE(again.Print().srcEditPrintExtra->Margins().Left, 12.5);
 }
 
 void MainPrintTest::badMarginFieldStoresNothing() {
@@ -291,8 +292,8 @@ void MainPrintTest::badMarginFieldStoresNothing() {
     margins.editLeft->setText(QStringLiteral("1,25"));
     margins.editTop->setText(QStringLiteral("3,"));
   });
-  QVERIFY(main.srcEditPrint->Margins() == TSrcEditPrintMargins());
-  QVERIFY(main.srcEditPrintExtra->Margins() == TSrcEditPrintMargins());
+  QVERIFY(main.Print().srcEditPrint->Margins() == TSrcEditPrintMargins());
+  QVERIFY(main.Print().srcEditPrintExtra->Margins() == TSrcEditPrintMargins());
 }
 
 void MainPrintTest::unusableMarginsFileGivesDefaults_data() {
@@ -305,8 +306,8 @@ void MainPrintTest::unusableMarginsFileGivesDefaults() {
   QFETCH(QByteArray, bytes);
   QVERIFY(WriteBytes(FDir->filePath("Halvetra - Morvanti/data/margins.dat"), bytes));
   TformMain main;
-  QVERIFY(main.srcEditPrint->Margins() == TSrcEditPrintMargins());
-  QVERIFY(main.srcEditPrintExtra->Margins() == TSrcEditPrintMargins());
+  QVERIFY(main.Print().srcEditPrint->Margins() == TSrcEditPrintMargins());
+  QVERIFY(main.Print().srcEditPrintExtra->Margins() == TSrcEditPrintMargins());
 }
 
 void MainPrintTest::marginsWithoutRoomAreReported() {
@@ -315,7 +316,7 @@ void MainPrintTest::marginsWithoutRoomAreReported() {
   TSrcEditPrintMargins margins;
   margins.Top = 150;
   margins.Bottom = 150;
-  main.srcEditPrint->SetMargins(margins);
+  main.Print().srcEditPrint->SetMargins(margins);
   main.actionPrint->trigger();
   QCOMPARE(FRequests.size(), 2);
   QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
@@ -327,7 +328,7 @@ void MainPrintTest::previewWithoutDocumentDoesNothing() {
   TformMain main;
   main.actionPrintPreview->trigger();
   QVERIFY(FRequests.isEmpty());
-  QVERIFY(!main.formPrintPreview);
+  QVERIFY(!main.Print().formPrintPreview);
 }
 
 void MainPrintTest::previewRefillsPagesAfterOptions() {
@@ -335,11 +336,11 @@ void MainPrintTest::previewRefillsPagesAfterOptions() {
   QVERIFY(OpenDocument(main, 50));
   // Lines as wide as the page without numbers wrap once the numbers take room.
   TformChild *child = ActiveChild(main);
-  main.Printer()->setPageSize(QPageSize(QPageSize::A4));
-  const int columns = int((main.srcEditPrint->PageSize().width() - (25 + 15) * 96 / 25.4) /
+  main.Print().Printer()->setPageSize(QPageSize(QPageSize::A4));
+  const int columns = int((main.Print().srcEditPrint->PageSize().width() - (25 + 15) * 96 / 25.4) /
                           QFontMetricsF(PrintFont("DejaVu Sans Mono", 10)).horizontalAdvance('M'));
   child->srcEdit->SetLines(QStringList(50, QString(columns, 'w')));
-  main.FPrintLineNumbers = false;
+  main.Print().FPrintLineNumbers = false;
   int pagesBefore = -1, pagesAfter = -1;
   bool pageListEnabled = true;
   FOnDialog = [&](QDialog *dialog) {
@@ -357,8 +358,8 @@ void MainPrintTest::previewRefillsPagesAfterOptions() {
   QCOMPARE(pagesBefore, 1);
   QVERIFY(!pageListEnabled);
   QCOMPARE(pagesAfter, 2);
-  QCOMPARE(main.formPrintPreview->barPrintPreviewPage->itemText(1), QStringLiteral("Seite 2"));
-  QVERIFY(main.formPrintPreview->barPrintPreviewPage->isEnabled());
+  QCOMPARE(main.Print().formPrintPreview->barPrintPreviewPage->itemText(1), QStringLiteral("Seite 2"));
+  QVERIFY(main.Print().formPrintPreview->barPrintPreviewPage->isEnabled());
 }
 
 QTEST_MAIN(MainPrintTest)

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "settings/ShortcutsController.h"
 #include "documents/uChild.h"
 #include "platform/completion/SrcCompletionProposal.h"
 #include "platform/text/ProgramFiles.h"
@@ -151,7 +152,7 @@ void ShortcutsTest::bindingDecidesTheNumberedCommandsShortcut() {
   });
   QCOMPARE(TformMain::ActionTag(command), entry);
   QString failures;
-  main.SaveShortcuts(failures);
+  main.Shortcuts().SaveShortcuts(failures);
   QVERIFY(failures.isEmpty());
   QStringList written;
   QVERIFY(ReadProgramLines(UserDataPath("data/shortcuts.dat"), written));
@@ -252,7 +253,7 @@ void ShortcutsTest::unreadableTagKeepsTheBinding() {
   TformMain::SetActionTag(main.actionScript1, 2);
   const QString file = FDir->filePath("shortcuts.dat");
   QVERIFY(WriteProgramLines(file, {"actionScript1=16454~x", "actionScript2=99999~1"}));
-  QVERIFY(main.ReadShortcutsFile(file));
+  QVERIFY(main.Shortcuts().ReadShortcutsFile(file));
   QCOMPARE(TformMain::ActionShortCut(main.actionScript1), 16454);
   QCOMPARE(TformMain::ActionTag(main.actionScript1), 2);
   // A number no shortcut can hold is no shortcut.
@@ -266,7 +267,7 @@ void ShortcutsTest::failedSaveIsReportedForTheShutDown() {
   const QByteArray before = ReadBytes(name);
   SetAtomicWriteFault([](const QString &) { return true; });
   QString failures = "earlier";
-  main.SaveShortcuts(failures);
+  main.Shortcuts().SaveShortcuts(failures);
   QCOMPARE(failures, "earlier\r\n" + name);
   QCOMPARE(ReadBytes(name), before);
 }

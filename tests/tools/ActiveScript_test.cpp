@@ -1,6 +1,7 @@
 // Tests of user scripts in the main window: listing, runs, errors, and the objects application, document and search.
 #include "documents/DocumentTestSupport.h"
 #include "app/uMain.h"
+#include "tools/PluginsController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
@@ -119,7 +120,7 @@ std::unique_ptr<TformMain> ActiveScriptTest::MainWithDocuments() {
 
 void ActiveScriptTest::Run(TformMain &main, const QString &script, const QString &name) {
   QVERIFY(WriteBytes(Plugins() + name, script.toUtf8()));
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   QAction *item = MenuItem(main, QFileInfo(name).completeBaseName());
   QVERIFY(item);
   item->trigger();
@@ -146,11 +147,11 @@ void ActiveScriptTest::listingNamesHintsAndCaptions() {
   for (const char *name : {"test.vb", "abcdefghijklm.js", "bcdefghijklmno.js", "readme.txt", "c.js", "d.JS"})
     QVERIFY(WriteBytes(Plugins() + name, ""));
   QVERIFY(WriteBytes(Plugins() + "c.dat", "[" + language.toUtf8() + "]\nName=Charlie\nHint=Charlie hint\n"));
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   // Twice: the second listing replaces the first.
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
 
-  const TScriptHost &host = ScriptHost(main);
+  const TScriptHost &host = main.Plugins().Scripts();
   QCOMPARE(host.FScriptCount, 5);
   const QStringList files{"abcdefghijklm.js", "bcdefghijklmno.js", "c.js", "d.JS", "test.vb"};
   const QStringList names{"abcdefghijklm", "bcdefghijklmno", "Charlie", "d", "test"};
@@ -201,7 +202,7 @@ void ActiveScriptTest::runsFromEveryStartingItem() {
   auto main = MainWithDocuments();
   QVERIFY(WriteBytes(Plugins() + "a.js", "document.text = 'first';"));
   QVERIFY(WriteBytes(Plugins() + "b.js", "document.text = 'second';"));
-  main->DoCreatePluginsList();
+  main->Plugins().DoCreatePluginsList();
   QAction *item = nullptr;
   if (place == QLatin1String("menu"))
     item = main->menuExtrasScripts->actions().at(1);
@@ -241,7 +242,7 @@ void ActiveScriptTest::scriptFileReadAsUtf8OrWindows1252() {
   QFETCH(QByteArray, bytes);
   auto main = MainWithDocuments();
   QVERIFY(WriteBytes(Plugins() + "t.js", bytes));
-  main->DoCreatePluginsList();
+  main->Plugins().DoCreatePluginsList();
   main->menuExtrasScripts->actions().first()->trigger();
   QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QStringLiteral("ä€"));
   main->close();
@@ -271,13 +272,13 @@ void ActiveScriptTest::errorsShowTheirLineAndKeepChanges() {
       throw std::runtime_error("disk gone");
   });
   QVERIFY(QFile::copy(QStringLiteral(HV_TEST_FIXTURES "/scripts/") + fixture, Plugins() + fixture));
-  main->DoCreatePluginsList();
+  main->Plugins().DoCreatePluginsList();
   main->menuExtrasScripts->actions().first()->trigger();
   QCOMPARE(Messages(), QStringList{message});
   QCOMPARE(FRequests.first().Caption, QStringLiteral("Warnung"));
   QCOMPARE(FRequests.first().Flags, MB_OK | MB_ICONWARNING);
   QCOMPARE(ActiveChild(*main)->srcEdit->Text(), text);
-  QCOMPARE(ScriptHost(*main).FScriptControl->Error().Line(), 0);
+  QCOMPARE(main->Plugins().Scripts().FScriptControl->Error().Line(), 0);
   main->close();
 }
 
@@ -285,11 +286,11 @@ void ActiveScriptTest::vbScriptWarnsAndJScriptRunsAfter() {
   auto main = MainWithDocuments();
   QVERIFY(QFile::copy(QStringLiteral(HV_TEST_FIXTURES "/scripts/hello.vb"), Plugins() + "hello.vb"));
   QVERIFY(QFile::copy(QStringLiteral(HV_TEST_FIXTURES "/scripts/upper_first_word.js"), Plugins() + "upper.js"));
-  main->DoCreatePluginsList();
+  main->Plugins().DoCreatePluginsList();
   MenuItem(*main, "hello")->trigger();
   QCOMPARE(Messages(), QStringList{"Das Script konnte nicht ausgeführt werden.\r\n"
                                    "VBScript wird auf diesem System nicht unterstützt."});
-  QCOMPARE(ScriptHost(*main).FScriptFile, Plugins() + "hello.vb");
+  QCOMPARE(main->Plugins().Scripts().FScriptFile, Plugins() + "hello.vb");
   MenuItem(*main, "upper")->trigger();
   QCOMPARE(Messages().size(), 1);
   QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QStringLiteral("HELLO world\r\nline2"));
@@ -300,7 +301,7 @@ void ActiveScriptTest::noRunWhileOneRuns() {
   auto main = MainWithDocuments();
   QVERIFY(WriteBytes(Plugins() + "other.js", "document.text = 'other ran';"));
   QVERIFY(WriteBytes(Plugins() + "t.js", "showMessage('waiting');\r\ndocument.seltext = 'once ';"));
-  main->DoCreatePluginsList();
+  main->Plugins().DoCreatePluginsList();
   QAction *item = MenuItem(*main, "t");
   bool itemEnabledMeanwhile = true;
   // While the script's message shows, the user starts scripts again.
@@ -373,8 +374,8 @@ void ActiveScriptTest::longRunStopsFromItsWindow() {
     // Stopping is the user's choice: no error message; what the script changed stays, as one undo step.
     QVERIFY(Messages().isEmpty());
     QCOMPARE(child->srcEdit->Text(), QStringLiteral("changed"));
-    QVERIFY(!ScriptHost(*main).FScriptControl->Running());
-    QCOMPARE(ScriptHost(*main).FScriptControl->LastEnd(), TScriptEnd::Cancelled);
+    QVERIFY(!main->Plugins().Scripts().FScriptControl->Running());
+    QCOMPARE(main->Plugins().Scripts().FScriptControl->LastEnd(), TScriptEnd::Cancelled);
     QVERIFY(MenuItem(*main, "t")->isEnabled());
     child->srcEdit->Undo();
     QCOMPARE(child->srcEdit->Text(), QStringLiteral("Hello world\r\nline2"));
@@ -391,7 +392,7 @@ void ActiveScriptTest::longRunStopsFromItsWindow() {
 
 void ActiveScriptTest::growingScriptStopsAtTheMemoryCeiling() {
   auto main = MainWithDocuments();
-  TScriptControl *control = ScriptHost(*main).FScriptControl;
+  TScriptControl *control = main->Plugins().Scripts().FScriptControl;
   QVERIFY(control);
   control->SetMemoryCeiling(16 << 20);
   // The running window is told to let the script go on.

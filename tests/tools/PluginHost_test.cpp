@@ -1,6 +1,7 @@
 // Tests of the plug-in host: listing, running every interface kind, the older interface's requests, the manager.
 #include "documents/DocumentTestSupport.h"
 #include "app/uMain.h"
+#include "tools/PluginsController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
@@ -129,11 +130,11 @@ void PluginHostTest::listingSortsAndDescribes() {
   picture.fill(Qt::red);
   QVERIFY(picture.save(PluginFolder() + "a.ico", "PNG"));
 
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   // Twice: the second listing replaces the first.
-  main.DoCreatePluginsList();
-  QCOMPARE(main.FPluginCount, 4);
-  QCOMPARE(main.FPluginPaths, (QStringList{PluginFolder() + "a.so", PluginFolder() + "b.so", PluginFolder() + "c.so",
+  main.Plugins().DoCreatePluginsList();
+  QCOMPARE(main.Plugins().FPluginCount, 4);
+  QCOMPARE(main.Plugins().FPluginPaths, (QStringList{PluginFolder() + "a.so", PluginFolder() + "b.so", PluginFolder() + "c.so",
                                            PluginFolder() + "d.SO"}));
   const QList<QAction *> extras = main.menuExtras->actions();
   QCOMPARE(extras.size(), 14 + 4);
@@ -153,8 +154,8 @@ void PluginHostTest::listingSortsAndDescribes() {
     QCOMPARE(extras[10 + i]->property("GroupIndex").toInt(), 1);
   }
   // The icon found beside a.so is the second picture of both lists.
-  QCOMPARE(main.imageListPlugins.size(), 2);
-  QCOMPARE(main.imageListPluginsBig.size(), 2);
+  QCOMPARE(main.Plugins().imageListPlugins.size(), 2);
+  QCOMPARE(main.Plugins().imageListPluginsBig.size(), 2);
   QVERIFY(extras[14]->isSeparator());
   QCOMPARE(extras[15], main.menuExtrasPrograms->menuAction());
   main.close();
@@ -162,8 +163,8 @@ void PluginHostTest::listingSortsAndDescribes() {
 
 void PluginHostTest::emptyFolderLeavesOnlyTheSeparator() {
   TformMain main;
-  main.DoCreatePluginsList();
-  QCOMPARE(main.FPluginCount, 0);
+  main.Plugins().DoCreatePluginsList();
+  QCOMPARE(main.Plugins().FPluginCount, 0);
   QVERIFY(main.barPlugins->actions().isEmpty());
   QCOMPARE(main.barExtrasPlugins->menu()->actions().size(), 1);
   QVERIFY(main.barExtrasPlugins->menu()->actions().first()->isSeparator());
@@ -207,7 +208,7 @@ void PluginHostTest::resultApplied() {
   TformMain main;
   TformChild *child = OpenDocument(main, "one\ntwo");
   QVERIFY(child);
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   TCustomSrcEdit *editor = child->GetActiveEditor();
   editor->SetSelStart(selStart);
   editor->SetSelLength(selLength);
@@ -236,7 +237,7 @@ void PluginHostTest::textArrivesAsUtf8WithByteOffsets() {
   TformMain main;
   TformChild *child = OpenDocument(main, "ab\n\xc3\xa4\xc3\xb6x");
   QVERIFY(child);
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   child->GetActiveEditor()->SetSelStart(selStart);
   child->GetActiveEditor()->SetSelLength(selLength);
   main.barPlugins->actions().first()->trigger();
@@ -265,9 +266,9 @@ void PluginHostTest::givenTextReturnedIsCopiedWhileValid() {
   TformMain main;
   TformChild *child = OpenDocument(main, text);
   QVERIFY(child);
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   const QString before = child->srcEdit->Text();
-  main.DoOpenPlugin(0);
+  main.Plugins().DoOpenPlugin(0);
   QCOMPARE(child->srcEdit->Text(), type == 1 ? before + before : before);
   main.close();
 }
@@ -297,8 +298,8 @@ void PluginHostTest::exceptionsAreReported() {
   TformMain main;
   TformChild *child = OpenDocument(main, "kept");
   QVERIFY(child);
-  main.DoCreatePluginsList();
-  main.DoOpenPlugin(0);
+  main.Plugins().DoCreatePluginsList();
+  main.Plugins().DoOpenPlugin(0);
   QCOMPARE(shown, QStringList{message});
   QCOMPARE(child->srcEdit->Text(), text);
   // The program goes on: the callback serves no run any more, and plug-ins run again.
@@ -306,8 +307,8 @@ void PluginHostTest::exceptionsAreReported() {
   Install("v1", "q.so");
   Env("HV_PLUGIN_RESULT", "again");
   Env("HV_PLUGIN_TYPE", "2");
-  main.DoCreatePluginsList();
-  main.DoOpenPlugin(1);
+  main.Plugins().DoCreatePluginsList();
+  main.Plugins().DoOpenPlugin(1);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("again"));
   main.close();
 }
@@ -319,10 +320,10 @@ void PluginHostTest::notesPageRunsNothing() {
   TformMain main;
   TformChild *child = OpenDocument(main, "kept");
   QVERIFY(child);
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   child->advTabSet->setCurrentIndex(1);
   QVERIFY(child->NotesShown());
-  main.DoOpenPlugin(0);
+  main.Plugins().DoOpenPlugin(0);
   QVERIFY(Log().isEmpty());
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("kept"));
   main.close();
@@ -348,7 +349,7 @@ void PluginHostTest::numberedActionsRunByTag() {
   TformMain main;
   TformChild *child = OpenDocument(main, "doc");
   QVERIFY(child);
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   TformMain::SetActionTag(main.actionPlugin3, tag);
   QVERIFY(main.actionPlugin3->isEnabled());
   main.actionPlugin3->trigger();
@@ -367,8 +368,8 @@ void PluginHostTest::versionTwoQuestionsAreAnswered() {
     files << FDir->filePath(name);
   }
   main.tbxMRUList.Items.clear();
-  main.DoCreatePluginsList();
-  main.DoOpenPlugin(0);
+  main.Plugins().DoCreatePluginsList();
+  main.Plugins().DoOpenPlugin(0);
   const QString explorer = main.Explorer().FActiveExplorerList->Root() + "/";
   const QStringList expected{
       "version ",
@@ -395,8 +396,8 @@ void PluginHostTest::neverEndingQuestionsLeaveTheDocument() {
   TformMain main;
   TformChild *child = OpenDocument(main, "kept");
   QVERIFY(child);
-  main.DoCreatePluginsList();
-  main.DoOpenPlugin(0);
+  main.Plugins().DoCreatePluginsList();
+  main.Plugins().DoOpenPlugin(0);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("kept"));
   QCOMPARE(Log().filter(QRegularExpression("^answer-numbers")).size(), TPluginHost::kMaxQuestions);
   QVERIFY(Log().filter(QRegularExpression("^text")).isEmpty());
@@ -417,9 +418,9 @@ void PluginHostTest::runsRepeatedlyAndAfterOthers() {
   TformMain main;
   TformChild *child = OpenDocument(main, "");
   QVERIFY(child);
-  main.DoCreatePluginsList();
+  main.Plugins().DoCreatePluginsList();
   for (int index : {0, 1, 2, 2, 2, 0})
-    main.DoOpenPlugin(index);
+    main.Plugins().DoOpenPlugin(index);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("oxxxxo"));
   main.close();
 }
@@ -475,8 +476,8 @@ void PluginHostTest::olderRequests() {
   TformChild *child = OpenDocument(main, text);
   QVERIFY(child);
   child->srcEdit->SetCaretXY(BufferCoord(3, 2));
-  main.DoCreatePluginsList();
-  main.DoOpenPlugin(0);
+  main.Plugins().DoCreatePluginsList();
+  main.Plugins().DoOpenPlugin(0);
   QStringList logged = Log().filter(QRegularExpression("^reply "));
   for (QString &line : logged)
     line = line.mid(6).replace("\\r\\n", "\r\n");
@@ -511,8 +512,8 @@ void PluginHostTest::olderRepliesLiveUntilTheRunEnds() {
   SettingsIni->WriteString("Other", "SelfPHPDir", "/php/");
   TformChild *first = OpenDocument(main, "first");
   QVERIFY(first);
-  main.DoCreatePluginsList();
-  main.DoOpenPlugin(0);
+  main.Plugins().DoCreatePluginsList();
+  main.Plugins().DoOpenPlugin(0);
   const QString untitled = QStringLiteral("Unbenannt [%1]").arg(main.FUntitledCount);
   QStringList logged = Log().filter(QRegularExpression("^reply "));
   for (QString &line : logged)
@@ -544,8 +545,8 @@ void PluginHostTest::manyCallbacksKeepMemoryBounded() {
   const QByteArray text = QByteArray(200, 'x');
   TformChild *child = OpenDocument(main, text);
   QVERIFY(child);
-  main.DoCreatePluginsList();
-  main.DoOpenPlugin(0);
+  main.Plugins().DoCreatePluginsList();
+  main.Plugins().DoOpenPlugin(0);
   qunsetenv("HV_PLUGIN_REPEAT");
   const QStringList grown = Log().filter(QRegularExpression("^grown-kb "));
   QCOMPARE(grown.size(), 1);
@@ -580,8 +581,8 @@ void PluginHostTest::projectFilesFolder() {
   ProjectInfo.Open = open;
   ProjectInfo.ProjectDir = FDir->path() + "/";
   ProjectInfo.FilesDir = files;
-  main.DoCreatePluginsList();
-  main.DoOpenPlugin(0);
+  main.Plugins().DoCreatePluginsList();
+  main.Plugins().DoOpenPlugin(0);
   ProjectInfo = TProjectInfo();
   expected.replaceInStrings("<files>", files);
   QCOMPARE(Log().filter(QRegularExpression("^(reply|answer)")), expected);
@@ -640,8 +641,8 @@ void PluginHostTest::managerMovesChangedFilesOnce() {
   WriteBytes(PluginFolder() + "notes.txt", "other");
   WriteBytes(inactive + "c.vb", "' script");
   WriteBytes(inactive + "c.txt", "other");
-  main.DoCreatePluginsList();
-  QCOMPARE(main.FPluginCount, 2);
+  main.Plugins().DoCreatePluginsList();
+  QCOMPARE(main.Plugins().FPluginCount, 2);
   QStringList texts;
   // Library and script share a.dat and a.ico; both leave, each file once.
   AnswerManager([](TformPlugins &dialog) {
@@ -652,7 +653,7 @@ void PluginHostTest::managerMovesChangedFilesOnce() {
   QCOMPARE(texts, (QStringList{"Plugin: Alpha [x]", "Plugin: b [x]", "Script: Alpha [x]", "Script: c [ ]"}));
   QCOMPARE(Files(PluginFolder()), (QStringList{"b.so", "notes.txt"}));
   QCOMPARE(Files(inactive), (QStringList{"a.dat", "a.ico", "a.js", "a.so", "c.txt", "c.vb"}));
-  QCOMPARE(main.FPluginCount, 1);
+  QCOMPARE(main.Plugins().FPluginCount, 1);
   QCOMPARE(main.barPlugins->actions().size(), 1);
   QCOMPARE(main.barPlugins->actions().first()->text(), QStringLiteral("b"));
   main.close();
@@ -668,7 +669,7 @@ void PluginHostTest::managerAllMarkActivatesEverything() {
   main.actionOptionsPlugins->trigger();
   QCOMPARE(Files(PluginFolder()), (QStringList{"a.dat", "a.so", "b.js"}));
   QVERIFY(Files(inactive).isEmpty());
-  QCOMPARE(main.FPluginCount, 1);
+  QCOMPARE(main.Plugins().FPluginCount, 1);
   main.close();
 }
 

@@ -1,18 +1,17 @@
-// The main window's shortcuts: the shortcuts file at start and shut-down, and the shortcut editor.
-#include "app/uMain.h"
+// The shortcuts: the shortcuts file at start and shut-down, and the shortcut editor.
+#include "settings/ShortcutsController.h"
 
-#include "documents/uChild.h"
-#include "platform/completion/SrcAutoComplete.h"
-#include "platform/completion/SrcCompletionProposal.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/FrameHost.h"
+#include "services/hvCommandAction.h"
+#include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "settings/uShortcuts.h"
 
 #include <QAction>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QMenu>
 
 namespace {
@@ -32,7 +31,11 @@ bool ReadNumber(const QString &text, int &number) {
 }
 }  // namespace
 
-bool TformMain::ReadShortcutsFile(const QString &fileName) {
+TShortcutsController::TShortcutsController(TFrameHost &frame, const QList<QAction *> &actions, QMenu *menuExtras,
+                                           QMenu *menuExtrasScripts, QObject *parent)
+    : QObject(parent), FFrame(frame), FActions(actions), FMenuExtras(menuExtras), FMenuExtrasScripts(menuExtrasScripts) {}
+
+bool TShortcutsController::ReadShortcutsFile(const QString &fileName) {
   QStringList lines;
   ReadProgramLines(fileName, lines);
   if (lines.isEmpty())
@@ -46,32 +49,32 @@ bool TformMain::ReadShortcutsFile(const QString &fileName) {
     if (!values.contains(name))
       values.insert(name, line.mid(equals + 1));
   }
-  for (QAction *action : actionList) {
+  for (QAction *action : FActions) {
     const QString value = values.value(action->objectName().toLower());
-    SetActionShortCut(action, 0);
+    SetCommandShortCut(action, 0);
     if (value.trimmed().isEmpty())
       continue;
     const int tilde = value.indexOf(QLatin1Char('~'));
     int number = 0;
     if (ReadNumber(tilde < 0 ? value : value.left(tilde), number))
-      SetActionShortCut(action, number);
+      SetCommandShortCut(action, number);
     // A Tag that cannot be read leaves the binding as it was.
     if (tilde >= 0 && ReadNumber(value.mid(tilde + 1), number))
-      SetActionTag(action, number);
+      SetCommandTag(action, number);
   }
   return true;
 }
 
-void TformMain::LoadShortcuts() { ReadShortcutsFile(UserDataPath(QStringLiteral("data/shortcuts.dat"))); }
+void TShortcutsController::LoadShortcuts() { ReadShortcutsFile(UserDataPath(QStringLiteral("data/shortcuts.dat"))); }
 
-void TformMain::SaveShortcuts(QString &failures) {
+void TShortcutsController::SaveShortcuts(QString &failures) {
   QStringList lines;
-  for (const QAction *action : actionList) {
+  for (const QAction *action : FActions) {
     QString text;
-    if (const int shortCut = ActionShortCut(action))
+    if (const int shortCut = CommandShortCut(action))
       text = QString::number(shortCut);
-    if (BindableCategory(ActionCategory(action)) && ActionTag(action) > 0)
-      text += QLatin1Char('~') + QString::number(ActionTag(action));
+    if (BindableCategory(CommandCategory(action)) && CommandTag(action) > 0)
+      text += QLatin1Char('~') + QString::number(CommandTag(action));
     if (!text.trimmed().isEmpty())
       lines << action->objectName() + QLatin1Char('=') + text;
   }
@@ -80,28 +83,14 @@ void TformMain::SaveShortcuts(QString &failures) {
     failures += QStringLiteral("\r\n") + name;
 }
 
-void TformMain::ApplyCompletionShortCuts() {
-  if (srcAutoComplete)
-    srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
-  if (!mdiArea)
-    return;
-  for (QMdiSubWindow *window : mdiArea->subWindowList())
-    if (auto *child = qobject_cast<TformChild *>(window->widget())) {
-      if (child->srcCompleteCode)
-        child->srcCompleteCode->ShortCut = TShortCut(ActionShortCut(actionEditorCodeCompletion));
-      if (child->srcCompleteParams)
-        child->srcCompleteParams->ShortCut = TShortCut(ActionShortCut(actionEditorParameters));
-    }
-}
-
-void TformMain::DoOpenShortcuts() {
+void TShortcutsController::DoOpenShortcuts() {
   TShortcutsHost host;
-  host.Actions = actionList;
-  host.ShortCut = &TformMain::ActionShortCut;
-  host.SetShortCut = &TformMain::SetActionShortCut;
-  host.Category = &TformMain::ActionCategory;
-  host.Tag = &TformMain::ActionTag;
-  host.SetTag = &TformMain::SetActionTag;
+  host.Actions = FActions;
+  host.ShortCut = &CommandShortCut;
+  host.SetShortCut = &SetCommandShortCut;
+  host.Category = &CommandCategory;
+  host.Tag = &CommandTag;
+  host.SetTag = &SetCommandTag;
   host.Bindings = [this](const QString &category) {
     QStringList names;
     if (category == QLatin1String("program")) {
@@ -111,7 +100,7 @@ void TformMain::DoOpenShortcuts() {
     }
     // Plug-ins are the Extras menu's items of group 1, scripts the scripts menu's of group 2.
     const bool plugins = category == QLatin1String("plugin");
-    QMenu *menu = plugins ? menuExtras : menuExtrasScripts;
+    QMenu *menu = plugins ? FMenuExtras : FMenuExtrasScripts;
     for (const QAction *item : menu->actions())
       if (item->property("GroupIndex").toInt() == (plugins ? 1 : 2))
         names << QString(item->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
@@ -120,8 +109,8 @@ void TformMain::DoOpenShortcuts() {
   host.ReadOriginalShortcuts = [this] {
     return ReadShortcutsFile(UserDataPath(QStringLiteral("data/shortcuts_original.dat")));
   };
-  host.ApplyCompletionShortCuts = [this] { ApplyCompletionShortCuts(); };
-  TformShortcuts form(host, this);
+  host.ApplyCompletionShortCuts = [this] { FFrame.ApplyCompletionShortCuts(); };
+  TformShortcuts form(host, FFrame.FrameWindow());
   ExecModal(&form);
-  ApplyCompletionShortCuts();
+  FFrame.ApplyCompletionShortCuts();
 }

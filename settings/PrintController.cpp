@@ -1,19 +1,19 @@
-// The main window's printing: the two print engines, print options and margins, preview and list prints.
-#include "app/uMain.h"
+// Printing: the two print engines, print options and margins, preview and list prints.
+#include "settings/PrintController.h"
 
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "platform/shell/ImageLists.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/print/SrcEditPrintPreview.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/FrameHost.h"
 #include "services/VMDetection.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
-#include "settings/PrintLists.h"
 #include "settings/uMargins.h"
 #include "settings/uPrintOptions.h"
 #include "settings/uPrintPreview.h"
@@ -22,10 +22,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTreeWidget>
 
 namespace {
 
@@ -51,15 +51,15 @@ private:
   bool FWas;
 };
 
-void CollectNodes(const QTreeWidgetItem *item, int level, QList<TPrintListNode> &nodes) {
-  nodes.append({level, item->text(0)});
-  for (int i = 0; i < item->childCount(); ++i)
-    CollectNodes(item->child(i), level + 1, nodes);
-}
-
 }  // namespace
 
-void TformMain::LoadPrintMargins() {
+TPrintController::TPrintController(TFrameHost &frame, TSrcWebHighlighter *htmlHighlighter, const TImageList &images,
+                                   QObject *parent)
+    : QObject(parent), FFrame(frame), FHtmlHighlighter(htmlHighlighter), FImages(images) {}
+
+TPrintController::~TPrintController() = default;
+
+void TPrintController::LoadPrintMargins() {
   QFile file(UserDataPath(QStringLiteral("data/margins.dat")));
   QByteArray record;
   if (file.open(QIODevice::ReadOnly))
@@ -70,17 +70,17 @@ void TformMain::LoadPrintMargins() {
   srcEditPrintExtra->SetMargins(margins);
 }
 
-void TformMain::SavePrintMargins(QString &failures) {
+void TPrintController::SavePrintMargins(QString &failures) {
   const QString name = UserDataPath(QStringLiteral("data/margins.dat"));
   if (!WriteFileAtomic(name, srcEditPrint->Margins().SaveToRecord()))
     failures += QStringLiteral("\r\n") + name;
 }
 
-TformPrintOptions *TformMain::PrintOptions() {
+TformPrintOptions *TPrintController::PrintOptions() {
   if (formPrintOptions)
     return formPrintOptions;
-  formPrintOptions = new TformPrintOptions(this);
-  formPrintOptions->HelpParent = VirtualMachineKind5 ? this : nullptr;
+  formPrintOptions = new TformPrintOptions(FFrame.FrameWindow());
+  formPrintOptions->HelpParent = VirtualMachineKind5 ? FFrame.FrameWindow() : nullptr;
   formPrintOptions->OnPrintSetup = [this] {
     QPageSetupDialog dialog(Printer(), formPrintOptions);
     ExecModal(&dialog);
@@ -97,13 +97,13 @@ TformPrintOptions *TformMain::PrintOptions() {
   return formPrintOptions;
 }
 
-QPrinter *TformMain::Printer() {
+QPrinter *TPrintController::Printer() {
   if (!FPrinter)
     FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
   return FPrinter.get();
 }
 
-void TformMain::PreparePrintEngine(bool remember, bool extra) {
+void TPrintController::PreparePrintEngine(bool remember, bool extra) {
   if (remember && formPrintOptions) {
     FPrintTexts = formPrintOptions->Texts();
     FPrintLineNumbers = formPrintOptions->checkBoxLineNumbers->isChecked();
@@ -120,7 +120,7 @@ void TformMain::PreparePrintEngine(bool remember, bool extra) {
   engine.SetHighlight(!extra && FPrintHighlight);
   engine.SetUseBackground(!extra && FPrintUseBackground);
   engine.SetFont(font);
-  const TformChild *child = TakeActiveChild(*this);
+  const TformChild *child = FFrame.TakeActiveDocumentWindow();
   const QString fileName = child ? child->FileName() : QString();
   for (int i = 0; i < 12; ++i) {
     if (FPrintTexts[i].trimmed().isEmpty())
@@ -132,11 +132,11 @@ void TformMain::PreparePrintEngine(bool remember, bool extra) {
   }
 }
 
-bool TformMain::ExecutePrintDialog(TSrcEditPrint &engine, bool pageRange) {
+bool TPrintController::ExecutePrintDialog(TSrcEditPrint &engine, bool pageRange) {
   QPrinter *printer = Printer();
   printer->setFullPage(true);
   engine.SetPageLayout(printer->pageLayout());
-  QPrintDialog dialog(printer, this);
+  QPrintDialog dialog(printer, FFrame.FrameWindow());
   dialog.setMinMax(1, std::max(1, engine.PageCount()));
   // After setMinMax, which offers the page range again.
   dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -145,15 +145,15 @@ bool TformMain::ExecutePrintDialog(TSrcEditPrint &engine, bool pageRange) {
   return ExecModal(&dialog) == QDialog::Accepted;
 }
 
-bool TformMain::PrintPages(TSrcEditPrint &engine, bool pageRange) {
+bool TPrintController::PrintPages(TSrcEditPrint &engine, bool pageRange) {
   QPrinter *printer = Printer();
   printer->setFullPage(true);
   engine.SetPageLayout(printer->pageLayout());
   if (!engine.HasRoom()) {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("PrintNoRoom"),
+    ShowMessageBox(FFrame.FrameWindow(),
+                   FFrame.GetString(QStringLiteral("PrintNoRoom"),
                              QStringLiteral("Die Ränder lassen keinen Platz für eine Zeile. Es wird nichts gedruckt.")),
-                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                   FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
     return false;
   }
   int first = 1, last = engine.PageCount();
@@ -164,8 +164,8 @@ bool TformMain::PrintPages(TSrcEditPrint &engine, bool pageRange) {
   return engine.Print(*printer, first, last, printer->copyCount());
 }
 
-void TformMain::PrintDocument(TformChild &child) {
-  THighlighterSwitchOff switchOff(srcHtml.get());
+void TPrintController::PrintDocument(TformChild &child) {
+  THighlighterSwitchOff switchOff(FHtmlHighlighter);
   srcEditPrint->SetSrcEdit(child.srcEdit);
   PreparePrintEngine(false, false);
   srcEditPrint->SetTitle(child.FileName());
@@ -173,19 +173,19 @@ void TformMain::PrintDocument(TformChild &child) {
     PrintPages(*srcEditPrint, true);
 }
 
-void TformMain::DoPrint() {
-  TformChild *child = TakeActiveChild(*this);
+void TPrintController::DoPrint() {
+  TformChild *child = FFrame.TakeActiveDocumentWindow();
   if (!child) {
-    ShowMessageBox(this, GetString(QStringLiteral("NoFile"), QStringLiteral("Es ist keine Datei geöffnet")),
-                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+    ShowMessageBox(FFrame.FrameWindow(), FFrame.GetString(QStringLiteral("NoFile"), QStringLiteral("Es ist keine Datei geöffnet")),
+                   FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
     return;
   }
   PrintDocument(*child);
 }
 
-bool TformMain::RunPrintOptions() {
-  THighlighterSwitchOff switchOff(srcHtml.get());
-  if (TformChild *child = TakeActiveChild(*this))
+bool TPrintController::RunPrintOptions() {
+  THighlighterSwitchOff switchOff(FHtmlHighlighter);
+  if (TformChild *child = FFrame.TakeActiveDocumentWindow())
     srcEditPrint->SetSrcEdit(child->srcEdit);
   TformPrintOptions *options = PrintOptions();
   options->SetTexts(FPrintTexts);
@@ -198,58 +198,37 @@ bool TformMain::RunPrintOptions() {
   return true;
 }
 
-void TformMain::DoPrintSetup() { RunPrintOptions(); }
+void TPrintController::DoPrintSetup() { RunPrintOptions(); }
 
-void TformMain::DoPrintPreview() {
-  TformChild *child = TakeActiveChild(*this);
+void TPrintController::DoPrintPreview() {
+  TformChild *child = FFrame.TakeActiveDocumentWindow();
   if (!child)
     return;
-  THighlighterSwitchOff switchOff(srcHtml.get());
+  THighlighterSwitchOff switchOff(FHtmlHighlighter);
   srcEditPrint->SetSrcEdit(child->srcEdit);
   srcEditPrint->SetTitle(child->FileName());
   PreparePrintEngine(false, false);
   Printer()->setFullPage(true);
   srcEditPrint->SetPageLayout(Printer()->pageLayout());
   if (!formPrintPreview) {
-    formPrintPreview = new TformPrintPreview(this);
-    formPrintPreview->Translate = [this](const QString &key, const QString &text) { return GetString(key, text); };
+    formPrintPreview = new TformPrintPreview(FFrame.FrameWindow());
+    formPrintPreview->Translate = [this](const QString &key, const QString &text) { return FFrame.GetString(key, text); };
     formPrintPreview->OnPrint = [this] {
       if (CurrentChild)
         PrintDocument(*CurrentChild);
     };
     formPrintPreview->OnPrintSetup = [this] { return RunPrintOptions(); };
-    formPrintPreview->setWindowIcon(imageList.Icon(22));
-    formPrintPreview->FormCreate(*SettingsIni, this);
+    formPrintPreview->setWindowIcon(FImages.Icon(22));
+    formPrintPreview->FormCreate(*SettingsIni, FFrame.FrameWindow());
   }
   formPrintPreview->editPrint->SetSrcEditPrint(srcEditPrint.get());
   formPrintPreview->FormShow(child->FileName());
   ExecModal(formPrintPreview);
 }
 
-bool TformMain::PrintList(const QStringList &lines, const QString &title) {
+bool TPrintController::PrintList(const QStringList &lines, const QString &title) {
   PreparePrintEngine(false, true);
   srcEditPrintExtra->SetLines(lines);
   srcEditPrintExtra->SetTitle(title);
   return ExecutePrintDialog(*srcEditPrintExtra, false) && PrintPages(*srcEditPrintExtra, false);
-}
-
-void TformMain::PrintCodeBrowser() {
-  TformChild *child = TakeActiveChild(*this);
-  if (!child)
-    return;
-  RefreshCodeBrowser(child);
-  const QString title = GetString(QStringLiteral("PrintCodeBrowser"), QStringLiteral("Code-Browser")) +
-                        QStringLiteral(": ") + QFileInfo(child->FileName()).fileName();
-  QList<TPrintListNode> nodes;
-  for (int i = 0; i < treeViewCodeBrowser->topLevelItemCount(); ++i)
-    CollectNodes(treeViewCodeBrowser->topLevelItem(i), 0, nodes);
-  treeViewCodeBrowser->collapseAll();
-  PrintList(CodeBrowserPrintLines(title, nodes), title);
-}
-
-void TformMain::ConnectPrintCommands() {
-  connect(actionPrint, &QAction::triggered, this, &TformMain::DoPrint);
-  connect(actionPrintSetup, &QAction::triggered, this, &TformMain::DoPrintSetup);
-  connect(actionPrintPreview, &QAction::triggered, this, &TformMain::DoPrintPreview);
-  connect(popupCodeBrowserPrint, &QAction::triggered, this, &TformMain::PrintCodeBrowser);
 }

@@ -11,7 +11,6 @@
 void TformMain::ConnectOptionsListCommands() {
   connect(actionOptionsFavorites, &QAction::triggered, this, &TformMain::DoOpenOptionsFavorites);
   connect(actionOptionsPrograms, &QAction::triggered, this, &TformMain::DoOpenOptionsPrograms);
-  connect(actionOptionsShortcuts, &QAction::triggered, this, &TformMain::DoOpenShortcuts);
   connect(actionOptionsBars, &QAction::triggered, this, &TformMain::DoOpenOptionsBars);
   connect(actionOptions, &QAction::triggered, this, [this] { DoOpenOptions(); });
 }

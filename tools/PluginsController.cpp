@@ -1,34 +1,31 @@
-// The main window's plug-ins: listing them in the menus and bars, running one, and the host's answers.
-#include "app/uMain.h"
+// The plug-ins: listing them in the menus and bars, running one, and the program's answers to them.
+#include "tools/PluginsController.h"
 
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
-#include "platform/shell/FileOperation.h"
+#include "platform/shell/ImageLists.h"
 #include "platform/text/CommaText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "plugins/plugin_api.h"
+#include "services/FrameHost.h"
+#include "services/hvCommandAction.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvMultiLanguageSync.h"
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "tools/ScriptAutomation.h"
 #include "tools/uHostAnswers.h"
 #include "tools/uPluginHost.h"
 #include "tools/uPlugins.h"
 #include "tools/uScriptHost.h"
-#include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QToolBar>
 
 namespace {
@@ -43,12 +40,12 @@ QString WithSlash(const QString &folder) {
   return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// The main window as a plug-in sees it; every call works on the document active at that moment.
-class TMainPluginSite final : public TPluginSite {
+// The program as a plug-in sees it; every call works on the document active at that moment.
+class TProgramPluginSite final : public TPluginSite {
 public:
-  explicit TMainPluginSite(TformMain &main) : FMain(main) {}
+  explicit TProgramPluginSite(TScriptAutomation &program) : FProgram(program) {}
 
-  void *MainHandle() override { return static_cast<QWidget *>(&FMain); }
+  void *MainHandle() override { return FProgram.AutomationWindow(); }
 
   QByteArray DocumentText(int32_t &selStart, int32_t &selLength) override {
     selStart = selLength = 0;
@@ -78,13 +75,13 @@ public:
     case PluginQuestionExplorerDir:
       return text(ExplorerFolder());
     case PluginQuestionFileName: {
-      TformChild *child = TakeActiveChild(FMain);
+      TformChild *child = FProgram.TakeActiveChild();
       return text(child ? child->FileName() : QString());
     }
     case PluginQuestionOpenFiles:
       return text(OpenedFileList.join(QLatin1Char('|')));
     case PluginQuestionRecentFiles:
-      return text(FMain.tbxMRUList.Items.join(QLatin1Char('|')));
+      return text(FProgram.RecentFiles().join(QLatin1Char('|')));
     default:
       return TPluginAnswer{};
     }
@@ -99,13 +96,11 @@ private:
   static QString Title() { return QStringLiteral("Halvetra - Morvanti"); }
 
   TCustomSrcEdit *Editor() {
-    TformChild *child = TakeActiveChild(FMain);
+    TformChild *child = FProgram.TakeActiveChild();
     return child ? child->GetActiveEditor() : nullptr;
   }
 
-  QString ExplorerFolder() const {
-    return FMain.Explorer().FActiveExplorerList ? WithSlash(FMain.Explorer().FActiveExplorerList->Root()) : QString();
-  }
+  QString ExplorerFolder() const { return WithSlash(FProgram.ExplorerFolder()); }
 
   // Moves the caret of "line" or "column,line"; anything that is not a number changes nothing.
   static void MoveCaret(TCustomSrcEdit &editor, const QString &argument) {
@@ -124,14 +119,14 @@ private:
 
   QString RequestValue(uint32_t request, const QString &argument) {
     const QString done = QStringLiteral("1");
-    TformChild *child = TakeActiveChild(FMain);
+    TformChild *child = FProgram.TakeActiveChild();
     TCustomSrcEdit *editor = child ? child->GetActiveEditor() : nullptr;
     switch (request) {
     case 1:
-      FMain.CreateMDIChild(argument);
+      FProgram.OpenDocument(argument);
       return done;
     case 2:
-      if (CreateUntitledDocument(FMain))
+      if (FProgram.CreateUntitledDocument())
         if (TCustomSrcEdit *created = Editor())
           created->SetText(argument);
       return done;
@@ -142,7 +137,7 @@ private:
     case 4:
       return child ? child->FileName() : QString();
     case 5:
-      return QString::number(FMain.DocumentCount());
+      return QString::number(FProgram.DocumentCount());
     case 6:
     case 7: {
       if (!editor)
@@ -168,7 +163,7 @@ private:
     case 13:
       return ProgramVersion();
     case 14:
-      return FMain.multiLanguageSync ? FMain.multiLanguageSync->Language() : QString();
+      return FProgram.Language();
     case 15:
       return ReferenceAddress(false);
     case 16:
@@ -184,40 +179,42 @@ private:
     case 20:
       return CommaText(OpenedFileList);
     case 21:
-      return CommaText(FMain.tbxMRUList.Items);
+      return CommaText(FProgram.RecentFiles());
     case 22:
       return ProgramListText();
     case 23:
-      return CommaText(ModifiedOpenFiles(FMain));
-    case 25: {
-      QStringList names;
-      for (int i = 0; i < FMain.barOptionsHighlighter->count(); ++i)
-        names << FMain.barOptionsHighlighter->itemText(i);
-      return CommaText(names);
-    }
+      return CommaText(FProgram.ModifiedOpenFiles());
+    case 25:
+      return CommaText(FProgram.HighlighterNames());
     case 28:
-      return FMain.barOptionsHighlighter->currentText();
+      return FProgram.CurrentHighlighterName();
     default:
       // Requests without meaning.
       return QString();
     }
   }
 
-  TformMain &FMain;
+  TScriptAutomation &FProgram;
 };
 
 }  // namespace
 
-void TformMain::ConnectPluginCommands() {
-  for (QAction *action : {actionPlugin0, actionPlugin1, actionPlugin2, actionPlugin3, actionPlugin4, actionPlugin5,
-                           actionPlugin6, actionPlugin7, actionPlugin8, actionPlugin9})
+TPluginsController::TPluginsController(TFrameHost &frame, TScriptAutomation &program, const TPluginPlaces &places,
+                                       QObject *parent)
+    : QObject(parent), FFrame(frame), FProgram(program), FPlaces(places),
+      FScripts(new TScriptHost(frame, program, places, this)) {
+  for (QAction *action : FPlaces.PluginCommands)
     // The shortcut editor binds a plug-in by storing its index plus 1.
-    connect(action, &QAction::triggered, this, [this, action] { DoOpenPlugin(ActionTag(action) - 1); });
-  connect(actionOptionsPlugins, &QAction::triggered, this, &TformMain::DoOpenOptionsPluginsScripts);
+    connect(action, &QAction::triggered, this, [this, action] { DoOpenPlugin(CommandTag(action) - 1); });
+  connect(FPlaces.OptionsPlugins, &QAction::triggered, this, &TPluginsController::DoOpenOptionsPluginsScripts);
 }
 
-void TformMain::DoCreatePluginsList() {
-  QWidget *updating[] = {menuMain, barPrograms, barPlugins, barScripts};
+TPluginsController::~TPluginsController() = default;
+
+void TPluginsController::StartScriptEngine() { FScripts->StartScriptEngine(); }
+
+void TPluginsController::DoCreatePluginsList() {
+  QWidget *updating[] = {FPlaces.MenuBar, FPlaces.BarPrograms, FPlaces.BarPlugins, FPlaces.BarScripts};
   for (QWidget *widget : updating)
     widget->setUpdatesEnabled(false);
 
@@ -230,22 +227,24 @@ void TformMain::DoCreatePluginsList() {
         delete item;
     }
   };
-  clear(barExtrasPlugins->menu());
-  clear(barPlugins);
-  clear(barScripts);
-  clear(menuExtrasScripts);
+  QMenu *menuExtras = FPlaces.MenuExtras;
+  QMenu *barExtrasPluginsMenu = FPlaces.BarExtrasPlugins->menu();
+  clear(barExtrasPluginsMenu);
+  clear(FPlaces.BarPlugins);
+  clear(FPlaces.BarScripts);
+  clear(FPlaces.MenuExtrasScripts);
   const QList<QAction *> extras = menuExtras->actions();
   for (qsizetype i = extras.size() - 1 - kFixedTrailingExtras; i >= kFixedLeadingExtras; --i) {
     menuExtras->removeAction(extras[i]);
     if (extras[i]->parent() == menuExtras)
       delete extras[i];
   }
-  imageListPlugins = {imageList.Icon(kGenericPluginImage)};
-  imageListPluginsBig = {imageListBig.Icon(kGenericPluginImage)};
+  imageListPlugins = {FPlaces.Images->Icon(kGenericPluginImage)};
+  imageListPluginsBig = {FPlaces.ImagesBig->Icon(kGenericPluginImage)};
 
   // Sorted, because the numbered plug-in commands bind by listing index.
   const QDir folder(UserDataPath(QStringLiteral("plugins/")));
-  const QString language = multiLanguageSync ? multiLanguageSync->Language() : QString();
+  const QString language = FProgram.Language();
   for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
     if (file.suffix().toLower() != QLatin1String(kPluginSuffix))
       continue;
@@ -254,7 +253,7 @@ void TformMain::DoCreatePluginsList() {
     const QString name = description.Name;
     QString hint = description.Hint;
     if (hint.isEmpty())
-      hint = GetString(QStringLiteral("PluginOpen"), QStringLiteral("Plugin '%s' laden")).replace(QStringLiteral("%s"), name);
+      hint = FFrame.GetString(QStringLiteral("PluginOpen"), QStringLiteral("Plugin '%s' laden")).replace(QStringLiteral("%s"), name);
     int image = 0;
     if (const QIcon icon(folder.filePath(base + QStringLiteral(".ico"))); !icon.isNull() &&
                                                                           !icon.availableSizes().isEmpty()) {
@@ -268,29 +267,29 @@ void TformMain::DoCreatePluginsList() {
       auto *item = new QAction(icon, EscapeAmpersands(name, false), place);
       item->setToolTip(hint);
       item->setStatusTip(hint);
-      SetActionTag(item, index);
-      connect(item, &QAction::triggered, this, [this, item] { DoOpenPlugin(ActionTag(item)); });
+      SetCommandTag(item, index);
+      connect(item, &QAction::triggered, this, [this, item] { DoOpenPlugin(CommandTag(item)); });
       return item;
     };
     QAction *menuItem = make(menuExtras, imageListPlugins[image]);
     menuItem->setProperty("GroupIndex", kPluginMenuGroup);
     menuExtras->insertAction(menuExtras->actions().value(index + kFixedLeadingExtras), menuItem);
-    barExtrasPlugins->menu()->addAction(make(barExtrasPlugins->menu(), imageListPlugins[image]));
-    const bool ribbon = FMenuStyle > 0;
-    QAction *button = make(barPlugins, ribbon ? imageListPluginsBig[image] : imageListPlugins[image]);
-    barPlugins->addAction(button);
+    barExtrasPluginsMenu->addAction(make(barExtrasPluginsMenu, imageListPlugins[image]));
+    const bool ribbon = FFrame.RibbonShown();
+    QAction *button = make(FPlaces.BarPlugins, ribbon ? imageListPluginsBig[image] : imageListPlugins[image]);
+    FPlaces.BarPlugins->addAction(button);
     if (ribbon)
-      FitRibbonItem(barPlugins, button);
+      FFrame.FitRibbonItem(FPlaces.BarPlugins, button);
 
     FPluginPaths << file.absoluteFilePath();
     ++FPluginCount;
   }
-  barExtrasPlugins->menu()->addSeparator();
-  ScriptHost(*this).DoCreateScriptsList();
+  barExtrasPluginsMenu->addSeparator();
+  FScripts->DoCreateScriptsList();
 
-  TformChild *child = ActiveChild(*this);
+  TformChild *child = FProgram.ActiveChild();
   const bool codeShown = child && !child->NotesShown();
-  for (QAction *item : barPlugins->actions())
+  for (QAction *item : FPlaces.BarPlugins->actions())
     item->setEnabled(codeShown);
   const QList<QAction *> listed = menuExtras->actions();
   for (int i = kFixedLeadingExtras; i < listed.size() - kFixedTrailingExtras; ++i) {
@@ -301,25 +300,26 @@ void TformMain::DoCreatePluginsList() {
     widget->setUpdatesEnabled(true);
 }
 
-void TformMain::DoOpenPlugin(int index) {
-  TformChild *child = TakeActiveChild(*this);
+void TPluginsController::DoOpenPlugin(int index) {
+  TformChild *child = FProgram.TakeActiveChild();
   if (!child || child->NotesShown() || index < 0 || index >= FPluginCount)
     return;
-  TMainPluginSite site(*this);
+  TProgramPluginSite site(FProgram);
   QString failure;
   if (TPluginHost::Run(FPluginPaths[index], site, &failure) != TPluginRun::Failed)
     return;
-  QString text = GetString(QStringLiteral("PluginFailed"),
+  QString text = FFrame.GetString(QStringLiteral("PluginFailed"),
                            QStringLiteral("Das Plugin '%s' wurde wegen eines Fehlers beendet."))
                      .replace(QStringLiteral("%s"), QFileInfo(FPluginPaths[index]).completeBaseName());
   if (!failure.isEmpty())
     text += QStringLiteral("\r\n\r\n") + failure;
-  ShowMessageBox(this, text, GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+  ShowMessageBox(FFrame.FrameWindow(), text, FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
+                 MB_OK | MB_ICONWARNING);
 }
 
-void TformMain::DoOpenOptionsPluginsScripts() {
-  TformPlugins dialog(this);
-  const QString language = multiLanguageSync ? multiLanguageSync->Language() : QString();
+void TPluginsController::DoOpenOptionsPluginsScripts() {
+  TformPlugins dialog(FFrame.FrameWindow());
+  const QString language = FProgram.Language();
   dialog.SetItems(PluginListItems(UserDataPath(QStringLiteral("plugins")), language,
                                   dialog.multiLanguage->GetString(QStringLiteral("PluginPlugin"), QStringLiteral("Plugin")),
                                   dialog.multiLanguage->GetString(QStringLiteral("PluginScript"), QStringLiteral("Script"))));
@@ -328,16 +328,9 @@ void TformMain::DoOpenOptionsPluginsScripts() {
   QStringList deactivate, activate;
   PluginMoves(dialog.Entries(), dialog.Checked(), deactivate, activate);
   // The move asks before replacing a file of the same name; rename(2) alone would not.
-  const auto move = [this](const QStringList &files, const QString &folder) {
-    if (files.isEmpty())
-      return;
-    TFileOperation operation;
-    operation.Operation = TFileOperationKind::Move;
-    operation.Sources = files;
-    operation.Destination = folder;
-    Explorer().RunFileOperation(operation);
-  };
-  move(deactivate, UserDataPath(QStringLiteral("plugins/inactive")));
-  move(activate, UserDataPath(QStringLiteral("plugins")));
+  if (!deactivate.isEmpty())
+    FFrame.MoveFilesInto(deactivate, UserDataPath(QStringLiteral("plugins/inactive")));
+  if (!activate.isEmpty())
+    FFrame.MoveFilesInto(activate, UserDataPath(QStringLiteral("plugins")));
   DoCreatePluginsList();
 }
