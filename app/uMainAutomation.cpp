@@ -7,6 +7,9 @@
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
 #include "settings/PrintController.h"
+#include "webtools/BrowserPreviewController.h"
+#include "webtools/ColorController.h"
+#include "workspace/ExplorerController.h"
 #include "services/hvMultiLanguageSync.h"
 #include "services/uMainLists.h"
 #include "workspace/ShellCtrls.h"
@@ -54,7 +57,7 @@ QStringList TMainScriptAutomation::ModifiedOpenFiles() const {
 QStringList TMainScriptAutomation::RecentFiles() const { return FMain.tbxMRUList.Items; }
 
 QString TMainScriptAutomation::ExplorerFolder() const {
-  return FMain.FActiveExplorerList ? FMain.FActiveExplorerList->Root() : QString();
+  return FMain.Explorer().FActiveExplorerList ? FMain.Explorer().FActiveExplorerList->Root() : QString();
 }
 
 QStringList TMainScriptAutomation::HighlighterNames() const {
@@ -66,7 +69,7 @@ QStringList TMainScriptAutomation::HighlighterNames() const {
 
 QString TMainScriptAutomation::CurrentHighlighterName() const { return FMain.barOptionsHighlighter->currentText(); }
 
-bool TMainScriptAutomation::AskColor(QString &hex) { return FMain.AskColorDialog(QString(), hex); }
+bool TMainScriptAutomation::AskColor(QString &hex) { return FMain.Colors().AskColorDialog(QString(), hex); }
 
 QString TMainScriptAutomation::OpenDialogFilter() const { return FMain.FOpenDialogFilter; }
 
@@ -88,7 +91,7 @@ void TMainScriptAutomation::SaveDocument(const QString &fileName) {
   }
 }
 
-void TMainScriptAutomation::BrowserPreview(int browser) { FMain.DoBrowserPreview(browser); }
+void TMainScriptAutomation::BrowserPreview(int browser) { FMain.BrowserPreview().DoBrowserPreview(browser); }
 
 bool TMainScriptAutomation::SelTextCommand(int number) {
   // Order is the numbering scripts use.

@@ -10,6 +10,7 @@
 #include "tools/PluginsController.h"
 #include "tools/ToolsController.h"
 #include "tools/uImageViewer.h"
+#include "workspace/ExplorerController.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,7 +55,7 @@ void TformMain::MoveFilesInto(const QStringList &files, const QString &folder) {
   operation.Operation = TFileOperationKind::Move;
   operation.Sources = files;
   operation.Destination = folder;
-  RunFileOperation(operation);
+  Explorer().RunFileOperation(operation);
 }
 
 void TformMain::ShowImageInViewer(const QString &fileName) { Tools().ShowImageInViewer(fileName); }
