@@ -1,6 +1,7 @@
 // The main window's shortcuts: the shortcuts file at start and shut-down, and the shortcut editor.
 #include "app/uMain.h"
 
+#include "codeassist/CodeSnippetsController.h"
 #include "documents/uChild.h"
 #include "platform/completion/SrcAutoComplete.h"
 #include "platform/completion/SrcCompletionProposal.h"
@@ -81,8 +82,8 @@ void TformMain::SaveShortcuts(QString &failures) {
 }
 
 void TformMain::ApplyCompletionShortCuts() {
-  if (srcAutoComplete)
-    srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
+  if (Snippets().srcAutoComplete)
+    Snippets().srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
   if (!mdiArea)
     return;
   for (QMdiSubWindow *window : mdiArea->subWindowList())
