@@ -108,7 +108,8 @@ void TCodeSnippetsController::Connect(QAction *searchCode, QAction *optionsCode,
   connect(FControls.treeViewCode, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &at) { popupCodeOptions->popup(FControls.treeViewCode->viewport()->mapToGlobal(at)); });
   FControls.treeViewCode->installEventFilter(this);
-  connect(FControls.listViewSpecialChars, &QTreeWidget::itemDoubleClicked, this, &TCodeSnippetsController::InsertSpecialChar);
+  connect(FControls.listViewSpecialChars, &QTreeWidget::itemDoubleClicked, this,
+          &TCodeSnippetsController::InsertSpecialChar);
   FControls.treeViewCode->setItemDelegate(new TSearchMarkDelegate(FControls.treeViewCode, FControls.editCode));
   connect(FControls.editCode, &QLineEdit::textChanged, this, &TCodeSnippetsController::GotoCode);
   connect(FControls.advTabSetCode, &QTabBar::currentChanged, this, &TCodeSnippetsController::DoChangeCode);
@@ -146,7 +147,6 @@ void TCodeSnippetsController::FillSpecialCharsList() {
   FControls.listViewSpecialChars->clear();
   FControls.listViewSpecialChars->addTopLevelItems(SpecialCharRows(SpecialChars));
 }
-
 
 void TCodeSnippetsController::IndexCodeSnippets() {
   FCodeSnippetSlots.fill(QString());
@@ -209,7 +209,8 @@ void TCodeSnippetsController::InsertCode(int line) {
   if (!document || !document->ActiveView() || line < 0 || line >= CodeSnippets.size())
     return;
   const TCodeTemplateResult expanded =
-      ExpandCodeTemplate(SnippetCode(CodeSnippets[line]), TCodeTemplateMode::Insert, CodeTemplateHooks(document->ActiveView()));
+      ExpandCodeTemplate(SnippetCode(CodeSnippets[line]), TCodeTemplateMode::Insert,
+                         CodeTemplateHooks(document->ActiveView()));
   if (!expanded.Cancelled)
     FHost.InsertIntoDocument(expanded.Text, expanded.CursorPos);
 }
@@ -220,7 +221,8 @@ void TCodeSnippetsController::InsertCodeIntoClipboard() {
   if (!document || !document->ActiveView() || line < 0 || line >= CodeSnippets.size())
     return;
   const TCodeTemplateResult expanded =
-      ExpandCodeTemplate(SnippetCode(CodeSnippets[line]), TCodeTemplateMode::Clipboard, CodeTemplateHooks(document->ActiveView()));
+      ExpandCodeTemplate(SnippetCode(CodeSnippets[line]), TCodeTemplateMode::Clipboard,
+                         CodeTemplateHooks(document->ActiveView()));
   if (!expanded.Cancelled)
     QApplication::clipboard()->setText(expanded.Text);
 }

@@ -123,14 +123,16 @@ void TFunctionsController::CreatePage() {
   layout->setContentsMargins(2, 2, 2, 2);
   pageFunctions->setProperty("HelpKeyword", QStringLiteral("editor_functions"));
   pageFunctions->setWindowTitle(QStringLiteral("Funktionen"));
-  advTabSetFunctionsType = tabSet(pageFunctions, "advTabSetFunctionsType", {QStringLiteral("PHP"), QStringLiteral("Javascript")});
+  advTabSetFunctionsType =
+      tabSet(pageFunctions, "advTabSetFunctionsType", {QStringLiteral("PHP"), QStringLiteral("Javascript")});
   layout->addWidget(advTabSetFunctionsType);
   editFunctions = Named<QLineEdit>(pageFunctions, "editFunctions");
   layout->addWidget(editFunctions);
   buttonCheckFunction = Named<QPushButton>(pageFunctions, "buttonCheckFunction");
   buttonCheckFunction->setText(QStringLiteral("Funktion prüfen"));
   layout->addWidget(buttonCheckFunction);
-  advTabSetFunctions = tabSet(pageFunctions, "advTabSetFunctions", {QStringLiteral("Gruppiert"), QStringLiteral("Alphabetisch")});
+  advTabSetFunctions =
+      tabSet(pageFunctions, "advTabSetFunctions", {QStringLiteral("Gruppiert"), QStringLiteral("Alphabetisch")});
   layout->addWidget(advTabSetFunctions);
   treeViewFunctions = Named<QTreeWidget>(pageFunctions, "treeViewFunctions");
   treeViewFunctions->setHeaderHidden(true);
