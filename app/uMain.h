@@ -25,9 +25,9 @@
 struct TBufferCoord;
 class TBrowserPreviewController;
 struct TFtpOptions;
-struct TCodeTemplateHooks;
-struct TCodeLibHost;
-class TSrcAutoComplete;
+class TFunctionsController;
+class TLookupController;
+class TCodeSnippetsController;
 struct TFtpListItem;
 class EFtpError;
 class TFtpClient;
@@ -39,6 +39,7 @@ class TTagInspectorController;
 class TPluginsController;
 class TScriptAutomation;
 class TToolsController;
+class QAbstractItemView;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -239,42 +240,6 @@ public:
   // Each becomes real when its subsystem is built (uMainServices.cpp).
   void UpdateColorControls();
   void ReadTidyOutputMode();
-  void BuildCodeSnippetMenu();
-  void IndexCodeSnippets();
-  // Snippets from the Code tree and menu (codeassist/uMainCodeSnippets.cpp): `line` is the
-  // snippet's index in CodeSnippets; the clipboard copy takes the tree's selected snippet.
-  void InsertCode(int line);
-  void InsertCodeIntoClipboard();
-  int SelectedCodeSnippet() const;
-  TCodeTemplateHooks CodeTemplateHooks(TCustomSrcEdit *view);
-  void ConnectCodeSnippets();
-  bool CodeTreeKeyDown(QObject *watched, const QKeyEvent *event);
-  // The selected special character's HTML entity into the document.
-  void InsertSpecialChar();
-  // The code library window (codeassist/uMainCodeLib.cpp); a snippet it adds rebuilds slots, tree and menu.
-  void ConnectCodeLib();
-  TCodeLibHost CodeLibHost();
-  void DoOpenCodeLib();
-  void CodeSnippetsChanged();
-  QAction *popupCodeOptionsClipboard = nullptr;
-  // The code options dialog (codeassist/uMainOptionsCode.cpp); the Code page's popup opens it too.
-  enum class TOptionsCodeStart { Plain, Edit, NewCategory, NewCode };
-  void ConnectOptionsCode();
-  void DoOpenOptionsCode();
-  void DoEditCode();
-  void DoNewCodeCategory();
-  void DoNewCodeCode();
-  void OpenOptionsCode(TOptionsCodeStart start);
-  void FillSpecialCharsList();
-  QAction *popupCodeOptionsNewCategory = nullptr, *popupCodeOptionsNewCode = nullptr, *popupCodeOptionsEdit = nullptr;
-  // The Code page's search, tab set and search command (codeassist/uMainCodeSnippets.cpp).
-  void GotoCode();
-  void DoChangeCode(int index);
-  void actionSearchCodeExecute();
-  // Templates typed in the editor (codeassist/uMainCodeSnippets.cpp): `value` is the template,
-  // `token` the typed name; a cancelled expansion gives back the name.
-  void AutoCompleteBeforeInsert(TSrcAutoComplete *sender, QString &value, const QString &token);
-  TSrcAutoComplete *srcAutoComplete = nullptr;
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
   // Highlighter themes and versions (uMainHighlighterOptions.cpp):
@@ -316,54 +281,27 @@ public:
   void SaveToolbarButtons(QString &failures);
   void LoadToolbarLayout();
   void SaveToolbarLayout();
-  void DoCreateReplacementsList();
-  void DoCreateFunctionsList(bool fillControls);
-  void DoCreateJavascriptFunctionsList(bool fillControls);
-  // The functions page (codeassist/uMainFunctions.cpp).
-  void FillFunctionControls(const QStringList &fileLines, const QStringList &sorted);
-  void ConnectFunctionsPage();
-  bool FunctionsKeyDown(QObject *watched, QKeyEvent *event);
-  // The selected function: the list's selected row, or a selected tree node below a heading.
-  QString SelectedFunction(bool fromTree) const;
-  QString SelectedFunction() const;
-  void GotoFunction();
-  void InsertFunction(bool fromTree);
-  void InsertFunctionIntoClipboard(bool fromTree);
-  void DoChangeFunctions(int tab);
-  void advTabSetFunctionsTypeChange(int tab);
-  void popupFunctionsPopup();
-  void actionSearchFunctionsExecute();
-  QMenu *popupFunctionsFunction = nullptr;
-  QAction *popupFunctionsFunctionPHP = nullptr, *popupFunctionsFunctionSelfPHP = nullptr, *popupFunctionsCopy = nullptr;
-  bool FFunctionsPopupFromTree = false;
-  // Following the name at the caret (codeassist/uMainDeclaration.cpp): a file name in a string
-  // (`pos` 1-based; with `mustExist` made absolute and checked), a PHP name with a declaration,
-  // go to that declaration, open the named file.
-  bool GetFileNameAtPos(QString &name, const TBufferCoord &pos, bool mustExist);
-  bool GetFileNameAtCaret(QString &name);
-  bool IsPhpIdentifierAtPos(const TBufferCoord &pos);
-  bool IsPhpIdentifierAtCaret();
-  void popupDeclarationClick();
-  void popupFileOpenClick();
-  // The open document of the file brought to the front, else the file opened; true when it is active then.
-  bool BringToFrontOrOpen(const QString &fileName);
-  // The reference lookups (codeassist/uMainLookups.cpp); every address goes to the help sites window.
-  void ShowInHelpBrowser(const QString &address);
-  void LookupPhpManual(const QString &name);
-  QString GetPhpFunctionCategory(const QString &name) const;
-  void LookupPhpReference(const QString &name);
-  void LookupHtmlElement(const QString &name);
-  QString GetCssPropertyCategory(const QString &name) const;
-  void LookupCssProperty(const QString &name);
-  void popupFunctionPHPClick();
-  void popupFunctionSelfPHPClick();
-  void popupFunctionPopup();
-  void popupTagClick();
-  void popupCSSPropertyClick();
-  void CheckTag();
-  void ConnectLookups();
-  QMenu *popupFunctionMenu = nullptr;
-  QAction *popupFunctionPHP = nullptr, *popupFunctionSelfPHP = nullptr;
+  // The functions page and the lookups of the name at the caret (codeassist/), made with the page.
+  TFunctionsController &Functions() const { return *FFunctions; }
+  TLookupController &Lookups() const { return *FLookups; }
+  // The snippets, templates, code library and code options (codeassist/), made with the Code page.
+  TCodeSnippetsController &Snippets() const { return *FSnippets; }
+  // Children of the window: they go with it.
+  TFunctionsController *FFunctions = nullptr;
+  TLookupController *FLookups = nullptr;
+  TCodeSnippetsController *FSnippets = nullptr;
+  // What the code assistance asks of the frame (uMainFrameCodeAssist.cpp).
+  TMainDocument *TakeActiveDocument() override;
+  void InsertIntoDocument(const QString &text, int cursorPos) override;
+  bool BringToFrontOrOpen(const QString &fileName) override;
+  void OpenNamedFile(const QString &fileName) override;
+  void ShowSidePage(QWidget *page) override;
+  void ShowListInfoTips(QAbstractItemView *list) override;
+  void ShowHelpSite(const QString &address) override;
+  QString SelfPhpFolder() const override;
+  QString SelfHtmlFolder() const override;
+  QString InspectorCaption() const override;
+  bool CompleteForIncludes() const override;
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
@@ -686,7 +624,7 @@ public:
   QMenu *EditorPopupMenu() const override;
   bool CloseDocumentWindow(TformChild &child) override;
   QString NotesExportFolder() const override;
-  // The template hint in the quick-information window, when FAutoCompleteList names the word.
+  // The template hint in the quick-information window, when the template list names the word.
   void ShowTemplateHint(const QString &word) override;
   void AttachAutoComplete(TCustomSrcEdit *view) override;
   bool IsActiveDocument(const TformChild &child) const override;
@@ -812,7 +750,7 @@ public:
   // The colour page (webtools/uMainColorPage.cpp).
   void ConnectColorPage();
   void ShowColorOnColorPage(int color);
-  void ShowPageInView(QWidget *page);
+  void ShowPageInView(QWidget *page) override;
   // The page is the current one of a side page control that is shown.
   bool PageShowing(QWidget *page) const;
   void DoChangeColor(int tab);
@@ -1026,7 +964,6 @@ public:
   // File-dialog filters built at start-up.
   QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
   int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
-  std::array<QString, 50> FCodeSnippetSlots;
   bool FFileListMultiLine = false;
   int FFileListStyle = 0;
   int FActivePageRead = 6, FActivePageInfosRead = 1;
@@ -1041,7 +978,6 @@ public:
   QStringList FSearchExtensions;
   QStringList FClipboardTexts;
   THighlighterExtensions HighlighterExtensions;
-  QStringList FAutoCompleteList;
   TMruList tbxMRUList, tbxMRUListProject;
 
   // Every command, in the order of the shortcuts file.
@@ -1201,7 +1137,7 @@ public:
   // Popup menus.
   QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
   QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr, *popupExplorerFTP = nullptr;
-  QMenu *popupCodeBrowser = nullptr, *popupCodeOptions = nullptr, *popupFunctions = nullptr, *popupSearch = nullptr;
+  QMenu *popupCodeBrowser = nullptr, *popupSearch = nullptr;
   QMenu *popupColorList = nullptr, *popupDiff = nullptr, *popupProject = nullptr;
   QMenu *popupFilesCheckView = nullptr, *popupSrcEdit = nullptr;
   // Popup menu items.
@@ -1214,7 +1150,7 @@ public:
   QAction *popupDiffCopy = nullptr, *popupDiffSelectAll = nullptr;
   QComboBox *barOptionsHighlighter = nullptr;
   QComboBox *comboBoxSearch = nullptr, *comboBoxReplace = nullptr;
-  QLineEdit *barEditLine = nullptr, *editFunctions = nullptr, *editCode = nullptr, *editCodeBrowser = nullptr;
+  QLineEdit *barEditLine = nullptr, *editCode = nullptr, *editCodeBrowser = nullptr;
   QLineEdit *editR = nullptr, *editG = nullptr, *editB = nullptr, *editH = nullptr;
   QLineEdit *editS = nullptr, *editV = nullptr, *editHex = nullptr;
   // The three dockable panels and the frames inside them.
@@ -1225,25 +1161,25 @@ public:
   QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
   QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageProject = nullptr, *pageCode = nullptr;
   QWidget *panelCodeA = nullptr;
-  QWidget *pageSearch = nullptr, *pageFunctions = nullptr, *pageClipboard = nullptr, *pageInspector = nullptr;
+  QWidget *pageSearch = nullptr, *pageClipboard = nullptr, *pageInspector = nullptr;
   QWidget *pageColor = nullptr, *pageRibbons1 = nullptr, *pageRibbons2 = nullptr, *pageRibbons3 = nullptr;
   QWidget *pageRibbons4 = nullptr, *pageRibbons5 = nullptr, *pageRibbons6 = nullptr, *pageRibbons7 = nullptr;
   // Tab sets.
   QTabBar *tabControlFiles = nullptr, *advTabSetCheck = nullptr, *advTabSetCode = nullptr, *advTabSetCodeBrowser = nullptr;
-  QTabBar *advTabSetColor = nullptr, *advTabSetFunctions = nullptr, *advTabSetFunctionsType = nullptr;
+  QTabBar *advTabSetColor = nullptr;
   // Lists and trees of the side pages and the explorer.
   QTreeWidget *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
-  QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewFunctions = nullptr, *treeViewProject = nullptr;
+  QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewProject = nullptr;
   QTreeView *treeViewSearchResults = nullptr;
-  QListWidget *listBoxClipboard = nullptr, *listBoxFunctions = nullptr;
+  QListWidget *listBoxClipboard = nullptr;
   ThvColorListBox *listBoxColorList = nullptr;
   QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;
   QRadioButton *radioButtonSel = nullptr, *radioButtonAct = nullptr, *radioButtonOpen = nullptr, *radioButtonDir = nullptr;
   QPushButton *buttonCheckFiles = nullptr, *buttonCheckHTML = nullptr, *buttonCheckHTMLOptions = nullptr, *buttonCheckHTMLOptimize = nullptr;
   QPushButton *buttonCheckHTMLReport = nullptr, *buttonCheckPHP = nullptr, *buttonCheckPHPOptimize = nullptr, *buttonCheckPHPOptions = nullptr;
   QPushButton *buttonCheckCSS = nullptr, *buttonCheckCSSOptions = nullptr, *buttonCheckCSSTopStyle = nullptr, *buttonCheckCSSOptimize = nullptr;
-  QPushButton *buttonCodeBrowser = nullptr, *buttonCheckFunction = nullptr, *buttonCheckTag = nullptr, *buttonFile = nullptr;
+  QPushButton *buttonCodeBrowser = nullptr, *buttonCheckTag = nullptr, *buttonFile = nullptr;
   QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;
   QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr, *buttonColorMore = nullptr, *buttonColorInsert = nullptr;
   ThvColorSlider *trackBarR = nullptr, *trackBarG = nullptr, *trackBarB = nullptr, *trackBarH = nullptr;
@@ -1435,6 +1371,7 @@ private:
   std::unique_ptr<TPrintController> FPrint;
   std::unique_ptr<TShortcutsController> FShortcuts;
   void StepShortcuts();
+  void StepReplacementsList();
   void StepFunctionsList();
   void StepClipboard();
   void StepExplorerSettings();

@@ -761,8 +761,6 @@ void TformMain::CreatePopups() {
                                      actionBrowseCode);
   popupCodeBrowserPrint = MenuItem(popupCodeBrowser, "popupCodeBrowserPrint", QStringLiteral("Codebrowser &drucken"));
   popupCodeBrowserPrint->setToolTip(QStringLiteral("Codebrowser-Inhalt ausdrucken"));
-  popupCodeOptions = popup("popupCodeOptions");
-  popupFunctions = popup("popupFunctions");
   popupSearch = popup("popupSearch");
   popupSearchCollapse = MenuItem(popupSearch, "popupSearchCollapse", QStringLiteral("Alles zusammenfalten"));
   popupSearchUncollapse = MenuItem(popupSearch, "popupSearchUncollapse", QStringLiteral("Alles auseinanderfalten"));

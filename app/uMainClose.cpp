@@ -1,6 +1,7 @@
 // The main window's shut-down: every list and setting written back, failures reported together.
 #include "app/uMain.h"
 
+#include "codeassist/FunctionsController.h"
 #include "codeassist/uCodeLib.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/DocumentHost.h"
@@ -237,9 +238,9 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"),
                   activePageInfos >= 0 ? activePageInfos : FActivePageInfosRead);
   const std::pair<QTabBar *, const char *> tabs[] = {
-      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {advTabSetFunctionsType, "ActivePageFunctionsType"},
+      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
       {advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
-      {advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
+      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
   for (const auto &[tabSet, key] : tabs)
     WriteSettingInt(ini, kOther, QLatin1String(key), tabSet->currentIndex());
 

@@ -1,5 +1,6 @@
 // The main window's command state (editor, notes and empty state) and its status bar.
 #include "app/uMain.h"
+#include "codeassist/FunctionsController.h"
 #include "workspace/ShellCtrls.h"
 
 #include "services/hvColorListBox.h"
@@ -128,10 +129,10 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
     radioButtonDir->setChecked(true);
   }
 
-  Enable({editFunctions, listBoxFunctions, treeViewFunctions}, e);
+  Enable({Functions().editFunctions, Functions().listBoxFunctions, Functions().treeViewFunctions}, e);
   // Looking a function up serves the PHP list only, and only with a document open.
-  buttonCheckFunction->setEnabled(e && advTabSetFunctionsType->currentIndex() == 0);
-  buttonCheckFunction->setVisible(buttonCheckFunction->isEnabled());
+  Functions().buttonCheckFunction->setEnabled(e && Functions().advTabSetFunctionsType->currentIndex() == 0);
+  Functions().buttonCheckFunction->setVisible(Functions().buttonCheckFunction->isEnabled());
   Enable({buttonCheckTag, editCode, editCodeBrowser}, e);
   for (QAction *item : {barExtrasHtml, barExtrasTable, barExtrasFrame, barExtrasImageMap})
     item->setEnabled(e);

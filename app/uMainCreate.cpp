@@ -1,5 +1,7 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
+#include "codeassist/CodeSnippetsController.h"
+#include "codeassist/FunctionsController.h"
 #include "codeassist/uCodeTree.h"
 #include "services/hvImageListView.h"
 #include "settings/PrintController.h"
@@ -102,7 +104,7 @@ const std::vector<TformMain::TCreateStep> &TformMain::CreateSteps() {
       {"Load TopStyle support...", 176, &TformMain::InitTopStyleSupport},
       {"Create button-list...", 198, &TformMain::ApplyToolbarButtons},
       {"Load shortcuts...", 220, &TformMain::StepShortcuts},
-      {"Load replacements-list...", 242, &TformMain::DoCreateReplacementsList},
+      {"Load replacements-list...", 242, &TformMain::StepReplacementsList},
       {"Load functions-list...", 264, &TformMain::StepFunctionsList},
       {"Load websites...", 286, &TformMain::DoCreateWebsitesList},
       {"Load programs...", 308, &TformMain::DoCreateProgramsList},
@@ -169,7 +171,7 @@ void TformMain::StepLoadListFiles() {
       {"selfhtml.dat", &HtmlReferenceIndex},
       {"special_chars.dat", &SpecialChars},
       {"search_extensions.dat", &FSearchExtensions},
-      {"auto_complete.dat", &FAutoCompleteList},
+      {"auto_complete.dat", &Snippets().FAutoCompleteList},
   };
   for (const TListFile &file : files)
     *file.List = ReadListFile(QLatin1String(file.File));
@@ -365,9 +367,9 @@ void TformMain::StepActivePages() {
   if (FActivePageInfosRead >= 0 && FActivePageInfosRead < pageControlInfos->count())
     pageControlInfos->setCurrentIndex(FActivePageInfosRead);
   const std::pair<QTabBar *, const char *> tabs[] = {
-      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {advTabSetFunctionsType, "ActivePageFunctionsType"},
+      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
       {advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
-      {advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
+      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
   for (const auto &[tabSet, key] : tabs) {
     const int index = ReadSettingInt(ini, kOther, QLatin1String(key));
     if (index >= 0 && index < tabSet->count())
@@ -388,7 +390,7 @@ void TformMain::StepActivePages() {
 void TformMain::StepCodeBrowser() {
   for (int i = 0; i < 10; ++i)
     FCodeBrowserExpanded[i] = ReadSettingBool(*SettingsIni, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i));
-  BuildCodeSnippetMenu();
+  Snippets().BuildCodeSnippetMenu();
 
   const int count = treeViewCode->topLevelItemCount();
   if (count == 0)
@@ -422,16 +424,11 @@ void TformMain::StepSplitLists() {
   SplitKeyValueList(HtmlAttributeNames, HtmlAttributeValues);
   SplitKeyValueList(CssAttributeNames, CssAttributeValues);
   RebuildHtmlTagItems();
-  FillSpecialCharsList();
-}
-
-void TformMain::FillSpecialCharsList() {
-  listViewSpecialChars->clear();
-  listViewSpecialChars->addTopLevelItems(SpecialCharRows(SpecialChars));
+  Snippets().FillSpecialCharsList();
 }
 
 void TformMain::StepHighlighters() {
-  IndexCodeSnippets();
+  Snippets().IndexCodeSnippets();
   LoadHighlighterExtensions();
 
   // Punctuation breaks words everywhere; "#" and "$" only where they cannot
@@ -482,7 +479,7 @@ void TformMain::StepTranslateTexts() {
       bar->setTabText(i, GetString(QLatin1String(texts[i].first), QString::fromUtf8(texts[i].second)));
   };
   tabs(advTabSetCode, {{"TabCode_Code", "Code"}, {"TabCode_SpecialChars", "Sonderzeichen"}});
-  tabs(advTabSetFunctions, {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
+  tabs(Functions().advTabSetFunctions, {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
   tabs(advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
   tabs(advTabSetCheck, {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
   tabs(advTabSetCodeBrowser, {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
@@ -638,9 +635,11 @@ void TformMain::StepPluginsList() {
 
 void TformMain::StepShortcuts() { Shortcuts().LoadShortcuts(); }
 
+void TformMain::StepReplacementsList() { Functions().DoCreateReplacementsList(); }
+
 void TformMain::StepFunctionsList() {
-  DoCreateFunctionsList(advTabSetFunctionsType->currentIndex() == 0);
-  DoCreateJavascriptFunctionsList(advTabSetFunctionsType->currentIndex() == 1);
+  Functions().DoCreateFunctionsList(Functions().advTabSetFunctionsType->currentIndex() == 0);
+  Functions().DoCreateJavascriptFunctionsList(Functions().advTabSetFunctionsType->currentIndex() == 1);
 }
 
 void TformMain::StepClipboard() {

@@ -3,12 +3,18 @@
 #include "app/uMainAutomation.h"
 
 #include "app/uMainPanels.h"
+#include "codeassist/CodeSnippetsController.h"
+#include "codeassist/FunctionsController.h"
+#include "codeassist/LookupController.h"
+#include "codeassist/uCodeTemplate.h"
+#include "codeassist/uOptionsCode.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/highlighters/SrcXmlHighlighter.h"
+#include "platform/ui/VirtualKeys.h"
 #include "services/hvCommandAction.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvMultiLanguageSync.h"
@@ -142,9 +148,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectTemplateCommands();
   ConnectEditCommands();
   ConnectInsertCommands();
-  ConnectCodeSnippets();
-  ConnectOptionsCode();
-  ConnectCodeLib();
+  Snippets().Connect(actionSearchCode, actionOptionsCode, actionCodeLib);
   FWebInsert = std::make_unique<TWebInsertController>(*this);
   FColors = std::make_unique<TColorController>(*this);
   ConnectColorPage();
@@ -161,8 +165,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectCheckCommands();
   ConnectRulerCommands();
   ConnectCodeBrowser();
-  ConnectFunctionsPage();
-  ConnectLookups();
+  Functions().Connect(actionSearchFunctions);
+  Lookups().ConnectEditorPopup(popupFunction, popupTag, popupCSSProperty, popupDeclaration, popupFileOpen);
+  connect(buttonCheckTag, &QPushButton::clicked, FLookups, &TLookupController::CheckTag);
   FBrowserPreview = std::make_unique<TBrowserPreviewController>(*this);
   ConnectErrorReport();
   ConnectQuickMenuAndTray();
@@ -283,7 +288,7 @@ void TformMain::CreatePanels() {
   CreatePageColor();
 
   // The component order of the pages; PlaceSidePages puts them in place.
-  for (QWidget *page : {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, pageFunctions, pageClipboard,
+  for (QWidget *page : {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
                         pageInspector, pageColor})
     pageControlHidden->addTab(page, page->windowTitle());
 }
@@ -410,26 +415,10 @@ void TformMain::CreatePageCodeBrowser() {
   Add(pageCodeBrowser, treeViewCodeBrowser);
 }
 
-// Functions page (tag 3).
+// Functions page (tag 3): its controller builds it; the lookups it offers come first.
 void TformMain::CreatePageFunctions() {
-  pageFunctions = Page("pageFunctions", 3);
-  pageFunctions->setProperty("HelpKeyword", QStringLiteral("editor_functions"));
-  pageFunctions->setWindowTitle(QStringLiteral("Funktionen"));
-  advTabSetFunctionsType = TabSet(pageFunctions, "advTabSetFunctionsType",
-                                  {QStringLiteral("PHP"), QStringLiteral("Javascript")});
-  Add(pageFunctions, advTabSetFunctionsType);
-  editFunctions = Named<QLineEdit>(pageFunctions, "editFunctions");
-  Add(pageFunctions, editFunctions);
-  buttonCheckFunction = Button(pageFunctions, "buttonCheckFunction", QStringLiteral("Funktion prüfen"));
-  Add(pageFunctions, buttonCheckFunction);
-  advTabSetFunctions = TabSet(pageFunctions, "advTabSetFunctions",
-                              {QStringLiteral("Gruppiert"), QStringLiteral("Alphabetisch")});
-  Add(pageFunctions, advTabSetFunctions);
-  treeViewFunctions = TreeView(pageFunctions, "treeViewFunctions");
-  Add(pageFunctions, treeViewFunctions);
-  listBoxFunctions = Named<QListWidget>(pageFunctions, "listBoxFunctions");
-  Add(pageFunctions, listBoxFunctions);
-  listBoxFunctions->hide();
+  FLookups = new TLookupController(*this);
+  FFunctions = new TFunctionsController(*this, *FLookups);
 }
 
 // Inspector page (tag 4).
@@ -550,6 +539,30 @@ void TformMain::CreatePageCode() {
                                   {QStringLiteral("Code"), QStringLiteral("HTML"), QStringLiteral("Zeichen")});
   Add(pageCode, listViewSpecialChars);
   listViewSpecialChars->hide();
+  FSnippets = new TCodeSnippetsController(*this, *FFunctions,
+                                          {pageCode, advTabSetCode, panelCodeA, editCode, treeViewCode,
+                                           listViewSpecialChars, menuEditInsertCode});
+  FSnippets->InsertCommands = [this] {
+    QList<TCodeShortCut> commands;
+    for (const QAction *action : actionList) {
+      if (ActionCategory(action) != QLatin1String("insert"))
+        continue;
+      const int shortCut = ActionShortCut(action);
+      commands.append({shortCut ? KeySequenceFromShortCut(TShortCut(shortCut)).toString(QKeySequence::NativeText)
+                                : QString(),
+                       action->text(), ActionTag(action)});
+    }
+    return commands;
+  };
+  FSnippets->AddDialogHooks = [](TCodeTemplateHooks &hooks) {
+    if (CompletionColorDialog)
+      hooks.AskColor = [](QString &colour) { return CompletionColorDialog(colour); };
+    if (CompletionLinkDialog)
+      hooks.AskLink = [](QString &link) {
+        link = CompletionLinkDialog();
+        return link != QLatin1String("$cancel$");
+      };
+  };
 }
 
 // Colour page (tag 8).
@@ -649,10 +662,6 @@ bool TformMain::event(QEvent *event) {
 }
 
 bool TformMain::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::KeyPress && FunctionsKeyDown(watched, static_cast<QKeyEvent *>(event)))
-    return true;
-  if (event->type() == QEvent::KeyPress && CodeTreeKeyDown(watched, static_cast<QKeyEvent *>(event)))
-    return true;
   if (event->type() == QEvent::MouseButtonPress && FStatusPanels.contains(static_cast<QLabel *>(watched))) {
     auto *panel = static_cast<QLabel *>(watched);
     barStatusMouseDown(barStatus->mapFromGlobal(panel->mapToGlobal(static_cast<QMouseEvent *>(event)->position().toPoint())));

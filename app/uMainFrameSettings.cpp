@@ -1,5 +1,6 @@
 // The main window as the frame of its options and printing: their controllers and what they ask of it.
 #include "app/uMain.h"
+#include "codeassist/CodeSnippetsController.h"
 
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
@@ -60,8 +61,8 @@ void TformMain::PrintCodeBrowser() {
 }
 
 void TformMain::ApplyCompletionShortCuts() {
-  if (srcAutoComplete)
-    srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
+  if (Snippets().srcAutoComplete)
+    Snippets().srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
   if (!mdiArea)
     return;
   for (QMdiSubWindow *window : mdiArea->subWindowList())

@@ -1,6 +1,7 @@
 // The main window's options command: opens the options dialog and takes over what it saves.
 #include "app/uMain.h"
 
+#include "codeassist/FunctionsController.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
@@ -158,7 +159,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     Explorer().listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
     break;
   case TOptionsApply::Replacements:
-    DoCreateReplacementsList();
+    Functions().DoCreateReplacementsList();
     StoreReplaceSwitches(fields.ReplaceFlags);
     break;
   case TOptionsApply::Documents: {

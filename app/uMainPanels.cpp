@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/uMainPanels.h"
+#include "codeassist/FunctionsController.h"
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "workspace/ShellCtrls.h"
@@ -117,7 +118,7 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (auto *edit = qobject_cast<QLineEdit *>(watched);
-        edit && (edit == m.editCodeBrowser || edit == m.editCode || edit == m.editFunctions) &&
+        edit && (edit == m.editCodeBrowser || edit == m.editCode || edit == m.Functions().editFunctions) &&
         m.EditKeyDown(edit, key->key()))
       return true;
     return m.HandleKeyPress(watched, key);
@@ -213,7 +214,7 @@ bool TMainPanelEvents::PageControlEvent(QTabWidget *control, QObject *watched, Q
 }
 
 QList<QWidget *> TformMain::SidePages() const {
-  return {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, pageFunctions, pageClipboard, pageInspector,
+  return {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard, pageInspector,
           pageColor};
 }
 
@@ -425,11 +426,11 @@ QString TformMain::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) con
 bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
   QTreeWidget *tree = nullptr;
   QListWidget *list = nullptr;
-  if (edit == editFunctions) {
-    if (!treeViewFunctions->isHidden())
-      tree = treeViewFunctions;
+  if (edit == Functions().editFunctions) {
+    if (!Functions().treeViewFunctions->isHidden())
+      tree = Functions().treeViewFunctions;
     else
-      list = listBoxFunctions;
+      list = Functions().listBoxFunctions;
   } else if (edit == editCode) {
     tree = treeViewCode;
   } else if (edit == editCodeBrowser) {
@@ -478,7 +479,7 @@ bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
 }
 
 bool TformMain::HandleKeyPress(QObject *sender, QKeyEvent *event) {
-  const bool field = sender == editCodeBrowser || sender == editCode || sender == editFunctions ||
+  const bool field = sender == editCodeBrowser || sender == editCode || sender == Functions().editFunctions ||
                      sender == comboBoxSearch || sender == comboBoxReplace ||
                      (comboBoxSearch && sender == comboBoxSearch->lineEdit()) ||
                      (comboBoxReplace && sender == comboBoxReplace->lineEdit());
@@ -502,9 +503,9 @@ void TformMain::SetupPanelHandlers() {
     control->installEventFilter(FPanelEvents);
     control->tabBar()->installEventFilter(FPanelEvents);
   }
-  for (QTreeWidget *tree : {treeViewCodeBrowser, treeViewProject, treeViewCode, treeViewFunctions})
+  for (QTreeWidget *tree : {treeViewCodeBrowser, treeViewProject, treeViewCode, Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FPanelEvents);
-  for (QListWidget *list : {listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(listBoxColorList)})
+  for (QListWidget *list : {Functions().listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(listBoxColorList)})
     list->viewport()->installEventFilter(FPanelEvents);
   for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
                             listViewSpecialChars, Explorer().listViewExplorerOpenedFiles, Explorer().listViewExplorerFTP,
@@ -516,7 +517,7 @@ void TformMain::SetupPanelHandlers() {
   for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
     list->OnInfoTip = [this, list](int row) { return ShellListInfoTip(list, row); };
   for (QWidget *field : {static_cast<QWidget *>(editCodeBrowser), static_cast<QWidget *>(editCode),
-                         static_cast<QWidget *>(editFunctions), static_cast<QWidget *>(comboBoxSearch),
+                         static_cast<QWidget *>(Functions().editFunctions), static_cast<QWidget *>(comboBoxSearch),
                          static_cast<QWidget *>(comboBoxReplace)})
     field->installEventFilter(FPanelEvents);
   for (QComboBox *combo : {comboBoxSearch, comboBoxReplace})

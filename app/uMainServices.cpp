@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 #include "app/uWebPage.h"
 
+#include "codeassist/FunctionsController.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
@@ -59,7 +60,7 @@ void TformMain::LoadFtpAccounts() {
 // Side pages by tag: their page control from PageControl/Page_<tag>, their
 // position from PageIndex_<tag>; ties keep the component order.
 void TformMain::PlaceSidePages() {
-  QWidget *pages[] = {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, pageFunctions, pageClipboard,
+  QWidget *pages[] = {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
                       pageInspector, pageColor};
   QTabWidget *controls[] = {pageControlInfos, pageControlFeature, pageControlHidden};
   struct TPlace {

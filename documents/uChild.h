@@ -133,7 +133,7 @@ public:
   TIncludeCompletionLists IncludeLists;
   // Starts a scan over the document's text when [Other] CompleteForIncludes is set; while one runs,
   // it runs once more when it ends.
-  void StartIncludeScan();
+  void StartIncludeScan() override;
   // A scan's result replaces the lists, only while this is the active document window.
   void SetIncludeCompletionLists(const TIncludeCompletionLists &lists);
   // For the code list: starts a scan and answers the lists held now; none when include completion is off.
@@ -301,6 +301,8 @@ public:
   QString HighlighterName() const override;
   bool InsertMode() const override;
   void SetInsertMode(bool insert) override;
+  TCustomSrcEdit *ActiveView() const override { return GetActiveEditor(); }
+  const TIncludeCompletionLists *IncludeCompletionLists() const override { return &IncludeLists; }
 
   // The notes sheet. Its notes are read from data/notes.dat the first time it
   // shows and written back when the document closes.

@@ -210,24 +210,6 @@ TCompletionOptions CurrentCompletionOptions() {
   return options;
 }
 
-TSrcWebHighlighter *MarkupHighlighterOf(const TCustomSrcEdit *view) {
-  auto *web = dynamic_cast<TSrcWebHighlighter *>(view->Highlighter());
-  return web && (web->Mode() == TSrcWebMode::Html || web->Mode() == TSrcWebMode::Smarty) ? web : nullptr;
-}
-
-TSrcWebLanguages LanguageAtCaret(TCustomSrcEdit *view) {
-  auto *web = dynamic_cast<TSrcWebHighlighter *>(view->Highlighter());
-  return web ? web->LanguageAt(TSrcEditHighlighterLines(*view), view->CaretXY()) : TSrcWebLanguages(0);
-}
-
-QString AttributeNameAt(TCustomSrcEdit *view, const TBufferCoord &pos) {
-  QString token;
-  TSrcHighlighterAttributes *attribute = nullptr;
-  if (view->GetHighlighterAttriAtRowCol(pos, token, attribute) && attribute)
-    return attribute->Name();
-  return QString();
-}
-
 QString AttributeAtCaretOrBefore(TCustomSrcEdit *view) {
   QString name = AttributeNameAt(view, view->CaretXY());
   for (int line = view->CaretY(); name.isEmpty() && line >= 1; --line)

@@ -2,6 +2,7 @@
 // encoding, undo and redo.
 #include "app/uMain.h"
 #include "app/uQuickInformation.h"
+#include "codeassist/CodeSnippetsController.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
 
@@ -93,7 +94,7 @@ void TformMain::ShowNextHighlighterList() {
 void TformMain::ShowPreviousHighlighterList() { ShowNextHighlighterList(); }
 
 void TformMain::ShowTemplateHint(const QString &word) {
-  if (word.isEmpty() || !FAutoCompleteList.contains(word, Qt::CaseInsensitive))
+  if (word.isEmpty() || !Snippets().FAutoCompleteList.contains(word, Qt::CaseInsensitive))
     return;
   TformQuickInformation *quick = QuickInformation();
   // Shown anew, so that the close timer starts again for this word.

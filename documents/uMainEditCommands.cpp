@@ -1,6 +1,7 @@
 // The main window's edit commands on the active document: clipboard, select all, go to line, duplicate line, word wrap, editor popup, pair commands, Ctrl+click, completion switches.
 #include "app/uMain.h"
 
+#include "codeassist/LookupController.h"
 #include "documents/uChild.h"
 #include "documents/uChildCompletion.h"
 #include "documents/uChildOpen.h"
@@ -126,16 +127,16 @@ void RunCaretActions(TformMain &main) {
   if (!child)
     return;
   QString fileName;
-  if (main.GetFileNameAtCaret(fileName)) {
-    main.popupFileOpenClick();
+  if (main.Lookups().GetFileNameAtCaret(fileName)) {
+    main.Lookups().popupFileOpenClick();
     return;
   }
   if (main.Colors().ColorAtCaret() >= 0) {
     main.Colors().InsertColor();
     return;
   }
-  if (main.IsPhpIdentifierAtCaret())
-    main.popupDeclarationClick();
+  if (main.Lookups().IsPhpIdentifierAtCaret())
+    main.Lookups().popupDeclarationClick();
   else
     child->GotoOther();
 }
@@ -186,7 +187,7 @@ void TformMain::popupSrcEditPopup() {
       const TSrcWebLanguages language = LanguageAtCaret(view);
       if (language & wlPhp) {
         popupFunction->setVisible(style == QLatin1String("Php: Keyword") || style == QLatin1String("Php: Function"));
-        popupDeclaration->setVisible(IsPhpIdentifierAtCaret());
+        popupDeclaration->setVisible(Lookups().IsPhpIdentifierAtCaret());
       } else if (language & wlCss) {
         popupCSSProperty->setVisible(style == QLatin1String("Css: Property"));
       } else if (language & wlMarkup) {
@@ -200,7 +201,7 @@ void TformMain::popupSrcEditPopup() {
     // Running or opening with another program has no command here yet, and the outside CSS
     // editor does not exist: those items stay hidden.
     QString fileName;
-    popupFileOpen->setVisible(GetFileNameAtCaret(fileName));
+    popupFileOpen->setVisible(Lookups().GetFileNameAtCaret(fileName));
   }
   // A submenu whose entries are not built yet is left out.
   for (QMenu *submenu : {popupInsert, popupSelText, popupBookmarks})

@@ -1,5 +1,6 @@
 // Text insertion into the active document: the one way generated text enters a document, and the insert commands around it.
 #include "app/uMain.h"
+#include "codeassist/CodeSnippetsController.h"
 #include "codeassist/uCodeTemplate.h"
 #include "codeassist/uReplaceVars.h"
 #include "documents/DocumentEncoding.h"
@@ -113,15 +114,15 @@ void TformMain::InsertHtml() {
 
 void TformMain::DoEditorInsert(int index) {
   TformChild *child = TakeActiveChild(*this);
-  if (!child || index < 0 || index >= int(FCodeSnippetSlots.size()))
+  if (!child || index < 0 || index >= int(Snippets().FCodeSnippetSlots.size()))
     return;
-  QString record = FCodeSnippetSlots[size_t(index)];
+  QString record = Snippets().FCodeSnippetSlots[size_t(index)];
   if (record.isEmpty() && index == 13)
     record = QStringLiteral("space$~separator~$ $~separator~$13");
   const QString text = SnippetCode(record);
   if (text.isEmpty())
     return;
-  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, CodeTemplateHooks(child->GetActiveEditor()));
+  const TCodeTemplateResult expanded = ExpandCodeTemplate(text, TCodeTemplateMode::Insert, Snippets().CodeTemplateHooks(child->GetActiveEditor()));
   if (!expanded.Cancelled)
     InsertText(expanded.Text, expanded.CursorPos, false);
 }

@@ -1,6 +1,9 @@
 // The main window's side of the mouse hints and drops of the document views: names at a position, gutter-mark messages, panel items and files.
 #include "app/uMain.h"
 
+#include "codeassist/CodeSnippetsController.h"
+#include "codeassist/FunctionsController.h"
+#include "codeassist/LookupController.h"
 #include "documents/uChild.h"
 #include "services/hvColorListBox.h"
 #include "services/hvImageListView.h"
@@ -13,10 +16,10 @@
 
 bool TformMain::FileReferenceAt(const TBufferCoord &pos) {
   QString name;
-  return GetFileNameAtPos(name, pos, false);
+  return Lookups().GetFileNameAtPos(name, pos, false);
 }
 
-bool TformMain::PhpIdentifierAt(const TBufferCoord &pos) { return IsPhpIdentifierAtPos(pos); }
+bool TformMain::PhpIdentifierAt(const TBufferCoord &pos) { return Lookups().IsPhpIdentifierAtPos(pos); }
 
 // The hits of the file's node on the line, their context with the match marked as the results
 // tree draws it.
@@ -37,12 +40,12 @@ QList<TGutterMessage> TformMain::GutterMessages(int markSource, const QString &f
 }
 
 void TformMain::InsertPanelItem(QObject *source) {
-  if (source == treeViewFunctions || source == listBoxFunctions) {
-    InsertFunction(source == treeViewFunctions);
+  if (source == Functions().treeViewFunctions || source == Functions().listBoxFunctions) {
+    Functions().InsertFunction(source == Functions().treeViewFunctions);
   } else if (source == treeViewCode) {
-    InsertCode(SelectedCodeSnippet());
+    Snippets().InsertCode(Snippets().SelectedCodeSnippet());
   } else if (source == listViewSpecialChars) {
-    InsertSpecialChar();
+    Snippets().InsertSpecialChar();
   } else if (source == listBoxClipboard) {
     InsertFromClipboard();
   } else if (source == listBoxColorList) {
@@ -70,7 +73,7 @@ QString TformMain::IncludeKeyword() const { return FIncludeKeyword; }
 // apart by the panel, so the data the drag carries does not matter.
 void TformMain::EnableViewDropSources() {
   for (QAbstractItemView *panel :
-       std::initializer_list<QAbstractItemView *>{treeViewCode, treeViewFunctions, listBoxFunctions, Explorer().listViewExplorerLeft,
+       std::initializer_list<QAbstractItemView *>{treeViewCode, Functions().treeViewFunctions, Functions().listBoxFunctions, Explorer().listViewExplorerLeft,
                                                   Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, treeViewProject,
                                                   listBoxClipboard, listBoxColorList, listViewSpecialChars})
     if (panel)

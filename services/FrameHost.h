@@ -4,12 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemView;
 class QAction;
 class QImage;
 class QMainWindow;
 class QObject;
-class QWidget;
 class QToolBar;
+class QWidget;
 class TMainDocument;
 class TPHPSource;
 class TSrcCustomHighlighter;
@@ -47,6 +48,31 @@ public:
   //
   // Code assistance: code browser, functions, code library, snippets.
   //
+  // The active document, which also becomes the document the running command works on.
+  virtual TMainDocument *TakeActiveDocument() = 0;
+  // Inserts text at the caret of the active document; `cursorPos` places the caret inside it.
+  virtual void InsertIntoDocument(const QString &text, int cursorPos) = 0;
+  // Brings the last open document of the file to the front, or opens it; true when it is active then.
+  virtual bool BringToFrontOrOpen(const QString &fileName) = 0;
+  // Opens a file a document names; a document that has it open already asks first, one whose
+  // file is gone is reported.
+  virtual void OpenNamedFile(const QString &fileName) = 0;
+  // A side page becomes the current page of its page control and that control's panel shows;
+  // a hidden page is brought back first.
+  virtual void ShowSidePage(QWidget *page) = 0;
+  // The same, the dock that holds the page control shown.
+  virtual void ShowPageInView(QWidget *page) = 0;
+  // A list shows the tips of the program's lists on its rows.
+  virtual void ShowListInfoTips(QAbstractItemView *list) = 0;
+  // The help sites window shows an address.
+  virtual void ShowHelpSite(const QString &address) = 0;
+  // The folders of the local SelfPHP and SelfHTML copies; empty for their web sites.
+  virtual QString SelfPhpFolder() const = 0;
+  virtual QString SelfHtmlFolder() const = 0;
+  // The tag the inspector page describes, as its caption shows it ("Tag: <img>").
+  virtual QString InspectorCaption() const = 0;
+  // Whether the completion also reads the files a document includes.
+  virtual bool CompleteForIncludes() const = 0;
 
   //
   // Options, printing and help.

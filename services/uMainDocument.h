@@ -3,6 +3,9 @@
 
 #include <QString>
 
+class TCustomSrcEdit;
+struct TIncludeCompletionLists;
+
 // The main window's command state and status bar read the active document
 // through this; a document window (a QWidget inside the main window's
 // document area) implements it.
@@ -22,4 +25,11 @@ public:
   virtual void SetInsertMode(bool insert) = 0;
   // The Name of the view's highlighter component ("srcHtml", ...); empty without one.
   virtual QString HighlighterName() const { return QString(); }
+  // The view the commands work on: the focused one of the document's views; none without views.
+  virtual TCustomSrcEdit *ActiveView() const { return nullptr; }
+  // Starts a scan of the files the document includes (when the completion options ask for it);
+  // its lists arrive later in IncludeCompletionLists().
+  virtual void StartIncludeScan() {}
+  // The functions, classes and variables of the included files, as the last scan found them.
+  virtual const TIncludeCompletionLists *IncludeCompletionLists() const { return nullptr; }
 };

@@ -1,6 +1,7 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
 #include "settings/PrintController.h"
+#include "codeassist/CodeSnippetsController.h"
 #include "documents/uChild.h"
 #include "platform/crypto/SavedPassword.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
@@ -238,7 +239,7 @@ void MainWindowTest::startLoadsEveryShippedList() {
   QVERIFY(!Replacements.isEmpty());
   QVERIFY(!JavascriptEntries.isEmpty());
   QVERIFY(!main.FSearchExtensions.isEmpty());
-  QVERIFY(!main.FAutoCompleteList.isEmpty());
+  QVERIFY(!main.Snippets().FAutoCompleteList.isEmpty());
   // Key-value lists are cut at the first "~" and stay parallel.
   QCOMPARE(HtmlParamLists.size(), HtmlParamTags.size());
   const int a = HtmlParamTags.indexOf("a");

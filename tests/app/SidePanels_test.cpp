@@ -1,5 +1,6 @@
 // Tests of the main window's side pages: placement across a restart, hiding, page drag, panels and shared list handlers.
 #include "app/uMain.h"
+#include "codeassist/FunctionsController.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -87,7 +88,7 @@ void SidePanelsTest::pagesKeepPanelAndIndexAcrossRestart() {
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     // Functions to the front of Informationen, Inspektor hidden, Farbe first in Features.
-    main.pageControlFeature->setCurrentWidget(main.pageFunctions);
+    main.pageControlFeature->setCurrentWidget(main.Functions().pageFunctions);
     main.DoPageControlDragDrop(main.pageControlInfos, main.pageControlFeature,
                                main.pageControlInfos->tabBar()->tabRect(0).center());
     main.ToggleSidePage(4);
@@ -274,20 +275,20 @@ void SidePanelsTest::filterFieldSteps() {
   QFETCH(int, key);
   QFETCH(int, expected);
   TformMain main;
-  main.advTabSetFunctions->setCurrentIndex(1);  // the alphabetical list
-  main.listBoxFunctions->clear();
-  main.listBoxFunctions->addItems({"array_map", "strlen", "Array_Keys", "explode", "in_array", "trim"});
+  main.Functions().advTabSetFunctions->setCurrentIndex(1);  // the alphabetical list
+  main.Functions().listBoxFunctions->clear();
+  main.Functions().listBoxFunctions->addItems({"array_map", "strlen", "Array_Keys", "explode", "in_array", "trim"});
   // The text first: typing it selects its first match, the row chosen here then stands.
-  main.editFunctions->setText(text);
-  main.listBoxFunctions->setCurrentRow(selected);
+  main.Functions().editFunctions->setText(text);
+  main.Functions().listBoxFunctions->setCurrentRow(selected);
   if (selected < 0)
-    main.listBoxFunctions->clearSelection();
-  QTest::keyClick(main.editFunctions, Qt::Key(key));
-  QCOMPARE(main.listBoxFunctions->currentItem() && main.listBoxFunctions->currentItem()->isSelected()
-               ? main.listBoxFunctions->currentRow()
+    main.Functions().listBoxFunctions->clearSelection();
+  QTest::keyClick(main.Functions().editFunctions, Qt::Key(key));
+  QCOMPARE(main.Functions().listBoxFunctions->currentItem() && main.Functions().listBoxFunctions->currentItem()->isSelected()
+               ? main.Functions().listBoxFunctions->currentRow()
                : -1,
            expected);
-  QCOMPARE(main.editFunctions->text(), text);
+  QCOMPARE(main.Functions().editFunctions->text(), text);
 }
 
 void SidePanelsTest::filterFieldStepsThroughTreeInFlatOrder() {

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "codeassist/CodeSnippetsController.h"
 #include "codeassist/uCodeLib.h"
 #include "codeassist/uCodeLibCode.h"
 #include "codeassist/uCodeLibEdit.h"
@@ -402,7 +403,7 @@ private Q_SLOTS:
     TformMain main;
     CodeSnippets = {"~HTML", "p" + kSep + "<p>" + kSep + "-1" + kSep + "-1", "~PHP",
                     "echo" + kSep + "echo $x;" + kSep + "-1" + kSep + "2"};
-    main.BuildCodeSnippetMenu();
+    main.Snippets().BuildCodeSnippetMenu();
     WriteLibrary("Schleife$~separator~$PHP$~separator~$for (;;) {$line_break$}\r\n");
     main.actionCodeLib->trigger();
     QVERIFY(formCodeLib && formCodeLib->isVisible());
@@ -423,7 +424,7 @@ private Q_SLOTS:
     QCOMPARE(main.treeViewCode->topLevelItem(1)->child(0)->text(0), QStringLiteral("Schleife"));
     QCOMPARE(main.treeViewCode->currentItem(), main.treeViewCode->topLevelItem(0));
     QCOMPARE(main.menuEditInsertCode->actions()[1]->menu()->actions()[0]->text(), QStringLiteral("Schleife"));
-    QCOMPARE(main.FCodeSnippetSlots[2], CodeSnippets[4]);
+    QCOMPARE(main.Snippets().FCodeSnippetSlots[2], CodeSnippets[4]);
     QCOMPARE(ReadBytes(UserDataPath("data/code.dat")), (CodeSnippets.join("\r\n") + "\r\n").toUtf8());
     QVERIFY(MessageTexts().isEmpty());
   }

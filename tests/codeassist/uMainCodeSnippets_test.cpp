@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "codeassist/CodeSnippetsController.h"
 #include "codeassist/uSearchMarkDelegate.h"
 #include "documents/DocumentHost.h"
 #include "documents/uChild.h"
@@ -91,10 +92,10 @@ private Q_SLOTS:
     TformMain main;
     CodeSnippets = {"~Cat", Snippet("a", "A", true, 3), Snippet("b", "B", true, 3), Snippet("c", "C", true, 50),
                     Snippet("d", "D", true, 4) + "x"};
-    main.IndexCodeSnippets();
-    QCOMPARE(main.FCodeSnippetSlots[3], CodeSnippets[1]);
-    QVERIFY(main.FCodeSnippetSlots[4].isEmpty());
-    QVERIFY(std::all_of(main.FCodeSnippetSlots.begin() + 5, main.FCodeSnippetSlots.end(),
+    main.Snippets().IndexCodeSnippets();
+    QCOMPARE(main.Snippets().FCodeSnippetSlots[3], CodeSnippets[1]);
+    QVERIFY(main.Snippets().FCodeSnippetSlots[4].isEmpty());
+    QVERIFY(std::all_of(main.Snippets().FCodeSnippetSlots.begin() + 5, main.Snippets().FCodeSnippetSlots.end(),
                         [](const QString &slot) { return slot.isEmpty(); }));
   }
 
@@ -103,7 +104,7 @@ private Q_SLOTS:
     TformChild *child = Open(main);
     QVERIFY(child);
     CodeSnippets = {"~Empty", "~Cat", Snippet("Tom & Jerry", "<b>$cursor$</b>"), Snippet("hidden", "H", false)};
-    main.BuildCodeSnippetMenu();
+    main.Snippets().BuildCodeSnippetMenu();
     QCOMPARE(main.treeViewCode->topLevelItemCount(), 2);
     QCOMPARE(main.treeViewCode->topLevelItem(0)->childCount(), 0);
     QCOMPARE(main.treeViewCode->topLevelItem(1)->childCount(), 1);
@@ -131,7 +132,7 @@ private Q_SLOTS:
     TformMain main;
     QVERIFY(Open(main));
     CodeSnippets = {"~Cat", Snippet("s", "a$cursor$b$line_break$c")};
-    main.BuildCodeSnippetMenu();
+    main.Snippets().BuildCodeSnippetMenu();
     main.treeViewCode->setCurrentItem(main.treeViewCode->topLevelItem(0)->child(0));
     QTest::keyClick(main.treeViewCode, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ab\r\nc"));
@@ -163,14 +164,14 @@ private Q_SLOTS:
     });
     CompletionColorDialog = [](QString &) { return false; };
     CodeSnippets = {"~Cat", Snippet("s", "$var:x$ $color$")};
-    main.InsertCode(1);
+    main.Snippets().InsertCode(1);
     QCOMPARE(asked, 1);
     QCOMPARE(child->GetActiveEditor()->Text(), QString());
     CompletionColorDialog = [](QString &colour) {
       colour = QStringLiteral("#00FF00");
       return true;
     };
-    main.InsertCode(1);
+    main.Snippets().InsertCode(1);
     QCOMPARE(child->GetActiveEditor()->Text(), QStringLiteral("v #00FF00"));
   }
 
@@ -191,7 +192,7 @@ private Q_SLOTS:
     QFETCH(QStringList, marked);
     TformMain main;
     CodeSnippets = SearchSnippets();
-    main.BuildCodeSnippetMenu();
+    main.Snippets().BuildCodeSnippetMenu();
     main.treeViewCode->collapseAll();
     main.treeViewCode->setCurrentItem(main.treeViewCode->topLevelItem(1)->child(0));
     main.editCode->setText(QStringLiteral("x"));
@@ -230,7 +231,7 @@ private Q_SLOTS:
     TformChild *child = Open(main);
     QVERIFY(child);
     CodeSnippets = SearchSnippets();
-    main.BuildCodeSnippetMenu();
+    main.Snippets().BuildCodeSnippetMenu();
     main.editCode->setText(QStringLiteral("bold"));
     QTest::keyClick(main.editCode, Qt::Key_Down);
     QCOMPARE(main.treeViewCode->currentItem()->text(0), QStringLiteral("Bold print"));
@@ -294,7 +295,7 @@ private Q_SLOTS:
     int asked = 0;
     AnswerVariables(QStringLiteral("v"), &asked);
     CodeSnippets = {"~Cat", Snippet("s", code)};
-    main.InsertCode(1);
+    main.Snippets().InsertCode(1);
     QCOMPARE(asked, rowsAsked);
     QCOMPARE(child->GetActiveEditor()->Text(), inserted);
     QCOMPARE(child->GetActiveEditor()->CaretX(), caretX);
@@ -305,7 +306,7 @@ private Q_SLOTS:
     TformChild *child = Open(main);
     QVERIFY(child);
     CodeSnippets = {"~Cat", Snippet("a", "first", true, 3), Snippet("b", "second", true, 3)};
-    main.IndexCodeSnippets();
+    main.Snippets().IndexCodeSnippets();
     QAction *insert3 = main.findChild<QAction *>(QStringLiteral("actionInsert3"));
     QVERIFY(insert3 && insert3->isEnabled());
     insert3->trigger();
@@ -334,7 +335,7 @@ private Q_SLOTS:
     // An active window, so that the window's shortcuts compete for the key as they do for a user.
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
-    main.FAutoCompleteList = {"lnk", "|a link", "=<a href=\"$var:url$\">$cursor$</a>"};
+    main.Snippets().FAutoCompleteList = {"lnk", "|a link", "=<a href=\"$var:url$\">$cursor$</a>"};
     main.FAutoCompletion = autoCompletion;
     int asked = 0;
     AnswerVariables(answered ? std::optional<QString>(QStringLiteral("u")) : std::nullopt, &asked);
@@ -346,7 +347,7 @@ private Q_SLOTS:
     QTRY_VERIFY(main.editCode->hasFocus());
     view->setFocus();
     QTRY_VERIFY(view->hasFocus());
-    QCOMPARE(main.srcAutoComplete->Editor(), autoCompletion ? view : nullptr);
+    QCOMPARE(main.Snippets().srcAutoComplete->Editor(), autoCompletion ? view : nullptr);
     // Through the window, as a user's key comes: the window's shortcuts see it first.
     QTest::keyClick(main.windowHandle(), Qt::Key_Space, Qt::ControlModifier | Qt::AltModifier);
     if (autoCompletion && answered) {

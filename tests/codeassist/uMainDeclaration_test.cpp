@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "codeassist/LookupController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
     QVERIFY(child);
     CaretOn(child, at);
     const TBufferCoord before = Caret(child);
-    main.popupDeclarationClick();
+    main.Lookups().popupDeclarationClick();
     TCustomSrcEdit *view = child->GetActiveEditor();
     if (target.isEmpty())
       QCOMPARE(Caret(child), before);
@@ -96,7 +97,7 @@ private Q_SLOTS:
     QVERIFY(page && page->IncludeScans());
     page->IncludeScans()->WaitForIdle();
     CaretOn(page, "helper(1)");
-    main.popupDeclarationClick();
+    main.Lookups().popupDeclarationClick();
     TformChild *active = ActiveChild(main);
     QVERIFY(active != page);
     QCOMPARE(active->FileName(), folder + "/lib.php");
@@ -111,14 +112,14 @@ private Q_SLOTS:
     QVERIFY(page && page->IncludeScans());
     page->IncludeScans()->WaitForIdle();
     CaretOn(page, "query('x')");
-    main.popupDeclarationClick();
+    main.Lookups().popupDeclarationClick();
     TformChild *active = ActiveChild(main);
     QCOMPARE(active->FileName(), Path("db.php"));
     QCOMPARE(Caret(active).Line, 3);
     // "new Database" leads to the class itself; the open document is brought to the front.
     main.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(page->parentWidget()));
     CaretOn(page, "Database()");
-    main.popupDeclarationClick();
+    main.Lookups().popupDeclarationClick();
     QCOMPARE(ActiveChild(main), active);
     QCOMPARE(Caret(active).Line, 2);
   }
@@ -131,12 +132,12 @@ private Q_SLOTS:
     QVERIFY(page);
     QString name;
     CaretOn(page, "db.php");
-    QVERIFY(main.GetFileNameAtCaret(name));
+    QVERIFY(main.Lookups().GetFileNameAtCaret(name));
     QCOMPARE(name, Path("lib/db.php"));
     CaretOn(page, "$s = 'lib", 7);
-    QVERIFY(!main.GetFileNameAtCaret(name));
+    QVERIFY(!main.Lookups().GetFileNameAtCaret(name));
     CaretOn(page, "db.php");
-    main.popupFileOpenClick();
+    main.Lookups().popupFileOpenClick();
     QCOMPARE(ActiveChild(main)->FileName(), Path("lib/db.php"));
   }
 
@@ -147,17 +148,17 @@ private Q_SLOTS:
     TformChild *page = OpenWrittenFile(main, Path("page.php"), "<?php echo strlen('x'); echo trim(' ');\n?>\n<img>");
     QVERIFY(page);
     CaretOn(page, "strlen");
-    main.popupFunctionMenu->aboutToShow();
-    QVERIFY(main.popupFunctionSelfPHP->isEnabled());
-    main.popupFunctionSelfPHP->trigger();
-    main.popupFunctionPHP->trigger();
+    main.Lookups().popupFunctionMenu->aboutToShow();
+    QVERIFY(main.Lookups().popupFunctionSelfPHP->isEnabled());
+    main.Lookups().popupFunctionSelfPHP->trigger();
+    main.Lookups().popupFunctionPHP->trigger();
     CaretOn(page, "trim");
-    main.popupFunctionMenu->aboutToShow();
-    QVERIFY(!main.popupFunctionSelfPHP->isEnabled());
-    main.LookupCssProperty(QStringLiteral("border-top"));
-    main.LookupCssProperty(QStringLiteral("font-size"));
+    main.Lookups().popupFunctionMenu->aboutToShow();
+    QVERIFY(!main.Lookups().popupFunctionSelfPHP->isEnabled());
+    main.Lookups().LookupCssProperty(QStringLiteral("border-top"));
+    main.Lookups().LookupCssProperty(QStringLiteral("font-size"));
     main.TagInspector().labelInspector->setText(QStringLiteral("Tag: <img>"));
-    main.CheckTag();
+    main.Lookups().CheckTag();
     QCOMPARE(FAddresses, (QStringList{"https://www.selfphp.de/funktionsreferenz/strings/strlen.php",
                                       "https://www.php.net/strlen",
                                       "https://de.selfhtml.org/css/eigenschaften/rahmen.htm#border",

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "codeassist/FunctionsController.h"
 #include "documents/uChild.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
@@ -36,7 +37,7 @@ class MainFunctionsTest : public QObject {
   }
 
   static QListWidgetItem *ListItem(TformMain &main, const QString &text) {
-    const QList<QListWidgetItem *> found = main.listBoxFunctions->findItems(text, Qt::MatchExactly);
+    const QList<QListWidgetItem *> found = main.Functions().listBoxFunctions->findItems(text, Qt::MatchExactly);
     return found.value(0);
   }
 
@@ -65,9 +66,9 @@ private Q_SLOTS:
     QCOMPARE(JavascriptEntries.size(), 3);
     QCOMPARE(Replacements.size(), 2); // the broken line is skipped, the one after it kept
     QCOMPARE(Replacements[1].Character, QStringLiteral("ö"));
-    QCOMPARE(main.listBoxFunctions->count(), 3);
-    QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 2);
-    QCOMPARE(main.treeViewFunctions->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(main.Functions().listBoxFunctions->count(), 3);
+    QCOMPARE(main.Functions().treeViewFunctions->topLevelItemCount(), 2);
+    QCOMPARE(main.Functions().treeViewFunctions->topLevelItem(0)->childCount(), 2);
   }
 
   void insertedFunctionFollowsTheNextCharacter_data() {
@@ -88,9 +89,9 @@ private Q_SLOTS:
     TformChild *child = Open(main, text);
     QVERIFY(child);
     child->srcEdit->SetCaretXY(BufferCoord(caret, 1));
-    main.advTabSetFunctions->setCurrentIndex(1);
-    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
-    Q_EMIT main.listBoxFunctions->itemActivated(main.listBoxFunctions->currentItem());
+    main.Functions().advTabSetFunctions->setCurrentIndex(1);
+    main.Functions().listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
+    Q_EMIT main.Functions().listBoxFunctions->itemActivated(main.Functions().listBoxFunctions->currentItem());
     QCOMPARE(child->srcEdit->LineText(), line);
     QCOMPARE(child->srcEdit->CaretX(), caretAfter);
   }
@@ -98,30 +99,30 @@ private Q_SLOTS:
   void copyTakesCtrlCOnly() {
     TformMain main;
     QVERIFY(Open(main, "x"));
-    main.advTabSetFunctions->setCurrentIndex(1);
-    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
+    main.Functions().advTabSetFunctions->setCurrentIndex(1);
+    main.Functions().listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    QTest::keyClick(main.listBoxFunctions, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(main.Functions().listBoxFunctions, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
-    QTest::keyClick(main.listBoxFunctions, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(main.Functions().listBoxFunctions, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("strlen();"));
   }
 
   void searchSelectsFirstMatchAndViewSwitchKeepsIt() {
     TformMain main;
     QVERIFY(Open(main, "x"));
-    main.advTabSetFunctions->setCurrentIndex(0);
-    main.editFunctions->setText(QStringLiteral("COUNT"));
-    QTreeWidgetItem *node = main.treeViewFunctions->currentItem();
+    main.Functions().advTabSetFunctions->setCurrentIndex(0);
+    main.Functions().editFunctions->setText(QStringLiteral("COUNT"));
+    QTreeWidgetItem *node = main.Functions().treeViewFunctions->currentItem();
     QVERIFY(node);
     QCOMPARE(node->text(0), QStringLiteral("count(array a)"));
     QVERIFY(node->parent()->isExpanded());
-    main.advTabSetFunctions->setCurrentIndex(1);
-    QVERIFY(main.treeViewFunctions->isHidden());
-    QCOMPARE(main.listBoxFunctions->currentItem()->text(), QStringLiteral("count(array a)"));
-    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
-    main.advTabSetFunctions->setCurrentIndex(0);
-    QCOMPARE(main.treeViewFunctions->currentItem()->text(0), QStringLiteral("strlen(string str)"));
+    main.Functions().advTabSetFunctions->setCurrentIndex(1);
+    QVERIFY(main.Functions().treeViewFunctions->isHidden());
+    QCOMPARE(main.Functions().listBoxFunctions->currentItem()->text(), QStringLiteral("count(array a)"));
+    main.Functions().listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
+    main.Functions().advTabSetFunctions->setCurrentIndex(0);
+    QCOMPARE(main.Functions().treeViewFunctions->currentItem()->text(0), QStringLiteral("strlen(string str)"));
   }
 
   void searchMarksMatchesInRed_data() {
@@ -133,8 +134,8 @@ private Q_SLOTS:
     QFETCH(int, tab);
     TformMain main;
     QVERIFY(Open(main, "x"));
-    main.advTabSetFunctions->setCurrentIndex(tab);
-    QWidget *view = tab == 0 ? static_cast<QWidget *>(main.treeViewFunctions) : main.listBoxFunctions;
+    main.Functions().advTabSetFunctions->setCurrentIndex(tab);
+    QWidget *view = tab == 0 ? static_cast<QWidget *>(main.Functions().treeViewFunctions) : main.Functions().listBoxFunctions;
     const auto redPixels = [view] {
       const QImage image = view->grab().toImage();
       int count = 0;
@@ -145,10 +146,10 @@ private Q_SLOTS:
         }
       return count;
     };
-    main.editFunctions->setText(QStringLiteral("zzz"));
+    main.Functions().editFunctions->setText(QStringLiteral("zzz"));
     QCOMPARE(redPixels(), 0);
     // The first function is selected, the others shown hold the text too and show red.
-    main.editFunctions->setText(QStringLiteral("("));
+    main.Functions().editFunctions->setText(QStringLiteral("("));
     QVERIFY(redPixels() > 0);
   }
 
@@ -156,21 +157,21 @@ private Q_SLOTS:
     TformMain main;
     QVERIFY(Open(main, "x"));
     // Looking a function up serves the PHP list only.
-    QVERIFY(main.buttonCheckFunction->isEnabled());
-    main.advTabSetFunctionsType->setCurrentIndex(1);
-    QVERIFY(!main.buttonCheckFunction->isEnabled());
-    QVERIFY(!main.buttonCheckFunction->isVisible());
-    QCOMPARE(main.listBoxFunctions->count(), 3);
-    QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 1);
-    main.advTabSetFunctions->setCurrentIndex(1);
-    main.listBoxFunctions->setCurrentRow(0);
-    main.FFunctionsPopupFromTree = false;
-    main.popupFunctionsPopup();
-    QVERIFY(!main.popupFunctionsFunction->isEnabled());
-    QVERIFY(main.popupFunctionsCopy->isEnabled());
-    main.advTabSetFunctionsType->setCurrentIndex(0);
-    QCOMPARE(main.listBoxFunctions->count(), 3);
-    QCOMPARE(main.treeViewFunctions->topLevelItemCount(), 2);
+    QVERIFY(main.Functions().buttonCheckFunction->isEnabled());
+    main.Functions().advTabSetFunctionsType->setCurrentIndex(1);
+    QVERIFY(!main.Functions().buttonCheckFunction->isEnabled());
+    QVERIFY(!main.Functions().buttonCheckFunction->isVisible());
+    QCOMPARE(main.Functions().listBoxFunctions->count(), 3);
+    QCOMPARE(main.Functions().treeViewFunctions->topLevelItemCount(), 1);
+    main.Functions().advTabSetFunctions->setCurrentIndex(1);
+    main.Functions().listBoxFunctions->setCurrentRow(0);
+    main.Functions().FFunctionsPopupFromTree = false;
+    main.Functions().popupFunctionsPopup();
+    QVERIFY(!main.Functions().popupFunctionsFunction->isEnabled());
+    QVERIFY(main.Functions().popupFunctionsCopy->isEnabled());
+    main.Functions().advTabSetFunctionsType->setCurrentIndex(0);
+    QCOMPARE(main.Functions().listBoxFunctions->count(), 3);
+    QCOMPARE(main.Functions().treeViewFunctions->topLevelItemCount(), 2);
   }
 
   void lookupsOfTheSelectedFunction() {
@@ -179,18 +180,18 @@ private Q_SLOTS:
     QStringList addresses;
     SetHelpSitesOpener([&addresses](const QString &address, const THelpHost &) { addresses << address; });
     PhpReferenceIndex = QStringList{"~strings", "strlen"};
-    main.advTabSetFunctions->setCurrentIndex(1);
-    main.FFunctionsPopupFromTree = false;
-    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("count(array a)")));
-    main.popupFunctionsPopup();
-    QVERIFY(main.popupFunctionsFunction->isEnabled());
-    QVERIFY(main.popupFunctionsFunctionPHP->isEnabled());
-    QVERIFY(!main.popupFunctionsFunctionSelfPHP->isEnabled()); // no category
-    main.listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
-    main.popupFunctionsPopup();
-    QVERIFY(main.popupFunctionsFunctionSelfPHP->isEnabled());
-    main.popupFunctionsFunctionPHP->trigger();
-    main.popupFunctionsFunctionSelfPHP->trigger();
+    main.Functions().advTabSetFunctions->setCurrentIndex(1);
+    main.Functions().FFunctionsPopupFromTree = false;
+    main.Functions().listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("count(array a)")));
+    main.Functions().popupFunctionsPopup();
+    QVERIFY(main.Functions().popupFunctionsFunction->isEnabled());
+    QVERIFY(main.Functions().popupFunctionsFunctionPHP->isEnabled());
+    QVERIFY(!main.Functions().popupFunctionsFunctionSelfPHP->isEnabled()); // no category
+    main.Functions().listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
+    main.Functions().popupFunctionsPopup();
+    QVERIFY(main.Functions().popupFunctionsFunctionSelfPHP->isEnabled());
+    main.Functions().popupFunctionsFunctionPHP->trigger();
+    main.Functions().popupFunctionsFunctionSelfPHP->trigger();
     SetHelpSitesOpener(nullptr);
     QCOMPARE(addresses, (QStringList{"https://www.php.net/strlen",
                                      "https://www.selfphp.de/funktionsreferenz/strings/strlen.php"}));

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "codeassist/CodeSnippetsController.h"
 #include "codeassist/uOptionsCode.h"
 #include "documents/uChild.h"
 #include "platform/ui/ModalRunner.h"
@@ -64,7 +65,7 @@ private Q_SLOTS:
     QFETCH(int, selectedLine);
     TformMain main;
     CodeSnippets = {Snippet("orphan", "o"), "~A", Snippet("s1", "1"), Snippet("s2", "2")};
-    main.BuildCodeSnippetMenu();
+    main.Snippets().BuildCodeSnippetMenu();
     for (QTreeWidgetItemIterator it(main.treeViewCode); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toInt() == selectedLine)
         main.treeViewCode->setCurrentItem(*it);
@@ -85,7 +86,7 @@ private Q_SLOTS:
   void popupOrderAndNothingSelected() {
     TformMain main;
     QStringList names;
-    for (const QAction *action : main.popupCodeOptions->actions())
+    for (const QAction *action : main.Snippets().popupCodeOptions->actions())
       names << action->objectName();
     QCOMPARE(names, (QStringList{"popupCodeOptionsNewCategory", "popupCodeOptionsNewCode", "popupCodeOptionsEdit",
                                  "popupCodeOptionsClipboard"}));
@@ -95,7 +96,7 @@ private Q_SLOTS:
       shown = true;
       return 2;
     });
-    main.popupCodeOptionsEdit->trigger();
+    main.Snippets().popupCodeOptionsEdit->trigger();
     QVERIFY(!shown);
     QVERIFY(main.actionOptionsCode->isEnabled());
     main.actionOptionsCode->trigger();
@@ -108,8 +109,8 @@ private Q_SLOTS:
     TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "");
     QVERIFY(child);
     CodeSnippets = {"~A", Snippet("s1", "eins"), "~B", Snippet("s2", "zwei")};
-    main.BuildCodeSnippetMenu();
-    main.IndexCodeSnippets();
+    main.Snippets().BuildCodeSnippetMenu();
+    main.Snippets().IndexCodeSnippets();
     AnswerOptionsCode([](TformOptionsCode &form) {
       form.SelectCodeNode(3, true);
       form.checkBoxCode->click();
@@ -120,7 +121,7 @@ private Q_SLOTS:
       return form.result();
     });
     main.actionOptionsCode->trigger();
-    QCOMPARE(main.FCodeSnippetSlots[3], Snippet("zwei neu", "zwei", 3));
+    QCOMPARE(main.Snippets().FCodeSnippetSlots[3], Snippet("zwei neu", "zwei", 3));
     QCOMPARE(main.treeViewCode->topLevelItem(1)->child(0)->text(0), QString("zwei neu"));
     QCOMPARE(main.treeViewCode->currentItem(), main.treeViewCode->topLevelItem(0));
     QVERIFY(!main.treeViewCode->topLevelItem(1)->isExpanded());

@@ -1,6 +1,7 @@
 // Tests of drops into a document's views: the panels they are taken from, the reference each file becomes at the caret, files from the desktop.
 #include "DocumentTestSupport.h"
 #include "app/uMain.h"
+#include "codeassist/FunctionsController.h"
 #include "documents/DropText.h"
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
@@ -140,14 +141,14 @@ private Q_SLOTS:
     TformMain main;
     TformChild *child = Open(main, "a.php", "<?php | ?>");
     QVERIFY(child);
-    main.treeViewFunctions->clear();
-    auto *category = new QTreeWidgetItem(main.treeViewFunctions, {"Strings"});
+    main.Functions().treeViewFunctions->clear();
+    auto *category = new QTreeWidgetItem(main.Functions().treeViewFunctions, {"Strings"});
     auto *function = new QTreeWidgetItem(category, {"strtoupper"});
-    main.treeViewFunctions->setCurrentItem(category);
-    QVERIFY(!DragAndDrop(*child, main.treeViewFunctions->viewport()));
+    main.Functions().treeViewFunctions->setCurrentItem(category);
+    QVERIFY(!DragAndDrop(*child, main.Functions().treeViewFunctions->viewport()));
     QCOMPARE(child->srcEdit->Lines()->Text(), QString("<?php  ?>"));
-    main.treeViewFunctions->setCurrentItem(function);
-    QVERIFY(DragAndDrop(*child, main.treeViewFunctions->viewport()));
+    main.Functions().treeViewFunctions->setCurrentItem(function);
+    QVERIFY(DragAndDrop(*child, main.Functions().treeViewFunctions->viewport()));
     QVERIFY2(child->srcEdit->Lines()->Text().contains("strtoupper"), qPrintable(child->srcEdit->Lines()->Text()));
   }
 

@@ -1,6 +1,7 @@
 // Tests of the main window's edit commands on the active document, its command state and the editor popup.
 #include "app/uMain.h"
 #include "app/uQuickInformation.h"
+#include "codeassist/CodeSnippetsController.h"
 #include "documents/uChild.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
@@ -397,7 +398,7 @@ void MainEditCommandsTest::templateHintForTemplateNames() {
   QFETCH(bool, shown);
   TformMain main;
   WriteSettingBool(*SettingsIni, "Other", "AutoCompletionHints", hints);
-  main.FAutoCompleteList = {"foreach", "|Schleife", "=x", "=}"};
+  main.Snippets().FAutoCompleteList = {"foreach", "|Schleife", "=x", "=}"};
   TformChild *child = Open(main, "page.txt", "");
   QVERIFY(child);
   QTest::keyClicks(child->srcEdit, typed);

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "codeassist/CodeSnippetsController.h"
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
@@ -458,7 +459,7 @@ void MainTextCommandsTest::codeEntries() {
   TformMain main;
   TformChild *child = Open(main, "ab");
   QVERIFY(child);
-  main.FCodeSnippetSlots[size_t(slot)] = record;
+  main.Snippets().FCodeSnippetSlots[size_t(slot)] = record;
   child->GetActiveEditor()->SetCaretXY(BufferCoord(2, 1));
   Trigger(main, QStringLiteral("actionInsert") + QString::number(slot));
   QCOMPARE(Lines(child->GetActiveEditor()).join(QStringLiteral("\r\n")), text + (slot == 0 ? "\r\nb" : ""));
@@ -481,7 +482,7 @@ void MainTextCommandsTest::codeEntryAsksEachVariableOnce() {
     }
     return TModalReply{1};
   });
-  main.FCodeSnippetSlots[5] = QStringLiteral("d$~separator~$$var:Name$-$var:name$");
+  main.Snippets().FCodeSnippetSlots[5] = QStringLiteral("d$~separator~$$var:Name$-$var:name$");
   Trigger(main, "actionInsert5");
   QCOMPARE(asked, QStringList{"Name"});
   QCOMPARE(child->GetActiveEditor()->LineText(), QStringLiteral("v-v"));

@@ -1,25 +1,29 @@
-// The main window's functions page: loading the PHP and JavaScript references and replacements, search, insert, copy.
-#include "app/uMain.h"
+// The functions page: loading the PHP and JavaScript references and replacements, search, insert, copy.
+#include "codeassist/FunctionsController.h"
 
+#include "codeassist/LookupController.h"
 #include "codeassist/uFunctionLists.h"
-#include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "editor/SrcEdit.h"
 #include "platform/text/ProgramFiles.h"
+#include "services/FrameHost.h"
+#include "services/hvNamed.h"
+#include "services/uMainDocument.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
-#include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -97,9 +101,53 @@ private:
 
 } // namespace
 
-void TformMain::DoCreateReplacementsList() { Replacements = ParseReplacements(FunctionDataLines(QStringLiteral("replacements.dat"))); }
+TFunctionsController::TFunctionsController(TFrameHost &host, TLookupController &lookups)
+    : QObject(host.FrameWindow()), FHost(host), FLookups(lookups) {
+  CreatePage();
+  popupFunctions = new QMenu(host.FrameWindow());
+  popupFunctions->setObjectName(QStringLiteral("popupFunctions"));
+}
 
-void TformMain::DoCreateFunctionsList(bool fillControls) {
+// Functions page (tag 3).
+void TFunctionsController::CreatePage() {
+  const auto tabSet = [](QWidget *parent, const char *name, const QStringList &tabs) {
+    auto *bar = Named<QTabBar>(parent, name);
+    for (const QString &tab : tabs)
+      bar->addTab(tab);
+    return bar;
+  };
+  pageFunctions = new QWidget;
+  pageFunctions->setObjectName(QStringLiteral("pageFunctions"));
+  pageFunctions->setProperty("Tag", 3);
+  auto *layout = new QVBoxLayout(pageFunctions);
+  layout->setContentsMargins(2, 2, 2, 2);
+  pageFunctions->setProperty("HelpKeyword", QStringLiteral("editor_functions"));
+  pageFunctions->setWindowTitle(QStringLiteral("Funktionen"));
+  advTabSetFunctionsType =
+      tabSet(pageFunctions, "advTabSetFunctionsType", {QStringLiteral("PHP"), QStringLiteral("Javascript")});
+  layout->addWidget(advTabSetFunctionsType);
+  editFunctions = Named<QLineEdit>(pageFunctions, "editFunctions");
+  layout->addWidget(editFunctions);
+  buttonCheckFunction = Named<QPushButton>(pageFunctions, "buttonCheckFunction");
+  buttonCheckFunction->setText(QStringLiteral("Funktion prüfen"));
+  layout->addWidget(buttonCheckFunction);
+  advTabSetFunctions =
+      tabSet(pageFunctions, "advTabSetFunctions", {QStringLiteral("Gruppiert"), QStringLiteral("Alphabetisch")});
+  layout->addWidget(advTabSetFunctions);
+  treeViewFunctions = Named<QTreeWidget>(pageFunctions, "treeViewFunctions");
+  treeViewFunctions->setHeaderHidden(true);
+  treeViewFunctions->setUniformRowHeights(true);
+  layout->addWidget(treeViewFunctions);
+  listBoxFunctions = Named<QListWidget>(pageFunctions, "listBoxFunctions");
+  layout->addWidget(listBoxFunctions);
+  listBoxFunctions->hide();
+}
+
+void TFunctionsController::DoCreateReplacementsList() {
+  Replacements = ParseReplacements(FunctionDataLines(QStringLiteral("replacements.dat")));
+}
+
+void TFunctionsController::DoCreateFunctionsList(bool fillControls) {
   const QStringList lines = FunctionDataLines(QStringLiteral("functions.dat"));
   QStringList sorted;
   BuildPhpFunctionLists(lines, sorted, PhpFunctionNames, PhpFunctionItems);
@@ -107,7 +155,7 @@ void TformMain::DoCreateFunctionsList(bool fillControls) {
     FillFunctionControls(lines, sorted);
 }
 
-void TformMain::DoCreateJavascriptFunctionsList(bool fillControls) {
+void TFunctionsController::DoCreateJavascriptFunctionsList(bool fillControls) {
   const QStringList lines = FunctionDataLines(QStringLiteral("javascript.dat"));
   QStringList sorted;
   JavascriptEntries = BuildJavascriptEntries(lines, sorted);
@@ -115,7 +163,7 @@ void TformMain::DoCreateJavascriptFunctionsList(bool fillControls) {
     FillFunctionControls(lines, sorted);
 }
 
-void TformMain::FillFunctionControls(const QStringList &fileLines, const QStringList &sorted) {
+void TFunctionsController::FillFunctionControls(const QStringList &fileLines, const QStringList &sorted) {
   listBoxFunctions->clear();
   listBoxFunctions->addItems(sorted);
   treeViewFunctions->clear();
@@ -127,14 +175,14 @@ void TformMain::FillFunctionControls(const QStringList &fileLines, const QString
 }
 
 // The lookup entries of the selected function: the manual for any, SelfPHP for one with a category.
-static void EnableFunctionLookups(TformMain &main) {
-  const QString entry = main.SelectedFunction(main.FFunctionsPopupFromTree);
-  const bool php = main.ActiveDocument() && main.advTabSetFunctionsType->currentIndex() == 0;
-  main.popupFunctionsFunctionPHP->setEnabled(php && !entry.isEmpty());
-  main.popupFunctionsFunctionSelfPHP->setEnabled(php && !main.GetPhpFunctionCategory(entry).isEmpty());
+void TFunctionsController::EnableFunctionLookups() {
+  const QString entry = SelectedFunction(FFunctionsPopupFromTree);
+  const bool php = FHost.ActiveDocument() && advTabSetFunctionsType->currentIndex() == 0;
+  popupFunctionsFunctionPHP->setEnabled(php && !entry.isEmpty());
+  popupFunctionsFunctionSelfPHP->setEnabled(php && !FLookups.GetPhpFunctionCategory(entry).isEmpty());
 }
 
-void TformMain::ConnectFunctionsPage() {
+void TFunctionsController::Connect(QAction *searchCommand) {
   listBoxFunctions->setItemDelegate(new TFunctionsListDelegate(listBoxFunctions, editFunctions));
   treeViewFunctions->setItemDelegate(new TFunctionsTreeDelegate(treeViewFunctions, editFunctions));
   editFunctions->setToolTip(QStringLiteral("Nach einer PHP-Funktion suchen"));
@@ -151,12 +199,12 @@ void TformMain::ConnectFunctionsPage() {
       popupFunctions->popup(view->viewport()->mapToGlobal(at));
     });
   }
-  connect(editFunctions, &QLineEdit::textChanged, this, &TformMain::GotoFunction);
+  connect(editFunctions, &QLineEdit::textChanged, this, &TFunctionsController::GotoFunction);
   connect(treeViewFunctions, &QTreeWidget::itemActivated, this, [this] { InsertFunction(true); });
   connect(listBoxFunctions, &QListWidget::itemActivated, this, [this] { InsertFunction(false); });
-  disconnect(advTabSetFunctions, &QTabBar::currentChanged, this, nullptr);
-  connect(advTabSetFunctions, &QTabBar::currentChanged, this, &TformMain::DoChangeFunctions);
-  connect(advTabSetFunctionsType, &QTabBar::currentChanged, this, &TformMain::advTabSetFunctionsTypeChange);
+  disconnect(advTabSetFunctions, &QTabBar::currentChanged, FHost.FrameWindow(), nullptr);
+  connect(advTabSetFunctions, &QTabBar::currentChanged, this, &TFunctionsController::DoChangeFunctions);
+  connect(advTabSetFunctionsType, &QTabBar::currentChanged, this, &TFunctionsController::advTabSetFunctionsTypeChange);
   popupFunctionsFunction = popupFunctions->addMenu(QStringLiteral("Funktion nachschlagen"));
   popupFunctionsFunction->setObjectName(QStringLiteral("popupFunctionsFunction"));
   popupFunctionsFunctionPHP = popupFunctionsFunction->addAction(QStringLiteral("PHP - Homepage"));
@@ -166,30 +214,36 @@ void TformMain::ConnectFunctionsPage() {
   popupFunctionsCopy = popupFunctions->addAction(QStringLiteral("Text in die Zwischenablage"));
   popupFunctionsCopy->setObjectName(QStringLiteral("popupFunctionsCopy"));
   connect(popupFunctionsCopy, &QAction::triggered, this, [this] { InsertFunctionIntoClipboard(FFunctionsPopupFromTree); });
-  connect(actionSearchFunctions, &QAction::triggered, this, &TformMain::actionSearchFunctionsExecute);
-  connect(popupFunctionsFunction, &QMenu::aboutToShow, this, [this] { EnableFunctionLookups(*this); });
+  connect(searchCommand, &QAction::triggered, this, &TFunctionsController::actionSearchFunctionsExecute);
+  connect(popupFunctionsFunction, &QMenu::aboutToShow, this, [this] { EnableFunctionLookups(); });
   // Both entries look the selected function up, without what follows its name.
   auto checkFunction = [this](bool manual) {
     const QString entry = SelectedFunction(FFunctionsPopupFromTree);
-    if (!ActiveDocument() || entry.isEmpty() || entry.startsWith(u'~'))
+    if (!FHost.ActiveDocument() || entry.isEmpty() || entry.startsWith(u'~'))
       return;
     const QString name = entry.left(entry.indexOf(u'('));
     if (manual)
-      LookupPhpManual(name);
+      FLookups.LookupPhpManual(name);
     else
-      LookupPhpReference(name);
+      FLookups.LookupPhpReference(name);
   };
   connect(popupFunctionsFunctionPHP, &QAction::triggered, this, [checkFunction] { checkFunction(true); });
   connect(popupFunctionsFunctionSelfPHP, &QAction::triggered, this, [checkFunction] { checkFunction(false); });
   connect(buttonCheckFunction, &QPushButton::clicked, this, [this] {
     FFunctionsPopupFromTree = !treeViewFunctions->isHidden();
-    EnableFunctionLookups(*this);
+    EnableFunctionLookups();
     popupFunctionsFunction->popup(buttonCheckFunction->mapToGlobal(buttonCheckFunction->rect().bottomRight()));
   });
 }
 
+bool TFunctionsController::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress && FunctionsKeyDown(watched, static_cast<QKeyEvent *>(event)))
+    return true;
+  return QObject::eventFilter(watched, event);
+}
+
 // The tree's Ctrl+C (no other modifier) copies like the popup entry.
-bool TformMain::FunctionsKeyDown(QObject *watched, QKeyEvent *event) {
+bool TFunctionsController::FunctionsKeyDown(QObject *watched, QKeyEvent *event) {
   if (watched != treeViewFunctions && watched != listBoxFunctions)
     return false;
   if (event->key() != Qt::Key_C || event->modifiers() != Qt::ControlModifier)
@@ -198,7 +252,7 @@ bool TformMain::FunctionsKeyDown(QObject *watched, QKeyEvent *event) {
   return true;
 }
 
-QString TformMain::SelectedFunction(bool fromTree) const {
+QString TFunctionsController::SelectedFunction(bool fromTree) const {
   if (fromTree) {
     const QTreeWidgetItem *node = treeViewFunctions->currentItem();
     return node && node->isSelected() && node->parent() ? node->text(0) : QString();
@@ -207,9 +261,9 @@ QString TformMain::SelectedFunction(bool fromTree) const {
   return item && item->isSelected() ? item->text() : QString();
 }
 
-QString TformMain::SelectedFunction() const { return SelectedFunction(!treeViewFunctions->isHidden()); }
+QString TFunctionsController::SelectedFunction() const { return SelectedFunction(!treeViewFunctions->isHidden()); }
 
-void TformMain::GotoFunction() {
+void TFunctionsController::GotoFunction() {
   const QString text = editFunctions->text();
   if (!treeViewFunctions->isHidden()) {
     QTreeWidgetItem *found = nullptr;
@@ -233,11 +287,11 @@ void TformMain::GotoFunction() {
   listBoxFunctions->viewport()->update();
 }
 
-void TformMain::InsertFunction(bool fromTree) {
-  TformChild *child = TakeActiveChild(*this);
-  if (!child)
+void TFunctionsController::InsertFunction(bool fromTree) {
+  TMainDocument *document = FHost.TakeActiveDocument();
+  TCustomSrcEdit *view = document ? document->ActiveView() : nullptr;
+  if (!view)
     return;
-  TCustomSrcEdit *view = child->GetActiveEditor();
   const QString suffix = FunctionInsertSuffix(view->Text(), view->SelStart() + view->SelLength(),
                                               [view](QChar c) { return view->IsIdentChar(c); });
   const QString entry = SelectedFunction(fromTree);
@@ -245,18 +299,18 @@ void TformMain::InsertFunction(bool fromTree) {
     return;
   int cursor = 0;
   const QString text = FunctionInsertText(entry, suffix, cursor);
-  InsertText(text, cursor, false);
+  FHost.InsertIntoDocument(text, cursor);
 }
 
-void TformMain::InsertFunctionIntoClipboard(bool fromTree) {
-  if (!TakeActiveChild(*this))
+void TFunctionsController::InsertFunctionIntoClipboard(bool fromTree) {
+  if (!FHost.TakeActiveDocument())
     return;
   const QString entry = SelectedFunction(fromTree);
   if (!entry.isEmpty())
     QApplication::clipboard()->setText(FunctionClipboardText(entry));
 }
 
-void TformMain::DoChangeFunctions(int tab) {
+void TFunctionsController::DoChangeFunctions(int tab) {
   const QString selected = SelectedFunction(true);
   const QListWidgetItem *listItem = listBoxFunctions->currentItem();
   const QString listSelected = listItem && listItem->isSelected() ? listItem->text() : QString();
@@ -281,10 +335,10 @@ void TformMain::DoChangeFunctions(int tab) {
     }
 }
 
-void TformMain::advTabSetFunctionsTypeChange(int tab) {
+void TFunctionsController::advTabSetFunctionsTypeChange(int tab) {
   listBoxFunctions->clear();
   treeViewFunctions->clear();
-  buttonCheckFunction->setEnabled(tab == 0 && ActiveDocument());
+  buttonCheckFunction->setEnabled(tab == 0 && FHost.ActiveDocument());
   buttonCheckFunction->setVisible(buttonCheckFunction->isEnabled());
   if (tab == 0)
     DoCreateFunctionsList(true);
@@ -292,23 +346,15 @@ void TformMain::advTabSetFunctionsTypeChange(int tab) {
     DoCreateJavascriptFunctionsList(true);
 }
 
-void TformMain::popupFunctionsPopup() {
+void TFunctionsController::popupFunctionsPopup() {
   const bool selected = !SelectedFunction(FFunctionsPopupFromTree).isEmpty();
-  EnableFunctionLookups(*this);
-  popupFunctionsFunction->setEnabled(selected && ActiveDocument() && advTabSetFunctionsType->currentIndex() == 0);
+  EnableFunctionLookups();
+  popupFunctionsFunction->setEnabled(selected && FHost.ActiveDocument() && advTabSetFunctionsType->currentIndex() == 0);
   popupFunctionsCopy->setEnabled(selected);
 }
 
-void TformMain::actionSearchFunctionsExecute() {
-  if (pageControlHidden->indexOf(pageFunctions) >= 0)
-    ToggleSidePage(3);
-  auto *control = qobject_cast<QTabWidget *>(pageFunctions->parentWidget() ? pageFunctions->parentWidget()->parentWidget()
-                                                                           : nullptr);
-  if (control) {
-    if (QWidget *panel = control->parentWidget())
-      panel->setVisible(true);
-    control->setCurrentWidget(pageFunctions);
-  }
+void TFunctionsController::actionSearchFunctionsExecute() {
+  FHost.ShowSidePage(pageFunctions);
   if (editFunctions->isEnabled())
     editFunctions->setFocus();
 }

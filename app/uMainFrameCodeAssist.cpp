@@ -1,0 +1,72 @@
+// The main window as the frame of the code assistance: documents, side pages, help and the editor's templates for its controllers.
+#include "app/uMain.h"
+
+#include "app/uMainPanels.h"
+#include "codeassist/CodeSnippetsController.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "platform/completion/SrcAutoComplete.h"
+#include "platform/ui/VirtualKeys.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+TMainDocument *TformMain::TakeActiveDocument() { return TakeActiveChild(*this); }
+
+void TformMain::InsertIntoDocument(const QString &text, int cursorPos) { InsertText(text, cursorPos, false); }
+
+bool TformMain::BringToFrontOrOpen(const QString &fileName) {
+  const QList<QMdiSubWindow *> windows = mdiArea ? mdiArea->subWindowList() : QList<QMdiSubWindow *>();
+  bool shown = false;
+  for (auto it = windows.crbegin(); it != windows.crend() && !shown; ++it) {
+    auto *document = qobject_cast<TformChild *>((*it)->widget());
+    if (document && SameFileName(document->FileName(), fileName)) {
+      mdiArea->setActiveSubWindow(*it);
+      shown = true;
+    }
+  }
+  if (!shown)
+    CreateMDIChild(fileName);
+  TformChild *active = ActiveChild(*this);
+  return active && SameFileName(active->FileName(), fileName);
+}
+
+void TformMain::OpenNamedFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
+
+void TformMain::ShowSidePage(QWidget *page) {
+  if (pageControlHidden->indexOf(page) >= 0)
+    ToggleSidePage(page->property("Tag").toInt());
+  auto *control = qobject_cast<QTabWidget *>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
+  if (control) {
+    if (QWidget *panel = control->parentWidget())
+      panel->setVisible(true);
+    control->setCurrentWidget(page);
+  }
+}
+
+void TformMain::ShowHelpSite(const QString &address) { DoOpenHelps(address); }
+
+QString TformMain::SelfPhpFolder() const { return FSelfPhpDir; }
+
+QString TformMain::SelfHtmlFolder() const { return FSelfHtmlDir; }
+
+QString TformMain::InspectorCaption() const { return labelInspector->text(); }
+
+bool TformMain::CompleteForIncludes() const { return FCompleteForIncludes; }
+
+void TformMain::ShowListInfoTips(QAbstractItemView *list) {
+  list->setProperty("ListViewInfoTip", true);
+  list->viewport()->installEventFilter(FPanelEvents);
+}
+
+void TformMain::AttachAutoComplete(TCustomSrcEdit *view) {
+  TSrcAutoComplete *complete = Snippets().srcAutoComplete;
+  // The options and the shortcut editor may have changed the list or the key since the last focus.
+  complete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
+  if (complete->AutoCompleteList() != Snippets().FAutoCompleteList)
+    complete->SetAutoCompleteList(Snippets().FAutoCompleteList);
+  complete->SetEditor(FAutoCompletion ? view : nullptr);
+}
