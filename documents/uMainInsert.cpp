@@ -2,7 +2,7 @@
 #include "app/uMain.h"
 #include "codeassist/uCodeTemplate.h"
 #include "codeassist/uReplaceVars.h"
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
