@@ -821,7 +821,13 @@ public:
   QList<TGutterMessage> GutterMessages(int markSource, const QString &fileName, int line) const override;
   void InsertPanelItem(QObject *source) override;
   QStringList PanelFiles(QObject *source) override;
-  QString IncludeKeyword() const override;
+  // Opening and dropping files in documents: pictures, projects, unknown types, file references
+  // (app/uMainDocumentHost.cpp).
+  QString DroppedFileReference(const QString &documentFile, const QString &file, int mode) const override;
+  bool IsPictureFile(const QString &fileName) const override;
+  void ShowPicture(const QString &fileName) override;
+  void OpenProject(const QString &fileName) override;
+  bool AskUnknownType(const QString &fileName) override;
   void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   void DoExport();

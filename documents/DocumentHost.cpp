@@ -39,7 +39,11 @@ bool TDocumentHost::PhpIdentifierAt(const TBufferCoord &) { return false; }
 QList<TGutterMessage> TDocumentHost::GutterMessages(int, const QString &, int) const { return {}; }
 void TDocumentHost::InsertPanelItem(QObject *) {}
 QStringList TDocumentHost::PanelFiles(QObject *) { return {}; }
-QString TDocumentHost::IncludeKeyword() const { return QStringLiteral("include"); }
+QString TDocumentHost::DroppedFileReference(const QString &, const QString &, int) const { return QString(); }
+bool TDocumentHost::IsPictureFile(const QString &) const { return false; }
+void TDocumentHost::ShowPicture(const QString &) {}
+void TDocumentHost::OpenProject(const QString &) {}
+bool TDocumentHost::AskUnknownType(const QString &) { return true; }
 
 std::function<bool(QString &colour)> CompletionColorDialog;
 std::function<QString()> CompletionLinkDialog;

@@ -114,8 +114,18 @@ public:
   // The existing files a drop from panel `source` carries: the explorer lists' selected files,
   // the thumbnails' selected picture, the project tree's selected file.
   virtual QStringList PanelFiles(QObject *source);
-  // The include statement dropped PHP references use.
-  virtual QString IncludeKeyword() const;
+  // The text a dropped file inserts into the document `documentFile` (empty for an untitled one)
+  // in DroppedFileMode's `mode`, "$cursor$" where the caret goes: its path as the open project
+  // and the include statement of the options make it (empty without a main window).
+  virtual QString DroppedFileReference(const QString &documentFile, const QString &file, int mode) const;
+  // Opening a file the main window shows elsewhere than in a document: whether it is a picture,
+  // which the image viewer shows, and the project file, which opens as the project.
+  virtual bool IsPictureFile(const QString &fileName) const;
+  virtual void ShowPicture(const QString &fileName);
+  virtual void OpenProject(const QString &fileName);
+  // Asks before a file of an unknown type opens; false when cancelled. "Nicht mehr anzeigen"
+  // switches the question off in the main window and in the settings (true without a main window).
+  virtual bool AskUnknownType(const QString &fileName);
 };
 
 // The direct-writing switch as stored, for windows without a main window.

@@ -35,7 +35,7 @@ void TformMain::InsertImageMap() {
   };
   host.InsertText = [this](const QString &text) { InsertText(text, 0, false); };
   host.AlertUnknownType = [this] { return FAlertUnknownType; };
-  host.AskUnknownType = [this](const QString &fileName) { return AskUnknownType(*this, fileName); };
+  host.AskUnknownType = [this](const QString &fileName) { return AskUnknownType(fileName); };
   TformImageMap dialog(*SettingsIni, host, this);
   ExecModal(&dialog);
 }
