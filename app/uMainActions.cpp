@@ -859,13 +859,4 @@ void TformMain::CreatePopups() {
   popupSrcEdit->addMenu(popupLinesColor);
   popupLinesColor->addActions({actionLinesColorA, actionLinesColorB, actionLinesColorC, actionLinesColorD,
                                actionLinesColorStandard});
-
-  popupPaintBox = popup("popupPaintBox");
-  popupPaintBoxRefresh = MenuItem(popupPaintBox, "popupPaintBoxRefresh", QStringLiteral("Aktualisieren"));
-  popupPaintBoxAll = MenuItem(popupPaintBox, "popupPaintBoxAll", QStringLiteral("Komplette Datei"));
-  popupPaintBoxAll->setStatusTip(QStringLiteral("Komplette Datei in der Übersicht anzeigen"));
-  popupPaintBoxSelected = MenuItem(popupPaintBox, "popupPaintBoxSelected", QStringLiteral("Markierten Abschnitt"));
-  popupPaintBoxSelected->setStatusTip(QStringLiteral("Nur den markierten Abschnitt in der Übersicht anzeigen"));
-  for (QAction *item : {popupPaintBoxAll, popupPaintBoxSelected})
-    item->setCheckable(true);
 }

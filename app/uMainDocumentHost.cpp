@@ -1,6 +1,10 @@
 // The main window's side of its documents: opening and dropping files (pictures, projects, unknown types, file references), the active document window and the document controllers.
 #include "app/uMain.h"
 
+#include "documents/BookmarksController.h"
+#include "documents/RulerController.h"
+#include "documents/UndoListsController.h"
+#include "documents/uChildOpen.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "tools/uImageViewer.h"
@@ -29,3 +33,11 @@ bool TformMain::AskUnknownType(const QString &fileName) {
     WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("AlertUnknownType"), false);
   });
 }
+
+TformChild *TformMain::ActiveDocumentWindow() const { return ActiveChild(*this); }
+
+TRulerController &TformMain::Ruler() { return *FRuler; }
+
+TBookmarksController &TformMain::Bookmarks() { return *FBookmarks; }
+
+TUndoListsController &TformMain::UndoLists() { return *FUndoLists; }

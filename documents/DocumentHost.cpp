@@ -1,6 +1,8 @@
 // What a document window asks of the main window it lives in.
 #include "documents/DocumentHost.h"
 
+#include "documents/uChild.h"
+
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 
@@ -18,6 +20,15 @@ TDocumentHost::~TDocumentHost() {
 TDocumentHost *DocumentHost() { return RegisteredHost; }
 
 void SetDocumentHost(TDocumentHost *host) { RegisteredHost = host; }
+
+TformChild *TDocumentHost::ActiveDocumentWindow() const { return nullptr; }
+
+TformChild *TakeActiveDocumentWindow(const TDocumentHost &host) {
+  TformChild *child = host.ActiveDocumentWindow();
+  if (child)
+    CurrentChild = child;
+  return child;
+}
 
 QString TDocumentHost::NotesExportFolder() const { return QString(); }
 bool TDocumentHost::PrintList(const QStringList &, const QString &) { return false; }

@@ -49,6 +49,8 @@ public:
   virtual bool EditorCommandsEnabled() const = 0;
   // Whether the main window has an active document window.
   virtual bool HasActiveDocument() const = 0;
+  // The main window's active document window (none without one, or without a main window).
+  virtual TformChild *ActiveDocumentWindow() const;
   // The file the side panels last followed; they follow a document only when it changes.
   virtual QString LastActivatedFile() const = 0;
   virtual void SetLastActivatedFile(const QString &fileName) = 0;
@@ -127,6 +129,9 @@ public:
   // switches the question off in the main window and in the settings (true without a main window).
   virtual bool AskUnknownType(const QString &fileName);
 };
+
+// The host's active document window, which also becomes CurrentChild for the command that asked.
+TformChild *TakeActiveDocumentWindow(const TDocumentHost &host);
 
 // The direct-writing switch as stored, for windows without a main window.
 bool StoredSelectionDirect();

@@ -235,15 +235,6 @@ bool TformMain::CreateMDIChild(const QString &name) {
   return true;
 }
 
-void TDocumentWindow::closeEvent(QCloseEvent *event) {
-  TDocumentHost *host = DocumentHost();
-  if (host && !host->CloseDocumentWindow(*this)) {
-    event->ignore();
-    return;
-  }
-  QWidget::closeEvent(event);
-}
-
 TformChild *ActiveChild(const TformMain &main) {
   QMdiSubWindow *window = main.mdiArea ? main.mdiArea->activeSubWindow() : nullptr;
   return window ? qobject_cast<TformChild *>(window->widget()) : nullptr;
