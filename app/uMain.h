@@ -89,6 +89,7 @@ class TformSearchAgain;
 class TformReplaceProcess;
 class TRulerController;
 class TBookmarksController;
+class TExportController;
 class TUndoListsController;
 class TformSearchReplace;
 class TformSearchFolder;
@@ -813,6 +814,8 @@ public:
   QMenu *EditorPopupMenu() const override;
   bool CloseDocumentWindow(TformChild &child) override;
   QString NotesExportFolder() const override;
+  QString ExportFolder() const override;
+  QStringList SaveDialogFolders() const override;
   // The template hint in the quick-information window, when FAutoCompleteList names the word.
   void ShowTemplateHint(const QString &word) override;
   void AttachAutoComplete(TCustomSrcEdit *view) override;
@@ -834,7 +837,7 @@ public:
   bool AskUnknownType(const QString &fileName) override;
   void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
-  void DoExport();
+  TExportController &Export();
   // New untitled documents from templates/<name>.dat with the highlighter of
   // their kind (an empty document when the template is missing).
   TformChild *NewTemplateFile(const QString &templateName, int kind);
@@ -1586,6 +1589,7 @@ private:
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;
   TBookmarksController *FBookmarks = nullptr;
+  TExportController *FExport = nullptr;
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepShortcuts();

@@ -328,7 +328,6 @@ void TformMain::CreateActions() {
   connect(actionImageViewer, &QAction::triggered, this, &TformMain::DoOpenImageViewer);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
-  connect(actionExport, &QAction::triggered, this, &TformMain::DoExport);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
   connect(actionOptionsSql, &QAction::triggered, this, &TformMain::DoOpenDatabaseData);
   connect(actionMysql, &QAction::triggered, this, &TformMain::DoOpenSQL);

@@ -2,6 +2,8 @@
 #include "app/uMain.h"
 
 #include "documents/BookmarksController.h"
+#include "documents/ExportController.h"
+#include "documents/NotesFile.h"
 #include "documents/RulerController.h"
 #include "documents/UndoListsController.h"
 #include "documents/uChildOpen.h"
@@ -41,3 +43,14 @@ TRulerController &TformMain::Ruler() { return *FRuler; }
 TBookmarksController &TformMain::Bookmarks() { return *FBookmarks; }
 
 TUndoListsController &TformMain::UndoLists() { return *FUndoLists; }
+
+TExportController &TformMain::Export() { return *FExport; }
+
+QString TformMain::NotesExportFolder() const {
+  // Projects give no files folder yet: the explorer's folder is where the export starts.
+  return ::NotesExportFolder(LastExplorerFolder(), QString());
+}
+
+QString TformMain::ExportFolder() const { return LastExplorerFolder(); }
+
+QStringList TformMain::SaveDialogFolders() const { return FileDialogFolders(false); }

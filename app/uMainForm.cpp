@@ -4,6 +4,7 @@
 #include "app/uMainPanels.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/BookmarksController.h"
+#include "documents/ExportController.h"
 #include "documents/UndoListsController.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
@@ -151,6 +152,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
        barOptionsBookmarksDeleteAll,
        popupBookmarks},
       this);
+  FExport = new TExportController(*this, *this, actionExport, this);
   FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   ConnectExplorerCommands();
   ConnectFtpSession();

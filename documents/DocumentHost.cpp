@@ -6,6 +6,8 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 
+#include <QDir>
+
 namespace {
 
 TDocumentHost *RegisteredHost = nullptr;
@@ -31,6 +33,8 @@ TformChild *TakeActiveDocumentWindow(const TDocumentHost &host) {
 }
 
 QString TDocumentHost::NotesExportFolder() const { return QString(); }
+QString TDocumentHost::ExportFolder() const { return QDir::homePath(); }
+QStringList TDocumentHost::SaveDialogFolders() const { return {}; }
 bool TDocumentHost::PrintList(const QStringList &, const QString &) { return false; }
 void TDocumentHost::ShowTemplateHint(const QString &) {}
 void TDocumentHost::AttachAutoComplete(TCustomSrcEdit *) {}

@@ -81,6 +81,11 @@ public:
   virtual void ColumnSelectionOff() = 0;
   // Where exporting a document's notes starts; the current folder without a main window.
   virtual QString NotesExportFolder() const;
+  // Where exporting a document starts: the folder of the local explorer list used last (home
+  // without a main window).
+  virtual QString ExportFolder() const;
+  // The folders a save dialog offers besides its own (none without a main window).
+  virtual QStringList SaveDialogFolders() const;
   // Prints lines with a title as a list; false when nothing was printed (also without a main window).
   virtual bool PrintList(const QStringList &lines, const QString &title);
   // A template of that name exists: the quick-information window shows it as the
