@@ -91,6 +91,10 @@ class TformChild;
 class TformFindProcess;
 class TformSearchAgain;
 class TformReplaceProcess;
+class TRulerController;
+class TBookmarksController;
+class TExportController;
+class TUndoListsController;
 class TformSearchReplace;
 class TformSearchFolder;
 class TSearchResultsModel;
@@ -616,6 +620,7 @@ public:
   void SetSaveEnabled(bool enabled) override;
   bool EditorCommandsEnabled() const override { return FEditorCommandsEnabled; }
   bool HasActiveDocument() const override;
+  TformChild *ActiveDocumentWindow() const override;
   QString LastActivatedFile() const override { return FLastActivatedFile; }
   void SetLastActivatedFile(const QString &fileName) override { FLastActivatedFile = fileName; }
   void RefreshDocumentPanels(TformChild *child) override;
@@ -624,22 +629,30 @@ public:
   QMenu *EditorPopupMenu() const override;
   bool CloseDocumentWindow(TformChild &child) override;
   QString NotesExportFolder() const override;
+  QString ExportFolder() const override;
+  QStringList SaveDialogFolders() const override;
   // The template hint in the quick-information window, when the template list names the word.
   void ShowTemplateHint(const QString &word) override;
   void AttachAutoComplete(TCustomSrcEdit *view) override;
   bool IsActiveDocument(const TformChild &child) const override;
   std::vector<TRulerSourceItem> RulerSourceItems(const TformChild &child, int source) const override;
   QMenu *RulerPopupMenu() const override;
-  // The document views' mouse hints and drops (documents/uMainViewDrops.cpp).
+  // The document views' mouse hints and drops (app/uMainViewDrops.cpp).
   bool FileReferenceAt(const TBufferCoord &pos) override;
   bool PhpIdentifierAt(const TBufferCoord &pos) override;
   QList<TGutterMessage> GutterMessages(int markSource, const QString &fileName, int line) const override;
   void InsertPanelItem(QObject *source) override;
   QStringList PanelFiles(QObject *source) override;
-  QString IncludeKeyword() const override;
+  // Opening and dropping files in documents: pictures, projects, unknown types, file references
+  // (app/uMainDocumentHost.cpp).
+  QString DroppedFileReference(const QString &documentFile, const QString &file, int mode) const override;
+  bool IsPictureFile(const QString &fileName) const override;
+  void ShowPicture(const QString &fileName) override;
+  void OpenProject(const QString &fileName) override;
+  bool AskUnknownType(const QString &fileName) override;
   void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
-  void DoExport();
+  TExportController &Export();
   // New untitled documents from templates/<name>.dat with the highlighter of
   // their kind (an empty document when the template is missing).
   TformChild *NewTemplateFile(const QString &templateName, int kind);
@@ -821,19 +834,11 @@ public:
   void actionFontSizePlusExecute();
   void actionFontSizeMinusExecute();
   // Bookmarks and gutter clicks (uMainBookmarks.cpp).
-  void ConnectBookmarkCommands();
-  void DoBookmarksSet(int bookmark);
-  void DoBookmarksGoto(int bookmark);
-  void DoBookmarksDeleteAll();
-  void barOptionsBookmarksPopup();
+  TBookmarksController &Bookmarks();
   void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) override;
   // The undo and redo lists (uMainUndoLists.cpp): a row undoes (redoes)
   // everything down to it; `calls` is the number of Undo (Redo) calls.
-  void ConnectUndoLists();
-  void DoUndoPopup();
-  void DoRedoPopup();
-  void DoUndoByList(int calls);
-  void DoRedoByList(int calls);
+  TUndoListsController &UndoLists();
   // A document window became the active one.
   void DocumentActivated(QMdiSubWindow *window);
   // Cut, copy, indent, the selected-text and row-insert items follow the
@@ -842,10 +847,7 @@ public:
   void UpdatePasteCommands() override;
   void popupSrcEditPopup();
   // The overview rulers' menu: whole document or the selected lines, and a fresh paint.
-  void popupPaintBoxPopup();
-  void popupPaintBoxRefreshClick();
-  void popupPaintBoxAllClick();
-  void popupPaintBoxSelectedClick();
+  TRulerController &Ruler();
   // The panel items of the Optionen menu carry a check mark while their panel shows.
   void menuOptionsBarsPopup();
 
@@ -1065,15 +1067,14 @@ public:
   ThvHSLRing *hslColor = nullptr;
   // The editor's popup menu, the overview ruler's popup and the program submenus.
   QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
-        *popupLinesColor = nullptr, *popupPaintBox = nullptr,
+        *popupLinesColor = nullptr,
         *popupProjectOpenPrograms = nullptr;
   QAction *popupUndo = nullptr, *popupRedo = nullptr, *popupCut = nullptr, *popupCopy = nullptr, *popupPaste = nullptr,
           *popupDelete = nullptr, *popupSelectAll = nullptr, *popupRowInsert = nullptr, *popupDeleteTag = nullptr,
           *popupDeleteTagWithContent = nullptr, *popupTag = nullptr, *popupCSSProperty = nullptr,
           *popupFunction = nullptr, *popupDeclaration = nullptr, *popupFileOpen = nullptr, *popupFileExecute = nullptr,
           *popupFileOpenProgramsTopStyle = nullptr,
-          *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr, *popupPaintBoxRefresh = nullptr,
-          *popupPaintBoxAll = nullptr, *popupPaintBoxSelected = nullptr;
+          *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr;
   // The project tree's popup menu and its copy submenu.
   QMenu *popupProjectCopy = nullptr;
   QAction *popupProjectRefresh = nullptr, *popupProjectOpen = nullptr, *popupProjectExecute = nullptr,
@@ -1354,9 +1355,10 @@ private:
   TCustomSrcEdit *ColumnSelectionView();
   TCustomSrcEdit *MovableLineView();
   void FillColumns(TCustomSrcEdit &view, const QStringList &values);
-  void FillUndoList(QMenu *list, bool redo);
-  void ReplayByList(bool redo, int calls);
-  bool FReplayingByList = false;
+  TUndoListsController *FUndoLists = nullptr;
+  TRulerController *FRuler = nullptr;
+  TBookmarksController *FBookmarks = nullptr;
+  TExportController *FExport = nullptr;
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepScriptEngine();

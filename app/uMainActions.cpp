@@ -324,7 +324,6 @@ void TformMain::CreateActions() {
   connect(actionHelp, &QAction::triggered, this, &TformMain::ApplicationHelp);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
-  connect(actionExport, &QAction::triggered, this, &TformMain::DoExport);
   connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
@@ -835,13 +834,4 @@ void TformMain::CreatePopups() {
   popupSrcEdit->addMenu(popupLinesColor);
   popupLinesColor->addActions({actionLinesColorA, actionLinesColorB, actionLinesColorC, actionLinesColorD,
                                actionLinesColorStandard});
-
-  popupPaintBox = popup("popupPaintBox");
-  popupPaintBoxRefresh = MenuItem(popupPaintBox, "popupPaintBoxRefresh", QStringLiteral("Aktualisieren"));
-  popupPaintBoxAll = MenuItem(popupPaintBox, "popupPaintBoxAll", QStringLiteral("Komplette Datei"));
-  popupPaintBoxAll->setStatusTip(QStringLiteral("Komplette Datei in der Übersicht anzeigen"));
-  popupPaintBoxSelected = MenuItem(popupPaintBox, "popupPaintBoxSelected", QStringLiteral("Markierten Abschnitt"));
-  popupPaintBoxSelected->setStatusTip(QStringLiteral("Nur den markierten Abschnitt in der Übersicht anzeigen"));
-  for (QAction *item : {popupPaintBoxAll, popupPaintBoxSelected})
-    item->setCheckable(true);
 }

@@ -9,6 +9,9 @@
 #include "codeassist/uCodeTemplate.h"
 #include "codeassist/uOptionsCode.h"
 #include "codeassist/uPHPInspector.h"
+#include "documents/BookmarksController.h"
+#include "documents/ExportController.h"
+#include "documents/UndoListsController.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
@@ -154,8 +157,19 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   ConnectColorPage();
   TagInspector().ConnectInspector(Colors(), WebInsert());
   ConnectTextCommands();
-  ConnectBookmarkCommands();
-  ConnectUndoLists();
+  FBookmarks = new TBookmarksController(
+      *this,
+      {{actionBookmarksSet_0, actionBookmarksSet_1, actionBookmarksSet_2, actionBookmarksSet_3, actionBookmarksSet_4,
+        actionBookmarksSet_5, actionBookmarksSet_6, actionBookmarksSet_7, actionBookmarksSet_8, actionBookmarksSet_9},
+       {actionBookmarksGoto_0, actionBookmarksGoto_1, actionBookmarksGoto_2, actionBookmarksGoto_3, actionBookmarksGoto_4,
+        actionBookmarksGoto_5, actionBookmarksGoto_6, actionBookmarksGoto_7, actionBookmarksGoto_8, actionBookmarksGoto_9},
+       barOptionsBookmarksSet,
+       barOptionsBookmarksGoto,
+       barOptionsBookmarksDeleteAll,
+       popupBookmarks},
+      this);
+  FExport = new TExportController(*this, *this, actionExport, this);
+  FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   FExplorer->ConnectExplorerCommands();
   ConnectFtpSession();
   ConnectSearchCommands();

@@ -65,7 +65,7 @@ TImageViewerHost TformMain::ImageViewerHost() {
   host.MainWindow = this;
   host.ImageDialogFilter = FImageDialogFilter;
   host.AlertUnknownType = [this] { return FAlertUnknownType; };
-  host.AskUnknownType = [this](const QString &fileName) { return AskUnknownType(*this, fileName); };
+  host.AskUnknownType = [this](const QString &fileName) { return AskUnknownType(fileName); };
   // Projects do not name a files folder yet: the explorer's folder serves.
   host.StartFolder = [this] { return LastExplorerFolder(); };
   host.HasDocuments = [this] { return DocumentCount() > 0; };

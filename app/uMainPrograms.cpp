@@ -2,7 +2,7 @@
 #include "app/uMain.h"
 #include "app/uWebPage.h"
 
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"

@@ -1,6 +1,6 @@
 // Opening and saving 100 MB documents (UTF-8, ANSI, UTF-16 LE and BE) through the document file
 // path, beside loading the same bytes straight into the line buffer.
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "platform/text/Windows1252.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 
 #include "codeassist/uCompletionLists.h"
 #include "codeassist/uPHPInspector.h"
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "services/uHelpFunctions.h"
 
 #include <QCoreApplication>

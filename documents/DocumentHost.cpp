@@ -1,8 +1,12 @@
 // What a document window asks of the main window it lives in.
 #include "documents/DocumentHost.h"
 
+#include "documents/uChild.h"
+
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+
+#include <QDir>
 
 namespace {
 
@@ -19,7 +23,18 @@ TDocumentHost *DocumentHost() { return RegisteredHost; }
 
 void SetDocumentHost(TDocumentHost *host) { RegisteredHost = host; }
 
+TformChild *TDocumentHost::ActiveDocumentWindow() const { return nullptr; }
+
+TformChild *TakeActiveDocumentWindow(const TDocumentHost &host) {
+  TformChild *child = host.ActiveDocumentWindow();
+  if (child)
+    CurrentChild = child;
+  return child;
+}
+
 QString TDocumentHost::NotesExportFolder() const { return QString(); }
+QString TDocumentHost::ExportFolder() const { return QDir::homePath(); }
+QStringList TDocumentHost::SaveDialogFolders() const { return {}; }
 bool TDocumentHost::PrintList(const QStringList &, const QString &) { return false; }
 void TDocumentHost::ShowTemplateHint(const QString &) {}
 void TDocumentHost::AttachAutoComplete(TCustomSrcEdit *) {}
@@ -39,7 +54,11 @@ bool TDocumentHost::PhpIdentifierAt(const TBufferCoord &) { return false; }
 QList<TGutterMessage> TDocumentHost::GutterMessages(int, const QString &, int) const { return {}; }
 void TDocumentHost::InsertPanelItem(QObject *) {}
 QStringList TDocumentHost::PanelFiles(QObject *) { return {}; }
-QString TDocumentHost::IncludeKeyword() const { return QStringLiteral("include"); }
+QString TDocumentHost::DroppedFileReference(const QString &, const QString &, int) const { return QString(); }
+bool TDocumentHost::IsPictureFile(const QString &) const { return false; }
+void TDocumentHost::ShowPicture(const QString &) {}
+void TDocumentHost::OpenProject(const QString &) {}
+bool TDocumentHost::AskUnknownType(const QString &) { return true; }
 
 std::function<bool(QString &colour)> CompletionColorDialog;
 std::function<QString()> CompletionLinkDialog;

@@ -49,6 +49,8 @@ public:
   virtual bool EditorCommandsEnabled() const = 0;
   // Whether the main window has an active document window.
   virtual bool HasActiveDocument() const = 0;
+  // The main window's active document window (none without one, or without a main window).
+  virtual TformChild *ActiveDocumentWindow() const;
   // The file the side panels last followed; they follow a document only when it changes.
   virtual QString LastActivatedFile() const = 0;
   virtual void SetLastActivatedFile(const QString &fileName) = 0;
@@ -79,6 +81,11 @@ public:
   virtual void ColumnSelectionOff() = 0;
   // Where exporting a document's notes starts; the current folder without a main window.
   virtual QString NotesExportFolder() const;
+  // Where exporting a document starts: the folder of the local explorer list used last (home
+  // without a main window).
+  virtual QString ExportFolder() const;
+  // The folders a save dialog offers besides its own (none without a main window).
+  virtual QStringList SaveDialogFolders() const;
   // Prints lines with a title as a list; false when nothing was printed (also without a main window).
   virtual bool PrintList(const QStringList &lines, const QString &title);
   // A template of that name exists: the quick-information window shows it as the
@@ -114,9 +121,22 @@ public:
   // The existing files a drop from panel `source` carries: the explorer lists' selected files,
   // the thumbnails' selected picture, the project tree's selected file.
   virtual QStringList PanelFiles(QObject *source);
-  // The include statement dropped PHP references use.
-  virtual QString IncludeKeyword() const;
+  // The text a dropped file inserts into the document `documentFile` (empty for an untitled one)
+  // in DroppedFileMode's `mode`, "$cursor$" where the caret goes: its path as the open project
+  // and the include statement of the options make it (empty without a main window).
+  virtual QString DroppedFileReference(const QString &documentFile, const QString &file, int mode) const;
+  // Opening a file the main window shows elsewhere than in a document: whether it is a picture,
+  // which the image viewer shows, and the project file, which opens as the project.
+  virtual bool IsPictureFile(const QString &fileName) const;
+  virtual void ShowPicture(const QString &fileName);
+  virtual void OpenProject(const QString &fileName);
+  // Asks before a file of an unknown type opens; false when cancelled. "Nicht mehr anzeigen"
+  // switches the question off in the main window and in the settings (true without a main window).
+  virtual bool AskUnknownType(const QString &fileName);
 };
+
+// The host's active document window, which also becomes CurrentChild for the command that asked.
+TformChild *TakeActiveDocumentWindow(const TDocumentHost &host);
 
 // The direct-writing switch as stored, for windows without a main window.
 bool StoredSelectionDirect();

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "codeassist/uPHPCodeCompletionThread.h"
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "documents/DocumentHost.h"
 #include "documents/OverviewRuler.h"
 #include "editor/SrcEdit.h"

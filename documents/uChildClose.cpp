@@ -1,9 +1,13 @@
-// Closing documents: the save question and the answers that carry over to the remaining documents.
+// Closing documents: the save question, the answers that carry over to the remaining documents, the document window closing.
 #include "documents/uChildClose.h"
+
+#include "documents/DocumentHost.h"
+#include "documents/uChildOpen.h"
 
 #include "platform/ui/ModalRunner.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,4 +153,13 @@ int AskSaveDocument(QWidget *parent, const QString &name, const QString &text) {
   // The question lives only while it is asked.
   delete dialog;
   return answer;
+}
+
+void TDocumentWindow::closeEvent(QCloseEvent *event) {
+  TDocumentHost *host = DocumentHost();
+  if (host && !host->CloseDocumentWindow(*this)) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }

@@ -5,8 +5,6 @@
 #include "documents/TextCommands.h"
 #include "documents/ViewInsert.h"
 #include "documents/uChildCompletion.h"
-#include "webtools/uFileReference.h"
-#include "workspace/uProjectInfo.h"
 
 #include <QDropEvent>
 #include <QFileInfo>
@@ -107,17 +105,14 @@ int TformChild::DroppedFileModeAtCaret() {
 void TformChild::InsertDroppedFiles(const QStringList &files) {
   if (NotesShown() || GetActiveEditor()->ReadOnly())
     return;
+  TDocumentHost *host = DocumentHost();
+  if (!host)
+    return;
   const int mode = DroppedFileModeAtCaret();
-  TFileReferenceContext context;
-  context.ProjectOpen = ProjectInfo.Open;
-  context.ProjectFiles = ProjectInfo.Files;
-  context.ProjectFilesDir = ProjectInfo.FilesDir;
-  if (TDocumentHost *host = DocumentHost())
-    context.IncludeKeyword = host->IncludeKeyword();
   QStringList references;
   for (const QString &file : files)
     if (QFileInfo(file).isFile())
-      references << BuildDroppedFileReference(FUntitled ? QString() : FFileName, file, mode, context);
+      references << host->DroppedFileReference(FUntitled ? QString() : FFileName, file, mode);
   if (references.isEmpty())
     return;
   int cursorPos = 0;

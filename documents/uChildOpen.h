@@ -1,4 +1,4 @@
-// Opening documents: the document window as the main window holds it, the unknown-type question, highlighters by kind.
+// Opening documents: the document window as the main window holds it, highlighters by kind.
 #pragma once
 
 #include "documents/uChild.h"
@@ -17,11 +17,6 @@ protected:
   // The close handling: the save question, side data, the answers for all.
   void closeEvent(QCloseEvent *event) override;
 };
-
-// Asks before a file of an unknown type opens (through the kept question
-// window); false when cancelled. "Nicht mehr anzeigen" switches the question
-// off in the main window and in the settings.
-bool AskUnknownType(TformMain &main, const QString &fileName);
 
 // The main window's highlighter of a kind (THighlighterKind) for the first
 // view, or for the second (srcHtmlExtra in place of srcHtml); none for 0.

@@ -210,10 +210,10 @@ void TformMain::ConnectHighlighterCommands() {
   connect(actionFormat, &QAction::triggered, this, &TformMain::DoChangeFormat);
   connect(actionType, &QAction::triggered, this, &TformMain::DoChangeType);
   connect(actionSelectionDirect, &QAction::triggered, this, &TformMain::DoSelectionDirect);
-  for (QAction *item : {menuEditUndo, barEditUndo, popupUndo})
+  for (QAction *item : {menuEditUndo, barEditUndo, popupUndo, actionAdditionalUndo})
     if (item)
       connect(item, &QAction::triggered, this, &TformMain::DoUndo);
-  for (QAction *item : {menuEditRedo, barEditRedo, popupRedo})
+  for (QAction *item : {menuEditRedo, barEditRedo, popupRedo, actionAdditionalRedo})
     if (item)
       connect(item, &QAction::triggered, this, &TformMain::DoRedo);
 }

@@ -3,7 +3,7 @@
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/uCodeTemplate.h"
 #include "codeassist/uReplaceVars.h"
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"

@@ -1,7 +1,7 @@
 // Markup that refers to a file of the site from a document: paths, links, img, stylesheet, script and include forms.
 #include "webtools/uFileReference.h"
 
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/JsHTMLParser.h"
 #include "webtools/uBrowserPreviewCommand.h"

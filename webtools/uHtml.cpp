@@ -1,7 +1,7 @@
 // The HTML skeleton dialog and the filling of its page templates.
 #include "webtools/uHtml.h"
 
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"

@@ -1,7 +1,7 @@
 // Include markers: date and file pieces that pages carry between HTML comments, their dates, paths and updates.
 #include "webtools/uIncludeMarkers.h"
 
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/uBrowserPreviewCommand.h"
 #include "webtools/uLinkPath.h"

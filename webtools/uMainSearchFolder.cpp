@@ -1,7 +1,7 @@
 // The find command's folder scope: the folder dialog, the listing and the files' hits.
 #include "app/uMain.h"
 
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEditTextBuffer.h"

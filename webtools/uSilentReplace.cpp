@@ -1,7 +1,7 @@
 // The silent replace of one file.
 #include "webtools/uSilentReplace.h"
 
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "editor/SrcEdit.h"
 #include "editor/SrcEditTextBuffer.h"
 

@@ -2,7 +2,7 @@
 #include "workspace/uProjectBrowserThread.h"
 
 #include "codeassist/uPHPInspector.h"
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 #include "services/uHelpFunctions.h"
 
 #include <QDir>

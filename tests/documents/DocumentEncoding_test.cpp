@@ -1,7 +1,7 @@
 // Tests of document file encodings: detection, strict loading, saving back byte for byte.
 #include "DocumentTestSupport.h"
 
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 
 #include "platform/text/ProgramFiles.h"
 

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/RulerController.h"
 #include "documents/uChild.h"
 #include "platform/highlighters/SrcWebEngine.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
@@ -246,39 +247,39 @@ void MainRulerTest::rulerMenuSwitchesBetweenWholeDocumentAndSelection() {
   TformMain main;
   TformChild *child = Open(main, "range.txt", Lines(50));
   QVERIFY(child);
-  QCOMPARE(main.RulerPopupMenu(), main.popupPaintBox);
-  QVERIFY(main.popupPaintBoxRefresh->isEnabled());
-  const auto popup = [&main] { Q_EMIT main.popupPaintBox->aboutToShow(); };
+  QCOMPARE(main.RulerPopupMenu(), main.Ruler().popupPaintBox);
+  QVERIFY(main.Ruler().popupPaintBoxRefresh->isEnabled());
+  const auto popup = [&main] { Q_EMIT main.Ruler().popupPaintBox->aboutToShow(); };
   // The ruler's own context menu is the main window's ruler menu.
   QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), child->paintBoxExtra->mapToGlobal(QPoint(5, 5)));
   QCoreApplication::sendEvent(child->paintBoxExtra, &request);
-  QVERIFY(main.popupPaintBox->isVisible());
-  main.popupPaintBox->hide();
-  QVERIFY(!main.popupPaintBoxAll->isEnabled());
-  QVERIFY(!main.popupPaintBoxSelected->isEnabled());
+  QVERIFY(main.Ruler().popupPaintBox->isVisible());
+  main.Ruler().popupPaintBox->hide();
+  QVERIFY(!main.Ruler().popupPaintBoxAll->isEnabled());
+  QVERIFY(!main.Ruler().popupPaintBoxSelected->isEnabled());
 
   // A selection inside one line offers the range but keeps the whole document.
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetBlockBegin({2, 7});
   view->SetBlockEnd({5, 7});
   popup();
-  QVERIFY(main.popupPaintBoxSelected->isEnabled());
-  main.popupPaintBoxSelected->trigger();
+  QVERIFY(main.Ruler().popupPaintBoxSelected->isEnabled());
+  main.Ruler().popupPaintBoxSelected->trigger();
   QVERIFY(child->RulerWholeDocument);
   QVERIFY(!child->labelPaintBoxTop->isVisibleTo(child));
 
   view->SetBlockBegin({1, 10});
   view->SetBlockEnd({4, 30});
-  main.popupPaintBoxSelected->trigger();
+  main.Ruler().popupPaintBoxSelected->trigger();
   QVERIFY(!child->RulerWholeDocument);
   QCOMPARE(child->labelPaintBoxTop->text(), QStringLiteral("10"));
   QCOMPARE(child->labelPaintBoxExtraBottom->text(), QStringLiteral("30"));
   QVERIFY(child->labelPaintBoxBottom->isVisibleTo(child));
   popup();
-  QVERIFY(main.popupPaintBoxAll->isEnabled());
-  QVERIFY(!main.popupPaintBoxSelected->isEnabled());
-  QVERIFY(main.popupPaintBoxSelected->isChecked() && !main.popupPaintBoxAll->isChecked());
-  main.popupPaintBoxAll->trigger();
+  QVERIFY(main.Ruler().popupPaintBoxAll->isEnabled());
+  QVERIFY(!main.Ruler().popupPaintBoxSelected->isEnabled());
+  QVERIFY(main.Ruler().popupPaintBoxSelected->isChecked() && !main.Ruler().popupPaintBoxAll->isChecked());
+  main.Ruler().popupPaintBoxAll->trigger();
   QVERIFY(child->RulerWholeDocument);
   QVERIFY(!child->labelPaintBoxBottom->isVisibleTo(child));
 }

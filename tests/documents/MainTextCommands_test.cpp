@@ -3,7 +3,9 @@
 
 #include "app/uMain.h"
 #include "codeassist/CodeSnippetsController.h"
+#include "documents/BookmarksController.h"
 #include "documents/TextCommands.h"
+#include "documents/UndoListsController.h"
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
 #include "platform/ini/MemIniFile.h"
@@ -92,7 +94,7 @@ private:
   // The rows the undo (or redo) list of the Edit menu shows now.
   static QList<QAction *> ListRows(TformMain &main, bool redo) {
     QMenu *list = main.findChild<QAction *>(redo ? "menuEditRedoList" : "menuEditUndoList")->menu();
-    redo ? main.DoRedoPopup() : main.DoUndoPopup();
+    redo ? main.UndoLists().DoRedoPopup() : main.UndoLists().DoUndoPopup();
     return list->actions();
   }
   // Typing runs: each run is one undo group, ended by a caret move.
@@ -411,7 +413,7 @@ void MainTextCommandsTest::bookmarkMenusShowSetBookmarks() {
   TformChild *child = Open(main, "a\r\nb");
   QVERIFY(child);
   Trigger(main, "barOptionsBookmarksSet_0");
-  main.barOptionsBookmarksPopup();
+  main.Bookmarks().barOptionsBookmarksPopup();
   auto *set0 = main.findChild<QAction *>("barOptionsBookmarksSet_0");
   auto *goto0 = main.findChild<QAction *>("barOptionsBookmarksGoto_0");
   auto *goto1 = main.findChild<QAction *>("barOptionsBookmarksGoto_1");

@@ -1,13 +1,15 @@
 // The drop-down lists under Undo and Redo: several actions taken back or redone at once.
-#include "app/uMain.h"
+#include "documents/UndoListsController.h"
+
+#include "documents/DocumentHost.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "services/uHelpFunctions.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -32,9 +34,22 @@ QList<std::pair<QString, int>> ActionRows(const QList<TSrcUndoReason> &actions) 
 
 } // namespace
 
-void TformMain::FillUndoList(QMenu *list, bool redo) {
+TUndoListsController::TUndoListsController(TDocumentHost &host, const TListItems &items, QObject *parent)
+    : QObject(parent), FHost(host), FItems(items) {
+  auto *menuParent = qobject_cast<QWidget *>(parent);
+  for (QAction *item : {FItems.MenuUndo, FItems.BarUndo}) {
+    item->setMenu(new QMenu(menuParent));
+    connect(item->menu(), &QMenu::aboutToShow, this, &TUndoListsController::DoUndoPopup);
+  }
+  for (QAction *item : {FItems.MenuRedo, FItems.BarRedo}) {
+    item->setMenu(new QMenu(menuParent));
+    connect(item->menu(), &QMenu::aboutToShow, this, &TUndoListsController::DoRedoPopup);
+  }
+}
+
+void TUndoListsController::FillUndoList(QMenu *list, bool redo) {
   list->clear();
-  TformChild *child = TakeActiveChild(*this);
+  TformChild *child = TakeActiveDocumentWindow(FHost);
   if (!child)
     return;
   for (const auto &[text, calls] : ActionRows(child->GetActiveEditor()->UndoActions(redo))) {
@@ -43,20 +58,20 @@ void TformMain::FillUndoList(QMenu *list, bool redo) {
   }
 }
 
-void TformMain::DoUndoPopup() {
-  for (QAction *item : {menuEditUndoList, barEditUndoList})
+void TUndoListsController::DoUndoPopup() {
+  for (QAction *item : {FItems.MenuUndo, FItems.BarUndo})
     FillUndoList(item->menu(), false);
 }
 
-void TformMain::DoRedoPopup() {
-  for (QAction *item : {menuEditRedoList, barEditRedoList})
+void TUndoListsController::DoRedoPopup() {
+  for (QAction *item : {FItems.MenuRedo, FItems.BarRedo})
     FillUndoList(item->menu(), true);
 }
 
-void TformMain::ReplayByList(bool redo, int calls) {
+void TUndoListsController::ReplayByList(bool redo, int calls) {
   if (FReplayingByList)
     return;
-  QPointer<TformChild> child = TakeActiveChild(*this);
+  QPointer<TformChild> child = TakeActiveDocumentWindow(FHost);
   if (!child)
     return;
   FReplayingByList = true;
@@ -66,22 +81,9 @@ void TformMain::ReplayByList(bool redo, int calls) {
     QCoreApplication::processEvents();
   }
   FReplayingByList = false;
-  UpdateUndoCommands();
+  FHost.UpdateUndoCommands();
 }
 
-void TformMain::DoUndoByList(int calls) { ReplayByList(false, calls); }
+void TUndoListsController::DoUndoByList(int calls) { ReplayByList(false, calls); }
 
-void TformMain::DoRedoByList(int calls) { ReplayByList(true, calls); }
-
-void TformMain::ConnectUndoLists() {
-  for (QAction *item : {menuEditUndoList, barEditUndoList}) {
-    item->setMenu(new QMenu(this));
-    connect(item->menu(), &QMenu::aboutToShow, this, &TformMain::DoUndoPopup);
-  }
-  for (QAction *item : {menuEditRedoList, barEditRedoList}) {
-    item->setMenu(new QMenu(this));
-    connect(item->menu(), &QMenu::aboutToShow, this, &TformMain::DoRedoPopup);
-  }
-  connect(actionAdditionalUndo, &QAction::triggered, this, &TformMain::DoUndo);
-  connect(actionAdditionalRedo, &QAction::triggered, this, &TformMain::DoRedo);
-}
+void TUndoListsController::DoRedoByList(int calls) { ReplayByList(true, calls); }

@@ -67,8 +67,6 @@ QStringList TformMain::PanelFiles(QObject *source) {
   return files;
 }
 
-QString TformMain::IncludeKeyword() const { return FIncludeKeyword; }
-
 // Each panel a document takes drops from starts drags of its items; the document tells them
 // apart by the panel, so the data the drag carries does not matter.
 void TformMain::EnableViewDropSources() {

@@ -1,5 +1,6 @@
 // The main window's side of the overview rulers: their menu, and the check lists and search hits they show.
 #include "app/uMain.h"
+#include "documents/RulerController.h"
 #include "documents/uChildOpen.h"
 #include "webtools/uSearchMarks.h"
 #include "webtools/uSearchResult.h"
@@ -50,37 +51,10 @@ std::vector<TRulerSourceItem> TformMain::RulerSourceItems(const TformChild &chil
   return items;
 }
 
-QMenu *TformMain::RulerPopupMenu() const { return popupPaintBox; }
-
-void TformMain::popupPaintBoxPopup() {
-  const TformChild *child = ActiveChild(*this);
-  popupPaintBoxAll->setEnabled(child && !child->RulerWholeDocument);
-  popupPaintBoxSelected->setEnabled(child && child->RulerWholeDocument && child->GetActiveEditor()->SelAvail());
-  // The items carry check marks: they show the range in use, not the last click.
-  popupPaintBoxAll->setChecked(!child || child->RulerWholeDocument);
-  popupPaintBoxSelected->setChecked(child && !child->RulerWholeDocument);
-}
-
-void TformMain::popupPaintBoxRefreshClick() {
-  if (TformChild *child = TakeActiveChild(*this))
-    child->PaintRulers();
-}
-
-void TformMain::popupPaintBoxAllClick() {
-  if (TformChild *child = TakeActiveChild(*this))
-    child->ShowRulerWholeDocument();
-}
-
-void TformMain::popupPaintBoxSelectedClick() {
-  if (TformChild *child = TakeActiveChild(*this))
-    child->ShowRulerSelection();
-}
+QMenu *TformMain::RulerPopupMenu() const { return FRuler->popupPaintBox; }
 
 void TformMain::ConnectRulerCommands() {
   static TRulerSearchMarks searchMarks;
   SetSearchMarksTarget(&searchMarks);
-  connect(popupPaintBox, &QMenu::aboutToShow, this, &TformMain::popupPaintBoxPopup);
-  connect(popupPaintBoxRefresh, &QAction::triggered, this, &TformMain::popupPaintBoxRefreshClick);
-  connect(popupPaintBoxAll, &QAction::triggered, this, &TformMain::popupPaintBoxAllClick);
-  connect(popupPaintBoxSelected, &QAction::triggered, this, &TformMain::popupPaintBoxSelectedClick);
+  FRuler = new TRulerController(*this, this);
 }

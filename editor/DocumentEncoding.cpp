@@ -1,5 +1,5 @@
 // Document files on disk: encoding detection, strict loading into a line buffer and atomic saving.
-#include "documents/DocumentEncoding.h"
+#include "editor/DocumentEncoding.h"
 
 #include "platform/text/ProgramFiles.h"
 

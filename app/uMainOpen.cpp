@@ -14,9 +14,6 @@
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
-#include "tools/uImageViewer.h"
-#include "tools/uUnknownType.h"
-#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -122,13 +119,6 @@ void ForgetMissingFile(TformMain &main, const QString &fileName) {
   }
 }
 
-bool AskUnknownType(TformMain &main, const QString &fileName) {
-  return AskUnknownTypeQuestion(&main, fileName, [&main] {
-    main.FAlertUnknownType = false;
-    WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("AlertUnknownType"), false);
-  });
-}
-
 void Inform(TformMain &main, const QString &key, const QString &defaultText, const QString &fileName) {
   ShowMessageBox(&main,
                  ExpandLineBreaks(main.GetString(key, defaultText)).replace(QStringLiteral("%s"), fileName),
@@ -216,17 +206,17 @@ bool TformMain::CreateMDIChild(const QString &name) {
            fileName);
   }
   const QString extension = FileExtension(fileName);
-  if (IsImageFileName(fileName)) {
+  if (IsPictureFile(fileName)) {
     LatestFiles(fileName);
-    ShowImageInViewer(fileName);
+    ShowPicture(fileName);
     return true;
   }
   if (extension == QLatin1String("hvp")) {
-    DoLoadProject(fileName);
+    OpenProject(fileName);
     return true;
   }
   if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, FSearchExtensions) &&
-      !AskUnknownType(*this, fileName))
+      !AskUnknownType(fileName))
     return false;
   FLastActivatedFile = windowTitle();
 
@@ -243,15 +233,6 @@ bool TformMain::CreateMDIChild(const QString &name) {
   child->RestoreCaretPosition(fileName, CursorPositions);
   ShowNewDocument(child);
   return true;
-}
-
-void TDocumentWindow::closeEvent(QCloseEvent *event) {
-  TDocumentHost *host = DocumentHost();
-  if (host && !host->CloseDocumentWindow(*this)) {
-    event->ignore();
-    return;
-  }
-  QWidget::closeEvent(event);
 }
 
 TformChild *ActiveChild(const TformMain &main) {

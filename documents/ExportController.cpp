@@ -1,12 +1,16 @@
 // Exporting the active document, coloured by its highlighter, as an HTML page or an RTF document.
-#include "app/uMain.h"
-#include "documents/NotesFile.h"
-#include "documents/uChildOpen.h"
+#include "documents/ExportController.h"
+
+#include "documents/DocumentHost.h"
+#include "documents/uChild.h"
 #include "platform/export/SrcExporter.h"
 #include "platform/ui/MessageBox.h"
+#include "services/FrameHost.h"
 #include "services/hvSaveDialog.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QMainWindow>
 
 #include <memory>
 
@@ -28,17 +32,24 @@ QString ExportFileName(const QString &chosen, int filterIndex) {
 
 }  // namespace
 
-void TformMain::DoExport() {
-  TformChild *child = TakeActiveChild(*this);
+TExportController::TExportController(TFrameHost &frame, TDocumentHost &documents, QAction *exportCommand,
+                                     QObject *parent)
+    : QObject(parent), FFrame(frame), FDocuments(documents) {
+  connect(exportCommand, &QAction::triggered, this, &TExportController::DoExport);
+}
+
+void TExportController::DoExport() {
+  TformChild *child = TakeActiveDocumentWindow(FDocuments);
   if (!child)
     return;
   ThvSaveDialog dlgSaveExport;
   dlgSaveExport.Filter = QStringLiteral("HTML|*.htm;*.html;*.xhtml;*.shtml;*.tpl|RTF|*.rtf");
   dlgSaveExport.FileName = QStringLiteral("unbenannt");
-  dlgSaveExport.InitialDir = LastExplorerFolder();
-  dlgSaveExport.Folders = Explorer().FileDialogFolders(false);
+  dlgSaveExport.InitialDir = FDocuments.ExportFolder();
+  dlgSaveExport.Folders = FDocuments.SaveDialogFolders();
   dlgSaveExport.DefaultExtensions = kExportExtensions;
-  if (!dlgSaveExport.Execute(this) || dlgSaveExport.FileName.isEmpty())
+  QWidget *window = FFrame.FrameWindow();
+  if (!dlgSaveExport.Execute(window) || dlgSaveExport.FileName.isEmpty())
     return;
   CurrentChild = child;
   const QString fileName = ExportFileName(dlgSaveExport.FileName, dlgSaveExport.FilterIndex);
@@ -47,11 +58,11 @@ void TformMain::DoExport() {
   // The dialog asked about the name it gave back; a file that the added
   // extension names was never asked about.
   if (fileName != dlgSaveExport.FileName.trimmed() && QFileInfo::exists(fileName) &&
-      ShowMessageBox(this,
-                     GetString(QStringLiteral("ExportOverwrite"),
+      ShowMessageBox(window,
+                     FFrame.GetString(QStringLiteral("ExportOverwrite"),
                                QStringLiteral("Die Datei '%s' existiert bereits. Überschreiben?"))
                          .replace(QStringLiteral("%s"), fileName),
-                     GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                     FFrame.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
                      MB_YESNO | MB_ICONQUESTION) != mrYes)
     return;
 
@@ -70,15 +81,10 @@ void TformMain::DoExport() {
   exporter->ExportAll(*lines);
   QString error;
   if (!exporter->SaveToFile(fileName, &error))
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("ErrorExportFile"),
+    ShowMessageBox(window,
+                   FFrame.GetString(QStringLiteral("ErrorExportFile"),
                              QStringLiteral("Die Datei '%s' konnte nicht geschrieben werden."))
                            .replace(QStringLiteral("%s"), fileName) +
                        QStringLiteral("\r\n\r\n") + error,
-                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
-}
-
-QString TformMain::NotesExportFolder() const {
-  // Projects give no files folder yet: the explorer's folder is where the export starts.
-  return ::NotesExportFolder(LastExplorerFolder(), QString());
+                   FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
 }

@@ -1,0 +1,66 @@
+// The gutter-click actions the options choose, on the active document.
+#include "app/uMain.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
+#include "documents/uGutterClickInfo.h"
+#include "documents/uLineTypes.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QAction>
+#include <QMenu>
+
+void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) {
+  CurrentChild = &child;
+  const int code = button == Qt::LeftButton     ? FGutterMouseLeft
+                   : button == Qt::MiddleButton ? FGutterMouseMiddle
+                   : button == Qt::RightButton  ? FGutterMouseRight
+                                                : 0;
+  TCustomSrcEdit *active = child.GetActiveEditor();
+  const int line = active->CaretY();
+  switch (code) {
+  case -1:
+    if (button != Qt::RightButton)
+      return;
+    {
+      TformGutterClickInfo info(this);
+      // Either button ends the introduction; the value is stored at shut-down.
+      const int result = ExecModal(&info);
+      if (result == 1 || result == TformGutterClickInfo::OptionsResult)
+        FGutterMouseRight = 0;
+      if (result == TformGutterClickInfo::OptionsResult)
+        DoOpenOptions(1);
+    }
+    return;
+  case 1:
+    if (view && view->PopupMenu())
+      view->PopupMenu()->popup(view->viewport()->mapToGlobal(QPoint(x, y)));
+    return;
+  case 2:
+    InsertCommentA();
+    return;
+  case 3:
+  case 4:
+    // The selection starts where Home stops, so the indent can stay outside the comment.
+    active->SetCaretXY(BufferCoord(1, line));
+    active->CommandProcessor(ecLineEnd, QChar(), nullptr);
+    active->CommandProcessor(ecLineStart, QChar(), nullptr);
+    {
+      const int end = int(active->Lines()->Get(line - 1).length()) + 1;
+      active->SetCaretAndSelection(BufferCoord(end, line), active->CaretXY(), BufferCoord(end, line));
+    }
+    code == 3 ? InsertCommentB() : InsertCommentC();
+    return;
+  case 5:
+    active->CommandProcessor(ecDeleteLine, QChar(), nullptr);
+    return;
+  default:
+    break;
+  }
+  if (code >= 6 && code <= 14) {
+    active->SetCaretXY(BufferCoord(1, line));
+    if (code <= 10)
+      DoColorLines(code - 6);
+    else
+      DoColorLines(GetLineColor(*active->Lines(), line - 1) == 0 ? code - 11 : 4);
+  }
+}
