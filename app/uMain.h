@@ -797,7 +797,7 @@ public:
   void ShowSnapshot(const QImage &image) override;
   TPHPSource *PhpSource() override;
   void SearchFor(const QString &text) override;
-  TMainDocument *ActiveDocumentWindow() const override;
+  TMainDocument *ActiveWindowDocument() const override;
   bool SidePageShowing(QWidget *page) const override;
   bool MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const override;
   // The tag inspector (webtools/TagInspectorController.h), as the document windows reach it.

@@ -12,6 +12,7 @@
 #include "tools/uImageViewer.h"
 #include "tools/uUnknownType.h"
 #include "webtools/uFileReference.h"
+#include "workspace/ExplorerController.h"
 #include "workspace/uProjectInfo.h"
 
 QString TformMain::DroppedFileReference(const QString &documentFile, const QString &file, int mode) const {
@@ -53,4 +54,4 @@ QString TformMain::NotesExportFolder() const {
 
 QString TformMain::ExportFolder() const { return LastExplorerFolder(); }
 
-QStringList TformMain::SaveDialogFolders() const { return FileDialogFolders(false); }
+QStringList TformMain::SaveDialogFolders() const { return Explorer().FileDialogFolders(false); }

@@ -7,6 +7,7 @@
 #include "documents/uChildOpen.h"
 #include "platform/completion/SrcAutoComplete.h"
 #include "platform/ui/VirtualKeys.h"
+#include "webtools/TagInspectorController.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -53,7 +54,7 @@ QString TformMain::SelfPhpFolder() const { return FSelfPhpDir; }
 
 QString TformMain::SelfHtmlFolder() const { return FSelfHtmlDir; }
 
-QString TformMain::InspectorCaption() const { return labelInspector->text(); }
+QString TformMain::InspectorCaption() const { return FTagInspector->labelInspector->text(); }
 
 bool TformMain::CompleteForIncludes() const { return FCompleteForIncludes; }
 

@@ -24,7 +24,7 @@ void TformMain::InformAboutFile(const QString &key, const QString &defaultText, 
   Inform(*this, key, defaultText, fileName);
 }
 
-bool TformMain::AskUnknownFileType(const QString &fileName) { return AskUnknownType(*this, fileName); }
+bool TformMain::AskUnknownFileType(const QString &fileName) { return AskUnknownType(fileName); }
 
 bool TformMain::AlertUnknownType() const { return FAlertUnknownType; }
 
@@ -80,7 +80,7 @@ void TformMain::SearchFor(const QString &text) {
   comboBoxSearch->setFocus();
 }
 
-TMainDocument *TformMain::ActiveDocumentWindow() const { return ActiveChild(*this); }
+TMainDocument *TformMain::ActiveWindowDocument() const { return ActiveChild(*this); }
 
 bool TformMain::SidePageShowing(QWidget *page) const { return PageShowing(page); }
 

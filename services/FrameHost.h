@@ -172,7 +172,7 @@ public:
   // The search page shown with `text` to find and nothing to replace, its box focused.
   virtual void SearchFor(const QString &text) = 0;
   // The active document window (not made the current one); none when no window is active.
-  virtual TMainDocument *ActiveDocumentWindow() const = 0;
+  virtual TMainDocument *ActiveWindowDocument() const = 0;
   // The side page is the current one of a page control that shows.
   virtual bool SidePageShowing(QWidget *page) const = 0;
   // The highlighter is one of the markup ones the tag inspector reads (HTML, its second view's, Smarty).

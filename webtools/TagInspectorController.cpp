@@ -90,7 +90,7 @@ void TTagInspectorController::FillInspectorItem(const QString &name, const QStri
 }
 
 void TTagInspectorController::SetTagAttribute(const QString &name, const QString &value) {
-  TformChild *child = CurrentChild ? CurrentChild : dynamic_cast<TformChild *>(FHost.ActiveDocumentWindow());
+  TformChild *child = CurrentChild ? CurrentChild : dynamic_cast<TformChild *>(FHost.ActiveWindowDocument());
   if (!child || FInspectorFilling || name.isEmpty())
     return;
   FTagAttributeWriting = true;
