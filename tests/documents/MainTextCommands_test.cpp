@@ -42,6 +42,8 @@ private Q_SLOTS:
   void lineCommentOfManyLinesIsOneUndo();
   void codePageButtonsRunTheirCommands();
   void selectedTextConversions_data();
+  void conversionsWithoutSelection_data();
+  void conversionsWithoutSelection();
   void selectedTextConversions();
   void moveLines_data();
   void moveLines();
@@ -290,6 +292,41 @@ void MainTextCommandsTest::selectedTextConversions_data() {
   QTest::newRow("letters") << "&auml;ä" << "actionSelTextReplaceUmlsA" << "&auml;&auml;";
   QTest::newRow("entities") << "&Ouml;&amp;" << "actionSelTextReplaceUmlsB" << "Ö&amp;";
   QTest::newRow("upper case") << "abc" << "actionSelTextUpperCase" << "ABC";
+  QTest::newRow("lower case") << "AbC" << "actionSelTextLowerCase" << "abc";
+  QTest::newRow("toggle case") << "AbC" << "actionSelTextToggleCase" << "aBc";
+  QTest::newRow("escaped quotes back") << "a\\\"b" << "actionSelTextEscapeB" << "a\"b";
+  QTest::newRow("double to single quotes") << "a\"b" << "actionSelTextEscapeC" << "a'b";
+  QTest::newRow("single to double quotes") << "a'b" << "actionSelTextEscapeD" << "a\"b";
+  QTest::newRow("angle brackets") << "<p>" << "actionSelTextEscapeE" << "&lt;p&gt;";
+  QTest::newRow("angle brackets back") << "&lt;p&gt;" << "actionSelTextEscapeF" << "<p>";
+}
+
+// Without a selection the replacements of the Edit menu change nothing; the case commands
+// convert the character right of the caret.
+void MainTextCommandsTest::conversionsWithoutSelection_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("line");
+  const QString text = QStringLiteral("<p class=\"x\">\u00c4 & 'b'</p>");
+  for (const char *command : {"actionSelTextReplaceUmlsA", "actionSelTextReplaceUmlsB", "actionSelTextReplaceAmp",
+                              "actionSelTextReplaceQuotes", "actionSelTextEscapeA", "actionSelTextEscapeB",
+                              "actionSelTextEscapeC", "actionSelTextEscapeD", "actionSelTextEscapeE",
+                              "actionSelTextEscapeF"})
+    QTest::newRow(command) << command << text;
+  QTest::newRow("upper case") << "actionSelTextUpperCase" << QString(text).replace(4, 1, u'L');
+  QTest::newRow("toggle case") << "actionSelTextToggleCase" << QString(text).replace(4, 1, u'L');
+  QTest::newRow("lower case") << "actionSelTextLowerCase" << text;
+}
+
+void MainTextCommandsTest::conversionsWithoutSelection() {
+  QFETCH(QString, command);
+  QFETCH(QString, line);
+  TformMain main;
+  TformChild *child = Open(main, QStringLiteral("<p class=\"x\">\u00c4 & 'b'</p>").toUtf8());
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(5, 1));
+  Trigger(main, command);
+  QCOMPARE(view->LineText(), line);
 }
 
 void MainTextCommandsTest::selectedTextConversions() {
