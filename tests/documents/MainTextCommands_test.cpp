@@ -282,23 +282,56 @@ void MainTextCommandsTest::codePageButtonsRunTheirCommands() {
   QVERIFY(main.buttonFile->isEnabled());
 }
 
+// Each conversion of the selected text, and the caption it shows in the menu says what it does.
 void MainTextCommandsTest::selectedTextConversions_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("line");
-  QTest::newRow("escape quotes") << "a\"b" << "actionSelTextEscapeA" << "a\\\"b";
-  QTest::newRow("ampersands") << "a&b" << "actionSelTextReplaceAmp" << "a&amp;b";
-  QTest::newRow("quotes") << "a\"b" << "actionSelTextReplaceQuotes" << "a&quot;b";
-  QTest::newRow("letters") << "&auml;ä" << "actionSelTextReplaceUmlsA" << "&auml;&auml;";
-  QTest::newRow("entities") << "&Ouml;&amp;" << "actionSelTextReplaceUmlsB" << "Ö&amp;";
-  QTest::newRow("upper case") << "abc" << "actionSelTextUpperCase" << "ABC";
-  QTest::newRow("lower case") << "AbC" << "actionSelTextLowerCase" << "abc";
-  QTest::newRow("toggle case") << "AbC" << "actionSelTextToggleCase" << "aBc";
-  QTest::newRow("escaped quotes back") << "a\\\"b" << "actionSelTextEscapeB" << "a\"b";
-  QTest::newRow("double to single quotes") << "a\"b" << "actionSelTextEscapeC" << "a'b";
-  QTest::newRow("single to double quotes") << "a'b" << "actionSelTextEscapeD" << "a\"b";
-  QTest::newRow("angle brackets") << "<p>" << "actionSelTextEscapeE" << "&lt;p&gt;";
-  QTest::newRow("angle brackets back") << "&lt;p&gt;" << "actionSelTextEscapeF" << "<p>";
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("escape quotes") << "a\"b" << "actionSelTextEscapeA" << "a\\\"b" << "Maskieren: \\\"";
+  QTest::newRow("ampersands") << "a&b" << "actionSelTextReplaceAmp" << "a&amp;b" << "& in &amp; umwandeln";
+  QTest::newRow("quotes") << "a\"b" << "actionSelTextReplaceQuotes" << "a&quot;b" << "Anführungszeichen in &quot; umwandeln";
+  QTest::newRow("letters") << "&auml;ä" << "actionSelTextReplaceUmlsA" << "&auml;&auml;" << "Umlaute in HTML-Entities";
+  QTest::newRow("entities") << "&Ouml;&amp;" << "actionSelTextReplaceUmlsB" << "Ö&amp;" << "HTML-Entities in Umlaute";
+  QTest::newRow("upper case") << "abc" << "actionSelTextUpperCase" << "ABC" << "In Großbuchstaben";
+  QTest::newRow("lower case") << "AbC" << "actionSelTextLowerCase" << "abc" << "In Kleinbuchstaben";
+  QTest::newRow("toggle case") << "AbC" << "actionSelTextToggleCase" << "aBc" << "Groß-/Kleinschreibung umkehren";
+  QTest::newRow("escaped quotes back") << "a\\\"b" << "actionSelTextEscapeB" << "a\"b" << "Maskierung entfernen: \\\"";
+  QTest::newRow("double to single quotes") << "a\"b" << "actionSelTextEscapeC" << "a'b"
+                                           << "Doppelte durch einfache Anführungszeichen ersetzen";
+  QTest::newRow("single to double quotes") << "a'b" << "actionSelTextEscapeD" << "a\"b"
+                                           << "Einfache durch doppelte Anführungszeichen ersetzen";
+  QTest::newRow("angle brackets") << "<p>" << "actionSelTextEscapeE" << "&lt;p&gt;"
+                                  << "< und > durch &lt; und &gt; ersetzen";
+  QTest::newRow("angle brackets back") << "&lt;p&gt;" << "actionSelTextEscapeF" << "<p>"
+                                       << "&lt; und &gt; durch < und > ersetzen";
+}
+
+void MainTextCommandsTest::selectedTextConversions() {
+  QFETCH(QString, text);
+  QFETCH(QString, command);
+  QFETCH(QString, line);
+  QFETCH(QString, caption);
+  TformMain main;
+  TformChild *child = Open(main, text.toUtf8());
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SelectAll();
+  Trigger(main, command);
+  QCOMPARE(view->LineText(), line);
+  view->Undo();
+  QCOMPARE(view->LineText(), text);
+  auto *item = main.findChild<QAction *>(command);
+  QVERIFY(item);
+  // The caption as the menu shows it: "&&" is one "&", a single "&" marks the access key.
+  QString shown;
+  const QString written = item->text();
+  for (qsizetype i = 0; i < written.size(); ++i) {
+    if (written[i] == u'&' && i + 1 < written.size())
+      ++i;
+    shown += written[i];
+  }
+  QCOMPARE(shown, caption);
 }
 
 // Without a selection the replacements of the Edit menu change nothing; the case commands
@@ -327,21 +360,6 @@ void MainTextCommandsTest::conversionsWithoutSelection() {
   view->SetCaretXY(BufferCoord(5, 1));
   Trigger(main, command);
   QCOMPARE(view->LineText(), line);
-}
-
-void MainTextCommandsTest::selectedTextConversions() {
-  QFETCH(QString, text);
-  QFETCH(QString, command);
-  QFETCH(QString, line);
-  TformMain main;
-  TformChild *child = Open(main, text.toUtf8());
-  QVERIFY(child);
-  TCustomSrcEdit *view = child->GetActiveEditor();
-  view->SelectAll();
-  Trigger(main, command);
-  QCOMPARE(view->LineText(), line);
-  view->Undo();
-  QCOMPARE(view->LineText(), text);
 }
 
 void MainTextCommandsTest::moveLines_data() {
