@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
+
 // A document window as far as the main window looks at it: it registers
 // and unregisters itself as the real one does.
 class TDocumentStandIn : public QWidget, public TMainDocument {
@@ -81,6 +83,7 @@ private Q_SLOTS:
   void menuStepShowsSwitcherAndCloses();
   void templateHintClosesAfterTicks();
   void windowMenuListsDocuments();
+  void windowMenuMaximisesAndMinimisesAll();
   void splitViewOpensAndCollapses();
 
 private:
@@ -517,6 +520,30 @@ void DocumentTabsTest::windowMenuListsDocuments() {
   QCOMPARE(ActiveName(main), QStringLiteral("/w/a"));
   Q_EMIT main.menuWindow->aboutToShow();  // rebuilt, not appended
   QCOMPARE(main.menuWindow->actions().size(), items.size());
+}
+
+// "Alle minimieren" minimises every document window; after "Alle maximieren" each one shows
+// maximised when it is brought to the front, and a second "Alle maximieren" keeps it so.
+void DocumentTabsTest::windowMenuMaximisesAndMinimisesAll() {
+  TformMain main;
+  main.show();
+  for (const char *name : {"/w/a", "/w/b"})
+    Open(main, QLatin1String(name));
+  const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+  QCOMPARE(windows.size(), 2);
+  main.actionWindowMin->trigger();
+  for (QMdiSubWindow *window : windows)
+    QVERIFY(window->isMinimized());
+  for (int twice = 0; twice < 2; ++twice) {
+    main.actionWindowMax->trigger();
+    for (QMdiSubWindow *window : windows) {
+      main.mdiArea->setActiveSubWindow(window);
+      QVERIFY(window->isMaximized());
+    }
+  }
+  main.actionWindowCascade->trigger();
+  for (QMdiSubWindow *window : windows)
+    QVERIFY(!window->isMaximized() && !window->isMinimized());
 }
 
 void DocumentTabsTest::splitViewOpensAndCollapses() {
