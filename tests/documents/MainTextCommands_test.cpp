@@ -42,6 +42,7 @@ private Q_SLOTS:
   void lineCommentOfManyLinesIsOneUndo();
   void codePageButtonsRunTheirCommands();
   void selectedTextConversions_data();
+  void indentActsOnSelectedLinesOnly();
   void conversionsWithoutSelection_data();
   void conversionsWithoutSelection();
   void selectedTextConversions();
@@ -332,6 +333,26 @@ void MainTextCommandsTest::selectedTextConversions() {
     shown += written[i];
   }
   QCOMPARE(shown, caption);
+}
+
+// "Einrücken" and "Ausrücken" shift the selected lines and leave the text alone without a selection.
+void MainTextCommandsTest::indentActsOnSelectedLinesOnly() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb\r\n");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(1, 1));
+  Trigger(main, "actionIndent");
+  Trigger(main, "actionUnindent");
+  QCOMPARE(view->Lines()->Get(0), QStringLiteral("a"));
+  QVERIFY(!view->CanUndo());
+  view->SelectAll();
+  Trigger(main, "actionIndent");
+  QVERIFY(view->Lines()->Get(0).size() > 1 && view->Lines()->Get(0).trimmed() == QStringLiteral("a"));
+  QVERIFY(view->Lines()->Get(1).size() > 1 && view->Lines()->Get(1).trimmed() == QStringLiteral("b"));
+  Trigger(main, "actionUnindent");
+  QCOMPARE(view->Lines()->Get(0), QStringLiteral("a"));
+  QCOMPARE(view->Lines()->Get(1), QStringLiteral("b"));
 }
 
 // Without a selection the replacements of the Edit menu change nothing; the case commands
