@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
+#include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
 
 #include <QAction>
@@ -76,10 +77,12 @@ void TformMain::DoRedoByList(int calls) { ReplayByList(true, calls); }
 void TformMain::ConnectUndoLists() {
   for (QAction *item : {menuEditUndoList, barEditUndoList}) {
     item->setMenu(new QMenu(this));
+    MarkFilledWhenShown(item->menu());
     connect(item->menu(), &QMenu::aboutToShow, this, &TformMain::DoUndoPopup);
   }
   for (QAction *item : {menuEditRedoList, barEditRedoList}) {
     item->setMenu(new QMenu(this));
+    MarkFilledWhenShown(item->menu());
     connect(item->menu(), &QMenu::aboutToShow, this, &TformMain::DoRedoPopup);
   }
   connect(actionAdditionalUndo, &QAction::triggered, this, &TformMain::DoUndo);

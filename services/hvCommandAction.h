@@ -26,3 +26,7 @@ private:
 // whatever the command state sets later: an enabled command always acts.
 // Call it once every handler is connected; other kinds of action are left alone.
 void DisableCommandsWithoutWork(const QList<QAction *> &actions);
+
+class QMenu;
+// A submenu whose entries are made each time it opens: an item opening it has work while it is empty.
+void MarkFilledWhenShown(QMenu *menu);

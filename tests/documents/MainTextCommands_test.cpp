@@ -43,6 +43,7 @@ private Q_SLOTS:
   void codePageButtonsRunTheirCommands();
   void selectedTextConversions_data();
   void indentActsOnSelectedLinesOnly();
+  void undoListItemsFollowTheSteps();
   void conversionsWithoutSelection_data();
   void conversionsWithoutSelection();
   void selectedTextConversions();
@@ -760,6 +761,31 @@ void MainTextCommandsTest::lineColoursPaintBackground() {
     QCOMPARE(image.pixelColor(x, (line - 1) * view->LineHeight() + 1), expected[line - 1]);
   const QColor normal = image.pixelColor(x, 5 * view->LineHeight() + 1);
   QCOMPARE(image.pixelColor(x, 4 * view->LineHeight() + 1), normal);
+}
+
+// The undo and redo list items of the Edit menu and the toolbar fill themselves when they open:
+// they are usable while there is something to undo or redo.
+void MainTextCommandsTest::undoListItemsFollowTheSteps() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  const QList<QAction *> undoLists{main.menuEditUndoList, main.barEditUndoList};
+  const QList<QAction *> redoLists{main.menuEditRedoList, main.barEditRedoList};
+  for (QAction *item : undoLists + redoLists)
+    QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+  TCustomSrcEdit *view = TypeRuns(child, {"abc"});
+  main.UpdateUndoCommands();
+  for (QAction *item : undoLists)
+    QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+  Q_EMIT main.menuEditUndoList->menu()->aboutToShow();
+  const QList<QAction *> rows = main.menuEditUndoList->menu()->actions();
+  QCOMPARE(rows.size(), 1);
+  rows[0]->trigger();
+  QCOMPARE(view->LineText(), QString());
+  for (QAction *item : redoLists)
+    QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+  for (QAction *item : undoLists)
+    QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
 }
 
 void MainTextCommandsTest::undoListRowIsOneUndo() {
