@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -84,6 +86,7 @@ private Q_SLOTS:
   void templateHintClosesAfterTicks();
   void windowMenuListsDocuments();
   void windowMenuMaximisesAndMinimisesAll();
+  void hidingPanelsKeepsTheActiveDocument();
   void splitViewOpensAndCollapses();
 
 private:
@@ -544,6 +547,26 @@ void DocumentTabsTest::windowMenuMaximisesAndMinimisesAll() {
   main.actionWindowCascade->trigger();
   for (QMdiSubWindow *window : windows)
     QVERIFY(!window->isMaximized() && !window->isMinimized());
+}
+
+// Hiding the side panels while the keyboard focus is in one of them leaves the active document in front.
+void DocumentTabsTest::hidingPanelsKeepsTheActiveDocument() {
+  TformMain main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  for (const char *name : {"/w/a", "/w/b"})
+    Open(main, QLatin1String(name));
+  QCOMPARE(ActiveName(main), QStringLiteral("/w/b"));
+  QWidget *inPanel = nullptr;
+  for (QWidget *widget : main.panelInfos->findChildren<QWidget *>())
+    if (!inPanel && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+      inPanel = widget;
+  QVERIFY(inPanel);
+  inPanel->setFocus();
+  QTRY_VERIFY(inPanel->hasFocus());
+  main.actionChangeWindowStats->trigger();
+  QVERIFY(main.panelInfos->isHidden() && main.panelFeature->isHidden());
+  QCOMPARE(ActiveName(main), QStringLiteral("/w/b"));
 }
 
 void DocumentTabsTest::splitViewOpensAndCollapses() {
