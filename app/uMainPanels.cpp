@@ -3,6 +3,8 @@
 
 #include "app/uMainPanels.h"
 #include "codeassist/FunctionsController.h"
+#include "documents/uChild.h"
+#include "documents/uChildOpen.h"
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "workspace/ShellCtrls.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -104,6 +107,20 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
     return FMain->ApplicationMessage(watched, event);
   }
   TformMain &m = *FMain;
+  // A panel hiding with the keyboard focus inside hands the focus on to the next widget of the
+  // focus chain, which may be a document behind the active one and would come to the front: the
+  // focus goes back to the active document first.
+  if (event->type() == QEvent::Hide &&
+      (watched == m.panelInfos || watched == m.panelFeature || watched == m.panelExplorer)) {
+    QMdiSubWindow *active = m.mdiArea ? m.mdiArea->activeSubWindow() : nullptr;
+    if (!active || !active->widget() || !static_cast<QWidget *>(watched)->isAncestorOf(QApplication::focusWidget()))
+      return false;
+    if (TformChild *child = ActiveChild(m))
+      child->GetActiveEditor()->setFocus();
+    else
+      active->widget()->setFocus();
+    return false;
+  }
   for (QTabWidget *control : {m.pageControlInfos, m.pageControlFeature})
     if (watched == control || watched == control->tabBar())
       return PageControlEvent(control, watched, event);
@@ -495,6 +512,8 @@ bool TformMain::HandleKeyPress(QObject *sender, QKeyEvent *event) {
 
 void TformMain::SetupPanelHandlers() {
   FPanelEvents = new TMainPanelEvents(this, false);
+  for (QDockWidget *panel : {panelInfos, panelFeature, panelExplorer})
+    panel->installEventFilter(FPanelEvents);
   FApplicationEvents = new TMainPanelEvents(this, true);
   qApp->installEventFilter(FApplicationEvents);
 

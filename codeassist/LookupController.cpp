@@ -6,6 +6,7 @@
 #include "codeassist/uPHPCodeCompletionThread.h"
 #include "codeassist/uPHPInspector.h"
 #include "codeassist/uParameterHints.h"
+#include "platform/regex/Regex.h"
 #include "editor/SrcEdit.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/FrameHost.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +32,41 @@ void GoToOffset(TMainDocument &document, int offset) {
 
 const QStringList Superglobals{"GLOBALS", "_GET",   "_POST",    "_SERVER", "_COOKIE",
                                "_FILES",  "_ENV",   "_REQUEST", "_SESSION"};
+
+// The class a method call at the caret is made on, when the document names it: "$this->" inside a
+// class is that class, "$x->" the class of "$x = new C" in the text; empty otherwise.
+QString ReceiverClass(TCustomSrcEdit &view, const QString &word, const QString &text, const TPHPSource &source) {
+  static const TRegex receiver(QStringLiteral(R"(\$(\w+)\s*->\s*$)"));
+  const TRegexMatch call = receiver.Match(view.LineText().left(view.WordStartEx(view.CaretXY()).Char - 1));
+  if (!call.Matched())
+    return QString();
+  const QString variable = call.Text(1);
+  if (variable != QLatin1String("this"))
+    return ClassOfVariableBefore(u'$' + variable + QStringLiteral("->") + word, word, text);
+  const int offset = view.RowColToCharIndex(view.CaretXY());
+  for (const auto &owner : source.Classes)
+    if (owner->Position <= offset && offset <= owner->Position + owner->Text.size())
+      return owner->Name;
+  return QString();
+}
+
+// The offset of the first method named `word` of a class or of the classes it extends; -1 when
+// none of them is in the document or has one.
+int MethodOfClass(const TPHPSource &source, QString className, const QString &word) {
+  // A bounded walk: a document may declare classes that extend each other in a circle.
+  for (qsizetype step = 0; step <= source.Classes.size() && !className.isEmpty(); ++step) {
+    const auto owner = std::find_if(source.Classes.cbegin(), source.Classes.cend(), [&className](const auto &c) {
+      return c->Name.compare(className, Qt::CaseInsensitive) == 0;
+    });
+    if (owner == source.Classes.cend())
+      return -1;
+    for (int i = 0; i < (*owner)->GetMethodCount(); ++i)
+      if ((*owner)->GetMethod(i)->Name.compare(word, Qt::CaseInsensitive) == 0)
+        return (*owner)->GetMethod(i)->Position;
+    className = (*owner)->Extends;
+  }
+  return -1;
+}
 
 }  // namespace
 
@@ -186,6 +224,10 @@ void TLookupController::popupDeclarationClick() {
       GoToOffset(*document, FPhpSource->GetFunction(i)->Position);
       return;
     }
+  if (const int offset = MethodOfClass(*FPhpSource, ReceiverClass(*view, word, text, *FPhpSource), word); offset >= 0) {
+    GoToOffset(*document, offset);
+    return;
+  }
   // In each owner the first method of that name; over the owners the last one found wins.
   auto lastMethodIn = [&word](const auto &owners) {
     int offset = -1;

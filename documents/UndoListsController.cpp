@@ -3,6 +3,7 @@
 
 #include "documents/DocumentHost.h"
 #include "documents/uChild.h"
+#include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
 
 #include <QAction>
@@ -39,10 +40,12 @@ TUndoListsController::TUndoListsController(TDocumentHost &host, const TListItems
   auto *menuParent = qobject_cast<QWidget *>(parent);
   for (QAction *item : {FItems.MenuUndo, FItems.BarUndo}) {
     item->setMenu(new QMenu(menuParent));
+    MarkFilledWhenShown(item->menu());
     connect(item->menu(), &QMenu::aboutToShow, this, &TUndoListsController::DoUndoPopup);
   }
   for (QAction *item : {FItems.MenuRedo, FItems.BarRedo}) {
     item->setMenu(new QMenu(menuParent));
+    MarkFilledWhenShown(item->menu());
     connect(item->menu(), &QMenu::aboutToShow, this, &TUndoListsController::DoRedoPopup);
   }
 }

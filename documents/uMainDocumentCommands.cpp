@@ -167,10 +167,10 @@ void TformMain::UpdateUndoCommands() {
   TformChild *child = ActiveChild(*this);
   const bool canUndo = child && child->srcEdit->CanUndo();
   const bool canRedo = child && child->srcEdit->CanRedo();
-  for (QAction *item : {menuEditUndo, barEditUndo, popupUndo})
+  for (QAction *item : {menuEditUndo, barEditUndo, popupUndo, menuEditUndoList, barEditUndoList})
     if (item)
       item->setEnabled(canUndo);
-  for (QAction *item : {menuEditRedo, barEditRedo, popupRedo})
+  for (QAction *item : {menuEditRedo, barEditRedo, popupRedo, menuEditRedoList, barEditRedoList})
     if (item)
       item->setEnabled(canRedo);
 }

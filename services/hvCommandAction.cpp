@@ -7,16 +7,28 @@
 #include <QMenu>
 #include <QToolBar>
 
+namespace {
+
+const char *const kFilledWhenShown = "FilledWhenShown";
+
+}  // namespace
+
+void MarkFilledWhenShown(QMenu *menu) { menu->setProperty(kFilledWhenShown, true); }
+
 bool TCommandAction::HasWork() const {
   if (FRuns) {
     auto *runs = dynamic_cast<const TCommandAction *>(FRuns.data());
     return !runs || runs->HasWork();
   }
-  // An item that opens a submenu does its work through the submenu's entries.
-  if (const QMenu *submenu = menu<QMenu *>())
+  // An item that opens a submenu does its work through the submenu's entries, those it holds
+  // or those it makes when it opens.
+  if (const QMenu *submenu = menu<QMenu *>()) {
+    if (submenu->property(kFilledWhenShown).toBool())
+      return true;
     for (const QAction *entry : submenu->actions())
       if (!entry->isSeparator())
         return true;
+  }
   // Each menu and toolbar showing the command, and its group, listen to it
   // too; only a listener beyond those does its work.
   int shownBy = actionGroup() ? 1 : 0;

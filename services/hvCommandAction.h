@@ -37,3 +37,7 @@ QString CommandCategory(const QAction *action);
 // Shift + 0x4000 Ctrl + 0x8000 Alt; 0 none); setting it sets the key too.
 int CommandShortCut(const QAction *action);
 void SetCommandShortCut(QAction *action, int shortCut);
+
+class QMenu;
+// A submenu whose entries are made each time it opens: an item opening it has work while it is empty.
+void MarkFilledWhenShown(QMenu *menu);

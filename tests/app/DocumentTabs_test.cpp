@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,6 +22,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 // A document window as far as the main window looks at it: it registers
 // and unregisters itself as the real one does.
@@ -81,6 +85,8 @@ private Q_SLOTS:
   void menuStepShowsSwitcherAndCloses();
   void templateHintClosesAfterTicks();
   void windowMenuListsDocuments();
+  void windowMenuMaximisesAndMinimisesAll();
+  void hidingPanelsKeepsTheActiveDocument();
   void splitViewOpensAndCollapses();
 
 private:
@@ -517,6 +523,50 @@ void DocumentTabsTest::windowMenuListsDocuments() {
   QCOMPARE(ActiveName(main), QStringLiteral("/w/a"));
   Q_EMIT main.menuWindow->aboutToShow();  // rebuilt, not appended
   QCOMPARE(main.menuWindow->actions().size(), items.size());
+}
+
+// "Alle minimieren" minimises every document window; after "Alle maximieren" each one shows
+// maximised when it is brought to the front, and a second "Alle maximieren" keeps it so.
+void DocumentTabsTest::windowMenuMaximisesAndMinimisesAll() {
+  TformMain main;
+  main.show();
+  for (const char *name : {"/w/a", "/w/b"})
+    Open(main, QLatin1String(name));
+  const QList<QMdiSubWindow *> windows = main.mdiArea->subWindowList();
+  QCOMPARE(windows.size(), 2);
+  main.actionWindowMin->trigger();
+  for (QMdiSubWindow *window : windows)
+    QVERIFY(window->isMinimized());
+  for (int twice = 0; twice < 2; ++twice) {
+    main.actionWindowMax->trigger();
+    for (QMdiSubWindow *window : windows) {
+      main.mdiArea->setActiveSubWindow(window);
+      QVERIFY(window->isMaximized());
+    }
+  }
+  main.actionWindowCascade->trigger();
+  for (QMdiSubWindow *window : windows)
+    QVERIFY(!window->isMaximized() && !window->isMinimized());
+}
+
+// Hiding the side panels while the keyboard focus is in one of them leaves the active document in front.
+void DocumentTabsTest::hidingPanelsKeepsTheActiveDocument() {
+  TformMain main;
+  main.show();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
+  for (const char *name : {"/w/a", "/w/b"})
+    Open(main, QLatin1String(name));
+  QCOMPARE(ActiveName(main), QStringLiteral("/w/b"));
+  QWidget *inPanel = nullptr;
+  for (QWidget *widget : main.panelInfos->findChildren<QWidget *>())
+    if (!inPanel && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus))
+      inPanel = widget;
+  QVERIFY(inPanel);
+  inPanel->setFocus();
+  QTRY_VERIFY(inPanel->hasFocus());
+  main.actionChangeWindowStats->trigger();
+  QVERIFY(main.panelInfos->isHidden() && main.panelFeature->isHidden());
+  QCOMPARE(ActiveName(main), QStringLiteral("/w/b"));
 }
 
 void DocumentTabsTest::splitViewOpensAndCollapses() {

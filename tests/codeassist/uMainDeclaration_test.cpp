@@ -87,6 +87,43 @@ private Q_SLOTS:
       QCOMPARE(view->RowColToCharIndex(Caret(child)), int(view->Text().indexOf(target)));
   }
 
+  // Several classes with a method of the word's name: a call on an object whose class the document
+  // names leads to that class's method (or the one it inherits), whatever the other classes hold.
+  void goesToTheMethodOfTheCalledObjectsClass_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("at");     // caret on the last occurrence of this text
+    QTest::addColumn<QString>("target"); // the caret ends at the first occurrence of this text
+    const QByteArray classes = "<?php\n"
+                               "class Pet { function feed() { return 1; } }\n"
+                               "class Cat extends Pet { function purr() { $this->feed(); } }\n"
+                               "class Dog { function feed() { return 2; } function bark() { $this->feed(); } }\n"
+                               "class Zoo { function feed() { return 3; } }\n";
+    QTest::newRow("variable of a class") << classes + "$d = new Dog();\n$d->feed();\n" << "feed();"
+                                         << "function feed() { return 2";
+    QTest::newRow("inherited method") << classes + "$c = new Cat();\n$c->feed();\n" << "feed();"
+                                      << "function feed() { return 1";
+    QTest::newRow("$this in its class") << classes << "feed(); } }\r\nclass Zoo" << "function feed() { return 2";
+    QTest::newRow("$this in a subclass") << classes << "feed(); } }\r\nclass Dog" << "function feed() { return 1";
+    QTest::newRow("second call on the line") << classes + "$z = new Zoo(); $d = new Dog();\n$z->feed(); $d->feed();\n"
+                                             << "feed();" << "function feed() { return 2";
+    QTest::newRow("unknown class: the later class") << classes + "$x->feed();\n" << "feed();"
+                                                    << "function feed() { return 3";
+  }
+  void goesToTheMethodOfTheCalledObjectsClass() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, at);
+    QFETCH(QString, target);
+    TformMain main;
+    TformChild *child = OpenWrittenFile(main, Path("page.php"), text);
+    QVERIFY(child);
+    TCustomSrcEdit *view = child->GetActiveEditor();
+    const int index = int(view->Text().lastIndexOf(at));
+    QVERIFY2(index >= 0, qPrintable(at));
+    view->SetCaretXY(view->CharIndexToRowCol(index + 1));
+    main.Lookups().popupDeclarationClick();
+    QCOMPARE(view->RowColToCharIndex(Caret(child)), int(view->Text().indexOf(target)));
+  }
+
   void goesToAFunctionOfAnIncludeUnderAFolderWithBrackets() {
     TformMain main;
     const QString folder = Path("x (old)");

@@ -45,6 +45,10 @@ private Q_SLOTS:
   void lineCommentOfManyLinesIsOneUndo();
   void codePageButtonsRunTheirCommands();
   void selectedTextConversions_data();
+  void indentActsOnSelectedLinesOnly();
+  void undoListItemsFollowTheSteps();
+  void conversionsWithoutSelection_data();
+  void conversionsWithoutSelection();
   void selectedTextConversions();
   void moveLines_data();
   void moveLines();
@@ -283,22 +287,36 @@ void MainTextCommandsTest::codePageButtonsRunTheirCommands() {
   QVERIFY(main.buttonFile->isEnabled());
 }
 
+// Each conversion of the selected text, and the caption it shows in the menu says what it does.
 void MainTextCommandsTest::selectedTextConversions_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("command");
   QTest::addColumn<QString>("line");
-  QTest::newRow("escape quotes") << "a\"b" << "actionSelTextEscapeA" << "a\\\"b";
-  QTest::newRow("ampersands") << "a&b" << "actionSelTextReplaceAmp" << "a&amp;b";
-  QTest::newRow("quotes") << "a\"b" << "actionSelTextReplaceQuotes" << "a&quot;b";
-  QTest::newRow("letters") << "&auml;ä" << "actionSelTextReplaceUmlsA" << "&auml;&auml;";
-  QTest::newRow("entities") << "&Ouml;&amp;" << "actionSelTextReplaceUmlsB" << "Ö&amp;";
-  QTest::newRow("upper case") << "abc" << "actionSelTextUpperCase" << "ABC";
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("escape quotes") << "a\"b" << "actionSelTextEscapeA" << "a\\\"b" << "Maskieren: \\\"";
+  QTest::newRow("ampersands") << "a&b" << "actionSelTextReplaceAmp" << "a&amp;b" << "& in &amp; umwandeln";
+  QTest::newRow("quotes") << "a\"b" << "actionSelTextReplaceQuotes" << "a&quot;b" << "Anführungszeichen in &quot; umwandeln";
+  QTest::newRow("letters") << "&auml;ä" << "actionSelTextReplaceUmlsA" << "&auml;&auml;" << "Umlaute in HTML-Entities";
+  QTest::newRow("entities") << "&Ouml;&amp;" << "actionSelTextReplaceUmlsB" << "Ö&amp;" << "HTML-Entities in Umlaute";
+  QTest::newRow("upper case") << "abc" << "actionSelTextUpperCase" << "ABC" << "In Großbuchstaben";
+  QTest::newRow("lower case") << "AbC" << "actionSelTextLowerCase" << "abc" << "In Kleinbuchstaben";
+  QTest::newRow("toggle case") << "AbC" << "actionSelTextToggleCase" << "aBc" << "Groß-/Kleinschreibung umkehren";
+  QTest::newRow("escaped quotes back") << "a\\\"b" << "actionSelTextEscapeB" << "a\"b" << "Maskierung entfernen: \\\"";
+  QTest::newRow("double to single quotes") << "a\"b" << "actionSelTextEscapeC" << "a'b"
+                                           << "Doppelte durch einfache Anführungszeichen ersetzen";
+  QTest::newRow("single to double quotes") << "a'b" << "actionSelTextEscapeD" << "a\"b"
+                                           << "Einfache durch doppelte Anführungszeichen ersetzen";
+  QTest::newRow("angle brackets") << "<p>" << "actionSelTextEscapeE" << "&lt;p&gt;"
+                                  << "< und > durch &lt; und &gt; ersetzen";
+  QTest::newRow("angle brackets back") << "&lt;p&gt;" << "actionSelTextEscapeF" << "<p>"
+                                       << "&lt; und &gt; durch < und > ersetzen";
 }
 
 void MainTextCommandsTest::selectedTextConversions() {
   QFETCH(QString, text);
   QFETCH(QString, command);
   QFETCH(QString, line);
+  QFETCH(QString, caption);
   TformMain main;
   TformChild *child = Open(main, text.toUtf8());
   QVERIFY(child);
@@ -308,6 +326,65 @@ void MainTextCommandsTest::selectedTextConversions() {
   QCOMPARE(view->LineText(), line);
   view->Undo();
   QCOMPARE(view->LineText(), text);
+  auto *item = main.findChild<QAction *>(command);
+  QVERIFY(item);
+  // The caption as the menu shows it: "&&" is one "&", a single "&" marks the access key.
+  QString shown;
+  const QString written = item->text();
+  for (qsizetype i = 0; i < written.size(); ++i) {
+    if (written[i] == u'&' && i + 1 < written.size())
+      ++i;
+    shown += written[i];
+  }
+  QCOMPARE(shown, caption);
+}
+
+// "Einrücken" and "Ausrücken" shift the selected lines and leave the text alone without a selection.
+void MainTextCommandsTest::indentActsOnSelectedLinesOnly() {
+  TformMain main;
+  TformChild *child = Open(main, "a\r\nb\r\n");
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(1, 1));
+  Trigger(main, "actionIndent");
+  Trigger(main, "actionUnindent");
+  QCOMPARE(view->Lines()->Get(0), QStringLiteral("a"));
+  QVERIFY(!view->CanUndo());
+  view->SelectAll();
+  Trigger(main, "actionIndent");
+  QVERIFY(view->Lines()->Get(0).size() > 1 && view->Lines()->Get(0).trimmed() == QStringLiteral("a"));
+  QVERIFY(view->Lines()->Get(1).size() > 1 && view->Lines()->Get(1).trimmed() == QStringLiteral("b"));
+  Trigger(main, "actionUnindent");
+  QCOMPARE(view->Lines()->Get(0), QStringLiteral("a"));
+  QCOMPARE(view->Lines()->Get(1), QStringLiteral("b"));
+}
+
+// Without a selection the replacements of the Edit menu change nothing; the case commands
+// convert the character right of the caret.
+void MainTextCommandsTest::conversionsWithoutSelection_data() {
+  QTest::addColumn<QString>("command");
+  QTest::addColumn<QString>("line");
+  const QString text = QStringLiteral("<p class=\"x\">\u00c4 & 'b'</p>");
+  for (const char *command : {"actionSelTextReplaceUmlsA", "actionSelTextReplaceUmlsB", "actionSelTextReplaceAmp",
+                              "actionSelTextReplaceQuotes", "actionSelTextEscapeA", "actionSelTextEscapeB",
+                              "actionSelTextEscapeC", "actionSelTextEscapeD", "actionSelTextEscapeE",
+                              "actionSelTextEscapeF"})
+    QTest::newRow(command) << command << text;
+  QTest::newRow("upper case") << "actionSelTextUpperCase" << QString(text).replace(4, 1, u'L');
+  QTest::newRow("toggle case") << "actionSelTextToggleCase" << QString(text).replace(4, 1, u'L');
+  QTest::newRow("lower case") << "actionSelTextLowerCase" << text;
+}
+
+void MainTextCommandsTest::conversionsWithoutSelection() {
+  QFETCH(QString, command);
+  QFETCH(QString, line);
+  TformMain main;
+  TformChild *child = Open(main, QStringLiteral("<p class=\"x\">\u00c4 & 'b'</p>").toUtf8());
+  QVERIFY(child);
+  TCustomSrcEdit *view = child->GetActiveEditor();
+  view->SetCaretXY(BufferCoord(5, 1));
+  Trigger(main, command);
+  QCOMPARE(view->LineText(), line);
 }
 
 void MainTextCommandsTest::moveLines_data() {
@@ -687,6 +764,31 @@ void MainTextCommandsTest::lineColoursPaintBackground() {
     QCOMPARE(image.pixelColor(x, (line - 1) * view->LineHeight() + 1), expected[line - 1]);
   const QColor normal = image.pixelColor(x, 5 * view->LineHeight() + 1);
   QCOMPARE(image.pixelColor(x, 4 * view->LineHeight() + 1), normal);
+}
+
+// The undo and redo list items of the Edit menu and the toolbar fill themselves when they open:
+// they are usable while there is something to undo or redo.
+void MainTextCommandsTest::undoListItemsFollowTheSteps() {
+  TformMain main;
+  TformChild *child = Open(main, "");
+  QVERIFY(child);
+  const QList<QAction *> undoLists{main.menuEditUndoList, main.barEditUndoList};
+  const QList<QAction *> redoLists{main.menuEditRedoList, main.barEditRedoList};
+  for (QAction *item : undoLists + redoLists)
+    QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
+  TCustomSrcEdit *view = TypeRuns(child, {"abc"});
+  main.UpdateUndoCommands();
+  for (QAction *item : undoLists)
+    QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+  Q_EMIT main.menuEditUndoList->menu()->aboutToShow();
+  const QList<QAction *> rows = main.menuEditUndoList->menu()->actions();
+  QCOMPARE(rows.size(), 1);
+  rows[0]->trigger();
+  QCOMPARE(view->LineText(), QString());
+  for (QAction *item : redoLists)
+    QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
+  for (QAction *item : undoLists)
+    QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
 }
 
 void MainTextCommandsTest::undoListRowIsOneUndo() {

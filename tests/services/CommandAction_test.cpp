@@ -53,15 +53,19 @@ void CommandActionTest::itemWithSubmenuEntriesHasWork() {
   QObject owner;
   auto *withEntries = new TCommandAction(QStringLiteral("Setzen"), &owner);
   auto *onlySeparator = new TCommandAction(QStringLiteral("Leer"), &owner);
-  QMenu entries, separator;
+  auto *filledWhenShown = new TCommandAction(QStringLiteral("Liste"), &owner);
+  QMenu entries, separator, filled;
+  MarkFilledWhenShown(&filled);
+  filledWhenShown->setMenu(&filled);
   entries.addAction(QStringLiteral("1. Lesezeichen"));
   separator.addSeparator();
   withEntries->setMenu(&entries);
   onlySeparator->setMenu(&separator);
   QMenu shownIn;
-  shownIn.addActions({withEntries, onlySeparator});
-  DisableCommandsWithoutWork({withEntries, onlySeparator});
+  shownIn.addActions({withEntries, onlySeparator, filledWhenShown});
+  DisableCommandsWithoutWork({withEntries, onlySeparator, filledWhenShown});
   QVERIFY(withEntries->isEnabled());
+  QVERIFY(filledWhenShown->isEnabled());
   QVERIFY(!onlySeparator->isEnabled());
 }
 
