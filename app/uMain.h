@@ -1512,7 +1512,8 @@ protected:
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
-  void showEvent(QShowEvent *event) override;
+  // The first show's work (FormShow) starts once the window stands drawn on the screen.
+  void setVisible(bool visible) override;
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
