@@ -362,6 +362,8 @@ public:
   bool IsPhpIdentifierAtCaret();
   void popupDeclarationClick();
   void popupFileOpenClick();
+  // "Ausführen oder Öffnen": the file under the caret with its associated program.
+  void popupFileExecuteClick();
   // The open document of the file brought to the front, else the file opened; true when it is active then.
   bool BringToFrontOrOpen(const QString &fileName);
   // The reference lookups (codeassist/uMainLookups.cpp); every address goes to the help sites window.
@@ -454,12 +456,15 @@ public:
   // Program `index` on one file, which is its only argument.
   void DoExecuteOwnProgramOnFile(int index, const QString &fileName);
   void DoExecuteOwnProgramFromExplorer(int index);
+  // On the file under the caret of the active document; nothing when there is none.
+  void DoExecuteOwnProgramFromFile(int index);
   void DoExecuteOwnProgramFromProject(int index);
   // The address "$webname$" stands for: the document's path mapped by the local folders.
   QString DocumentWebName(const QString &fileName) const;
   void DoExecuteTopStyle();
   void DoExecuteTopStyleOnFile(const QString &fileName);
   void DoExecuteTopStyleFromExplorer();
+  void DoExecuteTopStyleFromFile();
   void DoExecuteTopStyleFromProject();
   // Asks for an address (a local file or an http(s) page) and opens its
   // text as a new untitled document; nothing is made when loading fails.
