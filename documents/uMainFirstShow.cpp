@@ -15,7 +15,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -75,10 +74,6 @@ void WaitUntilDrawn(QWidget &window) {
 // its contents need. Placed anew with that size, it lies on the screen's free area as far as it
 // fits there.
 void KeepOnScreen(QWidget &window) {
-  // Settles the size the shown contents ask for now, not when the layouts' turn comes.
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  if (QLayout *layout = window.layout())
-    layout->activate();
   const QSize size = window.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
   const QScreen *screen = QGuiApplication::screenAt(window.geometry().center());
   if (!screen)
@@ -89,8 +84,10 @@ void KeepOnScreen(QWidget &window) {
   const QRect frame = window.frameGeometry(), client = window.geometry();
   const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
                          frame.bottom() - client.bottom());
+  // Never smaller than the contents need: a window wider than the screen starts at its left edge.
   const QRect wanted(frame.topLeft(), size.grownBy(margins));
-  const QRect placed = FitRectIntoArea(wanted, screen->availableGeometry()).marginsRemoved(margins);
+  const QRect placed =
+      QRect(FitRectIntoArea(wanted, screen->availableGeometry()).topLeft(), wanted.size()).marginsRemoved(margins);
   if (placed != client)
     window.setGeometry(placed);
 }
@@ -132,11 +129,11 @@ void TformMain::setVisible(bool visible) {
   QMainWindow::setVisible(visible);
   if (!firstShow || !isVisible())
     return;
-  // Only the shown window has the size its contents need.
-  KeepOnScreen(*this);
   // The start assistant and the documents come over a window the user already sees, not over
   // an empty screen.
   WaitUntilDrawn(*this);
+  // Only the drawn window has the size its contents need.
+  KeepOnScreen(*this);
   FormShow(FCommandLine);
 }
 

@@ -215,6 +215,8 @@ void MainFirstShowTest::windowGrownToItsContentsStaysOnTheScreen() {
   main.setGeometry(available.right() - 250, available.bottom() - 250, 200, 200);
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
+  // Not smaller than its contents need, even where the screen is smaller.
+  QCOMPARE(main.size(), main.size().expandedTo(main.minimumSizeHint()));
   QVERIFY(main.width() > 200 && main.height() > 200);
   const QRect placed = main.frameGeometry();
   const auto fits = [](int start, int extent, int areaStart, int areaExtent) {
