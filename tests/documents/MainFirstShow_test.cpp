@@ -222,8 +222,10 @@ void MainFirstShowTest::windowGrownToItsContentsStaysOnTheScreen() {
   const auto fits = [](int start, int extent, int areaStart, int areaExtent) {
     return extent <= areaExtent ? start >= areaStart && start + extent <= areaStart + areaExtent : start == areaStart;
   };
-  QVERIFY2(fits(placed.x(), placed.width(), available.x(), available.width()), qPrintable(QString("%1 %2 %3 %4 frame %5 %6 %7 %8").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height()).arg(main.frameGeometry().x()).arg(main.frameGeometry().y()).arg(main.frameGeometry().width()).arg(main.frameGeometry().height())));
-  QVERIFY2(fits(placed.y(), placed.height(), available.y(), available.height()), qPrintable(QString::number(placed.y())));
+  const QByteArray shown =
+      QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height()).toUtf8();
+  QVERIFY2(fits(placed.x(), placed.width(), available.x(), available.width()), shown.constData());
+  QVERIFY2(fits(placed.y(), placed.height(), available.y(), available.height()), shown.constData());
 }
 
 void MainFirstShowTest::assistantOnlyWithoutCommandLineFiles_data() {
