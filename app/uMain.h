@@ -306,6 +306,8 @@ public:
   QString SelfHtmlFolder() const override;
   QString InspectorCaption() const override;
   bool CompleteForIncludes() const override;
+  // "Ausführen oder Öffnen": the file under the caret with its associated program.
+  void popupFileExecuteClick();
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
@@ -377,12 +379,15 @@ public:
   // Program `index` on one file, which is its only argument.
   void DoExecuteOwnProgramOnFile(int index, const QString &fileName);
   void DoExecuteOwnProgramFromExplorer(int index);
+  // On the file under the caret of the active document; nothing when there is none.
+  void DoExecuteOwnProgramFromFile(int index);
   void DoExecuteOwnProgramFromProject(int index);
   // The address "$webname$" stands for: the document's path mapped by the local folders.
   QString DocumentWebName(const QString &fileName) const;
   void DoExecuteTopStyle();
   void DoExecuteTopStyleOnFile(const QString &fileName);
   void DoExecuteTopStyleFromExplorer();
+  void DoExecuteTopStyleFromFile();
   void DoExecuteTopStyleFromProject();
   // Asks for an address (a local file or an http(s) page) and opens its
   // text as a new untitled document; nothing is made when loading fails.
@@ -1283,7 +1288,8 @@ protected:
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
-  void showEvent(QShowEvent *event) override;
+  // The first show's work (FormShow) starts once the window stands drawn on the screen.
+  void setVisible(bool visible) override;
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 

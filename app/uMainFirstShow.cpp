@@ -12,10 +12,14 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QShowEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -28,6 +32,64 @@ void BringToFront(TformMain &main, QMdiSubWindow *window) {
   main.ActivateDocumentWindow(window);
   if (CurrentChild && CurrentChild == window->widget() && CurrentChild->GetActiveEditor())
     CurrentChild->GetActiveEditor()->setFocus();
+}
+
+// How long the first show waits for the window system to show the window.
+constexpr int kDrawWaitMs = 1000;
+
+// Ends the wait as soon as the window system shows the window.
+class TExposeWatcher : public QObject {
+public:
+  TExposeWatcher(QWindow *window, QEventLoop &loop) : FLoop(loop) { window->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    // The widget draws itself on this very event; the loop ends after it.
+    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+      FLoop.quit();
+    return false;
+  }
+
+private:
+  QEventLoop &FLoop;
+};
+
+// Waits a short while at most until the window system shows the window, which is drawn then;
+// a minimised window is not shown, so nothing is waited for. Input waits until after.
+void WaitUntilDrawn(QWidget &window) {
+  QWindow *handle = window.windowHandle();
+  if (!handle || window.isMinimized())
+    return;
+  if (!handle->isExposed()) {
+    QEventLoop loop;
+    TExposeWatcher watcher(handle, loop);
+    QTimer::singleShot(kDrawWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (handle->isExposed())
+    window.repaint();
+}
+
+// The place the window was given counted with a size it may not have: it cannot be smaller than
+// its contents need. Placed anew with that size, it lies on the screen's free area as far as it
+// fits there.
+void KeepOnScreen(QWidget &window) {
+  const QSize size = window.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
+  const QScreen *screen = QGuiApplication::screenAt(window.geometry().center());
+  if (!screen)
+    screen = window.screen();
+  if (!screen)
+    return;
+  // The frame, as far as it is known yet, belongs on the screen too.
+  const QRect frame = window.frameGeometry(), client = window.geometry();
+  const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                         frame.bottom() - client.bottom());
+  // Never smaller than the contents need: a window wider than the screen starts at its left edge.
+  const QRect wanted(frame.topLeft(), size.grownBy(margins));
+  const QRect placed =
+      QRect(FitRectIntoArea(wanted, screen->availableGeometry()).topLeft(), wanted.size()).marginsRemoved(margins);
+  if (placed != client)
+    window.setGeometry(placed);
 }
 
 }  // namespace
@@ -62,8 +124,16 @@ QStringList TformMain::CollectCommandLineFiles(const QStringList &args) {
   return names;
 }
 
-void TformMain::showEvent(QShowEvent *event) {
-  QMainWindow::showEvent(event);
+void TformMain::setVisible(bool visible) {
+  const bool firstShow = visible && FShowCount == 0 && !isVisible();
+  QMainWindow::setVisible(visible);
+  if (!firstShow || !isVisible())
+    return;
+  // The start assistant and the documents come over a window the user already sees, not over
+  // an empty screen.
+  WaitUntilDrawn(*this);
+  // Only the drawn window has the size its contents need.
+  KeepOnScreen(*this);
   FormShow(FCommandLine);
 }
 

@@ -1,5 +1,6 @@
 // The user's own programs and websites, the outside CSS editor, addresses loaded as documents and the special file actions.
 #include "app/uMain.h"
+#include "codeassist/LookupController.h"
 #include "app/uWebPage.h"
 
 #include "editor/DocumentEncoding.h"
@@ -106,6 +107,8 @@ void TformMain::ConnectProgramCommands() {
     connect(item, &QAction::triggered, this, &TformMain::DoExecuteTopStyle);
   connect(buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TformMain::DoExecuteTopStyle);
   connect(Explorer().popupExplorerProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromExplorer);
+  connect(popupFileOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromFile);
+  connect(popupFileExecute, &QAction::triggered, this, &TformMain::popupFileExecuteClick);
   connect(popupProjectOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromProject);
   connect(menuExtras, &QMenu::aboutToShow, this, &TformMain::menuExtrasPopup);
 }
@@ -186,8 +189,7 @@ void TformMain::DoCreateProgramsList() {
       FitRibbonItem(barPrograms, button);
     add(Explorer().popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
     add(popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
-    // The file under the caret is found by the code tools, which are not here yet.
-    add(popupFileOpenPrograms, [](int) {})->setEnabled(false);
+    add(popupFileOpenPrograms, [this](int index) { DoExecuteOwnProgramFromFile(index); });
   }
 }
 
@@ -237,7 +239,19 @@ QString TformMain::PopupExplorerFile() {
 
 void TformMain::DoExecuteOwnProgramFromExplorer(int index) { DoExecuteOwnProgramOnFile(index, PopupExplorerFile()); }
 
+void TformMain::DoExecuteOwnProgramFromFile(int index) {
+  QString fileName;
+  if (Lookups().GetFileNameAtCaret(fileName))
+    DoExecuteOwnProgramOnFile(index, fileName);
+}
+
 void TformMain::DoExecuteOwnProgramFromProject(int index) { DoExecuteOwnProgramOnFile(index, SelectedProjectFile()); }
+
+void TformMain::popupFileExecuteClick() {
+  QString fileName;
+  if (Lookups().GetFileNameAtCaret(fileName))
+    ShellOpen(QUrl::fromLocalFile(fileName));
+}
 
 void TformMain::InitTopStyleSupport() {
   // Available only with a client; this platform has none, so the items stay hidden.
@@ -290,6 +304,12 @@ void TformMain::DoExecuteTopStyleOnFile(const QString &fileName) {
 }
 
 void TformMain::DoExecuteTopStyleFromExplorer() { DoExecuteTopStyleOnFile(PopupExplorerFile()); }
+
+void TformMain::DoExecuteTopStyleFromFile() {
+  QString fileName;
+  if (Lookups().GetFileNameAtCaret(fileName))
+    DoExecuteTopStyleOnFile(fileName);
+}
 
 void TformMain::DoExecuteTopStyleFromProject() { DoExecuteTopStyleOnFile(SelectedProjectFile()); }
 

@@ -198,10 +198,15 @@ void TformMain::popupSrcEditPopup() {
     } else if (web && web->Mode() == TSrcWebMode::Css) {
       popupCSSProperty->setVisible(style == QLatin1String("Css: Property"));
     }
-    // Running or opening with another program has no command here yet, and the outside CSS
-    // editor does not exist: those items stay hidden.
     QString fileName;
-    popupFileOpen->setVisible(Lookups().GetFileNameAtCaret(fileName));
+    if (Lookups().GetFileNameAtCaret(fileName)) {
+      popupFileOpen->setVisible(true);
+      popupFileExecute->setVisible(true);
+      popupFileOpenProgramsTopStyle->setVisible(FTopStyleAvailable);
+      // The submenu holds the outside CSS editor's item and a separator before the programs.
+      popupFileOpenPrograms->menuAction()->setVisible(popupFileOpenPrograms->actions().size() > 2 ||
+                                                      popupFileOpenProgramsTopStyle->isVisible());
+    }
   }
   // A submenu whose entries are not built yet is left out.
   for (QMenu *submenu : {popupInsert, popupSelText, popupBookmarks})

@@ -1,6 +1,7 @@
 // ThvOpenDialog: the open dialog with an extra panel holding a drop-down list of folders.
 #include "services/hvOpenDialog.h"
 
+#include "platform/ui/FileDialogLocale.h"
 #include "platform/ui/FileFilters.h"
 #include "platform/ui/ModalRunner.h"
 
@@ -78,6 +79,7 @@ bool ThvOpenDialog::Execute(QWidget *parent) {
   takeExtension(dialog.selectedNameFilter());
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeExtension);
   BuildExtraPanel(dialog);
+  UseProgramLocaleInFileList(dialog);
   const int result = ExecModal(&dialog);
   QToolTip::hideText();
   if (result != QDialog::Accepted)

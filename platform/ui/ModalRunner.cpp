@@ -1,6 +1,7 @@
 // The one routine every modal question and dialog goes through, so tests can answer them.
 #include "platform/ui/ModalRunner.h"
 
+#include "platform/ui/FileDialogLocale.h"
 #include "platform/ui/FileFilters.h"
 #include "platform/ui/ModalStandingAnswers.h"
 
@@ -17,7 +18,9 @@
 namespace {
 
 // The filters show their descriptions only, as the program's filters are written to be read.
-constexpr QFileDialog::Options kFileDialogOptions = QFileDialog::HideNameFilterDetails;
+// Qt's own dialog, not the desktop's: its list and buttons speak the program's language.
+constexpr QFileDialog::Options kFileDialogOptions =
+    QFileDialog::HideNameFilterDetails | QFileDialog::DontUseNativeDialog;
 
 TModalAnswerer &Answerer() {
   static TModalAnswerer answerer;
@@ -46,6 +49,16 @@ QStringList AskFiles(TModalRequest request, const QString &filter, int *filterIn
   if (filterIndex)
     *filterIndex = FilterIndexOf(filter, selected);
   return files;
+}
+
+// Shows a file dialog the caller has set up; the files chosen, none when cancelled. The
+// chosen filter comes back through selectedFilter.
+QStringList RunFileDialog(QFileDialog &dialog, QString &selectedFilter) {
+  UseProgramLocaleInFileList(dialog);
+  if (ExecModal(&dialog) != QDialog::Accepted)
+    return QStringList();
+  selectedFilter = dialog.selectedNameFilter();
+  return dialog.selectedFiles();
 }
 
 }  // namespace
@@ -113,8 +126,12 @@ QString AskOpenFileName(QWidget *parent, const QString &caption, const QString &
   TModalRequest request{TModalRequest::OpenFile, caption};
   request.Directory = dir;
   const QStringList files = AskFiles(request, filter, filterIndex, [&](const QString &nameFilters, QString &selected) {
-    const QString file = QFileDialog::getOpenFileName(parent, caption, dir, nameFilters, &selected, kFileDialogOptions);
-    return file.isEmpty() ? QStringList() : QStringList{file};
+    QFileDialog dialog(parent, caption, dir, nameFilters);
+    dialog.setOptions(kFileDialogOptions);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!selected.isEmpty())
+      dialog.selectNameFilter(selected);
+    return RunFileDialog(dialog, selected).mid(0, 1);
   });
   return files.value(0);
 }
@@ -124,7 +141,12 @@ QStringList AskOpenFileNames(QWidget *parent, const QString &caption, const QStr
   TModalRequest request{TModalRequest::OpenFiles, caption};
   request.Directory = dir;
   return AskFiles(request, filter, filterIndex, [&](const QString &nameFilters, QString &selected) {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, nameFilters, &selected, kFileDialogOptions);
+    QFileDialog dialog(parent, caption, dir, nameFilters);
+    dialog.setOptions(kFileDialogOptions);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (!selected.isEmpty())
+      dialog.selectNameFilter(selected);
+    return RunFileDialog(dialog, selected);
   });
 }
 
@@ -147,10 +169,7 @@ QString AskSaveFileName(QWidget *parent, const QString &caption, const QString &
         dialog.setDirectory(start.absolutePath());
       dialog.selectFile(start.fileName());
     }
-    if (dialog.exec() != QDialog::Accepted)
-      return QStringList();
-    selected = dialog.selectedNameFilter();
-    return dialog.selectedFiles().mid(0, 1);
+    return RunFileDialog(dialog, selected).mid(0, 1);
   });
   return files.value(0);
 }
@@ -160,7 +179,11 @@ QString AskFolder(QWidget *parent, const QString &caption, const QString &dir) {
   request.Directory = dir;
   if (auto reply = AskModalAnswerer(request))
     return reply->Result == 1 ? reply->Files.value(0) : QString();
-  return QFileDialog::getExistingDirectory(parent, caption, dir);
+  QFileDialog dialog(parent, caption, dir);
+  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::Directory);
+  QString unused;
+  return RunFileDialog(dialog, unused).value(0);
 }
 
 bool AskInput(QWidget *parent, const QString &caption, const QString &prompt, QString &value,

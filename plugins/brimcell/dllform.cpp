@@ -3,6 +3,7 @@
 
 #include "plugins/brimcell/HexEditor.h"
 #include "plugins/frame/dllform.h"
+#include "platform/ui/FileDialogLocale.h"
 
 #include <QAction>
 #include <QDir>
@@ -55,6 +56,7 @@ TForm1::TForm1(QWidget *parent) : QDialog(parent) {
   // Not a literal: the dialog remembers its folder in QtWidgets, which outlives this library.
   dlgOpen->setDirectory(QDir::rootPath());
   dlgOpen->setNameFilters(OpenFilters());
+  UseProgramLocaleInFileList(*dlgOpen);
 
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

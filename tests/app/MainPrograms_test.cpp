@@ -77,6 +77,9 @@ private Q_SLOTS:
   void missingProgramFileIsReported();
   void programThatCannotStartIsReported();
   void explorerVariantPassesOnlyThePath();
+  void caretFileGoesToTheProgramOrItsOwnOne();
+  void caretFileItemsInTheEditorPopup_data();
+  void caretFileItemsInTheEditorPopup();
   void topStyleItemsHiddenAndCommandWarnsWithoutClient();
   void topStyleEditIsOneUndoStep_data();
   void topStyleEditIsOneUndoStep();
@@ -274,8 +277,9 @@ void MainProgramsTest::programsFillEveryPlace() {
     QCOMPARE(items[1]->statusTip(), QString("Programm 'Zwei' öffnen"));
     QVERIFY(!items[0]->icon().isNull());
   }
-  // The file under the caret is not found yet: those items are off.
-  QVERIFY(!ItemsAfter(main.popupFileOpenPrograms, 2)[0]->isEnabled());
+  // Every place's items run their program.
+  for (const auto &[place, fixed] : places)
+    QVERIFY2(ItemsAfter(place, fixed)[0]->isEnabled(), qPrintable(place->objectName()));
 }
 
 void MainProgramsTest::programGetsActiveDocument_data() {
@@ -379,6 +383,70 @@ void MainProgramsTest::explorerVariantPassesOnlyThePath() {
   main.Explorer().popupExplorerPopup(list);
   ItemsAfter(main.Explorer().popupExplorerPrograms, 2)[0]->trigger();
   QCOMPARE(RecordedArguments(out), QStringList{"[" + file + "]"});
+}
+
+// "Mit Programm öffnen" hands the program the full path of the file named under the caret, and
+// "Ausführen oder Öffnen" opens it with the program the desktop associates with it.
+void MainProgramsTest::caretFileGoesToTheProgramOrItsOwnOne() {
+  TformMain main;
+  const QString out = FDir->filePath("args.txt");
+  ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(out), "--ignored $filename$")};
+  main.DoCreateProgramsList();
+  QVERIFY(QDir().mkpath(FDir->filePath("lib")));
+  const QString file = FDir->filePath("lib/db.php");
+  QVERIFY(WriteBytes(file, "<?php\n"));
+  TformChild *page = OpenTextWithCaret(main, FDir->filePath("page.php"), "<?php include 'lib/d|b.php'; ?>");
+  QVERIFY(page);
+  QAction *item = ItemsAfter(main.popupFileOpenPrograms, 2).value(0);
+  QVERIFY(item);
+  item->trigger();
+  QCOMPARE(RecordedArguments(out), QStringList{"[" + file + "]"});
+  main.popupFileExecute->trigger();
+  QCOMPARE(FOpened, QList<QUrl>{QUrl::fromLocalFile(file)});
+  // Without a file under the caret nothing starts and nothing opens.
+  page->GetActiveEditor()->SetCaretXY(BufferCoord(3, 1));
+  item->trigger();
+  main.popupFileExecute->trigger();
+  QTest::qWait(200);
+  QVERIFY(!QFile::exists(out));
+  QCOMPARE(FOpened.size(), 1);
+  QVERIFY(FRequests.isEmpty());
+}
+
+void MainProgramsTest::caretFileItemsInTheEditorPopup_data() {
+  QTest::addColumn<bool>("caretOnFile");
+  QTest::addColumn<int>("programs");
+  QTest::addColumn<bool>("topStyle");  // the outside CSS editor is there
+  QTest::addColumn<bool>("submenu");
+  QTest::newRow("file and programs") << true << 2 << false << true;
+  QTest::newRow("file, no programs") << true << 0 << false << false;
+  QTest::newRow("file, outside CSS editor only") << true << 0 << true << true;
+  QTest::newRow("no file") << false << 1 << true << false;
+}
+
+void MainProgramsTest::caretFileItemsInTheEditorPopup() {
+  QFETCH(bool, caretOnFile);
+  QFETCH(int, programs);
+  QFETCH(bool, topStyle);
+  QFETCH(bool, submenu);
+  TformMain main;
+  if (topStyle) {
+    main.FTopStyleServer.reset(new TTopStyleStandIn);
+    main.InitTopStyleSupport();
+  }
+  ExternalPrograms.clear();
+  for (int i = 0; i < programs; ++i)
+    ExternalPrograms << ProgramsLine("P" + QString::number(i), "/bin/true", "");
+  main.DoCreateProgramsList();
+  QVERIFY(QDir().mkpath(FDir->filePath("lib")));
+  QVERIFY(WriteBytes(FDir->filePath("lib/db.php"), "<?php\n"));
+  QVERIFY(OpenTextWithCaret(main, FDir->filePath("page.php"),
+                            caretOnFile ? "<?php include 'lib/d|b.php'; ?>" : "<?php inc|lude 'lib/db.php'; ?>"));
+  main.popupSrcEditPopup();
+  QCOMPARE(main.popupFileOpen->isVisible(), caretOnFile);
+  QCOMPARE(main.popupFileExecute->isVisible(), caretOnFile);
+  QCOMPARE(main.popupFileOpenPrograms->menuAction()->isVisible(), submenu);
+  QCOMPARE(main.popupFileOpenProgramsTopStyle->isVisible(), caretOnFile && topStyle);
 }
 
 void MainProgramsTest::topStyleItemsHiddenAndCommandWarnsWithoutClient() {

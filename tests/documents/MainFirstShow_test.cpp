@@ -9,6 +9,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/ModalStandingAnswers.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
@@ -21,7 +22,9 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -35,6 +38,8 @@ private Q_SLOTS:
   void restartReopensTheLastDocuments();
   void untitledDocumentIsNotReopened();
   void commandLineFilesComeToTheFront();
+  void assistantComesOverTheDrawnWindow();
+  void windowGrownToItsContentsStaysOnTheScreen();
   void assistantOnlyWithoutCommandLineFiles_data();
   void assistantOnlyWithoutCommandLineFiles();
   void newDocumentFromTemplate_data();
@@ -151,6 +156,76 @@ void MainFirstShowTest::commandLineFilesComeToTheFront() {
   QCOMPARE(ActiveName(main), plain);
   QCOMPARE(main.FAssistantShowCount, 0);
   QCOMPARE(main.FQuickMenuShowCount, 0);
+}
+
+namespace {
+
+// Counts the paintings of one window's widgets.
+class TPaintCounter : public QObject {
+public:
+  explicit TPaintCounter(QWidget *window) : FWindow(window) { qApp->installEventFilter(this); }
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == FWindow)
+      ++Count;
+    return false;
+  }
+
+private:
+  QWidget *FWindow;
+};
+
+}  // namespace
+
+// A start with nothing to open shows the window and draws it before the start assistant comes
+// up over it.
+void MainFirstShowTest::assistantComesOverTheDrawnWindow() {
+  SetStandingModalAnswer(QStringLiteral("TformAssistent"), std::nullopt);
+  const auto restore = qScopeGuard([] { SetStandingModalAnswer(QStringLiteral("TformAssistent"), 2); });
+  TformMain main;
+  main.FCommandLine = {"halvetra"};
+  TPaintCounter paints(&main);
+  bool exposed = false;
+  int paintsBefore = -1;
+  QWidget *owner = nullptr;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == QLatin1String("TformAssistent")) {
+      exposed = main.windowHandle() && main.windowHandle()->isExposed();
+      paintsBefore = paints.Count;
+      owner = request.Dialog->parentWidget();
+    }
+    return TModalReply{mrCancel};
+  });
+  main.show();
+  QCOMPARE(main.FAssistantShowCount, 1);
+  QVERIFY(exposed);
+  QVERIFY(paintsBefore > 0);
+  QCOMPARE(owner, &main);
+}
+
+// A place near the lower right corner, given with a size smaller than the window's contents
+// need: the window is moved so that it lies on the screen as far as it fits.
+void MainFirstShowTest::windowGrownToItsContentsStaysOnTheScreen() {
+  TformMain main;
+  main.FCommandLine = {"halvetra"};
+  main.setWindowState(Qt::WindowNoState);
+  const QRect available = main.screen()->availableGeometry();
+  main.setGeometry(available.right() - 250, available.bottom() - 250, 200, 200);
+  main.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&main));
+  // Not smaller than its contents need, even where the screen is smaller.
+  QCOMPARE(main.size(), main.size().expandedTo(main.minimumSizeHint()));
+  QVERIFY(main.width() > 200 && main.height() > 200);
+  const QRect placed = main.frameGeometry();
+  const auto fits = [](int start, int extent, int areaStart, int areaExtent) {
+    return extent <= areaExtent ? start >= areaStart && start + extent <= areaStart + areaExtent : start == areaStart;
+  };
+  const QByteArray shown =
+      QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height()).toUtf8();
+  QVERIFY2(fits(placed.x(), placed.width(), available.x(), available.width()), shown.constData());
+  QVERIFY2(fits(placed.y(), placed.height(), available.y(), available.height()), shown.constData());
 }
 
 void MainFirstShowTest::assistantOnlyWithoutCommandLineFiles_data() {

@@ -2,6 +2,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ModalStandingAnswers.h"
+#include "support/FileListTexts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -52,6 +53,8 @@ private Q_SLOTS:
   void realFileDialogs_data();
   void realFileDialogs();
   void saveDialogOffersTheGivenName();
+  void fileListsFollowTheProgramsLanguage_data();
+  void fileListsFollowTheProgramsLanguage();
   void standingAnswerComesBeforeTheAnswerer();
   void dialogOpensAboveAStayOnTopWindow();
 };
@@ -173,6 +176,44 @@ void ModalRunnerTest::saveDialogOffersTheGivenName() {
   QVERIFY(file.isEmpty());
   QCOMPARE(shownName, QStringLiteral("pic.png"));
   QCOMPARE(shownFolder, QDir(dir.path()).absolutePath());
+}
+
+void ModalRunnerTest::fileListsFollowTheProgramsLanguage_data() {
+  QTest::addColumn<int>("kind");
+  for (const int kind : FileKinds)
+    QTest::newRow(KindName(kind).trimmed()) << kind;
+  QTest::newRow("folder") << int(TModalRequest::Folder);
+}
+
+// Sizes and dates are written in the program's language, not in the system's.
+void ModalRunnerTest::fileListsFollowTheProgramsLanguage() {
+  QFETCH(int, kind);
+  const QLocale program = UseProgramLocaleOtherThanSystem();
+  const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+  QTemporaryDir dir;
+  QVERIFY(WriteFileListFolder(dir.path()));
+  // The folder dialog lists folders only.
+  const QString entry = kind == TModalRequest::Folder ? QStringLiteral("sub") : QStringLiteral("data.html");
+  QStringList shown;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *dialog = qobject_cast<QFileDialog *>(request.Dialog);
+    if (!dialog)
+      return std::nullopt;
+    shown = ShownSizeAndDate(*dialog, entry);
+    return TModalReply{mrCancel};
+  });
+  // A dialog the answerer never sees must not hang the test.
+  QTimer guard;
+  connect(&guard, &QTimer::timeout, [] {
+    if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+      dialog->reject();
+  });
+  guard.start(3000);
+  if (kind == TModalRequest::Folder)
+    QVERIFY(AskFolder(nullptr, QStringLiteral("Ordner"), dir.path()).isEmpty());
+  else
+    QVERIFY(AskByKind(kind, dir.path(), nullptr).isEmpty());
+  QCOMPARE(shown, SizeAndDateIn(program, dir.filePath(entry)));
 }
 
 void ModalRunnerTest::standingAnswerComesBeforeTheAnswerer() {

@@ -2,6 +2,7 @@
 #include "plugins/brimcell/HexEditor.h"
 #include "plugins/brimcell/dllform.h"
 #include "plugins/frame/dllform.h"
+#include "support/FileListTexts.h"
 
 #include <QApplication>
 #include <QAction>
@@ -57,6 +58,7 @@ private Q_SLOTS:
   void init();
   void secondFileReplacesTheCaptionsFilePart();
   void openDialogCancelChangesNothing();
+  void openDialogListsInTheProgramsLanguage();
   void failedOpenReportsAndKeepsTheView_data();
   void failedOpenReportsAndKeepsTheView();
   void emptyFileShowsAnEmptyGrid();
@@ -111,6 +113,19 @@ void BrimcellTest::openDialogCancelChangesNothing() {
   form.barHexOpen->trigger();
   QCOMPARE(form.windowTitle(), QStringLiteral("Hex-Betrachter"));
   QCOMPARE(form.hexEditor->FileName(), QString());
+}
+
+// The host's language decides how sizes and dates read, not the system's.
+void BrimcellTest::openDialogListsInTheProgramsLanguage() {
+  const QLocale program = UseProgramLocaleOtherThanSystem();
+  const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+  QVERIFY(WriteFileListFolder(FDir->path()));
+  TForm1 form;
+  form.dlgOpen->setDirectory(FDir->path());
+  QCOMPARE(ShownSizeAndDate(*form.dlgOpen, QStringLiteral("data.html")),
+           SizeAndDateIn(program, FDir->filePath(QStringLiteral("data.html"))));
+  QCOMPARE(ShownSizeAndDate(*form.dlgOpen, QStringLiteral("sub")),
+           SizeAndDateIn(program, FDir->filePath(QStringLiteral("sub"))));
 }
 
 void BrimcellTest::failedOpenReportsAndKeepsTheView_data() {

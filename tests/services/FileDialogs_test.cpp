@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvSaveDialog.h"
 #include "services/uPaths.h"
+#include "support/FileListTexts.h"
 #include "tools/uDiffReport.h"
 
 #include <QCheckBox>
@@ -28,6 +29,8 @@ private Q_SLOTS:
   void answeredByTest();
   void folderListChangesFolder();
   void saveDialogWordWrapBox();
+  void listsFollowTheProgramsLanguage_data();
+  void listsFollowTheProgramsLanguage();
   void programFiltersListFolderFiles_data();
   void programFiltersListFolderFiles();
 
@@ -174,6 +177,38 @@ void FileDialogsTest::saveDialogWordWrapBox() {
   QVERIFY(!tickedBefore);
   QVERIFY(dialog.WordWrap);
   QCOMPARE(dialog.FileName, FDir.filePath(QStringLiteral("one/new.html")));
+}
+
+void FileDialogsTest::listsFollowTheProgramsLanguage_data() {
+  QTest::addColumn<bool>("save");
+  QTest::newRow("open") << false;
+  QTest::newRow("save") << true;
+}
+
+// Sizes and dates are written in the program's language, not in the system's.
+void FileDialogsTest::listsFollowTheProgramsLanguage() {
+  QFETCH(bool, save);
+  const QLocale program = UseProgramLocaleOtherThanSystem();
+  const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+  const QString folder = FDir.filePath(QStringLiteral("sizes"));
+  QVERIFY(WriteFileListFolder(folder));
+  QStringList file, subFolder;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.Kind != TModalRequest::ModalDialog)
+      return std::nullopt;
+    auto *dialog = qobject_cast<QFileDialog *>(request.Dialog);
+    file = ShownSizeAndDate(*dialog, QStringLiteral("data.html"));
+    subFolder = ShownSizeAndDate(*dialog, QStringLiteral("sub"));
+    return TModalReply{mrCancel};
+  });
+  ThvSaveDialog saveDialog;
+  ThvOpenDialog openDialog;
+  ThvOpenDialog &dialog = save ? saveDialog : openDialog;
+  dialog.InitialDir = folder;
+  dialog.Filter = QStringLiteral("HTML|*.html|Alle Dateien|*.*");
+  QVERIFY(!dialog.Execute());
+  QCOMPARE(file, SizeAndDateIn(program, folder + QStringLiteral("/data.html")));
+  QCOMPARE(subFolder, SizeAndDateIn(program, folder + QStringLiteral("/sub")));
 }
 
 // Every filter the program builds for its file dialogs, each entry chosen by
