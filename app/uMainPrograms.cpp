@@ -1,7 +1,7 @@
 // The user's own programs and websites, the outside CSS editor, addresses loaded as documents and the special file actions.
 #include "app/uMain.h"
-#include "codeassist/LookupController.h"
 #include "app/uWebPage.h"
+#include "codeassist/LookupController.h"
 
 #include "editor/DocumentEncoding.h"
 #include "documents/uChild.h"

@@ -553,9 +553,12 @@ void DocumentTabsTest::windowMenuMaximisesAndMinimisesAll() {
 void DocumentTabsTest::hidingPanelsKeepsTheActiveDocument() {
   TformMain main;
   main.show();
-  QVERIFY(QTest::qWaitForWindowActive(&main));
   for (const char *name : {"/w/a", "/w/b"})
     Open(main, QLatin1String(name));
+  // The quick menu of the empty start closed with the first document; without a window manager
+  // nothing hands the activation back to the main window.
+  main.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&main));
   QCOMPARE(ActiveName(main), QStringLiteral("/w/b"));
   QWidget *inPanel = nullptr;
   for (QWidget *widget : main.panelInfos->findChildren<QWidget *>())

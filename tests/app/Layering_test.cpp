@@ -1,4 +1,5 @@
-// Tests that the source tree keeps its layers: lower libraries include nothing of the ones above them.
+// Tests that the source tree keeps its layers: a folder includes only folders below it, and the
+// folders' include graph has no cycle.
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QtTest>
@@ -6,78 +7,180 @@
 class LayeringTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
-  void lowerLayersIncludeNothingAbove_data();
-  void lowerLayersIncludeNothingAbove();
-  void onlyMainWindowMethodsIncludeTheMainWindow();
+  void foldersIncludeOnlyFoldersBelowThem();
+  void folderGraphHasNoCycle();
+  void rankTableNamesEveryFolder();
+  void movingFilesStillHoldMainWindowBodies();
 };
 
 namespace {
 
-// Every source file below `folder`, relative to the tree, with its text.
-QMap<QString, QString> Sources(const QString &folder) {
-  QMap<QString, QString> sources;
-  const QString root = QStringLiteral(HV_TEST_SOURCE_DIR "/");
-  QDirIterator it(root + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    QFile file(it.next());
-    if (file.open(QIODevice::ReadOnly))
-      sources.insert(file.fileName().mid(root.size()), QString::fromUtf8(file.readAll()));
-  }
-  return sources;
+// The folders from the bottom up. A folder may include its own headers and those of a folder
+// of lower rank; the platform layers of rank 0 also use each other (the graph check below keeps
+// them free of cycles). Tests and benchmarks sit on top and are not part of the graph.
+const QMap<QString, int> &Ranks() {
+  static const QMap<QString, int> ranks = [] {
+    QMap<QString, int> table;
+    for (const char *layer : {"crypto", "ftp", "ini", "regex", "search", "shell", "text", "ui", "zip"})
+      table.insert(QStringLiteral("platform/") + QLatin1String(layer), 0);
+    table.insert(QStringLiteral("editor"), 1);
+    for (const char *layer : {"completion", "export", "highlighters", "print"})
+      table.insert(QStringLiteral("platform/") + QLatin1String(layer), 2);
+    int rank = 3;
+    for (const char *folder :
+         {"services", "codeassist", "documents", "plugins", "settings", "workspace", "tools", "webtools", "app"})
+      table.insert(QLatin1String(folder), rank++);
+    return table;
+  }();
+  return ranks;
 }
 
-QStringList IncludedFolders(const QString &source) {
-  static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"(\w+)/)re"),
-                                          QRegularExpression::MultilineOption);
-  QStringList folders;
-  for (auto it = include.globalMatch(source); it.hasNext();)
-    folders << it.next().captured(1);
-  return folders;
+// The graph node of a path below the tree: its first folder, for platform/ its layer.
+QString NodeOf(const QString &path) {
+  const QStringList parts = path.split(u'/');
+  if (parts.size() > 2 && parts[0] == QLatin1String("platform"))
+    return parts[0] + u'/' + parts[1];
+  return parts[0];
+}
+
+// Main-window method bodies that still live in a subsystem folder until their feature becomes a
+// controller of its own; their includes are left out of the checks. A file that no longer holds
+// such a body leaves this list, and no file joins it.
+const QStringList &MovingFiles() {
+  static const QStringList files{
+      "codeassist/uMainCodeBrowser.cpp",
+      "documents/uMainDocumentCommands.cpp",
+      "documents/uMainEditCommands.cpp",
+      "documents/uMainInsert.cpp",
+      "documents/uMainTemplates.cpp",
+      "documents/uMainTextCommands.cpp",
+      "webtools/uMainCheck.cpp",
+      "webtools/uMainColorPage.cpp",
+      "webtools/uMainFilesCheck.cpp",
+      "webtools/uMainFind.cpp",
+      "webtools/uMainOptimize.cpp",
+      "webtools/uMainPhpCssCheck.cpp",
+      "webtools/uMainReplace.cpp",
+      "webtools/uMainSearch.cpp",
+      "webtools/uMainSearchFolder.cpp",
+      "workspace/uMainFtp.cpp",
+      "workspace/uMainFtpCommands.cpp",
+      "workspace/uMainFtpList.cpp",
+      "workspace/uMainFtpPopup.cpp",
+      "workspace/uMainFtpQuickUpload.cpp",
+      "workspace/uMainFtpSession.cpp",
+      "workspace/uMainFtpTransfer.cpp",
+      "workspace/uMainProject.cpp",
+      "workspace/uMainProjectBrowser.cpp",
+      "workspace/uMainProjectCommands.cpp",
+      "workspace/uMainProjectTools.cpp",
+      "workspace/uMainProjectTree.cpp",
+  };
+  return files;
+}
+
+struct TInclude {
+  QString File;  // the including file, relative to the tree
+  QString From;  // its node
+  QString To;    // the included header's node
+};
+
+// Every #include "folder/..." line of the program's sources (tests and benchmarks left out).
+const QList<TInclude> &Includes() {
+  static const QList<TInclude> includes = [] {
+    QList<TInclude> list;
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([\w/]+)/[^/"]+")re"),
+                                            QRegularExpression::MultilineOption);
+    const QString root = QStringLiteral(HV_TEST_SOURCE_DIR "/");
+    for (auto it = Ranks().cbegin(); it != Ranks().cend(); ++it) {
+      if (it.key() == QLatin1String("platform"))
+        continue;
+      QDirIterator files(root + it.key(), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+      while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+          continue;
+        const QString name = file.fileName().mid(root.size());
+        if (MovingFiles().contains(name))
+          continue;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = include.globalMatch(text); match.hasNext();)
+          list.append({name, NodeOf(name), NodeOf(match.next().captured(1) + QStringLiteral("/x"))});
+      }
+    }
+    return list;
+  }();
+  return includes;
 }
 
 }  // namespace
 
-void LayeringTest::lowerLayersIncludeNothingAbove_data() {
-  QTest::addColumn<QString>("folder");
-  QTest::addColumn<QStringList>("allowed");
-  // halvetra_base: the platform layers that need nothing of the editor.
-  for (const char *layer : {"crypto", "ftp", "ini", "regex", "shell", "text", "ui"})
-    QTest::newRow(layer) << QStringLiteral("platform/") + QLatin1String(layer) << QStringList{"platform"};
-  // halvetra_editor: the editor control and the layers built on it.
-  QTest::newRow("editor") << "editor" << QStringList{"platform", "editor"};
-  QTest::newRow("highlighters") << "platform/highlighters" << QStringList{"platform", "editor"};
-  QTest::newRow("search") << "platform/search" << QStringList{"platform", "editor"};
-  // halvetra_services: below every subsystem, beside the editor.
-  QTest::newRow("services") << "services" << QStringList{"platform", "services"};
-}
-
-void LayeringTest::lowerLayersIncludeNothingAbove() {
-  QFETCH(QString, folder);
-  QFETCH(QStringList, allowed);
-  const auto sources = Sources(folder);
-  QVERIFY(!sources.isEmpty());
+void LayeringTest::foldersIncludeOnlyFoldersBelowThem() {
+  QVERIFY(Includes().size() > 1000);
   QStringList problems;
-  for (auto it = sources.cbegin(); it != sources.cend(); ++it)
-    for (const QString &included : IncludedFolders(it.value()))
-      if (!allowed.contains(included))
-        problems << it.key() + QStringLiteral(" includes ") + included + QStringLiteral("/");
-  QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
-}
-
-// Outside app/, a file takes in the main window's header only to implement
-// one of the main window's own methods; everything else goes through the
-// services or the host interfaces.
-void LayeringTest::onlyMainWindowMethodsIncludeTheMainWindow() {
-  QStringList problems;
-  for (const char *folder : {"codeassist", "documents", "plugins", "services", "settings", "tools", "webtools",
-                             "workspace"}) {
-    const auto sources = Sources(QLatin1String(folder));
-    for (auto it = sources.cbegin(); it != sources.cend(); ++it)
-      if (it.value().contains(QStringLiteral("#include \"app/uMain.h\"")) &&
-          !it.value().contains(QStringLiteral("TformMain::")))
-        problems << it.key();
+  for (const TInclude &include : Includes()) {
+    if (include.From == include.To || !Ranks().contains(include.To))
+      continue;
+    const int from = Ranks().value(include.From), to = Ranks().value(include.To);
+    if (to > from || (to == from && from != 0))
+      problems << include.File + QStringLiteral(" includes ") + include.To + u'/';
   }
-  QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+  for (const QString &problem : problems)
+    qWarning("%s", qPrintable(problem));
+  QVERIFY2(problems.isEmpty(), qPrintable(QString::number(problems.size()) + QStringLiteral(" includes go upward")));
+}
+
+void LayeringTest::folderGraphHasNoCycle() {
+  QMap<QString, QSet<QString>> edges;
+  for (const TInclude &include : Includes())
+    if (include.From != include.To)
+      edges[include.From].insert(include.To);
+  // Depth-first search: a node met again while it is still on the path closes a cycle.
+  QMap<QString, int> state;  // 1 on the path, 2 done
+  QStringList path;
+  QString cycle;
+  std::function<void(const QString &)> visit = [&](const QString &node) {
+    state[node] = 1;
+    path << node;
+    for (const QString &next : edges.value(node)) {
+      if (!cycle.isEmpty())
+        break;
+      if (state.value(next) == 1)
+        cycle = path.mid(path.indexOf(next)).join(QStringLiteral(" -> ")) + QStringLiteral(" -> ") + next;
+      else if (state.value(next) == 0)
+        visit(next);
+    }
+    path.removeLast();
+    state[node] = 2;
+  };
+  for (auto it = edges.cbegin(); it != edges.cend() && cycle.isEmpty(); ++it)
+    if (state.value(it.key()) == 0)
+      visit(it.key());
+  QVERIFY2(cycle.isEmpty(), qPrintable(cycle));
+}
+
+// A new folder gets its place in the order before it is used.
+void LayeringTest::rankTableNamesEveryFolder() {
+  QStringList unknown;
+  for (const TInclude &include : Includes())
+    if (!Ranks().contains(include.To) && !unknown.contains(include.To))
+      unknown << include.To;
+  const QDir platform(QStringLiteral(HV_TEST_SOURCE_DIR "/platform"));
+  for (const QString &layer : platform.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    if (!Ranks().contains(QStringLiteral("platform/") + layer))
+      unknown << QStringLiteral("platform/") + layer;
+  QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u'\n')));
+}
+
+void LayeringTest::movingFilesStillHoldMainWindowBodies() {
+  QStringList done;
+  for (const QString &name : MovingFiles()) {
+    QFile file(QStringLiteral(HV_TEST_SOURCE_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("TformMain::"))
+      done << name;
+  }
+  QVERIFY2(done.isEmpty(), qPrintable(QStringLiteral("no longer main-window bodies, strike from the list: ") +
+                                      done.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(LayeringTest)
