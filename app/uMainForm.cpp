@@ -105,17 +105,6 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
   return button;
 }
 
-QWidget *Page(const char *name, int tag) {
-  auto *page = new QWidget;
-  page->setObjectName(QLatin1String(name));
-  page->setProperty("Tag", tag);
-  new QVBoxLayout(page);
-  page->layout()->setContentsMargins(2, 2, 2, 2);
-  return page;
-}
-
-void Add(QWidget *page, QWidget *child) { page->layout()->addWidget(child); }
-
 }  // namespace
 
 TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
@@ -325,7 +314,7 @@ void TformMain::CreateRibbonPages() {
   const char *const captions[] = {"Start", "Bearbeiten", "Optionen", "Extras", "Code", "Programme", "Plugins"};
   for (int i = 0; i < 7; ++i) {
     const QByteArray name = "pageRibbons" + QByteArray::number(i + 1);
-    *ribbons[i] = Page(name.constData(), -1);
+    *ribbons[i] = NamedPage(name.constData(), -1);
     (*ribbons[i])->setWindowTitle(QString::fromUtf8(captions[i]));
     pageControlRibbons->addTab(*ribbons[i], (*ribbons[i])->windowTitle());
   }
@@ -333,17 +322,17 @@ void TformMain::CreateRibbonPages() {
 
 // Check page (tag 0).
 void TformMain::CreatePageCheck() {
-  pageCheck = Page("pageCheck", 0);
+  pageCheck = NamedPage("pageCheck", 0);
   pageCheck->setWindowTitle(QStringLiteral("Check"));
   advTabSetCheck = TabSet(pageCheck, "advTabSetCheck", {QStringLiteral("Dateien"), QStringLiteral("HTML"),
                                                         QStringLiteral("PHP"), QStringLiteral("CSS")});
-  Add(pageCheck, advTabSetCheck);
+  AddToPage(pageCheck, advTabSetCheck);
   checkBoxCheck = Named<QCheckBox>(pageCheck, "checkBoxCheck");
   checkBoxCheck->setText(QStringLiteral("Automatisches Aktualisieren"));
   checkBoxCheck->setChecked(true);
-  Add(pageCheck, checkBoxCheck);
+  AddToPage(pageCheck, checkBoxCheck);
   const auto checkPanel = [this](const char *name, std::initializer_list<QPushButton *> buttons, QTreeWidget *list) {
-    QWidget *panel = Page(name, 0);
+    QWidget *panel = NamedPage(name, 0);
     auto *row = new QHBoxLayout;
     for (QPushButton *button : buttons) {
       button->setParent(panel);
@@ -352,7 +341,7 @@ void TformMain::CreatePageCheck() {
     static_cast<QVBoxLayout *>(panel->layout())->addLayout(row);
     list->setParent(panel);
     panel->layout()->addWidget(list);
-    Add(pageCheck, panel);
+    AddToPage(pageCheck, panel);
     return panel;
   };
   const QStringList messageColumns{QStringLiteral("Zeile"), QStringLiteral("Typ"), QStringLiteral("Meldung")};
@@ -387,7 +376,7 @@ void TformMain::CreatePageCheck() {
 
 // Clipboard page (tag 1).
 void TformMain::CreatePageClipboard() {
-  pageClipboard = Page("pageClipboard", 1);
+  pageClipboard = NamedPage("pageClipboard", 1);
   pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
   listBoxClipboard = Named<QListWidget>(pageClipboard, "listBoxClipboard");
   listBoxClipboard->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -400,33 +389,33 @@ void TformMain::CreatePageClipboard() {
   for (QPushButton *button : {buttonClipboard, buttonClipboardList, buttonClipboardClear})
     clipboardButtons->addWidget(button);
   static_cast<QVBoxLayout *>(pageClipboard->layout())->addLayout(clipboardButtons);
-  Add(pageClipboard, listBoxClipboard);
+  AddToPage(pageClipboard, listBoxClipboard);
 }
 
 // Code browser page (tag 2).
 void TformMain::CreatePageCodeBrowser() {
-  pageCodeBrowser = Page("pageCodeBrowser", 2);
+  pageCodeBrowser = NamedPage("pageCodeBrowser", 2);
   pageCodeBrowser->setProperty("HelpKeyword", QStringLiteral("codebrowser"));
   pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
   advTabSetCodeBrowser = TabSet(pageCodeBrowser, "advTabSetCodeBrowser",
                                 {QStringLiteral("HTML"), QStringLiteral("PHP"), QStringLiteral("CSS")});
-  Add(pageCodeBrowser, advTabSetCodeBrowser);
-  panelCodeBrowser = Page("panelCodeBrowser", 2);
+  AddToPage(pageCodeBrowser, advTabSetCodeBrowser);
+  panelCodeBrowser = NamedPage("panelCodeBrowser", 2);
   panelCodeBrowser->setParent(pageCodeBrowser);
   editCodeBrowser = Named<QLineEdit>(panelCodeBrowser, "editCodeBrowser");
   editCodeBrowser->setPlaceholderText(QStringLiteral("Suchen"));
   editCodeBrowser->setToolTip(QStringLiteral("Im Code-Browser suchen"));
-  Add(panelCodeBrowser, editCodeBrowser);
+  AddToPage(panelCodeBrowser, editCodeBrowser);
   buttonCodeBrowser = Button(panelCodeBrowser, "buttonCodeBrowser", QStringLiteral("Aktualisieren"));
   buttonCodeBrowser->setToolTip(QStringLiteral("Aktualisieren"));
-  Add(panelCodeBrowser, buttonCodeBrowser);
+  AddToPage(panelCodeBrowser, buttonCodeBrowser);
   checkBoxCodeBrowser = Named<QCheckBox>(panelCodeBrowser, "checkBoxCodeBrowser");
   checkBoxCodeBrowser->setText(QStringLiteral("Automatisches Aktualisieren"));
   checkBoxCodeBrowser->setToolTip(QStringLiteral("Automatisches Aktualisieren"));
-  Add(panelCodeBrowser, checkBoxCodeBrowser);
-  Add(pageCodeBrowser, panelCodeBrowser);
+  AddToPage(panelCodeBrowser, checkBoxCodeBrowser);
+  AddToPage(pageCodeBrowser, panelCodeBrowser);
   treeViewCodeBrowser = TreeView(pageCodeBrowser, "treeViewCodeBrowser");
-  Add(pageCodeBrowser, treeViewCodeBrowser);
+  AddToPage(pageCodeBrowser, treeViewCodeBrowser);
 }
 
 // Functions page (tag 3): its controller builds it; the lookups it offers come first.
@@ -437,29 +426,29 @@ void TformMain::CreatePageFunctions() {
 
 // Inspector page (tag 4).
 void TformMain::CreatePageInspector() {
-  pageInspector = Page("pageInspector", 4);
+  pageInspector = NamedPage("pageInspector", 4);
   pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
   FTagInspector = std::make_unique<TTagInspectorController>(*this, pageInspector);
   buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
-  Add(pageInspector, buttonCheckTag);
+  AddToPage(pageInspector, buttonCheckTag);
 }
 
 // Project page (tag 5).
 void TformMain::CreatePageProject() {
-  pageProject = Page("pageProject", 5);
+  pageProject = NamedPage("pageProject", 5);
   pageProject->setWindowTitle(QStringLiteral("Projekt"));
   listViewProjects = ListView(pageProject, "listViewProjects", {QStringLiteral("Name"), QStringLiteral("Pfad")});
-  Add(pageProject, listViewProjects);
+  AddToPage(pageProject, listViewProjects);
   treeViewProject = TreeView(pageProject, "treeViewProject");
-  Add(pageProject, treeViewProject);
-  panelProjectBottom = Page("panelProjectBottom", 5);
+  AddToPage(pageProject, treeViewProject);
+  panelProjectBottom = NamedPage("panelProjectBottom", 5);
   panelProjectBottom->setParent(pageProject);
-  Add(pageProject, panelProjectBottom);
+  AddToPage(pageProject, panelProjectBottom);
 }
 
 // Search page (tag 6).
 void TformMain::CreatePageSearch() {
-  pageSearch = Page("pageSearch", 6);
+  pageSearch = NamedPage("pageSearch", 6);
   pageSearch->setWindowTitle(QStringLiteral("Suchen"));
   const auto boxRow = [this](QComboBox *box, std::initializer_list<QPushButton *> buttons) {
     auto *row = new QHBoxLayout;
@@ -498,12 +487,12 @@ void TformMain::CreatePageSearch() {
   radioButtonDir = Named<QRadioButton>(pageSearch, "radioButtonDir");
   radioButtonDir->setText(QStringLiteral("Dateien eines Verzeichnis"));
   for (QRadioButton *radio : {radioButtonSel, radioButtonAct, radioButtonOpen, radioButtonDir})
-    Add(pageSearch, radio);
+    AddToPage(pageSearch, radio);
   radioButtonAct->setChecked(true);
   buttonSearchOptions = Button(pageSearch, "buttonSearchOptions", QStringLiteral("&Optionen"));
-  Add(pageSearch, buttonSearchOptions);
+  AddToPage(pageSearch, buttonSearchOptions);
   labelSearchResult = Named<QLabel>(pageSearch, "labelSearchResult");
-  Add(pageSearch, labelSearchResult);
+  AddToPage(pageSearch, labelSearchResult);
   treeViewSearchResults = Named<QTreeView>(pageSearch, "treeViewSearchResults");
   searchResults = new TSearchResultsModel(treeViewSearchResults);
   treeViewSearchResults->setModel(searchResults);
@@ -515,25 +504,25 @@ void TformMain::CreatePageSearch() {
   treeViewSearchResults->header()->setStretchLastSection(false);
   treeViewSearchResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   treeViewSearchResults->setContextMenuPolicy(Qt::CustomContextMenu);
-  Add(pageSearch, treeViewSearchResults);
+  AddToPage(pageSearch, treeViewSearchResults);
 }
 
 // Code page (tag 7).
 void TformMain::CreatePageCode() {
-  pageCode = Page("pageCode", 7);
+  pageCode = NamedPage("pageCode", 7);
   pageCode->setWindowTitle(QStringLiteral("Code"));
   advTabSetCode = TabSet(pageCode, "advTabSetCode", {QStringLiteral("Code"), QStringLiteral("Sonderzeichen")});
-  Add(pageCode, advTabSetCode);
+  AddToPage(pageCode, advTabSetCode);
   // The snippet panel: what the tab "Code" shows, the special characters take its place.
   panelCodeA = Named<QWidget>(pageCode, "panelCodeA");
   auto *panelCodeALayout = new QVBoxLayout(panelCodeA);
   panelCodeALayout->setContentsMargins(0, 0, 0, 0);
   editCode = Named<QLineEdit>(panelCodeA, "editCode");
   editCode->setToolTip(QStringLiteral("Nach einem Code suchen"));
-  Add(panelCodeA, editCode);
+  AddToPage(panelCodeA, editCode);
   checkBoxRegularExpressionCode = Named<QCheckBox>(panelCodeA, "checkBoxRegularExpressionCode");
   checkBoxRegularExpressionCode->setText(QStringLiteral("Regulärer Ausdruck"));
-  Add(panelCodeA, checkBoxRegularExpressionCode);
+  AddToPage(panelCodeA, checkBoxRegularExpressionCode);
   auto *codeButtons = new QHBoxLayout;
   buttonFile = Button(panelCodeA, "buttonFile", QStringLiteral("Datei"));
   buttonImage = Button(panelCodeA, "buttonImage", QStringLiteral("Bild"));
@@ -547,11 +536,11 @@ void TformMain::CreatePageCode() {
     codeButtons->addWidget(button);
   panelCodeALayout->addLayout(codeButtons);
   treeViewCode = TreeView(panelCodeA, "treeViewCode");
-  Add(panelCodeA, treeViewCode);
-  Add(pageCode, panelCodeA);
+  AddToPage(panelCodeA, treeViewCode);
+  AddToPage(pageCode, panelCodeA);
   listViewSpecialChars = ListView(pageCode, "listViewSpecialChars",
                                   {QStringLiteral("Code"), QStringLiteral("HTML"), QStringLiteral("Zeichen")});
-  Add(pageCode, listViewSpecialChars);
+  AddToPage(pageCode, listViewSpecialChars);
   listViewSpecialChars->hide();
   FSnippets = new TCodeSnippetsController(*this, *FFunctions,
                                           {pageCode, advTabSetCode, panelCodeA, editCode, treeViewCode,
@@ -581,24 +570,24 @@ void TformMain::CreatePageCode() {
 
 // Colour page (tag 8).
 void TformMain::CreatePageColor() {
-  pageColor = Page("pageColor", 8);
+  pageColor = NamedPage("pageColor", 8);
   pageColor->setProperty("HelpKeyword", QStringLiteral("colors"));
   pageColor->setWindowTitle(QStringLiteral("Farbe"));
   panelPreview = Named<QFrame>(pageColor, "panelPreview");
   panelPreview->setMinimumHeight(28);
-  Add(pageColor, panelPreview);
+  AddToPage(pageColor, panelPreview);
   editHex = Named<QLineEdit>(pageColor, "editHex");
   editHex->setMaxLength(7);
   editHex->setText(QStringLiteral("#000000"));
-  Add(pageColor, editHex);
+  AddToPage(pageColor, editHex);
   groupBoxColorList = Named<QGroupBox>(pageColor, "groupBoxColorList");
   groupBoxColorList->setTitle(QStringLiteral("Farben im aktiven Dokument"));
   new QVBoxLayout(groupBoxColorList);
-  Add(pageColor, groupBoxColorList);
+  AddToPage(pageColor, groupBoxColorList);
   listBoxColorList = Named<ThvColorListBox>(groupBoxColorList, "listBoxColorList");
   listBoxColorList->setDragEnabled(true);
   listBoxColorList->setContextMenuPolicy(Qt::CustomContextMenu);
-  Add(groupBoxColorList, listBoxColorList);
+  AddToPage(groupBoxColorList, listBoxColorList);
   groupBoxColorRGB = Named<QGroupBox>(pageColor, "groupBoxColorRGB");
   groupBoxColorRGB->setTitle(QStringLiteral("RBG"));
   groupBoxColorHSV = Named<QGroupBox>(pageColor, "groupBoxColorHSV");
@@ -609,7 +598,7 @@ void TformMain::CreatePageColor() {
   const char *editNames[] = {"editR", "editG", "editB", "editH", "editS", "editV"};
   for (QGroupBox *group : {groupBoxColorRGB, groupBoxColorHSV}) {
     new QVBoxLayout(group);
-    Add(pageColor, group);
+    AddToPage(pageColor, group);
     group->hide();
   }
   for (int i = 0; i < 6; ++i) {
@@ -624,15 +613,15 @@ void TformMain::CreatePageColor() {
   }
   advTabSetColor = TabSet(pageColor, "advTabSetColor",
                           {QStringLiteral("Liste"), QStringLiteral("RGB"), QStringLiteral("HSV")});
-  Add(pageColor, advTabSetColor);
+  AddToPage(pageColor, advTabSetColor);
   hslColor = Named<ThvHSLRing>(pageColor, "hslColor");
-  Add(pageColor, hslColor);
+  AddToPage(pageColor, hslColor);
   buttonColorInsert = Button(pageColor, "buttonColorInsert", QStringLiteral("&Farbe einfügen"));
   buttonColorInsert->setToolTip(QStringLiteral("Farbwahl-Dialog aufrufen"));
-  Add(pageColor, buttonColorInsert);
+  AddToPage(pageColor, buttonColorInsert);
   buttonColorMore = Button(pageColor, "buttonColorMore", QStringLiteral("&Erweiterter Farbdialog"));
   buttonColorMore->setToolTip(QStringLiteral("Erweiterten Farbdialog aufrufen"));
-  Add(pageColor, buttonColorMore);
+  AddToPage(pageColor, buttonColorMore);
 }
 
 void TformMain::CreateStatusBar() {

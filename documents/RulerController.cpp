@@ -8,25 +8,13 @@
 
 #include <QMenu>
 
-namespace {
-
-QAction *MenuItem(QMenu *menu, const char *name, const QString &caption) {
-  auto *item = new TCommandAction(caption, menu);
-  item->setObjectName(QLatin1String(name));
-  item->setStatusTip(HintOfCaption(caption));
-  menu->addAction(item);
-  return item;
-}
-
-}  // namespace
-
 TRulerController::TRulerController(TDocumentHost &host, QWidget *menuParent) : QObject(menuParent), FHost(host) {
   popupPaintBox = new QMenu(menuParent);
   popupPaintBox->setObjectName(QStringLiteral("popupPaintBox"));
-  popupPaintBoxRefresh = MenuItem(popupPaintBox, "popupPaintBoxRefresh", QStringLiteral("Aktualisieren"));
-  popupPaintBoxAll = MenuItem(popupPaintBox, "popupPaintBoxAll", QStringLiteral("Komplette Datei"));
+  popupPaintBoxRefresh = NamedMenuItem(popupPaintBox, "popupPaintBoxRefresh", QStringLiteral("Aktualisieren"));
+  popupPaintBoxAll = NamedMenuItem(popupPaintBox, "popupPaintBoxAll", QStringLiteral("Komplette Datei"));
   popupPaintBoxAll->setStatusTip(QStringLiteral("Komplette Datei in der Übersicht anzeigen"));
-  popupPaintBoxSelected = MenuItem(popupPaintBox, "popupPaintBoxSelected", QStringLiteral("Markierten Abschnitt"));
+  popupPaintBoxSelected = NamedMenuItem(popupPaintBox, "popupPaintBoxSelected", QStringLiteral("Markierten Abschnitt"));
   popupPaintBoxSelected->setStatusTip(QStringLiteral("Nur den markierten Abschnitt in der Übersicht anzeigen"));
   for (QAction *item : {popupPaintBoxAll, popupPaintBoxSelected})
     item->setCheckable(true);

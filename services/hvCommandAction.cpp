@@ -2,6 +2,7 @@
 #include "services/hvCommandAction.h"
 
 #include "platform/ui/VirtualKeys.h"
+#include "services/uHelpFunctions.h"
 
 #include <QActionGroup>
 #include <QMenu>
@@ -62,4 +63,12 @@ int CommandShortCut(const QAction *action) { return action->property("ShortCut")
 void SetCommandShortCut(QAction *action, int shortCut) {
   action->setProperty("ShortCut", shortCut);
   action->setShortcut(KeySequenceFromShortCut(TShortCut(shortCut)));
+}
+
+QAction *NamedMenuItem(QMenu *menu, const char *name, const QString &caption) {
+  auto *item = new TCommandAction(caption, menu);
+  item->setObjectName(QLatin1String(name));
+  item->setStatusTip(HintOfCaption(caption));
+  menu->addAction(item);
+  return item;
 }

@@ -41,3 +41,5 @@ void SetCommandShortCut(QAction *action, int shortCut);
 class QMenu;
 // A submenu whose entries are made each time it opens: an item opening it has work while it is empty.
 void MarkFilledWhenShown(QMenu *menu);
+// A named item at the end of a popup menu: its caption, and the caption's hint as status tip.
+QAction *NamedMenuItem(QMenu *menu, const char *name, const QString &caption);

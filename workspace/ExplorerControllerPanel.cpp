@@ -63,16 +63,6 @@ void CheckOnly(QAction *checked, std::initializer_list<QAction *> items) {
   }
 }
 
-// The panel's items carry their names as object names; the language file and
-// the shortcuts file find them by those, as they find the frame's own items.
-QAction *MenuItem(QMenu *menu, const char *name, const QString &caption) {
-  auto *item = new TCommandAction(caption, menu);
-  item->setObjectName(QLatin1String(name));
-  item->setStatusTip(HintOfCaption(caption));
-  menu->addAction(item);
-  return item;
-}
-
 QAction *BarItem(QToolBar *bar, const char *name, const QString &caption) {
   auto *item = new TCommandAction(caption, bar);
   item->setObjectName(QLatin1String(name));
@@ -100,17 +90,6 @@ QTreeWidget *ListView(QWidget *parent, const char *name, const QStringList &colu
   view->setUniformRowHeights(true);
   return view;
 }
-
-QWidget *Page(const char *name, int tag) {
-  auto *page = new QWidget;
-  page->setObjectName(QLatin1String(name));
-  page->setProperty("Tag", tag);
-  new QVBoxLayout(page);
-  page->layout()->setContentsMargins(2, 2, 2, 2);
-  return page;
-}
-
-void Add(QWidget *page, QWidget *child) { page->layout()->addWidget(child); }
 
 // Path box rows: the favourites marker stands out in bold on the button colours.
 class TPathBoxDelegate : public QStyledItemDelegate {
@@ -161,7 +140,7 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
     const QString captions[] = {QStringLiteral("Im Explorer öffnen"), QStringLiteral("Includes aktualisieren"),
                                 QStringLiteral("Dateinamen umbenennen"), QStringLiteral("Dateiliste drucken")};
     for (size_t i = 0; i < items.size(); ++i)
-      *items[i].first = MenuItem(menu, items[i].second, captions[i]);
+      *items[i].first = NamedMenuItem(menu, items[i].second, captions[i]);
   };
   // Both local lists list folders and files without hidden ones, sorted, in
   // the report view, starting on the computer folder.
@@ -172,11 +151,11 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
     list->setDragDropMode(QAbstractItemView::DragOnly);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->OnEnter = [this, list] { ExplorerEnter(list); };
-    Add(parent, list);
+    AddToPage(parent, list);
     return list;
   };
 
-  panelExplorerLeft = Page("panelExplorerLeft", -1);
+  panelExplorerLeft = NamedPage("panelExplorerLeft", -1);
   panelExplorerLeft->setParent(splitterExplorer);
   splitterExplorer->addWidget(panelExplorerLeft);
   barExplorerLeftDrives = toolBar(panelExplorerLeft, "barExplorerLeftDrives");
@@ -190,19 +169,19 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
   barExplorerLeftDrivesPath = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesPath",
                                           QStringLiteral("Pfad von aktueller Datei übernehmen"));
   QMenu *pathMenu = barExplorerLeftDrivesPath->menu();
-  barExplorerLeftDrivesPathFiles = MenuItem(pathMenu, "barExplorerLeftDrivesPathFiles",
+  barExplorerLeftDrivesPathFiles = NamedMenuItem(pathMenu, "barExplorerLeftDrivesPathFiles",
                                             QStringLiteral("Projekt-Ordner für Dateien"));
-  barExplorerLeftDrivesPathImages = MenuItem(pathMenu, "barExplorerLeftDrivesPathImages", QStringLiteral("Projekt-Bilder"));
-  barExplorerLeftDrivesPathCss = MenuItem(pathMenu, "barExplorerLeftDrivesPathCss",
+  barExplorerLeftDrivesPathImages = NamedMenuItem(pathMenu, "barExplorerLeftDrivesPathImages", QStringLiteral("Projekt-Bilder"));
+  barExplorerLeftDrivesPathCss = NamedMenuItem(pathMenu, "barExplorerLeftDrivesPathCss",
                                           QStringLiteral("Projekt-Stylesheet-Dateien"));
-  barExplorerLeftDrivesPathIncludes = MenuItem(pathMenu, "barExplorerLeftDrivesPathIncludes",
+  barExplorerLeftDrivesPathIncludes = NamedMenuItem(pathMenu, "barExplorerLeftDrivesPathIncludes",
                                                QStringLiteral("Projekt-Includes-Dateien"));
   barExplorerLeftDrivesViewMode = subMenuItem(barExplorerLeftDrives, "barExplorerLeftDrivesViewMode",
                                               QStringLiteral("Ansicht"));
   QMenu *leftView = barExplorerLeftDrivesViewMode->menu();
-  barExplorerLeftExplorer = MenuItem(leftView, "barExplorerLeftExplorer", QStringLiteral("Datei-Explorer"));
-  barExplorerLeftOpenedFiles = MenuItem(leftView, "barExplorerLeftOpenedFiles", QStringLiteral("Geöffnete Dateien"));
-  barExplorerLeftThumbnails = MenuItem(leftView, "barExplorerLeftThumbnails", QStringLiteral("Thumbnails"));
+  barExplorerLeftExplorer = NamedMenuItem(leftView, "barExplorerLeftExplorer", QStringLiteral("Datei-Explorer"));
+  barExplorerLeftOpenedFiles = NamedMenuItem(leftView, "barExplorerLeftOpenedFiles", QStringLiteral("Geöffnete Dateien"));
+  barExplorerLeftThumbnails = NamedMenuItem(leftView, "barExplorerLeftThumbnails", QStringLiteral("Thumbnails"));
   for (QAction *item : {barExplorerLeftExplorer, barExplorerLeftOpenedFiles, barExplorerLeftThumbnails})
     item->setCheckable(true);
   barExplorerLeftSpecials = subMenuItem(barExplorerLeftDrives, "barExplorerLeftSpecials",
@@ -215,14 +194,14 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
   listViewExplorerLeft = ShellList(panelExplorerLeft, "listViewExplorerLeft");
   listViewExplorerOpenedFiles = ListView(panelExplorerLeft, "listViewExplorerOpenedFiles", {QStringLiteral("Datei")});
   listViewExplorerOpenedFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-  Add(panelExplorerLeft, listViewExplorerOpenedFiles);
+  AddToPage(panelExplorerLeft, listViewExplorerOpenedFiles);
   listViewExplorerThumbnails = Named<ThvImageListView>(panelExplorerLeft, "listViewExplorerThumbnails");
-  Add(panelExplorerLeft, listViewExplorerThumbnails);
+  AddToPage(panelExplorerLeft, listViewExplorerThumbnails);
   barExplorerLeftBottom = toolBar(panelExplorerLeft, "barExplorerLeftBottom");
   barExplorerLeftBottomProgressbar = Named<QProgressBar>(barExplorerLeftBottom, "barExplorerLeftBottomProgressbar");
   barExplorerLeftBottom->addWidget(barExplorerLeftBottomProgressbar);
 
-  auto *middle = Page("panelExplorerMiddle", -1);
+  auto *middle = NamedPage("panelExplorerMiddle", -1);
   middle->setParent(splitterExplorer);
   splitterExplorer->addWidget(middle);
   barExplorerMiddle = toolBar(middle, "barExplorerMiddle");
@@ -231,9 +210,9 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
   barExplorerMiddleUp = BarItem(barExplorerMiddle, "barExplorerMiddleUp", QStringLiteral("Hochladen"));
   barExplorerMiddleAbort = BarItem(barExplorerMiddle, "barExplorerMiddleAbort", QStringLiteral("Abbrechen"));
   barExplorerMiddleMode = subMenuItem(barExplorerMiddle, "barExplorerMiddleMode", QStringLiteral("Übertragungsmodus"));
-  barExplorerMiddleModeAscii = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAscii", QStringLiteral("ASCII"));
-  barExplorerMiddleModeAuto = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAuto", QStringLiteral("Automatisch"));
-  barExplorerMiddleModeBinary = MenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeBinary", QStringLiteral("Binär"));
+  barExplorerMiddleModeAscii = NamedMenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAscii", QStringLiteral("ASCII"));
+  barExplorerMiddleModeAuto = NamedMenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeAuto", QStringLiteral("Automatisch"));
+  barExplorerMiddleModeBinary = NamedMenuItem(barExplorerMiddleMode->menu(), "barExplorerMiddleModeBinary", QStringLiteral("Binär"));
   barExplorerMiddleView = subMenuItem(barExplorerMiddle, "barExplorerMiddleView", QStringLiteral("Ansicht"));
   // Order and index match the stored "Style": 0 icons, 1 small icons, 2 list, 3 details.
   QAction **viewItems[] = {&barExplorerMiddleViewTiles, &barExplorerMiddleViewIcons, &barExplorerMiddleViewList,
@@ -243,12 +222,12 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
   const QString viewCaptions[] = {QStringLiteral("Kacheln"), QStringLiteral("Symbole"), QStringLiteral("Liste"),
                                   QStringLiteral("Details")};
   for (int tag = 0; tag < 4; ++tag) {
-    *viewItems[tag] = MenuItem(barExplorerMiddleView->menu(), viewNames[tag], viewCaptions[tag]);
+    *viewItems[tag] = NamedMenuItem(barExplorerMiddleView->menu(), viewNames[tag], viewCaptions[tag]);
     (*viewItems[tag])->setCheckable(true);
     (*viewItems[tag])->setData(tag);
   }
 
-  panelExplorerRight = Page("panelExplorerRight", -1);
+  panelExplorerRight = NamedPage("panelExplorerRight", -1);
   panelExplorerRight->setParent(splitterExplorer);
   splitterExplorer->addWidget(panelExplorerRight);
   barExplorerRightDrives = toolBar(panelExplorerRight, "barExplorerRightDrives");
@@ -271,9 +250,9 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
   barExplorerRightDrivesViewMode = subMenuItem(barExplorerRightDrives, "barExplorerRightDrivesViewMode",
                                                QStringLiteral("Ansicht"));
   QAction *rightViewMode = barExplorerRightDrivesViewMode;
-  barExplorerRightExplorer = MenuItem(rightViewMode->menu(), "barExplorerRightExplorer", QStringLiteral("Datei-Explorer"));
-  barExplorerRightFTP = MenuItem(rightViewMode->menu(), "barExplorerRightFTP", QStringLiteral("FTP-Explorer"));
-  barExplorerRightProtocol = MenuItem(rightViewMode->menu(), "barExplorerRightProtocol", QStringLiteral("FTP-Protokoll"));
+  barExplorerRightExplorer = NamedMenuItem(rightViewMode->menu(), "barExplorerRightExplorer", QStringLiteral("Datei-Explorer"));
+  barExplorerRightFTP = NamedMenuItem(rightViewMode->menu(), "barExplorerRightFTP", QStringLiteral("FTP-Explorer"));
+  barExplorerRightProtocol = NamedMenuItem(rightViewMode->menu(), "barExplorerRightProtocol", QStringLiteral("FTP-Protokoll"));
   for (QAction *item : {barExplorerRightExplorer, barExplorerRightFTP, barExplorerRightProtocol})
     item->setCheckable(true);
   barExplorerRightSpecials = subMenuItem(barExplorerRightDrives, "barExplorerRightSpecials",
@@ -288,10 +267,10 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
                                  {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
                                   QStringLiteral("Geändert am"), QStringLiteral("Gruppenname"),
                                   QStringLiteral("Besitzer"), QStringLiteral("Attribute")});
-  Add(panelExplorerRight, listViewExplorerFTP);
+  AddToPage(panelExplorerRight, listViewExplorerFTP);
   listViewExplorerProtocol = ListView(panelExplorerRight, "listViewExplorerProtocol",
                                       {QStringLiteral("Uhrzeit"), QStringLiteral("Nachricht")});
-  Add(panelExplorerRight, listViewExplorerProtocol);
+  AddToPage(panelExplorerRight, listViewExplorerProtocol);
   barExplorerRightBottom = toolBar(panelExplorerRight, "barExplorerRightBottom");
   QLabel **labels[] = {&barExplorerRightBottomLabelStatus, &barExplorerRightBottomLabelFile,
                        &barExplorerRightBottomLabelFileNumber, &barExplorerRightBottomLabelSpeed,
@@ -311,27 +290,27 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
 void TExplorerController::CreatePopups() {
   QWidget *window = FFrame.FrameWindow();
   popupExplorer = Named<QMenu>(window, "popupExplorer");
-  popupExplorerOpen = MenuItem(popupExplorer, "popupExplorerOpen", QStringLiteral("Datei öffnen"));
-  popupExplorerRefresh = MenuItem(popupExplorer, "popupExplorerRefresh", QStringLiteral("Aktualisieren"));
-  popupExplorerNewFolder = MenuItem(popupExplorer, "popupExplorerNewFolder", QStringLiteral("Neuer Ordner"));
+  popupExplorerOpen = NamedMenuItem(popupExplorer, "popupExplorerOpen", QStringLiteral("Datei öffnen"));
+  popupExplorerRefresh = NamedMenuItem(popupExplorer, "popupExplorerRefresh", QStringLiteral("Aktualisieren"));
+  popupExplorerNewFolder = NamedMenuItem(popupExplorer, "popupExplorerNewFolder", QStringLiteral("Neuer Ordner"));
   popupExplorer->addSeparator();
-  popupExplorerCut = MenuItem(popupExplorer, "popupExplorerCut", QStringLiteral("Ausschneiden"));
-  popupExplorerCopy = MenuItem(popupExplorer, "popupExplorerCopy", QStringLiteral("Kopieren"));
-  popupExplorerPaste = MenuItem(popupExplorer, "popupExplorerPaste", QStringLiteral("Einfügen"));
+  popupExplorerCut = NamedMenuItem(popupExplorer, "popupExplorerCut", QStringLiteral("Ausschneiden"));
+  popupExplorerCopy = NamedMenuItem(popupExplorer, "popupExplorerCopy", QStringLiteral("Kopieren"));
+  popupExplorerPaste = NamedMenuItem(popupExplorer, "popupExplorerPaste", QStringLiteral("Einfügen"));
   popupExplorer->addSeparator();
-  popupExplorerDelete = MenuItem(popupExplorer, "popupExplorerDelete", QStringLiteral("Löschen"));
-  popupExplorerRename = MenuItem(popupExplorer, "popupExplorerRename", QStringLiteral("Umbenennen"));
-  popupExplorerProperties = MenuItem(popupExplorer, "popupExplorerProperties", QStringLiteral("Eigenschaften"));
+  popupExplorerDelete = NamedMenuItem(popupExplorer, "popupExplorerDelete", QStringLiteral("Löschen"));
+  popupExplorerRename = NamedMenuItem(popupExplorer, "popupExplorerRename", QStringLiteral("Umbenennen"));
+  popupExplorerProperties = NamedMenuItem(popupExplorer, "popupExplorerProperties", QStringLiteral("Eigenschaften"));
   popupExplorerPrograms = SubMenu(popupExplorer, "popupExplorerPrograms", QStringLiteral("Mit Programm öffnen"));
   popupExplorer->addMenu(popupExplorerPrograms);
-  popupExplorerProgramsTopStyle = MenuItem(popupExplorerPrograms, "popupExplorerProgramsTopStyle", QStringLiteral("TopStyle"));
+  popupExplorerProgramsTopStyle = NamedMenuItem(popupExplorerPrograms, "popupExplorerProgramsTopStyle", QStringLiteral("TopStyle"));
   popupExplorerPrograms->addSeparator();
   popupThumbnails = Named<QMenu>(window, "popupThumbnails");
 }
 
 void TExplorerController::CreateExplorerItems() {
   const auto insertBefore = [this](QAction *before, const char *name, const QString &caption) {
-    QAction *item = MenuItem(popupExplorer, name, caption);
+    QAction *item = NamedMenuItem(popupExplorer, name, caption);
     popupExplorer->removeAction(item);
     popupExplorer->insertAction(before, item);
     return item;
@@ -342,7 +321,7 @@ void TExplorerController::CreateExplorerItems() {
   popupExplorerMove = insertBefore(popupExplorerCut, "popupExplorerMove", QStringLiteral("Verschieben"));
   popupExplorerExecute =
       insertBefore(popupExplorerProperties, "popupExplorerExecute", QStringLiteral("Ausführen oder Öffnen"));
-  popupThumbnailsOpen = MenuItem(popupThumbnails, "popupThumbnailsOpen", QStringLiteral("Datei öffnen"));
+  popupThumbnailsOpen = NamedMenuItem(popupThumbnails, "popupThumbnailsOpen", QStringLiteral("Datei öffnen"));
   // The copy items' tags are the kinds of file reference (uMainExplorerCopy.cpp).
   const auto copyMenu = [](QMenu *popup, const char *name) {
     auto *menu = new QMenu(QStringLiteral("In Zwischenablage kopieren"), popup);
@@ -361,12 +340,12 @@ void TExplorerController::CreateExplorerItems() {
       {"popupExplorerClipboardJavascript", "Javascript-Tag kopieren"},
       {"popupExplorerClipboardIncludeRequire", "Include-/Require-Befehl kopieren"}};
   for (int tag = 0; tag < int(std::size(explorerItems)); ++tag)
-    SetActionTag(MenuItem(explorerCopy, explorerItems[tag][0], QString::fromUtf8(explorerItems[tag][1])), tag);
+    SetActionTag(NamedMenuItem(explorerCopy, explorerItems[tag][0], QString::fromUtf8(explorerItems[tag][1])), tag);
   QMenu *thumbnailsCopy = copyMenu(popupThumbnails, "popupThumbnailsCopy");
   popupThumbnails->addMenu(thumbnailsCopy);
-  SetActionTag(MenuItem(thumbnailsCopy, "popupThumbnailsCopyFilename", QStringLiteral("Dateiname kopieren")), 0);
-  SetActionTag(MenuItem(thumbnailsCopy, "popupThumbnailsCopyLink", QStringLiteral("Link kopieren")), 2);
-  SetActionTag(MenuItem(thumbnailsCopy, "popupThumbnailsCopyImagetag", QStringLiteral("Image-Tag kopieren")), 3);
+  SetActionTag(NamedMenuItem(thumbnailsCopy, "popupThumbnailsCopyFilename", QStringLiteral("Dateiname kopieren")), 0);
+  SetActionTag(NamedMenuItem(thumbnailsCopy, "popupThumbnailsCopyLink", QStringLiteral("Link kopieren")), 2);
+  SetActionTag(NamedMenuItem(thumbnailsCopy, "popupThumbnailsCopyImagetag", QStringLiteral("Image-Tag kopieren")), 3);
 }
 
 void TExplorerController::DoChangeExplorerViewMode(QAction *sender) {
