@@ -92,6 +92,23 @@ void KeepOnScreen(QWidget &window) {
     window.setGeometry(placed);
 }
 
+// A window that comes back from maximised or minimised takes its old place with the size its
+// contents need now, which may reach past the screen: it is placed anew then.
+class TRestoredPlacement : public QObject {
+public:
+  explicit TRestoredPlacement(QWidget *window) : QObject(window), FWindow(window) { window->installEventFilter(this); }
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == FWindow && event->type() == QEvent::WindowStateChange &&
+        !(FWindow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+      QTimer::singleShot(0, this, [this] { KeepOnScreen(*FWindow); });
+    return false;
+  }
+
+private:
+  QWidget *FWindow;
+};
+
 }  // namespace
 
 QStringList TformMain::CollectCommandLineFiles(const QStringList &args) {
@@ -132,8 +149,12 @@ void TformMain::setVisible(bool visible) {
   // The start assistant and the documents come over a window the user already sees, not over
   // an empty screen.
   WaitUntilDrawn(*this);
-  // Only the drawn window has the size its contents need.
+  // Only the drawn window has the size its contents need; the first documents and lists, and a
+  // window manager's frame, can still widen it: once the first-show work has set up, the place is
+  // checked again, while the start assistant is up.
   KeepOnScreen(*this);
+  QTimer::singleShot(0, this, [this] { KeepOnScreen(*this); });
+  new TRestoredPlacement(this);
   FormShow(FCommandLine);
 }
 
