@@ -226,6 +226,13 @@ void MainFirstShowTest::windowGrownToItsContentsStaysOnTheScreen() {
       QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height()).toUtf8();
   QVERIFY2(fits(placed.x(), placed.width(), available.x(), available.width()), shown.constData());
   QVERIFY2(fits(placed.y(), placed.height(), available.y(), available.height()), shown.constData());
+  // Coming back from maximised to a place that reaches past the screen: placed anew.
+  main.setGeometry(available.right() - 250, available.bottom() - 250, main.width(), main.height());
+  main.showMaximized();
+  QTRY_VERIFY(main.isMaximized());
+  main.showNormal();
+  QTRY_VERIFY(fits(main.frameGeometry().x(), main.frameGeometry().width(), available.x(), available.width()));
+  QVERIFY(fits(main.frameGeometry().y(), main.frameGeometry().height(), available.y(), available.height()));
 }
 
 void MainFirstShowTest::assistantOnlyWithoutCommandLineFiles_data() {
