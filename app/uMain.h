@@ -94,6 +94,7 @@ class TformReplaceProcess;
 class TRulerController;
 class TBookmarksController;
 class TExportController;
+class TEditCommandsController;
 class TUndoListsController;
 class TformSearchReplace;
 class TformSearchFolder;
@@ -738,21 +739,13 @@ public:
   bool SelectionDirect() const override;
   void ConnectHighlighterCommands();
 
-  // Edit commands on the active document's active view, its selection and
-  // clipboard state, the editor popup and the word-wrap switch
-  // (uMainEditCommands.cpp); each does nothing without an active document.
-  void ConnectEditCommands();
-  void DoCopy();
-  void DoCut();
+  // Edit, line and selection commands on the active document's active view, the editor popup
+  // and the word-wrap switch (documents/EditCommandsController.h).
+  TEditCommandsController &EditCommands();
   void DoPaste() override;
-  void DoSelectAll();
-  void DoDelete();
-  // The line in barEditLine, when it is a number, centred in the active view.
-  void DoGotoLine();
-  // The key handler of barEditLine: Enter (13) goes to the line.
-  void EnterGotoLine(int key);
-  void DoDuplicateLine();
-  void DoChangeWordWrap();
+  // What the document commands ask of the frame (app/uMainDocumentHost.cpp).
+  bool ChooseColorAtCaret() override;
+  bool TopStyleAvailable() const override { return FTopStyleAvailable; }
 
   // Insert commands (uMainInsert.cpp): files, the HTML skeleton, comment
   // toggles and the numbered code entries, all through InsertText.
@@ -815,29 +808,7 @@ public:
   void InsertCommentC();
   // The code entry of slot `index`, its placeholders expanded.
   void DoEditorInsert(int index);
-  // Line and selection commands (uMainTextCommands.cpp).
-  void ConnectTextCommands();
-  void DoSelTextEscape(int tag);
-  void DoSelTextAmp();
-  void DoSelTextQuotes();
-  void DoSelTextUmls(int tag);
-  void DoSelTextTag();
-  // The row-insert dialog: a text at the start and end of every selected line.
-  void DoRowInsert();
-  // The selected-text submenu below the side panel's button.
-  void DoSelTextShow();
-  // Column selection on or off for every open document; the column tools.
-  void DoChangeSelection();
   void ColumnSelectionOff() override;
-  void DoSelectionDelete();
-  void DoSelectionInsert();
-  void DoSelectionInsertNumbers();
-  void DoMoveLineUp();
-  void DoMoveLineDown();
-  // Tag 0-3 colours the selected lines pink, green, blue, yellow; 4 removes the colour.
-  void DoColorLines(int tag);
-  void actionFontSizePlusExecute();
-  void actionFontSizeMinusExecute();
   // Bookmarks and gutter clicks (uMainBookmarks.cpp).
   TBookmarksController &Bookmarks();
   void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) override;
@@ -850,7 +821,6 @@ public:
   // active view's selection; paste follows the clipboard.
   void UpdateSelectionCommands() override;
   void UpdatePasteCommands() override;
-  void popupSrcEditPopup();
   // The overview rulers' menu: whole document or the selected lines, and a fresh paint.
   TRulerController &Ruler();
   // The panel items of the Optionen menu carry a check mark while their panel shows.
@@ -1354,17 +1324,11 @@ private:
   void StepPrinter();
   void StepGutterAndCompletion();
   void ToggleBlockComment(const QString &open, const QString &close);
-  void ReplaceSelText(const std::function<QString(const QString &)> &convert);
-  void RunEditorCommand(int command);
-  void SwapLines(TCustomSrcEdit &view, int line, int target);
-  void ChangeFontSize(int step);
-  TCustomSrcEdit *ColumnSelectionView();
-  TCustomSrcEdit *MovableLineView();
-  void FillColumns(TCustomSrcEdit &view, const QStringList &values);
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;
   TBookmarksController *FBookmarks = nullptr;
   TExportController *FExport = nullptr;
+  TEditCommandsController *FEditCommands = nullptr;
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepScriptEngine();

@@ -10,6 +10,7 @@
 #include "codeassist/uOptionsCode.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/BookmarksController.h"
+#include "documents/EditCommandsController.h"
 #include "documents/ExportController.h"
 #include "documents/UndoListsController.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
@@ -43,6 +44,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
@@ -138,14 +140,17 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   SetupPanelHandlers();
   ConnectDocumentCommands();
   ConnectTemplateCommands();
-  ConnectEditCommands();
+  FEditCommands = new TEditCommandsController(*this, *this, *mdiArea, *FLookups, this);
+  EnableViewDropSources();
+  connect(mdiArea, &QMdiArea::subWindowActivated, this, &TformMain::DocumentActivated);
+  connect(menuOptions, &QMenu::aboutToShow, this, &TformMain::menuOptionsBarsPopup);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TformMain::UpdatePasteCommands);
   ConnectInsertCommands();
   Snippets().Connect(actionSearchCode, actionOptionsCode, actionCodeLib);
   FWebInsert = std::make_unique<TWebInsertController>(*this);
   FColors = std::make_unique<TColorController>(*this);
   ConnectColorPage();
   TagInspector().ConnectInspector(Colors(), WebInsert());
-  ConnectTextCommands();
   FBookmarks = new TBookmarksController(
       *this,
       {{actionBookmarksSet_0, actionBookmarksSet_1, actionBookmarksSet_2, actionBookmarksSet_3, actionBookmarksSet_4,

@@ -1,5 +1,6 @@
 // The gutter-click actions the options choose, on the active document.
 #include "app/uMain.h"
+#include "documents/EditCommandsController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uGutterClickInfo.h"
@@ -59,8 +60,8 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
   if (code >= 6 && code <= 14) {
     active->SetCaretXY(BufferCoord(1, line));
     if (code <= 10)
-      DoColorLines(code - 6);
+      EditCommands().DoColorLines(code - 6);
     else
-      DoColorLines(GetLineColor(*active->Lines(), line - 1) == 0 ? code - 11 : 4);
+      EditCommands().DoColorLines(GetLineColor(*active->Lines(), line - 1) == 0 ? code - 11 : 4);
   }
 }

@@ -44,6 +44,11 @@ public:
   //
   // Documents: the document commands.
   //
+  // A colour code stands at the caret of the active view: the colour chooser opens preset to
+  // it. False when there is none.
+  virtual bool ChooseColorAtCaret() = 0;
+  // The outside CSS editor is there: the editor popup offers to open a referenced file in it.
+  virtual bool TopStyleAvailable() const = 0;
 
   //
   // Code assistance: code browser, functions, code library, snippets.

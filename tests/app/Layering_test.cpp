@@ -50,10 +50,8 @@ const QStringList &MovingFiles() {
   static const QStringList files{
       "codeassist/uMainCodeBrowser.cpp",
       "documents/uMainDocumentCommands.cpp",
-      "documents/uMainEditCommands.cpp",
       "documents/uMainInsert.cpp",
       "documents/uMainTemplates.cpp",
-      "documents/uMainTextCommands.cpp",
       "webtools/uMainCheck.cpp",
       "webtools/uMainColorPage.cpp",
       "webtools/uMainFilesCheck.cpp",
