@@ -95,6 +95,7 @@ class TRulerController;
 class TBookmarksController;
 class TExportController;
 class TEditCommandsController;
+class TDocumentCommandsController;
 class TUndoListsController;
 class TformSearchReplace;
 class TformSearchFolder;
@@ -713,31 +714,18 @@ public:
   void SaveAllFiles();
   void ReloadActiveDocument();
   void ApplicationActivate();  // offers open files changed on disk for reload
-  // The selector's highlighter for the active document, as an undo step.
-  void DoChangeHighlighter(int index);
-  // Next and previous highlighter: the quick information window's list,
-  // whose own keys then step CurrentChild's highlighter (only while the code
-  // sheet is shown).
-  void DoChangeHighlighterNext();
-  void DoChangeHighlighterPrevious();
-  void ShowNextHighlighterList();
-  void ShowPreviousHighlighterList();
-  void SelectNextHighlighter();
-  void SelectPreviousHighlighter();
-  // Line-break style (0 Windows, 1 Unix, 2 Mac) and encoding (TDocumentFileType)
-  // of the active document: the submenus' check marks, their items, the cycles.
-  void DoFileFormatPopup();
-  void DoFileFormatSet(int format);
-  void DoChangeFormat();
-  void DoFileTypePopup();
-  void DoFileTypeSet(int type);
-  void DoChangeType();
-  void DoUndo();
-  void DoRedo();
+  // Highlighter, line-break style, encoding, undo and redo of the active document
+  // (documents/DocumentCommandsController.h).
+  TDocumentCommandsController &DocumentCommands();
   void UpdateUndoCommands() override;
-  void DoSelectionDirect();
   bool SelectionDirect() const override;
-  void ConnectHighlighterCommands();
+  // What the document commands, the insertion and the templates ask of the frame
+  // (app/uMainFrameDocuments.cpp).
+  int HighlighterKind(const TSrcCustomHighlighter *highlighter) override;
+  void SetHighlighterKind(TformChild &child, int kind) override;
+  void PublishOpenedFilesIcons() override;
+  void ShowHighlighterList() override;
+  void MarkHighlighterInList(int kind) override;
 
   // Edit, line and selection commands on the active document's active view, the editor popup
   // and the word-wrap switch (documents/EditCommandsController.h).
@@ -1329,6 +1317,7 @@ private:
   TBookmarksController *FBookmarks = nullptr;
   TExportController *FExport = nullptr;
   TEditCommandsController *FEditCommands = nullptr;
+  TDocumentCommandsController *FDocumentCommands = nullptr;
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepScriptEngine();

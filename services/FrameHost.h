@@ -49,6 +49,16 @@ public:
   virtual bool ChooseColorAtCaret() = 0;
   // The outside CSS editor is there: the editor popup offers to open a referenced file in it.
   virtual bool TopStyleAvailable() const = 0;
+  // The kind (THighlighterKind) a view's highlighter is (the HTML one of the second view counts
+  // as HTML); both views of a document get the highlighter of a kind, which the selector shows.
+  virtual int HighlighterKind(const TSrcCustomHighlighter *highlighter) = 0;
+  virtual void SetHighlighterKind(TformChild &child, int kind) = 0;
+  // The tabs and the open-files list show each document's highlighter icon.
+  virtual void PublishOpenedFilesIcons() = 0;
+  // The quick information window lists the highlighters and takes the keyboard: its keys step
+  // the current document's highlighter. While it shows, `kind` is the marked row.
+  virtual void ShowHighlighterList() = 0;
+  virtual void MarkHighlighterInList(int kind) = 0;
 
   //
   // Code assistance: code browser, functions, code library, snippets.

@@ -49,7 +49,6 @@ QString NodeOf(const QString &path) {
 const QStringList &MovingFiles() {
   static const QStringList files{
       "codeassist/uMainCodeBrowser.cpp",
-      "documents/uMainDocumentCommands.cpp",
       "documents/uMainInsert.cpp",
       "documents/uMainTemplates.cpp",
       "webtools/uMainCheck.cpp",
