@@ -96,6 +96,7 @@ class TBookmarksController;
 class TExportController;
 class TEditCommandsController;
 class TDocumentCommandsController;
+class TInsertController;
 class TUndoListsController;
 class TformSearchReplace;
 class TformSearchFolder;
@@ -660,23 +661,11 @@ public:
   void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   TExportController &Export();
-  // New untitled documents from templates/<name>.dat with the highlighter of
-  // their kind (an empty document when the template is missing).
-  TformChild *NewTemplateFile(const QString &templateName, int kind);
-  void NewPHPFile();
-  void NewCssFile();
-  void NewJavascriptFile();
-  void NewSmartyFile();
-  void NewSQLFile();
-  void NewXMLFile();
-  void NewIniFile();
-  // The template dialog: a new document from any template, or the template opened for editing.
-  void DoNewFileMore();
-  void NewHTMLFile();
+  // Text insertion, the insert commands and new documents from templates
+  // (documents/InsertController.h).
+  TInsertController &Insert();
   // Where the HTML skeleton dialog puts its page.
   THtmlSkeletonTarget HtmlSkeletonTarget();
-  void InsertText(const QString &text, int cursorPos, bool wrap);
-  void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
   // The image viewer showing a picture file (recorded in the recent files by
@@ -726,6 +715,10 @@ public:
   void PublishOpenedFilesIcons() override;
   void ShowHighlighterList() override;
   void MarkHighlighterInList(int kind) override;
+  TformChild *NewUntitledDocumentWindow() override;
+  void SetDocumentStartTabs(TformChild &child, int checkTab, int codeBrowserTab) override;
+  void OpenHtmlSkeleton(bool newDocument) override;
+  void OpenTemplateForEditing(const QString &fileName) override;
 
   // Edit, line and selection commands on the active document's active view, the editor popup
   // and the word-wrap switch (documents/EditCommandsController.h).
@@ -735,11 +728,6 @@ public:
   bool ChooseColorAtCaret() override;
   bool TopStyleAvailable() const override { return FTopStyleAvailable; }
 
-  // Insert commands (uMainInsert.cpp): files, the HTML skeleton, comment
-  // toggles and the numbered code entries, all through InsertText.
-  void ConnectInsertCommands();
-  void InsertFile();
-  void InsertHtml();
   // The web insertion dialogs and the include markers (webtools/WebInsertController.h).
   TWebInsertController &WebInsert() { return *FWebInsert; }
   std::unique_ptr<TWebInsertController> FWebInsert;
@@ -791,11 +779,6 @@ public:
   void UpdateTagInspector(TformChild &child) override;
   TTagInspectorController &TagInspector() { return *FTagInspector; }
   std::unique_ptr<TTagInspectorController> FTagInspector;
-  void InsertCommentA();
-  void InsertCommentB();
-  void InsertCommentC();
-  // The code entry of slot `index`, its placeholders expanded.
-  void DoEditorInsert(int index);
   void ColumnSelectionOff() override;
   // Bookmarks and gutter clicks (uMainBookmarks.cpp).
   TBookmarksController &Bookmarks();
@@ -1311,13 +1294,13 @@ private:
   void StepFavorites();
   void StepPrinter();
   void StepGutterAndCompletion();
-  void ToggleBlockComment(const QString &open, const QString &close);
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;
   TBookmarksController *FBookmarks = nullptr;
   TExportController *FExport = nullptr;
   TEditCommandsController *FEditCommands = nullptr;
   TDocumentCommandsController *FDocumentCommands = nullptr;
+  TInsertController *FInsert = nullptr;
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepScriptEngine();

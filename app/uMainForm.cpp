@@ -11,6 +11,7 @@
 #include "codeassist/uPHPInspector.h"
 #include "documents/BookmarksController.h"
 #include "documents/EditCommandsController.h"
+#include "documents/InsertController.h"
 #include "documents/ExportController.h"
 #include "documents/UndoListsController.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
@@ -139,13 +140,12 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FormCreate();
   SetupPanelHandlers();
   ConnectDocumentCommands();
-  ConnectTemplateCommands();
+  FInsert = new TInsertController(*this, *this, Snippets(), this);
   FEditCommands = new TEditCommandsController(*this, *this, *mdiArea, *FLookups, this);
   EnableViewDropSources();
   connect(mdiArea, &QMdiArea::subWindowActivated, this, &TformMain::DocumentActivated);
   connect(menuOptions, &QMenu::aboutToShow, this, &TformMain::menuOptionsBarsPopup);
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TformMain::UpdatePasteCommands);
-  ConnectInsertCommands();
   Snippets().Connect(actionSearchCode, actionOptionsCode, actionCodeLib);
   FWebInsert = std::make_unique<TWebInsertController>(*this);
   FColors = std::make_unique<TColorController>(*this);

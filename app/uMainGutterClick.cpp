@@ -1,6 +1,7 @@
 // The gutter-click actions the options choose, on the active document.
 #include "app/uMain.h"
 #include "documents/EditCommandsController.h"
+#include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uGutterClickInfo.h"
@@ -37,7 +38,7 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
       view->PopupMenu()->popup(view->viewport()->mapToGlobal(QPoint(x, y)));
     return;
   case 2:
-    InsertCommentA();
+    Insert().InsertCommentA();
     return;
   case 3:
   case 4:
@@ -49,7 +50,7 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
       const int end = int(active->Lines()->Get(line - 1).length()) + 1;
       active->SetCaretAndSelection(BufferCoord(end, line), active->CaretXY(), BufferCoord(end, line));
     }
-    code == 3 ? InsertCommentB() : InsertCommentC();
+    code == 3 ? Insert().InsertCommentB() : Insert().InsertCommentC();
     return;
   case 5:
     active->CommandProcessor(ecDeleteLine, QChar(), nullptr);

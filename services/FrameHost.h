@@ -59,6 +59,16 @@ public:
   // the current document's highlighter. While it shows, `kind` is the marked row.
   virtual void ShowHighlighterList() = 0;
   virtual void MarkHighlighterInList(int kind) = 0;
+  // A new untitled document "Unbenannt [n]" with the highlighter for new documents, registered
+  // in the open documents and shown.
+  virtual TformChild *NewUntitledDocumentWindow() = 0;
+  // The check and code-browser tabs a document starts on, the side pages switched to them.
+  virtual void SetDocumentStartTabs(TformChild &child, int checkTab, int codeBrowserTab) = 0;
+  // The HTML skeleton dialog: its page goes into a new document or into the active one.
+  virtual void OpenHtmlSkeleton(bool newDocument) = 0;
+  // A template file opened as a document for editing, without the unknown-type question; a
+  // document that has it open already asks first.
+  virtual void OpenTemplateForEditing(const QString &fileName) = 0;
 
   //
   // Code assistance: code browser, functions, code library, snippets.

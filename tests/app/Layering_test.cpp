@@ -49,8 +49,6 @@ QString NodeOf(const QString &path) {
 const QStringList &MovingFiles() {
   static const QStringList files{
       "codeassist/uMainCodeBrowser.cpp",
-      "documents/uMainInsert.cpp",
-      "documents/uMainTemplates.cpp",
       "webtools/uMainCheck.cpp",
       "webtools/uMainColorPage.cpp",
       "webtools/uMainFilesCheck.cpp",
