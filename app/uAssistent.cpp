@@ -4,6 +4,7 @@
 #include "app/uAssistentNews.h"
 #include "app/uFormButtons.h"
 #include "app/uMain.h"
+#include "documents/InsertController.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
@@ -380,16 +381,16 @@ void TformAssistent::buttonNewClick() {
   case 0: FMain->NewFile(); break;
   case 1:
     hide();
-    FMain->NewHTMLFile();
+    FMain->Insert().NewHTMLFile();
     break;
-  case 2: FMain->NewPHPFile(); break;
-  case 3: FMain->NewCssFile(); break;
-  case 4: FMain->NewJavascriptFile(); break;
-  case 5: FMain->NewSmartyFile(); break;
-  case 6: FMain->NewSQLFile(); break;
-  case 7: FMain->NewXMLFile(); break;
-  case 8: FMain->NewIniFile(); break;
-  case 9: FMain->DoNewFileMore(); break;
+  case 2: FMain->Insert().NewPHPFile(); break;
+  case 3: FMain->Insert().NewCssFile(); break;
+  case 4: FMain->Insert().NewJavascriptFile(); break;
+  case 5: FMain->Insert().NewSmartyFile(); break;
+  case 6: FMain->Insert().NewSQLFile(); break;
+  case 7: FMain->Insert().NewXMLFile(); break;
+  case 8: FMain->Insert().NewIniFile(); break;
+  case 9: FMain->Insert().DoNewFileMore(); break;
   default: return;
   }
   CloseAssistant();

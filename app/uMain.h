@@ -94,6 +94,9 @@ class TformReplaceProcess;
 class TRulerController;
 class TBookmarksController;
 class TExportController;
+class TEditCommandsController;
+class TDocumentCommandsController;
+class TInsertController;
 class TUndoListsController;
 class TformSearchReplace;
 class TformSearchFolder;
@@ -658,23 +661,11 @@ public:
   void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   TExportController &Export();
-  // New untitled documents from templates/<name>.dat with the highlighter of
-  // their kind (an empty document when the template is missing).
-  TformChild *NewTemplateFile(const QString &templateName, int kind);
-  void NewPHPFile();
-  void NewCssFile();
-  void NewJavascriptFile();
-  void NewSmartyFile();
-  void NewSQLFile();
-  void NewXMLFile();
-  void NewIniFile();
-  // The template dialog: a new document from any template, or the template opened for editing.
-  void DoNewFileMore();
-  void NewHTMLFile();
+  // Text insertion, the insert commands and new documents from templates
+  // (documents/InsertController.h).
+  TInsertController &Insert();
   // Where the HTML skeleton dialog puts its page.
   THtmlSkeletonTarget HtmlSkeletonTarget();
-  void InsertText(const QString &text, int cursorPos, bool wrap);
-  void ConnectTemplateCommands();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
   // The image viewer showing a picture file (recorded in the recent files by
@@ -712,53 +703,31 @@ public:
   void SaveAllFiles();
   void ReloadActiveDocument();
   void ApplicationActivate();  // offers open files changed on disk for reload
-  // The selector's highlighter for the active document, as an undo step.
-  void DoChangeHighlighter(int index);
-  // Next and previous highlighter: the quick information window's list,
-  // whose own keys then step CurrentChild's highlighter (only while the code
-  // sheet is shown).
-  void DoChangeHighlighterNext();
-  void DoChangeHighlighterPrevious();
-  void ShowNextHighlighterList();
-  void ShowPreviousHighlighterList();
-  void SelectNextHighlighter();
-  void SelectPreviousHighlighter();
-  // Line-break style (0 Windows, 1 Unix, 2 Mac) and encoding (TDocumentFileType)
-  // of the active document: the submenus' check marks, their items, the cycles.
-  void DoFileFormatPopup();
-  void DoFileFormatSet(int format);
-  void DoChangeFormat();
-  void DoFileTypePopup();
-  void DoFileTypeSet(int type);
-  void DoChangeType();
-  void DoUndo();
-  void DoRedo();
+  // Highlighter, line-break style, encoding, undo and redo of the active document
+  // (documents/DocumentCommandsController.h).
+  TDocumentCommandsController &DocumentCommands();
   void UpdateUndoCommands() override;
-  void DoSelectionDirect();
   bool SelectionDirect() const override;
-  void ConnectHighlighterCommands();
+  // What the document commands, the insertion and the templates ask of the frame
+  // (app/uMainFrameDocuments.cpp).
+  int HighlighterKind(const TSrcCustomHighlighter *highlighter) override;
+  void SetHighlighterKind(TformChild &child, int kind) override;
+  void PublishOpenedFilesIcons() override;
+  void ShowHighlighterList() override;
+  void MarkHighlighterInList(int kind) override;
+  TformChild *NewUntitledDocumentWindow() override;
+  void SetDocumentStartTabs(TformChild &child, int checkTab, int codeBrowserTab) override;
+  void OpenHtmlSkeleton(bool newDocument) override;
+  void OpenTemplateForEditing(const QString &fileName) override;
 
-  // Edit commands on the active document's active view, its selection and
-  // clipboard state, the editor popup and the word-wrap switch
-  // (uMainEditCommands.cpp); each does nothing without an active document.
-  void ConnectEditCommands();
-  void DoCopy();
-  void DoCut();
+  // Edit, line and selection commands on the active document's active view, the editor popup
+  // and the word-wrap switch (documents/EditCommandsController.h).
+  TEditCommandsController &EditCommands();
   void DoPaste() override;
-  void DoSelectAll();
-  void DoDelete();
-  // The line in barEditLine, when it is a number, centred in the active view.
-  void DoGotoLine();
-  // The key handler of barEditLine: Enter (13) goes to the line.
-  void EnterGotoLine(int key);
-  void DoDuplicateLine();
-  void DoChangeWordWrap();
+  // What the document commands ask of the frame (app/uMainDocumentHost.cpp).
+  bool ChooseColorAtCaret() override;
+  bool TopStyleAvailable() const override { return FTopStyleAvailable; }
 
-  // Insert commands (uMainInsert.cpp): files, the HTML skeleton, comment
-  // toggles and the numbered code entries, all through InsertText.
-  void ConnectInsertCommands();
-  void InsertFile();
-  void InsertHtml();
   // The web insertion dialogs and the include markers (webtools/WebInsertController.h).
   TWebInsertController &WebInsert() { return *FWebInsert; }
   std::unique_ptr<TWebInsertController> FWebInsert;
@@ -810,34 +779,7 @@ public:
   void UpdateTagInspector(TformChild &child) override;
   TTagInspectorController &TagInspector() { return *FTagInspector; }
   std::unique_ptr<TTagInspectorController> FTagInspector;
-  void InsertCommentA();
-  void InsertCommentB();
-  void InsertCommentC();
-  // The code entry of slot `index`, its placeholders expanded.
-  void DoEditorInsert(int index);
-  // Line and selection commands (uMainTextCommands.cpp).
-  void ConnectTextCommands();
-  void DoSelTextEscape(int tag);
-  void DoSelTextAmp();
-  void DoSelTextQuotes();
-  void DoSelTextUmls(int tag);
-  void DoSelTextTag();
-  // The row-insert dialog: a text at the start and end of every selected line.
-  void DoRowInsert();
-  // The selected-text submenu below the side panel's button.
-  void DoSelTextShow();
-  // Column selection on or off for every open document; the column tools.
-  void DoChangeSelection();
   void ColumnSelectionOff() override;
-  void DoSelectionDelete();
-  void DoSelectionInsert();
-  void DoSelectionInsertNumbers();
-  void DoMoveLineUp();
-  void DoMoveLineDown();
-  // Tag 0-3 colours the selected lines pink, green, blue, yellow; 4 removes the colour.
-  void DoColorLines(int tag);
-  void actionFontSizePlusExecute();
-  void actionFontSizeMinusExecute();
   // Bookmarks and gutter clicks (uMainBookmarks.cpp).
   TBookmarksController &Bookmarks();
   void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) override;
@@ -850,7 +792,6 @@ public:
   // active view's selection; paste follows the clipboard.
   void UpdateSelectionCommands() override;
   void UpdatePasteCommands() override;
-  void popupSrcEditPopup();
   // The overview rulers' menu: whole document or the selected lines, and a fresh paint.
   TRulerController &Ruler();
   // The panel items of the Optionen menu carry a check mark while their panel shows.
@@ -1353,18 +1294,13 @@ private:
   void StepFavorites();
   void StepPrinter();
   void StepGutterAndCompletion();
-  void ToggleBlockComment(const QString &open, const QString &close);
-  void ReplaceSelText(const std::function<QString(const QString &)> &convert);
-  void RunEditorCommand(int command);
-  void SwapLines(TCustomSrcEdit &view, int line, int target);
-  void ChangeFontSize(int step);
-  TCustomSrcEdit *ColumnSelectionView();
-  TCustomSrcEdit *MovableLineView();
-  void FillColumns(TCustomSrcEdit &view, const QStringList &values);
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;
   TBookmarksController *FBookmarks = nullptr;
   TExportController *FExport = nullptr;
+  TEditCommandsController *FEditCommands = nullptr;
+  TDocumentCommandsController *FDocumentCommands = nullptr;
+  TInsertController *FInsert = nullptr;
   void StepOptimizeOptions();
   void StepPluginsList();
   void StepScriptEngine();

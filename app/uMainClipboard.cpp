@@ -1,6 +1,7 @@
 // The clipboard history of the side page "Zwischenablage" and status panel 6, fed by every clipboard change of the run.
 #include "app/uMain.h"
 
+#include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
@@ -160,7 +161,7 @@ void TformMain::InsertFromClipboard() {
   TformChild *child = ActiveChild(*this);
   const int row = listBoxClipboard->currentRow();
   if (child && !child->NotesShown() && row >= 0 && row < FClipboardTexts.size())
-    InsertText(FClipboardTexts[row], 0, false);
+    Insert().InsertText(FClipboardTexts[row], 0, false);
 }
 
 void TformMain::DoAddToClipboardList() {

@@ -2,12 +2,14 @@
 #include "app/uMain.h"
 
 #include "documents/BookmarksController.h"
+#include "documents/EditCommandsController.h"
 #include "documents/ExportController.h"
 #include "documents/NotesFile.h"
 #include "documents/RulerController.h"
 #include "documents/UndoListsController.h"
 #include "documents/uChildOpen.h"
 #include "services/uSettingsIni.h"
+#include "webtools/ColorController.h"
 #include "services/uSettingsTable.h"
 #include "tools/uImageViewer.h"
 #include "tools/uUnknownType.h"
@@ -46,6 +48,19 @@ TBookmarksController &TformMain::Bookmarks() { return *FBookmarks; }
 TUndoListsController &TformMain::UndoLists() { return *FUndoLists; }
 
 TExportController &TformMain::Export() { return *FExport; }
+
+TEditCommandsController &TformMain::EditCommands() { return *FEditCommands; }
+
+void TformMain::DoPaste() { EditCommands().DoPaste(); }
+
+void TformMain::ColumnSelectionOff() { EditCommands().ColumnSelectionOff(); }
+
+bool TformMain::ChooseColorAtCaret() {
+  if (Colors().ColorAtCaret() < 0)
+    return false;
+  Colors().InsertColor();
+  return true;
+}
 
 QString TformMain::NotesExportFolder() const {
   // Projects give no files folder yet: the explorer's folder is where the export starts.

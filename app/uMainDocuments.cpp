@@ -1,6 +1,7 @@
 // The main window's document bookkeeping: the extension map and its filters, the recent-files list.
 #include "app/uMain.h"
 
+#include "documents/DocumentCommandsController.h"
 #include "documents/uChildOpen.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
@@ -55,7 +56,7 @@ void TformMain::ConnectDocumentCommands() {
     CurrentChild = ActiveChild(*this);
     ReloadActiveDocument();
   });
-  ConnectHighlighterCommands();
+  FDocumentCommands = new TDocumentCommandsController(*this, *this, this);
 }
 
 // The open-files list carries the mark; tab and row captions follow from it.

@@ -10,6 +10,8 @@
 #include "codeassist/uOptionsCode.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/BookmarksController.h"
+#include "documents/EditCommandsController.h"
+#include "documents/InsertController.h"
 #include "documents/ExportController.h"
 #include "documents/UndoListsController.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
@@ -43,6 +45,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QEvent>
@@ -137,15 +140,17 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FormCreate();
   SetupPanelHandlers();
   ConnectDocumentCommands();
-  ConnectTemplateCommands();
-  ConnectEditCommands();
-  ConnectInsertCommands();
+  FInsert = new TInsertController(*this, *this, Snippets(), this);
+  FEditCommands = new TEditCommandsController(*this, *this, *mdiArea, *FLookups, this);
+  EnableViewDropSources();
+  connect(mdiArea, &QMdiArea::subWindowActivated, this, &TformMain::DocumentActivated);
+  connect(menuOptions, &QMenu::aboutToShow, this, &TformMain::menuOptionsBarsPopup);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TformMain::UpdatePasteCommands);
   Snippets().Connect(actionSearchCode, actionOptionsCode, actionCodeLib);
   FWebInsert = std::make_unique<TWebInsertController>(*this);
   FColors = std::make_unique<TColorController>(*this);
   ConnectColorPage();
   TagInspector().ConnectInspector(Colors(), WebInsert());
-  ConnectTextCommands();
   FBookmarks = new TBookmarksController(
       *this,
       {{actionBookmarksSet_0, actionBookmarksSet_1, actionBookmarksSet_2, actionBookmarksSet_3, actionBookmarksSet_4,

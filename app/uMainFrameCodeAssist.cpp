@@ -3,6 +3,7 @@
 
 #include "app/uMainPanels.h"
 #include "codeassist/CodeSnippetsController.h"
+#include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/completion/SrcAutoComplete.h"
@@ -17,7 +18,7 @@
 
 TMainDocument *TformMain::TakeActiveDocument() { return TakeActiveChild(*this); }
 
-void TformMain::InsertIntoDocument(const QString &text, int cursorPos) { InsertText(text, cursorPos, false); }
+void TformMain::InsertIntoDocument(const QString &text, int cursorPos) { Insert().InsertText(text, cursorPos, false); }
 
 bool TformMain::BringToFrontOrOpen(const QString &fileName) {
   const QList<QMdiSubWindow *> windows = mdiArea ? mdiArea->subWindowList() : QList<QMdiSubWindow *>();

@@ -1,6 +1,7 @@
 // The main window as the frame of the web tools: the documents, dialogs and settings they ask for.
 #include "app/uMain.h"
 
+#include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
@@ -14,7 +15,7 @@
 
 TMainDocument *TformMain::CommandDocument() { return TakeActiveChild(*this); }
 
-void TformMain::InsertIntoDocument(const QString &text, int cursorPos, bool wrap) { InsertText(text, cursorPos, wrap); }
+void TformMain::InsertIntoDocument(const QString &text, int cursorPos, bool wrap) { Insert().InsertText(text, cursorPos, wrap); }
 
 bool TformMain::DocumentOpen(const QString &fileName) const { return FindChild(*this, fileName) != nullptr; }
 

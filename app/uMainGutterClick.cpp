@@ -1,5 +1,7 @@
 // The gutter-click actions the options choose, on the active document.
 #include "app/uMain.h"
+#include "documents/EditCommandsController.h"
+#include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uGutterClickInfo.h"
@@ -36,7 +38,7 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
       view->PopupMenu()->popup(view->viewport()->mapToGlobal(QPoint(x, y)));
     return;
   case 2:
-    InsertCommentA();
+    Insert().InsertCommentA();
     return;
   case 3:
   case 4:
@@ -48,7 +50,7 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
       const int end = int(active->Lines()->Get(line - 1).length()) + 1;
       active->SetCaretAndSelection(BufferCoord(end, line), active->CaretXY(), BufferCoord(end, line));
     }
-    code == 3 ? InsertCommentB() : InsertCommentC();
+    code == 3 ? Insert().InsertCommentB() : Insert().InsertCommentC();
     return;
   case 5:
     active->CommandProcessor(ecDeleteLine, QChar(), nullptr);
@@ -59,8 +61,8 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
   if (code >= 6 && code <= 14) {
     active->SetCaretXY(BufferCoord(1, line));
     if (code <= 10)
-      DoColorLines(code - 6);
+      EditCommands().DoColorLines(code - 6);
     else
-      DoColorLines(GetLineColor(*active->Lines(), line - 1) == 0 ? code - 11 : 4);
+      EditCommands().DoColorLines(GetLineColor(*active->Lines(), line - 1) == 0 ? code - 11 : 4);
   }
 }

@@ -318,6 +318,15 @@ void TformMain::menuOptionsInfosPopup() {
 
 void TformMain::menuOptionsFeaturePopup() { menuOptionsInfosPopup(); }
 
+void TformMain::menuOptionsBarsPopup() {
+  const std::pair<QAction *, QDockWidget *> items[] = {
+      {menuOptionsExplorer, panelExplorer}, {menuOptionsFeature, panelFeature}, {menuOptionsInfos, panelInfos}};
+  for (const auto &[item, panel] : items) {
+    item->setCheckable(true);
+    item->setChecked(!panel->isHidden());
+  }
+}
+
 void TformMain::DoPageControlMouseDown(QTabWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                        bool doubleClick, const QPoint &point) {
   if (button == Qt::MiddleButton ||

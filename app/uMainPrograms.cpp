@@ -4,10 +4,10 @@
 #include "codeassist/LookupController.h"
 
 #include "editor/DocumentEncoding.h"
+#include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
-#include "documents/uMainTemplates.h"
 #include "editor/SrcEdit.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"
@@ -338,7 +338,7 @@ void TformMain::OpenAddressAsDocument(const QString &defaultAddress) {
       return;
   }
   // Decoded as a document file would be; the document is made only once the text is there.
-  NewUntitledDocument(*this, hkNone, [&bytes](TformChild &child) {
+  Insert().NewUntitledDocument(hkNone, [&bytes](TformChild &child) {
     QByteArray oddTail;
     const TDocumentFileType type = LoadDocumentBytes(*child.srcEditExtra->Lines(), bytes, oddTail);
     child.SetFileType(type);

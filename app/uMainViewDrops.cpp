@@ -4,6 +4,7 @@
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
 #include "codeassist/LookupController.h"
+#include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "services/hvColorListBox.h"
 #include "services/hvImageListView.h"
@@ -50,7 +51,7 @@ void TformMain::InsertPanelItem(QObject *source) {
     InsertFromClipboard();
   } else if (source == listBoxColorList) {
     if (const QListWidgetItem *item = listBoxColorList->currentItem())
-      InsertText(item->text(), 0, false);
+      Insert().InsertText(item->text(), 0, false);
   }
 }
 

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TformChild *CurrentChild = nullptr;
 
 namespace {
@@ -880,4 +882,31 @@ void TformChild::SetExtraViewShown(bool shown) {
 void TformChild::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   FormResize();
+}
+
+void TformChild::DuplicateLine() {
+  TCustomSrcEdit *view = GetActiveEditor();
+  if (view->ReadOnly())
+    return;
+  const TSrcSelectionMode mode = view->SelectionMode();
+  view->SetSelectionMode(smNormal);
+  const QString text = view->LineText();
+  const int column = view->CaretX();
+  const int line = view->CaretY();
+  view->SetCaretXY(BufferCoord(1, line));
+  // The line break would replace a selection; the copy must not eat text.
+  view->SetBlockBegin(view->CaretXY());
+  view->CommandProcessor(ecLineBreak, QChar(), nullptr);
+  view->SetCaretXY(BufferCoord(1, line));
+  view->SetSelText(text);
+  view->SetCaretXY(BufferCoord(column, line + 1));
+  view->SetSelectionMode(mode);
+}
+
+void TformChild::FormResize() {
+  if (!panelCode->isVisibleTo(this))
+    return;
+  PaintRulers();
+  const bool vertical = splitterExtra->orientation() == Qt::Horizontal;
+  FExtraRestoreSize = std::max(1, (vertical ? width() : height()) / 2);
 }

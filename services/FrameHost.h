@@ -44,6 +44,31 @@ public:
   //
   // Documents: the document commands.
   //
+  // A colour code stands at the caret of the active view: the colour chooser opens preset to
+  // it. False when there is none.
+  virtual bool ChooseColorAtCaret() = 0;
+  // The outside CSS editor is there: the editor popup offers to open a referenced file in it.
+  virtual bool TopStyleAvailable() const = 0;
+  // The kind (THighlighterKind) a view's highlighter is (the HTML one of the second view counts
+  // as HTML); both views of a document get the highlighter of a kind, which the selector shows.
+  virtual int HighlighterKind(const TSrcCustomHighlighter *highlighter) = 0;
+  virtual void SetHighlighterKind(TformChild &child, int kind) = 0;
+  // The tabs and the open-files list show each document's highlighter icon.
+  virtual void PublishOpenedFilesIcons() = 0;
+  // The quick information window lists the highlighters and takes the keyboard: its keys step
+  // the current document's highlighter. While it shows, `kind` is the marked row.
+  virtual void ShowHighlighterList() = 0;
+  virtual void MarkHighlighterInList(int kind) = 0;
+  // A new untitled document "Unbenannt [n]" with the highlighter for new documents, registered
+  // in the open documents and shown.
+  virtual TformChild *NewUntitledDocumentWindow() = 0;
+  // The check and code-browser tabs a document starts on, the side pages switched to them.
+  virtual void SetDocumentStartTabs(TformChild &child, int checkTab, int codeBrowserTab) = 0;
+  // The HTML skeleton dialog: its page goes into a new document or into the active one.
+  virtual void OpenHtmlSkeleton(bool newDocument) = 0;
+  // A template file opened as a document for editing, without the unknown-type question; a
+  // document that has it open already asks first.
+  virtual void OpenTemplateForEditing(const QString &fileName) = 0;
 
   //
   // Code assistance: code browser, functions, code library, snippets.

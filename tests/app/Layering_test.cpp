@@ -49,11 +49,6 @@ QString NodeOf(const QString &path) {
 const QStringList &MovingFiles() {
   static const QStringList files{
       "codeassist/uMainCodeBrowser.cpp",
-      "documents/uMainDocumentCommands.cpp",
-      "documents/uMainEditCommands.cpp",
-      "documents/uMainInsert.cpp",
-      "documents/uMainTemplates.cpp",
-      "documents/uMainTextCommands.cpp",
       "webtools/uMainCheck.cpp",
       "webtools/uMainColorPage.cpp",
       "webtools/uMainFilesCheck.cpp",

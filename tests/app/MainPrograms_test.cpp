@@ -3,6 +3,7 @@
 #include "support/HttpServerFixture.h"
 
 #include "app/uMain.h"
+#include "documents/EditCommandsController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
@@ -442,7 +443,7 @@ void MainProgramsTest::caretFileItemsInTheEditorPopup() {
   QVERIFY(WriteBytes(FDir->filePath("lib/db.php"), "<?php\n"));
   QVERIFY(OpenTextWithCaret(main, FDir->filePath("page.php"),
                             caretOnFile ? "<?php include 'lib/d|b.php'; ?>" : "<?php inc|lude 'lib/db.php'; ?>"));
-  main.popupSrcEditPopup();
+  main.EditCommands().popupSrcEditPopup();
   QCOMPARE(main.popupFileOpen->isVisible(), caretOnFile);
   QCOMPARE(main.popupFileExecute->isVisible(), caretOnFile);
   QCOMPARE(main.popupFileOpenPrograms->menuAction()->isVisible(), submenu);

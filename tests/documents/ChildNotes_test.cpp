@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/InsertController.h"
 #include "documents/NoticeBoard.h"
 #include "documents/NotesFile.h"
 #include "documents/uChild.h"
@@ -180,7 +181,7 @@ void ChildNotesTest::notesSheetDisablesTheEditorCommands() {
   QVERIFY(!child->panelCode->isVisibleTo(child));
   QVERIFY(!child->buttonCompletion->isVisibleTo(child));
   const QString before = child->srcEdit->Text();
-  main.InsertText(QStringLiteral("<b>"), 0, false);
+  main.Insert().InsertText(QStringLiteral("<b>"), 0, false);
   QCOMPARE(child->srcEdit->Text(), before);
   child->advTabSet->setCurrentIndex(0);
   QVERIFY(main.EditorCommandsEnabled());

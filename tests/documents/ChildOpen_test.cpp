@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/InsertController.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
@@ -189,8 +190,8 @@ void ChildOpenTest::newDocumentLeavesAFileOfItsNameAlone() {
   TformMain main;
   switch (command) {
   case 0: main.NewFile(); break;
-  case 1: main.NewCssFile(); break;
-  case 2: main.NewPHPFile(); break;
+  case 1: main.Insert().NewCssFile(); break;
+  case 2: main.Insert().NewPHPFile(); break;
   default: main.barFilesMouseDown(Qt::MiddleButton, false); break;
   }
   QVERIFY(FAsked.isEmpty());

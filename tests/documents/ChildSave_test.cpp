@@ -3,6 +3,7 @@
 
 #include "app/uMain.h"
 #include "app/uQuickInformation.h"
+#include "documents/DocumentCommandsController.h"
 #include "documents/uChildOpen.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ui/MessageBox.h"
@@ -86,7 +87,7 @@ void ChildSaveTest::untitledSaveProposesANameByHighlighter() {
   main.NewFile();
   TformChild *child = ActiveChild(main);
   QVERIFY(child->Untitled());
-  main.DoChangeHighlighter(hkHtml);
+  main.DocumentCommands().DoChangeHighlighter(hkHtml);
   child->srcEdit->SetSelText(QStringLiteral("<?php echo 1; ?>"));
   const QString target = FDir->filePath("seite.php");
   FReplies = {TModalReply{mrOk, {target}, 6}};
@@ -285,14 +286,14 @@ void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
   quick->actionHighlighterNext->trigger();
   QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkHtml, false));
   // Each step is undone on its own.
-  main.DoUndo();
+  main.DocumentCommands().DoUndo();
   QVERIFY(!child->srcEdit->Highlighter());
-  main.DoUndo();
+  main.DocumentCommands().DoUndo();
   QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkGeneral, false));
   quick->hide();
   // On the notes sheet the steps do nothing.
   child->advTabSet->setCurrentIndex(1);
-  main.SelectNextHighlighter();
+  main.DocumentCommands().SelectNextHighlighter();
   QCOMPARE(child->srcEdit->Highlighter(), HighlighterOfKind(main, hkGeneral, false));
 }
 
@@ -328,7 +329,7 @@ void ChildSaveTest::lineBreakAndEncodingCycles() {
   main.actionFormat->trigger();
   QCOMPARE(int(child->GetFileFormat()), 0);
   QVERIFY(child->srcEdit->Modified());
-  main.DoFileTypeSet(dftUtf16BE);
+  main.DocumentCommands().DoFileTypeSet(dftUtf16BE);
   Q_EMIT main.menuFileType->aboutToShow();
   QCOMPARE(checkedItem(main.menuFileType), int(dftUtf16BE));
   main.actionType->trigger();

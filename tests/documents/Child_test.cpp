@@ -1,6 +1,7 @@
 // Tests of the document window: shared views, file name and marks, loading and saving, side data.
 #include "DocumentTestSupport.h"
 
+#include "documents/DocumentCommandsController.h"
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
 
@@ -641,7 +642,7 @@ void ChildTest::marksShowInTheMainWindow() {
   // The undo and redo commands follow the document's lists.
   QVERIFY(main.menuEditUndo->isEnabled());
   QVERIFY(!main.menuEditRedo->isEnabled());
-  main.DoUndo();
+  main.DocumentCommands().DoUndo();
   QVERIFY(!main.menuEditUndo->isEnabled());
   QVERIFY(main.menuEditRedo->isEnabled());
   // Column mode shows on the toolbar.

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/InsertController.h"
 #include "documents/uChildOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -165,7 +166,7 @@ void MainExportTest::dialogOffersFavouriteAndProjectFolders() {
 
 void MainExportTest::untitledDocumentTitle() {
   TformMain main;
-  main.NewPHPFile();
+  main.Insert().NewPHPFile();
   TformChild *child = ActiveChild(main);
   QVERIFY(child);
   QVERIFY(child->Untitled());

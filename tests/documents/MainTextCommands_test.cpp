@@ -3,6 +3,7 @@
 
 #include "app/uMain.h"
 #include "codeassist/CodeSnippetsController.h"
+#include "documents/InsertController.h"
 #include "documents/BookmarksController.h"
 #include "documents/TextCommands.h"
 #include "documents/UndoListsController.h"
@@ -178,7 +179,7 @@ void MainTextCommandsTest::insertTextPlacesCaret() {
   else
     view->SetCaretXY(BufferCoord(2, 1));
   SetCtrlKeyQuery([ctrl] { return ctrl; });
-  main.InsertText(text, cursorPos, wrap);
+  main.Insert().InsertText(text, cursorPos, wrap);
   QCOMPARE(view->LineText(), line);
   QCOMPARE(view->CaretX(), caretX);
   QCOMPARE(view->SelText(), selected);
@@ -204,7 +205,7 @@ void MainTextCommandsTest::notesSheetTakesNoText() {
   TformChild *child = Open(main, "a\r\n");
   QVERIFY(child);
   child->advTabSet->setCurrentIndex(1);
-  main.InsertText(QStringLiteral("x"), 0, false);
+  main.Insert().InsertText(QStringLiteral("x"), 0, false);
   child->advTabSet->setCurrentIndex(0);
   QCOMPARE(child->srcEdit->LineText(), QStringLiteral("a"));
 }

@@ -5,6 +5,7 @@
 
 #include "app/uMain.h"
 #include "codeassist/uPHPInspector.h"
+#include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "platform/ui/MessageBox.h"
@@ -273,7 +274,7 @@ void BrowserPreviewCommandTest::phpRunsFromUserDataDir() {
   const QString folder = FDir->filePath("gone");
   QVERIFY(QDir().mkpath(folder));
   if (untitled) {
-    main.NewPHPFile();
+    main.Insert().NewPHPFile();
     QVERIFY(ActiveChild(main));
     ActiveChild(main)->srcEdit->SetText(QStringLiteral("<?php echo getcwd(); ?>"));
   } else {

@@ -3,6 +3,7 @@
 #include "webtools/uHtml.h"
 
 #include "app/uMain.h"
+#include "documents/InsertController.h"
 #include "documents/uChildOpen.h"
 #include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
@@ -357,7 +358,7 @@ void HtmlTest::choicesAreStoredForTheNextDialog() {
     dialog.checkBoxGenerator->setChecked(false);
     return mrCancel;
   };
-  main.NewHTMLFile();
+  main.Insert().NewHTMLFile();
   QCOMPARE(main.DocumentCount(), 0);
   QCOMPARE(SettingsIni->ReadInteger(section, QStringLiteral("Doctype"), -1), int(hdHtml401Strict));
   QCOMPARE(SettingsIni->ReadInteger(section, QStringLiteral("Encoding"), -1), 5);
@@ -377,7 +378,7 @@ void HtmlTest::choicesAreStoredForTheNextDialog() {
 
 void HtmlTest::moreDialogHtmlItemOpensTheSkeletonDialog() {
   TformMain main;
-  main.DoNewFileMore();
+  main.Insert().DoNewFileMore();
   QCOMPARE(FAsked, (QStringList{QStringLiteral("formFilesMore"), QStringLiteral("formHtml")}));
   TformChild *child = ActiveChild(main);
   QVERIFY(child);
