@@ -15,6 +15,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "support/SanitizedBounds.h"
 #include "tools/uDiff.h"
 #include "tools/uSqlData.h"
 #include "webtools/TagInspectorController.h"
@@ -230,7 +231,7 @@ void MainWindowTest::startLoadsEveryShippedList() {
   QElapsedTimer timer;
   timer.start();
   TformMain main;
-  QVERIFY2(timer.elapsed() < 1000, "the start must stay quick");
+  QVERIFY2(timer.elapsed() < TimeBound(1000), "the start must stay quick");
   for (const QStringList *list : {&SqlWords, &CodeSnippets, &ExternalPrograms, &LocalFolderList, &CssProperties,
                                   &CssAttributeNames, &HtmlParamTags, &HtmlAttributeNames, &HtmlTagSnippets,
                                   &TagHelpTexts, &PhpReferenceIndex, &HtmlReferenceIndex, &SpecialChars,

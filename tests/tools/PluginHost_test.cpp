@@ -9,6 +9,7 @@
 #include "platform/text/CommaText.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguageSync.h"
+#include "support/SanitizedBounds.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
@@ -551,7 +552,7 @@ void PluginHostTest::manyCallbacksKeepMemoryBounded() {
   const QStringList grown = Log().filter(QRegularExpression("^grown-kb "));
   QCOMPARE(grown.size(), 1);
   const long kilobytes = grown.first().section(' ', 1, 1).toLong();
-  QVERIFY2(kilobytes < 64 * 1024, qPrintable(grown.first()));
+  QVERIFY2(kilobytes < 64 * 1024 + kQuarantineKb, qPrintable(grown.first()));
   QCOMPARE(Log().filter(QRegularExpression("^reply ")), QStringList{"reply 00" + text});
   main.close();
 }
