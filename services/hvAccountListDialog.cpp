@@ -5,12 +5,18 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/uDeleteEntry.h"
+#include "platform/crypto/SavedPassword.h"
+#include "platform/text/LineRecord.h"
 #include "services/uHelpFunctions.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -102,6 +108,47 @@ bool TAccountListDialog::RefuseField(QWidget *field, const QString &message) {
   const QString title = multiLanguage->GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
   ShowMessageBox(this, message, title, MB_OK | MB_ICONWARNING);
   return false;
+}
+
+bool TAccountListDialog::AcceptAccountFields(const TAccountForm &form,
+                                             const std::function<QString(const QString &)> &line) {
+  const int index = SelectedIndex();
+  if (index < 0 || form.Host->text().trimmed().isEmpty() || form.User->text().trimmed().isEmpty())
+    return true;
+  for (QLineEdit *edit : form.TextFields) {
+    if (IsStorableRecordField(edit->text()))
+      continue;
+    // The edit's label names the field as the user sees it.
+    QString field;
+    for (QLabel *label : form.Group->findChildren<QLabel *>())
+      if (label->buddy() == edit)
+        field = label->text().remove(u'&');
+    if (field.endsWith(u':'))
+      field.chop(1);
+    const QString message = multiLanguage->GetString(form.FieldRefusedKey, form.FieldRefused);
+    return RefuseField(edit, FillPercentS(message, {field}));
+  }
+  QString passwordField;
+  if (form.SavePassword->isChecked()) {
+    bool encodable = true;
+    passwordField = EncodeSavedPassword(form.Password->text(), &encodable);
+    if (!encodable)
+      return RefuseField(form.Password, multiLanguage->GetString(form.PasswordRefusedKey, form.PasswordRefused));
+  }
+  FRefusedField = nullptr;
+  if (form.Title->text().trimmed().isEmpty())
+    form.Title->setText(form.Host->text());
+  const QString newLine = line(passwordField);
+  // Exact comparison: user names, folders and passwords are case-sensitive, so a line that
+  // differs from another only in letter case is another account.
+  if (FAccounts.contains(newLine, Qt::CaseSensitive))
+    return true;
+  FFilling = true;
+  RemoveAccount(index);
+  const int newIndex = AddSortedAccount(newLine, {form.Title->text(), form.Host->text()});
+  FFilling = false;
+  SelectRow(newIndex);
+  return true;
 }
 
 void TAccountListDialog::AcceptAndClose(QStringList &target) {

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class TMemIniFile;
@@ -43,6 +46,25 @@ protected:
   // was removed.
   bool DeleteSelectedAccount();
   bool RefuseField(QWidget *field, const QString &message);
+
+  // The fields every account has, and the words for a refusal.
+  struct TAccountForm {
+    QGroupBox *Group = nullptr;  // its labels name the fields in a refusal
+    QLineEdit *Title = nullptr;
+    QLineEdit *Host = nullptr;
+    QLineEdit *User = nullptr;
+    QCheckBox *SavePassword = nullptr;
+    QLineEdit *Password = nullptr;
+    QList<QLineEdit *> TextFields;  // every text that goes into the line
+    QString FieldRefusedKey, FieldRefused;  // "%s" is the field's caption
+    QString PasswordRefusedKey, PasswordRefused;
+  };
+  // Stores the fields in the selected row (what DoAcceptChanges does in every account dialog):
+  // nothing without a row, a host and a user; a blank title becomes the host; a text the file
+  // cannot hold or a password that cannot be saved is refused. `line` builds the account line
+  // from the fields and the encoded password (empty when it is not saved). A line equal to the
+  // row's own or to another row's changes nothing: the same account is never listed twice.
+  bool AcceptAccountFields(const TAccountForm &form, const std::function<QString(const QString &)> &line);
   // OK: stores pending edits, then hands the list back; a refusal keeps the dialog open with the
   // field at fault focused.
   void AcceptAndClose(QStringList &target);

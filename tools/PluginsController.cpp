@@ -242,21 +242,14 @@ void TPluginsController::DoCreatePluginsList() {
   imageListPlugins = {FPlaces.Images->Icon(kGenericPluginImage)};
   imageListPluginsBig = {FPlaces.ImagesBig->Icon(kGenericPluginImage)};
 
-  // Sorted, because the numbered plug-in commands bind by listing index.
-  const QDir folder(UserDataPath(QStringLiteral("plugins/")));
-  const QString language = FProgram.Language();
-  for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-    if (file.suffix().toLower() != QLatin1String(kPluginSuffix))
-      continue;
-    const QString base = file.fileName().chopped(file.suffix().size() + 1);
-    const TPluginDescription description = PluginDescription(folder.path(), base, language);
-    const QString name = description.Name;
-    QString hint = description.Hint;
-    if (hint.isEmpty())
-      hint = FFrame.GetString(QStringLiteral("PluginOpen"), QStringLiteral("Plugin '%s' laden")).replace(QStringLiteral("%s"), name);
+  const QString folder = UserDataPath(QStringLiteral("plugins/"));
+  const QString hintFormat = FFrame.GetString(QStringLiteral("PluginOpen"), QStringLiteral("Plugin '%s' laden"));
+  const auto isPlugin = [](const QString &suffix) { return suffix == QLatin1String(kPluginSuffix); };
+  for (const TListedPlugin &plugin : ListedPlugins(folder, FProgram.Language(), isPlugin, hintFormat)) {
     int image = 0;
-    if (const QIcon icon(folder.filePath(base + QStringLiteral(".ico"))); !icon.isNull() &&
-                                                                          !icon.availableSizes().isEmpty()) {
+    const QFileInfo file(plugin.Path);
+    if (const QIcon icon(file.dir().filePath(file.completeBaseName() + QStringLiteral(".ico")));
+        !icon.isNull() && !icon.availableSizes().isEmpty()) {
       image = int(imageListPlugins.size());
       imageListPlugins << icon;
       imageListPluginsBig << icon;
@@ -264,10 +257,7 @@ void TPluginsController::DoCreatePluginsList() {
 
     const int index = FPluginCount;
     const auto make = [&](QWidget *place, const QIcon &icon) {
-      auto *item = new QAction(icon, EscapeAmpersands(name, false), place);
-      item->setToolTip(hint);
-      item->setStatusTip(hint);
-      SetCommandTag(item, index);
+      QAction *item = ListedPluginAction(place, icon, plugin.Name, plugin.Hint, index);
       connect(item, &QAction::triggered, this, [this, item] { DoOpenPlugin(CommandTag(item)); });
       return item;
     };
@@ -281,7 +271,7 @@ void TPluginsController::DoCreatePluginsList() {
     if (ribbon)
       FFrame.FitRibbonItem(FPlaces.BarPlugins, button);
 
-    FPluginPaths << file.absoluteFilePath();
+    FPluginPaths << plugin.Path;
     ++FPluginCount;
   }
   barExtrasPluginsMenu->addSeparator();

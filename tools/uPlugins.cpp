@@ -4,7 +4,9 @@
 #include "platform/ini/MemIniFile.h"
 #include "plugins/plugin_api.h"
 #include "services/hvMultiLanguage.h"
+#include "services/hvCommandAction.h"
 #include "services/hvNamed.h"
+#include "services/uHelpFunctions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +59,32 @@ TPluginDescription PluginDescription(const QString &folder, const QString &base,
   if (description.Name.isEmpty())
     description.Name = base;
   return description;
+}
+
+QList<TListedPlugin> ListedPlugins(const QString &folder, const QString &language,
+                                   const std::function<bool(const QString &)> &accepted, const QString &hintFormat) {
+  QList<TListedPlugin> listed;
+  const QDir dir(folder);
+  for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    if (!accepted(file.suffix().toLower()))
+      continue;
+    const QString base = file.fileName().chopped(file.suffix().size() + 1);
+    const TPluginDescription description = PluginDescription(dir.path(), base, language);
+    QString hint = description.Hint;
+    if (hint.isEmpty())
+      hint = QString(hintFormat).replace(QStringLiteral("%s"), description.Name);
+    listed.append({file.absoluteFilePath(), description.Name, hint});
+  }
+  return listed;
+}
+
+QAction *ListedPluginAction(QWidget *place, const QIcon &icon, const QString &caption, const QString &hint,
+                            int index) {
+  auto *item = new QAction(icon, EscapeAmpersands(caption, false), place);
+  item->setToolTip(hint);
+  item->setStatusTip(hint);
+  SetCommandTag(item, index);
+  return item;
 }
 
 QList<TPluginListItem> PluginListItems(const QString &pluginsFolder, const QString &language,

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QAction;
 class QGroupBox;
+class QIcon;
+class QWidget;
 class QListWidget;
 class QPushButton;
 class ThvMultiLanguage;
@@ -29,6 +34,20 @@ struct TPluginDescription {
   QString Name, Hint;
 };
 TPluginDescription PluginDescription(const QString &folder, const QString &base, const QString &language);
+
+// One library or script the menus and bars list, with the name and hint of its .dat.
+struct TListedPlugin {
+  QString Path;
+  QString Name;
+  QString Hint;  // `hintFormat` with the name for "%s" when the .dat gives none
+};
+// The files of `folder` whose lower-case suffix `accepted` takes, sorted by file name (the
+// numbered commands bind by this order).
+QList<TListedPlugin> ListedPlugins(const QString &folder, const QString &language,
+                                   const std::function<bool(const QString &)> &accepted, const QString &hintFormat);
+// An item for the listed entry `index` in a menu or bar: caption (ampersands kept literal), hint as
+// tool and status tip, the index as its command tag. The caller adds it and connects it.
+QAction *ListedPluginAction(QWidget *place, const QIcon &icon, const QString &caption, const QString &hint, int index);
 
 // The libraries and scripts of `pluginsFolder` and its inactive/ folder; other files are left out.
 // The name comes from [language] Name of <base>.dat, else the file name without its extension.

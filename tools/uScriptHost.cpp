@@ -53,41 +53,29 @@ void TScriptHost::StartScriptEngine() {
 void TScriptHost::DoCreateScriptsList() {
   FScriptPaths.clear();
   FScriptCount = 0;
-  // Sorted, because the numbered script commands bind by listing index.
-  const QDir folder(UserDataPath(QStringLiteral("plugins/")));
-  const QString language = FProgram.Language();
+  const QString folder = UserDataPath(QStringLiteral("plugins/"));
+  const QString hintFormat = FFrame.GetString(QStringLiteral("ScriptOpen"), QStringLiteral("Script '%s' laden"));
   const QIcon icon = FPlaces.Images->Icon(kScriptImage);
-  for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
-    if (!IsScriptSuffix(file.suffix().toLower()))
-      continue;
-    const QString base = file.fileName().chopped(file.suffix().size() + 1);
-    const TPluginDescription description = PluginDescription(folder.path(), base, language);
-    const QString name = description.Name;
-    QString hint = description.Hint;
-    if (hint.isEmpty())
-      hint = FFrame.GetString(QStringLiteral("ScriptOpen"), QStringLiteral("Script '%s' laden")).replace(QStringLiteral("%s"), name);
-
+  for (const TListedPlugin &script : ListedPlugins(folder, FProgram.Language(), IsScriptSuffix, hintFormat)) {
     const int index = FScriptCount;
     const auto make = [&](QWidget *place, const QString &caption, const QString &itemHint) {
-      auto *item = new QAction(icon, EscapeAmpersands(caption, false), place);
-      item->setToolTip(itemHint);
-      item->setStatusTip(itemHint);
-      SetCommandTag(item, index);
+      QAction *item = ListedPluginAction(place, icon, caption, itemHint, index);
       connect(item, &QAction::triggered, this, [this, item] { DoOpenScript(item); });
       return item;
     };
-    QAction *menuItem = make(FPlaces.MenuExtrasScripts, name, hint);
+    QAction *menuItem = make(FPlaces.MenuExtrasScripts, script.Name, script.Hint);
     menuItem->setProperty("GroupIndex", kScriptMenuGroup);
     FPlaces.MenuExtrasScripts->addAction(menuItem);
-    FPlaces.BarExtrasPlugins->menu()->addAction(make(FPlaces.BarExtrasPlugins->menu(), name, hint));
-    QAction *button = make(FPlaces.BarScripts, ButtonCaption(name), name + QStringLiteral(": \r\n") + hint);
+    FPlaces.BarExtrasPlugins->menu()->addAction(make(FPlaces.BarExtrasPlugins->menu(), script.Name, script.Hint));
+    QAction *button =
+        make(FPlaces.BarScripts, ButtonCaption(script.Name), script.Name + QStringLiteral(": \r\n") + script.Hint);
     FPlaces.BarScripts->addAction(button);
     if (auto *widget = qobject_cast<QToolButton *>(FPlaces.BarScripts->widgetForAction(button)))
       widget->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     if (FFrame.RibbonShown())
       FFrame.FitRibbonItem(FPlaces.BarScripts, button);
 
-    FScriptPaths << file.absoluteFilePath();
+    FScriptPaths << script.Path;
     ++FScriptCount;
   }
   TformChild *child = FProgram.ActiveChild();

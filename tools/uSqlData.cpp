@@ -208,66 +208,38 @@ void TformSqlData::DoChooseDatabase() {
 }
 
 bool TformSqlData::DoAcceptChanges() {
-  const int index = SelectedIndex();
-  if (index < 0 || editHost->text().trimmed().isEmpty() || editUser->text().trimmed().isEmpty())
-    return true;
-  for (QLineEdit *edit : {editTitle, editHost, editUser, editDatabase}) {
-    if (IsStorableRecordField(edit->text()))
-      continue;
-    QString field;
-    for (QLabel *label : groupData->findChildren<QLabel *>())
-      if (label->buddy() == edit)
-        field = label->text().remove(u'&');
-    if (field.endsWith(u':'))
-      field.chop(1);
-    const QString message = multiLanguage->GetString(
-        QStringLiteral("SqlFieldNotStorable"),
-        QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$Zeilenumbrüche sind in den "
-                       "MySQL-Daten nicht erlaubt."));
-    return RefuseField(edit, FillPercentS(message, {field}));
-  }
-  if (editTitle->text().trimmed().isEmpty())
-    editTitle->setText(editHost->text());
-  TDatabaseAccount account;
-  account.Title = editTitle->text();
-  account.Host = editHost->text();
-  account.User = editUser->text();
-  account.Port = editPort->value();
-  account.Database = editDatabase->text();
-  account.SavePassword = checkBoxSave->isChecked();
-  if (account.SavePassword) {
-    bool encodable = true;
-    account.PasswordField = EncodeSavedPassword(editPassword->text(), &encodable);
-    if (!encodable)
-      return RefuseField(editPassword,
-                         multiLanguage->GetString(
-                             QStringLiteral("SqlPasswordNotStorable"),
-                             QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können."
-                                            "$line_break$Bitte ändern Sie das Passwort oder entfernen Sie das "
-                                            "Häkchen bei \"Passwort speichern\".")));
-  }
-  FRefusedField = nullptr;
-  const QString line = BuildDatabaseAccountLine(account);
-  if (line == FAccounts[index])
-    return true;
-  // Only the other lines count: an edit of letter case alone (user and database names are
-  // case-sensitive on the server) replaces its own line, while a line that differs from another
-  // account only in case is one account twice and changes nothing.
-  for (int i = 0; i < FAccounts.size(); ++i)
-    if (i != index && QString::compare(FAccounts[i], line, Qt::CaseInsensitive) == 0)
-      return true;
-  FFilling = true;
-  RemoveAccount(index);
-  const int newIndex = AddSortedAccount(line, {account.Title, account.Host});
-  FFilling = false;
-  SelectRow(newIndex);
-  return true;
+  TAccountForm form;
+  form.Group = groupData;
+  form.Title = editTitle;
+  form.Host = editHost;
+  form.User = editUser;
+  form.SavePassword = checkBoxSave;
+  form.Password = editPassword;
+  form.TextFields = {editTitle, editHost, editUser, editDatabase};
+  form.FieldRefusedKey = QStringLiteral("SqlFieldNotStorable");
+  form.FieldRefused = QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$"
+                                     "Zeilenumbrüche sind in den MySQL-Daten nicht erlaubt.");
+  form.PasswordRefusedKey = QStringLiteral("SqlPasswordNotStorable");
+  form.PasswordRefused = QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können."
+                                        "$line_break$Bitte ändern Sie das Passwort oder entfernen Sie das "
+                                        "Häkchen bei \"Passwort speichern\".");
+  return AcceptAccountFields(form, [this](const QString &passwordField) {
+    TDatabaseAccount account;
+    account.Title = editTitle->text();
+    account.Host = editHost->text();
+    account.User = editUser->text();
+    account.Port = editPort->value();
+    account.Database = editDatabase->text();
+    account.SavePassword = checkBoxSave->isChecked();
+    account.PasswordField = passwordField;
+    return BuildDatabaseAccountLine(account);
+  });
 }
 
 void TformSqlData::AddDatabase() {
   const TDatabaseAccount account = DefaultAccount();
   const QString line = BuildDatabaseAccountLine(account);
-  if (FAccounts.contains(line, Qt::CaseInsensitive))
+  if (FAccounts.contains(line, Qt::CaseSensitive))
     return;
   FFilling = true;
   const int index = AddSortedAccount(line, {account.Title, account.Host});

@@ -256,51 +256,26 @@ void TformFtpData::DoChooseServer() {
 }
 
 bool TformFtpData::DoAcceptChanges() {
-  const int index = SelectedIndex();
-  if (index < 0 || editHost->text().trimmed().isEmpty() || editUser->text().trimmed().isEmpty())
-    return true;
-  if (editTitle->text().trimmed().isEmpty())
-    editTitle->setText(editHost->text());
-  TFtpAccount account = FieldsAccount();
-  for (QLineEdit *edit : {editTitle, editHost, editUser, editFolder, editLocalDir, editDomain}) {
-    if (IsStorableRecordField(edit->text()))
-      continue;
-    // The edit's label names the field as the user sees it.
-    QString field;
-    for (QLabel *label : groupData->findChildren<QLabel *>())
-      if (label->buddy() == edit)
-        field = label->text().remove(u'&');
-    if (field.endsWith(u':'))
-      field.chop(1);
-    const QString message = multiLanguage->GetString(
-        QStringLiteral("FtpFieldNotStorable"),
-        QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$Zeilenumbrüche sind in den "
-                       "FTP-Daten nicht erlaubt."));
-    return RefuseField(edit, FillPercentS(message, {field}));
-  }
-  if (account.SavePassword) {
-    bool encodable = true;
-    account.PasswordField = EncodeSavedPassword(editPassword->text(), &encodable);
-    if (!encodable)
-      return RefuseField(
-          editPassword,
-          multiLanguage->GetString(
-              QStringLiteral("FtpPasswordNotStorable"),
-              QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können.$line_break$"
-                             "Bitte ändern Sie das Passwort oder entfernen Sie das Häkchen bei "
-                             "\"Passwort speichern\".")));
-  }
-  FRefusedField = nullptr;
-  const QString line = BuildFtpAccountLine(account);
-  // Exact comparison: a change of letter case only (a user name) is a change.
-  if (FAccounts.contains(line, Qt::CaseSensitive))
-    return true;
-  FFilling = true;
-  RemoveAccount(index);
-  const int newIndex = AddSortedAccount(line, {editTitle->text(), editHost->text()});
-  FFilling = false;
-  SelectRow(newIndex);
-  return true;
+  TAccountForm form;
+  form.Group = groupData;
+  form.Title = editTitle;
+  form.Host = editHost;
+  form.User = editUser;
+  form.SavePassword = checkBoxSave;
+  form.Password = editPassword;
+  form.TextFields = {editTitle, editHost, editUser, editFolder, editLocalDir, editDomain};
+  form.FieldRefusedKey = QStringLiteral("FtpFieldNotStorable");
+  form.FieldRefused = QStringLiteral("Der Text im Feld '%s' kann nicht gespeichert werden.$line_break$"
+                                     "Zeilenumbrüche sind in den FTP-Daten nicht erlaubt.");
+  form.PasswordRefusedKey = QStringLiteral("FtpPasswordNotStorable");
+  form.PasswordRefused = QStringLiteral("Das Passwort enthält Zeichen, die nicht gespeichert werden können."
+                                        "$line_break$Bitte ändern Sie das Passwort oder entfernen Sie das "
+                                        "Häkchen bei \"Passwort speichern\".");
+  return AcceptAccountFields(form, [this](const QString &passwordField) {
+    TFtpAccount account = FieldsAccount();
+    account.PasswordField = passwordField;
+    return BuildFtpAccountLine(account);
+  });
 }
 
 void TformFtpData::AddServer() {

@@ -123,21 +123,24 @@ void SqlDataTest::editsMoveToSortedPlace() {
 void SqlDataTest::letterCaseAgainstOtherLines_data() {
   QTest::addColumn<QString>("user");
   QTest::addColumn<QString>("title");
+  QTest::addColumn<bool>("likeMid");  // host and saved password of "mid"
   QTest::addColumn<bool>("replaced");
   // User and database names are case-sensitive on the server: a case-only edit is a real edit.
-  QTest::newRow("own line, other case") << "Anna" << "Alpha" << true;
-  // The same account as another line, but for letter case: still one account twice.
-  QTest::newRow("another line, other case") << "MAX" << "MID" << false;
+  QTest::newRow("own line, other case") << "Anna" << "Alpha" << false << true;
+  // A line that differs from another only in letter case is another account.
+  QTest::newRow("another line, other case") << "MAX" << "MID" << true << true;
+  // The very line of another row: the same account is not listed twice.
+  QTest::newRow("another line, exactly") << "max" << "mid" << true << false;
 }
 
 void SqlDataTest::letterCaseAgainstOtherLines() {
   QFETCH(QString, user);
   QFETCH(QString, title);
+  QFETCH(bool, likeMid);
   QFETCH(bool, replaced);
   auto dialog = Open();
   dialog->listViewDatabases->setCurrentItem(dialog->listViewDatabases->topLevelItem(0));
-  if (!replaced) {
-    // Make "Alpha" a case variant of "mid".
+  if (likeMid) {
     dialog->editHost->setText("m.example.com");
     dialog->checkBoxSave->setChecked(true);
     dialog->editPassword->setText("geheim");
@@ -148,7 +151,8 @@ void SqlDataTest::letterCaseAgainstOtherLines() {
   QVERIFY(dialog->DoAcceptChanges());
   if (replaced) {
     QCOMPARE(dialog->FAccounts.size(), 3);
-    QVERIFY(dialog->FAccounts[0].contains(kRecordSeparator + "Anna" + kRecordSeparator));
+    QVERIFY(dialog->FAccounts.join(u'\n').contains(kRecordSeparator + user + kRecordSeparator));
+    QVERIFY(!dialog->FAccounts.join(u'\n').contains(kRecordSeparator + "anna" + kRecordSeparator));
   } else {
     QCOMPARE(dialog->FAccounts, before);
   }

@@ -27,6 +27,7 @@ private Q_SLOTS:
   void acceptNeedsHostAndUser();
   void emptyTitleTakesHost();
   void letterCaseChangeIsKept();
+  void anotherRowsLineChangesNothing();
   void addingTwiceLeavesOnePlaceholder();
   void deleteAsksFirst_data();
   void deleteAsksFirst();
@@ -181,6 +182,23 @@ void FtpDataTest::letterCaseChangeIsKept() {
   dialog->editUser->setText("ANNA");
   dialog->DoAcceptChanges();
   QCOMPARE(ParseFtpAccountLine(dialog->FAccounts[dialog->SelectedIndex()]).User, QString("ANNA"));
+}
+
+void FtpDataTest::anotherRowsLineChangesNothing() {
+  auto dialog = Open();
+  const QStringList before = dialog->FAccounts;
+  // The fields of "Alpha" made into exactly the account "mid": the same account is not listed twice.
+  dialog->editTitle->setText("mid");
+  dialog->editHost->setText("m.example.com");
+  dialog->editPort->setValue(21);
+  dialog->editUser->setText("max");
+  dialog->checkBoxPassive->setChecked(false);
+  dialog->checkBoxSave->setChecked(false);
+  dialog->editFolder->clear();
+  dialog->editLocalDir->clear();
+  dialog->editDomain->clear();
+  QVERIFY(dialog->DoAcceptChanges());
+  QCOMPARE(dialog->FAccounts, before);
 }
 
 void FtpDataTest::addingTwiceLeavesOnePlaceholder() {
