@@ -12,6 +12,7 @@
 #include "webtools/JsHTMLParser.h"
 #include "webtools/uTidy.h"
 #include "workspace/ExplorerController.h"
+#include "workspace/FtpController.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -24,14 +25,9 @@
 
 struct TBufferCoord;
 class TBrowserPreviewController;
-struct TFtpOptions;
 class TFunctionsController;
 class TLookupController;
 class TCodeSnippetsController;
-struct TFtpListItem;
-class EFtpError;
-class TFtpClient;
-class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 class TWebInsertController;
@@ -218,6 +214,11 @@ public:
   void FtpNewFolder() override;
   void FtpUp() override;
   void FtpCopyReference(int kind) override;
+  QString RemoteFileReference(const QString &fileName, int kind) const override;
+  void SaveActiveDocument() override;
+  bool UntitledDocument(const QString &fileName) const override;
+  // The tab strip's "FTP Quick-Upload": its document comes to the front and goes up.
+  void FilesFTPUpload();
   int DocumentCount() const;
 
   // Command state: the editor state (true, false), the notes state (false,
@@ -499,117 +500,14 @@ public:
   // The explorer panel (workspace/ExplorerController.cpp).
   TExplorerController &Explorer() const { return *FExplorer; }
   std::unique_ptr<TExplorerController> FExplorer;
-  bool FFtpListBusy = false;
+  // The FTP side of the panel (workspace/FtpController.cpp).
+  TFtpController &Ftp() const { return *FFtp; }
+  std::unique_ptr<TFtpController> FFtp;
   void DoLoadProject(const QString &fileName);
   void DoOpenProject();
   void DoCreateNewProject();
-  bool IsFtpConnected() const;
-  // FTP session: connecting an account, connection checks, keep-alive and log.
-  void ConnectFtpSession();
-  void CloseFtpSession();
-  void DoExplorerConnect();
-  bool ConnectWithDialog();
-  bool ConnectFtp();
-  void idFTPAfterClientLogin();
-  void DoExplorerDisconnectFromFTP();
-  void idFTPDisconnected();
-  void SetFtpConnectedState(bool connected);
-  bool EnsureFtpConnected();
-  bool AskFtpReconnect();
-  void timerFtpNoopTimer();
-  void PutToDebugLog(const QString &direction, const QString &data);
-  void idFTPStatus(const QString &text);
-  void AddFtpLogRow(const QString &text, int image);
-  std::shared_ptr<TFtpClient> idFTP;
-  QTimer *timerFtpNoop = nullptr;
-  QString FFtpLocalDir, FFtpStartFolder, FFtpDomain, FFtpCurrentDir;
-  bool FFtpListUpdateLock = false;
-  qint64 FFtpTransferSize = 0;
-  // FTP list: listing a remote folder, folder history, sorting, refresh.
-  bool DoExplorerFTPChangeDir(QString folder);
-  void AddToFtpFolderHistory(const QString &folder);
-  void FillFtpList(const QList<TFtpListItem> &items);
-  void ClearFtpList();
-  void SortFtpList();
-  void listViewExplorerFTPColumnClick(int column);
-  void ExplorerFTPRefresh();
-  // The folder the server reports for PWD; empty when it does not answer.
-  QString FtpServerFolder();
-  void ShowFtpRefusal(const EFtpError &error);
-  bool FtpCommandsFree() const;
-  // Runs an FTP command; a server refusal is shown as a warning, a lost connection ends it quietly.
-  void RunFtpCommand(const std::function<void()> &command);
-  // FTP list commands.
-  void ConnectFtpListCommands();
-  bool FtpListReady();
-  // Runs a change on the server, tells a refusal as a warning, and lists the folder again either way.
-  void ChangeFtpFolder(const std::function<void()> &change);
-  void ExplorerFTPUp();
-  void ExplorerFTPChangeDirComboBoxClick(int index);
-  void ExplorerFTPChangeDirComboBoxAcceptText();
-  bool FtpListHasName(const QString &name) const;
-  void ExplorerFTPNewFolder();
-  void ExplorerFTPRename();
-  void ExplorerFTPEdited(TFtpListRow *row);
-  QStringList SelectedFtpEntries() const;
-  void EndFtpRun();
-  void ExplorerFTPDelete();
-  bool FtpDeleteFolderRecursive(const QString &remoteName);
-  void ExplorerFTPRights();
-  bool ExplorerFTPKeyDown(QKeyEvent *event);
-  bool FFtpCancelRun = false;
-  // FTP list popup and its copies to the clipboard.
-  void CreateFtpListPopup();
-  void popupExplorerFTPPopup();
-  void popupExplorerFTPCopyPopup();
-  void ExplorerFTPCopy(int tag);
-  void actionExplorerFTPCopyDomainExecute();
-  QAction *popupExplorerFTPRefresh = nullptr, *popupExplorerFTPOpen = nullptr, *popupExplorerFTPDown = nullptr,
-          *popupExplorerFTPDelete = nullptr, *popupExplorerFTPRename = nullptr, *popupExplorerFTPRights = nullptr,
-          *popupExplorerFTPNewFolder = nullptr;
-  QMenu *popupExplorerFTPCopy = nullptr;
-  QAction *popupExplorerFTPCopyFilename = nullptr, *popupExplorerFTPCopyDomain = nullptr,
-          *popupExplorerFTPCopyLink = nullptr, *popupExplorerFTPCopyImagetag = nullptr,
-          *popupExplorerFTPCopyCSS = nullptr, *popupExplorerFTPCopyJavascript = nullptr,
-          *popupExplorerFTPCopyIncludeRequire = nullptr;
-  // FTP transfers: one file or a folder each way, progress and abort.
-  void ConnectFtpTransfers();
-  bool FtpDownloadFile(const QString &remoteName, const QString &localFolder, bool openAfter, int count, int index,
-                       bool &yesToAll);
-  bool FtpUploadFile(const QString &localPath, bool &yesToAll, int index, int count);
-  bool FtpDownloadFolderRecursive(const QString &localParent, const QString &remoteName, bool &yesToAll);
-  bool FtpUploadFolderRecursive(const QString &localParent, const QString &localFolder, bool &yesToAll);
-  // Yes, No, Yes to all or Cancel for an existing file; applies its box to FFtpOverwrite.
-  int AskFtpOverwrite(const QString &name, qint64 localSize, const QDateTime &localDate, qint64 remoteSize,
-                      const QDateTime &remoteDate);
-  bool FtpRunCancelled();
-  void SetFtpFileLabels(const QString &name, int index, int count);
-  void ApplyFtpTransferType(const QString &fileName);
-  // A run's file that failed: logged now, listed when the run ends.
-  void AddFtpRunFailure(const QString &name, const QString &reason);
-  void ReportFtpRunFailures();
-  void ExplorerFTPDownload(QObject *sender);
-  void ExplorerFTPUpload();
-  void idFTPWorkBegin(qint64 maximum);
-  void idFTPWork(qint64 count);
-  void idFTPWorkEnd();
-  void ExplorerFTPAbort();
-  QDateTime FFtpTransferStart;
-  double FFtpSpeed = 0;
-  bool FFtpAbortTransfer = false, FFtpCancelOpen = false;
-  QStringList FFtpRunFailures, FFtpRunSkipped;
-  qint64 FFtpProgressMaximum = 0;
-  // FTP quick upload of the active document.
-  void QuickFTPUpload();
-  void FilesFTPUpload();
-  // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
-  void DoOpenFtpData();
-  // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
-  TFtpOptions FtpOptions() const;
-  void SetFtpOptions(const TFtpOptions &options);
   void DoOpenNotice();
   void DoOpenToDo();
-  bool FFtpTransferBusy = false;
   // Whether a project is open (the project subsystem answers).
   bool ProjectOpen() const;
   // The recent-file menus from tbxMRUList and tbxMRUListProject.
@@ -957,8 +855,6 @@ public:
   int FHighlightingVersionHtml = 6, FHighlightingVersionPhp = 1, FHighlightingVersionCss = 1;
   QString FHighlighterTheme;
   // Explorer and FTP options (section Explorer).
-  bool FFtpSounds = true, FFtpOverwrite = true, FFtpChangeToLocalDir = true, FFtpNoop = true;
-  int FFtpNoopMinutes = 3;
   int FThumbnailWidth = 64, FThumbnailHeight = 64;
   // [Other] FireFoxPath: the folder of the Gecko runtime.
   QString GeckoRuntimeDir;
@@ -1142,7 +1038,7 @@ public:
   QAction *barProgramsTopStyle = nullptr;
   // Popup menus.
   QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
-  QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr, *popupExplorerFTP = nullptr;
+  QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr;
   QMenu *popupCodeBrowser = nullptr, *popupSearch = nullptr;
   QMenu *popupColorList = nullptr, *popupDiff = nullptr, *popupProject = nullptr;
   QMenu *popupFilesCheckView = nullptr, *popupSrcEdit = nullptr;

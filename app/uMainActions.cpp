@@ -324,7 +324,7 @@ void TformMain::CreateActions() {
   connect(actionHelp, &QAction::triggered, this, &TformMain::ApplicationHelp);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
-  connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
+  connect(actionOptionsFtp, &QAction::triggered, this, [this] { Ftp().DoOpenFtpData(); });
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
     if (barEditLine->isEnabled()) {
@@ -752,7 +752,7 @@ void TformMain::CreatePopups() {
   popupOpenFile = popup("popupOpenFile");
   popupOpenProject = popup("popupOpenProject");
   FExplorer->CreatePopups();
-  popupExplorerFTP = popup("popupExplorerFTP");
+  FFtp->CreatePopups();
   popupCodeBrowser = popup("popupCodeBrowser");
   popupCodeBrowserOpen = MenuItem(popupCodeBrowser, "popupCodeBrowserOpen", QStringLiteral("Datei öffnen"));
   popupCodeBrowserOpen->setToolTip(QStringLiteral("Gewählte Include-/Require-Datei öffnen"));

@@ -108,7 +108,7 @@ bool TformMain::FormClose() {
     return false;
   }
   FClosed = true;
-  CloseFtpSession();
+  Ftp().CloseFtpSession();
   // The library's rows are its only copy: they are written before the window goes with the program.
   if (formCodeLib) {
     if (!formCodeLib->SaveEntries())
@@ -272,7 +272,7 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FSavePreview);
 
   const QString explorer = QStringLiteral("Explorer");
-  WriteFtpOptions(ini, FtpOptions());
+  WriteFtpOptions(ini, Ftp().FtpOptions());
   WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), Explorer().FLeftSortColumn);
   WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), Explorer().FLeftSortDescending);
   WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), Explorer().FRightSortColumn);

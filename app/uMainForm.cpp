@@ -123,6 +123,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
       window->ShowHelpTopic(topic);
   });
   FExplorer = std::make_unique<TExplorerController>(*this);
+  FFtp = std::make_unique<TFtpController>(*this, *FExplorer);
   CreateActions();
   CreateMenus();
   CreateToolbars();
@@ -160,7 +161,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FExport = new TExportController(*this, *this, actionExport, this);
   FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   FExplorer->ConnectExplorerCommands();
-  ConnectFtpSession();
+  FFtp->ConnectFtpSession(actionFTP, actionExplorerFTPCopyDomain);
+  connect(popupFilesFTP, &QAction::triggered, this, &TformMain::FilesFTPUpload);
   ConnectSearchCommands();
   ConnectProgramCommands();
   ConnectClipboardCommands();

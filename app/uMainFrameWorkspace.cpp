@@ -43,20 +43,36 @@ void TformMain::CopyFileReference(const QString &filePath, int kind) {
 
 bool TformMain::PrintFileList(const QStringList &lines, const QString &title) { return PrintList(lines, title); }
 
-bool TformMain::FtpConnected() const { return IsFtpConnected(); }
+bool TformMain::FtpConnected() const { return Ftp().IsFtpConnected(); }
 
-bool TformMain::FtpListBusy() const { return FFtpListBusy; }
+bool TformMain::FtpListBusy() const { return Ftp().FFtpListBusy; }
 
-bool TformMain::FtpTransferBusy() const { return FFtpTransferBusy; }
+bool TformMain::FtpTransferBusy() const { return Ftp().FFtpTransferBusy; }
 
-void TformMain::FtpUpload() { ExplorerFTPUpload(); }
+void TformMain::FtpUpload() { Ftp().ExplorerFTPUpload(); }
 
-void TformMain::FtpDownload(QObject *sender) { ExplorerFTPDownload(sender); }
+void TformMain::FtpDownload(QObject *sender) { Ftp().ExplorerFTPDownload(sender); }
 
-void TformMain::FtpDeleteSelection() { ExplorerFTPDelete(); }
+void TformMain::FtpDeleteSelection() { Ftp().ExplorerFTPDelete(); }
 
-void TformMain::FtpNewFolder() { ExplorerFTPNewFolder(); }
+void TformMain::FtpNewFolder() { Ftp().ExplorerFTPNewFolder(); }
 
-void TformMain::FtpUp() { ExplorerFTPUp(); }
+void TformMain::FtpUp() { Ftp().ExplorerFTPUp(); }
 
-void TformMain::FtpCopyReference(int kind) { ExplorerFTPCopy(kind); }
+void TformMain::FtpCopyReference(int kind) { Ftp().ExplorerFTPCopy(kind); }
+
+QString TformMain::RemoteFileReference(const QString &fileName, int kind) const {
+  TFileReferenceContext context;
+  context.IncludeKeyword = FIncludeKeyword;
+  // The file is on the server: its bare name is the reference, whatever lies beside the document.
+  context.Remote = true;
+  const TMainDocument *document = ActiveDocument();
+  return BuildFileReference(document ? document->DocumentFileName() : QString(), fileName, kind, context);
+}
+
+void TformMain::SaveActiveDocument() { SaveFile(); }
+
+bool TformMain::UntitledDocument(const QString &fileName) const {
+  const TformChild *child = FindChild(*this, fileName);
+  return child && child->Untitled();
+}

@@ -54,7 +54,7 @@ void TformMain::SetPanelUpdateLock(bool value) {
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;
   ::LoadFtpAccounts(*SettingsIni, options);
-  SetFtpOptions(options);
+  Ftp().SetFtpOptions(options);
 }
 
 // Side pages by tag: their page control from PageControl/Page_<tag>, their

@@ -114,6 +114,13 @@ public:
   virtual void FtpNewFolder() = 0;
   virtual void FtpUp() = 0;
   virtual void FtpCopyReference(int kind) = 0;
+  // A file on the server as the active document refers to it, by `kind` 0 to 6
+  // (as CopyFileReference); the server's file is referred to by its bare name.
+  virtual QString RemoteFileReference(const QString &fileName, int kind) const = 0;
+  // The Save command on the active document (the quick upload saves before it sends).
+  virtual void SaveActiveDocument() = 0;
+  // A document window shows the name and holds an untitled document, which has no file on disk.
+  virtual bool UntitledDocument(const QString &fileName) const = 0;
 
   //
   // Tools: image viewer, comparison, MySQL, plug-ins and scripts.
