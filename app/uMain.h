@@ -13,6 +13,7 @@
 #include "webtools/uTidy.h"
 #include "workspace/ExplorerController.h"
 #include "workspace/FtpController.h"
+#include "workspace/ProjectController.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -217,6 +218,17 @@ public:
   QString RemoteFileReference(const QString &fileName, int kind) const override;
   void SaveActiveDocument() override;
   bool UntitledDocument(const QString &fileName) const override;
+  bool ActivateDocument(const QString &fileName) override;
+  void CloseFileDocument(const QString &fileName) override;
+  void AddRecentProject(const QString &fileName) override;
+  void ClearRecentProjects() override;
+  bool RecentProjectsListed() const override;
+  // Drops a vanished file from the recent lists and its row from the project
+  // list (with the opening of documents, which meets vanished files too).
+  void ForgetMissingFile(const QString &fileName) override;
+  QString AllFilesFilter() const override;
+  QStringList SymbolKindWords() const override;
+  void CloseColorTable() override;
   // The tab strip's "FTP Quick-Upload": its document comes to the front and goes up.
   void FilesFTPUpload();
   int DocumentCount() const;
@@ -503,13 +515,9 @@ public:
   // The FTP side of the panel (workspace/FtpController.cpp).
   TFtpController &Ftp() const { return *FFtp; }
   std::unique_ptr<TFtpController> FFtp;
-  void DoLoadProject(const QString &fileName);
-  void DoOpenProject();
-  void DoCreateNewProject();
-  void DoOpenNotice();
-  void DoOpenToDo();
-  // Whether a project is open (the project subsystem answers).
-  bool ProjectOpen() const;
+  // The projects: the project page, its tree, the project commands and tool windows (workspace/ProjectController.cpp).
+  TProjectController &Projects() const { return *FProjects; }
+  std::unique_ptr<TProjectController> FProjects;
   // The recent-file menus from tbxMRUList and tbxMRUListProject.
   void RebuildRecentMenus();
   // Adds a file to the recent-files list and its menu.
@@ -591,14 +599,6 @@ public:
   // Items dragged from the explorer lists or the project tree.
   bool FormDragOver(QObject *source) const;
   void FormDragDrop(QObject *source);
-  // The file of the project tree's selected node; empty when it is no file.
-  QString SelectedProjectFile() const;
-  // Which items of the project tree's popup and of the project menu show for the selection and the active document.
-  void popupProjectPopup();
-  void menuProjectPopup();
-  // The project browser window and its scan (workspace/uMainProjectBrowser.cpp).
-  void DoOpenProjectBrowser();
-  void RestartProjectBrowserThread();
   // The folder of the local explorer list used last (home when it shows none).
   QString LastExplorerFolder() const;
   void NewFile();
@@ -968,23 +968,12 @@ public:
   ThvHSLRing *hslColor = nullptr;
   // The editor's popup menu, the overview ruler's popup and the program submenus.
   QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
-        *popupLinesColor = nullptr,
-        *popupProjectOpenPrograms = nullptr;
+        *popupLinesColor = nullptr;
   QAction *popupUndo = nullptr, *popupRedo = nullptr, *popupCut = nullptr, *popupCopy = nullptr, *popupPaste = nullptr,
           *popupDelete = nullptr, *popupSelectAll = nullptr, *popupRowInsert = nullptr, *popupDeleteTag = nullptr,
           *popupDeleteTagWithContent = nullptr, *popupTag = nullptr, *popupCSSProperty = nullptr,
           *popupFunction = nullptr, *popupDeclaration = nullptr, *popupFileOpen = nullptr, *popupFileExecute = nullptr,
-          *popupFileOpenProgramsTopStyle = nullptr,
-          *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr;
-  // The project tree's popup menu and its copy submenu.
-  QMenu *popupProjectCopy = nullptr;
-  QAction *popupProjectRefresh = nullptr, *popupProjectOpen = nullptr, *popupProjectExecute = nullptr,
-          *popupProjectCopyFilename = nullptr, *popupProjectCopyFilecontent = nullptr, *popupProjectCopyLink = nullptr,
-          *popupProjectCopyImagetag = nullptr, *popupProjectCopyCSS = nullptr, *popupProjectCopyJavascript = nullptr,
-          *popupProjectCopyIncludeRequire = nullptr, *popupProjectFileDelete = nullptr, *popupProjectDelete = nullptr,
-          *popupProjectRename = nullptr, *popupProjectMove = nullptr, *popupProjectProperties = nullptr,
-          *popupProjectNewFolder = nullptr;
-  QPushButton *buttonProjectMenuOptions = nullptr;
+          *popupFileOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr;
   QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
   // The ribbon view: its bar and the panel holding the ribbon pages.
   QToolBar *barRibbons = nullptr;
@@ -1040,7 +1029,7 @@ public:
   QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
   QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr;
   QMenu *popupCodeBrowser = nullptr, *popupSearch = nullptr;
-  QMenu *popupColorList = nullptr, *popupDiff = nullptr, *popupProject = nullptr;
+  QMenu *popupColorList = nullptr, *popupDiff = nullptr;
   QMenu *popupFilesCheckView = nullptr, *popupSrcEdit = nullptr;
   // Popup menu items.
   QAction *popupFilesReload = nullptr, *popupFilesSave = nullptr, *popupFilesSaveAs = nullptr, *popupFilesClose = nullptr;
@@ -1058,10 +1047,10 @@ public:
   // The three dockable panels and the frames inside them.
   QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
   QWidget *panelCheckFiles = nullptr, *panelCheckHTML = nullptr;
-  QWidget *panelCheckPHP = nullptr, *panelCheckCSS = nullptr, *panelCodeBrowser = nullptr, *panelProjectBottom = nullptr;
+  QWidget *panelCheckPHP = nullptr, *panelCheckCSS = nullptr, *panelCodeBrowser = nullptr;
   // Page controls and their pages.
   QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
-  QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageProject = nullptr, *pageCode = nullptr;
+  QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageCode = nullptr;
   QWidget *panelCodeA = nullptr;
   QWidget *pageSearch = nullptr, *pageClipboard = nullptr, *pageInspector = nullptr;
   QWidget *pageColor = nullptr, *pageRibbons1 = nullptr, *pageRibbons2 = nullptr, *pageRibbons3 = nullptr;
@@ -1071,8 +1060,8 @@ public:
   QTabBar *advTabSetColor = nullptr;
   // Lists and trees of the side pages and the explorer.
   QTreeWidget *listViewFiles = nullptr, *listViewHTML = nullptr;
-  QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
-  QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewProject = nullptr;
+  QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewSpecialChars = nullptr;
+  QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr;
   QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr;
   ThvColorListBox *listBoxColorList = nullptr;
@@ -1213,7 +1202,6 @@ private:
   void CreatePageCodeBrowser();
   void CreatePageFunctions();
   void CreatePageInspector();
-  void CreatePageProject();
   void CreatePageSearch();
   void CreatePageCode();
   void CreatePageColor();

@@ -3,11 +3,13 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "services/uMainLists.h"
+#include "webtools/uColorTable.h"
 #include "webtools/uFileReference.h"
 #include "workspace/uProjectInfo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 
 bool TformMain::FirstShowDone() const { return FShowCount > 0; }
@@ -75,4 +77,42 @@ void TformMain::SaveActiveDocument() { SaveFile(); }
 bool TformMain::UntitledDocument(const QString &fileName) const {
   const TformChild *child = FindChild(*this, fileName);
   return child && child->Untitled();
+}
+
+bool TformMain::ActivateDocument(const QString &fileName) {
+  QMdiSubWindow *window = DocumentWindow(fileName);
+  if (!window)
+    return false;
+  ActivateDocumentWindow(window);
+  return true;
+}
+
+void TformMain::CloseFileDocument(const QString &fileName) {
+  if (QMdiSubWindow *window = DocumentWindow(fileName))
+    window->close();
+}
+
+void TformMain::AddRecentProject(const QString &fileName) {
+  tbxMRUListProject.Add(fileName);
+  RebuildRecentMenus();
+}
+
+void TformMain::ClearRecentProjects() {
+  tbxMRUListProject.Items.clear();
+  RebuildRecentMenus();
+}
+
+bool TformMain::RecentProjectsListed() const { return !tbxMRUListProject.Items.isEmpty(); }
+
+QString TformMain::AllFilesFilter() const { return FAllFilesFilter; }
+
+QStringList TformMain::SymbolKindWords() const {
+  return {FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText};
+}
+
+void TformMain::CloseColorTable() {
+  if (TformColorTable *table = formColorTable) {
+    table->close();
+    delete table;
+  }
 }

@@ -60,7 +60,7 @@ void TformMain::LoadFtpAccounts() {
 // Side pages by tag: their page control from PageControl/Page_<tag>, their
 // position from PageIndex_<tag>; ties keep the component order.
 void TformMain::PlaceSidePages() {
-  QWidget *pages[] = {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
+  QWidget *pages[] = {pageCheck, pageCodeBrowser, Projects().pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
                       pageInspector, pageColor};
   QTabWidget *controls[] = {pageControlInfos, pageControlFeature, pageControlHidden};
   struct TPlace {

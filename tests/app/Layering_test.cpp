@@ -63,11 +63,6 @@ const QStringList &MovingFiles() {
       "webtools/uMainReplace.cpp",
       "webtools/uMainSearch.cpp",
       "webtools/uMainSearchFolder.cpp",
-      "workspace/uMainProject.cpp",
-      "workspace/uMainProjectBrowser.cpp",
-      "workspace/uMainProjectCommands.cpp",
-      "workspace/uMainProjectTools.cpp",
-      "workspace/uMainProjectTree.cpp",
   };
   return files;
 }
