@@ -1,4 +1,5 @@
-// The FTP side of the explorer panel: the session with an account, the remote list and its commands, transfers, the quick upload.
+// The FTP side of the explorer panel: the session with an account, the remote list and its commands, the
+// transfers and the quick upload.
 #pragma once
 
 #include "platform/shell/ImageLists.h"

@@ -252,11 +252,12 @@ void TProjectController::DoClearLatestProjects() { FFrame.ClearRecentProjects();
 
 void TProjectController::DoCreateNewProject() {
   // The new folders would make both explorer lists read their folders again meanwhile.
-  const bool leftRefresh = FExplorer.listViewExplorerLeft->AutoRefresh(), rightRefresh = FExplorer.listViewExplorerRight->AutoRefresh();
+  const bool leftRefresh = FExplorer.listViewExplorerLeft->AutoRefresh();
+  const bool rightRefresh = FExplorer.listViewExplorerRight->AutoRefresh();
   FExplorer.listViewExplorerLeft->SetAutoRefresh(false);
   FExplorer.listViewExplorerRight->SetAutoRefresh(false);
-  const auto dialog = std::make_unique<TformNewProject>(FFrame.FrameWindow(),
-                                                        FExplorer.FActiveExplorerList ? FFrame.ExplorerFolder() : QString());
+  const QString folder = FExplorer.FActiveExplorerList ? FFrame.ExplorerFolder() : QString();
+  const auto dialog = std::make_unique<TformNewProject>(FFrame.FrameWindow(), folder);
   const bool created = ExecModal(dialog.get()) == 1;
   FExplorer.listViewExplorerLeft->SetAutoRefresh(leftRefresh);
   FExplorer.listViewExplorerRight->SetAutoRefresh(rightRefresh);

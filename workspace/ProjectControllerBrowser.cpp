@@ -46,7 +46,9 @@ TProjectBrowserHost BrowserHost(TProjectController &projects, TFrameHost &frame,
   host.KindWords = frame.SymbolKindWords();
   host.Restart = [&projects] { projects.RestartProjectBrowserThread(); };
   host.Jump = [&projects](const QString &fileName, int position) { projects.JumpToSymbol(fileName, position); };
-  host.PrintList = [&frame](const QStringList &lines, const QString &title) { return frame.PrintFileList(lines, title); };
+  host.PrintList = [&frame](const QStringList &lines, const QString &title) {
+    return frame.PrintFileList(lines, title);
+  };
   host.ExplorerFolder = [&explorer] {
     return explorer.FActiveExplorerList ? explorer.FActiveExplorerList->Root() : QString();
   };
@@ -72,7 +74,9 @@ TProjectToolHost ToolHost(TFrameHost &frame, const QString &suffix) {
   host.SideFile = ProjectSideFile(ProjectInfo, suffix);
   host.FilesDir = ProjectInfo.FilesDir;
   host.ExplorerFolder = [&frame] { return frame.ExplorerFolder(); };
-  host.PrintList = [&frame](const QStringList &lines, const QString &title) { return frame.PrintFileList(lines, title); };
+  host.PrintList = [&frame](const QStringList &lines, const QString &title) {
+    return frame.PrintFileList(lines, title);
+  };
   return host;
 }
 

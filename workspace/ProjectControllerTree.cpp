@@ -225,7 +225,8 @@ void TProjectController::DoProjectNewFolder() {
   const std::optional<TProjectFile> selected = SelectedNode(treeViewProject);
   const QString parent = selected && !selected->IsFile ? selected->Path : ProjectInfo.FilesDir;
   QString name = FFrame.GetString(QStringLiteral("FolderName"), QStringLiteral("Neuer Ordner"));
-  if (!AskInput(FFrame.FrameWindow(), FFrame.GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
+  if (!AskInput(FFrame.FrameWindow(),
+                FFrame.GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
                 FFrame.GetString(QStringLiteral("FolderTitle"), QStringLiteral("Ordnername:")), name))
     return;
   QString error;
@@ -365,9 +366,10 @@ void TProjectController::DoOpenProjectFile() {
 
 void TProjectController::DoProjectKeyDown(QKeyEvent *event) {
   if (event->modifiers() == Qt::NoModifier) {
-    const std::pair<int, void (TProjectController::*)()> keys[] = {{Qt::Key_F5, &TProjectController::DoReadProjectFiles},
-                                                                   {Qt::Key_Delete, &TProjectController::DoProjectDelete},
-                                                                   {Qt::Key_F2, &TProjectController::DoProjectRename}};
+    const std::pair<int, void (TProjectController::*)()> keys[] = {
+        {Qt::Key_F5, &TProjectController::DoReadProjectFiles},
+        {Qt::Key_Delete, &TProjectController::DoProjectDelete},
+        {Qt::Key_F2, &TProjectController::DoProjectRename}};
     for (const auto &[key, command] : keys)
       if (event->key() == key) {
         (this->*command)();
