@@ -408,7 +408,7 @@ void TformAssistent::buttonLatestProjectClick() {
   const QString file = comboBoxLatestProject->currentData().toString();
   if (!FMain || file.isEmpty())
     return;
-  FMain->DoLoadProject(file);
+  FMain->Projects().DoLoadProject(file);
   FinishWithDocument();
 }
 
@@ -463,7 +463,7 @@ void TformAssistent::FormClose() {
           WriteSettingInt(Settings(), QStringLiteral("Style"), QStringLiteral("MenuStyle"), 1);
           FMain->ApplyRibbonStyle();
         }
-        for (QWidget *page : {FMain->pageProject, FMain->pageClipboard, FMain->pageSearch})
+        for (QWidget *page : {FMain->Projects().pageProject, FMain->pageClipboard, FMain->pageSearch})
           if (FMain->pageControlHidden->indexOf(page) < 0)
             FMain->ToggleSidePage(page->property("Tag").toInt());
         for (QDockWidget *panel : {FMain->panelFeature, FMain->panelInfos, FMain->panelExplorer})

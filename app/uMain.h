@@ -12,6 +12,8 @@
 #include "webtools/JsHTMLParser.h"
 #include "webtools/uTidy.h"
 #include "workspace/ExplorerController.h"
+#include "workspace/FtpController.h"
+#include "workspace/ProjectController.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -24,14 +26,9 @@
 
 struct TBufferCoord;
 class TBrowserPreviewController;
-struct TFtpOptions;
 class TFunctionsController;
 class TLookupController;
 class TCodeSnippetsController;
-struct TFtpListItem;
-class EFtpError;
-class TFtpClient;
-class TFtpListRow;
 struct THtmlSkeletonTarget;
 struct TImageViewerHost;
 class TWebInsertController;
@@ -221,6 +218,22 @@ public:
   void FtpNewFolder() override;
   void FtpUp() override;
   void FtpCopyReference(int kind) override;
+  QString RemoteFileReference(const QString &fileName, int kind) const override;
+  void SaveActiveDocument() override;
+  bool UntitledDocument(const QString &fileName) const override;
+  bool ActivateDocument(const QString &fileName) override;
+  void CloseFileDocument(const QString &fileName) override;
+  void AddRecentProject(const QString &fileName) override;
+  void ClearRecentProjects() override;
+  bool RecentProjectsListed() const override;
+  // Drops a vanished file from the recent lists and its row from the project
+  // list (with the opening of documents, which meets vanished files too).
+  void ForgetMissingFile(const QString &fileName) override;
+  QString AllFilesFilter() const override;
+  QStringList SymbolKindWords() const override;
+  void CloseColorTable() override;
+  // The tab strip's "FTP Quick-Upload": its document comes to the front and goes up.
+  void FilesFTPUpload();
   int DocumentCount() const;
 
   // Command state: the editor state (true, false), the notes state (false,
@@ -502,119 +515,12 @@ public:
   // The explorer panel (workspace/ExplorerController.cpp).
   TExplorerController &Explorer() const { return *FExplorer; }
   std::unique_ptr<TExplorerController> FExplorer;
-  bool FFtpListBusy = false;
-  void DoLoadProject(const QString &fileName);
-  void DoOpenProject();
-  void DoCreateNewProject();
-  bool IsFtpConnected() const;
-  // FTP session: connecting an account, connection checks, keep-alive and log.
-  void ConnectFtpSession();
-  void CloseFtpSession();
-  void DoExplorerConnect();
-  bool ConnectWithDialog();
-  bool ConnectFtp();
-  void idFTPAfterClientLogin();
-  void DoExplorerDisconnectFromFTP();
-  void idFTPDisconnected();
-  void SetFtpConnectedState(bool connected);
-  bool EnsureFtpConnected();
-  bool AskFtpReconnect();
-  void timerFtpNoopTimer();
-  void PutToDebugLog(const QString &direction, const QString &data);
-  void idFTPStatus(const QString &text);
-  void AddFtpLogRow(const QString &text, int image);
-  std::shared_ptr<TFtpClient> idFTP;
-  QTimer *timerFtpNoop = nullptr;
-  QString FFtpLocalDir, FFtpStartFolder, FFtpDomain, FFtpCurrentDir;
-  bool FFtpListUpdateLock = false;
-  qint64 FFtpTransferSize = 0;
-  // FTP list: listing a remote folder, folder history, sorting, refresh.
-  bool DoExplorerFTPChangeDir(QString folder);
-  void AddToFtpFolderHistory(const QString &folder);
-  void FillFtpList(const QList<TFtpListItem> &items);
-  void ClearFtpList();
-  void SortFtpList();
-  void listViewExplorerFTPColumnClick(int column);
-  void ExplorerFTPRefresh();
-  // The folder the server reports for PWD; empty when it does not answer.
-  QString FtpServerFolder();
-  void ShowFtpRefusal(const EFtpError &error);
-  bool FtpCommandsFree() const;
-  // Runs an FTP command; a server refusal is shown as a warning, a lost connection ends it quietly.
-  void RunFtpCommand(const std::function<void()> &command);
-  // FTP list commands.
-  void ConnectFtpListCommands();
-  bool FtpListReady();
-  // Runs a change on the server, tells a refusal as a warning, and lists the folder again either way.
-  void ChangeFtpFolder(const std::function<void()> &change);
-  void ExplorerFTPUp();
-  void ExplorerFTPChangeDirComboBoxClick(int index);
-  void ExplorerFTPChangeDirComboBoxAcceptText();
-  bool FtpListHasName(const QString &name) const;
-  void ExplorerFTPNewFolder();
-  void ExplorerFTPRename();
-  void ExplorerFTPEdited(TFtpListRow *row);
-  QStringList SelectedFtpEntries() const;
-  void EndFtpRun();
-  void ExplorerFTPDelete();
-  bool FtpDeleteFolderRecursive(const QString &remoteName);
-  void ExplorerFTPRights();
-  bool ExplorerFTPKeyDown(QKeyEvent *event);
-  bool FFtpCancelRun = false;
-  // FTP list popup and its copies to the clipboard.
-  void CreateFtpListPopup();
-  void popupExplorerFTPPopup();
-  void popupExplorerFTPCopyPopup();
-  void ExplorerFTPCopy(int tag);
-  void actionExplorerFTPCopyDomainExecute();
-  QAction *popupExplorerFTPRefresh = nullptr, *popupExplorerFTPOpen = nullptr, *popupExplorerFTPDown = nullptr,
-          *popupExplorerFTPDelete = nullptr, *popupExplorerFTPRename = nullptr, *popupExplorerFTPRights = nullptr,
-          *popupExplorerFTPNewFolder = nullptr;
-  QMenu *popupExplorerFTPCopy = nullptr;
-  QAction *popupExplorerFTPCopyFilename = nullptr, *popupExplorerFTPCopyDomain = nullptr,
-          *popupExplorerFTPCopyLink = nullptr, *popupExplorerFTPCopyImagetag = nullptr,
-          *popupExplorerFTPCopyCSS = nullptr, *popupExplorerFTPCopyJavascript = nullptr,
-          *popupExplorerFTPCopyIncludeRequire = nullptr;
-  // FTP transfers: one file or a folder each way, progress and abort.
-  void ConnectFtpTransfers();
-  bool FtpDownloadFile(const QString &remoteName, const QString &localFolder, bool openAfter, int count, int index,
-                       bool &yesToAll);
-  bool FtpUploadFile(const QString &localPath, bool &yesToAll, int index, int count);
-  bool FtpDownloadFolderRecursive(const QString &localParent, const QString &remoteName, bool &yesToAll);
-  bool FtpUploadFolderRecursive(const QString &localParent, const QString &localFolder, bool &yesToAll);
-  // Yes, No, Yes to all or Cancel for an existing file; applies its box to FFtpOverwrite.
-  int AskFtpOverwrite(const QString &name, qint64 localSize, const QDateTime &localDate, qint64 remoteSize,
-                      const QDateTime &remoteDate);
-  bool FtpRunCancelled();
-  void SetFtpFileLabels(const QString &name, int index, int count);
-  void ApplyFtpTransferType(const QString &fileName);
-  // A run's file that failed: logged now, listed when the run ends.
-  void AddFtpRunFailure(const QString &name, const QString &reason);
-  void ReportFtpRunFailures();
-  void ExplorerFTPDownload(QObject *sender);
-  void ExplorerFTPUpload();
-  void idFTPWorkBegin(qint64 maximum);
-  void idFTPWork(qint64 count);
-  void idFTPWorkEnd();
-  void ExplorerFTPAbort();
-  QDateTime FFtpTransferStart;
-  double FFtpSpeed = 0;
-  bool FFtpAbortTransfer = false, FFtpCancelOpen = false;
-  QStringList FFtpRunFailures, FFtpRunSkipped;
-  qint64 FFtpProgressMaximum = 0;
-  // FTP quick upload of the active document.
-  void QuickFTPUpload();
-  void FilesFTPUpload();
-  // Optionen → FTP-Server: the account dialog as an editor of the list; no connection is made.
-  void DoOpenFtpData();
-  // The FTP options as the fields FFtpSounds ... FFtpNoopMinutes hold them.
-  TFtpOptions FtpOptions() const;
-  void SetFtpOptions(const TFtpOptions &options);
-  void DoOpenNotice();
-  void DoOpenToDo();
-  bool FFtpTransferBusy = false;
-  // Whether a project is open (the project subsystem answers).
-  bool ProjectOpen() const;
+  // The FTP side of the panel (workspace/FtpController.cpp).
+  TFtpController &Ftp() const { return *FFtp; }
+  std::unique_ptr<TFtpController> FFtp;
+  // The projects: the project page, its tree, the project commands and tool windows (workspace/ProjectController.cpp).
+  TProjectController &Projects() const { return *FProjects; }
+  std::unique_ptr<TProjectController> FProjects;
   // The recent-file menus from tbxMRUList and tbxMRUListProject.
   void RebuildRecentMenus();
   // Adds a file to the recent-files list and its menu.
@@ -684,14 +590,6 @@ public:
   // Items dragged from the explorer lists or the project tree.
   bool FormDragOver(QObject *source) const;
   void FormDragDrop(QObject *source);
-  // The file of the project tree's selected node; empty when it is no file.
-  QString SelectedProjectFile() const;
-  // Which items of the project tree's popup and of the project menu show for the selection and the active document.
-  void popupProjectPopup();
-  void menuProjectPopup();
-  // The project browser window and its scan (workspace/uMainProjectBrowser.cpp).
-  void DoOpenProjectBrowser();
-  void RestartProjectBrowserThread();
   // The folder of the local explorer list used last (home when it shows none).
   QString LastExplorerFolder() const;
   void NewFile();
@@ -898,8 +796,6 @@ public:
   int FHighlightingVersionHtml = 6, FHighlightingVersionPhp = 1, FHighlightingVersionCss = 1;
   QString FHighlighterTheme;
   // Explorer and FTP options (section Explorer).
-  bool FFtpSounds = true, FFtpOverwrite = true, FFtpChangeToLocalDir = true, FFtpNoop = true;
-  int FFtpNoopMinutes = 3;
   int FThumbnailWidth = 64, FThumbnailHeight = 64;
   // [Other] FireFoxPath: the folder of the Gecko runtime.
   QString GeckoRuntimeDir;
@@ -1013,23 +909,12 @@ public:
   ThvHSLRing *hslColor = nullptr;
   // The editor's popup menu, the overview ruler's popup and the program submenus.
   QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
-        *popupLinesColor = nullptr,
-        *popupProjectOpenPrograms = nullptr;
+        *popupLinesColor = nullptr;
   QAction *popupUndo = nullptr, *popupRedo = nullptr, *popupCut = nullptr, *popupCopy = nullptr, *popupPaste = nullptr,
           *popupDelete = nullptr, *popupSelectAll = nullptr, *popupRowInsert = nullptr, *popupDeleteTag = nullptr,
           *popupDeleteTagWithContent = nullptr, *popupTag = nullptr, *popupCSSProperty = nullptr,
           *popupFunction = nullptr, *popupDeclaration = nullptr, *popupFileOpen = nullptr, *popupFileExecute = nullptr,
-          *popupFileOpenProgramsTopStyle = nullptr,
-          *popupProjectOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr;
-  // The project tree's popup menu and its copy submenu.
-  QMenu *popupProjectCopy = nullptr;
-  QAction *popupProjectRefresh = nullptr, *popupProjectOpen = nullptr, *popupProjectExecute = nullptr,
-          *popupProjectCopyFilename = nullptr, *popupProjectCopyFilecontent = nullptr, *popupProjectCopyLink = nullptr,
-          *popupProjectCopyImagetag = nullptr, *popupProjectCopyCSS = nullptr, *popupProjectCopyJavascript = nullptr,
-          *popupProjectCopyIncludeRequire = nullptr, *popupProjectFileDelete = nullptr, *popupProjectDelete = nullptr,
-          *popupProjectRename = nullptr, *popupProjectMove = nullptr, *popupProjectProperties = nullptr,
-          *popupProjectNewFolder = nullptr;
-  QPushButton *buttonProjectMenuOptions = nullptr;
+          *popupFileOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr;
   QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
   // The ribbon view: its bar and the panel holding the ribbon pages.
   QToolBar *barRibbons = nullptr;
@@ -1083,9 +968,9 @@ public:
   QAction *barProgramsTopStyle = nullptr;
   // Popup menus.
   QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
-  QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr, *popupExplorerFTP = nullptr;
+  QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr;
   QMenu *popupCodeBrowser = nullptr, *popupSearch = nullptr;
-  QMenu *popupColorList = nullptr, *popupDiff = nullptr, *popupProject = nullptr;
+  QMenu *popupColorList = nullptr, *popupDiff = nullptr;
   QMenu *popupFilesCheckView = nullptr, *popupSrcEdit = nullptr;
   // Popup menu items.
   QAction *popupFilesReload = nullptr, *popupFilesSave = nullptr, *popupFilesSaveAs = nullptr, *popupFilesClose = nullptr;
@@ -1103,10 +988,10 @@ public:
   // The three dockable panels and the frames inside them.
   QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
   QWidget *panelCheckFiles = nullptr, *panelCheckHTML = nullptr;
-  QWidget *panelCheckPHP = nullptr, *panelCheckCSS = nullptr, *panelCodeBrowser = nullptr, *panelProjectBottom = nullptr;
+  QWidget *panelCheckPHP = nullptr, *panelCheckCSS = nullptr, *panelCodeBrowser = nullptr;
   // Page controls and their pages.
   QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
-  QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageProject = nullptr, *pageCode = nullptr;
+  QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageCode = nullptr;
   QWidget *panelCodeA = nullptr;
   QWidget *pageSearch = nullptr, *pageClipboard = nullptr, *pageInspector = nullptr;
   QWidget *pageColor = nullptr, *pageRibbons1 = nullptr, *pageRibbons2 = nullptr, *pageRibbons3 = nullptr;
@@ -1116,8 +1001,8 @@ public:
   QTabBar *advTabSetColor = nullptr;
   // Lists and trees of the side pages and the explorer.
   QTreeWidget *listViewFiles = nullptr, *listViewHTML = nullptr;
-  QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
-  QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewProject = nullptr;
+  QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewSpecialChars = nullptr;
+  QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr;
   QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr;
   ThvColorListBox *listBoxColorList = nullptr;
@@ -1258,7 +1143,6 @@ private:
   void CreatePageCodeBrowser();
   void CreatePageFunctions();
   void CreatePageInspector();
-  void CreatePageProject();
   void CreatePageSearch();
   void CreatePageCode();
   void CreatePageColor();

@@ -324,7 +324,7 @@ void TformMain::CreateActions() {
   connect(actionHelp, &QAction::triggered, this, &TformMain::ApplicationHelp);
   connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
   connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
-  connect(actionOptionsFtp, &QAction::triggered, this, &TformMain::DoOpenFtpData);
+  connect(actionOptionsFtp, &QAction::triggered, this, [this] { Ftp().DoOpenFtpData(); });
   // Go to line puts the caret into the line field of the edit toolbar.
   connect(actionGotoLine, &QAction::triggered, this, [this] {
     if (barEditLine->isEnabled()) {
@@ -752,7 +752,7 @@ void TformMain::CreatePopups() {
   popupOpenFile = popup("popupOpenFile");
   popupOpenProject = popup("popupOpenProject");
   FExplorer->CreatePopups();
-  popupExplorerFTP = popup("popupExplorerFTP");
+  FFtp->CreatePopups();
   popupCodeBrowser = popup("popupCodeBrowser");
   popupCodeBrowserOpen = MenuItem(popupCodeBrowser, "popupCodeBrowserOpen", QStringLiteral("Datei öffnen"));
   popupCodeBrowserOpen->setToolTip(QStringLiteral("Gewählte Include-/Require-Datei öffnen"));
@@ -770,33 +770,7 @@ void TformMain::CreatePopups() {
   popupDiffCut = MenuItem(popupDiff, "popupDiffCut", QStringLiteral("&Ausschneiden"));
   popupDiffCopy = MenuItem(popupDiff, "popupDiffCopy", QStringLiteral("&Kopieren"));
   popupDiffSelectAll = MenuItem(popupDiff, "popupDiffSelectAll", QStringLiteral("Alles &markieren"));
-  popupProject = popup("popupProject");
-  popupProjectRefresh = MenuItem(popupProject, "popupProjectRefresh", QStringLiteral("Aktualisieren"));
-  popupProjectOpen = MenuItem(popupProject, "popupProjectOpen", QStringLiteral("Datei öffnen"));
-  popupProjectExecute = MenuItem(popupProject, "popupProjectExecute", QStringLiteral("Ausführen oder Öffnen"));
-  popupProjectOpenPrograms = SubMenu(popupProject, "popupProjectOpenPrograms", QStringLiteral("Mit Programm öffnen"));
-  popupProject->addMenu(popupProjectOpenPrograms);
-  popupProjectOpenProgramsTopStyle = MenuItem(popupProjectOpenPrograms, "popupProjectOpenProgramsTopStyle",
-                                              QStringLiteral("TopStyle"));
-  popupProjectOpenPrograms->addSeparator();
-  popupProjectCopy = SubMenu(popupProject, "popupProjectCopy", QStringLiteral("In Zwischenablage kopieren"));
-  popupProject->addMenu(popupProjectCopy);
-  popupProjectCopyFilename = MenuItem(popupProjectCopy, "popupProjectCopyFilename", QStringLiteral("Dateiname kopieren"));
-  popupProjectCopyFilecontent = MenuItem(popupProjectCopy, "popupProjectCopyFilecontent",
-                                         QStringLiteral("Dateiinhalt kopieren"));
-  popupProjectCopyLink = MenuItem(popupProjectCopy, "popupProjectCopyLink", QStringLiteral("Link kopieren"));
-  popupProjectCopyImagetag = MenuItem(popupProjectCopy, "popupProjectCopyImagetag", QStringLiteral("Image-Tag kopieren"));
-  popupProjectCopyCSS = MenuItem(popupProjectCopy, "popupProjectCopyCSS", QStringLiteral("CSS-Link kopieren"));
-  popupProjectCopyJavascript = MenuItem(popupProjectCopy, "popupProjectCopyJavascript",
-                                        QStringLiteral("Javascript-Tag kopieren"));
-  popupProjectCopyIncludeRequire = MenuItem(popupProjectCopy, "popupProjectCopyIncludeRequire",
-                                            QStringLiteral("Include-/Require-Befehl kopieren"));
-  popupProjectFileDelete = MenuItem(popupProject, "popupProjectFileDelete", QStringLiteral("Entfernen (aus Projekt)"));
-  popupProjectDelete = MenuItem(popupProject, "popupProjectDelete", QStringLiteral("Löschen"));
-  popupProjectRename = MenuItem(popupProject, "popupProjectRename", QStringLiteral("Umbenennen"));
-  popupProjectMove = MenuItem(popupProject, "popupProjectMove", QStringLiteral("Verschieben"));
-  popupProjectProperties = MenuItem(popupProject, "popupProjectProperties", QStringLiteral("Eigenschaften"));
-  popupProjectNewFolder = MenuItem(popupProject, "popupProjectNewFolder", QStringLiteral("Neuer Ordner"));
+  FProjects->CreatePopups();
   popupFilesCheckView = popup("popupFilesCheckView");
   popupSrcEdit = popup("popupSrcEdit");
   popupUndo = MenuItem(popupSrcEdit, "popupUndo", QStringLiteral("&Rückgängig"));

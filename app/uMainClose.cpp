@@ -23,7 +23,6 @@
 #include "services/uSettingsTable.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/ShellCtrls.h"
-#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -108,7 +107,7 @@ bool TformMain::FormClose() {
     return false;
   }
   FClosed = true;
-  CloseFtpSession();
+  Ftp().CloseFtpSession();
   // The library's rows are its only copy: they are written before the window goes with the program.
   if (formCodeLib) {
     if (!formCodeLib->SaveEntries())
@@ -167,8 +166,8 @@ void TformMain::WriteLists(QString &failures) {
   WriteList(failures, QStringLiteral("data/favorites.dat"),
             ComboItems(Explorer().barExplorerLeftDrivesComboBox, Explorer().barExplorerLeftDrivesComboBox->findText(Explorer().FFavoritesMarker) + 1));
   QStringList projects;
-  for (int i = 0; i < listViewProjects->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem *item = listViewProjects->topLevelItem(i);
+  for (int i = 0; i < Projects().listViewProjects->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *item = Projects().listViewProjects->topLevelItem(i);
     QString folder = item->text(1);
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
       folder += QLatin1Char('/');
@@ -272,7 +271,7 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FSavePreview);
 
   const QString explorer = QStringLiteral("Explorer");
-  WriteFtpOptions(ini, FtpOptions());
+  WriteFtpOptions(ini, Ftp().FtpOptions());
   WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), Explorer().FLeftSortColumn);
   WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), Explorer().FLeftSortDescending);
   WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), Explorer().FRightSortColumn);
@@ -319,8 +318,8 @@ void TformMain::FormDestroy() {
   delete formDiff;
   delete formSql;
   delete formImageViewer;
-  ProjectBrowserShutDown(*this);
-  ProjectToolsClosed(*this);
+  Projects().ProjectBrowserShutDown();
+  Projects().ProjectToolsClosed();
   if (formBrowserPreview)
     delete formBrowserPreview->Window();
   // The help windows write their sites and places into the settings.
@@ -337,7 +336,7 @@ void TformMain::FormDestroy() {
   HighlighterExtensions.clear();
   FPhpSource.reset();
   ClearSharedLists();
-  treeViewProject->clear();
+  Projects().treeViewProject->clear();
   delete SettingsIni;
   SettingsIni = nullptr;
   FDestroyed = true;

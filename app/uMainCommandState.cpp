@@ -53,7 +53,7 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   const int documents = DocumentCount();
   FEditorCommandsEnabled = e;
 
-  menuProjectFileAdd->setEnabled(e && ProjectOpen());
+  menuProjectFileAdd->setEnabled(e && Projects().ProjectOpen());
   if (!e) {
     Enable({menuEditSelText->menuAction(), barInsertSelText, menuEditRowInsert, barEditCut, barEditCopy}, false);
     buttonSelText->setEnabled(false);

@@ -30,7 +30,6 @@
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uFileReference.h"
-#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -278,12 +277,12 @@ void TformMain::StepRecentFiles() {
 }
 
 void TformMain::StepProjects() {
-  listViewProjects->clear();
+  Projects().listViewProjects->clear();
   for (const QString &line : ReadListFile(QStringLiteral("projects.dat"))) {
     if (line.trimmed().isEmpty())
       continue;
     const QFileInfo file(StoredPath(line));
-    auto *item = new QTreeWidgetItem(listViewProjects);
+    auto *item = new QTreeWidgetItem(Projects().listViewProjects);
     item->setText(0, file.completeBaseName());
     QString folder = file.path();
     if (!folder.endsWith(QLatin1Char('/')))
@@ -381,7 +380,7 @@ void TformMain::StepActivePages() {
         return true;
     return false;
   };
-  FProjectPageActive = isActive(pageProject);
+  FProjectPageActive = isActive(Projects().pageProject);
   FCodeBrowserPageActive = isActive(pageCodeBrowser);
   FCheckPageActive = isActive(pageCheck);
   FAlertUnknownType = ReadSettingBool(ini, kOther, QStringLiteral("AlertUnknownType"));
@@ -483,7 +482,7 @@ void TformMain::StepTranslateTexts() {
   tabs(advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
   tabs(advTabSetCheck, {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
   tabs(advTabSetCodeBrowser, {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
-  listViewProjects->setHeaderLabels({GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
+  Projects().listViewProjects->setHeaderLabels({GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
                                      GetString(QStringLiteral("ListView_Path"), QStringLiteral("Pfad"))});
   const std::pair<const char *, const char *> ftpColumns[] = {
       {"ListViewExplorerFTP_Name", "Name"},          {"ListViewExplorerFTP_Size", "Größe"},
@@ -691,12 +690,12 @@ void TformMain::RebuildRecentMenus() {
   for (const QString &project : tbxMRUListProject.Items) {
     QAction *item = menuProjectLatest->addAction(tbxMRUListProject.ShowPaths ? project : QFileInfo(project).completeBaseName());
     item->setProperty("Recent", true);
-    connect(item, &QAction::triggered, this, [this, project] { DoOpenProjectByList(*this, project); });
+    connect(item, &QAction::triggered, this, [this, project] { Projects().DoOpenProjectByList(project); });
   }
   // "Liste leeren" only while the list has entries.
   if (!tbxMRUListProject.Items.isEmpty()) {
     menuProjectLatest->addSeparator();
     connect(menuProjectLatest->addAction(GetString(QStringLiteral("ClearList"), QStringLiteral("Liste leeren"))),
-            &QAction::triggered, this, [this] { DoClearLatestProjects(*this); });
+            &QAction::triggered, this, [this] { Projects().DoClearLatestProjects(); });
   }
 }

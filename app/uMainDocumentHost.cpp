@@ -30,7 +30,7 @@ bool TformMain::IsPictureFile(const QString &fileName) const { return IsImageFil
 
 void TformMain::ShowPicture(const QString &fileName) { ShowImageInViewer(fileName); }
 
-void TformMain::OpenProject(const QString &fileName) { DoLoadProject(fileName); }
+void TformMain::OpenProject(const QString &fileName) { Projects().DoLoadProject(fileName); }
 
 bool TformMain::AskUnknownType(const QString &fileName) {
   return AskUnknownTypeQuestion(this, fileName, [this] {

@@ -128,7 +128,7 @@ void TformMain::DoOpenFileDiff() {
   host.OpenDialogFolder = [this] { return ProjectInfo.Open ? ProjectInfo.FilesDir : LastExplorerFolder(); };
   host.FavoriteFolders = [this] { return Explorer().ExplorerFavoriteFolders(); };
   host.DraggedFileName = [this](QObject *source) {
-    return source == treeViewProject ? SelectedProjectFile() : Explorer().ExplorerDraggedFileName(source);
+    return source == Projects().treeViewProject ? Projects().SelectedProjectFile() : Explorer().ExplorerDraggedFileName(source);
   };
   host.AllFilesFilter = [this] { return FAllFilesFilter; };
   DoOpenDiff(*SettingsIni, host);

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 bool TformMain::FormDragOver(QObject *source) const {
-  return source && (source == Explorer().listViewExplorerLeft || source == Explorer().listViewExplorerRight || source == treeViewProject);
+  return source && (source == Explorer().listViewExplorerLeft || source == Explorer().listViewExplorerRight || source == Projects().treeViewProject);
 }
 
 void TformMain::WMDropFiles(const QStringList &fileNames) {
@@ -29,8 +29,8 @@ void TformMain::FormDragDrop(QObject *source) {
     Explorer().CollectSelectedShellFiles(static_cast<TShellListView *>(source), names);
     names.erase(std::remove_if(names.begin(), names.end(), [](const QString &name) { return QFileInfo(name).isDir(); }),
                 names.end());
-  } else if (source == treeViewProject) {
-    const QString file = SelectedProjectFile();
+  } else if (source == Projects().treeViewProject) {
+    const QString file = Projects().SelectedProjectFile();
     if (!file.isEmpty())
       names << file;
   }

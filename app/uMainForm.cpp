@@ -40,7 +40,6 @@
 #include "webtools/BrowserPreviewController.h"
 #include "webtools/ColorController.h"
 #include "webtools/TagInspectorController.h"
-#include "workspace/uMainProject.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -126,6 +125,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
       window->ShowHelpTopic(topic);
   });
   FExplorer = std::make_unique<TExplorerController>(*this);
+  FFtp = std::make_unique<TFtpController>(*this, *FExplorer);
+  FProjects = std::make_unique<TProjectController>(*this, *FExplorer);
   CreateActions();
   CreateMenus();
   CreateToolbars();
@@ -165,7 +166,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FExport = new TExportController(*this, *this, actionExport, this);
   FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   FExplorer->ConnectExplorerCommands();
-  ConnectFtpSession();
+  FFtp->ConnectFtpSession(actionFTP, actionExplorerFTPCopyDomain);
+  connect(popupFilesFTP, &QAction::triggered, this, &TformMain::FilesFTPUpload);
   ConnectSearchCommands();
   ConnectProgramCommands();
   ConnectClipboardCommands();
@@ -179,7 +181,12 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FBrowserPreview = std::make_unique<TBrowserPreviewController>(*this);
   ConnectErrorReport();
   ConnectQuickMenuAndTray();
-  ConnectProjectCommands(*this);
+  Projects().ConnectProjectCommands(
+      {menuProject, menuProjectLatest, menuProjectFileAdd, menuProjectClose, menuProjectDelete, menuProjectBackup,
+       menuProjectOptions, menuProjectBrowser, menuProjectColor, menuProjectTodo, menuProjectNotice,
+       menuProjectIncludes, actionProjectNew, actionProjectOpen, actionProjectClose, actionProjectDelete,
+       actionProjectOptions, actionProjectBrowser, actionProjectColorTable, actionProjectTodo, actionProjectNotice,
+       actionProjectBackup});
   ConnectOptionsListCommands();
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
@@ -290,13 +297,13 @@ void TformMain::CreatePanels() {
   CreatePageCodeBrowser();
   CreatePageFunctions();
   CreatePageInspector();
-  CreatePageProject();
+  FProjects->CreatePage();
   CreatePageSearch();
   CreatePageCode();
   CreatePageColor();
 
   // The component order of the pages; PlaceSidePages puts them in place.
-  for (QWidget *page : {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
+  for (QWidget *page : {pageCheck, pageCodeBrowser, Projects().pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
                         pageInspector, pageColor})
     pageControlHidden->addTab(page, page->windowTitle());
 }
@@ -436,19 +443,6 @@ void TformMain::CreatePageInspector() {
   FTagInspector = std::make_unique<TTagInspectorController>(*this, pageInspector);
   buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
   AddToPage(pageInspector, buttonCheckTag);
-}
-
-// Project page (tag 5).
-void TformMain::CreatePageProject() {
-  pageProject = NamedPage("pageProject", 5);
-  pageProject->setWindowTitle(QStringLiteral("Projekt"));
-  listViewProjects = ListView(pageProject, "listViewProjects", {QStringLiteral("Name"), QStringLiteral("Pfad")});
-  AddToPage(pageProject, listViewProjects);
-  treeViewProject = TreeView(pageProject, "treeViewProject");
-  AddToPage(pageProject, treeViewProject);
-  panelProjectBottom = NamedPage("panelProjectBottom", 5);
-  panelProjectBottom->setParent(pageProject);
-  AddToPage(pageProject, panelProjectBottom);
 }
 
 // Search page (tag 6).

@@ -3,11 +3,13 @@
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "services/uMainLists.h"
+#include "webtools/uColorTable.h"
 #include "webtools/uFileReference.h"
 #include "workspace/uProjectInfo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QTreeWidget>
 
 bool TformMain::FirstShowDone() const { return FShowCount > 0; }
@@ -43,20 +45,74 @@ void TformMain::CopyFileReference(const QString &filePath, int kind) {
 
 bool TformMain::PrintFileList(const QStringList &lines, const QString &title) { return PrintList(lines, title); }
 
-bool TformMain::FtpConnected() const { return IsFtpConnected(); }
+bool TformMain::FtpConnected() const { return Ftp().IsFtpConnected(); }
 
-bool TformMain::FtpListBusy() const { return FFtpListBusy; }
+bool TformMain::FtpListBusy() const { return Ftp().FFtpListBusy; }
 
-bool TformMain::FtpTransferBusy() const { return FFtpTransferBusy; }
+bool TformMain::FtpTransferBusy() const { return Ftp().FFtpTransferBusy; }
 
-void TformMain::FtpUpload() { ExplorerFTPUpload(); }
+void TformMain::FtpUpload() { Ftp().ExplorerFTPUpload(); }
 
-void TformMain::FtpDownload(QObject *sender) { ExplorerFTPDownload(sender); }
+void TformMain::FtpDownload(QObject *sender) { Ftp().ExplorerFTPDownload(sender); }
 
-void TformMain::FtpDeleteSelection() { ExplorerFTPDelete(); }
+void TformMain::FtpDeleteSelection() { Ftp().ExplorerFTPDelete(); }
 
-void TformMain::FtpNewFolder() { ExplorerFTPNewFolder(); }
+void TformMain::FtpNewFolder() { Ftp().ExplorerFTPNewFolder(); }
 
-void TformMain::FtpUp() { ExplorerFTPUp(); }
+void TformMain::FtpUp() { Ftp().ExplorerFTPUp(); }
 
-void TformMain::FtpCopyReference(int kind) { ExplorerFTPCopy(kind); }
+void TformMain::FtpCopyReference(int kind) { Ftp().ExplorerFTPCopy(kind); }
+
+QString TformMain::RemoteFileReference(const QString &fileName, int kind) const {
+  TFileReferenceContext context;
+  context.IncludeKeyword = FIncludeKeyword;
+  // The file is on the server: its bare name is the reference, whatever lies beside the document.
+  context.Remote = true;
+  const TMainDocument *document = ActiveDocument();
+  return BuildFileReference(document ? document->DocumentFileName() : QString(), fileName, kind, context);
+}
+
+void TformMain::SaveActiveDocument() { SaveFile(); }
+
+bool TformMain::UntitledDocument(const QString &fileName) const {
+  const TformChild *child = FindChild(*this, fileName);
+  return child && child->Untitled();
+}
+
+bool TformMain::ActivateDocument(const QString &fileName) {
+  QMdiSubWindow *window = DocumentWindow(fileName);
+  if (!window)
+    return false;
+  ActivateDocumentWindow(window);
+  return true;
+}
+
+void TformMain::CloseFileDocument(const QString &fileName) {
+  if (QMdiSubWindow *window = DocumentWindow(fileName))
+    window->close();
+}
+
+void TformMain::AddRecentProject(const QString &fileName) {
+  tbxMRUListProject.Add(fileName);
+  RebuildRecentMenus();
+}
+
+void TformMain::ClearRecentProjects() {
+  tbxMRUListProject.Items.clear();
+  RebuildRecentMenus();
+}
+
+bool TformMain::RecentProjectsListed() const { return !tbxMRUListProject.Items.isEmpty(); }
+
+QString TformMain::AllFilesFilter() const { return FAllFilesFilter; }
+
+QStringList TformMain::SymbolKindWords() const {
+  return {FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText};
+}
+
+void TformMain::CloseColorTable() {
+  if (TformColorTable *table = formColorTable) {
+    table->close();
+    delete table;
+  }
+}

@@ -281,7 +281,7 @@ void TformMain::ApplyImageSize(bool big) {
   // The ribbon pages show images above captions; the classic bars images only.
   for (QToolBar *bar : {barTool, barEdit, barOptions, barExtras, barInsert, barPrograms, barPlugins})
     bar->setToolButtonStyle(big ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
-  for (QTreeWidget *list : {Explorer().listViewExplorerOpenedFiles, listViewProjects, Explorer().listViewExplorerFTP})
+  for (QTreeWidget *list : {Explorer().listViewExplorerOpenedFiles, Projects().listViewProjects, Explorer().listViewExplorerFTP})
     list->setIconSize(size);
   tabControlFiles->setIconSize(size);
 }

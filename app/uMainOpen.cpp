@@ -104,16 +104,17 @@ QString TrimFileName(const QString &name) {
 
 }  // namespace
 
-void ForgetMissingFile(TformMain &main, const QString &fileName) {
-  main.tbxMRUList.Remove(fileName);
-  main.tbxMRUListProject.Remove(fileName);
-  main.RebuildRecentMenus();
-  if (!main.listViewProjects)
+void TformMain::ForgetMissingFile(const QString &fileName) {
+  tbxMRUList.Remove(fileName);
+  tbxMRUListProject.Remove(fileName);
+  RebuildRecentMenus();
+  QTreeWidget *projects = Projects().listViewProjects;
+  if (!projects)
     return;
   const QFileInfo info(fileName);
   const QString folder = info.absolutePath() + QLatin1Char('/');
-  for (int i = main.listViewProjects->topLevelItemCount() - 1; i >= 0; --i) {
-    QTreeWidgetItem *row = main.listViewProjects->topLevelItem(i);
+  for (int i = projects->topLevelItemCount() - 1; i >= 0; --i) {
+    QTreeWidgetItem *row = projects->topLevelItem(i);
     if (row->text(0) == info.completeBaseName() && (row->text(1) == folder || row->text(1) == info.absolutePath()))
       delete row;
   }
@@ -189,7 +190,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
   const QString fileName = TrimFileName(name);
   if (!QFileInfo(fileName).isFile()) {
     Inform(*this, QStringLiteral("FileNotFound"), QStringLiteral("Datei '%s' konnte nicht gefunden werden"), fileName);
-    ForgetMissingFile(*this, fileName);
+    ForgetMissingFile(fileName);
     return false;
   }
   if (IsFileLockedForWriting(fileName)) {

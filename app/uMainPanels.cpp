@@ -231,7 +231,7 @@ bool TMainPanelEvents::PageControlEvent(QTabWidget *control, QObject *watched, Q
 }
 
 QList<QWidget *> TformMain::SidePages() const {
-  return {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard, pageInspector,
+  return {pageCheck, pageCodeBrowser, Projects().pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard, pageInspector,
           pageColor};
 }
 
@@ -383,8 +383,8 @@ void TformMain::DoDockChanged() {
       if (auto *row = qobject_cast<QBoxLayout *>(layout->itemAt(0) ? layout->itemAt(0)->layout() : nullptr))
         row->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     }
-  if (dockedAtBottom(pageProject, bottom))
-    if (auto *layout = qobject_cast<QBoxLayout *>(panelProjectBottom->layout()))
+  if (dockedAtBottom(Projects().pageProject, bottom))
+    if (auto *layout = qobject_cast<QBoxLayout *>(Projects().panelProjectBottom->layout()))
       layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   if (dockedAtBottom(pageCodeBrowser, bottom)) {
     if (auto *layout = qobject_cast<QBoxLayout *>(panelCodeBrowser->layout()))
@@ -531,11 +531,11 @@ void TformMain::SetupPanelHandlers() {
     control->installEventFilter(FPanelEvents);
     control->tabBar()->installEventFilter(FPanelEvents);
   }
-  for (QTreeWidget *tree : {treeViewCodeBrowser, treeViewProject, treeViewCode, Functions().treeViewFunctions})
+  for (QTreeWidget *tree : {treeViewCodeBrowser, Projects().treeViewProject, treeViewCode, Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FPanelEvents);
   for (QListWidget *list : {Functions().listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(listBoxColorList)})
     list->viewport()->installEventFilter(FPanelEvents);
-  for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
+  for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, Projects().listViewProjects,
                             listViewSpecialChars, Explorer().listViewExplorerOpenedFiles, Explorer().listViewExplorerFTP,
                             Explorer().listViewExplorerProtocol}) {
     // Other lists with these tips (code library, to-do list) set the same property and filter.

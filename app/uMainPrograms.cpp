@@ -109,7 +109,7 @@ void TformMain::ConnectProgramCommands() {
   connect(Explorer().popupExplorerProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromExplorer);
   connect(popupFileOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromFile);
   connect(popupFileExecute, &QAction::triggered, this, &TformMain::popupFileExecuteClick);
-  connect(popupProjectOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromProject);
+  connect(Projects().popupProjectOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromProject);
   connect(menuExtras, &QMenu::aboutToShow, this, &TformMain::menuExtrasPopup);
 }
 
@@ -164,7 +164,7 @@ bool OpenWebPage(TformMain &main, const QUrl &url) {
 void TformMain::DoCreateProgramsList() {
   // Each place keeps its outside-CSS-editor item and the separator after it.
   RemoveItemsAfter(barPrograms, 1);
-  for (QMenu *menu : {menuExtrasPrograms, Explorer().popupExplorerPrograms, popupFileOpenPrograms, popupProjectOpenPrograms})
+  for (QMenu *menu : {menuExtrasPrograms, Explorer().popupExplorerPrograms, popupFileOpenPrograms, Projects().popupProjectOpenPrograms})
     RemoveItemsAfter(menu, 2);
   for (int i = 0; i < ExternalPrograms.size(); ++i) {
     const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[i]);
@@ -188,7 +188,7 @@ void TformMain::DoCreateProgramsList() {
     if (FMenuStyle > 0)
       FitRibbonItem(barPrograms, button);
     add(Explorer().popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
-    add(popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
+    add(Projects().popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
     add(popupFileOpenPrograms, [this](int index) { DoExecuteOwnProgramFromFile(index); });
   }
 }
@@ -245,7 +245,7 @@ void TformMain::DoExecuteOwnProgramFromFile(int index) {
     DoExecuteOwnProgramOnFile(index, fileName);
 }
 
-void TformMain::DoExecuteOwnProgramFromProject(int index) { DoExecuteOwnProgramOnFile(index, SelectedProjectFile()); }
+void TformMain::DoExecuteOwnProgramFromProject(int index) { DoExecuteOwnProgramOnFile(index, Projects().SelectedProjectFile()); }
 
 void TformMain::popupFileExecuteClick() {
   QString fileName;
@@ -257,7 +257,7 @@ void TformMain::InitTopStyleSupport() {
   // Available only with a client; this platform has none, so the items stay hidden.
   FTopStyleAvailable = FTopStyleServer != nullptr;
   for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle, Explorer().popupExplorerProgramsTopStyle,
-                        popupFileOpenProgramsTopStyle, popupProjectOpenProgramsTopStyle})
+                        popupFileOpenProgramsTopStyle, Projects().popupProjectOpenProgramsTopStyle})
     item->setVisible(FTopStyleAvailable);
   buttonCheckCSSTopStyle->setVisible(FTopStyleAvailable);
 }
@@ -311,7 +311,7 @@ void TformMain::DoExecuteTopStyleFromFile() {
     DoExecuteTopStyleOnFile(fileName);
 }
 
-void TformMain::DoExecuteTopStyleFromProject() { DoExecuteTopStyleOnFile(SelectedProjectFile()); }
+void TformMain::DoExecuteTopStyleFromProject() { DoExecuteTopStyleOnFile(Projects().SelectedProjectFile()); }
 
 void TformMain::DoOpenWebsite() { OpenAddressAsDocument(QStringLiteral("http://")); }
 

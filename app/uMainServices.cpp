@@ -54,13 +54,13 @@ void TformMain::SetPanelUpdateLock(bool value) {
 void TformMain::LoadFtpAccounts() {
   TFtpOptions options;
   ::LoadFtpAccounts(*SettingsIni, options);
-  SetFtpOptions(options);
+  Ftp().SetFtpOptions(options);
 }
 
 // Side pages by tag: their page control from PageControl/Page_<tag>, their
 // position from PageIndex_<tag>; ties keep the component order.
 void TformMain::PlaceSidePages() {
-  QWidget *pages[] = {pageCheck, pageCodeBrowser, pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
+  QWidget *pages[] = {pageCheck, pageCodeBrowser, Projects().pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
                       pageInspector, pageColor};
   QTabWidget *controls[] = {pageControlInfos, pageControlFeature, pageControlHidden};
   struct TPlace {

@@ -293,7 +293,7 @@ void TformMain::popupFilesPopup(QWidget *source, const QPoint &point) {
   const bool exists = QFileInfo::exists(FPopupFileName);
   popupFilesProperties->setVisible(exists);
   popupFilesReload->setVisible(exists);
-  const bool ftp = !FFtpTransferBusy && IsFtpConnected();
+  const bool ftp = !Ftp().FFtpTransferBusy && Ftp().IsFtpConnected();
   popupFilesFTP->setVisible(ftp);
   popupFilesFTP->setEnabled(ftp);
   const bool several = DocumentCount() > 1;
@@ -656,4 +656,14 @@ void SetupDocumentTabs(TformMain &m) {
   QObject::connect(m.actionWindowMin, &QAction::triggered, &m, &TformMain::DoMinAll);
   QObject::connect(m.actionWindowTile, &QAction::triggered, &m, &TformMain::DoWindowTile);
   QObject::connect(m.menuWindowTileMode, &QAction::triggered, &m, &TformMain::DoWindowTileMode);
+}
+
+void TformMain::FilesFTPUpload() {
+  QMdiSubWindow *window = DocumentWindow(FPopupFileName);
+  if (!window)
+    return;
+  ActivateDocumentWindow(window);
+  if (QWidget *document = window->widget())
+    document->setFocus();
+  Ftp().QuickFTPUpload();
 }

@@ -61,8 +61,8 @@ QStringList TformMain::PanelFiles(QObject *source) {
     Explorer().CollectSelectedShellFiles(static_cast<TShellListView *>(source), files);
   } else if (source == Explorer().listViewExplorerThumbnails) {
     files << Explorer().listViewExplorerThumbnails->GetSelectedFileName();
-  } else if (source == treeViewProject) {
-    files << SelectedProjectFile();
+  } else if (source == Projects().treeViewProject) {
+    files << Projects().SelectedProjectFile();
   }
   files.removeIf([](const QString &file) { return file.isEmpty() || !QFileInfo(file).isFile(); });
   return files;
@@ -73,7 +73,7 @@ QStringList TformMain::PanelFiles(QObject *source) {
 void TformMain::EnableViewDropSources() {
   for (QAbstractItemView *panel :
        std::initializer_list<QAbstractItemView *>{treeViewCode, Functions().treeViewFunctions, Functions().listBoxFunctions, Explorer().listViewExplorerLeft,
-                                                  Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, treeViewProject,
+                                                  Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, Projects().treeViewProject,
                                                   listBoxClipboard, listBoxColorList, listViewSpecialChars})
     if (panel)
       panel->setDragEnabled(true);

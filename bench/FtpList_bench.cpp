@@ -54,9 +54,9 @@ void FillFtpList(benchmark::State &state) {
   main.show();
   for (auto _ : state) {
     const QList<TFtpListItem> items = ParseFtpListing(Listing());
-    main.ClearFtpList();
-    main.FillFtpList(items);
-    main.SortFtpList();
+    main.Ftp().ClearFtpList();
+    main.Ftp().FillFtpList(items);
+    main.Ftp().SortFtpList();
     if (main.Explorer().listViewExplorerFTP->topLevelItemCount() != EntryCount)
       state.SkipWithError("wrong row count");
   }

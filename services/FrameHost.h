@@ -139,6 +139,30 @@ public:
   virtual void FtpNewFolder() = 0;
   virtual void FtpUp() = 0;
   virtual void FtpCopyReference(int kind) = 0;
+  // A file on the server as the active document refers to it, by `kind` 0 to 6
+  // (as CopyFileReference); the server's file is referred to by its bare name.
+  virtual QString RemoteFileReference(const QString &fileName, int kind) const = 0;
+  // The Save command on the active document (the quick upload saves before it sends).
+  virtual void SaveActiveDocument() = 0;
+  // A document window shows the name and holds an untitled document, which has no file on disk.
+  virtual bool UntitledDocument(const QString &fileName) const = 0;
+  // The projects: the document window that shows the file comes to the front with the focus
+  // (false when none shows it), or closes, asking about unsaved changes as any close does.
+  virtual bool ActivateDocument(const QString &fileName) = 0;
+  virtual void CloseFileDocument(const QString &fileName) = 0;
+  // The recent projects of the Project menu: a project file goes to the top, the list is
+  // emptied, and whether it lists any.
+  virtual void AddRecentProject(const QString &fileName) = 0;
+  virtual void ClearRecentProjects() = 0;
+  virtual bool RecentProjectsListed() const = 0;
+  // A file that is gone leaves the recent lists and the project list.
+  virtual void ForgetMissingFile(const QString &fileName) = 0;
+  // The file dialogs' filter for all files.
+  virtual QString AllFilesFilter() const = 0;
+  // The translated words of the symbol kinds: class, interface, function, constant, variable.
+  virtual QStringList SymbolKindWords() const = 0;
+  // The project's colour table window closes, storing its list into the project's side file.
+  virtual void CloseColorTable() = 0;
 
   //
   // Tools: image viewer, comparison, MySQL, plug-ins and scripts.

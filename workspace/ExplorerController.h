@@ -34,6 +34,8 @@ public:
   ~TExplorerController() override;
   // The frame the panel lives in (the copy commands reach it through here).
   TFrameHost &Frame() const { return FFrame; }
+  // The dock the panel's controls sit in.
+  QDockWidget *Panel() const { return FPanel; }
 
   // The panel's controls into the frame's dock, and the two popups (parented to the frame window).
   void CreatePanel(QDockWidget *panel);

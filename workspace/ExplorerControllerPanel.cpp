@@ -16,6 +16,7 @@
 #include "services/uMainDocument.h"
 #include "workspace/ExplorerCopy.h"
 #include "workspace/uFilenames.h"
+#include "workspace/WorkspaceControls.h"
 #include "workspace/uFilenamesOptions.h"
 
 #include <QAction>
@@ -72,24 +73,8 @@ QAction *BarItem(QToolBar *bar, const char *name, const QString &caption) {
   return item;
 }
 
-QMenu *SubMenu(QWidget *parent, const char *name, const QString &caption) {
-  auto *menu = new QMenu(caption, parent);
-  menu->setObjectName(QLatin1String(name));
-  menu->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("Item"));
-  return menu;
-}
-
 // The copy items' kinds, read where they run.
 void SetActionTag(QAction *action, int tag) { action->setProperty("Tag", tag); }
-
-QTreeWidget *ListView(QWidget *parent, const char *name, const QStringList &columns) {
-  auto *view = Named<QTreeWidget>(parent, name);
-  view->setRootIsDecorated(false);
-  view->setColumnCount(int(std::max<qsizetype>(1, columns.size())));
-  view->setHeaderLabels(columns);
-  view->setUniformRowHeights(true);
-  return view;
-}
 
 // Path box rows: the favourites marker stands out in bold on the button colours.
 class TPathBoxDelegate : public QStyledItemDelegate {

@@ -232,7 +232,7 @@ void AssistentTest::styleChoiceOnClose() {
   QCOMPARE(main.FMenuStyle, menuStyle);
   QCOMPARE(ReadSettingInt(*SettingsIni, "Style", "MenuStyle"), menuStyle);
   QCOMPARE(main.dockRibbons != nullptr && main.dockRibbons->isVisibleTo(&main), menuStyle == 1);
-  for (QWidget *page : {main.pageProject, main.pageClipboard, main.pageSearch})
+  for (QWidget *page : {main.Projects().pageProject, main.pageClipboard, main.pageSearch})
     QCOMPARE(main.pageControlHidden->indexOf(page) >= 0, tidied);
   int i = 0;
   for (QDockWidget *panel : {main.panelFeature, main.panelInfos, main.panelExplorer})

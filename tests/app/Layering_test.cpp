@@ -58,18 +58,6 @@ const QStringList &MovingFiles() {
       "webtools/uMainReplace.cpp",
       "webtools/uMainSearch.cpp",
       "webtools/uMainSearchFolder.cpp",
-      "workspace/uMainFtp.cpp",
-      "workspace/uMainFtpCommands.cpp",
-      "workspace/uMainFtpList.cpp",
-      "workspace/uMainFtpPopup.cpp",
-      "workspace/uMainFtpQuickUpload.cpp",
-      "workspace/uMainFtpSession.cpp",
-      "workspace/uMainFtpTransfer.cpp",
-      "workspace/uMainProject.cpp",
-      "workspace/uMainProjectBrowser.cpp",
-      "workspace/uMainProjectCommands.cpp",
-      "workspace/uMainProjectTools.cpp",
-      "workspace/uMainProjectTree.cpp",
   };
   return files;
 }

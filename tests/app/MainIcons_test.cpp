@@ -159,7 +159,7 @@ void MainIconsTest::largeImagesSwitchToolbarsAndListsLive() {
   main.ApplyRibbonStyle();
   for (QToolBar *bar : main.findChildren<QToolBar *>())
     QCOMPARE(bar->iconSize(), small);
-  QCOMPARE(main.listViewProjects->iconSize(), small);
+  QCOMPARE(main.Projects().listViewProjects->iconSize(), small);
   QCOMPARE(save->sizeHint().height(), smallHeight);
 }
 
@@ -170,8 +170,8 @@ void MainIconsTest::projectRowsShowTheProjectImage() {
   projects.write("/home/site/site.hvp\r\n");
   projects.close();
   TformMain main;
-  QCOMPARE(main.listViewProjects->topLevelItemCount(), 1);
-  QCOMPARE(main.listViewProjects->topLevelItem(0)->icon(0).name(), main.imageList.IconName(MainImage::Generic));
+  QCOMPARE(main.Projects().listViewProjects->topLevelItemCount(), 1);
+  QCOMPARE(main.Projects().listViewProjects->topLevelItem(0)->icon(0).name(), main.imageList.IconName(MainImage::Generic));
 }
 
 void MainIconsTest::websiteAndProgramItemsShowTheirImages() {

@@ -270,7 +270,7 @@ void MainProgramsTest::programsFillEveryPlace() {
   main.DoCreateProgramsList();
   const std::pair<QWidget *, int> places[] = {{main.menuExtrasPrograms, 2}, {main.barPrograms, 1},
                                                {main.Explorer().popupExplorerPrograms, 2}, {main.popupFileOpenPrograms, 2},
-                                               {main.popupProjectOpenPrograms, 2}};
+                                               {main.Projects().popupProjectOpenPrograms, 2}};
   for (const auto &[place, fixed] : places) {
     const QList<QAction *> items = ItemsAfter(place, fixed);
     QCOMPARE(items.size(), 2);
@@ -454,7 +454,7 @@ void MainProgramsTest::topStyleItemsHiddenAndCommandWarnsWithoutClient() {
   TformMain main;
   QVERIFY(!main.FTopStyleAvailable);
   for (QAction *item : {main.barProgramsTopStyle, main.menuExtrasProgramsTopStyle, main.Explorer().popupExplorerProgramsTopStyle,
-                        main.popupFileOpenProgramsTopStyle, main.popupProjectOpenProgramsTopStyle})
+                        main.popupFileOpenProgramsTopStyle, main.Projects().popupProjectOpenProgramsTopStyle})
     QVERIFY2(!item->isVisible(), qPrintable(item->objectName()));
   QVERIFY(main.buttonCheckCSSTopStyle->isHidden());
   main.menuExtrasProgramsTopStyle->trigger();

@@ -389,14 +389,14 @@ void SidePanelsTest::rightClickSelectsTreeItem() {
   main.resize(900, 700);
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
-  main.pageControlInfos->setCurrentWidget(main.pageProject);
-  main.treeViewProject->clear();
-  auto *first = new QTreeWidgetItem(main.treeViewProject, {QStringLiteral("index.php")});
-  auto *second = new QTreeWidgetItem(main.treeViewProject, {QStringLiteral("style.css")});
-  main.treeViewProject->setCurrentItem(first);
-  QTest::mousePress(main.treeViewProject->viewport(), Qt::RightButton, {},
-                    main.treeViewProject->visualItemRect(second).center());
-  QCOMPARE(main.treeViewProject->currentItem(), second);
+  main.pageControlInfos->setCurrentWidget(main.Projects().pageProject);
+  main.Projects().treeViewProject->clear();
+  auto *first = new QTreeWidgetItem(main.Projects().treeViewProject, {QStringLiteral("index.php")});
+  auto *second = new QTreeWidgetItem(main.Projects().treeViewProject, {QStringLiteral("style.css")});
+  main.Projects().treeViewProject->setCurrentItem(first);
+  QTest::mousePress(main.Projects().treeViewProject->viewport(), Qt::RightButton, {},
+                    main.Projects().treeViewProject->visualItemRect(second).center());
+  QCOMPARE(main.Projects().treeViewProject->currentItem(), second);
 }
 
 void SidePanelsTest::tipEventShowsOnListsOnly() {

@@ -608,7 +608,7 @@ void ActiveScriptTest::printAndFolderMembersReachTheMainWindow() {
   auto main = MainWithDocuments();
   main->Explorer().listViewExplorerLeft->SetRoot(Dir());
   main->Explorer().FActiveExplorerList = main->Explorer().listViewExplorerLeft;
-  main->pageControlInfos->setCurrentWidget(main->pageProject);
+  main->pageControlInfos->setCurrentWidget(main->Projects().pageProject);
   int printDialogs = 0;
   FOnQuestion = [&](const TModalRequest &request) {
     if (qobject_cast<QPrintDialog *>(request.Dialog))

@@ -30,14 +30,14 @@ inline QStringList FtpCaptions(const QTreeWidget *list) {
 // Points the main window's client at the server with the right password; the FTP
 // list is the right pane so listings fill it.
 inline void AimAtServer(TformMain &main, const TFtpServerFixture &server, const QString &startFolder = QString()) {
-  main.idFTP->Host = server.Host();
-  main.idFTP->Port = server.Port();
-  main.idFTP->Username = server.User();
-  main.idFTP->Password = server.Password();
-  main.idFTP->Passive = true;
-  main.FFtpStartFolder = startFolder;
-  main.FFtpCurrentDir = startFolder;
-  main.FFtpChangeToLocalDir = false;
+  main.Ftp().idFTP->Host = server.Host();
+  main.Ftp().idFTP->Port = server.Port();
+  main.Ftp().idFTP->Username = server.User();
+  main.Ftp().idFTP->Password = server.Password();
+  main.Ftp().idFTP->Passive = true;
+  main.Ftp().FFtpStartFolder = startFolder;
+  main.Ftp().FFtpCurrentDir = startFolder;
+  main.Ftp().FFtpChangeToLocalDir = false;
   main.Explorer().DoChangeExplorerViewMode(main.Explorer().barExplorerRightFTP);
 }
 

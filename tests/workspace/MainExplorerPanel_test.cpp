@@ -373,7 +373,7 @@ void MainExplorerPanelTest::localTransfers() {
   const QString file = download ? QStringLiteral("page.php") : QStringLiteral("about.html");
   const QString origin = FSite.Path(download ? "other" : "site") + "/" + file;
   source->SelectIndex(Captions(source).indexOf(file));
-  main.FFtpListBusy = blocker == "list busy";
+  main.Ftp().FFtpListBusy = blocker == "list busy";
   if (blocker == "ftp view") {
     main.Explorer().barExplorerRightFTP->trigger();
     // Without a connection the FTP upload offers the account dialog; it is cancelled.

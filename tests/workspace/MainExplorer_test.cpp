@@ -480,7 +480,7 @@ void MainExplorerTest::dropTables() {
   WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "PathRight=" + FSite.Path("other"),
                "ViewModeRight=Explorer"});
   TformMain main;
-  main.FFtpTransferBusy = ftpBusy;
+  main.Ftp().FFtpTransferBusy = ftpBusy;
   TShellListView *source = fromRight ? main.Explorer().listViewExplorerRight : main.Explorer().listViewExplorerLeft;
   TShellListView *target = toRight ? main.Explorer().listViewExplorerRight : main.Explorer().listViewExplorerLeft;
   const QString file = fromRight ? QStringLiteral("page.php") : QStringLiteral("about.html");

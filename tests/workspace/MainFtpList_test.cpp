@@ -67,7 +67,7 @@ void MainFtpListTest::cleanup() {
 
 void MainFtpListTest::Connect(TformMain &main, const QString &startFolder) {
   AimAtServer(main, *FServer, startFolder);
-  QVERIFY(main.ConnectFtp());
+  QVERIFY(main.Ftp().ConnectFtp());
 }
 
 void MainFtpListTest::sizeText_data() {
@@ -98,8 +98,8 @@ void MainFtpListTest::emptyFolderMeansRoot() {
   TformMain main;
   Connect(main, "/sub");
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList{"inner.txt"});
-  QVERIFY(main.DoExplorerFTPChangeDir(folder));
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QVERIFY(main.Ftp().DoExplorerFTPChangeDir(folder));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/"));
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"sub", "top.txt"}));
 }
 
@@ -122,7 +122,7 @@ void MainFtpListTest::listingHidesDotsAndLinksAndOrdersNaturally() {
   // A click on the name column reverses: files first in reverse natural order, folders last.
   main.Explorer().FFtpSortColumn = 0;
   main.Explorer().FFtpSortDescending = 0;
-  main.listViewExplorerFTPColumnClick(0);
+  main.Ftp().listViewExplorerFTPColumnClick(0);
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP),
            QStringList({"file10.txt", "file2.txt", "b.php", "dir10", "dir2"}));
 }
@@ -131,12 +131,12 @@ void MainFtpListTest::refusedFolderWarnsAndStays() {
   WriteBytes(FServer->RootPath("a.txt"), "x");
   TformMain main;
   Connect(main);
-  QVERIFY(!main.DoExplorerFTPChangeDir("/missing"));
+  QVERIFY(!main.Ftp().DoExplorerFTPChangeDir("/missing"));
   QCOMPARE(FQuestions.Requests.size(), 1);
   QVERIFY(FQuestions.Requests[0].Text.startsWith("Der Verzeichniswechsel ist fehlgeschlagen!"));
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/"));
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList{"a.txt"});
-  QVERIFY(!main.FFtpListBusy);
+  QVERIFY(!main.Ftp().FFtpListBusy);
 }
 
 void MainFtpListTest::historyKeepsLastTen() {
@@ -144,7 +144,7 @@ void MainFtpListTest::historyKeepsLastTen() {
   Connect(main);
   for (int i = 1; i <= 11; ++i) {
     QVERIFY(QDir().mkpath(FServer->RootPath(QStringLiteral("d%1").arg(i))));
-    QVERIFY(main.DoExplorerFTPChangeDir(QStringLiteral("/d%1").arg(i)));
+    QVERIFY(main.Ftp().DoExplorerFTPChangeDir(QStringLiteral("/d%1").arg(i)));
   }
   QComboBox *box = main.Explorer().barExplorerRightDrivesFTPComboBox;
   QCOMPARE(box->count(), 10);
@@ -153,7 +153,7 @@ void MainFtpListTest::historyKeepsLastTen() {
   QCOMPARE(box->currentText(), QStringLiteral("/d11"));
   box->setEditText("/d5");
   QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/d5"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/d5"));
 }
 
 void MainFtpListTest::upAndKeys() {
@@ -162,12 +162,12 @@ void MainFtpListTest::upAndKeys() {
   TformMain main;
   Connect(main, "/www/site");
   main.Explorer().barExplorerRightDrivesUp->trigger();
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/www"));
   QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_Backspace);
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
-  QVERIFY(main.DoExplorerFTPChangeDir("/www/site"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/"));
+  QVERIFY(main.Ftp().DoExplorerFTPChangeDir("/www/site"));
   QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_A, Qt::ControlModifier);
-  QCOMPARE(main.SelectedFtpEntries(), QStringList({"a.txt", "b.txt"}));
+  QCOMPARE(main.Ftp().SelectedFtpEntries(), QStringList({"a.txt", "b.txt"}));
   WriteBytes(FServer->RootPath("www/site/c.txt"), "x");
   QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_F5);
   QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 3);
@@ -225,7 +225,7 @@ void MainFtpListTest::returnEndingRenameDownloadsNothing() {
   Connect(main);
   main.Explorer().listViewExplorerLeft->ChangeRoot(FSite.Folder(QString()));
   main.Explorer().listViewExplorerFTP->setCurrentItem(main.Explorer().listViewExplorerFTP->topLevelItem(0));
-  main.ExplorerFTPRename();
+  main.Ftp().ExplorerFTPRename();
   auto *editor = main.Explorer().listViewExplorerFTP->findChild<QLineEdit *>();
   QVERIFY(editor);
   editor->setText(QStringLiteral("b.txt"));
@@ -256,7 +256,7 @@ void MainFtpListTest::chmodSendsDigits() {
     form->checkBoxGroupWrite->setChecked(false);
     return TModalReply{1};
   });
-  main.ExplorerFTPRights();
+  main.Ftp().ExplorerFTPRights();
   QCOMPARE(title, QStringLiteral("Zugriffsrechte: page.php"));
   QVERIFY(ownerExecute);
   QCOMPARE(QFileInfo(FServer->RootPath("page.php")).permissions() & QFile::Permissions(0x7077),
@@ -295,7 +295,7 @@ void MainFtpListTest::recursiveDeleteStopsWhereFolderCannotBeEntered() {
   QVERIFY(FQuestions.Texts().join('\n').contains("Der Verzeichniswechsel ist fehlgeschlagen!"));
   QVERIFY(QFileInfo::exists(FServer->RootPath("stay.txt")));
   QVERIFY(QFileInfo::exists(FServer->RootPath("locked/b.txt")));
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/"));
 }
 
 // The server refuses to delete a file that went away meanwhile: a warning with its reply, and the list is current again.
@@ -311,7 +311,7 @@ void MainFtpListTest::refusalIsWarnedAndListRefreshed() {
   QVERIFY(FQuestions.Requests[1].Text.startsWith("Der FTP-Server hat den Befehl abgelehnt:"));
   QVERIFY(FQuestions.Requests[1].Text.size() > 45);
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList{"b.txt"});
-  QVERIFY(main.IsFtpConnected());
+  QVERIFY(main.Ftp().IsFtpConnected());
 }
 
 void MainFtpListTest::popupFollowsSelectionAndConnection() {
@@ -320,9 +320,9 @@ void MainFtpListTest::popupFollowsSelectionAndConnection() {
   TformMain main;
   Connect(main);
   const auto shown = [&main] {
-    main.popupExplorerFTPPopup();
+    main.Ftp().popupExplorerFTPPopup();
     QStringList names;
-    for (QAction *item : main.popupExplorerFTP->actions())
+    for (QAction *item : main.Ftp().popupExplorerFTP->actions())
       if (item->isVisible() && !item->isSeparator())
         names << (item->menu() ? item->menu()->objectName() : item->objectName());
     return names;
@@ -333,7 +333,7 @@ void MainFtpListTest::popupFollowsSelectionAndConnection() {
                                  "popupExplorerFTPDelete", "popupExplorerFTPRename", "popupExplorerFTPRights"}));
   main.Explorer().listViewExplorerFTP->setCurrentItem(main.Explorer().listViewExplorerFTP->topLevelItem(0));
   QVERIFY(!shown().contains("popupExplorerFTPOpen"));
-  main.DoExplorerDisconnectFromFTP();
+  main.Ftp().DoExplorerDisconnectFromFTP();
   FQuestions.Replies << TModalReply{7};
   QCOMPARE(shown(), QStringList());
 }
@@ -361,15 +361,15 @@ void MainFtpListTest::copyToClipboard() {
   WriteBytes(FServer->RootPath("www/img/a.png"), "x");
   TformMain main;
   Connect(main, "/www/img");
-  main.FFtpStartFolder = "/www";
-  main.FFtpDomain = domain;
+  main.Ftp().FFtpStartFolder = "/www";
+  main.Ftp().FFtpDomain = domain;
   QVERIFY(main.CreateMDIChild(FSite.Folder("index.html")));
   main.Explorer().listViewExplorerFTP->setCurrentItem(main.Explorer().listViewExplorerFTP->topLevelItem(0));
   QGuiApplication::clipboard()->clear();
-  main.ExplorerFTPCopy(tag);
+  main.Ftp().ExplorerFTPCopy(tag);
   QCOMPARE(QGuiApplication::clipboard()->text(), text);
-  main.popupExplorerFTPCopyPopup();
-  QCOMPARE(main.popupExplorerFTPCopyDomain->isVisible(), !domain.isEmpty());
+  main.Ftp().popupExplorerFTPCopyPopup();
+  QCOMPARE(main.Ftp().popupExplorerFTPCopyDomain->isVisible(), !domain.isEmpty());
 }
 
 QTEST_MAIN(MainFtpListTest)

@@ -79,17 +79,17 @@ void MainFtpSessionTest::connectFromDialogListsStartFolderAndPlaysChime() {
     return TModalReply{dialog->result()};
   });
   main.Explorer().barExplorerRightDrivesButtonConnect->trigger();
-  QVERIFY(main.IsFtpConnected());
-  QCOMPARE(main.FFtpStartFolder, QStringLiteral("/www"));
-  QCOMPARE(main.FFtpDomain, QStringLiteral("http://example.org/"));
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
+  QVERIFY(main.Ftp().IsFtpConnected());
+  QCOMPARE(main.Ftp().FFtpStartFolder, QStringLiteral("/www"));
+  QCOMPARE(main.Ftp().FFtpDomain, QStringLiteral("http://example.org/"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/www"));
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"img", "index.html"}));
   QCOMPARE(FSounds, QStringList{"connected.wav"});
   QVERIFY(main.Explorer().listViewExplorerFTP->isEnabled());
   QVERIFY(!main.Explorer().barExplorerRightDrivesButtonConnect->isEnabled());
   QVERIFY(main.Explorer().barExplorerRightDrivesButtonDisconnect->isEnabled());
-  QVERIFY(main.timerFtpNoop->isActive());
-  QCOMPARE(main.timerFtpNoop->interval(), main.FFtpNoopMinutes * 60000);
+  QVERIFY(main.Ftp().timerFtpNoop->isActive());
+  QCOMPARE(main.Ftp().timerFtpNoop->interval(), main.Ftp().FFtpNoopMinutes * 60000);
 }
 
 void MainFtpSessionTest::wrongSavedPassword_data() {
@@ -109,10 +109,10 @@ void MainFtpSessionTest::wrongSavedPassword() {
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   TformMain main;
   AimAtServer(main, server);
-  main.idFTP->Password = "verkehrt";
+  main.Ftp().idFTP->Password = "verkehrt";
   FQuestions.Replies << TModalReply{1, {}, 1, answer};
-  QCOMPARE(main.ConnectFtp(), connected);
-  QCOMPARE(main.IsFtpConnected(), connected);
+  QCOMPARE(main.Ftp().ConnectFtp(), connected);
+  QCOMPARE(main.Ftp().IsFtpConnected(), connected);
   QCOMPARE(FQuestions.Requests.size(), 1 + messages);
   QCOMPARE(FQuestions.Requests[0].Kind, TModalRequest::Input);
   QVERIFY(FQuestions.Requests[0].Text.contains("'127.0.0.1'"));
@@ -125,7 +125,7 @@ void MainFtpSessionTest::wrongSavedPassword() {
 void MainFtpSessionTest::connectingWithoutHostOpensDialog() {
   TformMain main;
   FQuestions.Replies << TModalReply{2};
-  QVERIFY(!main.ConnectFtp());
+  QVERIFY(!main.Ftp().ConnectFtp());
   QCOMPARE(FQuestions.Requests.size(), 1);
   QCOMPARE(FQuestions.Requests[0].Kind, TModalRequest::ModalDialog);
   QVERIFY2(FQuestions.Requests[0].DialogClass.contains("FtpData"), qPrintable(FQuestions.Requests[0].DialogClass));
@@ -137,7 +137,7 @@ void MainFtpSessionTest::refusedConnectionIsReported() {
   TformMain main;
   AimAtServer(main, server);
   server.Stop();
-  QVERIFY(!main.ConnectFtp());
+  QVERIFY(!main.Ftp().ConnectFtp());
   QCOMPARE(FQuestions.Texts(), QStringList{"Die Verbindung zu '127.0.0.1' ist fehlgeschlagen"});
 }
 
@@ -146,7 +146,7 @@ void MainFtpSessionTest::logShowsEachPasswordCharacterAsStar() {
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   TformMain main;
   AimAtServer(main, server);
-  QVERIFY(main.ConnectFtp());
+  QVERIFY(main.Ftp().ConnectFtp());
   QStringList log;
   for (int i = 0; i < main.Explorer().listViewExplorerProtocol->topLevelItemCount(); ++i)
     log << main.Explorer().listViewExplorerProtocol->topLevelItem(i)->text(1);
@@ -157,8 +157,8 @@ void MainFtpSessionTest::logShowsEachPasswordCharacterAsStar() {
 void MainFtpSessionTest::logCutsReceivedDataIntoRows() {
   TformMain main;
   main.Explorer().listViewExplorerProtocol->clear();
-  main.PutToDebugLog("<", "250 first\r\n250 second\rlast");
-  main.PutToDebugLog(">", "PASS ******");
+  main.Ftp().PutToDebugLog("<", "250 first\r\n250 second\rlast");
+  main.Ftp().PutToDebugLog(">", "PASS ******");
   QTreeWidget *log = main.Explorer().listViewExplorerProtocol;
   QCOMPARE(log->topLevelItemCount(), 4);
   const QStringList expected = {"250 first", "250 second", "last", "PASS ******"};
@@ -176,19 +176,19 @@ void MainFtpSessionTest::disconnectResetsPane() {
   WriteBytes(server.RootPath("a.txt"), "a");
   TformMain main;
   AimAtServer(main, server);
-  QVERIFY(main.ConnectFtp());
+  QVERIFY(main.Ftp().ConnectFtp());
   QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 1);
   main.Explorer().barExplorerRightDrivesButtonDisconnect->trigger();
-  QVERIFY(!main.IsFtpConnected());
+  QVERIFY(!main.Ftp().IsFtpConnected());
   QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 0);
   QVERIFY(!main.Explorer().listViewExplorerFTP->isEnabled());
   QVERIFY(main.Explorer().barExplorerRightDrivesButtonConnect->isEnabled());
   QVERIFY(!main.Explorer().barExplorerRightDrivesButtonDisconnect->isEnabled());
   QVERIFY(!main.Explorer().barExplorerRightDrivesFTPComboBox->isEnabled());
   QVERIFY(main.Explorer().barExplorerRightDrivesFTPComboBox->currentText().isEmpty());
-  QVERIFY(!main.timerFtpNoop->isActive());
+  QVERIFY(!main.Ftp().timerFtpNoop->isActive());
   // The account stays, so connecting again needs no dialog.
-  QVERIFY(main.ConnectFtp());
+  QVERIFY(main.Ftp().ConnectFtp());
   QVERIFY(FQuestions.Requests.isEmpty());
 }
 
@@ -204,14 +204,14 @@ void MainFtpSessionTest::serverTimeoutAsksToReconnect() {
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   TformMain main;
   AimAtServer(main, server);
-  QVERIFY(main.ConnectFtp());
+  QVERIFY(main.Ftp().ConnectFtp());
   WriteBytes(server.RootPath("later.txt"), "x");
   QTest::qWait(2000);
   FQuestions.Replies << TModalReply{answer};
-  main.ExplorerFTPRefresh();
+  main.Ftp().ExplorerFTPRefresh();
   QCOMPARE(FQuestions.Requests.size(), 1);
   QVERIFY(FQuestions.Requests[0].Text.startsWith("Die Verbindung mit dem FTP-Server wurde unterbrochen"));
-  QCOMPARE(main.IsFtpConnected(), answer == 6);
+  QCOMPARE(main.Ftp().IsFtpConnected(), answer == 6);
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), answer == 6 ? QStringList{"later.txt"} : QStringList());
 }
 
@@ -223,19 +223,19 @@ void MainFtpSessionTest::keepAliveTickDuringListingKeepsTimer() {
     WriteBytes(server.RootPath(QStringLiteral("f%1.txt").arg(i)), "x");
   TformMain main;
   AimAtServer(main, server);
-  QVERIFY(main.ConnectFtp());
+  QVERIFY(main.Ftp().ConnectFtp());
   bool ticked = false;
-  main.idFTP->OnReceived = [&](const QString &) {
-    if (!ticked && main.idFTP->Busy()) {
+  main.Ftp().idFTP->OnReceived = [&](const QString &) {
+    if (!ticked && main.Ftp().idFTP->Busy()) {
       ticked = true;
-      main.FFtpListBusy = false;  // the client's own refusal must be enough
-      main.timerFtpNoopTimer();
-      main.FFtpListBusy = true;
+      main.Ftp().FFtpListBusy = false;  // the client's own refusal must be enough
+      main.Ftp().timerFtpNoopTimer();
+      main.Ftp().FFtpListBusy = true;
     }
   };
-  main.ExplorerFTPRefresh();
+  main.Ftp().ExplorerFTPRefresh();
   QVERIFY(ticked);
-  QVERIFY(main.timerFtpNoop->isActive());
+  QVERIFY(main.Ftp().timerFtpNoop->isActive());
   QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 50);
 }
 
@@ -244,11 +244,11 @@ void MainFtpSessionTest::failedKeepAliveStopsTimer() {
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   TformMain main;
   AimAtServer(main, server);
-  QVERIFY(main.ConnectFtp());
-  main.idFTP->OnDisconnected = nullptr;  // only the keep-alive itself may stop the timer here
+  QVERIFY(main.Ftp().ConnectFtp());
+  main.Ftp().idFTP->OnDisconnected = nullptr;  // only the keep-alive itself may stop the timer here
   server.Stop();
-  main.timerFtpNoopTimer();
-  QVERIFY(!main.timerFtpNoop->isActive());
+  main.Ftp().timerFtpNoopTimer();
+  QVERIFY(!main.Ftp().timerFtpNoop->isActive());
   QVERIFY(FQuestions.Requests.isEmpty());
 }
 
@@ -270,10 +270,10 @@ void MainFtpSessionTest::changeToLocalFolder() {
   QVERIFY(QDir().mkpath(FSite.Path("other")));
   TformMain main;
   AimAtServer(main, server);
-  main.FFtpChangeToLocalDir = true;
-  main.FFtpLocalDir = FSite.Path("site");
+  main.Ftp().FFtpChangeToLocalDir = true;
+  main.Ftp().FFtpLocalDir = FSite.Path("site");
   main.Explorer().listViewExplorerLeft->SetRoot(FSite.Path(left));
-  QVERIFY(main.ConnectFtp());
+  QVERIFY(main.Ftp().ConnectFtp());
   QCOMPARE(main.Explorer().listViewExplorerLeft->RootFolder()->PathName(), moves ? FSite.Path("site") : FSite.Path(left));
 }
 

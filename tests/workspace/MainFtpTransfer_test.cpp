@@ -124,7 +124,7 @@ void MainFtpTransferTest::cleanup() {
 void MainFtpTransferTest::Connect(TformMain &main, const QString &startFolder) {
   AimAtServer(main, *FServer, startFolder);
   main.Explorer().listViewExplorerLeft->SetRoot(Local(QString()));
-  QVERIFY(main.ConnectFtp());
+  QVERIFY(main.Ftp().ConnectFtp());
 }
 
 void MainFtpTransferTest::downloadFilesAndFolders() {
@@ -139,7 +139,7 @@ void MainFtpTransferTest::downloadFilesAndFolders() {
   main.Explorer().barExplorerMiddleDown->trigger();
   QCOMPARE(FilesBelow(Local(QString())), QStringList({"a.txt", "tree/.hidden", "tree/b.txt", "tree/deep/c.png"}));
   QCOMPARE(ReadBytes(Local("tree/deep/c.png")), QByteArray("\x89PNG\r\n", 6));
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/"));
   QCOMPARE(main.Explorer().listViewExplorerLeft->RootFolder()->PathName(), Local(QString()).chopped(1));
   QCOMPARE(FSounds, QStringList({"connected.wav", "ready.wav"}));
   QVERIFY(FQuestions.Requests.isEmpty());
@@ -161,7 +161,7 @@ void MainFtpTransferTest::uploadFilesAndFolders() {
   main.Explorer().barExplorerMiddleUp->trigger();
   QCOMPARE(FilesBelow(FServer->RootPath("www")),
            QStringList({"dir/.hidden", "dir/inner/z.txt", "dir/y.txt", "x.txt"}));
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/www"));
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"dir", "x.txt"}));
   QVERIFY(FSounds.contains("ready.wav"));
 }
@@ -268,8 +268,8 @@ void MainFtpTransferTest::abortedFolderUploadLeavesNoPartialFile() {
   WriteBytes(Local("dir/b.bin"), "b");
   TformMain main;
   Connect(main);
-  auto onWork = main.idFTP->OnWork;
-  main.idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
+  auto onWork = main.Ftp().idFTP->OnWork;
+  main.Ftp().idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
     onWork(mode, count);
     main.Explorer().barExplorerMiddleAbort->trigger();
   };
@@ -277,7 +277,7 @@ void MainFtpTransferTest::abortedFolderUploadLeavesNoPartialFile() {
   main.Explorer().barExplorerMiddleUp->trigger();
   QCOMPARE(FilesBelow(FServer->Root()), QStringList());
   QCOMPARE(FQuestions.Texts(), QStringList{"Die Übertragung wurde abgebrochen"});
-  QVERIFY(main.IsFtpConnected());
+  QVERIFY(main.Ftp().IsFtpConnected());
 }
 
 // Files met in this order: tree/sub/f2.txt, tree/f1.txt, z.txt; every one exists locally.
@@ -320,7 +320,7 @@ void MainFtpTransferTest::overwriteQuestion() {
   QVERIFY(texts[0].contains("Größe: 1 KB"));
   for (int i = 0; i < files.size(); ++i)
     QCOMPARE(ReadBytes(Local(files[i])), QByteArray(written[i] == 'n' ? "new" : "old"));
-  QCOMPARE(main.FFtpOverwrite, !tickShow);
+  QCOMPARE(main.Ftp().FFtpOverwrite, !tickShow);
 }
 
 void MainFtpTransferTest::abortInSecondFileStopsTheRun() {
@@ -331,9 +331,9 @@ void MainFtpTransferTest::abortInSecondFileStopsTheRun() {
   WriteBytes(Local("2.bin"), "old");
   TformMain main;
   Connect(main);
-  main.FFtpOverwrite = false;
-  auto onWork = main.idFTP->OnWork;
-  main.idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
+  main.Ftp().FFtpOverwrite = false;
+  auto onWork = main.Ftp().idFTP->OnWork;
+  main.Ftp().idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
     onWork(mode, count);
     if (main.Explorer().barExplorerRightBottomLabelFile->text() == QLatin1String("2.bin"))
       main.Explorer().barExplorerMiddleAbort->trigger();
@@ -345,9 +345,9 @@ void MainFtpTransferTest::abortInSecondFileStopsTheRun() {
   QCOMPARE(FQuestions.Texts(), QStringList{"Die Übertragung wurde abgebrochen"});
   QVERIFY(main.Explorer().barExplorerRightBottomLabelFile->text().isEmpty());
   QVERIFY(main.Explorer().barExplorerRightBottomLabelSpeed->text().isEmpty());
-  QVERIFY(!main.FFtpCancelRun);
-  QVERIFY(!main.FFtpTransferBusy);
-  QVERIFY(main.IsFtpConnected());
+  QVERIFY(!main.Ftp().FFtpCancelRun);
+  QVERIFY(!main.Ftp().FFtpTransferBusy);
+  QVERIFY(main.Ftp().IsFtpConnected());
 }
 
 void MainFtpTransferTest::craftedNamesCreateNothingOutsideTarget() {
@@ -382,7 +382,7 @@ void MainFtpTransferTest::failedFileIsListedAndRunGoesOn() {
   QCOMPARE(FQuestions.Requests.size(), 1);
   QVERIFY(FQuestions.Requests[0].Text.startsWith("Diese Dateien wurden nicht übertragen:"));
   QVERIFY(FQuestions.Requests[0].Text.contains("b.txt: "));
-  QVERIFY(main.FFtpRunFailures.isEmpty());
+  QVERIFY(main.Ftp().FFtpRunFailures.isEmpty());
 }
 
 // Files of a folder that cannot be entered are not written into the folder above it.
@@ -399,7 +399,7 @@ void MainFtpTransferTest::uploadIntoFolderThatCannotBeEntered() {
   QVERIFY(!QFileInfo::exists(FServer->RootPath("f.txt")));
   QVERIFY(!QFileInfo::exists(FServer->RootPath("locked/f.txt")));
   QVERIFY(QFileInfo::exists(FServer->RootPath("after.txt")));
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/"));
 }
 
 void MainFtpTransferTest::enterOpensFolderAndOpensFile() {
@@ -408,7 +408,7 @@ void MainFtpTransferTest::enterOpensFolderAndOpensFile() {
   Connect(main);
   SelectFtpRows(main.Explorer().listViewExplorerFTP, {"www"});
   QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_Return);
-  QCOMPARE(main.FFtpCurrentDir, QStringLiteral("/www"));
+  QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/www"));
   QVERIFY(FilesBelow(Local(QString())).isEmpty());
   SelectFtpRows(main.Explorer().listViewExplorerFTP, {"page.html"});
   QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_Return);
@@ -431,7 +431,7 @@ void MainFtpTransferTest::dropsGoIntoFolderUnderPoint() {
   main.Explorer().ExplorerUpload();
   QVERIFY(QFileInfo::exists(FServer->RootPath("www/up.txt")));
   QVERIFY(!main.Explorer().FDropPending);
-  QVERIFY(main.DoExplorerFTPChangeDir("/"));
+  QVERIFY(main.Ftp().DoExplorerFTPChangeDir("/"));
   SelectFtpRows(main.Explorer().listViewExplorerFTP, {"down.txt"});
   int intoRow = -1;
   for (int row = 0; row < main.Explorer().listViewExplorerLeft->ItemCount(); ++row)
@@ -487,8 +487,8 @@ void MainFtpTransferTest::quickUpload() {
   WriteBytes(Local(document), "<p>doc</p>");
   TformMain main;
   Connect(main, shown);
-  main.FFtpLocalDir = localDir.isEmpty() ? QString() : Local(localDir);
-  main.FFtpStartFolder = "/www";
+  main.Ftp().FFtpLocalDir = localDir.isEmpty() ? QString() : Local(localDir);
+  main.Ftp().FFtpStartFolder = "/www";
   QVERIFY(main.CreateMDIChild(Local(document)));
   main.actionFTP->trigger();
   QCOMPARE(FQuestions.Requests.size(), warnings);
@@ -496,7 +496,7 @@ void MainFtpTransferTest::quickUpload() {
     QCOMPARE(FilesBelow(FServer->Root()), QStringList());
   else
     QCOMPARE(FilesBelow(FServer->Root()), QStringList{uploaded});
-  QCOMPARE(main.FFtpCurrentDir, shown);
+  QCOMPARE(main.Ftp().FFtpCurrentDir, shown);
   QVERIFY(main.Explorer().listViewExplorerFTP->isEnabled());
 }
 
@@ -505,9 +505,9 @@ void MainFtpTransferTest::quickUploadWhileBusyDoesNothing() {
   TformMain main;
   Connect(main);
   QVERIFY(main.CreateMDIChild(Local("a.html")));
-  main.FFtpListBusy = true;
+  main.Ftp().FFtpListBusy = true;
   main.actionFTP->trigger();
-  main.FFtpListBusy = false;
+  main.Ftp().FFtpListBusy = false;
   QVERIFY(!QFileInfo::exists(FServer->RootPath("a.html")));
   main.actionFTP->trigger();
   QVERIFY(QFileInfo::exists(FServer->RootPath("a.html")));
@@ -521,8 +521,8 @@ void MainFtpTransferTest::quickUploadLosingConnectionAsksToReconnect() {
   TformMain main;
   Connect(main);
   QVERIFY(main.CreateMDIChild(Local("big.html")));
-  auto onWork = main.idFTP->OnWork;
-  main.idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
+  auto onWork = main.Ftp().idFTP->OnWork;
+  main.Ftp().idFTP->OnWork = [&](TFtpWorkMode mode, qint64 count) {
     onWork(mode, count);
     FServer->Stop();
   };
@@ -533,8 +533,8 @@ void MainFtpTransferTest::quickUploadLosingConnectionAsksToReconnect() {
   QVERIFY(FQuestions.Requests[0].Text.startsWith("Die Verbindung mit dem FTP-Server wurde unterbrochen"));
   QVERIFY2(FQuestions.Requests[1].Text.contains("Auf dem Server ist eine unvollständige Datei geblieben: /big.html"),
            qPrintable(FQuestions.Requests[1].Text));
-  QVERIFY(!main.IsFtpConnected());
-  QVERIFY(!main.FFtpTransferBusy);
+  QVERIFY(!main.Ftp().IsFtpConnected());
+  QVERIFY(!main.Ftp().FFtpTransferBusy);
 }
 
 QTEST_MAIN(MainFtpTransferTest)

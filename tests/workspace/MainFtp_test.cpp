@@ -62,7 +62,7 @@ void MainFtpTest::optionsCommandEditsAccountsThatOutliveRestart() {
   {
     TformMain main;
     QVERIFY(FtpAccountList.isEmpty());
-    main.FFtpNoopMinutes = 7;
+    main.Ftp().FFtpNoopMinutes = 7;
     int shownMinutes = 0;
     AnswerDialog([&](TformFtpData &dialog) {
       shownMinutes = dialog.editNoop->value();
@@ -85,8 +85,8 @@ void MainFtpTest::optionsCommandEditsAccountsThatOutliveRestart() {
     QCOMPARE(account.Host, QString("ftp.example.org"));
     QCOMPARE(account.Port, 2121);
     QCOMPARE(DecodeSavedPassword(account.PasswordField), QString("geheim"));
-    QCOMPARE(main.FFtpNoopMinutes, 9);
-    QVERIFY(!main.FFtpSounds);
+    QCOMPARE(main.Ftp().FFtpNoopMinutes, 9);
+    QVERIFY(!main.Ftp().FFtpSounds);
     QCOMPARE(SettingsIni->ReadInteger("Explorer", "Server", -1), 0);
     QVERIFY(main.FormClose());
   }
@@ -94,7 +94,7 @@ void MainFtpTest::optionsCommandEditsAccountsThatOutliveRestart() {
   FtpAccountList.clear();
   {
     TformMain main;
-    QCOMPARE(main.FFtpNoopMinutes, 9);
+    QCOMPARE(main.Ftp().FFtpNoopMinutes, 9);
     QStringList rows;
     QString password;
     AnswerDialog([&](TformFtpData &dialog) {
@@ -111,7 +111,7 @@ void MainFtpTest::optionsCommandEditsAccountsThatOutliveRestart() {
     QCOMPARE(password, QString("geheim"));
     // Cancel keeps the list and the options.
     QCOMPARE(FtpAccountList.size(), 1);
-    QCOMPARE(main.FFtpNoopMinutes, 9);
+    QCOMPARE(main.Ftp().FFtpNoopMinutes, 9);
     QVERIFY(main.FormClose());
   }
 }

@@ -5,7 +5,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/uPaths.h"
-#include "workspace/uMainProject.h"
+#include "workspace/ProjectController.h"
 #include "workspace/uProjectBrowser.h"
 #include "workspace/uProjectInfo.h"
 
@@ -64,7 +64,7 @@ void MainProjectBrowserTest::loadScansIntoHiddenWindow() {
   const QString file = WriteSite();
   TformMain main;
   QVERIFY(!main.actionProjectBrowser->isEnabled());
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   QVERIFY(formProjectBrowser);
   QVERIFY(formProjectBrowser->isHidden());
   QTRY_COMPARE_WITH_TIMEOUT(formProjectBrowser->listViewMain->topLevelItemCount(), 2, 10000);
@@ -83,16 +83,16 @@ void MainProjectBrowserTest::closingMidScanDiscardsTheResults() {
   };
   {
     TformMain main;
-    main.DoLoadProject(file);
+    main.Projects().DoLoadProject(file);
     QVERIFY(entered.tryAcquire(1, 10000));
-    DoCloseProject(main);
+    main.Projects().DoCloseProject();
     release.release();
     QTest::qWait(300);
     QVERIFY(formProjectBrowser);
     QCOMPARE(formProjectBrowser->listViewMain->topLevelItemCount(), 0);
     // Quitting while a scan is held ends cleanly: the main window waits for it.
     TProjectBrowserThread::ScanHook = [&] { QThread::msleep(200); };
-    main.DoLoadProject(file);
+    main.Projects().DoLoadProject(file);
   }
   QVERIFY(!formProjectBrowser);
 }
@@ -100,7 +100,7 @@ void MainProjectBrowserTest::closingMidScanDiscardsTheResults() {
 void MainProjectBrowserTest::jumpLandsOnSymbolAfterUmlauts() {
   const QString file = WriteSite();
   TformMain main;
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   QTRY_COMPARE_WITH_TIMEOUT(formProjectBrowser->listViewMain->topLevelItemCount(), 2, 10000);
   main.actionProjectBrowser->trigger();
   QTreeWidgetItem *row = formProjectBrowser->listViewMain->topLevelItem(0);

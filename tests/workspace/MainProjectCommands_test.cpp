@@ -6,7 +6,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "workspace/ShellCtrls.h"
-#include "workspace/uMainProject.h"
+#include "workspace/ProjectController.h"
 #include "workspace/uProjectInfo.h"
 #include "workspace/uProjectTree.h"
 
@@ -78,24 +78,24 @@ void MainProjectCommandsTest::LoadSite(TformMain &main) {
   QVERIFY(WriteProgramLines(Path(QStringLiteral("p/Site_files.dat")), {Path(QStringLiteral("out/extra.css"))}));
   const QString file = Path(QStringLiteral("p/Site.hvp"));
   QVERIFY(WriteProgramLines(file, {"[Options]", "Name=Site", "[Dir]", "Files=web/", "Images=web/sub/"}));
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   QVERIFY(ProjectInfo.Open);
-  QCOMPARE(main.treeViewProject->topLevelItemCount(), 3);
+  QCOMPARE(main.Projects().treeViewProject->topLevelItemCount(), 3);
 }
 
 QTreeWidgetItem *MainProjectCommandsTest::Node(const TformMain &main, const QString &caption) const {
   const QList<QTreeWidgetItem *> found =
-      main.treeViewProject->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+      main.Projects().treeViewProject->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
   return found.value(0);
 }
 
 void MainProjectCommandsTest::Select(TformMain &main, const QStringList &captions) {
-  main.treeViewProject->clearSelection();
-  main.treeViewProject->setCurrentItem(nullptr);
+  main.Projects().treeViewProject->clearSelection();
+  main.Projects().treeViewProject->setCurrentItem(nullptr);
   for (const QString &caption : captions) {
     QTreeWidgetItem *node = Node(main, caption);
     QVERIFY2(node, qPrintable(caption));
-    main.treeViewProject->setCurrentItem(node, 0, QItemSelectionModel::Select);
+    main.Projects().treeViewProject->setCurrentItem(node, 0, QItemSelectionModel::Select);
   }
 }
 
@@ -150,9 +150,9 @@ void MainProjectCommandsTest::popupFollowsTheSelection() {
   TformMain main;
   LoadSite(main);
   Select(main, selected.isEmpty() ? QStringList() : QStringList{selected});
-  main.popupProjectPopup();
+  main.Projects().popupProjectPopup();
   QStringList visible;
-  for (QAction *item : main.popupProject->actions())
+  for (QAction *item : main.Projects().popupProject->actions())
     if (item->isVisible() && !item->isSeparator()) {
       const QString name = item->menu() ? item->menu()->objectName() : item->objectName();
       // The programs submenu has its own rule, tested with the programs.
@@ -162,7 +162,7 @@ void MainProjectCommandsTest::popupFollowsTheSelection() {
   visible.sort();
   shown.sort();
   QCOMPARE(visible, shown);
-  for (QAction *item : main.popupProject->actions())
+  for (QAction *item : main.Projects().popupProject->actions())
     if (item->isVisible() && !item->menu())
       QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
 }
@@ -186,14 +186,14 @@ void MainProjectCommandsTest::addActiveDocument() {
   if (!QFileInfo::exists(Path(document)))
     QVERIFY(WriteProgramLines(Path(document), {"i {}"}));
   QVERIFY(main.CreateMDIChild(Path(document)));
-  main.menuProjectPopup();
+  main.Projects().menuProjectPopup();
   QCOMPARE(main.menuProjectFileAdd->isVisible(), added);
   const QStringList before = ProjectInfo.Files;
   main.menuProjectFileAdd->trigger();
   const QStringList expected = added ? before + QStringList{Path(document)} : before;
   QCOMPARE(ProjectInfo.Files, expected);
   QCOMPARE(Lines(Path(QStringLiteral("p/Site_files.dat"))), expected);
-  QCOMPARE(main.treeViewProject->topLevelItemCount(), added ? 4 : 3);
+  QCOMPARE(main.Projects().treeViewProject->topLevelItemCount(), added ? 4 : 3);
 }
 
 void MainProjectCommandsTest::removeKeepsFileDeleteKeepsEntry() {
@@ -201,18 +201,18 @@ void MainProjectCommandsTest::removeKeepsFileDeleteKeepsEntry() {
   LoadSite(main);
   const QString extra = Path(QStringLiteral("out/extra.css"));
   Select(main, {"extra.css"});
-  main.popupProjectFileDelete->trigger();
+  main.Projects().popupProjectFileDelete->trigger();
   QVERIFY(ProjectInfo.Files.isEmpty());
   QVERIFY(Lines(Path(QStringLiteral("p/Site_files.dat"))).isEmpty());
   QVERIFY(QFileInfo::exists(extra));
   QVERIFY(!Node(main, QStringLiteral("extra.css")));
 
-  main.DoLoadProject(Path(QStringLiteral("p/Site.hvp")));
+  main.Projects().DoLoadProject(Path(QStringLiteral("p/Site.hvp")));
   ProjectInfo.Files = {extra};
-  DoReadProjectFiles(main);
+  main.Projects().DoReadProjectFiles();
   Select(main, {"extra.css"});
   Answer({Reply(mrYes)});
-  main.popupProjectDelete->trigger();
+  main.Projects().popupProjectDelete->trigger();
   QCOMPARE(FAsked.size(), 1);
   QVERIFY(!QFileInfo::exists(extra));
   QCOMPARE(ProjectInfo.Files, QStringList{extra});
@@ -222,14 +222,14 @@ void MainProjectCommandsTest::removeKeepsFileDeleteKeepsEntry() {
 void MainProjectCommandsTest::deleteRebuildsOnceWithoutTheWatcher() {
   TformMain main;
   LoadSite(main);
-  TProjectTree *tree = ProjectTreeOf(main);
+  TProjectTree *tree = main.Projects().ProjectTreeOf();
   QVERIFY(tree->Watching());
   Node(main, QStringLiteral("sub"))->setExpanded(true);
   // A folder and a file inside it: the folder takes the file along.
   Select(main, {"sub", "a.css"});
   const int rebuilds = tree->RebuildCount();
   Answer({Reply(mrYes)});
-  QTest::keyClick(main.treeViewProject, Qt::Key_Delete);
+  QTest::keyClick(main.Projects().treeViewProject, Qt::Key_Delete);
   QCOMPARE(FAsked.size(), 1);
   QVERIFY(FAsked[0].contains(QLatin1String("1")));
   QVERIFY(!QFileInfo::exists(Path(QStringLiteral("p/web/sub"))));
@@ -245,7 +245,7 @@ void MainProjectCommandsTest::moveDropsVanishedExtraFiles() {
   QVERIFY(QDir().mkpath(Path(QStringLiteral("target"))));
   Select(main, {"extra.css", "index.php"});
   Answer({Reply(mrOk, Path(QStringLiteral("target"))), Reply(mrOk)});
-  main.popupProjectMove->trigger();
+  main.Projects().popupProjectMove->trigger();
   QCOMPARE(FAsked.size(), 2);
   QVERIFY(QFileInfo::exists(Path(QStringLiteral("target/extra.css"))));
   QVERIFY(QFileInfo::exists(Path(QStringLiteral("target/index.php"))));
@@ -271,7 +271,7 @@ void MainProjectCommandsTest::renameFollowsTheCaption() {
   LoadSite(main);
   Answer({});
   Select(main, {"index.php"});
-  QTest::keyClick(main.treeViewProject, Qt::Key_F2);
+  QTest::keyClick(main.Projects().treeViewProject, Qt::Key_F2);
   QTreeWidgetItem *node = Node(main, QStringLiteral("index.php"));
   node->setText(0, caption);
   QTest::qWait(50);
@@ -285,14 +285,14 @@ void MainProjectCommandsTest::newFolderGoesIntoSelectedFolder() {
   LoadSite(main);
   Select(main, {"sub"});
   Answer({Reply(mrOk, QStringLiteral("neu"))});
-  main.popupProjectNewFolder->trigger();
+  main.Projects().popupProjectNewFolder->trigger();
   QVERIFY(QFileInfo(Path(QStringLiteral("p/web/sub/neu"))).isDir());
   Select(main, {});
   Answer({Reply(mrOk, QStringLiteral("oben")), Reply(mrOk, QStringLiteral("oben")), Reply(mrOk)});
-  main.popupProjectNewFolder->trigger();
+  main.Projects().popupProjectNewFolder->trigger();
   QVERIFY(QFileInfo(Path(QStringLiteral("p/web/oben"))).isDir());
   // A second folder of that name fails with the system's text.
-  main.popupProjectNewFolder->trigger();
+  main.Projects().popupProjectNewFolder->trigger();
   QCOMPARE(FAsked.size(), 3);
   QCOMPARE(FAsked.last(), QString::fromLocal8Bit(std::strerror(EEXIST)));
 }
@@ -304,9 +304,9 @@ void MainProjectCommandsTest::copyGivesTheReference() {
   QVERIFY(!Node(main, QStringLiteral("a.css")));
   Node(main, QStringLiteral("sub"))->setExpanded(true);
   Select(main, {"a.css"});
-  main.popupProjectCopyFilename->trigger();
+  main.Projects().popupProjectCopyFilename->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sub/a.css"));
-  main.popupProjectCopyFilecontent->trigger();
+  main.Projects().popupProjectCopyFilecontent->trigger();
   QVERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("p {}")));
 }
 

@@ -8,7 +8,7 @@
 #include "services/uPaths.h"
 #include "webtools/ColorController.h"
 #include "webtools/uColorTable.h"
-#include "workspace/uMainProject.h"
+#include "workspace/ProjectController.h"
 #include "workspace/uNotice.h"
 #include "workspace/uProjectInfo.h"
 #include "workspace/uTodo.h"
@@ -116,10 +116,10 @@ void MainProjectToolsTest::windowsOpenOnlyWithAProjectAndCloseWithIt() {
   QVERIFY(!main.actionProjectNotice->isEnabled());
   QVERIFY(!main.actionProjectTodo->isEnabled());
   QVERIFY(itemsShown(false));
-  main.DoOpenNotice();
-  main.DoOpenToDo();
+  main.Projects().DoOpenNotice();
+  main.Projects().DoOpenToDo();
   QVERIFY(!formNotice && !formTodo);
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   QVERIFY(main.actionProjectNotice->isEnabled());
   QVERIFY(main.actionProjectTodo->isEnabled());
   QVERIFY(itemsShown(true));
@@ -130,7 +130,7 @@ void MainProjectToolsTest::windowsOpenOnlyWithAProjectAndCloseWithIt() {
   formNotice->panelNoticeNotes->AddNote(20, 20, 0, 1, QStringLiteral("Notiz"), QStringLiteral("h"));
   formTodo->AddRow(TodoRow(QStringLiteral("Aufgabe"), QStringLiteral("1.0"), false, QStringLiteral("$nil$"), {}));
   // The project goes; each window writes its side file as it goes with it.
-  DoCloseProject(main);
+  main.Projects().DoCloseProject();
   QVERIFY(!formNotice && !formTodo);
   QVERIFY(!main.actionProjectNotice->isEnabled());
   QVERIFY(itemsShown(false));
@@ -151,15 +151,15 @@ void MainProjectToolsTest::colourTableGoesWithItsProject() {
   const QString file = WriteSite();
   const QString colours = Path(QStringLiteral("p/Site_colors.dat"));
   TformMain main;
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   main.actionProjectColorTable->trigger();
   QVERIFY(formColorTable && formColorTable->isVisible());
   formColorTable->listBoxColor->addItem(QStringLiteral("#FF0000"));
   // Every question is answered OK: the deletion keeps the working folder.
   if (deleted)
-    DoDeleteProject(main);
+    main.Projects().DoDeleteProject();
   else
-    DoCloseProject(main);
+    main.Projects().DoCloseProject();
   QVERIFY(!formColorTable);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
@@ -174,9 +174,9 @@ void MainProjectToolsTest::quittingWritesTheSideFiles() {
   const QString file = WriteSite();
   {
     TformMain main;
-    main.DoLoadProject(file);
-    main.DoOpenNotice();
-    main.DoOpenToDo();
+    main.Projects().DoLoadProject(file);
+    main.Projects().DoOpenNotice();
+    main.Projects().DoOpenToDo();
     main.Colors().DoOpenColorTable();
     formNotice->panelNoticeNotes->AddNote(0, 0, 0, 0, QStringLiteral("bleibt"), QStringLiteral("h"));
     formTodo->AddRow(TodoRow(QStringLiteral("auch"), QString(), true, QStringLiteral("$nil$"), {}));
@@ -203,13 +203,13 @@ void MainProjectToolsTest::printsReadBack() {
   QFETCH(QString, command);
   QFETCH(QStringList, lines);
   TformMain main;
-  main.DoLoadProject(WriteSite());
+  main.Projects().DoLoadProject(WriteSite());
   if (command == QLatin1String("notes")) {
-    main.DoOpenNotice();
+    main.Projects().DoOpenNotice();
     formNotice->panelNoticeNotes->AddNote(0, 0, 0, 0, QStringLiteral("Größe prüfen"), QStringLiteral("h"));
     formNotice->barNoticePrint->trigger();
   } else {
-    main.DoOpenToDo();
+    main.Projects().DoOpenToDo();
     formTodo->AddRow(TodoRow(QStringLiteral("Menü bauen"), QStringLiteral("1.10"), true,
                              QStringLiteral("[+] Hinzufügt"), QStringLiteral("Menü")));
     formTodo->AddRow(TodoRow(QStringLiteral("Alt"), QStringLiteral("1.9"), false, QStringLiteral("$nil$"), {}));

@@ -14,7 +14,7 @@
 #include "webtools/uMainFind.h"
 #include "webtools/uSearchFolder.h"
 #include "workspace/uEditProject.h"
-#include "workspace/uMainProject.h"
+#include "workspace/ProjectController.h"
 #include "workspace/uProjectInfo.h"
 
 #include <QAction>
@@ -99,46 +99,46 @@ void MainProjectTest::loadFillsRecordListsAndPage() {
   QVERIFY(QFile::rename(file, Path(QStringLiteral("p/A&B.hvp"))));
   TformMain main;
   const QString before = QDir::currentPath();
-  main.DoLoadProject(Path(QStringLiteral("p/A&B.hvp")));
+  main.Projects().DoLoadProject(Path(QStringLiteral("p/A&B.hvp")));
   QCOMPARE(QDir::currentPath(), before);
   QVERIFY(ProjectInfo.Open);
   QCOMPARE(ProjectInfo.FilesDir, Path(QStringLiteral("p/web/")));
   QCOMPARE(ProjectInfo.ImagesDir, Path(QStringLiteral("pics/")));
   for (const QString &suffix : kProjectSideSuffixes)
     QVERIFY(QFileInfo::exists(Path(QStringLiteral("p/A&B") + suffix)));
-  QCOMPARE(ProjectCaption(main)->text(), QStringLiteral("A&&B"));
+  QCOMPARE(main.Projects().ProjectCaption()->text(), QStringLiteral("A&&B"));
   QCOMPARE(main.tbxMRUListProject.Items.value(0), Path(QStringLiteral("p/A&B.hvp")));
-  QCOMPARE(main.listViewProjects->topLevelItemCount(), 1);
-  QCOMPARE(main.listViewProjects->topLevelItem(0)->text(1), Path(QStringLiteral("p/")));
-  QVERIFY(!main.treeViewProject->isHidden());
-  QVERIFY(main.listViewProjects->isHidden());
+  QCOMPARE(main.Projects().listViewProjects->topLevelItemCount(), 1);
+  QCOMPARE(main.Projects().listViewProjects->topLevelItem(0)->text(1), Path(QStringLiteral("p/")));
+  QVERIFY(!main.Projects().treeViewProject->isHidden());
+  QVERIFY(main.Projects().listViewProjects->isHidden());
   QVERIFY(main.actionProjectClose->isEnabled());
   main.actionProjectClose->trigger();
   QVERIFY(!ProjectInfo.Open);
   QVERIFY(ProjectInfo.FilesDir.isEmpty());
-  QVERIFY(ProjectCaption(main)->text().isEmpty());
-  QVERIFY(main.treeViewProject->isHidden());
-  QVERIFY(!main.listViewProjects->isHidden());
+  QVERIFY(main.Projects().ProjectCaption()->text().isEmpty());
+  QVERIFY(main.Projects().treeViewProject->isHidden());
+  QVERIFY(!main.Projects().listViewProjects->isHidden());
   QVERIFY(!main.actionProjectClose->isEnabled());
   // Loading again does not add a second row.
-  main.DoLoadProject(Path(QStringLiteral("p/A&B.hvp")));
-  QCOMPARE(main.listViewProjects->topLevelItemCount(), 1);
+  main.Projects().DoLoadProject(Path(QStringLiteral("p/A&B.hvp")));
+  QCOMPARE(main.Projects().listViewProjects->topLevelItemCount(), 1);
 }
 
 void MainProjectTest::missingProjectLeavesTheLists() {
   TformMain main;
   const QString gone = Path(QStringLiteral("p/Gone.hvp"));
   main.tbxMRUListProject.Add(gone);
-  auto *row = new QTreeWidgetItem(main.listViewProjects, {QStringLiteral("Gone"), Path(QStringLiteral("p/"))});
-  new QTreeWidgetItem(main.listViewProjects, {QStringLiteral("Other"), Path(QStringLiteral("p/"))});
-  main.listViewProjects->setCurrentItem(row);
+  auto *row = new QTreeWidgetItem(main.Projects().listViewProjects, {QStringLiteral("Gone"), Path(QStringLiteral("p/"))});
+  new QTreeWidgetItem(main.Projects().listViewProjects, {QStringLiteral("Other"), Path(QStringLiteral("p/"))});
+  main.Projects().listViewProjects->setCurrentItem(row);
   Answer({mrOk});
-  DoOpenProjectByListView(main);
+  main.Projects().DoOpenProjectByListView();
   QCOMPARE(FAsked.size(), 1);
   QVERIFY(FAsked[0].contains(gone));
   QVERIFY(main.tbxMRUListProject.Items.isEmpty());
-  QCOMPARE(main.listViewProjects->topLevelItemCount(), 1);
-  QCOMPARE(main.listViewProjects->topLevelItem(0)->text(0), QStringLiteral("Other"));
+  QCOMPARE(main.Projects().listViewProjects->topLevelItemCount(), 1);
+  QCOMPARE(main.Projects().listViewProjects->topLevelItem(0)->text(0), QStringLiteral("Other"));
   QVERIFY(!ProjectInfo.Open);
 }
 
@@ -146,7 +146,7 @@ void MainProjectTest::nameThatIsNoComponentIsRefused() {
   const QString file = WriteProject(QStringLiteral("Site"), {"[Options]", "Name=../x"});
   TformMain main;
   Answer({mrOk});
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   QCOMPARE(FAsked.size(), 1);
   QVERIFY(!ProjectInfo.Open);
   QCOMPARE(QDir(Path(QStringLiteral("p"))).entryList(QDir::Files), QStringList{"Site.hvp"});
@@ -166,25 +166,25 @@ void MainProjectTest::closeAsksOnceForProjectDocuments() {
   QFETCH(QStringList, stillOpen);
   const QString file = WriteProject(QStringLiteral("Site"), {"[Options]", "Name=Site", "[Dir]", "Files=web/"});
   TformMain main;
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   for (const QString &name : {"p/web/a.css", "p/web/b.css", "other.css"}) {
     QVERIFY(WriteProgramLines(Path(name), {"p {}"}));
     QVERIFY(main.CreateMDIChild(Path(name)));
   }
   Answer({answer});
-  DoCloseProject(main);
+  main.Projects().DoCloseProject();
   QCOMPARE(FAsked.size(), 1);
   QStringList expected;
   for (const QString &name : stillOpen)
     expected << Path(name);
   QCOMPARE(OpenedFileList, expected);
   // A close through the options' reload does not ask, and the next close asks again.
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   ProjectInfo.AskCloseFiles = false;
-  DoCloseProject(main);
+  main.Projects().DoCloseProject();
   QCOMPARE(FAsked.size(), 1);
-  main.DoLoadProject(file);
-  DoCloseProject(main);
+  main.Projects().DoLoadProject(file);
+  main.Projects().DoCloseProject();
   QCOMPARE(FAsked.size(), answer == mrNo ? 2 : 1);
 }
 
@@ -202,7 +202,7 @@ void MainProjectTest::deleteTrashesProjectFiles() {
   QVERIFY(WriteProgramLines(Path(QStringLiteral("p/web/index.php")), {"<?php"}));
   QVERIFY(WriteProgramLines(Path(QStringLiteral("p/other.dat")), {"x"}));
   TformMain main;
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   Answer({mrOk, second});
   main.actionProjectDelete->trigger();
   QCOMPARE(FAsked.size(), 2);
@@ -220,10 +220,10 @@ void MainProjectTest::deleteNeverTrashesHomeFolder() {
   const QString marker = QDir::homePath() + QStringLiteral("/.halvetra-project-test-marker");
   QVERIFY(WriteProgramLines(marker, {"x"}));
   TformMain main;
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   QCOMPARE(ProjectInfo.FilesDir, QDir::homePath() + QLatin1Char('/'));
   Answer({mrOk, mrYes, mrOk});
-  DoDeleteProject(main);
+  main.Projects().DoDeleteProject();
   QCOMPARE(FAsked.size(), 3);  // both questions and the refusal
   QVERIFY(QFileInfo::exists(marker));
   QVERIFY(QDir(QDir::homePath()).exists());
@@ -236,7 +236,7 @@ void MainProjectTest::searchAndPreviewSeeTheOpenProject() {
   QVERIFY(WriteProgramLines(Path(QStringLiteral("p/Site_files.dat")), {Path(QStringLiteral("extra.php"))}));
   TformMain main;
   QVERIFY(!main.BrowserPreview().PreviewProject().Open);
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   const TPreviewProject preview = main.BrowserPreview().PreviewProject();
   QVERIFY(preview.Open);
   QVERIFY(preview.UseStartFile);
@@ -248,7 +248,7 @@ void MainProjectTest::searchAndPreviewSeeTheOpenProject() {
   QCOMPARE(main.formSearchFolder->findChild<QComboBox *>(QStringLiteral("comboBox"))->currentText(),
            Path(QStringLiteral("p/web/")));
   QCOMPARE(main.formSearchFolder->ProjectFilesChosen(true, {}), QStringList{Path(QStringLiteral("extra.php"))});
-  DoCloseProject(main);
+  main.Projects().DoCloseProject();
   QVERIFY(!main.BrowserPreview().PreviewProject().Open);
 }
 
@@ -257,15 +257,15 @@ void MainProjectTest::dragsFromTheTreeOpenTheSelectedFile() {
   const QString page = Path(QStringLiteral("p/web/a.css"));
   QVERIFY(WriteProgramLines(page, {"p {}"}));
   TformMain main;
-  main.DoLoadProject(file);
-  auto *folder = new QTreeWidgetItem(main.treeViewProject, {QStringLiteral("web")});
+  main.Projects().DoLoadProject(file);
+  auto *folder = new QTreeWidgetItem(main.Projects().treeViewProject, {QStringLiteral("web")});
   SetProjectFile(folder, {Path(QStringLiteral("p/web")), false, false});
-  auto *node = new QTreeWidgetItem(main.treeViewProject, {QStringLiteral("a.css")});
+  auto *node = new QTreeWidgetItem(main.Projects().treeViewProject, {QStringLiteral("a.css")});
   SetProjectFile(node, {page, true, false});
-  main.treeViewProject->setCurrentItem(folder);
-  QVERIFY(main.SelectedProjectFile().isEmpty());
-  main.treeViewProject->setCurrentItem(node);
-  main.FormDragDrop(main.treeViewProject);
+  main.Projects().treeViewProject->setCurrentItem(folder);
+  QVERIFY(main.Projects().SelectedProjectFile().isEmpty());
+  main.Projects().treeViewProject->setCurrentItem(node);
+  main.FormDragDrop(main.Projects().treeViewProject);
   QCOMPARE(OpenedFileList, QStringList{page});
   TMemIniFile settings(UserDataPath(QStringLiteral("data/config.dat")));
   TMemIniFile *const own = SettingsIni;
@@ -273,7 +273,7 @@ void MainProjectTest::dragsFromTheTreeOpenTheSelectedFile() {
   const auto restore = qScopeGuard([own] { SettingsIni = own; });
   main.actionFileDiff->trigger();
   QVERIFY(formDiff);
-  QCOMPARE(formDiff->Frame()->DraggedFileName(main.treeViewProject), page);
+  QCOMPARE(formDiff->Frame()->DraggedFileName(main.Projects().treeViewProject), page);
   delete formDiff;
 }
 
@@ -291,7 +291,7 @@ void MainProjectTest::optionsRenameAndExclude() {
   const QString page = Path(QStringLiteral("p/web/index.php"));
   QVERIFY(WriteProgramLines(page, {"<?php"}));
   TformMain main;
-  main.DoLoadProject(file);
+  main.Projects().DoLoadProject(file);
   QVERIFY(WriteProgramLines(Path(QStringLiteral("p/Site_todo.dat")), {"to do"}));
   QVERIFY(main.CreateMDIChild(page));
   QStringList asked;
@@ -323,11 +323,11 @@ void MainProjectTest::optionsRenameAndExclude() {
   QVERIFY(ReadProgramLines(Path(QStringLiteral("p/")) + newName + "_excludedsubdirs.dat", excluded));
   QCOMPARE(excluded, QStringList{Path(QStringLiteral("p/web/old/")).toLower()});
   QStringList shown;
-  for (int i = 0; i < main.treeViewProject->topLevelItemCount(); ++i)
-    shown << main.treeViewProject->topLevelItem(i)->text(0);
+  for (int i = 0; i < main.Projects().treeViewProject->topLevelItemCount(); ++i)
+    shown << main.Projects().treeViewProject->topLevelItem(i)->text(0);
   QCOMPARE(shown, (QStringList{"css", "index.php"}));
-  QCOMPARE(main.listViewProjects->topLevelItemCount(), 1);
-  QCOMPARE(main.listViewProjects->topLevelItem(0)->text(0), newName);
+  QCOMPARE(main.Projects().listViewProjects->topLevelItemCount(), 1);
+  QCOMPARE(main.Projects().listViewProjects->topLevelItem(0)->text(0), newName);
 }
 
 QTEST_MAIN(MainProjectTest)

@@ -1,8 +1,11 @@
 // The FTP list's commands: up, new folder, rename, delete, permissions, the folder box and the keys.
-#include "app/uMain.h"
+#include "workspace/FtpController.h"
+
 #include "platform/ftp/FtpClient.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/FrameHost.h"
+#include "workspace/ExplorerController.h"
 #include "workspace/FtpEntry.h"
 #include "workspace/uRights.h"
 
@@ -14,46 +17,47 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTreeWidget>
 
 #include <memory>
 
 namespace {
 
-// Hands the FTP list's keys to the main window before the list handles them.
+// Hands the FTP list's keys to the controller before the list handles them.
 class TFtpListKeys : public QObject {
 public:
-  TFtpListKeys(TformMain &main, QObject *parent) : QObject(parent), FMain(main) {}
+  TFtpListKeys(TFtpController &main, QObject *parent) : QObject(parent), FMain(main) {}
   bool eventFilter(QObject *, QEvent *event) override {
     return event->type() == QEvent::KeyPress && FMain.ExplorerFTPKeyDown(static_cast<QKeyEvent *>(event));
   }
 
 private:
-  TformMain &FMain;
+  TFtpController &FMain;
 };
 
 TFtpListRow *FtpRow(QTreeWidgetItem *item) { return static_cast<TFtpListRow *>(item); }
 
 }  // namespace
 
-void TformMain::ConnectFtpListCommands() {
-  QTreeWidget *list = Explorer().listViewExplorerFTP;
+void TFtpController::ConnectFtpListCommands() {
+  QTreeWidget *list = FExplorer.listViewExplorerFTP;
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->installEventFilter(new TFtpListKeys(*this, list));
   list->header()->setSectionsClickable(true);
-  connect(list->header(), &QHeaderView::sectionClicked, this, &TformMain::listViewExplorerFTPColumnClick);
+  connect(list->header(), &QHeaderView::sectionClicked, this, &TFtpController::listViewExplorerFTPColumnClick);
   connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
     if (column == 0)
       ExplorerFTPEdited(FtpRow(item));
   });
-  connect(Explorer().barExplorerRightDrivesFTPComboBox, qOverload<int>(&QComboBox::activated), this,
-          &TformMain::ExplorerFTPChangeDirComboBoxClick);
-  connect(Explorer().barExplorerRightDrivesFTPComboBox->lineEdit(), &QLineEdit::returnPressed, this,
-          &TformMain::ExplorerFTPChangeDirComboBoxAcceptText);
+  connect(FExplorer.barExplorerRightDrivesFTPComboBox, qOverload<int>(&QComboBox::activated), this,
+          &TFtpController::ExplorerFTPChangeDirComboBoxClick);
+  connect(FExplorer.barExplorerRightDrivesFTPComboBox->lineEdit(), &QLineEdit::returnPressed, this,
+          &TFtpController::ExplorerFTPChangeDirComboBoxAcceptText);
 }
 
-void TformMain::ChangeFtpFolder(const std::function<void()> &change) {
+void TFtpController::ChangeFtpFolder(const std::function<void()> &change) {
   RunFtpCommand([this, &change] {
     try {
       change();
@@ -66,122 +70,122 @@ void TformMain::ChangeFtpFolder(const std::function<void()> &change) {
   });
 }
 
-bool TformMain::FtpListReady() { return FtpCommandsFree() && EnsureFtpConnected(); }
+bool TFtpController::FtpListReady() { return FtpCommandsFree() && EnsureFtpConnected(); }
 
-void TformMain::ExplorerFTPUp() {
+void TFtpController::ExplorerFTPUp() {
   if (FtpListReady())
     RunFtpCommand([this] { DoExplorerFTPChangeDir(QStringLiteral("..")); });
 }
 
-void TformMain::ExplorerFTPChangeDirComboBoxClick(int index) {
+void TFtpController::ExplorerFTPChangeDirComboBoxClick(int index) {
   if (index >= 0 && FtpListReady())
-    RunFtpCommand([this, index] { DoExplorerFTPChangeDir(Explorer().barExplorerRightDrivesFTPComboBox->itemText(index)); });
+    RunFtpCommand([this, index] { DoExplorerFTPChangeDir(FExplorer.barExplorerRightDrivesFTPComboBox->itemText(index)); });
 }
 
-void TformMain::ExplorerFTPChangeDirComboBoxAcceptText() {
-  const QString text = Explorer().barExplorerRightDrivesFTPComboBox->currentText();
+void TFtpController::ExplorerFTPChangeDirComboBoxAcceptText() {
+  const QString text = FExplorer.barExplorerRightDrivesFTPComboBox->currentText();
   if (FtpListReady())
     RunFtpCommand([this, text] { DoExplorerFTPChangeDir(text); });
 }
 
 // Remote names compare exactly, as the server's file system does.
-bool TformMain::FtpListHasName(const QString &name) const {
-  for (int i = 0; i < Explorer().listViewExplorerFTP->topLevelItemCount(); ++i)
-    if (FtpRow(Explorer().listViewExplorerFTP->topLevelItem(i))->Entry.Name == name)
+bool TFtpController::FtpListHasName(const QString &name) const {
+  for (int i = 0; i < FExplorer.listViewExplorerFTP->topLevelItemCount(); ++i)
+    if (FtpRow(FExplorer.listViewExplorerFTP->topLevelItem(i))->Entry.Name == name)
       return true;
   return false;
 }
 
-void TformMain::ExplorerFTPNewFolder() {
-  if (Explorer().listViewExplorerFTP->isHidden() || !FtpListReady())
+void TFtpController::ExplorerFTPNewFolder() {
+  if (FExplorer.listViewExplorerFTP->isHidden() || !FtpListReady())
     return;
-  QString name = GetString(QStringLiteral("FolderName"), QStringLiteral("Neuer Ordner"));
-  if (!AskInput(this, GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
-                GetString(QStringLiteral("FolderTitle"), QStringLiteral("Ordnername:")), name))
+  QString name = FFrame.GetString(QStringLiteral("FolderName"), QStringLiteral("Neuer Ordner"));
+  if (!AskInput(FFrame.FrameWindow(), FFrame.GetString(QStringLiteral("FolderCreate"), QStringLiteral("Ordner erstellen")),
+                FFrame.GetString(QStringLiteral("FolderTitle"), QStringLiteral("Ordnername:")), name))
     return;
   if (FtpListHasName(name)) {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("FolderExists"),
+    ShowMessageBox(FFrame.FrameWindow(),
+                   FFrame.GetString(QStringLiteral("FolderExists"),
                              QStringLiteral("Es existiert bereits ein Ordner mit dem Namen '%s'"))
                        .replace(QLatin1String("%s"), name),
-                   GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                   FFrame.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                    MB_OK | MB_ICONINFORMATION);
     return;
   }
   ChangeFtpFolder([this, name] { idFTP->MakeDir(name); });
 }
 
-void TformMain::ExplorerFTPRename() {
-  QTreeWidgetItem *row = Explorer().listViewExplorerFTP->currentItem();
+void TFtpController::ExplorerFTPRename() {
+  QTreeWidgetItem *row = FExplorer.listViewExplorerFTP->currentItem();
   if (!row || !FtpCommandsFree())
     return;
   row->setFlags(row->flags() | Qt::ItemIsEditable);
-  Explorer().listViewExplorerFTP->editItem(row, 0);
+  FExplorer.listViewExplorerFTP->editItem(row, 0);
 }
 
-void TformMain::ExplorerFTPEdited(TFtpListRow *row) {
+void TFtpController::ExplorerFTPEdited(TFtpListRow *row) {
   const QString oldName = row->Entry.Name, newName = row->text(0);
   if (newName == oldName)
     return;
-  QSignalBlocker restoring(Explorer().listViewExplorerFTP);
+  QSignalBlocker restoring(FExplorer.listViewExplorerFTP);
   row->setText(0, oldName);
   if (newName.trimmed().isEmpty())
     return;
   if (FtpListHasName(newName)) {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("FTPErrorRename"),
+    ShowMessageBox(FFrame.FrameWindow(),
+                   FFrame.GetString(QStringLiteral("FTPErrorRename"),
                              QStringLiteral("Das Umbenennen ist fehlgeschlagen!$line_break$Es existiert bereits ein "
                                             "Verzeichnis oder eine Datei mit dem angegebenen Namen.")),
-                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                   FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
     return;
   }
   if (!FtpListReady())
     return;
-  const int index = Explorer().listViewExplorerFTP->indexOfTopLevelItem(row);
+  const int index = FExplorer.listViewExplorerFTP->indexOfTopLevelItem(row);
   restoring.unblock();
   ChangeFtpFolder([this, oldName, newName] { idFTP->Rename(oldName, newName); });
-  if (QTreeWidgetItem *again = Explorer().listViewExplorerFTP->topLevelItem(std::max(0, index))) {
-    Explorer().listViewExplorerFTP->setCurrentItem(again);
-    Explorer().listViewExplorerFTP->scrollToItem(again);
+  if (QTreeWidgetItem *again = FExplorer.listViewExplorerFTP->topLevelItem(std::max(0, index))) {
+    FExplorer.listViewExplorerFTP->setCurrentItem(again);
+    FExplorer.listViewExplorerFTP->scrollToItem(again);
   }
 }
 
-QStringList TformMain::SelectedFtpEntries() const {
+QStringList TFtpController::SelectedFtpEntries() const {
   QStringList entries;
-  for (int i = 0; i < Explorer().listViewExplorerFTP->topLevelItemCount(); ++i) {
-    const auto *row = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->topLevelItem(i));
+  for (int i = 0; i < FExplorer.listViewExplorerFTP->topLevelItemCount(); ++i) {
+    const auto *row = static_cast<const TFtpListRow *>(FExplorer.listViewExplorerFTP->topLevelItem(i));
     if (row->isSelected())
       entries << (row->IsFolder() ? QStringLiteral("~") + row->Entry.Name : row->Entry.Name);
   }
   return entries;
 }
 
-void TformMain::EndFtpRun() {
-  Explorer().listViewExplorerFTP->setEnabled(true);
-  if (Explorer().listViewExplorerFTP->isVisible())
-    Explorer().listViewExplorerFTP->setFocus();
-  Explorer().barExplorerMiddleAbort->setVisible(false);
-  for (QLabel *label : {Explorer().barExplorerRightBottomLabelFile, Explorer().barExplorerRightBottomLabelFileNumber,
-                        Explorer().barExplorerRightBottomLabelDuration, Explorer().barExplorerRightBottomLabelSpeed})
+void TFtpController::EndFtpRun() {
+  FExplorer.listViewExplorerFTP->setEnabled(true);
+  if (FExplorer.listViewExplorerFTP->isVisible())
+    FExplorer.listViewExplorerFTP->setFocus();
+  FExplorer.barExplorerMiddleAbort->setVisible(false);
+  for (QLabel *label : {FExplorer.barExplorerRightBottomLabelFile, FExplorer.barExplorerRightBottomLabelFileNumber,
+                        FExplorer.barExplorerRightBottomLabelDuration, FExplorer.barExplorerRightBottomLabelSpeed})
     label->clear();
   FFtpCancelRun = false;
   ReportFtpRunFailures();
 }
 
-void TformMain::ExplorerFTPDelete() {
+void TFtpController::ExplorerFTPDelete() {
   if (FFtpListBusy || FFtpTransferBusy)
     return;
   const QStringList entries = SelectedFtpEntries();
   if (entries.isEmpty())
     return;
-  if (ShowMessageBox(this,
-                     GetString(QStringLiteral("DeleteFiles"),
+  if (ShowMessageBox(FFrame.FrameWindow(),
+                     FFrame.GetString(QStringLiteral("DeleteFiles"),
                                QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich löschen?")),
-                     GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                     FFrame.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
                      MB_OKCANCEL | MB_ICONQUESTION) != mrOk)
     return;
-  Explorer().listViewExplorerFTP->setEnabled(false);
-  Explorer().barExplorerMiddleAbort->setVisible(true);
+  FExplorer.listViewExplorerFTP->setEnabled(false);
+  FExplorer.barExplorerMiddleAbort->setVisible(true);
   if (EnsureFtpConnected())
     ChangeFtpFolder([this, entries] {
       for (const QString &entry : entries) {
@@ -197,13 +201,13 @@ void TformMain::ExplorerFTPDelete() {
   EndFtpRun();
 }
 
-bool TformMain::FtpDeleteFolderRecursive(const QString &remoteName) {
+bool TFtpController::FtpDeleteFolderRecursive(const QString &remoteName) {
   // A folder that cannot be entered keeps its contents; deleting on would hit the folder above.
   if (!DoExplorerFTPChangeDir(remoteName))
     return false;
   QList<TFTPEntry> entries;
-  for (int i = Explorer().listViewExplorerFTP->topLevelItemCount() - 1; i >= 0; --i)
-    entries << FtpRow(Explorer().listViewExplorerFTP->topLevelItem(i))->Entry;
+  for (int i = FExplorer.listViewExplorerFTP->topLevelItemCount() - 1; i >= 0; --i)
+    entries << FtpRow(FExplorer.listViewExplorerFTP->topLevelItem(i))->Entry;
   bool complete = true;
   for (const TFTPEntry &entry : entries) {
     if (entry.ItemType == 0) {
@@ -219,13 +223,13 @@ bool TformMain::FtpDeleteFolderRecursive(const QString &remoteName) {
   return complete;
 }
 
-void TformMain::ExplorerFTPRights() {
-  QTreeWidgetItem *item = Explorer().listViewExplorerFTP->currentItem();
+void TFtpController::ExplorerFTPRights() {
+  QTreeWidgetItem *item = FExplorer.listViewExplorerFTP->currentItem();
   if (!FtpCommandsFree() || !item || !item->isSelected())
     return;
   const TFTPEntry entry = FtpRow(item)->Entry;
-  auto form = std::make_unique<TformRights>(this);
-  form->groupBox->setTitle(GetString(QStringLiteral("ExplorerFTPRights"), QStringLiteral("Zugriffsrechte: %s"))
+  auto form = std::make_unique<TformRights>(FFrame.FrameWindow());
+  form->groupBox->setTitle(FFrame.GetString(QStringLiteral("ExplorerFTPRights"), QStringLiteral("Zugriffsrechte: %s"))
                                .replace(QLatin1String("%s"), entry.Name));
   const struct {
     QLabel *Label;
@@ -240,7 +244,7 @@ void TformMain::ExplorerFTPRights() {
       {form->labelUser, "ExplorerFTPRightsCurrentUser", "Benutzer: ", entry.OtherPermissions, form->checkBoxUserRead,
        form->checkBoxUserWrite, form->checkBoxUserExecute}};
   for (const auto &group : groups) {
-    group.Label->setText(GetString(QLatin1String(group.Key), QString::fromUtf8(group.Default)) + QLatin1Char(' ') +
+    group.Label->setText(FFrame.GetString(QLatin1String(group.Key), QString::fromUtf8(group.Default)) + QLatin1Char(' ') +
                          group.Triplet);
     group.Read->setChecked(ContainsChar(group.Triplet, u'r'));
     group.Write->setChecked(ContainsChar(group.Triplet, u'w'));
@@ -258,10 +262,10 @@ void TformMain::ExplorerFTPRights() {
       [this, mode, name = entry.Name] { idFTP->Quote(QStringLiteral("site chmod ") + mode + QLatin1Char(' ') + name); });
 }
 
-bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {
+bool TFtpController::ExplorerFTPKeyDown(QKeyEvent *event) {
   // The caption editor passes Return on to the list after ending the edit:
   // that key ends a rename and must not also download the row.
-  for (const QLineEdit *editor : Explorer().listViewExplorerFTP->viewport()->findChildren<QLineEdit *>())
+  for (const QLineEdit *editor : FExplorer.listViewExplorerFTP->viewport()->findChildren<QLineEdit *>())
     if (!editor->isHidden())
       return false;
   const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -271,12 +275,12 @@ bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {
     return true;
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    Explorer().ExplorerDownload(Explorer().listViewExplorerFTP);
+    FExplorer.ExplorerDownload(FExplorer.listViewExplorerFTP);
     return true;
   case Qt::Key_Left:
     if (!ctrl)
       return false;
-    Explorer().ExplorerDownload(Explorer().barExplorerMiddleDown);
+    FExplorer.ExplorerDownload(FExplorer.barExplorerMiddleDown);
     return true;
   case Qt::Key_Delete:
     ExplorerFTPDelete();
@@ -290,7 +294,7 @@ bool TformMain::ExplorerFTPKeyDown(QKeyEvent *event) {
   case Qt::Key_A:
     if (!ctrl)
       return false;
-    Explorer().listViewExplorerFTP->selectAll();
+    FExplorer.listViewExplorerFTP->selectAll();
     return true;
   default:
     return false;

@@ -1,11 +1,13 @@
 // FTP transfers: one file each way with the overwrite question, whole folders, progress, abort and the run's report.
-#include "app/uMain.h"
-#include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "workspace/FtpController.h"
+
 #include "platform/ftp/FtpClient.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/FrameHost.h"
 #include "services/uHelpFunctions.h"
+#include "services/uMainLists.h"
+#include "workspace/ExplorerController.h"
 #include "workspace/FtpEntry.h"
 #include "workspace/FtpPaths.h"
 #include "workspace/FtpSound.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QTreeWidget>
 
@@ -86,9 +89,9 @@ QString DateText(const QDateTime &date) { return QLocale().toString(date.toLocal
 class TFtpDrops : public QObject {
 public:
   // `only`: drags from other sources are refused too, so the list never moves its own rows.
-  TFtpDrops(TformMain &main, QWidget *viewport, std::function<bool(const QObject *)> accepts,
+  TFtpDrops(TFtpController &ftp, TExplorerController &explorer, QWidget *viewport, std::function<bool(const QObject *)> accepts,
             std::function<void()> run, bool only)
-      : QObject(viewport), FMain(main), FAccepts(std::move(accepts)), FRun(std::move(run)), FOnly(only) {}
+      : QObject(viewport), FFtp(ftp), FExplorer(explorer), FAccepts(std::move(accepts)), FRun(std::move(run)), FOnly(only) {}
   bool eventFilter(QObject *, QEvent *event) override {
     if (event->type() != QEvent::DragEnter && event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
       return false;
@@ -96,23 +99,24 @@ public:
     const bool accepted = FAccepts(drop->source());
     if (!accepted && !FOnly)
       return false;
-    if (!accepted || FMain.FFtpListBusy || FMain.FFtpTransferBusy) {
+    if (!accepted || FFtp.FFtpListBusy || FFtp.FFtpTransferBusy) {
       drop->ignore();
       return true;
     }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (event->type() == QEvent::Drop) {
-      FMain.Explorer().FDropPending = true;
-      FMain.Explorer().FDropPoint = drop->position().toPoint();
-      FMain.Explorer().FDropModifiers = drop->modifiers();
+      FExplorer.FDropPending = true;
+      FExplorer.FDropPoint = drop->position().toPoint();
+      FExplorer.FDropModifiers = drop->modifiers();
       FRun();
     }
     return true;
   }
 
 private:
-  TformMain &FMain;
+  TFtpController &FFtp;
+  TExplorerController &FExplorer;
   std::function<bool(const QObject *)> FAccepts;
   std::function<void()> FRun;
   bool FOnly;
@@ -120,68 +124,67 @@ private:
 
 }  // namespace
 
-void TformMain::ConnectFtpTransfers() {
+void TFtpController::ConnectFtpTransfers(QAction *quickUpload) {
   idFTP->OnWorkBegin = [this](TFtpWorkMode, qint64 maximum) { idFTPWorkBegin(maximum); };
   idFTP->OnWork = [this](TFtpWorkMode, qint64 count) { idFTPWork(count); };
   idFTP->OnWorkEnd = [this](TFtpWorkMode) { idFTPWorkEnd(); };
-  Explorer().barExplorerMiddleAbort->setVisible(false);
-  connect(Explorer().barExplorerMiddleAbort, &QAction::triggered, this, &TformMain::ExplorerFTPAbort);
-  Explorer().listViewExplorerFTP->setDragDropMode(QAbstractItemView::DragDrop);
-  QWidget *ftpView = Explorer().listViewExplorerFTP->viewport();
+  FExplorer.barExplorerMiddleAbort->setVisible(false);
+  connect(FExplorer.barExplorerMiddleAbort, &QAction::triggered, this, &TFtpController::ExplorerFTPAbort);
+  FExplorer.listViewExplorerFTP->setDragDropMode(QAbstractItemView::DragDrop);
+  QWidget *ftpView = FExplorer.listViewExplorerFTP->viewport();
   ftpView->installEventFilter(new TFtpDrops(
-      *this, ftpView,
+      *this, FExplorer, ftpView,
       [this](const QObject *source) {
-        return source == Explorer().listViewExplorerLeft || source == Explorer().listViewExplorerOpenedFiles;
+        return source == FExplorer.listViewExplorerLeft || source == FExplorer.listViewExplorerOpenedFiles;
       },
-      [this] { Explorer().ExplorerUpload(); }, true));
-  QWidget *leftView = Explorer().listViewExplorerLeft->viewport();
+      [this] { FExplorer.ExplorerUpload(); }, true));
+  QWidget *leftView = FExplorer.listViewExplorerLeft->viewport();
   leftView->installEventFilter(new TFtpDrops(
-      *this, leftView, [this](const QObject *source) { return source == Explorer().listViewExplorerFTP; },
-      [this] { Explorer().ExplorerDownload(Explorer().barExplorerMiddleDown); }, false));
-  connect(Explorer().listViewExplorerFTP, &QTreeWidget::itemDoubleClicked, this,
-          [this] { Explorer().ExplorerDownload(Explorer().listViewExplorerFTP); });
-  connect(actionFTP, &QAction::triggered, this, &TformMain::QuickFTPUpload);
-  connect(popupFilesFTP, &QAction::triggered, this, &TformMain::FilesFTPUpload);
+      *this, FExplorer, leftView, [this](const QObject *source) { return source == FExplorer.listViewExplorerFTP; },
+      [this] { FExplorer.ExplorerDownload(FExplorer.barExplorerMiddleDown); }, false));
+  connect(FExplorer.listViewExplorerFTP, &QTreeWidget::itemDoubleClicked, this,
+          [this] { FExplorer.ExplorerDownload(FExplorer.listViewExplorerFTP); });
+  connect(quickUpload, &QAction::triggered, this, &TFtpController::QuickFTPUpload);
 }
 
-bool TformMain::FtpRunCancelled() {
+bool TFtpController::FtpRunCancelled() {
   if (!FFtpCancelRun)
     return false;
   FFtpCancelRun = false;
-  ShowMessageBox(this, GetString(QStringLiteral("AbortFTP"), QStringLiteral("Die Übertragung wurde abgebrochen")),
-                 GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+  ShowMessageBox(FFrame.FrameWindow(), FFrame.GetString(QStringLiteral("AbortFTP"), QStringLiteral("Die Übertragung wurde abgebrochen")),
+                 FFrame.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                  MB_OK | MB_ICONINFORMATION);
   return true;
 }
 
-void TformMain::SetFtpFileLabels(const QString &name, int index, int count) {
-  Explorer().barExplorerRightBottomLabelFileNumber->setText(QStringLiteral("(%1/%2)").arg(index).arg(count));
-  Explorer().barExplorerRightBottomLabelFile->setText(name);
+void TFtpController::SetFtpFileLabels(const QString &name, int index, int count) {
+  FExplorer.barExplorerRightBottomLabelFileNumber->setText(QStringLiteral("(%1/%2)").arg(index).arg(count));
+  FExplorer.barExplorerRightBottomLabelFile->setText(name);
 }
 
-void TformMain::ApplyFtpTransferType(const QString &fileName) {
-  const bool binary = Explorer().FFtpTransferAuto ? IsBinaryTransferFile(fileName) : Explorer().FFtpTransferBinary;
+void TFtpController::ApplyFtpTransferType(const QString &fileName) {
+  const bool binary = FExplorer.FFtpTransferAuto ? IsBinaryTransferFile(fileName) : FExplorer.FFtpTransferBinary;
   idFTP->SetTransferType(binary ? TFtpTransferType::Binary : TFtpTransferType::Ascii);
 }
 
-void TformMain::AddFtpRunFailure(const QString &name, const QString &reason) {
+void TFtpController::AddFtpRunFailure(const QString &name, const QString &reason) {
   const QString line = name.isEmpty() ? reason : name + QStringLiteral(": ") + reason;
   FFtpRunFailures << line;
   AddFtpLogRow(line, -1);
 }
 
-void TformMain::ReportFtpRunFailures() {
-  const QString title = GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
+void TFtpController::ReportFtpRunFailures() {
+  const QString title = FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
   if (!FFtpRunSkipped.isEmpty())
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("FTPNamesSkipped"),
+    ShowMessageBox(FFrame.FrameWindow(),
+                   FFrame.GetString(QStringLiteral("FTPNamesSkipped"),
                              QStringLiteral("Diese Namen des FTP-Servers taugen nicht als lokale Dateinamen und "
                                             "wurden übersprungen:$line_break$%s"))
                        .replace(QLatin1String("%s"), FFtpRunSkipped.join(QLatin1Char('\n'))),
                    title, MB_OK | MB_ICONWARNING);
   if (!FFtpRunFailures.isEmpty())
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("FTPTransferFailures"),
+    ShowMessageBox(FFrame.FrameWindow(),
+                   FFrame.GetString(QStringLiteral("FTPTransferFailures"),
                              QStringLiteral("Diese Dateien wurden nicht übertragen:$line_break$%s"))
                        .replace(QLatin1String("%s"), FFtpRunFailures.join(QLatin1Char('\n'))),
                    title, MB_OK | MB_ICONWARNING);
@@ -189,13 +192,13 @@ void TformMain::ReportFtpRunFailures() {
   FFtpRunFailures.clear();
 }
 
-int TformMain::AskFtpOverwrite(const QString &name, qint64 localSize, const QDateTime &localDate, qint64 remoteSize,
+int TFtpController::AskFtpOverwrite(const QString &name, qint64 localSize, const QDateTime &localDate, qint64 remoteSize,
                                const QDateTime &remoteDate) {
   if (!formExplorerOverwrite)
-    formExplorerOverwrite = new TformExplorerOverwrite(this);
+    formExplorerOverwrite = new TformExplorerOverwrite(FFrame.FrameWindow());
   TformExplorerOverwrite *form = formExplorerOverwrite;
   form->checkBoxShow->setChecked(!FFtpOverwrite);
-  QString text = GetString(QStringLiteral("FileExists"),
+  QString text = FFrame.GetString(QStringLiteral("FileExists"),
                            QStringLiteral("Die Datei '%s' existiert bereits, möchten Sie sie überschreiben?"
                                           "$line_break$$line_break$Lokale Datei$line_break$Größe: %s$line_break$"
                                           "Geändert am: %s$line_break$$line_break$FTP-Datei$line_break$Größe: %s"
@@ -213,7 +216,7 @@ int TformMain::AskFtpOverwrite(const QString &name, qint64 localSize, const QDat
   return answer;
 }
 
-bool TformMain::FtpDownloadFile(const QString &remoteName, const QString &localFolder, bool openAfter, int count,
+bool TFtpController::FtpDownloadFile(const QString &remoteName, const QString &localFolder, bool openAfter, int count,
                                 int index, bool &yesToAll) {
   if (FtpRunCancelled())
     return false;
@@ -237,7 +240,7 @@ bool TformMain::FtpDownloadFile(const QString &remoteName, const QString &localF
     }
     idFTP->Get(remoteName, local, true);
     if (openAfter && !FFtpCancelOpen)
-      OpenOrActivateFile(local);
+      FFrame.OpenListedFile(local);
   } catch (const EFtpError &error) {
     if (error.Kind() != EFtpError::Aborted)
       AddFtpRunFailure(remoteName, error.Message());
@@ -247,7 +250,7 @@ bool TformMain::FtpDownloadFile(const QString &remoteName, const QString &localF
   return true;
 }
 
-bool TformMain::FtpUploadFile(const QString &localPath, bool &yesToAll, int index, int count) {
+bool TFtpController::FtpUploadFile(const QString &localPath, bool &yesToAll, int index, int count) {
   if (FtpRunCancelled())
     return false;
   const QFileInfo localInfo(localPath);
@@ -272,7 +275,7 @@ bool TformMain::FtpUploadFile(const QString &localPath, bool &yesToAll, int inde
     // The client removes a cut-off copy; one it could not remove is named, an aborted upload included.
     if (!error.PartialRemoteFile().isEmpty())
       AddFtpRunFailure(name, error.Message() + QStringLiteral(" - ") +
-                                 GetString(QStringLiteral("FTPPartialFileLeft"),
+                                 FFrame.GetString(QStringLiteral("FTPPartialFileLeft"),
                                            QStringLiteral("Auf dem Server ist eine unvollständige Datei "
                                                           "geblieben: %s"))
                                      .replace(QLatin1String("%s"), RemotePath(FFtpCurrentDir, error.PartialRemoteFile())));
@@ -284,7 +287,7 @@ bool TformMain::FtpUploadFile(const QString &localPath, bool &yesToAll, int inde
   return true;
 }
 
-bool TformMain::FtpDownloadFolderRecursive(const QString &localParent, const QString &remoteName, bool &yesToAll) {
+bool TFtpController::FtpDownloadFolderRecursive(const QString &localParent, const QString &remoteName, bool &yesToAll) {
   if (!IsSafeLocalName(remoteName)) {
     FFtpRunSkipped << remoteName;
     AddFtpLogRow(remoteName, -1);
@@ -292,15 +295,15 @@ bool TformMain::FtpDownloadFolderRecursive(const QString &localParent, const QSt
   }
   const QString target = QDir(localParent).filePath(remoteName);
   if (!QFileInfo(target).isDir() && !QDir().mkpath(target)) {
-    AddFtpRunFailure(remoteName, GetString(QStringLiteral("FTPFolderNotCreated"),
+    AddFtpRunFailure(remoteName, FFrame.GetString(QStringLiteral("FTPFolderNotCreated"),
                                            QStringLiteral("Der lokale Ordner kann nicht erstellt werden")));
     return true;
   }
-  Explorer().listViewExplorerLeft->SetRoot(target);
+  FExplorer.listViewExplorerLeft->SetRoot(target);
   // A folder that cannot be entered is left out; the list would still show the folder above.
   if (!DoExplorerFTPChangeDir(remoteName))
     return true;
-  const QList<TWorkEntry> entries = ListRemoteFolderEntries(Explorer().listViewExplorerFTP);
+  const QList<TWorkEntry> entries = ListRemoteFolderEntries(FExplorer.listViewExplorerFTP);
   for (int i = 0; i < entries.size(); ++i) {
     const bool done = entries[i].Folder
                           ? FtpDownloadFolderRecursive(target, entries[i].Name, yesToAll)
@@ -308,12 +311,12 @@ bool TformMain::FtpDownloadFolderRecursive(const QString &localParent, const QSt
     if (!done)
       return false;
   }
-  Explorer().listViewExplorerLeft->SetRoot(localParent);
+  FExplorer.listViewExplorerLeft->SetRoot(localParent);
   DoExplorerFTPChangeDir(QStringLiteral(".."));
   return true;
 }
 
-bool TformMain::FtpUploadFolderRecursive(const QString &, const QString &localFolder, bool &yesToAll) {
+bool TFtpController::FtpUploadFolderRecursive(const QString &, const QString &localFolder, bool &yesToAll) {
   const QString name = QFileInfo(localFolder).fileName();
   if (!FtpListHasName(name)) {
     try {
@@ -337,51 +340,51 @@ bool TformMain::FtpUploadFolderRecursive(const QString &, const QString &localFo
   return true;
 }
 
-void TformMain::ExplorerFTPDownload(QObject *sender) {
+void TFtpController::ExplorerFTPDownload(QObject *sender) {
   if (FFtpListBusy)
     return;
-  const bool dropped = Explorer().FDropPending;
-  Explorer().FDropPending = false;
-  const auto *current = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->currentItem());
+  const bool dropped = FExplorer.FDropPending;
+  FExplorer.FDropPending = false;
+  const auto *current = static_cast<const TFtpListRow *>(FExplorer.listViewExplorerFTP->currentItem());
   if (FFtpTransferBusy || !current || !current->isSelected())
     return;
-  if (current->IsFolder() && sender != Explorer().barExplorerMiddleDown) {
+  if (current->IsFolder() && sender != FExplorer.barExplorerMiddleDown) {
     if (EnsureFtpConnected()) {
-      Explorer().listViewExplorerFTP->setEnabled(false);
-      Explorer().barExplorerMiddleAbort->setVisible(true);
+      FExplorer.listViewExplorerFTP->setEnabled(false);
+      FExplorer.barExplorerMiddleAbort->setVisible(true);
       RunFtpCommand([this, name = current->Entry.Name] { DoExplorerFTPChangeDir(name); });
     }
     EndFtpRun();
     return;
   }
-  if (Explorer().listViewExplorerLeft->isHidden())
+  if (FExplorer.listViewExplorerLeft->isHidden())
     return;
-  Explorer().listViewExplorerFTP->setEnabled(false);
-  Explorer().barExplorerMiddleAbort->setVisible(true);
+  FExplorer.listViewExplorerFTP->setEnabled(false);
+  FExplorer.barExplorerMiddleAbort->setVisible(true);
   bool yesToAll = false;
   QString target;
   if (dropped) {
-    const QModelIndex index = Explorer().listViewExplorerLeft->indexAt(Explorer().FDropPoint);
-    const TShellFolder *row = index.isValid() ? Explorer().listViewExplorerLeft->GetFolder(index.row()) : nullptr;
+    const QModelIndex index = FExplorer.listViewExplorerLeft->indexAt(FExplorer.FDropPoint);
+    const TShellFolder *row = index.isValid() ? FExplorer.listViewExplorerLeft->GetFolder(index.row()) : nullptr;
     if (row && row->IsFolderEntry())
       target = row->PathName();
   }
-  if (target.isEmpty() && Explorer().listViewExplorerLeft->RootFolder() && !Explorer().listViewExplorerLeft->RootFolder()->IsVirtual())
-    target = Explorer().listViewExplorerLeft->RootFolder()->PathName();
+  if (target.isEmpty() && FExplorer.listViewExplorerLeft->RootFolder() && !FExplorer.listViewExplorerLeft->RootFolder()->IsVirtual())
+    target = FExplorer.listViewExplorerLeft->RootFolder()->PathName();
   if (target.isEmpty() || !QFileInfo(target).isDir()) {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("DownloadError"),
+    ShowMessageBox(FFrame.FrameWindow(),
+                   FFrame.GetString(QStringLiteral("DownloadError"),
                              QStringLiteral("In das Verzeichnis '%s' kann nicht heruntergeladen werden!$line_break$"
                                             "Bitte wählen Sie im Datei-Explorer ein anderes Verzeichnis."))
                        .replace(QLatin1String("%s"), target),
-                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                   FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
     EndFtpRun();
     return;
   }
-  const bool openAfter = sender == Explorer().listViewExplorerFTP || sender == popupExplorerFTPOpen;
+  const bool openAfter = sender == FExplorer.listViewExplorerFTP || sender == popupExplorerFTPOpen;
   QList<TWorkEntry> entries;
-  for (int i = 0; i < Explorer().listViewExplorerFTP->topLevelItemCount(); ++i) {
-    const auto *row = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->topLevelItem(i));
+  for (int i = 0; i < FExplorer.listViewExplorerFTP->topLevelItemCount(); ++i) {
+    const auto *row = static_cast<const TFtpListRow *>(FExplorer.listViewExplorerFTP->topLevelItem(i));
     if (row->isSelected())
       entries << TWorkEntry{row->Entry.Name, row->IsFolder()};
   }
@@ -397,24 +400,24 @@ void TformMain::ExplorerFTPDownload(QObject *sender) {
       }
       if (FFtpSounds)
         PlayFtpSound(QStringLiteral("ready.wav"));
-      Explorer().listViewExplorerLeft->ReloadFolder();
+      FExplorer.listViewExplorerLeft->ReloadFolder();
     });
   EndFtpRun();
 }
 
-void TformMain::ExplorerFTPUpload() {
+void TFtpController::ExplorerFTPUpload() {
   if (FFtpListBusy)
     return;
-  const bool dropped = Explorer().FDropPending;
-  Explorer().FDropPending = false;
-  Explorer().listViewExplorerFTP->setEnabled(false);
-  Explorer().barExplorerMiddleAbort->setVisible(true);
+  const bool dropped = FExplorer.FDropPending;
+  FExplorer.FDropPending = false;
+  FExplorer.listViewExplorerFTP->setEnabled(false);
+  FExplorer.barExplorerMiddleAbort->setVisible(true);
   bool yesToAll = false;
   // A drop onto a folder row of the FTP list puts the files into that folder.
   const auto openDropFolder = [this, dropped] {
     if (!dropped)
       return;
-    const auto *row = static_cast<const TFtpListRow *>(Explorer().listViewExplorerFTP->itemAt(Explorer().FDropPoint));
+    const auto *row = static_cast<const TFtpListRow *>(FExplorer.listViewExplorerFTP->itemAt(FExplorer.FDropPoint));
     if (row && row->IsFolder())
       DoExplorerFTPChangeDir(row->Entry.Name);
   };
@@ -423,12 +426,12 @@ void TformMain::ExplorerFTPUpload() {
     if (FFtpSounds)
       PlayFtpSound(QStringLiteral("ready.wav"));
   };
-  if (!Explorer().listViewExplorerLeft->isHidden() && Explorer().listViewExplorerLeft->SelectedIndex() >= 0) {
-    const TShellFolder *root = Explorer().listViewExplorerLeft->RootFolder();
+  if (!FExplorer.listViewExplorerLeft->isHidden() && FExplorer.listViewExplorerLeft->SelectedIndex() >= 0) {
+    const TShellFolder *root = FExplorer.listViewExplorerLeft->RootFolder();
     const QString base = root && !root->IsVirtual() ? root->PathName() : QString();
     QList<TWorkEntry> entries;
-    for (int row : Explorer().listViewExplorerLeft->SelectedRows())
-      if (const TShellFolder *item = Explorer().listViewExplorerLeft->GetFolder(row); item && !item->IsVirtual())
+    for (int row : FExplorer.listViewExplorerLeft->SelectedRows())
+      if (const TShellFolder *item = FExplorer.listViewExplorerLeft->GetFolder(row); item && !item->IsVirtual())
         entries << TWorkEntry{item->PathName(), item->IsFolderEntry()};
     if (EnsureFtpConnected())
       RunFtpCommand([&] {
@@ -441,13 +444,12 @@ void TformMain::ExplorerFTPUpload() {
         }
         finish();
       });
-  } else if (!Explorer().listViewExplorerOpenedFiles->isHidden()) {
-    QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->currentItem();
-    const int index = row ? Explorer().listViewExplorerOpenedFiles->indexOfTopLevelItem(row) : -1;
+  } else if (!FExplorer.listViewExplorerOpenedFiles->isHidden()) {
+    QTreeWidgetItem *row = FExplorer.listViewExplorerOpenedFiles->currentItem();
+    const int index = row ? FExplorer.listViewExplorerOpenedFiles->indexOfTopLevelItem(row) : -1;
     const QString path = index >= 0 && index < OpenedFileList.size() ? OpenedFileList[index] : QString();
-    const TformChild *child = path.isEmpty() ? nullptr : FindChild(*this, path);
     // An untitled document has no file on disk to send.
-    if (!path.isEmpty() && !(child && child->Untitled()) && QFileInfo(path).isFile() && EnsureFtpConnected())
+    if (!path.isEmpty() && !FFrame.UntitledDocument(path) && QFileInfo(path).isFile() && EnsureFtpConnected())
       RunFtpCommand([&] {
         openDropFolder();
         if (FtpUploadFile(path, yesToAll, 1, 1))
@@ -457,39 +459,39 @@ void TformMain::ExplorerFTPUpload() {
   EndFtpRun();
 }
 
-void TformMain::idFTPWorkBegin(qint64 maximum) {
+void TFtpController::idFTPWorkBegin(qint64 maximum) {
   FFtpTransferBusy = true;
   FFtpAbortTransfer = false;
   FFtpCancelOpen = false;
   FFtpTransferStart = QDateTime::currentDateTime();
   FFtpSpeed = 0;
   FFtpProgressMaximum = maximum > 0 ? maximum : FFtpTransferSize;
-  Explorer().barExplorerRightBottomProgressbar->setRange(0, kProgressSteps);
-  Explorer().barExplorerRightBottomProgressbar->setValue(0);
+  FExplorer.barExplorerRightBottomProgressbar->setRange(0, kProgressSteps);
+  FExplorer.barExplorerRightBottomProgressbar->setValue(0);
 }
 
-void TformMain::idFTPWork(qint64 count) {
+void TFtpController::idFTPWork(qint64 count) {
   const double seconds = FFtpTransferStart.msecsTo(QDateTime::currentDateTime()) / 1000.0;
   if (seconds > 0)
     FFtpSpeed = double(count) / 1024.0 / seconds;
-  Explorer().barExplorerRightBottomLabelDuration->setText(FtpRemainingText(FFtpProgressMaximum, count, FFtpSpeed));
-  Explorer().barExplorerRightBottomLabelSpeed->setText(FtpSpeedText(FFtpSpeed));
+  FExplorer.barExplorerRightBottomLabelDuration->setText(FtpRemainingText(FFtpProgressMaximum, count, FFtpSpeed));
+  FExplorer.barExplorerRightBottomLabelSpeed->setText(FtpSpeedText(FFtpSpeed));
   if (FFtpAbortTransfer) {
     FFtpAbortTransfer = false;
     idFTP->Abort();
   }
   if (FFtpProgressMaximum > 0 && count <= FFtpProgressMaximum)
-    Explorer().barExplorerRightBottomProgressbar->setValue(int(count * kProgressSteps / FFtpProgressMaximum));
+    FExplorer.barExplorerRightBottomProgressbar->setValue(int(count * kProgressSteps / FFtpProgressMaximum));
 }
 
-void TformMain::idFTPWorkEnd() {
+void TFtpController::idFTPWorkEnd() {
   FFtpTransferSize = 0;
   FFtpTransferBusy = false;
-  Explorer().barExplorerRightBottomProgressbar->setValue(0);
+  FExplorer.barExplorerRightBottomProgressbar->setValue(0);
   FFtpSpeed = 0;
 }
 
-void TformMain::ExplorerFTPAbort() {
+void TFtpController::ExplorerFTPAbort() {
   FFtpAbortTransfer = true;
   FFtpCancelRun = true;
   FFtpCancelOpen = true;

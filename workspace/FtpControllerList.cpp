@@ -1,14 +1,18 @@
 // The FTP list: listing a remote folder into rows, the folder history, sorting, refresh and up.
-#include "app/uMain.h"
+#include "workspace/FtpController.h"
+
 #include "platform/ftp/FtpClient.h"
 #include "platform/ui/MessageBox.h"
+#include "services/FrameHost.h"
 #include "services/uHelpFunctions.h"
+#include "workspace/ExplorerController.h"
 #include "workspace/FtpEntry.h"
 
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHash>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMimeDatabase>
 #include <QTreeWidget>
 
@@ -44,9 +48,9 @@ const TFtpTypeInfo &FtpTypeInfo(const QString &name, bool folder, const TImageLi
 
 }  // namespace
 
-void TformMain::ClearFtpList() { Explorer().listViewExplorerFTP->clear(); }
+void TFtpController::ClearFtpList() { FExplorer.listViewExplorerFTP->clear(); }
 
-QString TformMain::FtpServerFolder() {
+QString TFtpController::FtpServerFolder() {
   try {
     return idFTP->Pwd();
   } catch (const EFtpError &) {
@@ -54,21 +58,21 @@ QString TformMain::FtpServerFolder() {
   }
 }
 
-void TformMain::ShowFtpRefusal(const EFtpError &error) {
-  ShowMessageBox(this,
-                 GetString(QStringLiteral("FTPErrorRefused"),
+void TFtpController::ShowFtpRefusal(const EFtpError &error) {
+  ShowMessageBox(FFrame.FrameWindow(),
+                 FFrame.GetString(QStringLiteral("FTPErrorRefused"),
                            QStringLiteral("Der FTP-Server hat den Befehl abgelehnt:$line_break$%s"))
                      .replace(QLatin1String("%s"), error.Message()),
-                 GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                 FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
 }
 
-bool TformMain::DoExplorerFTPChangeDir(QString folder) {
+bool TFtpController::DoExplorerFTPChangeDir(QString folder) {
   bool result = true;
-  const bool shown = panelExplorer->isVisible() && Explorer().listViewExplorerFTP->isVisible();
+  const bool shown = FExplorer.Panel()->isVisible() && FExplorer.listViewExplorerFTP->isVisible();
   const bool locked = shown && !FFtpListUpdateLock;
   if (locked) {
     FFtpListUpdateLock = true;
-    Explorer().listViewExplorerFTP->setUpdatesEnabled(false);
+    FExplorer.listViewExplorerFTP->setUpdatesEnabled(false);
   }
   FFtpListBusy = true;
   const auto finish = [&] {
@@ -76,7 +80,7 @@ bool TformMain::DoExplorerFTPChangeDir(QString folder) {
     if (locked) {
       FFtpListUpdateLock = false;
       SortFtpList();
-      Explorer().listViewExplorerFTP->setUpdatesEnabled(true);
+      FExplorer.listViewExplorerFTP->setUpdatesEnabled(true);
     }
   };
   try {
@@ -87,11 +91,11 @@ bool TformMain::DoExplorerFTPChangeDir(QString folder) {
     } catch (const EFtpError &error) {
       if (error.Kind() != EFtpError::Reply)
         throw;
-      ShowMessageBox(this,
-                     GetString(QStringLiteral("FTPErrorChangeDir"),
+      ShowMessageBox(FFrame.FrameWindow(),
+                     FFrame.GetString(QStringLiteral("FTPErrorChangeDir"),
                                QStringLiteral("Der Verzeichniswechsel ist fehlgeschlagen!$line_break$Das angegebene "
                                               "Verzeichnis existiert nicht.")),
-                     GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                     FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
       result = false;
     }
     idFTP->SetTransferType(TFtpTransferType::Ascii);
@@ -118,8 +122,8 @@ bool TformMain::DoExplorerFTPChangeDir(QString folder) {
   return result;
 }
 
-void TformMain::AddToFtpFolderHistory(const QString &folder) {
-  QComboBox *box = Explorer().barExplorerRightDrivesFTPComboBox;
+void TFtpController::AddToFtpFolderHistory(const QString &folder) {
+  QComboBox *box = FExplorer.barExplorerRightDrivesFTPComboBox;
   if (box->findText(folder, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
     box->addItem(folder);
   while (box->count() > 10)
@@ -128,7 +132,7 @@ void TformMain::AddToFtpFolderHistory(const QString &folder) {
   box->setEditText(folder);
 }
 
-void TformMain::FillFtpList(const QList<TFtpListItem> &items) {
+void TFtpController::FillFtpList(const QList<TFtpListItem> &items) {
   QList<TFtpListRow *> rows;
   rows.reserve(items.size());
   for (const TFtpListItem &item : items) {
@@ -143,7 +147,7 @@ void TformMain::FillFtpList(const QList<TFtpListItem> &items) {
   for (TFtpListRow *row : rows) {
     const TFTPEntry &entry = row->Entry;
     const bool folder = row->IsFolder();
-    const TFtpTypeInfo &info = FtpTypeInfo(entry.Name, folder, imageList);
+    const TFtpTypeInfo &info = FtpTypeInfo(entry.Name, folder, FImages);
     row->setIcon(0, info.Icon);
     row->setText(0, entry.Name);
     row->setText(1, folder ? QString() : FtpSizeText(entry.Size));
@@ -155,19 +159,19 @@ void TformMain::FillFtpList(const QList<TFtpListItem> &items) {
     row->setText(6, entry.Attributes);
     row->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
   }
-  Explorer().listViewExplorerFTP->addTopLevelItems(QList<QTreeWidgetItem *>(rows.begin(), rows.end()));
+  FExplorer.listViewExplorerFTP->addTopLevelItems(QList<QTreeWidgetItem *>(rows.begin(), rows.end()));
 }
 
-void TformMain::SortFtpList() {
-  QTreeWidget *list = Explorer().listViewExplorerFTP;
+void TFtpController::SortFtpList() {
+  QTreeWidget *list = FExplorer.listViewExplorerFTP;
   QList<TFtpListRow *> rows;
   rows.reserve(list->topLevelItemCount());
   QTreeWidgetItem *current = list->currentItem();
   while (list->topLevelItemCount() > 0)
     rows << static_cast<TFtpListRow *>(list->takeTopLevelItem(list->topLevelItemCount() - 1));
   std::reverse(rows.begin(), rows.end());
-  const int column = Explorer().FFtpSortColumn;
-  const bool descending = Explorer().FFtpSortDescending != 0;
+  const int column = FExplorer.FFtpSortColumn;
+  const bool descending = FExplorer.FFtpSortDescending != 0;
   std::stable_sort(rows.begin(), rows.end(), [&](const TFtpListRow *a, const TFtpListRow *b) {
     return CompareFtpRows(*a, *b, column, descending) < 0;
   });
@@ -176,21 +180,21 @@ void TformMain::SortFtpList() {
     list->setCurrentItem(current);
 }
 
-void TformMain::listViewExplorerFTPColumnClick(int column) {
-  Explorer().FFtpSortColumn = column;
-  Explorer().FFtpSortDescending = Explorer().FFtpSortDescending ? 0 : 1;
+void TFtpController::listViewExplorerFTPColumnClick(int column) {
+  FExplorer.FFtpSortColumn = column;
+  FExplorer.FFtpSortDescending = FExplorer.FFtpSortDescending ? 0 : 1;
   SortFtpList();
 }
 
-bool TformMain::FtpCommandsFree() const { return !FFtpListBusy && !FFtpTransferBusy; }
+bool TFtpController::FtpCommandsFree() const { return !FFtpListBusy && !FFtpTransferBusy; }
 
-void TformMain::ExplorerFTPRefresh() {
+void TFtpController::ExplorerFTPRefresh() {
   if (!FtpCommandsFree() || !EnsureFtpConnected())
     return;
   RunFtpCommand([this] { DoExplorerFTPChangeDir(FtpServerFolder()); });
 }
 
-void TformMain::RunFtpCommand(const std::function<void()> &command) {
+void TFtpController::RunFtpCommand(const std::function<void()> &command) {
   try {
     command();
   } catch (const EFtpError &error) {

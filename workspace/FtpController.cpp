@@ -1,11 +1,14 @@
-// The FTP explorer's session: connecting an account, connection checks with the reconnect question, keep-alive and log.
-#include "app/uMain.h"
+// The FTP explorer's session: connecting an account, connection checks with the reconnect question, keep-alive and log;
+// the account command and the FTP options.
+#include "workspace/FtpController.h"
+
 #include "platform/ftp/FtpClient.h"
 #include "platform/ftp/FtpText.h"
 #include "platform/ui/MessageBox.h"
+#include "services/FrameHost.h"
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
-#include "webtools/uBrowserPreviewCommand.h"
+#include "workspace/ExplorerController.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/FtpSound.h"
 #include "workspace/ShellCtrls.h"
@@ -18,6 +21,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
 #include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
@@ -34,17 +39,36 @@ QString WithoutTrailingSeparator(QString folder) {
 
 // Whether `folder` is `base` or lies below it, on cleaned paths.
 bool FolderAtOrBelow(const QString &folder, const QString &base) {
+  if (folder.isEmpty() || base.trimmed().isEmpty())
+    return false;
   const QString cleanFolder = QDir::cleanPath(QDir::fromNativeSeparators(folder));
-  return cleanFolder == QDir::cleanPath(QDir::fromNativeSeparators(base)) || PathInsideFolder(cleanFolder, base);
+  QString cleanBase = QDir::cleanPath(QDir::fromNativeSeparators(base));
+  if (cleanFolder == cleanBase)
+    return true;
+  if (!cleanBase.endsWith(QLatin1Char('/')))
+    cleanBase += QLatin1Char('/');
+  return cleanFolder.startsWith(cleanBase);
 }
 
 }  // namespace
 
-void TformMain::ConnectFtpSession() {
+TFtpController::TFtpController(TFrameHost &frame, TExplorerController &explorer, QObject *parent)
+    : QObject(parent), FFrame(frame), FExplorer(explorer) {
+  setObjectName(QStringLiteral("ftpController"));
+}
+
+TFtpController::~TFtpController() = default;
+
+void TFtpController::CreatePopups() {
+  popupExplorerFTP = new QMenu(FFrame.FrameWindow());
+  popupExplorerFTP->setObjectName(QStringLiteral("popupExplorerFTP"));
+}
+
+void TFtpController::ConnectFtpSession(QAction *quickUpload, QAction *copyDomain) {
   idFTP = std::make_shared<TFtpClient>();
-  timerFtpNoop = new QTimer(this);
+  timerFtpNoop = new QTimer(FFrame.FrameWindow());
   timerFtpNoop->setObjectName(QStringLiteral("timerFtpNoop"));
-  connect(timerFtpNoop, &QTimer::timeout, this, &TformMain::timerFtpNoopTimer);
+  connect(timerFtpNoop, &QTimer::timeout, this, &TFtpController::timerFtpNoopTimer);
   // While a call blocks, events keep flowing; the busy flags keep commands out of the running call.
   idFTP->OnIdle = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 20); };
   idFTP->OnStatus = [this](TFtpStatus, const QString &text) { idFTPStatus(text); };
@@ -52,19 +76,19 @@ void TformMain::ConnectFtpSession() {
   idFTP->OnAfterClientLogin = [this] { idFTPAfterClientLogin(); };
   idFTP->OnReceived = [this](const QString &data) { PutToDebugLog(QStringLiteral("<"), data); };
   idFTP->OnSent = [this](const QString &data) { PutToDebugLog(QStringLiteral(">"), data); };
-  connect(Explorer().barExplorerRightDrivesButtonConnect, &QAction::triggered, this, &TformMain::DoExplorerConnect);
-  connect(Explorer().barExplorerRightDrivesButtonDisconnect, &QAction::triggered, this,
-          &TformMain::DoExplorerDisconnectFromFTP);
+  connect(FExplorer.barExplorerRightDrivesButtonConnect, &QAction::triggered, this, &TFtpController::DoExplorerConnect);
+  connect(FExplorer.barExplorerRightDrivesButtonDisconnect, &QAction::triggered, this,
+          &TFtpController::DoExplorerDisconnectFromFTP);
   // A typed folder is listed only when the server accepts it, so the box never adds it itself.
-  Explorer().barExplorerRightDrivesFTPComboBox->setEditable(true);
-  Explorer().barExplorerRightDrivesFTPComboBox->setInsertPolicy(QComboBox::NoInsert);
+  FExplorer.barExplorerRightDrivesFTPComboBox->setEditable(true);
+  FExplorer.barExplorerRightDrivesFTPComboBox->setInsertPolicy(QComboBox::NoInsert);
   ConnectFtpListCommands();
-  CreateFtpListPopup();
-  ConnectFtpTransfers();
+  CreateFtpListPopup(copyDomain);
+  ConnectFtpTransfers(quickUpload);
   SetFtpConnectedState(false);
 }
 
-void TformMain::CloseFtpSession() {
+void TFtpController::CloseFtpSession() {
   // Ends a call that is still waiting; the client itself goes with the window, after that call returned.
   if (idFTP) {
     idFTP->OnDisconnected = nullptr;
@@ -74,23 +98,23 @@ void TformMain::CloseFtpSession() {
     timerFtpNoop->stop();
 }
 
-void TformMain::DoExplorerConnect() { ConnectWithDialog(); }
+void TFtpController::DoExplorerConnect() { ConnectWithDialog(); }
 
-bool TformMain::ConnectWithDialog() {
+bool TFtpController::ConnectWithDialog() {
   FFtpListUpdateLock = false;
   FFtpListBusy = false;
   TFtpOptions options = FtpOptions();
   TFtpAccount account;
   QString password;
-  if (!ShowFtpDataDialog(this, SettingsIni, options, &account, &password))
+  if (!ShowFtpDataDialog(FFrame.FrameWindow(), SettingsIni, options, &account, &password))
     return false;
   SetFtpOptions(options);
   idFTP->Host = account.Host.trimmed();
   idFTP->Port = account.Port;
   idFTP->Username = account.User;
   if (!account.SavePassword &&
-      !PasswordQuery(GetString(QStringLiteral("FTPPasswordCaption"), QStringLiteral("FTP-Passwort")),
-                     GetString(QStringLiteral("FTPPasswordPrompt"),
+      !PasswordQuery(FFrame.GetString(QStringLiteral("FTPPasswordCaption"), QStringLiteral("FTP-Passwort")),
+                     FFrame.GetString(QStringLiteral("FTPPasswordPrompt"),
                                QStringLiteral("Das Passwort für den FTP-Server lautet:")),
                      password))
     return false;
@@ -103,15 +127,15 @@ bool TformMain::ConnectWithDialog() {
   return ConnectFtp();
 }
 
-bool TformMain::ConnectFtp() {
+bool TFtpController::ConnectFtp() {
   idFTP->Disconnect();
   if (idFTP->Host.trimmed().isEmpty())
     return ConnectWithDialog();
   const auto notConnected = [this] {
-    ShowMessageBox(this,
-                   GetString(QStringLiteral("FTPNotConnected"), QStringLiteral("Die Verbindung zu '%s' ist fehlgeschlagen"))
+    ShowMessageBox(FFrame.FrameWindow(),
+                   FFrame.GetString(QStringLiteral("FTPNotConnected"), QStringLiteral("Die Verbindung zu '%s' ist fehlgeschlagen"))
                        .replace(QLatin1String("%s"), idFTP->Host),
-                   GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                   FFrame.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                    MB_OK | MB_ICONINFORMATION);
   };
   try {
@@ -120,8 +144,8 @@ bool TformMain::ConnectFtp() {
     // A refused login is told by its code; the server's wording differs from one server to the next.
     if (error.Kind() == EFtpError::Reply && error.ReplyCode() == 530) {
       QString password;
-      if (PasswordQuery(GetString(QStringLiteral("FTPPasswordCaption"), QStringLiteral("FTP-Passwort")),
-                        GetString(QStringLiteral("FTPPasswordByErrorPrompt"),
+      if (PasswordQuery(FFrame.GetString(QStringLiteral("FTPPasswordCaption"), QStringLiteral("FTP-Passwort")),
+                        FFrame.GetString(QStringLiteral("FTPPasswordByErrorPrompt"),
                                   QStringLiteral("Die Verbindung zu '%s' ist fehlgeschlagen weil der Login nicht "
                                                  "korrekt war.$line_break$Das Passwort für den FTP-Server lautet:"))
                             .replace(QLatin1String("%s"), idFTP->Host),
@@ -141,16 +165,16 @@ bool TformMain::ConnectFtp() {
     return false;
   if (FFtpSounds)
     PlayFtpSound(QStringLiteral("connected.wav"));
-  const TShellFolder *left = Explorer().listViewExplorerLeft->RootFolder();
+  const TShellFolder *left = FExplorer.listViewExplorerLeft->RootFolder();
   const QString leftFolder = left && !left->IsVirtual() ? left->PathName() : QString();
   if (FFtpChangeToLocalDir && !FFtpLocalDir.isEmpty() && QFileInfo(FFtpLocalDir).isDir() &&
       (leftFolder.isEmpty() || !FolderAtOrBelow(leftFolder, FFtpLocalDir)))
-    Explorer().listViewExplorerLeft->SetRoot(FFtpLocalDir);
+    FExplorer.listViewExplorerLeft->SetRoot(FFtpLocalDir);
   SetFtpConnectedState(true);
   return true;
 }
 
-void TformMain::idFTPAfterClientLogin() {
+void TFtpController::idFTPAfterClientLogin() {
   if (!FFtpCurrentDir.isEmpty()) {
     DoExplorerFTPChangeDir(FFtpCurrentDir);
     return;
@@ -163,33 +187,33 @@ void TformMain::idFTPAfterClientLogin() {
   DoExplorerFTPChangeDir(folder);
 }
 
-void TformMain::DoExplorerDisconnectFromFTP() {
+void TFtpController::DoExplorerDisconnectFromFTP() {
   FFtpTransferBusy = false;
   FFtpTransferSize = 0;
   idFTP->Disconnect();
   idFTPDisconnected();
 }
 
-void TformMain::idFTPDisconnected() { SetFtpConnectedState(false); }
+void TFtpController::idFTPDisconnected() { SetFtpConnectedState(false); }
 
-void TformMain::SetFtpConnectedState(bool connected) {
-  const bool ftpShown = !Explorer().listViewExplorerFTP->isHidden();
-  Explorer().listViewExplorerFTP->setEnabled(connected);
+void TFtpController::SetFtpConnectedState(bool connected) {
+  const bool ftpShown = !FExplorer.listViewExplorerFTP->isHidden();
+  FExplorer.listViewExplorerFTP->setEnabled(connected);
   if (!connected)
     ClearFtpList();
-  Explorer().barExplorerRightDrivesButtonConnect->setEnabled(!connected);
-  Explorer().barExplorerRightDrivesButtonDisconnect->setEnabled(connected);
-  Explorer().barExplorerRightDrivesFTPComboBox->setEnabled(connected);
+  FExplorer.barExplorerRightDrivesButtonConnect->setEnabled(!connected);
+  FExplorer.barExplorerRightDrivesButtonDisconnect->setEnabled(connected);
+  FExplorer.barExplorerRightDrivesFTPComboBox->setEnabled(connected);
   if (!connected) {
-    Explorer().barExplorerRightDrivesFTPComboBox->setCurrentIndex(-1);
-    Explorer().barExplorerRightDrivesFTPComboBox->setEditText(QString());
+    FExplorer.barExplorerRightDrivesFTPComboBox->setCurrentIndex(-1);
+    FExplorer.barExplorerRightDrivesFTPComboBox->setEditText(QString());
   }
   // The middle bar and the up item serve the local lists too; they follow the FTP state only while it shows.
   if (ftpShown) {
-    Explorer().barExplorerRightDrivesUp->setEnabled(connected);
-    Explorer().barExplorerMiddleDown->setEnabled(connected && !Explorer().listViewExplorerLeft->isHidden());
-    Explorer().barExplorerMiddleUp->setEnabled(connected &&
-                                    (!Explorer().listViewExplorerOpenedFiles->isHidden() || !Explorer().listViewExplorerLeft->isHidden()));
+    FExplorer.barExplorerRightDrivesUp->setEnabled(connected);
+    FExplorer.barExplorerMiddleDown->setEnabled(connected && !FExplorer.listViewExplorerLeft->isHidden());
+    FExplorer.barExplorerMiddleUp->setEnabled(connected &&
+                                    (!FExplorer.listViewExplorerOpenedFiles->isHidden() || !FExplorer.listViewExplorerLeft->isHidden()));
   }
   if (connected && FFtpNoop)
     timerFtpNoop->start(std::max(1, FFtpNoopMinutes) * 60000);
@@ -197,13 +221,13 @@ void TformMain::SetFtpConnectedState(bool connected) {
     timerFtpNoop->stop();
 }
 
-bool TformMain::IsFtpConnected() const {
+bool TFtpController::IsFtpConnected() const {
   if (FFtpTransferBusy)
     return true;
   return idFTP && idFTP->Connected();
 }
 
-bool TformMain::EnsureFtpConnected() {
+bool TFtpController::EnsureFtpConnected() {
   try {
     if (idFTP->Connected())
       return true;
@@ -214,14 +238,14 @@ bool TformMain::EnsureFtpConnected() {
   return AskFtpReconnect();
 }
 
-bool TformMain::AskFtpReconnect() {
+bool TFtpController::AskFtpReconnect() {
   if (idFTP->Host.trimmed().isEmpty())
     return ConnectFtp();
-  if (ShowMessageBox(this,
-                     GetString(QStringLiteral("FTPErrorTimeout"),
+  if (ShowMessageBox(FFrame.FrameWindow(),
+                     FFrame.GetString(QStringLiteral("FTPErrorTimeout"),
                                QStringLiteral("Die Verbindung mit dem FTP-Server wurde unterbrochen (evtl. Timeout)!"
                                               "$line_break$Soll versucht werden, die Verbindung wieder herzustellen?")),
-                     GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
+                     FFrame.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
                      MB_YESNO | MB_ICONWARNING) == mrYes) {
     idFTP->Disconnect();
     return ConnectFtp();
@@ -230,7 +254,7 @@ bool TformMain::AskFtpReconnect() {
   return false;
 }
 
-void TformMain::timerFtpNoopTimer() {
+void TFtpController::timerFtpNoopTimer() {
   // A running call refuses the NOOP; that tick is skipped, the keep-alive goes on.
   if (FFtpTransferBusy || FFtpListBusy || idFTP->Busy())
     return;
@@ -242,22 +266,47 @@ void TformMain::timerFtpNoopTimer() {
   }
 }
 
-void TformMain::AddFtpLogRow(const QString &text, int image) {
-  auto *row = new QTreeWidgetItem(Explorer().listViewExplorerProtocol);
+void TFtpController::AddFtpLogRow(const QString &text, int image) {
+  auto *row = new QTreeWidgetItem(FExplorer.listViewExplorerProtocol);
   row->setText(0, QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
   row->setText(1, text);
   if (image >= 0)
-    row->setIcon(0, imageList.Icon(image));
-  Explorer().listViewExplorerProtocol->setCurrentItem(row);
-  Explorer().listViewExplorerProtocol->scrollToItem(row);
-  Explorer().barExplorerRightBottomLabelStatus->setText(text);
+    row->setIcon(0, FImages.Icon(image));
+  FExplorer.listViewExplorerProtocol->setCurrentItem(row);
+  FExplorer.listViewExplorerProtocol->scrollToItem(row);
+  FExplorer.barExplorerRightBottomLabelStatus->setText(text);
 }
 
-void TformMain::PutToDebugLog(const QString &direction, const QString &data) {
+void TFtpController::PutToDebugLog(const QString &direction, const QString &data) {
   // The client hands sent lines with the password already masked; they are shown as they come.
   const int image = direction == QLatin1String("<") ? 2 : 36;
   for (const QString &line : FtpCutLogLines(data))
     AddFtpLogRow(line, image);
 }
 
-void TformMain::idFTPStatus(const QString &text) { AddFtpLogRow(text, -1); }
+void TFtpController::idFTPStatus(const QString &text) { AddFtpLogRow(text, -1); }
+
+TFtpOptions TFtpController::FtpOptions() const {
+  TFtpOptions options;
+  options.Sounds = FFtpSounds;
+  options.Overwrite = FFtpOverwrite;
+  options.ChangeToLocalDir = FFtpChangeToLocalDir;
+  options.Noop = FFtpNoop;
+  options.NoopMinutes = FFtpNoopMinutes;
+  return options;
+}
+
+void TFtpController::SetFtpOptions(const TFtpOptions &options) {
+  FFtpSounds = options.Sounds;
+  FFtpOverwrite = options.Overwrite;
+  FFtpChangeToLocalDir = options.ChangeToLocalDir;
+  FFtpNoop = options.Noop;
+  FFtpNoopMinutes = options.NoopMinutes;
+}
+
+void TFtpController::DoOpenFtpData() {
+  TFtpOptions options = FtpOptions();
+  // The dialog hands the list back and stores the selected row itself; the options come back here.
+  if (ShowFtpDataDialog(FFrame.FrameWindow(), SettingsIni, options))
+    SetFtpOptions(options);
+}
