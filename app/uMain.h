@@ -88,17 +88,11 @@ class QGroupBox;
 class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
-class TformFindProcess;
-class TformSearchAgain;
-class TformReplaceProcess;
 class TRulerController;
 class TBookmarksController;
 class TExportController;
 class TUndoListsController;
-class TformSearchReplace;
-class TformSearchFolder;
-class TSearchResultsModel;
-class TSrcEditSearchCustom;
+class TSearchController;
 class TPHPSource;
 struct TOptionsMainFields;
 enum class TOptionsApply;
@@ -856,59 +850,22 @@ public:
   // The panel items of the Optionen menu carry a check mark while their panel shows.
   void menuOptionsBarsPopup();
 
-  // The folder history of the search-folder window; null while that window
-  // does not exist (then its file is left as it is).
-  QStringList *SearchFolderHistory();
-
-  // The search page (webtools/uMainSearch*.cpp): options, histories, find and the results tree.
-  void ConnectSearchCommands();
-  void ShowSearchPage();
-  void DoSearch();
-  void DoReplace();
-  void DoInsertSearch();
-  void DoInsertReplace();
-  void DoSearchMultiline();
-  void EnterSearch(int key);
-  void DoOpenSearchOptions();
-  void DoFindAndShow();
-  void RunFindAndShow();
-  void DoGotoFoundPlace();
-  // Goes to hit `hit` of file node `file`, opening the file when needed; false when it did not get there.
-  bool GotoSearchHit(int file, int hit);
-  void StepSearchHit(bool next);
-  void DoSearchNext();
-  void DoSearchPrevious();
-  void DoSearchResultsCollapse(int tag);
-  void DoSearchResultsClear();
-  void popupSearchPopup();
-  // Drops the file node of a closing document (RemoveFromOpenedFiles, under DeleteResults).
-  void RemoveSearchResultsOf(const QString &fileName);
-  // The replace command (webtools/uMainReplace.cpp) and its counters, reset by each run.
-  void DoFindAndReplace();
-  void EnterReplace(int key);
-  int FReplaceCount = 0, FReplacePumpCount = 0;
-  bool FReplaceAborted = false, FReplaceAllFiles = false;
-  TformReplaceProcess *formReplaceProcess = nullptr;
-  TformSearchReplace *formSearchReplace = nullptr;
-  // The engine the switches choose, with their options and the pattern of a box text.
-  TSrcEditSearchCustom *PrepareSearchEngine(const QString &boxText);
-  QString FSearchText, FReplaceText;
-  TSearchResultsModel *searchResults = nullptr;
-  TSrcEditSearchCustom *srcEditSearch = nullptr, *srcEditSearchRegEx = nullptr;
-  TformFindProcess *formFindProcess = nullptr;
-  TformSearchAgain *formSearchAgain = nullptr;
-  TformSearchFolder *formSearchFolder = nullptr;
-  QLabel *labelSearchResult = nullptr;
-  QPushButton *buttonSearch = nullptr, *buttonReplace = nullptr, *buttonInsertSearch = nullptr,
-              *buttonInsertReplace = nullptr, *buttonSearchMultiline = nullptr, *buttonSearchOptions = nullptr;
-  QAction *popupSearchResultsA = nullptr, *popupSearchResultsB = nullptr;
+  // The search page: options, histories, find, replace and the results tree (webtools/SearchController.h).
+  TSearchController &Search() const { return *FSearch; }
+  std::unique_ptr<TSearchController> FSearch;
+  // What the search asks of the frame (uMainFrameWebTools.cpp).
+  QList<TMainDocument *> OpenDocuments() const override;
+  TMainDocument *OpenDocumentOf(const QString &fileName) const override;
+  void BringDocumentToFront(const QString &fileName) override;
+  void SelectOpenedFileOf(const QString &fileName) override;
+  void OfferReloadOfChangedFiles() override;
+  QStringList FavoriteFolders() const override;
 
   // Fields set by FormCreate (start values in the start-up table).
   bool FDestroyed = false;
   bool FPanelUpdateLock = false;
   int FUntitledCount = 0;
   int FShowCount = 0;
-  int FSearchScope = 1;
   QString FLastActivatedFile;
   bool FCloseNoToAll = false, FCloseYesToAll = false, FCloseStop = false, FCloseContinue = true;
   qintptr FNextClipboardViewer = -1;
@@ -926,9 +883,6 @@ public:
   bool FMinimizeToSysTray = false;
   // The tray icon the window can be minimised into; hidden while the window shows.
   QSystemTrayIcon *coolTrayIcon = nullptr;
-  bool FSearchAllFiles = false, FSearchSubDirs = true, FSearchCursor = false, FSearchMatchCase = false,
-       FSearchWholeWords = false, FSearchRegularExpression = false, FSearchSilentReplace = false,
-       FSearchSilentSearch = false, FSearchDeleteResults = false, FSearchAgain = false;
   bool FReplaceUmls = true, FReplaceUmlsHighlighter = true, FReplaceUmlsComments = false,
        FReplaceCommentsStar = true, FReplaceSpecials0 = true, FReplaceSpecials1 = true,
        FReplaceSpecials2 = true, FReplaceSpecials3 = true, FReplaceSpecials4 = true,
@@ -982,7 +936,6 @@ public:
   QStringList FReportTexts, FTreeViewCodeTexts, FEditorHintTexts;
 
   // Lists the main window owns beside the shared ones.
-  QStringList FSearchExtensions;
   QStringList FClipboardTexts;
   THighlighterExtensions HighlighterExtensions;
   TMruList tbxMRUList, tbxMRUListProject;
@@ -1143,7 +1096,7 @@ public:
   // Popup menus.
   QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
   QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr, *popupExplorerFTP = nullptr;
-  QMenu *popupCodeBrowser = nullptr, *popupSearch = nullptr;
+  QMenu *popupCodeBrowser = nullptr;
   QMenu *popupColorList = nullptr, *popupDiff = nullptr, *popupProject = nullptr;
   QMenu *popupFilesCheckView = nullptr, *popupSrcEdit = nullptr;
   // Popup menu items.
@@ -1151,11 +1104,10 @@ public:
   QAction *popupFilesCloseOthers = nullptr, *popupFilesCloseAll = nullptr, *popupFilesFTP = nullptr, *popupFilesNormal = nullptr;
   QAction *popupFilesMaximize = nullptr, *popupFilesMinimize = nullptr, *popupFilesProperties = nullptr, *popupFilesName = nullptr;
   QAction *popupClipboardCopy = nullptr, *popupClipboardRefresh = nullptr, *popupClipboardClear = nullptr, *popupSysTrayShow = nullptr;
-  QAction *popupCodeBrowserOpen = nullptr, *popupCodeBrowserRefresh = nullptr, *popupCodeBrowserPrint = nullptr, *popupSearchCollapse = nullptr;
-  QAction *popupSearchUncollapse = nullptr, *popupSearchDeleteResults = nullptr, *popupDiffFile = nullptr, *popupDiffCut = nullptr;
+  QAction *popupCodeBrowserOpen = nullptr, *popupCodeBrowserRefresh = nullptr, *popupCodeBrowserPrint = nullptr;
+  QAction *popupDiffFile = nullptr, *popupDiffCut = nullptr;
   QAction *popupDiffCopy = nullptr, *popupDiffSelectAll = nullptr;
   QComboBox *barOptionsHighlighter = nullptr;
-  QComboBox *comboBoxSearch = nullptr, *comboBoxReplace = nullptr;
   QLineEdit *barEditLine = nullptr, *editCode = nullptr, *editCodeBrowser = nullptr;
   QLineEdit *editR = nullptr, *editG = nullptr, *editB = nullptr, *editH = nullptr;
   QLineEdit *editS = nullptr, *editV = nullptr, *editHex = nullptr;
@@ -1177,11 +1129,9 @@ public:
   QTreeWidget *listViewFiles = nullptr, *listViewHTML = nullptr;
   QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewProjects = nullptr, *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr, *treeViewProject = nullptr;
-  QTreeView *treeViewSearchResults = nullptr;
   QListWidget *listBoxClipboard = nullptr;
   ThvColorListBox *listBoxColorList = nullptr;
   QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;
-  QRadioButton *radioButtonSel = nullptr, *radioButtonAct = nullptr, *radioButtonOpen = nullptr, *radioButtonDir = nullptr;
   QPushButton *buttonCheckFiles = nullptr, *buttonCheckHTML = nullptr, *buttonCheckHTMLOptions = nullptr, *buttonCheckHTMLOptimize = nullptr;
   QPushButton *buttonCheckHTMLReport = nullptr, *buttonCheckPHP = nullptr, *buttonCheckPHPOptimize = nullptr, *buttonCheckPHPOptions = nullptr;
   QPushButton *buttonCheckCSS = nullptr, *buttonCheckCSSOptions = nullptr, *buttonCheckCSSTopStyle = nullptr, *buttonCheckCSSOptimize = nullptr;

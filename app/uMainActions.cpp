@@ -760,10 +760,6 @@ void TformMain::CreatePopups() {
                                      actionBrowseCode);
   popupCodeBrowserPrint = MenuItem(popupCodeBrowser, "popupCodeBrowserPrint", QStringLiteral("Codebrowser &drucken"));
   popupCodeBrowserPrint->setToolTip(QStringLiteral("Codebrowser-Inhalt ausdrucken"));
-  popupSearch = popup("popupSearch");
-  popupSearchCollapse = MenuItem(popupSearch, "popupSearchCollapse", QStringLiteral("Alles zusammenfalten"));
-  popupSearchUncollapse = MenuItem(popupSearch, "popupSearchUncollapse", QStringLiteral("Alles auseinanderfalten"));
-  popupSearchDeleteResults = MenuItem(popupSearch, "popupSearchDeleteResults", QStringLiteral("Liste leeren"));
   popupColorList = popup("popupColorList");
   popupDiff = popup("popupDiff");
   popupDiffFile = MenuItem(popupDiff, "popupDiffFile", QStringLiteral("&Datei öffnen"));

@@ -24,6 +24,7 @@
 #include "workspace/FtpAccounts.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uMainProject.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -116,8 +117,8 @@ bool TformMain::FormClose() {
     delete formCodeLib;
   }
 
-  TrimHistory(comboBoxSearch);
-  TrimHistory(comboBoxReplace);
+  TrimHistory(Search().comboBoxSearch);
+  TrimHistory(Search().comboBoxReplace);
   WriteLists(failures);
   try {
     WriteSettings();
@@ -158,10 +159,10 @@ void TformMain::WriteReopenList(QString &failures) {
 
 void TformMain::WriteLists(QString &failures) {
   WriteList(failures, QStringLiteral("data/cursorpos.dat"), CursorPositions);
-  WriteList(failures, QStringLiteral("data/texts_search.dat"), ComboItems(comboBoxSearch));
-  WriteList(failures, QStringLiteral("data/texts_replace.dat"), ComboItems(comboBoxReplace));
-  WriteList(failures, QStringLiteral("data/search_extensions.dat"), FSearchExtensions);
-  if (QStringList *history = SearchFolderHistory())
+  WriteList(failures, QStringLiteral("data/texts_search.dat"), ComboItems(Search().comboBoxSearch));
+  WriteList(failures, QStringLiteral("data/texts_replace.dat"), ComboItems(Search().comboBoxReplace));
+  WriteList(failures, QStringLiteral("data/search_extensions.dat"), Search().FSearchExtensions);
+  if (QStringList *history = Search().SearchFolderHistory())
     WriteList(failures, QStringLiteral("data/search_folders.dat"), *history);
   // The favourites follow the marker item.
   WriteList(failures, QStringLiteral("data/favorites.dat"),

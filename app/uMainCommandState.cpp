@@ -7,6 +7,7 @@
 #include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/hvColorPickers.h"
+#include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 
@@ -115,19 +116,7 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   barOptionsBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
   actionBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
 
-  if (e) {
-    Enable({radioButtonAct, radioButtonSel, radioButtonOpen}, true);
-    switch (FSearchScope) {
-    case 0: radioButtonSel->setChecked(true); break;
-    case 1: radioButtonAct->setChecked(true); break;
-    case 2: radioButtonOpen->setChecked(true); break;
-    default: radioButtonDir->setChecked(true); break;
-    }
-  } else {
-    Enable({radioButtonAct, radioButtonSel, radioButtonOpen}, false);
-    FSearchScope = radioButtonSel->isChecked() ? 0 : radioButtonAct->isChecked() ? 1 : radioButtonOpen->isChecked() ? 2 : 3;
-    radioButtonDir->setChecked(true);
-  }
+  Search().EnableDocumentScopes(e);
 
   Enable({Functions().editFunctions, Functions().listBoxFunctions, Functions().treeViewFunctions}, e);
   // Looking a function up serves the PHP list only, and only with a document open.

@@ -27,6 +27,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uOptions.h"
+#include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uFileReference.h"
@@ -129,7 +130,7 @@ void TformMain::StepComponents() {
   SetPanelUpdateLock(false);
   FUntitledCount = 0;
   FShowCount = 0;
-  FSearchScope = 1;
+  Search().FSearchScope = 1;
   FDestroyed = false;
   FLastActivatedFile.clear();
   Explorer().FActiveExplorerList = Explorer().listViewExplorerLeft;
@@ -170,7 +171,7 @@ void TformMain::StepLoadListFiles() {
       {"selfphp.dat", &PhpReferenceIndex},
       {"selfhtml.dat", &HtmlReferenceIndex},
       {"special_chars.dat", &SpecialChars},
-      {"search_extensions.dat", &FSearchExtensions},
+      {"search_extensions.dat", &Search().FSearchExtensions},
       {"auto_complete.dat", &Snippets().FAutoCompleteList},
   };
   for (const TListFile &file : files)
@@ -180,10 +181,10 @@ void TformMain::StepLoadListFiles() {
   Explorer().barExplorerLeftDrivesComboBox->addItems(favorites);
   Explorer().barExplorerRightDrivesComboBox->clear();
   Explorer().barExplorerRightDrivesComboBox->addItems(favorites);
-  comboBoxSearch->clear();
-  comboBoxSearch->addItems(ReadListFile(QStringLiteral("texts_search.dat")));
-  comboBoxReplace->clear();
-  comboBoxReplace->addItems(ReadListFile(QStringLiteral("texts_replace.dat")));
+  Search().comboBoxSearch->clear();
+  Search().comboBoxSearch->addItems(ReadListFile(QStringLiteral("texts_search.dat")));
+  Search().comboBoxReplace->clear();
+  Search().comboBoxReplace->addItems(ReadListFile(QStringLiteral("texts_replace.dat")));
 }
 
 // A language other than German translates the form before it is first shown.
@@ -225,16 +226,16 @@ void TformMain::StepTidyAndSql() {
 void TformMain::StepReadSearch() {
   const TMemIniFile &ini = *SettingsIni;
   const QString search = QStringLiteral("Search");
-  FSearchAllFiles = ReadSettingBool(ini, search, QStringLiteral("AllFiles"));
-  FSearchSubDirs = ReadSettingBool(ini, search, QStringLiteral("SubDirs"));
-  FSearchCursor = ReadSettingBool(ini, search, QStringLiteral("Cursor"));
-  FSearchMatchCase = ReadSettingBool(ini, search, QStringLiteral("MatchCase"));
-  FSearchWholeWords = ReadSettingBool(ini, search, QStringLiteral("WholeWords"));
-  FSearchRegularExpression = ReadSettingBool(ini, search, QStringLiteral("RegularExpression"));
-  FSearchSilentReplace = ReadSettingBool(ini, search, QStringLiteral("SilentReplace"));
-  FSearchSilentSearch = ReadSettingBool(ini, search, QStringLiteral("SilentSearch"));
-  FSearchDeleteResults = ReadSettingBool(ini, search, QStringLiteral("DeleteResults"));
-  FSearchAgain = ReadSettingBool(ini, search, QStringLiteral("SearchAgain"));
+  Search().FSearchAllFiles = ReadSettingBool(ini, search, QStringLiteral("AllFiles"));
+  Search().FSearchSubDirs = ReadSettingBool(ini, search, QStringLiteral("SubDirs"));
+  Search().FSearchCursor = ReadSettingBool(ini, search, QStringLiteral("Cursor"));
+  Search().FSearchMatchCase = ReadSettingBool(ini, search, QStringLiteral("MatchCase"));
+  Search().FSearchWholeWords = ReadSettingBool(ini, search, QStringLiteral("WholeWords"));
+  Search().FSearchRegularExpression = ReadSettingBool(ini, search, QStringLiteral("RegularExpression"));
+  Search().FSearchSilentReplace = ReadSettingBool(ini, search, QStringLiteral("SilentReplace"));
+  Search().FSearchSilentSearch = ReadSettingBool(ini, search, QStringLiteral("SilentSearch"));
+  Search().FSearchDeleteResults = ReadSettingBool(ini, search, QStringLiteral("DeleteResults"));
+  Search().FSearchAgain = ReadSettingBool(ini, search, QStringLiteral("SearchAgain"));
 }
 
 void TformMain::StepExplorerViewModes() {

@@ -33,7 +33,7 @@
 #include "services/hvColorListBox.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/hvInspectorBar.h"
-#include "webtools/uSearchResult.h"
+#include "webtools/SearchController.h"
 #include "webtools/WebInsertController.h"
 #include "webtools/BrowserPreviewController.h"
 #include "webtools/ColorController.h"
@@ -161,7 +161,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   FExplorer->ConnectExplorerCommands();
   ConnectFtpSession();
-  ConnectSearchCommands();
+  Search().ConnectSearchCommands();
   ConnectProgramCommands();
   ConnectClipboardCommands();
   ConnectRibbonCommands();
@@ -450,61 +450,7 @@ void TformMain::CreatePageProject() {
 void TformMain::CreatePageSearch() {
   pageSearch = NamedPage("pageSearch", 6);
   pageSearch->setWindowTitle(QStringLiteral("Suchen"));
-  const auto boxRow = [this](QComboBox *box, std::initializer_list<QPushButton *> buttons) {
-    auto *row = new QHBoxLayout;
-    row->addWidget(box, 1);
-    for (QPushButton *button : buttons)
-      row->addWidget(button);
-    static_cast<QVBoxLayout *>(pageSearch->layout())->addLayout(row);
-  };
-  const auto hinted = [this](const char *name, const QString &caption, const QString &hint) {
-    QPushButton *button = Button(pageSearch, name, caption);
-    button->setToolTip(hint);
-    return button;
-  };
-  comboBoxSearch = Named<QComboBox>(pageSearch, "comboBoxSearch");
-  comboBoxSearch->setEditable(true);
-  comboBoxSearch->setInsertPolicy(QComboBox::NoInsert);
-  buttonInsertSearch = hinted("buttonInsertSearch", QStringLiteral("<"),
-                              QStringLiteral("Markierten Text zum Suche übernehmen"));
-  buttonSearchMultiline = hinted("buttonSearchMultiline", QStringLiteral("..."),
-                                 QStringLiteral("Mehrzeiligen Suchen-Text eingeben"));
-  buttonSearch = hinted("buttonSearch", QStringLiteral("Suchen"), QStringLiteral("Suchen"));
-  boxRow(comboBoxSearch, {buttonInsertSearch, buttonSearchMultiline, buttonSearch});
-  comboBoxReplace = Named<QComboBox>(pageSearch, "comboBoxReplace");
-  comboBoxReplace->setEditable(true);
-  comboBoxReplace->setInsertPolicy(QComboBox::NoInsert);
-  buttonInsertReplace = hinted("buttonInsertReplace", QStringLiteral("<"),
-                               QStringLiteral("Markierten Text zum Ersetzen übernehmen"));
-  buttonReplace = hinted("buttonReplace", QStringLiteral("Ersetzen"), QStringLiteral("Ersetzen"));
-  boxRow(comboBoxReplace, {buttonInsertReplace, buttonReplace});
-  radioButtonSel = Named<QRadioButton>(pageSearch, "radioButtonSel");
-  radioButtonSel->setText(QStringLiteral("Markierter Text"));
-  radioButtonAct = Named<QRadioButton>(pageSearch, "radioButtonAct");
-  radioButtonAct->setText(QStringLiteral("Aktuelle Datei"));
-  radioButtonOpen = Named<QRadioButton>(pageSearch, "radioButtonOpen");
-  radioButtonOpen->setText(QStringLiteral("Geöffnete Dateien"));
-  radioButtonDir = Named<QRadioButton>(pageSearch, "radioButtonDir");
-  radioButtonDir->setText(QStringLiteral("Dateien eines Verzeichnis"));
-  for (QRadioButton *radio : {radioButtonSel, radioButtonAct, radioButtonOpen, radioButtonDir})
-    AddToPage(pageSearch, radio);
-  radioButtonAct->setChecked(true);
-  buttonSearchOptions = Button(pageSearch, "buttonSearchOptions", QStringLiteral("&Optionen"));
-  AddToPage(pageSearch, buttonSearchOptions);
-  labelSearchResult = Named<QLabel>(pageSearch, "labelSearchResult");
-  AddToPage(pageSearch, labelSearchResult);
-  treeViewSearchResults = Named<QTreeView>(pageSearch, "treeViewSearchResults");
-  searchResults = new TSearchResultsModel(treeViewSearchResults);
-  treeViewSearchResults->setModel(searchResults);
-  treeViewSearchResults->setItemDelegate(new TSearchResultsDelegate(searchResults, treeViewSearchResults));
-  treeViewSearchResults->setHeaderHidden(true);
-  treeViewSearchResults->setUniformRowHeights(true);
-  treeViewSearchResults->setSelectionBehavior(QAbstractItemView::SelectRows);
-  treeViewSearchResults->setExpandsOnDoubleClick(false);
-  treeViewSearchResults->header()->setStretchLastSection(false);
-  treeViewSearchResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  treeViewSearchResults->setContextMenuPolicy(Qt::CustomContextMenu);
-  AddToPage(pageSearch, treeViewSearchResults);
+  FSearch = std::make_unique<TSearchController>(*this, pageSearch);
 }
 
 // Code page (tag 7).

@@ -5,10 +5,13 @@
 #include "documents/uChildOpen.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/uSettingsIni.h"
+#include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "tools/uImageViewer.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <QAction>
 
@@ -73,12 +76,7 @@ void TformMain::ShowSnapshot(const QImage &image) {
 
 TPHPSource *TformMain::PhpSource() { return FPhpSource.get(); }
 
-void TformMain::SearchFor(const QString &text) {
-  ShowSearchPage();
-  comboBoxSearch->setCurrentText(text);
-  comboBoxReplace->setCurrentText(QString());
-  comboBoxSearch->setFocus();
-}
+void TformMain::SearchFor(const QString &text) { Search().SearchFor(text); }
 
 TMainDocument *TformMain::ActiveWindowDocument() const { return ActiveChild(*this); }
 
@@ -87,6 +85,24 @@ bool TformMain::SidePageShowing(QWidget *page) const { return PageShowing(page);
 bool TformMain::MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const {
   return highlighter && (highlighter == srcHtml.get() || highlighter == srcHtmlExtra.get() || highlighter == srcSmarty.get());
 }
+
+QList<TMainDocument *> TformMain::OpenDocuments() const {
+  QList<TMainDocument *> documents;
+  for (QMdiSubWindow *window : mdiArea->subWindowList())
+    if (auto *document = dynamic_cast<TMainDocument *>(window->widget()))
+      documents << document;
+  return documents;
+}
+
+TMainDocument *TformMain::OpenDocumentOf(const QString &fileName) const { return FindChild(*this, fileName); }
+
+void TformMain::BringDocumentToFront(const QString &fileName) { ActivateDocumentWindow(DocumentWindow(fileName)); }
+
+void TformMain::SelectOpenedFileOf(const QString &fileName) { SelectOpenedFile(OpenedFileIndex(fileName)); }
+
+void TformMain::OfferReloadOfChangedFiles() { ApplicationActivate(); }
+
+QStringList TformMain::FavoriteFolders() const { return Explorer().ExplorerFavoriteFolders(); }
 
 bool TformMain::InspectorShown() const { return FTagInspector && FTagInspector->InspectorShown(); }
 

@@ -14,6 +14,7 @@
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -215,7 +216,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
     OpenProject(fileName);
     return true;
   }
-  if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, FSearchExtensions) &&
+  if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, Search().FSearchExtensions) &&
       !AskUnknownType(fileName))
     return false;
   FLastActivatedFile = windowTitle();

@@ -8,6 +8,7 @@
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "workspace/ShellCtrls.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -497,16 +498,16 @@ bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
 
 bool TformMain::HandleKeyPress(QObject *sender, QKeyEvent *event) {
   const bool field = sender == editCodeBrowser || sender == editCode || sender == Functions().editFunctions ||
-                     sender == comboBoxSearch || sender == comboBoxReplace ||
-                     (comboBoxSearch && sender == comboBoxSearch->lineEdit()) ||
-                     (comboBoxReplace && sender == comboBoxReplace->lineEdit());
+                     sender == Search().comboBoxSearch || sender == Search().comboBoxReplace ||
+                     (Search().comboBoxSearch && sender == Search().comboBoxSearch->lineEdit()) ||
+                     (Search().comboBoxReplace && sender == Search().comboBoxReplace->lineEdit());
   if (!field || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
     return false;
   // Enter in the search page's boxes starts find or replace.
-  if (sender == comboBoxSearch || (comboBoxSearch && sender == comboBoxSearch->lineEdit()))
-    EnterSearch(13);
-  else if (sender == comboBoxReplace || (comboBoxReplace && sender == comboBoxReplace->lineEdit()))
-    EnterReplace(13);
+  if (sender == Search().comboBoxSearch || (Search().comboBoxSearch && sender == Search().comboBoxSearch->lineEdit()))
+    Search().EnterSearch(13);
+  else if (sender == Search().comboBoxReplace || (Search().comboBoxReplace && sender == Search().comboBoxReplace->lineEdit()))
+    Search().EnterReplace(13);
   return true;
 }
 
@@ -536,10 +537,10 @@ void TformMain::SetupPanelHandlers() {
   for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
     list->OnInfoTip = [this, list](int row) { return ShellListInfoTip(list, row); };
   for (QWidget *field : {static_cast<QWidget *>(editCodeBrowser), static_cast<QWidget *>(editCode),
-                         static_cast<QWidget *>(Functions().editFunctions), static_cast<QWidget *>(comboBoxSearch),
-                         static_cast<QWidget *>(comboBoxReplace)})
+                         static_cast<QWidget *>(Functions().editFunctions), static_cast<QWidget *>(Search().comboBoxSearch),
+                         static_cast<QWidget *>(Search().comboBoxReplace)})
     field->installEventFilter(FPanelEvents);
-  for (QComboBox *combo : {comboBoxSearch, comboBoxReplace})
+  for (QComboBox *combo : {Search().comboBoxSearch, Search().comboBoxReplace})
     if (combo->lineEdit())
       combo->lineEdit()->installEventFilter(FPanelEvents);
 

@@ -10,6 +10,7 @@
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,8 +137,8 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
   }
   if (tabControlFiles->count() == 0)
     barFiles->hide();
-  if (FSearchDeleteResults)
-    RemoveSearchResultsOf(fileName);
+  if (Search().FSearchDeleteResults)
+    Search().RemoveSearchResultsOf(fileName);
   ClearCheckLists();
   treeViewCodeBrowser->clear();
   if (OpenedFileList.isEmpty()) {

@@ -9,6 +9,7 @@
 #include "services/hvImageListView.h"
 #include "webtools/uSearchResult.h"
 #include "workspace/ShellCtrls.h"
+#include "webtools/SearchController.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -26,12 +27,12 @@ bool TformMain::PhpIdentifierAt(const TBufferCoord &pos) { return Lookups().IsPh
 QList<TGutterMessage> TformMain::GutterMessages(int markSource, const QString &fileName, int line) const {
   QList<TGutterMessage> messages;
   if (markSource == rsSearch) {
-    const int file = searchResults ? searchResults->IndexOfFile(fileName) : -1;
-    for (int hit = 0; file >= 0 && hit < searchResults->ResultCount(file); ++hit) {
-      const TSearchResult &result = searchResults->Result(file, hit);
+    const int file = Search().searchResults ? Search().searchResults->IndexOfFile(fileName) : -1;
+    for (int hit = 0; file >= 0 && hit < Search().searchResults->ResultCount(file); ++hit) {
+      const TSearchResult &result = Search().searchResults->Result(file, hit);
       if (result.Line != line)
         continue;
-      const QString context = searchResults->Context(file, hit);
+      const QString context = Search().searchResults->Context(file, hit);
       const TContextSplit split = SearchContextSplit(result, int(context.size()));
       messages.append({context, split.Start, split.Length});
     }

@@ -177,6 +177,16 @@ public:
   virtual bool SidePageShowing(QWidget *page) const = 0;
   // The highlighter is one of the markup ones the tag inspector reads (HTML, its second view's, Smarty).
   virtual bool MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const = 0;
+  // The open documents, and the open document of a file (none when it is not open).
+  virtual QList<TMainDocument *> OpenDocuments() const = 0;
+  virtual TMainDocument *OpenDocumentOf(const QString &fileName) const = 0;
+  // The open document of a file comes to the front, and its row of the open files is selected.
+  virtual void BringDocumentToFront(const QString &fileName) = 0;
+  virtual void SelectOpenedFileOf(const QString &fileName) = 0;
+  // Open documents whose files changed on disk are offered for reloading.
+  virtual void OfferReloadOfChangedFiles() = 0;
+  // The explorer's favourite folders.
+  virtual QStringList FavoriteFolders() const = 0;
 };
 
 // The registered frame, none while there is no main window.

@@ -5,6 +5,7 @@
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/ColorController.h"
+#include "webtools/SearchController.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/uColor.h"
 #include "webtools/uColorTools.h"
@@ -161,10 +162,10 @@ void TformMain::DoColorListSearchColor() {
   if (row < 0 || !TakeActiveChild(*this))
     return;
   ShowPageInView(pageSearch);
-  comboBoxSearch->setCurrentText(ColorToHtmlColor(listBoxColorList->GetItemColor(row)));
-  comboBoxReplace->setCurrentText(QString());
-  radioButtonAct->setChecked(true);
-  DoFindAndShow();
+  Search().comboBoxSearch->setCurrentText(ColorToHtmlColor(listBoxColorList->GetItemColor(row)));
+  Search().comboBoxReplace->setCurrentText(QString());
+  Search().radioButtonAct->setChecked(true);
+  Search().DoFindAndShow();
 }
 
 void TformMain::DoColorListReplaceColor() {
@@ -176,10 +177,10 @@ void TformMain::DoColorListReplaceColor() {
   if (!Colors().AskColorDialog(ColorToHtmlColor(FPageColor), hex))
     return;
   ShowPageInView(pageSearch);
-  comboBoxSearch->setCurrentText(item);
-  comboBoxReplace->setCurrentText(hex);
-  radioButtonAct->setChecked(true);
-  DoFindAndReplace();
+  Search().comboBoxSearch->setCurrentText(item);
+  Search().comboBoxReplace->setCurrentText(hex);
+  Search().radioButtonAct->setChecked(true);
+  Search().DoFindAndReplace();
 }
 
 void TformMain::ConnectColorPage() {

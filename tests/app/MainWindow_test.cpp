@@ -17,6 +17,7 @@
 #include "services/uSettingsTable.h"
 #include "tools/uDiff.h"
 #include "tools/uSqlData.h"
+#include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "workspace/FtpAccounts.h"
@@ -203,8 +204,8 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
   // Nothing is open: the document commands are off.
   QVERIFY(!main.menuFileSave->isVisible());
   QVERIFY(!main.menuEdit->menuAction()->isVisible());
-  QVERIFY(main.radioButtonDir->isChecked());
-  QCOMPARE(main.FSearchScope, 1);
+  QVERIFY(main.Search().radioButtonDir->isChecked());
+  QCOMPARE(main.Search().FSearchScope, 1);
 }
 
 void MainWindowTest::loadingWindowAdvancesInStartOrder() {
@@ -238,7 +239,7 @@ void MainWindowTest::startLoadsEveryShippedList() {
     QVERIFY(!list->isEmpty());
   QVERIFY(!Replacements.isEmpty());
   QVERIFY(!JavascriptEntries.isEmpty());
-  QVERIFY(!main.FSearchExtensions.isEmpty());
+  QVERIFY(!main.Search().FSearchExtensions.isEmpty());
   QVERIFY(!main.Snippets().FAutoCompleteList.isEmpty());
   // Key-value lists are cut at the first "~" and stay parallel.
   QCOMPARE(HtmlParamLists.size(), HtmlParamTags.size());
@@ -307,7 +308,7 @@ void MainWindowTest::closeReportsEveryFailedFileInOneMessage() {
   });
   {
     TformMain main;
-    main.comboBoxReplace->addItem("neu");
+    main.Search().comboBoxReplace->addItem("neu");
     QVERIFY(main.FormClose());
   }
   QCOMPARE(FMessages.size(), 1);
@@ -329,7 +330,7 @@ void MainWindowTest::cancelledDocumentCloseWritesNothing() {
   TDocumentStandIn *second = AddDocument(main);
   AddDocument(main);
   second->RefuseClose = true;
-  main.comboBoxReplace->addItem("neu");
+  main.Search().comboBoxReplace->addItem("neu");
   QVERIFY(!main.FormClose());
   QVERIFY(!main.FCloseContinue);
   // The last document closed, the refusing one and the first stay open.
@@ -348,7 +349,7 @@ void MainWindowTest::searchHistoryKeepsTwentyNonEmptyEntries() {
   {
     TformMain main;
     for (int i = 0; i < 25; ++i)
-      main.comboBoxSearch->addItem(i == 3 ? QString() : QString("text%1").arg(i));
+      main.Search().comboBoxSearch->addItem(i == 3 ? QString() : QString("text%1").arg(i));
     QVERIFY(main.FormClose());
   }
   QStringList lines;
@@ -407,7 +408,7 @@ void MainWindowTest::settingsTableDefaults() {
 
 void MainWindowTest::emptySettingsGiveTableDefaults() {
   TformMain main;
-  QCOMPARE(main.FSearchSubDirs, true);
+  QCOMPARE(main.Search().FSearchSubDirs, true);
   QCOMPARE(main.FReplaceUmlsComments, false);
   QCOMPARE(PairHighlight.Foreground, int(clRed));
   QCOMPARE(PairHighlight.Background, int(clAqua));
@@ -425,7 +426,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   TformMain again;
   QCOMPARE(again.FIncludeKeyword, QString("include"));
   QCOMPARE(PairHighlight.Foreground, 0xDFDFDF);
-  QCOMPARE(again.FSearchSubDirs, false);
+  QCOMPARE(again.Search().FSearchSubDirs, false);
 }
 
 void MainWindowTest::savedPasswordKeyReadAtStart_data() {
@@ -496,8 +497,8 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.barEditLine->text(), QString("1"));
   QCOMPARE(main.barEditLine->isEnabled(), editorShown);
   QCOMPARE(main.buttonCheckHTML->isEnabled(), editorShown);
-  QCOMPARE(main.radioButtonAct->isEnabled(), editorShown);
-  QCOMPARE(main.radioButtonDir->isChecked(), !editorShown);
+  QCOMPARE(main.Search().radioButtonAct->isEnabled(), editorShown);
+  QCOMPARE(main.Search().radioButtonDir->isChecked(), !editorShown);
   // The state rule applies once the preview is built; until then it stays off.
   QCOMPARE(main.actionBrowserPreviewIE->isEnabled(),
            editorShown && static_cast<TCommandAction *>(main.actionBrowserPreviewIE)->HasWork());
@@ -569,19 +570,19 @@ void MainWindowTest::searchScopeIsRemembered() {
   main.show();
   AddDocument(main);
   main.ActivateButtons(true, false);
-  QVERIFY(main.radioButtonAct->isChecked());  // scope 1 at start
-  main.radioButtonSel->setChecked(true);
+  QVERIFY(main.Search().radioButtonAct->isChecked());  // scope 1 at start
+  main.Search().radioButtonSel->setChecked(true);
   main.ActivateButtons(false, false);
-  QVERIFY(main.radioButtonDir->isChecked());
-  QCOMPARE(main.FSearchScope, 0);
+  QVERIFY(main.Search().radioButtonDir->isChecked());
+  QCOMPARE(main.Search().FSearchScope, 0);
   main.ActivateButtons(true, false);
-  QVERIFY(main.radioButtonSel->isChecked());
+  QVERIFY(main.Search().radioButtonSel->isChecked());
   // Leaving the empty state from there keeps the folder scope.
   main.ActivateButtons(false, true);
   main.ActivateButtons(false, false);
-  QCOMPARE(main.FSearchScope, 3);
+  QCOMPARE(main.Search().FSearchScope, 3);
   main.ActivateButtons(true, false);
-  QVERIFY(main.radioButtonDir->isChecked());
+  QVERIFY(main.Search().radioButtonDir->isChecked());
 }
 
 void MainWindowTest::hintPanel_data() {

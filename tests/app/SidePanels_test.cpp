@@ -6,6 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "webtools/SearchController.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
@@ -330,20 +331,20 @@ void SidePanelsTest::enterInFilterFieldActivatesAndEmpties() {
 
 void SidePanelsTest::enterIsSwallowedInSearchCombo() {
   TformMain main;
-  main.comboBoxSearch->clear();
-  main.comboBoxSearch->setEditText(QStringLiteral("needle"));
+  main.Search().comboBoxSearch->clear();
+  main.Search().comboBoxSearch->setEditText(QStringLiteral("needle"));
   // Enter starts the find, whose folder question is cancelled here.
   QStringList asked;
   SetModalAnswerer([&asked](const TModalRequest &request) -> std::optional<TModalReply> {
     asked << request.DialogClass;
     return TModalReply{mrCancel};
   });
-  QTest::keyClick(main.comboBoxSearch->lineEdit(), Qt::Key_Return);
+  QTest::keyClick(main.Search().comboBoxSearch->lineEdit(), Qt::Key_Return);
   SetModalAnswerer(nullptr);
   QCOMPARE(asked, QStringList{"formSearchFolder"});
   // The find puts the text on top of the history once; the combo box adds no entry of its own.
-  QCOMPARE(main.comboBoxSearch->count(), 1);
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("needle"));
+  QCOMPARE(main.Search().comboBoxSearch->count(), 1);
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("needle"));
 }
 
 void SidePanelsTest::listInfoTip_data() {

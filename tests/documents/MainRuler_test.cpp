@@ -12,6 +12,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "webtools/SearchController.h"
 #include "webtools/uSearchMarks.h"
 #include "webtools/uSearchResult.h"
 
@@ -207,9 +208,9 @@ void MainRulerTest::searchHitsShowUntilTheResultsAreCleared() {
   TformChild *child = Open(main, "hits.txt", Lines(20));
   QVERIFY(child);
   QVERIFY(SearchMarksTarget());
-  const int file = main.searchResults->AddFile(child->FileName());
-  main.searchResults->AddResult(file, {4, 1, 0, 6, QStringLiteral("  needle ")}, QStringLiteral("needle"));
-  main.searchResults->AddResult(file, {9, 1, 0, 6, QStringLiteral("<needle>")}, QStringLiteral("needle"));
+  const int file = main.Search().searchResults->AddFile(child->FileName());
+  main.Search().searchResults->AddResult(file, {4, 1, 0, 6, QStringLiteral("  needle ")}, QStringLiteral("needle"));
+  main.Search().searchResults->AddResult(file, {9, 1, 0, 6, QStringLiteral("<needle>")}, QStringLiteral("needle"));
   SearchMarksTarget()->ShowSearchHitLines(*child, {4, 9});
   QCoreApplication::processEvents();
   QCOMPARE(child->RulerSource, int(rsSearch));
@@ -218,7 +219,7 @@ void MainRulerTest::searchHitsShowUntilTheResultsAreCleared() {
   QVERIFY(PixelIs(*child, 0, point, clBlue));
   QCOMPARE(HoverHint(child->paintBox, point), QStringLiteral("Zeile: 4 \r\nneedle "));
 
-  main.DoSearchResultsClear();
+  main.Search().DoSearchResultsClear();
   QCoreApplication::processEvents();
   QCOMPARE(MarkedLines(child->srcEdit, SrcEditImage::SearchHit), QList<int>());
   QVERIFY(PixelIs(*child, 0, point, clBtnFace));

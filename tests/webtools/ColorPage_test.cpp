@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
+#include "webtools/SearchController.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/uColor.h"
 
@@ -180,12 +181,12 @@ void ColorPageTest::searchAndReplaceListItem() {
   QVERIFY(Open(main, "b {color: #fff;} i {color: #ffffff;}"));
   QCOMPARE(ListItems(main), (QStringList{"#fff", "#ffffff"}));
   main.listBoxColorList->setCurrentRow(0);
-  main.radioButtonOpen->setChecked(true);
-  main.comboBoxReplace->setCurrentText(QStringLiteral("old"));
+  main.Search().radioButtonOpen->setChecked(true);
+  main.Search().comboBoxReplace->setCurrentText(QStringLiteral("old"));
   main.DoColorListSearchColor();
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
-  QCOMPARE(main.comboBoxReplace->currentText(), QString());
-  QVERIFY(main.radioButtonAct->isChecked());
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
+  QCOMPARE(main.Search().comboBoxReplace->currentText(), QString());
+  QVERIFY(main.Search().radioButtonAct->isChecked());
 
   // Replacing asks the colour dialog, starting from the page's colour.
   main.ShowColorOnColorPage(clRed);
@@ -201,8 +202,8 @@ void ColorPageTest::searchAndReplaceListItem() {
   });
   main.DoColorListReplaceColor();
   QCOMPARE(shown, QStringLiteral("#FF0000"));
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
-  QCOMPARE(main.comboBoxReplace->currentText(), QStringLiteral("#0000FF"));
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
+  QCOMPARE(main.Search().comboBoxReplace->currentText(), QStringLiteral("#0000FF"));
 }
 
 void ColorPageTest::popupStates() {

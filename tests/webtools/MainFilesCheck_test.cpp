@@ -5,6 +5,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "webtools/SearchController.h"
 #include "webtools/uMainCheck.h"
 
 #include <QAction>
@@ -181,8 +182,8 @@ void MainFilesCheckTest::openingARowOpensItsFile() {
 
 void MainFilesCheckTest::repointReplacesOnlyTheLiteralReference() {
   TformMain main;
-  main.FSearchRegularExpression = true;
-  main.FSearchMatchCase = false;
+  main.Search().FSearchRegularExpression = true;
+  main.Search().FSearchMatchCase = false;
   TformChild *child = OpenPage(main, QStringLiteral("<img src=\"a.png\"><img src=\"A.PNG\"><img src=\"aXpng\">\n"
                                                     "<p>a.png</p>"));
   QVERIFY(child);
