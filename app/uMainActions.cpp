@@ -760,7 +760,6 @@ void TformMain::CreatePopups() {
                                      actionBrowseCode);
   popupCodeBrowserPrint = MenuItem(popupCodeBrowser, "popupCodeBrowserPrint", QStringLiteral("Codebrowser &drucken"));
   popupCodeBrowserPrint->setToolTip(QStringLiteral("Codebrowser-Inhalt ausdrucken"));
-  popupColorList = popup("popupColorList");
   popupDiff = popup("popupDiff");
   popupDiffFile = MenuItem(popupDiff, "popupDiffFile", QStringLiteral("&Datei öffnen"));
   popupDiffCut = MenuItem(popupDiff, "popupDiffCut", QStringLiteral("&Ausschneiden"));
@@ -793,7 +792,6 @@ void TformMain::CreatePopups() {
   popupProjectMove = MenuItem(popupProject, "popupProjectMove", QStringLiteral("Verschieben"));
   popupProjectProperties = MenuItem(popupProject, "popupProjectProperties", QStringLiteral("Eigenschaften"));
   popupProjectNewFolder = MenuItem(popupProject, "popupProjectNewFolder", QStringLiteral("Neuer Ordner"));
-  popupFilesCheckView = popup("popupFilesCheckView");
   popupSrcEdit = popup("popupSrcEdit");
   popupUndo = MenuItem(popupSrcEdit, "popupUndo", QStringLiteral("&Rückgängig"));
   popupRedo = MenuItem(popupSrcEdit, "popupRedo", QStringLiteral("&Wiederherstellen"));

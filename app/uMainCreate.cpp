@@ -1,5 +1,6 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
 #include "codeassist/uCodeTree.h"
@@ -7,6 +8,8 @@
 #include "settings/PrintController.h"
 #include "settings/ShortcutsController.h"
 #include "tools/PluginsController.h"
+#include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "workspace/ShellCtrls.h"
 
 #include "app/uLoading.h"
@@ -138,7 +141,7 @@ void TformMain::StepComponents() {
   FCloseContinue = true;
   ProcessRunState().FProcessAbort = false;
   ProcessRunState().FProcessRunning = false;
-  UpdateColorControls();
+  ColorPage().UpdateColorControls();
 }
 
 void TformMain::StepSettingsStore() {
@@ -206,7 +209,7 @@ void TformMain::StepPhpSource() {
 
 void TformMain::StepReadOptions() {
   const TMemIniFile &ini = *SettingsIni;
-  FPHPCBExecutable = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
+  Checks().FPHPCBExecutable = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
   GeckoRuntimeDir = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
   if (!GeckoRuntimeDir.isEmpty() && !GeckoRuntimeDir.endsWith(QLatin1Char('/')) &&
       !GeckoRuntimeDir.endsWith(QLatin1Char('\\')))
@@ -219,7 +222,7 @@ void TformMain::StepReadOptions() {
 }
 
 void TformMain::StepTidyAndSql() {
-  LoadTidyConfiguration();
+  Checks().LoadTidyConfiguration();
   srcSql->SetDialect(TSrcSqlDialect::All);
 }
 
@@ -251,8 +254,8 @@ void TformMain::StepExplorerViewModes() {
 }
 
 void TformMain::StepPanelsAndThumbnails() {
-  checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
-  checkBoxCodeBrowser->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
+  Checks().checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
+  CodeBrowser().checkBoxCodeBrowser->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
   const bool bothShellLists = !Explorer().listViewExplorerLeft->isHidden() && !Explorer().listViewExplorerRight->isHidden();
   Explorer().barExplorerMiddleDown->setEnabled(bothShellLists);
   Explorer().barExplorerMiddleUp->setEnabled(bothShellLists);
@@ -368,9 +371,9 @@ void TformMain::StepActivePages() {
   if (FActivePageInfosRead >= 0 && FActivePageInfosRead < pageControlInfos->count())
     pageControlInfos->setCurrentIndex(FActivePageInfosRead);
   const std::pair<QTabBar *, const char *> tabs[] = {
-      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
-      {advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
-      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
+      {CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
+      {Checks().advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
+      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {ColorPage().advTabSetColor, "ActivePageColor"}};
   for (const auto &[tabSet, key] : tabs) {
     const int index = ReadSettingInt(ini, kOther, QLatin1String(key));
     if (index >= 0 && index < tabSet->count())
@@ -390,7 +393,7 @@ void TformMain::StepActivePages() {
 
 void TformMain::StepCodeBrowser() {
   for (int i = 0; i < 10; ++i)
-    FCodeBrowserExpanded[i] = ReadSettingBool(*SettingsIni, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i));
+    CodeBrowser().FCodeBrowserExpanded[i] = ReadSettingBool(*SettingsIni, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i));
   Snippets().BuildCodeSnippetMenu();
 
   const int count = treeViewCode->topLevelItemCount();
@@ -466,9 +469,9 @@ void TformMain::StepTranslateTexts() {
   const QString line = GetString(QStringLiteral("ListView_Line"), QStringLiteral("Zeile"));
   const QString type = GetString(QStringLiteral("ListView_Type"), QStringLiteral("Typ"));
   const QString message = GetString(QStringLiteral("ListView_Message"), QStringLiteral("Meldung"));
-  listViewHTML->setHeaderLabels({line, type, message});
-  listViewPHP->setHeaderLabels({line, type, message});
-  listViewFiles->setHeaderLabels({GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")), type,
+  Checks().listViewHTML->setHeaderLabels({line, type, message});
+  Checks().listViewPHP->setHeaderLabels({line, type, message});
+  Checks().listViewFiles->setHeaderLabels({GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")), type,
                                   GetString(QStringLiteral("ListView_Count"), QStringLiteral("Anzahl"))});
   Explorer().listViewExplorerProtocol->setHeaderLabels(
       {GetString(QStringLiteral("ListViewProtocol_Time"), QStringLiteral("Uhrzeit")),
@@ -481,9 +484,9 @@ void TformMain::StepTranslateTexts() {
   };
   tabs(advTabSetCode, {{"TabCode_Code", "Code"}, {"TabCode_SpecialChars", "Sonderzeichen"}});
   tabs(Functions().advTabSetFunctions, {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
-  tabs(advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
-  tabs(advTabSetCheck, {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
-  tabs(advTabSetCodeBrowser, {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
+  tabs(ColorPage().advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
+  tabs(Checks().advTabSetCheck, {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
+  tabs(CodeBrowser().advTabSetCodeBrowser, {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
   listViewProjects->setHeaderLabels({GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
                                      GetString(QStringLiteral("ListView_Path"), QStringLiteral("Pfad"))});
   const std::pair<const char *, const char *> ftpColumns[] = {
@@ -524,9 +527,9 @@ void TformMain::StepTranslateTexts() {
       {"TreeViewCode_Includes", "Include-Dateien"},
       {"TreeViewCode_Css", "Definitionen"},
       {"TreeViewCode_Comments", "Kommentare"}};
-  FTreeViewCodeTexts.clear();
+  CodeBrowser().FTreeViewCodeTexts.clear();
   for (const auto &[key, text] : treeTexts)
-    FTreeViewCodeTexts << GetString(QLatin1String(key), QString::fromUtf8(text));
+    CodeBrowser().FTreeViewCodeTexts << GetString(QLatin1String(key), QString::fromUtf8(text));
   FFunctionText = GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
   FConstantText = GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
   FVariableText = GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
@@ -615,11 +618,11 @@ void TformMain::StepGutterAndCompletion() {
 
 void TformMain::StepOptimizeOptions() {
   for (int i = 0; i < 23; ++i)
-    FPHPOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i));
-  FPHPAlignPos = ReadSettingInt(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"));
+    Checks().FPHPOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i));
+  Checks().FPHPAlignPos = ReadSettingInt(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"));
   for (int i = 0; i < 7; ++i)
-    FCSSOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i));
-  FCSSCompression = ReadSettingInt(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"));
+    Checks().FCSSOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i));
+  Checks().FCSSCompression = ReadSettingInt(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"));
 }
 
 void TformMain::StepPluginsList() {

@@ -5,12 +5,17 @@
 #include "documents/uChildOpen.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/uSettingsIni.h"
+#include "codeassist/CodeBrowserController.h"
+#include "services/hvMultiLanguageSync.h"
+#include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "tools/uImageViewer.h"
 
 #include <QComboBox>
 #include <QMdiArea>
+#include <QTabWidget>
 #include <QMdiSubWindow>
 
 #include <QAction>
@@ -103,6 +108,38 @@ void TformMain::SelectOpenedFileOf(const QString &fileName) { SelectOpenedFile(O
 void TformMain::OfferReloadOfChangedFiles() { ApplicationActivate(); }
 
 QStringList TformMain::FavoriteFolders() const { return Explorer().ExplorerFavoriteFolders(); }
+
+bool TformMain::PanelUpdateLocked() const { return FPanelUpdateLock; }
+
+void TformMain::RaiseSidePage(QWidget *page) {
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature, pageControlHidden})
+    if (control->indexOf(page) >= 0) {
+      if (QWidget *dock = control->parentWidget())
+        dock->setVisible(true);
+      control->setCurrentWidget(page);
+    }
+}
+
+QString TformMain::MessageLanguage() const { return multiLanguageSync->Language(); }
+
+bool TformMain::StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const {
+  return highlighter && (highlighter == srcHtml.get() || highlighter == srcHtmlExtra.get() || highlighter == srcCss.get());
+}
+
+QSize TformMain::ThumbnailSize() const { return QSize(FThumbnailWidth, FThumbnailHeight); }
+
+QString TformMain::AllFilesFilter() const { return FAllFilesFilter; }
+
+void TformMain::RefreshCheckPage(TMainDocument *document) { Checks().RefreshCheckPage(document); }
+
+void TformMain::RefreshColorList(TMainDocument *document) { ColorPage().RefreshColorList(document); }
+
+void TformMain::DoGotoPlace(QObject *sender) {
+  if (sender == CodeBrowser().treeViewCodeBrowser)
+    CodeBrowser().GotoCodeBrowserPlace();
+  else
+    Checks().DoGotoPlace(sender);
+}
 
 bool TformMain::InspectorShown() const { return FTagInspector && FTagInspector->InspectorShown(); }
 

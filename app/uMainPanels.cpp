@@ -2,11 +2,14 @@
 #include "app/uMain.h"
 
 #include "app/uMainPanels.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
+#include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "workspace/ShellCtrls.h"
 #include "webtools/SearchController.h"
 
@@ -136,7 +139,7 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (auto *edit = qobject_cast<QLineEdit *>(watched);
-        edit && (edit == m.editCodeBrowser || edit == m.editCode || edit == m.Functions().editFunctions) &&
+        edit && (edit == m.CodeBrowser().editCodeBrowser || edit == m.editCode || edit == m.Functions().editFunctions) &&
         m.EditKeyDown(edit, key->key()))
       return true;
     return m.HandleKeyPress(watched, key);
@@ -367,7 +370,7 @@ void TformMain::DoDockChanged() {
   };
   bool bottom = false;
   if (dockedAtBottom(pageCheck, bottom))
-    for (QWidget *panel : {panelCheckFiles, panelCheckHTML, panelCheckPHP, panelCheckCSS}) {
+    for (QWidget *panel : {Checks().panelCheckFiles, Checks().panelCheckHTML, Checks().panelCheckPHP, Checks().panelCheckCSS}) {
       auto *layout = qobject_cast<QBoxLayout *>(panel->layout());
       if (!layout)
         continue;
@@ -379,9 +382,9 @@ void TformMain::DoDockChanged() {
     if (auto *layout = qobject_cast<QBoxLayout *>(panelProjectBottom->layout()))
       layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   if (dockedAtBottom(pageCodeBrowser, bottom)) {
-    if (auto *layout = qobject_cast<QBoxLayout *>(panelCodeBrowser->layout()))
+    if (auto *layout = qobject_cast<QBoxLayout *>(CodeBrowser().panelCodeBrowser->layout()))
       layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    editCodeBrowser->setVisible(!bottom);
+    CodeBrowser().editCodeBrowser->setVisible(!bottom);
   }
 }
 
@@ -451,15 +454,15 @@ bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
       list = Functions().listBoxFunctions;
   } else if (edit == editCode) {
     tree = treeViewCode;
-  } else if (edit == editCodeBrowser) {
-    tree = treeViewCodeBrowser;
+  } else if (edit == CodeBrowser().editCodeBrowser) {
+    tree = CodeBrowser().treeViewCodeBrowser;
   } else {
     return false;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     // The pages insert or jump on activation of their entry.
-    if (edit == editCodeBrowser)
-      DoGotoPlace(treeViewCodeBrowser);
+    if (edit == CodeBrowser().editCodeBrowser)
+      DoGotoPlace(CodeBrowser().treeViewCodeBrowser);
     else if (tree && tree->currentItem())
       Q_EMIT tree->itemActivated(tree->currentItem(), 0);
     else if (list && list->currentItem())
@@ -497,7 +500,7 @@ bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
 }
 
 bool TformMain::HandleKeyPress(QObject *sender, QKeyEvent *event) {
-  const bool field = sender == editCodeBrowser || sender == editCode || sender == Functions().editFunctions ||
+  const bool field = sender == CodeBrowser().editCodeBrowser || sender == editCode || sender == Functions().editFunctions ||
                      sender == Search().comboBoxSearch || sender == Search().comboBoxReplace ||
                      (Search().comboBoxSearch && sender == Search().comboBoxSearch->lineEdit()) ||
                      (Search().comboBoxReplace && sender == Search().comboBoxReplace->lineEdit());
@@ -523,11 +526,11 @@ void TformMain::SetupPanelHandlers() {
     control->installEventFilter(FPanelEvents);
     control->tabBar()->installEventFilter(FPanelEvents);
   }
-  for (QTreeWidget *tree : {treeViewCodeBrowser, treeViewProject, treeViewCode, Functions().treeViewFunctions})
+  for (QTreeWidget *tree : {CodeBrowser().treeViewCodeBrowser, treeViewProject, treeViewCode, Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FPanelEvents);
-  for (QListWidget *list : {Functions().listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(listBoxColorList)})
+  for (QListWidget *list : {Functions().listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(ColorPage().listBoxColorList)})
     list->viewport()->installEventFilter(FPanelEvents);
-  for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, listViewProjects,
+  for (QTreeWidget *list : {Checks().listViewFiles, Checks().listViewPHP, Checks().listViewHTML, Checks().listViewCSS, listViewProjects,
                             listViewSpecialChars, Explorer().listViewExplorerOpenedFiles, Explorer().listViewExplorerFTP,
                             Explorer().listViewExplorerProtocol}) {
     // Other lists with these tips (code library, to-do list) set the same property and filter.
@@ -536,7 +539,7 @@ void TformMain::SetupPanelHandlers() {
   }
   for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
     list->OnInfoTip = [this, list](int row) { return ShellListInfoTip(list, row); };
-  for (QWidget *field : {static_cast<QWidget *>(editCodeBrowser), static_cast<QWidget *>(editCode),
+  for (QWidget *field : {static_cast<QWidget *>(CodeBrowser().editCodeBrowser), static_cast<QWidget *>(editCode),
                          static_cast<QWidget *>(Functions().editFunctions), static_cast<QWidget *>(Search().comboBoxSearch),
                          static_cast<QWidget *>(Search().comboBoxReplace)})
     field->installEventFilter(FPanelEvents);

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 #include "documents/RulerController.h"
 #include "documents/uChildOpen.h"
+#include "webtools/ChecksController.h"
 #include "webtools/uSearchMarks.h"
 #include "webtools/uSearchResult.h"
 #include "webtools/SearchController.h"
@@ -36,9 +37,9 @@ std::vector<TRulerSourceItem> TformMain::RulerSourceItems(const TformChild &chil
     }
     return items;
   }
-  const QTreeWidget *list = source == rsHtmlCheck ? listViewHTML
-                            : source == rsPhpCheck ? listViewPHP
-                            : source == rsCssCheck ? listViewCSS
+  const QTreeWidget *list = source == rsHtmlCheck ? Checks().listViewHTML
+                            : source == rsPhpCheck ? Checks().listViewPHP
+                            : source == rsCssCheck ? Checks().listViewCSS
                                                    : nullptr;
   if (!list)
     return items;

@@ -1,5 +1,6 @@
 // The open documents three times over: the tab strip, the opened-files list and OpenedFileList; the Window menu.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 
@@ -10,6 +11,7 @@
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/ChecksController.h"
 #include "webtools/SearchController.h"
 
 #include <QAction>
@@ -139,8 +141,8 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
     barFiles->hide();
   if (Search().FSearchDeleteResults)
     Search().RemoveSearchResultsOf(fileName);
-  ClearCheckLists();
-  treeViewCodeBrowser->clear();
+  Checks().ClearCheckLists();
+  CodeBrowser().treeViewCodeBrowser->clear();
   if (OpenedFileList.isEmpty()) {
     ActivateButtons(false, false);
     FLastActivatedFile.clear();

@@ -7,6 +7,7 @@
 #include "documents/uChild.h"
 #include "services/hvColorListBox.h"
 #include "services/hvImageListView.h"
+#include "webtools/ColorPageController.h"
 #include "webtools/uSearchResult.h"
 #include "workspace/ShellCtrls.h"
 #include "webtools/SearchController.h"
@@ -49,8 +50,8 @@ void TformMain::InsertPanelItem(QObject *source) {
     Snippets().InsertSpecialChar();
   } else if (source == listBoxClipboard) {
     InsertFromClipboard();
-  } else if (source == listBoxColorList) {
-    if (const QListWidgetItem *item = listBoxColorList->currentItem())
+  } else if (source == ColorPage().listBoxColorList) {
+    if (const QListWidgetItem *item = ColorPage().listBoxColorList->currentItem())
       InsertText(item->text(), 0, false);
   }
 }
@@ -74,7 +75,7 @@ void TformMain::EnableViewDropSources() {
   for (QAbstractItemView *panel :
        std::initializer_list<QAbstractItemView *>{treeViewCode, Functions().treeViewFunctions, Functions().listBoxFunctions, Explorer().listViewExplorerLeft,
                                                   Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, treeViewProject,
-                                                  listBoxClipboard, listBoxColorList, listViewSpecialChars})
+                                                  listBoxClipboard, ColorPage().listBoxColorList, listViewSpecialChars})
     if (panel)
       panel->setDragEnabled(true);
 }

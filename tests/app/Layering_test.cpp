@@ -48,17 +48,11 @@ QString NodeOf(const QString &path) {
 // such a body leaves this list, and no file joins it.
 const QStringList &MovingFiles() {
   static const QStringList files{
-      "codeassist/uMainCodeBrowser.cpp",
       "documents/uMainDocumentCommands.cpp",
       "documents/uMainEditCommands.cpp",
       "documents/uMainInsert.cpp",
       "documents/uMainTemplates.cpp",
       "documents/uMainTextCommands.cpp",
-      "webtools/uMainCheck.cpp",
-      "webtools/uMainColorPage.cpp",
-      "webtools/uMainFilesCheck.cpp",
-      "webtools/uMainOptimize.cpp",
-      "webtools/uMainPhpCssCheck.cpp",
       "workspace/uMainFtp.cpp",
       "workspace/uMainFtpCommands.cpp",
       "workspace/uMainFtpList.cpp",

@@ -1,5 +1,6 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "settings/PrintController.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "documents/uChild.h"
@@ -17,6 +18,7 @@
 #include "services/uSettingsTable.h"
 #include "tools/uDiff.h"
 #include "tools/uSqlData.h"
+#include "webtools/ChecksController.h"
 #include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
@@ -274,7 +276,7 @@ void MainWindowTest::missingOrUnreadableListFileGivesEmptyList() {
   QVERIFY(SqlWords.isEmpty());
   QVERIFY(CssProperties.isEmpty());
   QVERIFY(!HtmlTagSnippets.isEmpty());  // the later lists still load
-  QCOMPARE(main.FTidyOutputMode, 0);
+  QCOMPARE(main.Checks().FTidyOutputMode, 0);
   QVERIFY(main.Print().srcEditPrint->Margins() == TSrcEditPrintMargins());
   QCOMPARE(main.actionList.size(), 243);
 }
@@ -415,8 +417,8 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(main.Print().FPrintTexts[0], QString("$pagenum$/$pagecount$"));
   QCOMPARE(main.FGutterMouseRight, -1);
   QCOMPARE(main.FIncludeKeyword, QString("include"));
-  QCOMPARE(main.FCSSCompression, 2);
-  QVERIFY(main.checkBoxCheck->isChecked());
+  QCOMPARE(main.Checks().FCSSCompression, 2);
+  QVERIFY(main.Checks().checkBoxCheck->isChecked());
   QVERIFY(main.actionSelectionDirect->isChecked());
   // A stored value wins; InsertFileLinks outside 0-3 gives "include".
   QVERIFY(QDir().mkpath(UserDataPath("data")));
@@ -496,7 +498,7 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.menuWindow->menuAction()->isVisible(), editorShown || fileCommandsOn);
   QCOMPARE(main.barEditLine->text(), QString("1"));
   QCOMPARE(main.barEditLine->isEnabled(), editorShown);
-  QCOMPARE(main.buttonCheckHTML->isEnabled(), editorShown);
+  QCOMPARE(main.Checks().buttonCheckHTML->isEnabled(), editorShown);
   QCOMPARE(main.Search().radioButtonAct->isEnabled(), editorShown);
   QCOMPARE(main.Search().radioButtonDir->isChecked(), !editorShown);
   // The state rule applies once the preview is built; until then it stays off.
@@ -795,7 +797,7 @@ void MainWindowTest::destructionFreesViewsBeforeHighlighters() {
   const QPointer<TformDiff> diff(formDiff);
   QVERIFY(diff);
   main->activateWindow();
-  main->editCodeBrowser->setFocus();
+  main->CodeBrowser().editCodeBrowser->setFocus();
   QCoreApplication::processEvents();
 
   if (shutDownFirst) {

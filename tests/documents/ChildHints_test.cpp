@@ -11,6 +11,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "webtools/ChecksController.h"
 #include "webtools/SearchController.h"
 #include "webtools/uSearchResult.h"
 
@@ -134,7 +135,7 @@ private Q_SLOTS:
     TformMain main;
     TformChild *child = Open(main, "a.html", "one\ntwo <\\b>\nthree");
     QVERIFY(child);
-    for (QTreeWidget *list : {main.listViewHTML, main.listViewPHP, main.listViewCSS}) {
+    for (QTreeWidget *list : {main.Checks().listViewHTML, main.Checks().listViewPHP, main.Checks().listViewCSS}) {
       list->clear();
       new QTreeWidgetItem(list, {"3", "Anderes", "nicht diese Zeile"});
       new QTreeWidgetItem(list, {"2", "Warnung", "<p> in C:\\site\\a.html nicht geschlossen"});
