@@ -77,6 +77,9 @@ class TformReport;
 class TformReportReport;
 struct TCaughtError;
 class TColorController;
+class TColorPageController;
+class TChecksController;
+class TCodeBrowserController;
 class ThvColorListBox;
 class ThvColorSlider;
 class ThvHSLRing;
@@ -85,9 +88,6 @@ class QGroupBox;
 class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
-class TformFindProcess;
-class TformSearchAgain;
-class TformReplaceProcess;
 class TRulerController;
 class TBookmarksController;
 class TExportController;
@@ -95,10 +95,7 @@ class TEditCommandsController;
 class TDocumentCommandsController;
 class TInsertController;
 class TUndoListsController;
-class TformSearchReplace;
-class TformSearchFolder;
-class TSearchResultsModel;
-class TSrcEditSearchCustom;
+class TSearchController;
 class TPHPSource;
 struct TOptionsMainFields;
 enum class TOptionsApply;
@@ -258,8 +255,6 @@ public:
 
   // Services of the neighbouring subsystems that start-up and shut-down call.
   // Each becomes real when its subsystem is built (uMainServices.cpp).
-  void UpdateColorControls();
-  void ReadTidyOutputMode();
   void LoadHighlighterExtensions();
   void LoadOwnHighlighting();
   // Highlighter themes and versions (uMainHighlighterOptions.cpp):
@@ -443,74 +438,31 @@ public:
   void RefreshCodeBrowser(TMainDocument *document = nullptr);
   void RefreshCheckPage(TMainDocument *document = nullptr);
   void RefreshColorList(TMainDocument *document = nullptr);
+  // A check list's row or the code browser's node: its place in the active document.
   void DoGotoPlace(QObject *sender);
-  void RunFilesCheck(QObject *sender);
-  // The check page (webtools/uMainCheck.cpp): four checks of the active document, their lists and the tidy components.
-  void ConnectCheckCommands();
+  // The check page: the four checks, their lists and the tidy components, and the optimisers (webtools/ChecksController.h).
+  TChecksController &Checks() const { return *FChecks; }
+  std::unique_ptr<TChecksController> FChecks;
   void ConnectRulerCommands();
-  QTreeWidget *CheckList(int tab) const;
-  void ShowCheckPanel(int tab);
-  bool BeginCheckCommand(int tab);
-  void DoExecuteCheckHTML();
-  void DoChangeCheck(int index);
-  bool CheckPageShowing() const;
-  void CheckPageControlChange(QTabWidget *control);
-  void RerunCheckOf(QObject *list);
-  void ListViewColumnClick(QTreeWidget *list, int column);
-  void SortCheckList(QTreeWidget *list);
-  void RunHtmlCheck(TMainDocument *document = nullptr);
-  void tidyHtmlReport(int level, int line, int column, const QString &message);
-  void DoCheckReport();
-  void GotoCodeBrowserNode(TformChild *child);
-  void ClearCheckLists();
-  void LoadTidyConfiguration();
-  std::unique_ptr<TTidy> tidyHtml = std::make_unique<TTidy>(), tidyProgram = std::make_unique<TTidy>();
-  int FCheckSortColumn = 0;
-  bool FCheckSortDescending = false, FCheckTabSyncing = false, FCheckPageShown = false;
-  // The code browser page (codeassist/uMainCodeBrowser.cpp): the three builders, the analyses and the handlers.
-  void ConnectCodeBrowser();
-  bool CodeBrowserPageShowing() const;
-  void BuildCodeBrowserPhp(TformChild &child);
-  void BuildCodeBrowserHtml(TformChild &child);
-  void BuildCodeBrowserCss(TformChild &child);
-  void StartCodeAnalysis(TformChild &child, int mode);
-  void MergeCodeAnalysis(const TCodeThreadResult &result);
-  void DoChangeCodeBrowser(int index);
-  void DoExecuteBrowseCode();
-  void GotoCodeBrowserEntry();
-  void actionSearchCodebrowserExecute();
-  void popupCodeBrowserPopup();
-  void DoBrowseCodeOpen();
-  void DoCodeBrowserExpandedChange(QTreeWidgetItem *node, bool expanded);
-  void timerCancelCodeBrowsingTimer();
-  QTimer *timerCancelCodeBrowsing = nullptr;
-  TCodeAnalyses *FCodeThread = nullptr;
-  bool FCollapseAllowed = true, FCodeBrowserTabSync = false, FAbortWarningShown = false;
-  // PHP and CSS checks (webtools/uMainPhpCssCheck.cpp); an explicit run is the user's command or F5.
-  void DoExecuteCheckPHP();
-  void DoExecuteCheckCSS();
-  void RunPhpCheck(TMainDocument *document = nullptr, bool explicitRun = false);
-  void RunCssCheck(TMainDocument *document = nullptr, bool explicitRun = false);
-  void DoCancelCheck();
-  QPushButton *buttonCheckPHPAbort = nullptr;
-  // The optimisers (webtools/uMainOptimize.cpp) and their settings dialogs.
-  void DoOptimizeHTML();
-  void DoCheckHTMLOptimizeOptions();
-  bool ReadTidyIndent() const;
-  void DoOptimizePHP();
-  void DoOptimizeCSS();
-  void DoCheckPHPOptimizeOptions();
-  void DoCheckCSSOptimizeOptions();
-  bool RunOptimizer(const QString &program, const QStringList &switchesBeforeFile, const QStringList &switchesAfterFile,
-                    bool tabsToSpaces);
-  QString FOptimizeTempFile;
-  // The files check (webtools/uMainFilesCheck.cpp): Tag 1 of the view items shows details, Tag 2 tiles.
-  void DoExecuteCheckFiles(int tag = 0);
-  void DoCheckFilesOpen();
-  void DoCheckFilesAssociateChange();
-  void popupFilesCheckViewPopup();
-  bool FFilesCheckDetails = false;
-  THTMLParser jsHtmlParser;
+  // The code browser page (codeassist/CodeBrowserController.h).
+  TCodeBrowserController &CodeBrowser() const { return *FCodeBrowser; }
+  std::unique_ptr<TCodeBrowserController> FCodeBrowser;
+  // What the checks and the code browser ask of the frame (uMainFrameWebTools.cpp, uMainFrameCodeAssist.cpp).
+  bool PanelUpdateLocked() const override;
+  void RaiseSidePage(QWidget *page) override;
+  QString MessageLanguage() const override;
+  bool StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const override;
+  QSize ThumbnailSize() const override;
+  QString AllFilesFilter() const override;
+  QIcon FileNodeIcon() const override;
+  QStringList HtmlComments(const QStringList &lines) override;
+  void RaisePlacedSidePage(QWidget *page) override;
+  void PlaceAndRaiseSidePage(QWidget *page) override;
+  void ReleasePanelUpdateLock() override;
+  int CodeBrowserTabOf(TMainDocument *document) const override;
+  void SetCodeBrowserTabOf(TMainDocument *document, int tab) override;
+  bool DocumentWaiting(TMainDocument *document) const override;
+  void MakeCurrentDocument(TMainDocument *document) override;
   // Files, FTP and projects.
   // The explorer panel (workspace/ExplorerController.cpp).
   TExplorerController &Explorer() const { return *FExplorer; }
@@ -632,22 +584,12 @@ public:
   // The colour chooser and the colour table (webtools/ColorController.h).
   TColorController &Colors() { return *FColors; }
   std::unique_ptr<TColorController> FColors;
-  // The colour page (webtools/uMainColorPage.cpp).
-  void ConnectColorPage();
-  void ShowColorOnColorPage(int color);
+  // The colour page (webtools/ColorPageController.h).
+  TColorPageController &ColorPage() const { return *FColorPage; }
+  std::unique_ptr<TColorPageController> FColorPage;
   void ShowPageInView(QWidget *page) override;
   // The page is the current one of a side page control that is shown.
   bool PageShowing(QWidget *page) const;
-  void DoChangeColor(int tab);
-  void TakePageColor(int color);
-  void ColorFieldChanged(QLineEdit *edit);
-  void editHexChange();
-  void DoInsertPageColor();
-  void DoColorListSearchColor();
-  void DoColorListReplaceColor();
-  void InsertFromColorListIntoClipboard();
-  int FPageColor = 0;  // TColor
-  bool FColorUpdating = false, FHexTyped = false;
   // What the web tools ask of the frame (uMainFrameWebTools.cpp).
   TMainDocument *CommandDocument() override;
   void InsertIntoDocument(const QString &text, int cursorPos, bool wrap) override;
@@ -695,79 +637,38 @@ public:
   // The panel items of the Optionen menu carry a check mark while their panel shows.
   void menuOptionsBarsPopup();
 
-  // The folder history of the search-folder window; null while that window
-  // does not exist (then its file is left as it is).
-  QStringList *SearchFolderHistory();
-
-  // The search page (webtools/uMainSearch*.cpp): options, histories, find and the results tree.
-  void ConnectSearchCommands();
-  void ShowSearchPage();
-  void DoSearch();
-  void DoReplace();
-  void DoInsertSearch();
-  void DoInsertReplace();
-  void DoSearchMultiline();
-  void EnterSearch(int key);
-  void DoOpenSearchOptions();
-  void DoFindAndShow();
-  void RunFindAndShow();
-  void DoGotoFoundPlace();
-  // Goes to hit `hit` of file node `file`, opening the file when needed; false when it did not get there.
-  bool GotoSearchHit(int file, int hit);
-  void StepSearchHit(bool next);
-  void DoSearchNext();
-  void DoSearchPrevious();
-  void DoSearchResultsCollapse(int tag);
-  void DoSearchResultsClear();
-  void popupSearchPopup();
-  // Drops the file node of a closing document (RemoveFromOpenedFiles, under DeleteResults).
-  void RemoveSearchResultsOf(const QString &fileName);
-  // The replace command (webtools/uMainReplace.cpp) and its counters, reset by each run.
-  void DoFindAndReplace();
-  void EnterReplace(int key);
-  int FReplaceCount = 0, FReplacePumpCount = 0;
-  bool FReplaceAborted = false, FReplaceAllFiles = false;
-  TformReplaceProcess *formReplaceProcess = nullptr;
-  TformSearchReplace *formSearchReplace = nullptr;
-  // The engine the switches choose, with their options and the pattern of a box text.
-  TSrcEditSearchCustom *PrepareSearchEngine(const QString &boxText);
-  QString FSearchText, FReplaceText;
-  TSearchResultsModel *searchResults = nullptr;
-  TSrcEditSearchCustom *srcEditSearch = nullptr, *srcEditSearchRegEx = nullptr;
-  TformFindProcess *formFindProcess = nullptr;
-  TformSearchAgain *formSearchAgain = nullptr;
-  TformSearchFolder *formSearchFolder = nullptr;
-  QLabel *labelSearchResult = nullptr;
-  QPushButton *buttonSearch = nullptr, *buttonReplace = nullptr, *buttonInsertSearch = nullptr,
-              *buttonInsertReplace = nullptr, *buttonSearchMultiline = nullptr, *buttonSearchOptions = nullptr;
-  QAction *popupSearchResultsA = nullptr, *popupSearchResultsB = nullptr;
+  // The search page: options, histories, find, replace and the results tree (webtools/SearchController.h).
+  TSearchController &Search() const { return *FSearch; }
+  std::unique_ptr<TSearchController> FSearch;
+  // What the search asks of the frame (uMainFrameWebTools.cpp).
+  QList<TMainDocument *> OpenDocuments() const override;
+  TMainDocument *OpenDocumentOf(const QString &fileName) const override;
+  void BringDocumentToFront(const QString &fileName) override;
+  void SelectOpenedFileOf(const QString &fileName) override;
+  void OfferReloadOfChangedFiles() override;
+  QStringList FavoriteFolders() const override;
 
   // Fields set by FormCreate (start values in the start-up table).
   bool FDestroyed = false;
   bool FPanelUpdateLock = false;
   int FUntitledCount = 0;
   int FShowCount = 0;
-  int FSearchScope = 1;
   QString FLastActivatedFile;
   bool FCloseNoToAll = false, FCloseYesToAll = false, FCloseStop = false, FCloseContinue = true;
   qintptr FNextClipboardViewer = -1;
   bool FEditorCommandsEnabled = false;
   bool FAllPanelsHiddenAtStart = false;
   bool FProjectPageActive = false, FCodeBrowserPageActive = false, FCheckPageActive = false;
-  std::array<bool, 10> FCodeBrowserExpanded{};
   QString FLanguage;
 
   // Option flags mirrored from config.dat (named after their keys).
   QString FPhpInterpreter, FPhpConfig;
-  QString FPHPCBExecutable, FSelfHtmlDir, FSelfPhpDir;
+  QString FSelfHtmlDir, FSelfPhpDir;
   bool FShowQuickMenu = true;
   int FFilterIndex = 1;
   bool FMinimizeToSysTray = false;
   // The tray icon the window can be minimised into; hidden while the window shows.
   QSystemTrayIcon *coolTrayIcon = nullptr;
-  bool FSearchAllFiles = false, FSearchSubDirs = true, FSearchCursor = false, FSearchMatchCase = false,
-       FSearchWholeWords = false, FSearchRegularExpression = false, FSearchSilentReplace = false,
-       FSearchSilentSearch = false, FSearchDeleteResults = false, FSearchAgain = false;
   bool FReplaceUmls = true, FReplaceUmlsHighlighter = true, FReplaceUmlsComments = false,
        FReplaceCommentsStar = true, FReplaceSpecials0 = true, FReplaceSpecials1 = true,
        FReplaceSpecials2 = true, FReplaceSpecials3 = true, FReplaceSpecials4 = true,
@@ -786,10 +687,6 @@ public:
   bool FCompleteCss = true, FCompleteCssAuto = true, FCompleteJavascript = true, FCompleteSql = true,
        FAutoCompletion = true, FAutoCompletionHints = false;
   QString FIncludeKeyword = QStringLiteral("include");
-  std::array<bool, 23> FPHPOptimizeSwitches{};
-  int FPHPAlignPos = 50;
-  std::array<bool, 7> FCSSOptimizeSwitches{};
-  int FCSSCompression = 2;
   int FMenuStyle = 0;
   QString FTheme;
   bool FHideInactiveHighlighting = false;
@@ -807,7 +704,6 @@ public:
   bool FTopStyleAvailable = false;
   // File-dialog filters built at start-up.
   QString FAllFilesFilter, FApplicationsFilter, FImageDialogFilter, FOpenDialogFilter, FHtmlDialogFilter;
-  int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
   bool FFileListMultiLine = false;
   int FFileListStyle = 0;
   int FActivePageRead = 6, FActivePageInfosRead = 1;
@@ -816,10 +712,9 @@ public:
   QString FDeleteOriginalCaption, FOwnHighlightingName;
   QString FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText;
   QString FStatusChange, FStatusSel, FStatusInsert, FStatusReadOnly, FStatusOverwrite;
-  QStringList FReportTexts, FTreeViewCodeTexts, FEditorHintTexts;
+  QStringList FReportTexts, FEditorHintTexts;
 
   // Lists the main window owns beside the shared ones.
-  QStringList FSearchExtensions;
   QStringList FClipboardTexts;
   THighlighterExtensions HighlighterExtensions;
   TMruList tbxMRUList, tbxMRUListProject;
@@ -906,7 +801,6 @@ public:
 
   QMenuBar *menuMain = nullptr;
   QStatusBar *barStatus = nullptr;
-  ThvHSLRing *hslColor = nullptr;
   // The editor's popup menu, the overview ruler's popup and the program submenus.
   QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
         *popupLinesColor = nullptr;
@@ -969,26 +863,21 @@ public:
   // Popup menus.
   QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
   QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr;
-  QMenu *popupCodeBrowser = nullptr, *popupSearch = nullptr;
-  QMenu *popupColorList = nullptr, *popupDiff = nullptr;
-  QMenu *popupFilesCheckView = nullptr, *popupSrcEdit = nullptr;
+  QMenu *popupCodeBrowser = nullptr;
+  QMenu *popupDiff = nullptr;
+  QMenu *popupSrcEdit = nullptr;
   // Popup menu items.
   QAction *popupFilesReload = nullptr, *popupFilesSave = nullptr, *popupFilesSaveAs = nullptr, *popupFilesClose = nullptr;
   QAction *popupFilesCloseOthers = nullptr, *popupFilesCloseAll = nullptr, *popupFilesFTP = nullptr, *popupFilesNormal = nullptr;
   QAction *popupFilesMaximize = nullptr, *popupFilesMinimize = nullptr, *popupFilesProperties = nullptr, *popupFilesName = nullptr;
   QAction *popupClipboardCopy = nullptr, *popupClipboardRefresh = nullptr, *popupClipboardClear = nullptr, *popupSysTrayShow = nullptr;
-  QAction *popupCodeBrowserOpen = nullptr, *popupCodeBrowserRefresh = nullptr, *popupCodeBrowserPrint = nullptr, *popupSearchCollapse = nullptr;
-  QAction *popupSearchUncollapse = nullptr, *popupSearchDeleteResults = nullptr, *popupDiffFile = nullptr, *popupDiffCut = nullptr;
+  QAction *popupCodeBrowserOpen = nullptr, *popupCodeBrowserRefresh = nullptr, *popupCodeBrowserPrint = nullptr;
+  QAction *popupDiffFile = nullptr, *popupDiffCut = nullptr;
   QAction *popupDiffCopy = nullptr, *popupDiffSelectAll = nullptr;
   QComboBox *barOptionsHighlighter = nullptr;
-  QComboBox *comboBoxSearch = nullptr, *comboBoxReplace = nullptr;
-  QLineEdit *barEditLine = nullptr, *editCode = nullptr, *editCodeBrowser = nullptr;
-  QLineEdit *editR = nullptr, *editG = nullptr, *editB = nullptr, *editH = nullptr;
-  QLineEdit *editS = nullptr, *editV = nullptr, *editHex = nullptr;
+  QLineEdit *barEditLine = nullptr, *editCode = nullptr;
   // The three dockable panels and the frames inside them.
   QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
-  QWidget *panelCheckFiles = nullptr, *panelCheckHTML = nullptr;
-  QWidget *panelCheckPHP = nullptr, *panelCheckCSS = nullptr, *panelCodeBrowser = nullptr;
   // Page controls and their pages.
   QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
   QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageCode = nullptr;
@@ -997,27 +886,15 @@ public:
   QWidget *pageColor = nullptr, *pageRibbons1 = nullptr, *pageRibbons2 = nullptr, *pageRibbons3 = nullptr;
   QWidget *pageRibbons4 = nullptr, *pageRibbons5 = nullptr, *pageRibbons6 = nullptr, *pageRibbons7 = nullptr;
   // Tab sets.
-  QTabBar *tabControlFiles = nullptr, *advTabSetCheck = nullptr, *advTabSetCode = nullptr, *advTabSetCodeBrowser = nullptr;
-  QTabBar *advTabSetColor = nullptr;
+  QTabBar *tabControlFiles = nullptr, *advTabSetCode = nullptr;
   // Lists and trees of the side pages and the explorer.
-  QTreeWidget *listViewFiles = nullptr, *listViewHTML = nullptr;
-  QTreeWidget *listViewPHP = nullptr, *listViewCSS = nullptr, *listViewSpecialChars = nullptr;
-  QTreeWidget *treeViewCode = nullptr, *treeViewCodeBrowser = nullptr;
-  QTreeView *treeViewSearchResults = nullptr;
+  QTreeWidget *listViewSpecialChars = nullptr;
+  QTreeWidget *treeViewCode = nullptr;
   QListWidget *listBoxClipboard = nullptr;
-  ThvColorListBox *listBoxColorList = nullptr;
-  QCheckBox *checkBoxCheck = nullptr, *checkBoxCodeBrowser = nullptr, *checkBoxRegularExpressionCode = nullptr;
-  QRadioButton *radioButtonSel = nullptr, *radioButtonAct = nullptr, *radioButtonOpen = nullptr, *radioButtonDir = nullptr;
-  QPushButton *buttonCheckFiles = nullptr, *buttonCheckHTML = nullptr, *buttonCheckHTMLOptions = nullptr, *buttonCheckHTMLOptimize = nullptr;
-  QPushButton *buttonCheckHTMLReport = nullptr, *buttonCheckPHP = nullptr, *buttonCheckPHPOptimize = nullptr, *buttonCheckPHPOptions = nullptr;
-  QPushButton *buttonCheckCSS = nullptr, *buttonCheckCSSOptions = nullptr, *buttonCheckCSSTopStyle = nullptr, *buttonCheckCSSOptimize = nullptr;
-  QPushButton *buttonCodeBrowser = nullptr, *buttonCheckTag = nullptr, *buttonFile = nullptr;
+  QCheckBox *checkBoxRegularExpressionCode = nullptr;
+  QPushButton *buttonCheckTag = nullptr, *buttonFile = nullptr;
   QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;
-  QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr, *buttonColorMore = nullptr, *buttonColorInsert = nullptr;
-  ThvColorSlider *trackBarR = nullptr, *trackBarG = nullptr, *trackBarB = nullptr, *trackBarH = nullptr;
-  ThvColorSlider *trackBarS = nullptr, *trackBarV = nullptr;
-  QFrame *panelPreview = nullptr;
-  QGroupBox *groupBoxColorList = nullptr, *groupBoxColorRGB = nullptr, *groupBoxColorHSV = nullptr;
+  QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr;
 
   // Side panels and pages (uMainPanels.cpp). Pages are found by their "Tag" property.
   void SetupPanelHandlers();

@@ -760,18 +760,12 @@ void TformMain::CreatePopups() {
                                      actionBrowseCode);
   popupCodeBrowserPrint = MenuItem(popupCodeBrowser, "popupCodeBrowserPrint", QStringLiteral("Codebrowser &drucken"));
   popupCodeBrowserPrint->setToolTip(QStringLiteral("Codebrowser-Inhalt ausdrucken"));
-  popupSearch = popup("popupSearch");
-  popupSearchCollapse = MenuItem(popupSearch, "popupSearchCollapse", QStringLiteral("Alles zusammenfalten"));
-  popupSearchUncollapse = MenuItem(popupSearch, "popupSearchUncollapse", QStringLiteral("Alles auseinanderfalten"));
-  popupSearchDeleteResults = MenuItem(popupSearch, "popupSearchDeleteResults", QStringLiteral("Liste leeren"));
-  popupColorList = popup("popupColorList");
   popupDiff = popup("popupDiff");
   popupDiffFile = MenuItem(popupDiff, "popupDiffFile", QStringLiteral("&Datei öffnen"));
   popupDiffCut = MenuItem(popupDiff, "popupDiffCut", QStringLiteral("&Ausschneiden"));
   popupDiffCopy = MenuItem(popupDiff, "popupDiffCopy", QStringLiteral("&Kopieren"));
   popupDiffSelectAll = MenuItem(popupDiff, "popupDiffSelectAll", QStringLiteral("Alles &markieren"));
   FProjects->CreatePopups();
-  popupFilesCheckView = popup("popupFilesCheckView");
   popupSrcEdit = popup("popupSrcEdit");
   popupUndo = MenuItem(popupSrcEdit, "popupUndo", QStringLiteral("&Rückgängig"));
   popupRedo = MenuItem(popupSrcEdit, "popupRedo", QStringLiteral("&Wiederherstellen"));

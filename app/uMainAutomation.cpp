@@ -13,6 +13,7 @@
 #include "services/hvMultiLanguageSync.h"
 #include "services/uMainLists.h"
 #include "workspace/ShellCtrls.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -119,41 +120,41 @@ void TMainScriptAutomation::PrintCodeBrowser() {
 
 void TMainScriptAutomation::FtpUpload() { FMain.actionFTP->trigger(); }
 
-void TMainScriptAutomation::SearchNext() { FMain.DoSearchNext(); }
+void TMainScriptAutomation::SearchNext() { FMain.Search().DoSearchNext(); }
 
-void TMainScriptAutomation::SearchPrevious() { FMain.DoSearchPrevious(); }
+void TMainScriptAutomation::SearchPrevious() { FMain.Search().DoSearchPrevious(); }
 
 void TMainScriptAutomation::Search(const QString &text, int where) {
-  FMain.DoSearch();
-  FMain.comboBoxSearch->setEditText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("$line_break$")));
-  FMain.comboBoxSearch->setFocus();
-  QRadioButton *scope = where == 1 ? FMain.radioButtonDir : where == 6 ? FMain.radioButtonOpen : FMain.radioButtonAct;
+  FMain.Search().DoSearch();
+  FMain.Search().comboBoxSearch->setEditText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("$line_break$")));
+  FMain.Search().comboBoxSearch->setFocus();
+  QRadioButton *scope = where == 1 ? FMain.Search().radioButtonDir : where == 6 ? FMain.Search().radioButtonOpen : FMain.Search().radioButtonAct;
   scope->setChecked(true);
-  FMain.DoFindAndShow();
+  FMain.Search().DoFindAndShow();
 }
 
 bool &TMainScriptAutomation::SearchField(TScriptSearchOption option) const {
   switch (option) {
   case TScriptSearchOption::CaseSensitive:
-    return FMain.FSearchMatchCase;
+    return FMain.Search().FSearchMatchCase;
   case TScriptSearchOption::WholeWords:
-    return FMain.FSearchWholeWords;
+    return FMain.Search().FSearchWholeWords;
   case TScriptSearchOption::RegEx:
-    return FMain.FSearchRegularExpression;
+    return FMain.Search().FSearchRegularExpression;
   case TScriptSearchOption::IncludeSubDirs:
-    return FMain.FSearchSubDirs;
+    return FMain.Search().FSearchSubDirs;
   case TScriptSearchOption::FromCursor:
-    return FMain.FSearchCursor;
+    return FMain.Search().FSearchCursor;
   case TScriptSearchOption::SilentSearch:
     break;
   }
-  return FMain.FSearchSilentSearch;
+  return FMain.Search().FSearchSilentSearch;
 }
 
 bool TMainScriptAutomation::SearchOption(TScriptSearchOption option) const { return SearchField(option); }
 
 void TMainScriptAutomation::SetSearchOption(TScriptSearchOption option, bool value) { SearchField(option) = value; }
 
-bool TMainScriptAutomation::SearchInSelection() const { return FMain.radioButtonSel->isChecked(); }
+bool TMainScriptAutomation::SearchInSelection() const { return FMain.Search().radioButtonSel->isChecked(); }
 
-void TMainScriptAutomation::SetSearchInSelection() { FMain.radioButtonSel->setChecked(true); }
+void TMainScriptAutomation::SetSearchInSelection() { FMain.Search().radioButtonSel->setChecked(true); }

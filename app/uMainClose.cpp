@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "codeassist/FunctionsController.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/uCodeLib.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/DocumentHost.h"
@@ -15,6 +16,8 @@
 #include "settings/PrintController.h"
 #include "settings/ShortcutsController.h"
 #include "settings/uPrintPreview.h"
+#include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
 #include "services/uHelpFunctions.h"
@@ -23,6 +26,7 @@
 #include "services/uSettingsTable.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/ShellCtrls.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -115,8 +119,8 @@ bool TformMain::FormClose() {
     delete formCodeLib;
   }
 
-  TrimHistory(comboBoxSearch);
-  TrimHistory(comboBoxReplace);
+  TrimHistory(Search().comboBoxSearch);
+  TrimHistory(Search().comboBoxReplace);
   WriteLists(failures);
   try {
     WriteSettings();
@@ -157,10 +161,10 @@ void TformMain::WriteReopenList(QString &failures) {
 
 void TformMain::WriteLists(QString &failures) {
   WriteList(failures, QStringLiteral("data/cursorpos.dat"), CursorPositions);
-  WriteList(failures, QStringLiteral("data/texts_search.dat"), ComboItems(comboBoxSearch));
-  WriteList(failures, QStringLiteral("data/texts_replace.dat"), ComboItems(comboBoxReplace));
-  WriteList(failures, QStringLiteral("data/search_extensions.dat"), FSearchExtensions);
-  if (QStringList *history = SearchFolderHistory())
+  WriteList(failures, QStringLiteral("data/texts_search.dat"), ComboItems(Search().comboBoxSearch));
+  WriteList(failures, QStringLiteral("data/texts_replace.dat"), ComboItems(Search().comboBoxReplace));
+  WriteList(failures, QStringLiteral("data/search_extensions.dat"), Search().FSearchExtensions);
+  if (QStringList *history = Search().SearchFolderHistory())
     WriteList(failures, QStringLiteral("data/search_folders.dat"), *history);
   // The favourites follow the marker item.
   WriteList(failures, QStringLiteral("data/favorites.dat"),
@@ -195,7 +199,7 @@ void TformMain::WriteLists(QString &failures) {
 void TformMain::WriteSettings() {
   TMemIniFile &ini = *SettingsIni;
   for (int i = 0; i < 10; ++i)
-    WriteSettingBool(ini, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i), FCodeBrowserExpanded[i]);
+    WriteSettingBool(ini, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i), CodeBrowser().FCodeBrowserExpanded[i]);
 
   // The section is rewritten in place: written keys first, stale ones removed.
   const QString treeCode = QStringLiteral("TreeCode");
@@ -223,11 +227,11 @@ void TformMain::WriteSettings() {
       ini.DeleteKey(treeCode, key);
 
   for (int i = 0; i < 23; ++i)
-    WriteSettingBool(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i), FPHPOptimizeSwitches[i]);
-  WriteSettingInt(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"), FPHPAlignPos);
+    WriteSettingBool(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i), Checks().FPHPOptimizeSwitches[i]);
+  WriteSettingInt(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"), Checks().FPHPAlignPos);
   for (int i = 0; i < 7; ++i)
-    WriteSettingBool(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i), FCSSOptimizeSwitches[i]);
-  WriteSettingInt(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"), FCSSCompression);
+    WriteSettingBool(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i), Checks().FCSSOptimizeSwitches[i]);
+  WriteSettingInt(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"), Checks().FCSSCompression);
 
   StoreSidePages();
 
@@ -237,9 +241,9 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"),
                   activePageInfos >= 0 ? activePageInfos : FActivePageInfosRead);
   const std::pair<QTabBar *, const char *> tabs[] = {
-      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
-      {advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
-      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
+      {CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
+      {Checks().advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
+      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {ColorPage().advTabSetColor, "ActivePageColor"}};
   for (const auto &[tabSet, key] : tabs)
     WriteSettingInt(ini, kOther, QLatin1String(key), tabSet->currentIndex());
 
@@ -287,8 +291,8 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"), FGutterMouseLeft);
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"), FGutterMouseMiddle);
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"), FGutterMouseRight);
-  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCheck"), checkBoxCheck->isChecked());
-  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCodeBrowser"), checkBoxCodeBrowser->isChecked());
+  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCheck"), Checks().checkBoxCheck->isChecked());
+  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCodeBrowser"), CodeBrowser().checkBoxCodeBrowser->isChecked());
   WriteSettingBool(ini, kOther, QStringLiteral("SelectionDirect"), actionSelectionDirect->isChecked());
   WriteSettingInt(ini, kOther, QStringLiteral("FilterIndex"), FFilterIndex);
 

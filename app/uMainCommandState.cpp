@@ -1,12 +1,16 @@
 // The main window's command state (editor, notes and empty state) and its status bar.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
+#include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "workspace/ShellCtrls.h"
 
 #include "services/hvColorListBox.h"
 #include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/hvColorPickers.h"
+#include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 
@@ -62,10 +66,12 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
           barInsertCommentC},
          e);
 
+  TColorPageController &colors = ColorPage();
   if (!e)
-    listBoxColorList->clear();
-  Enable({listBoxColorList, buttonColorMore, buttonColorInsert, hslColor, trackBarR, trackBarG, trackBarB, trackBarH,
-          trackBarS, trackBarV, editR, editG, editB, editH, editS, editV, editHex},
+    colors.listBoxColorList->clear();
+  Enable({colors.listBoxColorList, colors.buttonColorMore, colors.buttonColorInsert, colors.hslColor, colors.trackBarR,
+          colors.trackBarG, colors.trackBarB, colors.trackBarH, colors.trackBarS, colors.trackBarV, colors.editR,
+          colors.editG, colors.editB, colors.editH, colors.editS, colors.editV, colors.editHex},
          e);
   barEditLine->setText(QStringLiteral("1"));
   barEditLine->setEnabled(e);
@@ -115,32 +121,20 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   barOptionsBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
   actionBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
 
-  if (e) {
-    Enable({radioButtonAct, radioButtonSel, radioButtonOpen}, true);
-    switch (FSearchScope) {
-    case 0: radioButtonSel->setChecked(true); break;
-    case 1: radioButtonAct->setChecked(true); break;
-    case 2: radioButtonOpen->setChecked(true); break;
-    default: radioButtonDir->setChecked(true); break;
-    }
-  } else {
-    Enable({radioButtonAct, radioButtonSel, radioButtonOpen}, false);
-    FSearchScope = radioButtonSel->isChecked() ? 0 : radioButtonAct->isChecked() ? 1 : radioButtonOpen->isChecked() ? 2 : 3;
-    radioButtonDir->setChecked(true);
-  }
+  Search().EnableDocumentScopes(e);
 
   Enable({Functions().editFunctions, Functions().listBoxFunctions, Functions().treeViewFunctions}, e);
   // Looking a function up serves the PHP list only, and only with a document open.
   Functions().buttonCheckFunction->setEnabled(e && Functions().advTabSetFunctionsType->currentIndex() == 0);
   Functions().buttonCheckFunction->setVisible(Functions().buttonCheckFunction->isEnabled());
-  Enable({buttonCheckTag, editCode, editCodeBrowser}, e);
+  Enable({buttonCheckTag, editCode, CodeBrowser().editCodeBrowser}, e);
   for (QAction *item : {barExtrasHtml, barExtrasTable, barExtrasFrame, barExtrasImageMap})
     item->setEnabled(e);
   for (QAction *item : {menuExtrasHtml, menuExtrasTable, menuExtrasFrame, menuExtrasImageMap})
     EnableShow(item, e, e);
   if (!e)
-    treeViewCodeBrowser->clear();
-  treeViewCodeBrowser->setEnabled(e);
+    CodeBrowser().treeViewCodeBrowser->clear();
+  CodeBrowser().treeViewCodeBrowser->setEnabled(e);
   Enable({treeViewCode, listViewSpecialChars}, e);
   // A code-page button acts only where its command has work.
   const std::pair<QPushButton *, QAction *> codeButtons[] = {
@@ -153,7 +147,7 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   }
   if (e)
     popupCodeBrowserPrint->setEnabled(true);
-  for (QTreeWidget *list : {listViewCSS, listViewHTML, listViewFiles, listViewPHP}) {
+  for (QTreeWidget *list : {Checks().listViewCSS, Checks().listViewHTML, Checks().listViewFiles, Checks().listViewPHP}) {
     if (!e)
       list->clear();
     list->setEnabled(e);
@@ -161,12 +155,14 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   if (!e)
     TagInspector().ClearInspector(nullptr);
   TagInspector().inspectorBar->setEnabled(e);
-  Enable({buttonCodeBrowser, buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckFiles, buttonCheckHTMLOptimize,
-          buttonCheckPHP, buttonCheckPHPOptimize, buttonCheckPHPOptions, buttonCheckCSS, buttonCheckCSSOptions,
-          buttonCheckCSSTopStyle, buttonCheckCSSOptimize},
+  const TChecksController &checks = Checks();
+  Enable({CodeBrowser().buttonCodeBrowser, checks.buttonCheckHTML, checks.buttonCheckHTMLOptions, checks.buttonCheckFiles,
+          checks.buttonCheckHTMLOptimize, checks.buttonCheckPHP, checks.buttonCheckPHPOptimize,
+          checks.buttonCheckPHPOptions, checks.buttonCheckCSS, checks.buttonCheckCSSOptions,
+          checks.buttonCheckCSSTopStyle, checks.buttonCheckCSSOptimize},
          e);
   if (!e)
-    buttonCheckHTMLReport->setEnabled(false);
+    Checks().buttonCheckHTMLReport->setEnabled(false);
   Explorer().barExplorerLeftDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerLeft->isHidden());
   Explorer().barExplorerRightDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerRight->isHidden());
 }

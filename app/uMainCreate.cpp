@@ -1,5 +1,6 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
 #include "codeassist/uCodeTree.h"
@@ -7,6 +8,8 @@
 #include "settings/PrintController.h"
 #include "settings/ShortcutsController.h"
 #include "tools/PluginsController.h"
+#include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "workspace/ShellCtrls.h"
 
 #include "app/uLoading.h"
@@ -27,6 +30,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uOptions.h"
+#include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/uFileReference.h"
@@ -128,7 +132,7 @@ void TformMain::StepComponents() {
   SetPanelUpdateLock(false);
   FUntitledCount = 0;
   FShowCount = 0;
-  FSearchScope = 1;
+  Search().FSearchScope = 1;
   FDestroyed = false;
   FLastActivatedFile.clear();
   Explorer().FActiveExplorerList = Explorer().listViewExplorerLeft;
@@ -136,7 +140,7 @@ void TformMain::StepComponents() {
   FCloseContinue = true;
   ProcessRunState().FProcessAbort = false;
   ProcessRunState().FProcessRunning = false;
-  UpdateColorControls();
+  ColorPage().UpdateColorControls();
 }
 
 void TformMain::StepSettingsStore() {
@@ -169,7 +173,7 @@ void TformMain::StepLoadListFiles() {
       {"selfphp.dat", &PhpReferenceIndex},
       {"selfhtml.dat", &HtmlReferenceIndex},
       {"special_chars.dat", &SpecialChars},
-      {"search_extensions.dat", &FSearchExtensions},
+      {"search_extensions.dat", &Search().FSearchExtensions},
       {"auto_complete.dat", &Snippets().FAutoCompleteList},
   };
   for (const TListFile &file : files)
@@ -179,10 +183,10 @@ void TformMain::StepLoadListFiles() {
   Explorer().barExplorerLeftDrivesComboBox->addItems(favorites);
   Explorer().barExplorerRightDrivesComboBox->clear();
   Explorer().barExplorerRightDrivesComboBox->addItems(favorites);
-  comboBoxSearch->clear();
-  comboBoxSearch->addItems(ReadListFile(QStringLiteral("texts_search.dat")));
-  comboBoxReplace->clear();
-  comboBoxReplace->addItems(ReadListFile(QStringLiteral("texts_replace.dat")));
+  Search().comboBoxSearch->clear();
+  Search().comboBoxSearch->addItems(ReadListFile(QStringLiteral("texts_search.dat")));
+  Search().comboBoxReplace->clear();
+  Search().comboBoxReplace->addItems(ReadListFile(QStringLiteral("texts_replace.dat")));
 }
 
 // A language other than German translates the form before it is first shown.
@@ -204,7 +208,7 @@ void TformMain::StepPhpSource() {
 
 void TformMain::StepReadOptions() {
   const TMemIniFile &ini = *SettingsIni;
-  FPHPCBExecutable = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
+  Checks().FPHPCBExecutable = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
   GeckoRuntimeDir = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
   if (!GeckoRuntimeDir.isEmpty() && !GeckoRuntimeDir.endsWith(QLatin1Char('/')) &&
       !GeckoRuntimeDir.endsWith(QLatin1Char('\\')))
@@ -217,23 +221,23 @@ void TformMain::StepReadOptions() {
 }
 
 void TformMain::StepTidyAndSql() {
-  LoadTidyConfiguration();
+  Checks().LoadTidyConfiguration();
   srcSql->SetDialect(TSrcSqlDialect::All);
 }
 
 void TformMain::StepReadSearch() {
   const TMemIniFile &ini = *SettingsIni;
   const QString search = QStringLiteral("Search");
-  FSearchAllFiles = ReadSettingBool(ini, search, QStringLiteral("AllFiles"));
-  FSearchSubDirs = ReadSettingBool(ini, search, QStringLiteral("SubDirs"));
-  FSearchCursor = ReadSettingBool(ini, search, QStringLiteral("Cursor"));
-  FSearchMatchCase = ReadSettingBool(ini, search, QStringLiteral("MatchCase"));
-  FSearchWholeWords = ReadSettingBool(ini, search, QStringLiteral("WholeWords"));
-  FSearchRegularExpression = ReadSettingBool(ini, search, QStringLiteral("RegularExpression"));
-  FSearchSilentReplace = ReadSettingBool(ini, search, QStringLiteral("SilentReplace"));
-  FSearchSilentSearch = ReadSettingBool(ini, search, QStringLiteral("SilentSearch"));
-  FSearchDeleteResults = ReadSettingBool(ini, search, QStringLiteral("DeleteResults"));
-  FSearchAgain = ReadSettingBool(ini, search, QStringLiteral("SearchAgain"));
+  Search().FSearchAllFiles = ReadSettingBool(ini, search, QStringLiteral("AllFiles"));
+  Search().FSearchSubDirs = ReadSettingBool(ini, search, QStringLiteral("SubDirs"));
+  Search().FSearchCursor = ReadSettingBool(ini, search, QStringLiteral("Cursor"));
+  Search().FSearchMatchCase = ReadSettingBool(ini, search, QStringLiteral("MatchCase"));
+  Search().FSearchWholeWords = ReadSettingBool(ini, search, QStringLiteral("WholeWords"));
+  Search().FSearchRegularExpression = ReadSettingBool(ini, search, QStringLiteral("RegularExpression"));
+  Search().FSearchSilentReplace = ReadSettingBool(ini, search, QStringLiteral("SilentReplace"));
+  Search().FSearchSilentSearch = ReadSettingBool(ini, search, QStringLiteral("SilentSearch"));
+  Search().FSearchDeleteResults = ReadSettingBool(ini, search, QStringLiteral("DeleteResults"));
+  Search().FSearchAgain = ReadSettingBool(ini, search, QStringLiteral("SearchAgain"));
 }
 
 void TformMain::StepExplorerViewModes() {
@@ -249,8 +253,8 @@ void TformMain::StepExplorerViewModes() {
 }
 
 void TformMain::StepPanelsAndThumbnails() {
-  checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
-  checkBoxCodeBrowser->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
+  Checks().checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
+  CodeBrowser().checkBoxCodeBrowser->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
   const bool bothShellLists = !Explorer().listViewExplorerLeft->isHidden() && !Explorer().listViewExplorerRight->isHidden();
   Explorer().barExplorerMiddleDown->setEnabled(bothShellLists);
   Explorer().barExplorerMiddleUp->setEnabled(bothShellLists);
@@ -366,9 +370,9 @@ void TformMain::StepActivePages() {
   if (FActivePageInfosRead >= 0 && FActivePageInfosRead < pageControlInfos->count())
     pageControlInfos->setCurrentIndex(FActivePageInfosRead);
   const std::pair<QTabBar *, const char *> tabs[] = {
-      {advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
-      {advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
-      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {advTabSetColor, "ActivePageColor"}};
+      {CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
+      {Checks().advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
+      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {ColorPage().advTabSetColor, "ActivePageColor"}};
   for (const auto &[tabSet, key] : tabs) {
     const int index = ReadSettingInt(ini, kOther, QLatin1String(key));
     if (index >= 0 && index < tabSet->count())
@@ -388,7 +392,7 @@ void TformMain::StepActivePages() {
 
 void TformMain::StepCodeBrowser() {
   for (int i = 0; i < 10; ++i)
-    FCodeBrowserExpanded[i] = ReadSettingBool(*SettingsIni, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i));
+    CodeBrowser().FCodeBrowserExpanded[i] = ReadSettingBool(*SettingsIni, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i));
   Snippets().BuildCodeSnippetMenu();
 
   const int count = treeViewCode->topLevelItemCount();
@@ -464,9 +468,9 @@ void TformMain::StepTranslateTexts() {
   const QString line = GetString(QStringLiteral("ListView_Line"), QStringLiteral("Zeile"));
   const QString type = GetString(QStringLiteral("ListView_Type"), QStringLiteral("Typ"));
   const QString message = GetString(QStringLiteral("ListView_Message"), QStringLiteral("Meldung"));
-  listViewHTML->setHeaderLabels({line, type, message});
-  listViewPHP->setHeaderLabels({line, type, message});
-  listViewFiles->setHeaderLabels({GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")), type,
+  Checks().listViewHTML->setHeaderLabels({line, type, message});
+  Checks().listViewPHP->setHeaderLabels({line, type, message});
+  Checks().listViewFiles->setHeaderLabels({GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")), type,
                                   GetString(QStringLiteral("ListView_Count"), QStringLiteral("Anzahl"))});
   Explorer().listViewExplorerProtocol->setHeaderLabels(
       {GetString(QStringLiteral("ListViewProtocol_Time"), QStringLiteral("Uhrzeit")),
@@ -479,9 +483,9 @@ void TformMain::StepTranslateTexts() {
   };
   tabs(advTabSetCode, {{"TabCode_Code", "Code"}, {"TabCode_SpecialChars", "Sonderzeichen"}});
   tabs(Functions().advTabSetFunctions, {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
-  tabs(advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
-  tabs(advTabSetCheck, {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
-  tabs(advTabSetCodeBrowser, {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
+  tabs(ColorPage().advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
+  tabs(Checks().advTabSetCheck, {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
+  tabs(CodeBrowser().advTabSetCodeBrowser, {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
   Projects().listViewProjects->setHeaderLabels({GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
                                      GetString(QStringLiteral("ListView_Path"), QStringLiteral("Pfad"))});
   const std::pair<const char *, const char *> ftpColumns[] = {
@@ -522,9 +526,9 @@ void TformMain::StepTranslateTexts() {
       {"TreeViewCode_Includes", "Include-Dateien"},
       {"TreeViewCode_Css", "Definitionen"},
       {"TreeViewCode_Comments", "Kommentare"}};
-  FTreeViewCodeTexts.clear();
+  CodeBrowser().FTreeViewCodeTexts.clear();
   for (const auto &[key, text] : treeTexts)
-    FTreeViewCodeTexts << GetString(QLatin1String(key), QString::fromUtf8(text));
+    CodeBrowser().FTreeViewCodeTexts << GetString(QLatin1String(key), QString::fromUtf8(text));
   FFunctionText = GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
   FConstantText = GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
   FVariableText = GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
@@ -613,11 +617,11 @@ void TformMain::StepGutterAndCompletion() {
 
 void TformMain::StepOptimizeOptions() {
   for (int i = 0; i < 23; ++i)
-    FPHPOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i));
-  FPHPAlignPos = ReadSettingInt(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"));
+    Checks().FPHPOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i));
+  Checks().FPHPAlignPos = ReadSettingInt(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"));
   for (int i = 0; i < 7; ++i)
-    FCSSOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i));
-  FCSSCompression = ReadSettingInt(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"));
+    Checks().FCSSOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i));
+  Checks().FCSSCompression = ReadSettingInt(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"));
 }
 
 void TformMain::StepPluginsList() {

@@ -3,6 +3,7 @@
 #include "app/uMainAutomation.h"
 
 #include "app/uMainPanels.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
 #include "codeassist/LookupController.h"
@@ -35,10 +36,12 @@
 #include "services/hvColorListBox.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/hvInspectorBar.h"
-#include "webtools/uSearchResult.h"
+#include "webtools/SearchController.h"
 #include "webtools/WebInsertController.h"
 #include "webtools/BrowserPreviewController.h"
+#include "webtools/ChecksController.h"
 #include "webtools/ColorController.h"
+#include "webtools/ColorPageController.h"
 #include "webtools/TagInspectorController.h"
 
 #include <QAction>
@@ -150,7 +153,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   Snippets().Connect(actionSearchCode, actionOptionsCode, actionCodeLib);
   FWebInsert = std::make_unique<TWebInsertController>(*this);
   FColors = std::make_unique<TColorController>(*this);
-  ConnectColorPage();
+  ColorPage().ConnectColorPage(Colors(), Search());
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+    connect(control, &QTabWidget::currentChanged, this, [this, control] { ColorPage().ColorPageControlChange(control); });
   TagInspector().ConnectInspector(Colors(), WebInsert());
   FBookmarks = new TBookmarksController(
       *this,
@@ -168,13 +173,18 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FExplorer->ConnectExplorerCommands();
   FFtp->ConnectFtpSession(actionFTP, actionExplorerFTPCopyDomain);
   connect(popupFilesFTP, &QAction::triggered, this, &TformMain::FilesFTPUpload);
-  ConnectSearchCommands();
+  Search().ConnectSearchCommands();
   ConnectProgramCommands();
   ConnectClipboardCommands();
   ConnectRibbonCommands();
-  ConnectCheckCommands();
+  Checks().ConnectCheckCommands();
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+    connect(control, &QTabWidget::currentChanged, this, [this, control] { Checks().CheckPageControlChange(control); });
   ConnectRulerCommands();
-  ConnectCodeBrowser();
+  CodeBrowser().ConnectCodeBrowser();
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+    connect(control, &QTabWidget::currentChanged, this,
+            [this, control] { CodeBrowser().CodeBrowserPageControlChange(control); });
   Functions().Connect(actionSearchFunctions);
   Lookups().ConnectEditorPopup(popupFunction, popupTag, popupCSSProperty, popupDeclaration, popupFileOpen);
   connect(buttonCheckTag, &QPushButton::clicked, FLookups, &TLookupController::CheckTag);
@@ -336,54 +346,7 @@ void TformMain::CreateRibbonPages() {
 void TformMain::CreatePageCheck() {
   pageCheck = NamedPage("pageCheck", 0);
   pageCheck->setWindowTitle(QStringLiteral("Check"));
-  advTabSetCheck = TabSet(pageCheck, "advTabSetCheck", {QStringLiteral("Dateien"), QStringLiteral("HTML"),
-                                                        QStringLiteral("PHP"), QStringLiteral("CSS")});
-  AddToPage(pageCheck, advTabSetCheck);
-  checkBoxCheck = Named<QCheckBox>(pageCheck, "checkBoxCheck");
-  checkBoxCheck->setText(QStringLiteral("Automatisches Aktualisieren"));
-  checkBoxCheck->setChecked(true);
-  AddToPage(pageCheck, checkBoxCheck);
-  const auto checkPanel = [this](const char *name, std::initializer_list<QPushButton *> buttons, QTreeWidget *list) {
-    QWidget *panel = NamedPage(name, 0);
-    auto *row = new QHBoxLayout;
-    for (QPushButton *button : buttons) {
-      button->setParent(panel);
-      row->addWidget(button);
-    }
-    static_cast<QVBoxLayout *>(panel->layout())->addLayout(row);
-    list->setParent(panel);
-    panel->layout()->addWidget(list);
-    AddToPage(pageCheck, panel);
-    return panel;
-  };
-  const QStringList messageColumns{QStringLiteral("Zeile"), QStringLiteral("Typ"), QStringLiteral("Meldung")};
-  buttonCheckFiles = Button(pageCheck, "buttonCheckFiles", QStringLiteral("Dateien-Check"));
-  listViewFiles = ListView(pageCheck, "listViewFiles", {QStringLiteral("Datei"), QStringLiteral("Typ"),
-                                                        QStringLiteral("Anzahl")});
-  panelCheckFiles = checkPanel("panelCheckFiles", {buttonCheckFiles}, listViewFiles);
-  buttonCheckHTML = Button(pageCheck, "buttonCheckHTML", QStringLiteral("HTML-Check"));
-  buttonCheckHTMLOptions = Button(pageCheck, "buttonCheckHTMLOptions", QStringLiteral("HTML-Optimierungs-Einstellungen"));
-  buttonCheckHTMLOptimize = Button(pageCheck, "buttonCheckHTMLOptimize", QStringLiteral("HTML optimieren"));
-  buttonCheckHTMLReport = Button(pageCheck, "buttonCheckHTMLReport", QStringLiteral("Report ansehen"));
-  listViewHTML = ListView(pageCheck, "listViewHTML", messageColumns);
-  panelCheckHTML = checkPanel("panelCheckHTML", {buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckHTMLOptimize,
-                                                 buttonCheckHTMLReport}, listViewHTML);
-  buttonCheckPHP = Button(pageCheck, "buttonCheckPHP", QStringLiteral("PHP-Check"));
-  buttonCheckPHPOptions = Button(pageCheck, "buttonCheckPHPOptions", QStringLiteral("PHP-Optimierungs-Einstellungen"));
-  buttonCheckPHPOptimize = Button(pageCheck, "buttonCheckPHPOptimize", QStringLiteral("PHP optimieren"));
-  buttonCheckPHPAbort = Button(pageCheck, "buttonCheckPHPAbort", QStringLiteral("Abbrechen"));
-  buttonCheckPHPAbort->hide();
-  listViewPHP = ListView(pageCheck, "listViewPHP", messageColumns);
-  panelCheckPHP = checkPanel("panelCheckPHP", {buttonCheckPHP, buttonCheckPHPOptions, buttonCheckPHPOptimize,
-                                               buttonCheckPHPAbort}, listViewPHP);
-  buttonCheckCSS = Button(pageCheck, "buttonCheckCSS", QStringLiteral("CSS-Check"));
-  buttonCheckCSSOptions = Button(pageCheck, "buttonCheckCSSOptions", QStringLiteral("CSS-Optimierungs-Einstellungen"));
-  buttonCheckCSSTopStyle = Button(pageCheck, "buttonCheckCSSTopStyle", QStringLiteral("TopStyle"));
-  buttonCheckCSSOptimize = Button(pageCheck, "buttonCheckCSSOptimize", QStringLiteral("CSS optimieren"));
-  listViewCSS = ListView(pageCheck, "listViewCSS", {QStringLiteral("Zeile"), QStringLiteral("Meldung")});
-  panelCheckCSS = checkPanel("panelCheckCSS", {buttonCheckCSS, buttonCheckCSSOptions, buttonCheckCSSTopStyle,
-                                               buttonCheckCSSOptimize}, listViewCSS);
-  ShowCheckPanel(0);
+  FChecks = std::make_unique<TChecksController>(*this, pageCheck);
 }
 
 // Clipboard page (tag 1).
@@ -409,25 +372,7 @@ void TformMain::CreatePageCodeBrowser() {
   pageCodeBrowser = NamedPage("pageCodeBrowser", 2);
   pageCodeBrowser->setProperty("HelpKeyword", QStringLiteral("codebrowser"));
   pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
-  advTabSetCodeBrowser = TabSet(pageCodeBrowser, "advTabSetCodeBrowser",
-                                {QStringLiteral("HTML"), QStringLiteral("PHP"), QStringLiteral("CSS")});
-  AddToPage(pageCodeBrowser, advTabSetCodeBrowser);
-  panelCodeBrowser = NamedPage("panelCodeBrowser", 2);
-  panelCodeBrowser->setParent(pageCodeBrowser);
-  editCodeBrowser = Named<QLineEdit>(panelCodeBrowser, "editCodeBrowser");
-  editCodeBrowser->setPlaceholderText(QStringLiteral("Suchen"));
-  editCodeBrowser->setToolTip(QStringLiteral("Im Code-Browser suchen"));
-  AddToPage(panelCodeBrowser, editCodeBrowser);
-  buttonCodeBrowser = Button(panelCodeBrowser, "buttonCodeBrowser", QStringLiteral("Aktualisieren"));
-  buttonCodeBrowser->setToolTip(QStringLiteral("Aktualisieren"));
-  AddToPage(panelCodeBrowser, buttonCodeBrowser);
-  checkBoxCodeBrowser = Named<QCheckBox>(panelCodeBrowser, "checkBoxCodeBrowser");
-  checkBoxCodeBrowser->setText(QStringLiteral("Automatisches Aktualisieren"));
-  checkBoxCodeBrowser->setToolTip(QStringLiteral("Automatisches Aktualisieren"));
-  AddToPage(panelCodeBrowser, checkBoxCodeBrowser);
-  AddToPage(pageCodeBrowser, panelCodeBrowser);
-  treeViewCodeBrowser = TreeView(pageCodeBrowser, "treeViewCodeBrowser");
-  AddToPage(pageCodeBrowser, treeViewCodeBrowser);
+  FCodeBrowser = std::make_unique<TCodeBrowserController>(*this, pageCodeBrowser, popupCodeBrowser, popupCodeBrowserOpen);
 }
 
 // Functions page (tag 3): its controller builds it; the lookups it offers come first.
@@ -449,61 +394,7 @@ void TformMain::CreatePageInspector() {
 void TformMain::CreatePageSearch() {
   pageSearch = NamedPage("pageSearch", 6);
   pageSearch->setWindowTitle(QStringLiteral("Suchen"));
-  const auto boxRow = [this](QComboBox *box, std::initializer_list<QPushButton *> buttons) {
-    auto *row = new QHBoxLayout;
-    row->addWidget(box, 1);
-    for (QPushButton *button : buttons)
-      row->addWidget(button);
-    static_cast<QVBoxLayout *>(pageSearch->layout())->addLayout(row);
-  };
-  const auto hinted = [this](const char *name, const QString &caption, const QString &hint) {
-    QPushButton *button = Button(pageSearch, name, caption);
-    button->setToolTip(hint);
-    return button;
-  };
-  comboBoxSearch = Named<QComboBox>(pageSearch, "comboBoxSearch");
-  comboBoxSearch->setEditable(true);
-  comboBoxSearch->setInsertPolicy(QComboBox::NoInsert);
-  buttonInsertSearch = hinted("buttonInsertSearch", QStringLiteral("<"),
-                              QStringLiteral("Markierten Text zum Suche übernehmen"));
-  buttonSearchMultiline = hinted("buttonSearchMultiline", QStringLiteral("..."),
-                                 QStringLiteral("Mehrzeiligen Suchen-Text eingeben"));
-  buttonSearch = hinted("buttonSearch", QStringLiteral("Suchen"), QStringLiteral("Suchen"));
-  boxRow(comboBoxSearch, {buttonInsertSearch, buttonSearchMultiline, buttonSearch});
-  comboBoxReplace = Named<QComboBox>(pageSearch, "comboBoxReplace");
-  comboBoxReplace->setEditable(true);
-  comboBoxReplace->setInsertPolicy(QComboBox::NoInsert);
-  buttonInsertReplace = hinted("buttonInsertReplace", QStringLiteral("<"),
-                               QStringLiteral("Markierten Text zum Ersetzen übernehmen"));
-  buttonReplace = hinted("buttonReplace", QStringLiteral("Ersetzen"), QStringLiteral("Ersetzen"));
-  boxRow(comboBoxReplace, {buttonInsertReplace, buttonReplace});
-  radioButtonSel = Named<QRadioButton>(pageSearch, "radioButtonSel");
-  radioButtonSel->setText(QStringLiteral("Markierter Text"));
-  radioButtonAct = Named<QRadioButton>(pageSearch, "radioButtonAct");
-  radioButtonAct->setText(QStringLiteral("Aktuelle Datei"));
-  radioButtonOpen = Named<QRadioButton>(pageSearch, "radioButtonOpen");
-  radioButtonOpen->setText(QStringLiteral("Geöffnete Dateien"));
-  radioButtonDir = Named<QRadioButton>(pageSearch, "radioButtonDir");
-  radioButtonDir->setText(QStringLiteral("Dateien eines Verzeichnis"));
-  for (QRadioButton *radio : {radioButtonSel, radioButtonAct, radioButtonOpen, radioButtonDir})
-    AddToPage(pageSearch, radio);
-  radioButtonAct->setChecked(true);
-  buttonSearchOptions = Button(pageSearch, "buttonSearchOptions", QStringLiteral("&Optionen"));
-  AddToPage(pageSearch, buttonSearchOptions);
-  labelSearchResult = Named<QLabel>(pageSearch, "labelSearchResult");
-  AddToPage(pageSearch, labelSearchResult);
-  treeViewSearchResults = Named<QTreeView>(pageSearch, "treeViewSearchResults");
-  searchResults = new TSearchResultsModel(treeViewSearchResults);
-  treeViewSearchResults->setModel(searchResults);
-  treeViewSearchResults->setItemDelegate(new TSearchResultsDelegate(searchResults, treeViewSearchResults));
-  treeViewSearchResults->setHeaderHidden(true);
-  treeViewSearchResults->setUniformRowHeights(true);
-  treeViewSearchResults->setSelectionBehavior(QAbstractItemView::SelectRows);
-  treeViewSearchResults->setExpandsOnDoubleClick(false);
-  treeViewSearchResults->header()->setStretchLastSection(false);
-  treeViewSearchResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-  treeViewSearchResults->setContextMenuPolicy(Qt::CustomContextMenu);
-  AddToPage(pageSearch, treeViewSearchResults);
+  FSearch = std::make_unique<TSearchController>(*this, pageSearch);
 }
 
 // Code page (tag 7).
@@ -572,55 +463,7 @@ void TformMain::CreatePageColor() {
   pageColor = NamedPage("pageColor", 8);
   pageColor->setProperty("HelpKeyword", QStringLiteral("colors"));
   pageColor->setWindowTitle(QStringLiteral("Farbe"));
-  panelPreview = Named<QFrame>(pageColor, "panelPreview");
-  panelPreview->setMinimumHeight(28);
-  AddToPage(pageColor, panelPreview);
-  editHex = Named<QLineEdit>(pageColor, "editHex");
-  editHex->setMaxLength(7);
-  editHex->setText(QStringLiteral("#000000"));
-  AddToPage(pageColor, editHex);
-  groupBoxColorList = Named<QGroupBox>(pageColor, "groupBoxColorList");
-  groupBoxColorList->setTitle(QStringLiteral("Farben im aktiven Dokument"));
-  new QVBoxLayout(groupBoxColorList);
-  AddToPage(pageColor, groupBoxColorList);
-  listBoxColorList = Named<ThvColorListBox>(groupBoxColorList, "listBoxColorList");
-  listBoxColorList->setDragEnabled(true);
-  listBoxColorList->setContextMenuPolicy(Qt::CustomContextMenu);
-  AddToPage(groupBoxColorList, listBoxColorList);
-  groupBoxColorRGB = Named<QGroupBox>(pageColor, "groupBoxColorRGB");
-  groupBoxColorRGB->setTitle(QStringLiteral("RBG"));
-  groupBoxColorHSV = Named<QGroupBox>(pageColor, "groupBoxColorHSV");
-  groupBoxColorHSV->setTitle(QStringLiteral("HSV"));
-  ThvColorSlider **sliders[] = {&trackBarR, &trackBarG, &trackBarB, &trackBarH, &trackBarS, &trackBarV};
-  QLineEdit **edits[] = {&editR, &editG, &editB, &editH, &editS, &editV};
-  const char *sliderNames[] = {"trackBarR", "trackBarG", "trackBarB", "trackBarH", "trackBarS", "trackBarV"};
-  const char *editNames[] = {"editR", "editG", "editB", "editH", "editS", "editV"};
-  for (QGroupBox *group : {groupBoxColorRGB, groupBoxColorHSV}) {
-    new QVBoxLayout(group);
-    AddToPage(pageColor, group);
-    group->hide();
-  }
-  for (int i = 0; i < 6; ++i) {
-    QGroupBox *group = i < 3 ? groupBoxColorRGB : groupBoxColorHSV;
-    auto *row = new QHBoxLayout;
-    *sliders[i] = Named(new ThvColorSlider(ThvColorSlider::TKind(i), group), sliderNames[i]);
-    *edits[i] = Named<QLineEdit>(group, editNames[i]);
-    (*edits[i])->setMaximumWidth(48);
-    row->addWidget(*sliders[i]);
-    row->addWidget(*edits[i]);
-    static_cast<QVBoxLayout *>(group->layout())->addLayout(row);
-  }
-  advTabSetColor = TabSet(pageColor, "advTabSetColor",
-                          {QStringLiteral("Liste"), QStringLiteral("RGB"), QStringLiteral("HSV")});
-  AddToPage(pageColor, advTabSetColor);
-  hslColor = Named<ThvHSLRing>(pageColor, "hslColor");
-  AddToPage(pageColor, hslColor);
-  buttonColorInsert = Button(pageColor, "buttonColorInsert", QStringLiteral("&Farbe einfügen"));
-  buttonColorInsert->setToolTip(QStringLiteral("Farbwahl-Dialog aufrufen"));
-  AddToPage(pageColor, buttonColorInsert);
-  buttonColorMore = Button(pageColor, "buttonColorMore", QStringLiteral("&Erweiterter Farbdialog"));
-  buttonColorMore->setToolTip(QStringLiteral("Erweiterten Farbdialog aufrufen"));
-  AddToPage(pageColor, buttonColorMore);
+  FColorPage = std::make_unique<TColorPageController>(*this, pageColor);
 }
 
 void TformMain::CreateStatusBar() {

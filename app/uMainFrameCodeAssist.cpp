@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/uMainPanels.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "documents/InsertController.h"
 #include "documents/uChild.h"
@@ -58,6 +59,66 @@ QString TformMain::SelfHtmlFolder() const { return FSelfHtmlDir; }
 QString TformMain::InspectorCaption() const { return FTagInspector->labelInspector->text(); }
 
 bool TformMain::CompleteForIncludes() const { return FCompleteForIncludes; }
+
+QIcon TformMain::FileNodeIcon() const { return imageList.Icon(23); }
+
+QStringList TformMain::HtmlComments(const QStringList &lines) {
+  THTMLParser parser;
+  parser.SetHTML(lines);
+  parser.Execute();
+  return parser.Parsed().Comments;
+}
+
+void TformMain::RaisePlacedSidePage(QWidget *page) {
+  QTabWidget *control = nullptr;
+  for (QTabWidget *candidate : {pageControlInfos, pageControlFeature, pageControlHidden})
+    if (candidate->indexOf(page) >= 0)
+      control = candidate;
+  if (control && control != pageControlHidden) {
+    if (control->parentWidget())
+      control->parentWidget()->setVisible(true);
+    control->setCurrentWidget(page);
+  }
+}
+
+void TformMain::PlaceAndRaiseSidePage(QWidget *page) {
+  if (pageControlHidden->indexOf(page) >= 0) {
+    const int index = pageControlHidden->indexOf(page);
+    const QString caption = pageControlHidden->tabText(index);
+    pageControlHidden->removeTab(index);
+    pageControlFeature->addTab(page, caption);
+  }
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+    if (control->indexOf(page) >= 0) {
+      if (control->parentWidget())
+        control->parentWidget()->setVisible(true);
+      control->setCurrentWidget(page);
+    }
+}
+
+void TformMain::ReleasePanelUpdateLock() { FPanelUpdateLock = false; }
+
+int TformMain::CodeBrowserTabOf(TMainDocument *document) const {
+  const auto *child = dynamic_cast<TformChild *>(document);
+  return child ? child->CodeBrowserTabIndex : 0;
+}
+
+void TformMain::SetCodeBrowserTabOf(TMainDocument *document, int tab) {
+  if (auto *child = dynamic_cast<TformChild *>(document))
+    child->CodeBrowserTabIndex = tab;
+}
+
+bool TformMain::DocumentWaiting(TMainDocument *document) const {
+  const auto *child = dynamic_cast<TformChild *>(document);
+  return child && child->panelCode && child->panelCode->isHidden();
+}
+
+void TformMain::MakeCurrentDocument(TMainDocument *document) {
+  if (auto *child = dynamic_cast<TformChild *>(document))
+    CurrentChild = child;
+}
+
+void TformMain::RefreshCodeBrowser(TMainDocument *document) { CodeBrowser().RefreshCodeBrowser(document); }
 
 void TformMain::ShowListInfoTips(QAbstractItemView *list) {
   list->setProperty("ListViewInfoTip", true);

@@ -1,5 +1,6 @@
 // The main window as the frame of its options and printing: their controllers and what they ask of it.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
 
 #include "documents/uChild.h"
@@ -54,9 +55,9 @@ void TformMain::PrintCodeBrowser() {
   const QString title = GetString(QStringLiteral("PrintCodeBrowser"), QStringLiteral("Code-Browser")) +
                         QStringLiteral(": ") + QFileInfo(child->FileName()).fileName();
   QList<TPrintListNode> nodes;
-  for (int i = 0; i < treeViewCodeBrowser->topLevelItemCount(); ++i)
-    CollectNodes(treeViewCodeBrowser->topLevelItem(i), 0, nodes);
-  treeViewCodeBrowser->collapseAll();
+  for (int i = 0; i < CodeBrowser().treeViewCodeBrowser->topLevelItemCount(); ++i)
+    CollectNodes(CodeBrowser().treeViewCodeBrowser->topLevelItem(i), 0, nodes);
+  CodeBrowser().treeViewCodeBrowser->collapseAll();
   PrintList(CodeBrowserPrintLines(title, nodes), title);
 }
 

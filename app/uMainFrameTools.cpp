@@ -10,6 +10,7 @@
 #include "tools/PluginsController.h"
 #include "tools/ToolsController.h"
 #include "tools/uImageViewer.h"
+#include "webtools/ColorPageController.h"
 #include "workspace/ExplorerController.h"
 
 #include <QAction>
@@ -70,6 +71,6 @@ TImageViewerHost TformMain::ImageViewerHost() {
   host.StartFolder = [this] { return LastExplorerFolder(); };
   host.HasDocuments = [this] { return DocumentCount() > 0; };
   host.ShowQuickMenu = [this] { ShowQuickMenu(); };
-  host.ShowColorOnColorPage = [this](const QColor &colour) { ShowColorOnColorPage(QColorToColor(colour)); };
+  host.ShowColorOnColorPage = [this](const QColor &colour) { ColorPage().ShowColorOnColorPage(QColorToColor(colour)); };
   return host;
 }

@@ -6,10 +6,18 @@
 #include "documents/uChildOpen.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/uSettingsIni.h"
+#include "codeassist/CodeBrowserController.h"
+#include "services/hvMultiLanguageSync.h"
+#include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
+#include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "tools/uImageViewer.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QTabWidget>
+#include <QMdiSubWindow>
 
 #include <QAction>
 
@@ -74,12 +82,7 @@ void TformMain::ShowSnapshot(const QImage &image) {
 
 TPHPSource *TformMain::PhpSource() { return FPhpSource.get(); }
 
-void TformMain::SearchFor(const QString &text) {
-  ShowSearchPage();
-  comboBoxSearch->setCurrentText(text);
-  comboBoxReplace->setCurrentText(QString());
-  comboBoxSearch->setFocus();
-}
+void TformMain::SearchFor(const QString &text) { Search().SearchFor(text); }
 
 TMainDocument *TformMain::ActiveWindowDocument() const { return ActiveChild(*this); }
 
@@ -87,6 +90,56 @@ bool TformMain::SidePageShowing(QWidget *page) const { return PageShowing(page);
 
 bool TformMain::MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const {
   return highlighter && (highlighter == srcHtml.get() || highlighter == srcHtmlExtra.get() || highlighter == srcSmarty.get());
+}
+
+QList<TMainDocument *> TformMain::OpenDocuments() const {
+  QList<TMainDocument *> documents;
+  for (QMdiSubWindow *window : mdiArea->subWindowList())
+    if (auto *document = dynamic_cast<TMainDocument *>(window->widget()))
+      documents << document;
+  return documents;
+}
+
+TMainDocument *TformMain::OpenDocumentOf(const QString &fileName) const { return FindChild(*this, fileName); }
+
+void TformMain::BringDocumentToFront(const QString &fileName) { ActivateDocumentWindow(DocumentWindow(fileName)); }
+
+void TformMain::SelectOpenedFileOf(const QString &fileName) { SelectOpenedFile(OpenedFileIndex(fileName)); }
+
+void TformMain::OfferReloadOfChangedFiles() { ApplicationActivate(); }
+
+QStringList TformMain::FavoriteFolders() const { return Explorer().ExplorerFavoriteFolders(); }
+
+bool TformMain::PanelUpdateLocked() const { return FPanelUpdateLock; }
+
+void TformMain::RaiseSidePage(QWidget *page) {
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature, pageControlHidden})
+    if (control->indexOf(page) >= 0) {
+      if (QWidget *dock = control->parentWidget())
+        dock->setVisible(true);
+      control->setCurrentWidget(page);
+    }
+}
+
+QString TformMain::MessageLanguage() const { return multiLanguageSync->Language(); }
+
+bool TformMain::StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const {
+  return highlighter && (highlighter == srcHtml.get() || highlighter == srcHtmlExtra.get() || highlighter == srcCss.get());
+}
+
+QSize TformMain::ThumbnailSize() const { return QSize(FThumbnailWidth, FThumbnailHeight); }
+
+QString TformMain::AllFilesFilter() const { return FAllFilesFilter; }
+
+void TformMain::RefreshCheckPage(TMainDocument *document) { Checks().RefreshCheckPage(document); }
+
+void TformMain::RefreshColorList(TMainDocument *document) { ColorPage().RefreshColorList(document); }
+
+void TformMain::DoGotoPlace(QObject *sender) {
+  if (sender == CodeBrowser().treeViewCodeBrowser)
+    CodeBrowser().GotoCodeBrowserPlace();
+  else
+    Checks().DoGotoPlace(sender);
 }
 
 bool TformMain::InspectorShown() const { return FTagInspector && FTagInspector->InspectorShown(); }

@@ -2,6 +2,7 @@
 #include "documents/uChildOpen.h"
 
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
@@ -14,6 +15,8 @@
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/ChecksController.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,13 +71,13 @@ void SetDocumentTabIndexes(TformMain &main, TformChild &child, int checkTab, int
   child.CheckTabIndex = checkTab;
   child.CodeBrowserTabIndex = codeBrowserTab;
   // The switch is the document's, not the user's choice of a tab.
-  if (main.advTabSetCheck && main.advTabSetCheck->currentIndex() != checkTab) {
-    const QSignalBlocker quiet(main.advTabSetCheck);
-    main.advTabSetCheck->setCurrentIndex(checkTab);
+  if (main.Checks().advTabSetCheck && main.Checks().advTabSetCheck->currentIndex() != checkTab) {
+    const QSignalBlocker quiet(main.Checks().advTabSetCheck);
+    main.Checks().advTabSetCheck->setCurrentIndex(checkTab);
   }
-  if (main.advTabSetCodeBrowser && main.advTabSetCodeBrowser->currentIndex() != codeBrowserTab) {
-    const QSignalBlocker quiet(main.advTabSetCodeBrowser);
-    main.advTabSetCodeBrowser->setCurrentIndex(codeBrowserTab);
+  if (main.CodeBrowser().advTabSetCodeBrowser && main.CodeBrowser().advTabSetCodeBrowser->currentIndex() != codeBrowserTab) {
+    const QSignalBlocker quiet(main.CodeBrowser().advTabSetCodeBrowser);
+    main.CodeBrowser().advTabSetCodeBrowser->setCurrentIndex(codeBrowserTab);
   }
 }
 
@@ -216,7 +219,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
     OpenProject(fileName);
     return true;
   }
-  if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, FSearchExtensions) &&
+  if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, Search().FSearchExtensions) &&
       !AskUnknownType(fileName))
     return false;
   FLastActivatedFile = windowTitle();

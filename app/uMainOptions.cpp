@@ -14,6 +14,7 @@
 #include "services/uMainLists.h"
 #include "services/uSettingsIni.h"
 #include "settings/uOptions.h"
+#include "webtools/ChecksController.h"
 #include "webtools/ColorController.h"
 
 #include <QTabBar>
@@ -182,7 +183,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     FPhpConfig = ExpandPathFromProgramDir(fields.PhpConfig);
     FPhpSource->PhpExecutable = FPhpInterpreter;
     FPhpSource->PhpIni = FPhpConfig;
-    FPHPCBExecutable = fields.PHPCBExecutable;
+    Checks().FPHPCBExecutable = fields.PHPCBExecutable;
     break;
   }
 }

@@ -2,12 +2,16 @@
 #include "app/uMain.h"
 
 #include "app/uMainPanels.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
+#include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "workspace/ShellCtrls.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,7 +139,7 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::KeyPress) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (auto *edit = qobject_cast<QLineEdit *>(watched);
-        edit && (edit == m.editCodeBrowser || edit == m.editCode || edit == m.Functions().editFunctions) &&
+        edit && (edit == m.CodeBrowser().editCodeBrowser || edit == m.editCode || edit == m.Functions().editFunctions) &&
         m.EditKeyDown(edit, key->key()))
       return true;
     return m.HandleKeyPress(watched, key);
@@ -375,7 +379,7 @@ void TformMain::DoDockChanged() {
   };
   bool bottom = false;
   if (dockedAtBottom(pageCheck, bottom))
-    for (QWidget *panel : {panelCheckFiles, panelCheckHTML, panelCheckPHP, panelCheckCSS}) {
+    for (QWidget *panel : {Checks().panelCheckFiles, Checks().panelCheckHTML, Checks().panelCheckPHP, Checks().panelCheckCSS}) {
       auto *layout = qobject_cast<QBoxLayout *>(panel->layout());
       if (!layout)
         continue;
@@ -387,9 +391,9 @@ void TformMain::DoDockChanged() {
     if (auto *layout = qobject_cast<QBoxLayout *>(Projects().panelProjectBottom->layout()))
       layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   if (dockedAtBottom(pageCodeBrowser, bottom)) {
-    if (auto *layout = qobject_cast<QBoxLayout *>(panelCodeBrowser->layout()))
+    if (auto *layout = qobject_cast<QBoxLayout *>(CodeBrowser().panelCodeBrowser->layout()))
       layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    editCodeBrowser->setVisible(!bottom);
+    CodeBrowser().editCodeBrowser->setVisible(!bottom);
   }
 }
 
@@ -459,15 +463,15 @@ bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
       list = Functions().listBoxFunctions;
   } else if (edit == editCode) {
     tree = treeViewCode;
-  } else if (edit == editCodeBrowser) {
-    tree = treeViewCodeBrowser;
+  } else if (edit == CodeBrowser().editCodeBrowser) {
+    tree = CodeBrowser().treeViewCodeBrowser;
   } else {
     return false;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     // The pages insert or jump on activation of their entry.
-    if (edit == editCodeBrowser)
-      DoGotoPlace(treeViewCodeBrowser);
+    if (edit == CodeBrowser().editCodeBrowser)
+      DoGotoPlace(CodeBrowser().treeViewCodeBrowser);
     else if (tree && tree->currentItem())
       Q_EMIT tree->itemActivated(tree->currentItem(), 0);
     else if (list && list->currentItem())
@@ -505,17 +509,17 @@ bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
 }
 
 bool TformMain::HandleKeyPress(QObject *sender, QKeyEvent *event) {
-  const bool field = sender == editCodeBrowser || sender == editCode || sender == Functions().editFunctions ||
-                     sender == comboBoxSearch || sender == comboBoxReplace ||
-                     (comboBoxSearch && sender == comboBoxSearch->lineEdit()) ||
-                     (comboBoxReplace && sender == comboBoxReplace->lineEdit());
+  const bool field = sender == CodeBrowser().editCodeBrowser || sender == editCode || sender == Functions().editFunctions ||
+                     sender == Search().comboBoxSearch || sender == Search().comboBoxReplace ||
+                     (Search().comboBoxSearch && sender == Search().comboBoxSearch->lineEdit()) ||
+                     (Search().comboBoxReplace && sender == Search().comboBoxReplace->lineEdit());
   if (!field || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
     return false;
   // Enter in the search page's boxes starts find or replace.
-  if (sender == comboBoxSearch || (comboBoxSearch && sender == comboBoxSearch->lineEdit()))
-    EnterSearch(13);
-  else if (sender == comboBoxReplace || (comboBoxReplace && sender == comboBoxReplace->lineEdit()))
-    EnterReplace(13);
+  if (sender == Search().comboBoxSearch || (Search().comboBoxSearch && sender == Search().comboBoxSearch->lineEdit()))
+    Search().EnterSearch(13);
+  else if (sender == Search().comboBoxReplace || (Search().comboBoxReplace && sender == Search().comboBoxReplace->lineEdit()))
+    Search().EnterReplace(13);
   return true;
 }
 
@@ -531,11 +535,11 @@ void TformMain::SetupPanelHandlers() {
     control->installEventFilter(FPanelEvents);
     control->tabBar()->installEventFilter(FPanelEvents);
   }
-  for (QTreeWidget *tree : {treeViewCodeBrowser, Projects().treeViewProject, treeViewCode, Functions().treeViewFunctions})
+  for (QTreeWidget *tree : {CodeBrowser().treeViewCodeBrowser, Projects().treeViewProject, treeViewCode, Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FPanelEvents);
-  for (QListWidget *list : {Functions().listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(listBoxColorList)})
+  for (QListWidget *list : {Functions().listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(ColorPage().listBoxColorList)})
     list->viewport()->installEventFilter(FPanelEvents);
-  for (QTreeWidget *list : {listViewFiles, listViewPHP, listViewHTML, listViewCSS, Projects().listViewProjects,
+  for (QTreeWidget *list : {Checks().listViewFiles, Checks().listViewPHP, Checks().listViewHTML, Checks().listViewCSS, Projects().listViewProjects,
                             listViewSpecialChars, Explorer().listViewExplorerOpenedFiles, Explorer().listViewExplorerFTP,
                             Explorer().listViewExplorerProtocol}) {
     // Other lists with these tips (code library, to-do list) set the same property and filter.
@@ -544,11 +548,11 @@ void TformMain::SetupPanelHandlers() {
   }
   for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
     list->OnInfoTip = [this, list](int row) { return ShellListInfoTip(list, row); };
-  for (QWidget *field : {static_cast<QWidget *>(editCodeBrowser), static_cast<QWidget *>(editCode),
-                         static_cast<QWidget *>(Functions().editFunctions), static_cast<QWidget *>(comboBoxSearch),
-                         static_cast<QWidget *>(comboBoxReplace)})
+  for (QWidget *field : {static_cast<QWidget *>(CodeBrowser().editCodeBrowser), static_cast<QWidget *>(editCode),
+                         static_cast<QWidget *>(Functions().editFunctions), static_cast<QWidget *>(Search().comboBoxSearch),
+                         static_cast<QWidget *>(Search().comboBoxReplace)})
     field->installEventFilter(FPanelEvents);
-  for (QComboBox *combo : {comboBoxSearch, comboBoxReplace})
+  for (QComboBox *combo : {Search().comboBoxSearch, Search().comboBoxReplace})
     if (combo->lineEdit())
       combo->lineEdit()->installEventFilter(FPanelEvents);
 

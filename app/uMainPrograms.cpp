@@ -22,6 +22,7 @@
 #include "services/uSettingsTable.h"
 #include "services/uTopStyle.h"
 #include "services/uWebAddress.h"
+#include "webtools/ChecksController.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
@@ -105,7 +106,7 @@ void TformMain::ConnectProgramCommands() {
   connect(actionOpenAnotherName, &QAction::triggered, this, [this] { DoOpenAnotherName(*this); });
   for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle})
     connect(item, &QAction::triggered, this, &TformMain::DoExecuteTopStyle);
-  connect(buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TformMain::DoExecuteTopStyle);
+  connect(Checks().buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TformMain::DoExecuteTopStyle);
   connect(Explorer().popupExplorerProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromExplorer);
   connect(popupFileOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromFile);
   connect(popupFileExecute, &QAction::triggered, this, &TformMain::popupFileExecuteClick);
@@ -259,7 +260,7 @@ void TformMain::InitTopStyleSupport() {
   for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle, Explorer().popupExplorerProgramsTopStyle,
                         popupFileOpenProgramsTopStyle, Projects().popupProjectOpenProgramsTopStyle})
     item->setVisible(FTopStyleAvailable);
-  buttonCheckCSSTopStyle->setVisible(FTopStyleAvailable);
+  Checks().buttonCheckCSSTopStyle->setVisible(FTopStyleAvailable);
 }
 
 bool TformMain::RunTopStyleOperation(const std::function<void(TTopStyleServer &)> &operation) {
@@ -348,8 +349,8 @@ void TformMain::OpenAddressAsDocument(const QString &defaultAddress) {
 
 QStringList TformMain::ListedFileReferences() const {
   QStringList references;
-  for (int i = 0; i < listViewFiles->topLevelItemCount(); ++i)
-    references << listViewFiles->topLevelItem(i)->text(0);
+  for (int i = 0; i < Checks().listViewFiles->topLevelItemCount(); ++i)
+    references << Checks().listViewFiles->topLevelItem(i)->text(0);
   return references;
 }
 
@@ -360,7 +361,7 @@ void TformMain::DoSaveInclusiveFiles() {
   const QString oldFile = child->FileName();
   if (!SaveDocumentAs(child) || SameFileName(child->FileName(), oldFile))
     return;
-  RunFilesCheck(nullptr);
+  Checks().RunFilesCheck(nullptr);
   const TReferencedFilesCopy copy =
       CopyReferencedFiles(ListedFileReferences(), oldFile, child->FileName(), [this](const QString &target) {
         return ShowMessageBox(this,
@@ -384,5 +385,5 @@ void TformMain::DoSaveInclusiveFiles() {
   if (!report.isEmpty())
     ShowMessageBox(this, report, GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
                    MB_OK | MB_ICONWARNING);
-  RunFilesCheck(nullptr);
+  Checks().RunFilesCheck(nullptr);
 }

@@ -2,8 +2,10 @@
 #include "app/uMain.h"
 #include "documents/RulerController.h"
 #include "documents/uChildOpen.h"
+#include "webtools/ChecksController.h"
 #include "webtools/uSearchMarks.h"
 #include "webtools/uSearchResult.h"
+#include "webtools/SearchController.h"
 
 #include <QMenu>
 #include <QTreeWidget>
@@ -26,18 +28,18 @@ public:
 std::vector<TRulerSourceItem> TformMain::RulerSourceItems(const TformChild &child, int source) const {
   std::vector<TRulerSourceItem> items;
   if (source == rsSearch) {
-    const int file = searchResults->IndexOfFile(child.FileName());
-    const int count = file >= 0 ? searchResults->ResultCount(file) : 0;
+    const int file = Search().searchResults->IndexOfFile(child.FileName());
+    const int count = file >= 0 ? Search().searchResults->ResultCount(file) : 0;
     items.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-      const TSearchResult &hit = searchResults->Result(file, i);
+      const TSearchResult &hit = Search().searchResults->Result(file, i);
       items.push_back({hit.Line, hit.FoundText.trimmed()});
     }
     return items;
   }
-  const QTreeWidget *list = source == rsHtmlCheck ? listViewHTML
-                            : source == rsPhpCheck ? listViewPHP
-                            : source == rsCssCheck ? listViewCSS
+  const QTreeWidget *list = source == rsHtmlCheck ? Checks().listViewHTML
+                            : source == rsPhpCheck ? Checks().listViewPHP
+                            : source == rsCssCheck ? Checks().listViewCSS
                                                    : nullptr;
   if (!list)
     return items;

@@ -1,5 +1,6 @@
 // The open documents three times over: the tab strip, the opened-files list and OpenedFileList; the Window menu.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "documents/uChild.h"
 #include "documents/uChildOpen.h"
 
@@ -10,6 +11,8 @@
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/ChecksController.h"
+#include "webtools/SearchController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,10 +139,10 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
   }
   if (tabControlFiles->count() == 0)
     barFiles->hide();
-  if (FSearchDeleteResults)
-    RemoveSearchResultsOf(fileName);
-  ClearCheckLists();
-  treeViewCodeBrowser->clear();
+  if (Search().FSearchDeleteResults)
+    Search().RemoveSearchResultsOf(fileName);
+  Checks().ClearCheckLists();
+  CodeBrowser().treeViewCodeBrowser->clear();
   if (OpenedFileList.isEmpty()) {
     ActivateButtons(false, false);
     FLastActivatedFile.clear();

@@ -8,8 +8,10 @@
 #include "documents/uChild.h"
 #include "services/hvColorListBox.h"
 #include "services/hvImageListView.h"
+#include "webtools/ColorPageController.h"
 #include "webtools/uSearchResult.h"
 #include "workspace/ShellCtrls.h"
+#include "webtools/SearchController.h"
 
 #include <QFileInfo>
 #include <QListWidget>
@@ -27,12 +29,12 @@ bool TformMain::PhpIdentifierAt(const TBufferCoord &pos) { return Lookups().IsPh
 QList<TGutterMessage> TformMain::GutterMessages(int markSource, const QString &fileName, int line) const {
   QList<TGutterMessage> messages;
   if (markSource == rsSearch) {
-    const int file = searchResults ? searchResults->IndexOfFile(fileName) : -1;
-    for (int hit = 0; file >= 0 && hit < searchResults->ResultCount(file); ++hit) {
-      const TSearchResult &result = searchResults->Result(file, hit);
+    const int file = Search().searchResults ? Search().searchResults->IndexOfFile(fileName) : -1;
+    for (int hit = 0; file >= 0 && hit < Search().searchResults->ResultCount(file); ++hit) {
+      const TSearchResult &result = Search().searchResults->Result(file, hit);
       if (result.Line != line)
         continue;
-      const QString context = searchResults->Context(file, hit);
+      const QString context = Search().searchResults->Context(file, hit);
       const TContextSplit split = SearchContextSplit(result, int(context.size()));
       messages.append({context, split.Start, split.Length});
     }
@@ -49,8 +51,8 @@ void TformMain::InsertPanelItem(QObject *source) {
     Snippets().InsertSpecialChar();
   } else if (source == listBoxClipboard) {
     InsertFromClipboard();
-  } else if (source == listBoxColorList) {
-    if (const QListWidgetItem *item = listBoxColorList->currentItem())
+  } else if (source == ColorPage().listBoxColorList) {
+    if (const QListWidgetItem *item = ColorPage().listBoxColorList->currentItem())
       Insert().InsertText(item->text(), 0, false);
   }
 }
@@ -74,7 +76,7 @@ void TformMain::EnableViewDropSources() {
   for (QAbstractItemView *panel :
        std::initializer_list<QAbstractItemView *>{treeViewCode, Functions().treeViewFunctions, Functions().listBoxFunctions, Explorer().listViewExplorerLeft,
                                                   Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, Projects().treeViewProject,
-                                                  listBoxClipboard, listBoxColorList, listViewSpecialChars})
+                                                  listBoxClipboard, ColorPage().listBoxColorList, listViewSpecialChars})
     if (panel)
       panel->setDragEnabled(true);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
 #include "webtools/uSearchResult.h"
+#include "webtools/SearchController.h"
 
 #include <QTemporaryDir>
 
@@ -32,9 +33,9 @@ TformChild &Document() {
   for (int n = 1; n <= kLines; ++n)
     text += QStringLiteral("line %1\n").arg(n);
   child->srcEdit->SetText(text);
-  const int file = main->searchResults->AddFile(child->FileName());
+  const int file = main->Search().searchResults->AddFile(child->FileName());
   for (int i = 0; i < kHits; ++i)
-    main->searchResults->AddResult(file, {1 + i * (kLines / kHits), 1, 0, 6, QStringLiteral("needle")},
+    main->Search().searchResults->AddResult(file, {1 + i * (kLines / kHits), 1, 0, 6, QStringLiteral("needle")},
                                    QStringLiteral("needle"));
   child->RulerSource = rsSearch;
   child->MarkSource = rsSearch;

@@ -7,6 +7,7 @@
 #include "services/uPaths.h"
 #include "webtools/uSearchFolder.h"
 #include "webtools/uSearchResult.h"
+#include "webtools/SearchController.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -74,11 +75,11 @@ void FindAllIntoTree(benchmark::State &state) {
   TformMain main;
   main.show();
   main.CreateMDIChild(WriteXml());
-  main.radioButtonAct->setChecked(true);
+  main.Search().radioButtonAct->setChecked(true);
   for (auto _ : state) {
-    main.comboBoxSearch->setEditText(QStringLiteral("thing"));
-    main.buttonSearch->click();
-    if (main.searchResults->FileCount() != 1 || main.searchResults->ResultCount(0) != HitCount)
+    main.Search().comboBoxSearch->setEditText(QStringLiteral("thing"));
+    main.Search().buttonSearch->click();
+    if (main.Search().searchResults->FileCount() != 1 || main.Search().searchResults->ResultCount(0) != HitCount)
       state.SkipWithError("wrong hit count");
   }
   OpenedFileList.clear();
@@ -87,13 +88,13 @@ void FindAllIntoTree(benchmark::State &state) {
 void FolderSearch(benchmark::State &state) {
   SiteFolder();
   TformMain main;
-  main.FSearchExtensions = QStringList{QStringLiteral("html")};
-  main.FSearchSilentSearch = true;
-  main.radioButtonDir->setChecked(true);
+  main.Search().FSearchExtensions = QStringList{QStringLiteral("html")};
+  main.Search().FSearchSilentSearch = true;
+  main.Search().radioButtonDir->setChecked(true);
   for (auto _ : state) {
-    main.comboBoxSearch->setEditText(QStringLiteral("needle"));
-    main.buttonSearch->click();
-    if (main.searchResults->FileCount() != FolderFiles / 4)
+    main.Search().comboBoxSearch->setEditText(QStringLiteral("needle"));
+    main.Search().buttonSearch->click();
+    if (main.Search().searchResults->FileCount() != FolderFiles / 4)
       state.SkipWithError("wrong file count");
   }
 }

@@ -6,9 +6,11 @@
 
 class QAbstractItemView;
 class QAction;
+class QIcon;
 class QImage;
 class QMainWindow;
 class QObject;
+class QSize;
 class QToolBar;
 class QWidget;
 class TMainDocument;
@@ -98,6 +100,24 @@ public:
   virtual QString InspectorCaption() const = 0;
   // Whether the completion also reads the files a document includes.
   virtual bool CompleteForIncludes() const = 0;
+  // The icon of a file's node in the side pages' trees.
+  virtual QIcon FileNodeIcon() const = 0;
+  // The comments of an HTML page, as the HTML scanner reads them.
+  virtual QStringList HtmlComments(const QStringList &lines) = 0;
+  // The side page becomes the current page of the page control holding it, and that control's
+  // panel shows; a hidden page stays hidden.
+  virtual void RaisePlacedSidePage(QWidget *page) = 0;
+  // A hidden side page joins the feature panel's page control first; then the same.
+  virtual void PlaceAndRaiseSidePage(QWidget *page) = 0;
+  // The side pages' lock is off, without the refresh that ending it brings.
+  virtual void ReleasePanelUpdateLock() = 0;
+  // The code browser tab a document remembers.
+  virtual int CodeBrowserTabOf(TMainDocument *document) const = 0;
+  virtual void SetCodeBrowserTabOf(TMainDocument *document, int tab) = 0;
+  // The document's code is hidden behind its wait panel while a long change runs.
+  virtual bool DocumentWaiting(TMainDocument *document) const = 0;
+  // The document becomes the one the running command works on.
+  virtual void MakeCurrentDocument(TMainDocument *document) = 0;
 
   //
   // Options, printing and help.
@@ -226,6 +246,27 @@ public:
   virtual bool SidePageShowing(QWidget *page) const = 0;
   // The highlighter is one of the markup ones the tag inspector reads (HTML, its second view's, Smarty).
   virtual bool MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const = 0;
+  // The open documents, and the open document of a file (none when it is not open).
+  virtual QList<TMainDocument *> OpenDocuments() const = 0;
+  virtual TMainDocument *OpenDocumentOf(const QString &fileName) const = 0;
+  // The open document of a file comes to the front, and its row of the open files is selected.
+  virtual void BringDocumentToFront(const QString &fileName) = 0;
+  virtual void SelectOpenedFileOf(const QString &fileName) = 0;
+  // Open documents whose files changed on disk are offered for reloading.
+  virtual void OfferReloadOfChangedFiles() = 0;
+  // The explorer's favourite folders.
+  virtual QStringList FavoriteFolders() const = 0;
+  // While set, the side pages are not refreshed for each document opened.
+  virtual bool PanelUpdateLocked() const = 0;
+  // Every page control holding the side page (the hidden one too) makes it current, and its panel shows.
+  virtual void RaiseSidePage(QWidget *page) = 0;
+  // The language the messages of the program's components are given in.
+  virtual QString MessageLanguage() const = 0;
+  // The highlighter is one whose stylesheet tokens the CSS check reads (HTML, its second view's, CSS).
+  virtual bool StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const = 0;
+  // The size of the explorer's thumbnails, and the all-files filter of the file dialogs.
+  virtual QSize ThumbnailSize() const = 0;
+  virtual QString AllFilesFilter() const = 0;
 };
 
 // The registered frame, none while there is no main window.

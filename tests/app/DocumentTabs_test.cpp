@@ -1,12 +1,14 @@
 // Tests of the open-document views (tab strip, opened-files list, OpenedFileList), the close commands and document switching.
 #include "app/uMain.h"
 #include "app/uQuickInformation.h"
+#include "codeassist/CodeBrowserController.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/ChecksController.h"
 
 #include <QAction>
 #include <QLabel>
@@ -231,16 +233,16 @@ void DocumentTabsTest::closingTheOnlyDocumentEmptiesEverything() {
   main.show();
   Open(main, "/w/only.html", "srcHtml");
   main.ActivateButtons(true, true);
-  new QTreeWidgetItem(main.listViewHTML, {QStringLiteral("1")});
-  new QTreeWidgetItem(main.treeViewCodeBrowser, {QStringLiteral("body")});
+  new QTreeWidgetItem(main.Checks().listViewHTML, {QStringLiteral("1")});
+  new QTreeWidgetItem(main.CodeBrowser().treeViewCodeBrowser, {QStringLiteral("body")});
   main.FLastActivatedFile = QStringLiteral("/w/only.html");
   QVERIFY(!main.barFiles->isHidden());
   main.actionCloseFile->trigger();
   QVERIFY(OpenedFileList.isEmpty());
   VerifyParallel(main);
   QVERIFY(main.barFiles->isHidden());
-  QCOMPARE(main.listViewHTML->topLevelItemCount(), 0);
-  QCOMPARE(main.treeViewCodeBrowser->topLevelItemCount(), 0);
+  QCOMPARE(main.Checks().listViewHTML->topLevelItemCount(), 0);
+  QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItemCount(), 0);
   QVERIFY(main.FLastActivatedFile.isEmpty());
   QVERIFY(!main.FEditorCommandsEnabled);
 }

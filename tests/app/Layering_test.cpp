@@ -48,16 +48,6 @@ QString NodeOf(const QString &path) {
 // such a body leaves this list, and no file joins it.
 const QStringList &MovingFiles() {
   static const QStringList files{
-      "codeassist/uMainCodeBrowser.cpp",
-      "webtools/uMainCheck.cpp",
-      "webtools/uMainColorPage.cpp",
-      "webtools/uMainFilesCheck.cpp",
-      "webtools/uMainFind.cpp",
-      "webtools/uMainOptimize.cpp",
-      "webtools/uMainPhpCssCheck.cpp",
-      "webtools/uMainReplace.cpp",
-      "webtools/uMainSearch.cpp",
-      "webtools/uMainSearchFolder.cpp",
   };
   return files;
 }

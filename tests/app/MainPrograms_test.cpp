@@ -15,6 +15,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uTopStyle.h"
+#include "webtools/ChecksController.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
@@ -456,7 +457,7 @@ void MainProgramsTest::topStyleItemsHiddenAndCommandWarnsWithoutClient() {
   for (QAction *item : {main.barProgramsTopStyle, main.menuExtrasProgramsTopStyle, main.Explorer().popupExplorerProgramsTopStyle,
                         main.popupFileOpenProgramsTopStyle, main.Projects().popupProjectOpenProgramsTopStyle})
     QVERIFY2(!item->isVisible(), qPrintable(item->objectName()));
-  QVERIFY(main.buttonCheckCSSTopStyle->isHidden());
+  QVERIFY(main.Checks().buttonCheckCSSTopStyle->isHidden());
   main.menuExtrasProgramsTopStyle->trigger();
   QCOMPARE(FRequests.size(), 1);
   QVERIFY(FRequests[0].Text.startsWith("Der markierte Text oder die Datei konnte nicht mit TopStyle geöffnet werden.\r\n"));
@@ -480,7 +481,7 @@ void MainProgramsTest::topStyleEditIsOneUndoStep() {
   main.FTopStyleServer.reset(server);
   main.InitTopStyleSupport();
   QVERIFY(main.FTopStyleAvailable);
-  QVERIFY(!main.buttonCheckCSSTopStyle->isHidden());
+  QVERIFY(!main.Checks().buttonCheckCSSTopStyle->isHidden());
   TformChild *child = OpenWrittenFile(main, FDir->filePath("s.css"), "a { }\r\nb { }");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -592,7 +593,7 @@ void MainProgramsTest::inclusiveSaveCopiesOnlyFilesInsideTheFolder() {
   QVERIFY(child);
   // What the file check lists for this page.
   for (const QString &reference : {QStringLiteral("img/a.png"), QStringLiteral("../x.css"), absolute})
-    new QTreeWidgetItem(main.listViewFiles, {reference, "Bild", "1"});
+    new QTreeWidgetItem(main.Checks().listViewFiles, {reference, "Bild", "1"});
   FReplies = {TModalReply{mrOk, {FDir->filePath("copy/page.html")}, 1}, TModalReply{mrOk}};
   main.actionSaveInclusiveFiles->trigger();
   QCOMPARE(child->FileName(), FDir->filePath("copy/page.html"));

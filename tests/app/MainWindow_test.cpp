@@ -1,5 +1,6 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "settings/PrintController.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "documents/uChild.h"
@@ -18,6 +19,8 @@
 #include "support/SanitizedBounds.h"
 #include "tools/uDiff.h"
 #include "tools/uSqlData.h"
+#include "webtools/ChecksController.h"
+#include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
 #include "workspace/FtpAccounts.h"
@@ -204,8 +207,8 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
   // Nothing is open: the document commands are off.
   QVERIFY(!main.menuFileSave->isVisible());
   QVERIFY(!main.menuEdit->menuAction()->isVisible());
-  QVERIFY(main.radioButtonDir->isChecked());
-  QCOMPARE(main.FSearchScope, 1);
+  QVERIFY(main.Search().radioButtonDir->isChecked());
+  QCOMPARE(main.Search().FSearchScope, 1);
 }
 
 void MainWindowTest::loadingWindowAdvancesInStartOrder() {
@@ -239,7 +242,7 @@ void MainWindowTest::startLoadsEveryShippedList() {
     QVERIFY(!list->isEmpty());
   QVERIFY(!Replacements.isEmpty());
   QVERIFY(!JavascriptEntries.isEmpty());
-  QVERIFY(!main.FSearchExtensions.isEmpty());
+  QVERIFY(!main.Search().FSearchExtensions.isEmpty());
   QVERIFY(!main.Snippets().FAutoCompleteList.isEmpty());
   // Key-value lists are cut at the first "~" and stay parallel.
   QCOMPARE(HtmlParamLists.size(), HtmlParamTags.size());
@@ -274,7 +277,7 @@ void MainWindowTest::missingOrUnreadableListFileGivesEmptyList() {
   QVERIFY(SqlWords.isEmpty());
   QVERIFY(CssProperties.isEmpty());
   QVERIFY(!HtmlTagSnippets.isEmpty());  // the later lists still load
-  QCOMPARE(main.FTidyOutputMode, 0);
+  QCOMPARE(main.Checks().FTidyOutputMode, 0);
   QVERIFY(main.Print().srcEditPrint->Margins() == TSrcEditPrintMargins());
   QCOMPARE(main.actionList.size(), 243);
 }
@@ -308,7 +311,7 @@ void MainWindowTest::closeReportsEveryFailedFileInOneMessage() {
   });
   {
     TformMain main;
-    main.comboBoxReplace->addItem("neu");
+    main.Search().comboBoxReplace->addItem("neu");
     QVERIFY(main.FormClose());
   }
   QCOMPARE(FMessages.size(), 1);
@@ -330,7 +333,7 @@ void MainWindowTest::cancelledDocumentCloseWritesNothing() {
   TDocumentStandIn *second = AddDocument(main);
   AddDocument(main);
   second->RefuseClose = true;
-  main.comboBoxReplace->addItem("neu");
+  main.Search().comboBoxReplace->addItem("neu");
   QVERIFY(!main.FormClose());
   QVERIFY(!main.FCloseContinue);
   // The last document closed, the refusing one and the first stay open.
@@ -349,7 +352,7 @@ void MainWindowTest::searchHistoryKeepsTwentyNonEmptyEntries() {
   {
     TformMain main;
     for (int i = 0; i < 25; ++i)
-      main.comboBoxSearch->addItem(i == 3 ? QString() : QString("text%1").arg(i));
+      main.Search().comboBoxSearch->addItem(i == 3 ? QString() : QString("text%1").arg(i));
     QVERIFY(main.FormClose());
   }
   QStringList lines;
@@ -408,15 +411,15 @@ void MainWindowTest::settingsTableDefaults() {
 
 void MainWindowTest::emptySettingsGiveTableDefaults() {
   TformMain main;
-  QCOMPARE(main.FSearchSubDirs, true);
+  QCOMPARE(main.Search().FSearchSubDirs, true);
   QCOMPARE(main.FReplaceUmlsComments, false);
   QCOMPARE(PairHighlight.Foreground, int(clRed));
   QCOMPARE(PairHighlight.Background, int(clAqua));
   QCOMPARE(main.Print().FPrintTexts[0], QString("$pagenum$/$pagecount$"));
   QCOMPARE(main.FGutterMouseRight, -1);
   QCOMPARE(main.FIncludeKeyword, QString("include"));
-  QCOMPARE(main.FCSSCompression, 2);
-  QVERIFY(main.checkBoxCheck->isChecked());
+  QCOMPARE(main.Checks().FCSSCompression, 2);
+  QVERIFY(main.Checks().checkBoxCheck->isChecked());
   QVERIFY(main.actionSelectionDirect->isChecked());
   // A stored value wins; InsertFileLinks outside 0-3 gives "include".
   QVERIFY(QDir().mkpath(UserDataPath("data")));
@@ -426,7 +429,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   TformMain again;
   QCOMPARE(again.FIncludeKeyword, QString("include"));
   QCOMPARE(PairHighlight.Foreground, 0xDFDFDF);
-  QCOMPARE(again.FSearchSubDirs, false);
+  QCOMPARE(again.Search().FSearchSubDirs, false);
 }
 
 void MainWindowTest::savedPasswordKeyReadAtStart_data() {
@@ -496,9 +499,9 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.menuWindow->menuAction()->isVisible(), editorShown || fileCommandsOn);
   QCOMPARE(main.barEditLine->text(), QString("1"));
   QCOMPARE(main.barEditLine->isEnabled(), editorShown);
-  QCOMPARE(main.buttonCheckHTML->isEnabled(), editorShown);
-  QCOMPARE(main.radioButtonAct->isEnabled(), editorShown);
-  QCOMPARE(main.radioButtonDir->isChecked(), !editorShown);
+  QCOMPARE(main.Checks().buttonCheckHTML->isEnabled(), editorShown);
+  QCOMPARE(main.Search().radioButtonAct->isEnabled(), editorShown);
+  QCOMPARE(main.Search().radioButtonDir->isChecked(), !editorShown);
   // The state rule applies once the preview is built; until then it stays off.
   QCOMPARE(main.actionBrowserPreviewIE->isEnabled(),
            editorShown && static_cast<TCommandAction *>(main.actionBrowserPreviewIE)->HasWork());
@@ -570,19 +573,19 @@ void MainWindowTest::searchScopeIsRemembered() {
   main.show();
   AddDocument(main);
   main.ActivateButtons(true, false);
-  QVERIFY(main.radioButtonAct->isChecked());  // scope 1 at start
-  main.radioButtonSel->setChecked(true);
+  QVERIFY(main.Search().radioButtonAct->isChecked());  // scope 1 at start
+  main.Search().radioButtonSel->setChecked(true);
   main.ActivateButtons(false, false);
-  QVERIFY(main.radioButtonDir->isChecked());
-  QCOMPARE(main.FSearchScope, 0);
+  QVERIFY(main.Search().radioButtonDir->isChecked());
+  QCOMPARE(main.Search().FSearchScope, 0);
   main.ActivateButtons(true, false);
-  QVERIFY(main.radioButtonSel->isChecked());
+  QVERIFY(main.Search().radioButtonSel->isChecked());
   // Leaving the empty state from there keeps the folder scope.
   main.ActivateButtons(false, true);
   main.ActivateButtons(false, false);
-  QCOMPARE(main.FSearchScope, 3);
+  QCOMPARE(main.Search().FSearchScope, 3);
   main.ActivateButtons(true, false);
-  QVERIFY(main.radioButtonDir->isChecked());
+  QVERIFY(main.Search().radioButtonDir->isChecked());
 }
 
 void MainWindowTest::hintPanel_data() {
@@ -795,7 +798,7 @@ void MainWindowTest::destructionFreesViewsBeforeHighlighters() {
   const QPointer<TformDiff> diff(formDiff);
   QVERIFY(diff);
   main->activateWindow();
-  main->editCodeBrowser->setFocus();
+  main->CodeBrowser().editCodeBrowser->setFocus();
   QCoreApplication::processEvents();
 
   if (shutDownFirst) {

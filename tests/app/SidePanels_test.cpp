@@ -1,11 +1,14 @@
 // Tests of the main window's side pages: placement across a restart, hiding, page drag, panels and shared list handlers.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "webtools/ChecksController.h"
+#include "webtools/SearchController.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>
@@ -248,11 +251,11 @@ void SidePanelsTest::changeWindowStatsRestoresVisiblePanels() {
 void SidePanelsTest::bottomDockHidesCodeBrowserFilter() {
   TformMain main;
   main.show();
-  QVERIFY(!main.editCodeBrowser->isHidden());
+  QVERIFY(!main.CodeBrowser().editCodeBrowser->isHidden());
   main.addDockWidget(Qt::BottomDockWidgetArea, main.panelInfos);
-  QTRY_VERIFY(main.editCodeBrowser->isHidden());
+  QTRY_VERIFY(main.CodeBrowser().editCodeBrowser->isHidden());
   main.addDockWidget(Qt::LeftDockWidgetArea, main.panelInfos);
-  QTRY_VERIFY(!main.editCodeBrowser->isHidden());
+  QTRY_VERIFY(!main.CodeBrowser().editCodeBrowser->isHidden());
 }
 
 void SidePanelsTest::filterFieldSteps_data() {
@@ -330,20 +333,20 @@ void SidePanelsTest::enterInFilterFieldActivatesAndEmpties() {
 
 void SidePanelsTest::enterIsSwallowedInSearchCombo() {
   TformMain main;
-  main.comboBoxSearch->clear();
-  main.comboBoxSearch->setEditText(QStringLiteral("needle"));
+  main.Search().comboBoxSearch->clear();
+  main.Search().comboBoxSearch->setEditText(QStringLiteral("needle"));
   // Enter starts the find, whose folder question is cancelled here.
   QStringList asked;
   SetModalAnswerer([&asked](const TModalRequest &request) -> std::optional<TModalReply> {
     asked << request.DialogClass;
     return TModalReply{mrCancel};
   });
-  QTest::keyClick(main.comboBoxSearch->lineEdit(), Qt::Key_Return);
+  QTest::keyClick(main.Search().comboBoxSearch->lineEdit(), Qt::Key_Return);
   SetModalAnswerer(nullptr);
   QCOMPARE(asked, QStringList{"formSearchFolder"});
   // The find puts the text on top of the history once; the combo box adds no entry of its own.
-  QCOMPARE(main.comboBoxSearch->count(), 1);
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("needle"));
+  QCOMPARE(main.Search().comboBoxSearch->count(), 1);
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("needle"));
 }
 
 void SidePanelsTest::listInfoTip_data() {
@@ -405,11 +408,11 @@ void SidePanelsTest::tipEventShowsOnListsOnly() {
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
   main.pageControlInfos->setCurrentWidget(main.pageCheck);
-  main.advTabSetCheck->setCurrentIndex(1);
-  auto *row = new QTreeWidgetItem(main.listViewHTML, {QStringLiteral("7"), QStringLiteral("Fehler"), QStringLiteral("x")});
-  const QPoint point = main.listViewHTML->visualItemRect(row).center();
-  QHelpEvent tip(QEvent::ToolTip, point, main.listViewHTML->viewport()->mapToGlobal(point));
-  QVERIFY(QApplication::sendEvent(main.listViewHTML->viewport(), &tip));
+  main.Checks().advTabSetCheck->setCurrentIndex(1);
+  auto *row = new QTreeWidgetItem(main.Checks().listViewHTML, {QStringLiteral("7"), QStringLiteral("Fehler"), QStringLiteral("x")});
+  const QPoint point = main.Checks().listViewHTML->visualItemRect(row).center();
+  QHelpEvent tip(QEvent::ToolTip, point, main.Checks().listViewHTML->viewport()->mapToGlobal(point));
+  QVERIFY(QApplication::sendEvent(main.Checks().listViewHTML->viewport(), &tip));
   QCOMPARE(QToolTip::text(), QStringLiteral("Zeile: 7\r\nTyp: Fehler\r\nMeldung: x"));
   QToolTip::hideText();
   QTRY_VERIFY(!QToolTip::isVisible());

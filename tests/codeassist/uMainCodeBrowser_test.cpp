@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "codeassist/uCodeThread.h"
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
@@ -62,7 +63,7 @@ class MainCodeBrowserTest : public QObject {
   TformChild *Open(TformMain &main, const QString &name, const QByteArray &bytes, int tab) {
     main.show();
     main.pageControlInfos->setCurrentWidget(main.pageCodeBrowser);
-    main.checkBoxCodeBrowser->setChecked(true);
+    main.CodeBrowser().checkBoxCodeBrowser->setChecked(true);
     TformChild *child = OpenWrittenFile(main, FDir->filePath(name), bytes);
     if (child) {
       child->CodeBrowserTabIndex = tab;
@@ -72,7 +73,7 @@ class MainCodeBrowserTest : public QObject {
   }
 
   // The category the analysis fills, once its result has been merged.
-  static bool Merged(TformMain &main) { return !main.FCodeThread->Busy() && main.buttonCodeBrowser->isEnabled(); }
+  static bool Merged(TformMain &main) { return !main.CodeBrowser().FCodeThread->Busy() && main.CodeBrowser().buttonCodeBrowser->isEnabled(); }
 
 private Q_SLOTS:
   void init() {
@@ -92,7 +93,7 @@ private Q_SLOTS:
   void phpTabShowsTheSevenCategories() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
-    QTreeWidgetItem *root = main.treeViewCodeBrowser->topLevelItem(0);
+    QTreeWidgetItem *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
     QCOMPARE(root->text(0), FDir->filePath(QStringLiteral("a.php")));
     QCOMPARE(Captions(root), (QStringList{"Kommentare", "Klassen", "Interfaces", "Methoden ohne Klassenbezug",
                                           "Include-Dateien", "Konstanten", "Variablen"}));
@@ -106,7 +107,7 @@ private Q_SLOTS:
     QCOMPARE(Captions(root->child(3)), QStringList{"function helper($a)"});
     QCOMPARE(Captions(root->child(4)), QStringList{"include =>  'missing.php'"});
     QCOMPARE(Captions(root->child(5)), QStringList{"MAX =  5"});
-    QTreeWidgetItem *x = Find(main.treeViewCodeBrowser, QStringLiteral("$x"));
+    QTreeWidgetItem *x = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("$x"));
     QVERIFY(x);
     QCOMPARE(Captions(x), (QStringList{"3       $x", "12      $x"}));
     QVERIFY(!root->child(6)->isExpanded());
@@ -117,26 +118,26 @@ private Q_SLOTS:
       TformMain main;
       TformChild *child = Open(main, QStringLiteral("a.php"), kPhp, 1);
       QVERIFY(child);
-      QTreeWidgetItem *classes = main.treeViewCodeBrowser->topLevelItem(0)->child(1);
+      QTreeWidgetItem *classes = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(1);
       QVERIFY(classes->isExpanded());
       classes->setExpanded(false);
-      QVERIFY(!main.FCodeBrowserExpanded[1]);
-      main.DoExecuteBrowseCode();
-      QVERIFY(!main.treeViewCodeBrowser->topLevelItem(0)->child(1)->isExpanded());
-      QVERIFY(main.treeViewCodeBrowser->topLevelItem(0)->child(0)->isExpanded());
+      QVERIFY(!main.CodeBrowser().FCodeBrowserExpanded[1]);
+      main.CodeBrowser().DoExecuteBrowseCode();
+      QVERIFY(!main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(1)->isExpanded());
+      QVERIFY(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(0)->isExpanded());
       main.close();
     }
     ForgetDocuments();
     TformMain restarted;
-    QVERIFY(!restarted.FCodeBrowserExpanded[1]);
-    QVERIFY(restarted.FCodeBrowserExpanded[0]);
+    QVERIFY(!restarted.CodeBrowser().FCodeBrowserExpanded[1]);
+    QVERIFY(restarted.CodeBrowser().FCodeBrowserExpanded[0]);
   }
 
   void styleSheetListsEachSelectorOnce() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.css"), "#main { color: red; }\n.box { margin: 0; }\n.box { padding: 0; }\n", 2));
     QTRY_VERIFY(Merged(main));
-    QTreeWidgetItem *category = main.treeViewCodeBrowser->topLevelItem(0)->child(0);
+    QTreeWidgetItem *category = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(0);
     QCOMPARE(category->text(0), QStringLiteral("Definitionen"));
     QCOMPARE(Captions(category), (QStringList{"#main", ".box"}));
     // 1-based, over the lines joined by CR LF.
@@ -148,17 +149,17 @@ private Q_SLOTS:
     QVERIFY(Open(main, QStringLiteral("a.html"),
                  "<html><body><p>.box #main</p>\n<style>\n.inner { color: red; }\n</style></body></html>\n", 2));
     QTRY_VERIFY(Merged(main));
-    QCOMPARE(Captions(main.treeViewCodeBrowser->topLevelItem(0)->child(0)), QStringList{".inner"});
+    QCOMPARE(Captions(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(0)), QStringList{".inner"});
   }
 
   void htmlTabMergesTheOutline() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.html"), "<!-- note -->\n<ul><li>a</li></ul>\n", 0));
     QTRY_VERIFY(Merged(main));
-    QTreeWidgetItem *root = main.treeViewCodeBrowser->topLevelItem(0);
+    QTreeWidgetItem *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
     QCOMPARE(Captions(root), (QStringList{"Kommentare", "HTML"}));
     QCOMPARE(Captions(root->child(0)), QStringList{"note"});
-    QTreeWidgetItem *ul = Find(main.treeViewCodeBrowser, QStringLiteral("ul"));
+    QTreeWidgetItem *ul = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("ul"));
     QVERIFY(ul);
     QCOMPARE(Captions(ul), QStringList{"li"});
     QCOMPARE(Captions(ul->child(0)), QStringList{"a"});
@@ -169,12 +170,12 @@ private Q_SLOTS:
     TformMain main;
     TformChild *child = Open(main, QStringLiteral("a.php"), kPhp, 0);
     QVERIFY(child);
-    QVERIFY(main.FCodeThread->Busy());
-    main.advTabSetCodeBrowser->setCurrentIndex(1);
-    QTreeWidgetItem *root = main.treeViewCodeBrowser->topLevelItem(0);
+    QVERIFY(main.CodeBrowser().FCodeThread->Busy());
+    main.CodeBrowser().advTabSetCodeBrowser->setCurrentIndex(1);
+    QTreeWidgetItem *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
     const int before = root->child(6)->childCount();
     QTest::qWait(200);
-    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0), root);
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0), root);
     QCOMPARE(root->childCount(), 7);
     QCOMPARE(root->child(6)->childCount(), before);
     QCOMPARE(child->CodeBrowserTabIndex, 1);
@@ -183,19 +184,19 @@ private Q_SLOTS:
   void abandonedAnalysisWarnsAndNeverMerges() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.html"), "<ul><li>a</li></ul>\n", 0));
-    QVERIFY(main.FCodeThread->Busy());
-    QVERIFY(!main.buttonCodeBrowser->isEnabled());
-    main.timerCancelCodeBrowsingTimer();
+    QVERIFY(main.CodeBrowser().FCodeThread->Busy());
+    QVERIFY(!main.CodeBrowser().buttonCodeBrowser->isEnabled());
+    main.CodeBrowser().timerCancelCodeBrowsingTimer();
     QCOMPARE(FRequests.size(), 1);
     QVERIFY(FRequests[0].Text.startsWith(QStringLiteral("Beim Aufruf des Code-Browser")));
-    QVERIFY(main.buttonCodeBrowser->isEnabled());
-    QVERIFY(!main.timerCancelCodeBrowsing->isActive());
+    QVERIFY(main.CodeBrowser().buttonCodeBrowser->isEnabled());
+    QVERIFY(!main.CodeBrowser().timerCancelCodeBrowsing->isActive());
     QTest::qWait(200);
-    QVERIFY(!Find(main.treeViewCodeBrowser, QStringLiteral("ul")));
+    QVERIFY(!Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("ul")));
     // While a warning is open, a second abandon shows no second box.
-    main.DoExecuteBrowseCode();
-    main.FAbortWarningShown = true;
-    main.timerCancelCodeBrowsingTimer();
+    main.CodeBrowser().DoExecuteBrowseCode();
+    main.CodeBrowser().FAbortWarningShown = true;
+    main.CodeBrowser().timerCancelCodeBrowsingTimer();
     QCOMPARE(FRequests.size(), 1);
   }
 
@@ -203,41 +204,41 @@ private Q_SLOTS:
     TformMain main;
     TformChild *first = Open(main, QStringLiteral("a.php"), kPhp, 1);
     QVERIFY(first);
-    main.checkBoxCodeBrowser->setChecked(false);
+    main.CodeBrowser().checkBoxCodeBrowser->setChecked(false);
     TformChild *second = OpenWrittenFile(main, FDir->filePath(QStringLiteral("b.php")), kPhp);
     QVERIFY(second);
     second->CodeBrowserTabIndex = 1;
     main.RefreshCodeBrowser(second);
-    QCOMPARE(main.treeViewCodeBrowser->topLevelItemCount(), 1);
-    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->text(0), second->FileName());
-    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->childCount(), 0);
-    main.treeViewCodeBrowser->setFocus();
-    QTest::keyClick(main.treeViewCodeBrowser, Qt::Key_F5);
-    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->childCount(), 7);
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItemCount(), 1);
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->text(0), second->FileName());
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->childCount(), 0);
+    main.CodeBrowser().treeViewCodeBrowser->setFocus();
+    QTest::keyClick(main.CodeBrowser().treeViewCodeBrowser, Qt::Key_F5);
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->childCount(), 7);
   }
 
   void searchSelectsTheFirstMatch() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
-    main.editCodeBrowser->setText(QStringLiteral("$X"));
-    QTreeWidgetItem *current = main.treeViewCodeBrowser->currentItem();
+    main.CodeBrowser().editCodeBrowser->setText(QStringLiteral("$X"));
+    QTreeWidgetItem *current = main.CodeBrowser().treeViewCodeBrowser->currentItem();
     QVERIFY(current);
     QCOMPARE(current->text(0), QStringLiteral("$x"));
     QVERIFY(current->parent()->isExpanded());
-    main.editCodeBrowser->setText(QString());
-    QCOMPARE(main.treeViewCodeBrowser->currentItem(), main.treeViewCodeBrowser->topLevelItem(0));
+    main.CodeBrowser().editCodeBrowser->setText(QString());
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->currentItem(), main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0));
   }
 
   void missingIncludeGoesToTheOpenPath() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
-    QTreeWidgetItem *include = Find(main.treeViewCodeBrowser, QStringLiteral("include =>  'missing.php'"));
+    QTreeWidgetItem *include = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("include =>  'missing.php'"));
     QVERIFY(include);
-    main.treeViewCodeBrowser->setCurrentItem(Find(main.treeViewCodeBrowser, QStringLiteral("MAX =  5")));
-    main.popupCodeBrowserPopup();
+    main.CodeBrowser().treeViewCodeBrowser->setCurrentItem(Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("MAX =  5")));
+    main.CodeBrowser().popupCodeBrowserPopup();
     QVERIFY(!main.popupCodeBrowserOpen->isVisible());
-    main.treeViewCodeBrowser->setCurrentItem(include);
-    main.popupCodeBrowserPopup();
+    main.CodeBrowser().treeViewCodeBrowser->setCurrentItem(include);
+    main.CodeBrowser().popupCodeBrowserPopup();
     QVERIFY(main.popupCodeBrowserOpen->isVisible());
     const int windows = int(main.mdiArea->subWindowList().size());
     FRequests.clear();
@@ -268,41 +269,41 @@ private Q_SLOTS:
     TformChild *child = Open(main, file, text, tab);
     QVERIFY(child);
     QTRY_VERIFY(Merged(main));
-    QTreeWidgetItem *node = Find(main.treeViewCodeBrowser, caption);
+    QTreeWidgetItem *node = Find(main.CodeBrowser().treeViewCodeBrowser, caption);
     QVERIFY(node);
-    main.treeViewCodeBrowser->setCurrentItem(node);
-    Q_EMIT main.treeViewCodeBrowser->itemDoubleClicked(node, 0);
+    main.CodeBrowser().treeViewCodeBrowser->setCurrentItem(node);
+    Q_EMIT main.CodeBrowser().treeViewCodeBrowser->itemDoubleClicked(node, 0);
     const TBufferCoord caret = child->GetActiveEditor()->CaretXY();
     QTEST(caret.Line, "line");
     QTEST(caret.Char, "column");
-    QVERIFY(!main.FCollapseAllowed);
+    QVERIFY(!main.CodeBrowser().FCollapseAllowed);
   }
 
   void firstShowingOfThePageRefreshes() {
     TformMain main;
     main.show();
     main.pageControlInfos->setCurrentWidget(main.pageCheck);
-    main.checkBoxCodeBrowser->setChecked(true);
+    main.CodeBrowser().checkBoxCodeBrowser->setChecked(true);
     TformChild *child = OpenWrittenFile(main, FDir->filePath(QStringLiteral("a.php")), kPhp);
     QVERIFY(child);
     child->CodeBrowserTabIndex = 1;
-    main.treeViewCodeBrowser->clear();
+    main.CodeBrowser().treeViewCodeBrowser->clear();
     main.pageControlInfos->setCurrentWidget(main.pageCodeBrowser);
-    QCOMPARE(main.treeViewCodeBrowser->topLevelItemCount(), 1);
-    QCOMPARE(main.treeViewCodeBrowser->topLevelItem(0)->childCount(), 7);
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItemCount(), 1);
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->childCount(), 7);
   }
 
   void collapseAfterJumpIsRefusedOnce() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
-    QTreeWidgetItem *root = main.treeViewCodeBrowser->topLevelItem(0);
+    QTreeWidgetItem *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
     root->setExpanded(false);
     QVERIFY(root->isExpanded());
     QTreeWidgetItem *comments = root->child(0);
-    main.FCollapseAllowed = false;
+    main.CodeBrowser().FCollapseAllowed = false;
     comments->setExpanded(false);
     QVERIFY(comments->isExpanded());
-    QVERIFY(main.FCollapseAllowed);
+    QVERIFY(main.CodeBrowser().FCollapseAllowed);
     comments->setExpanded(false);
     QVERIFY(!comments->isExpanded());
   }

@@ -11,6 +11,7 @@
 #include "services/hvColorListBox.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "webtools/ColorPageController.h"
 #include "webtools/uFileReference.h"
 #include "workspace/ShellCtrls.h"
 
@@ -156,10 +157,10 @@ private Q_SLOTS:
     TformMain main;
     TformChild *child = Open(main, "a.css", "p { color: | }");
     QVERIFY(child);
-    main.listBoxColorList->clear();
-    main.listBoxColorList->addItem("#A0B0C0");
-    main.listBoxColorList->setCurrentRow(0);
-    QVERIFY(DragAndDrop(*child, main.listBoxColorList));
+    main.ColorPage().listBoxColorList->clear();
+    main.ColorPage().listBoxColorList->addItem("#A0B0C0");
+    main.ColorPage().listBoxColorList->setCurrentRow(0);
+    QVERIFY(DragAndDrop(*child, main.ColorPage().listBoxColorList));
     QCOMPARE(child->srcEdit->Lines()->Text(), QString("p { color: #A0B0C0 }"));
   }
 

@@ -11,6 +11,8 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "webtools/ChecksController.h"
+#include "webtools/SearchController.h"
 #include "webtools/uSearchResult.h"
 
 #include <QFile>
@@ -133,13 +135,13 @@ private Q_SLOTS:
     TformMain main;
     TformChild *child = Open(main, "a.html", "one\ntwo <\\b>\nthree");
     QVERIFY(child);
-    for (QTreeWidget *list : {main.listViewHTML, main.listViewPHP, main.listViewCSS}) {
+    for (QTreeWidget *list : {main.Checks().listViewHTML, main.Checks().listViewPHP, main.Checks().listViewCSS}) {
       list->clear();
       new QTreeWidgetItem(list, {"3", "Anderes", "nicht diese Zeile"});
       new QTreeWidgetItem(list, {"2", "Warnung", "<p> in C:\\site\\a.html nicht geschlossen"});
     }
-    main.searchResults->Clear();
-    const int file = main.searchResults->AddFile(child->FileName());
+    main.Search().searchResults->Clear();
+    const int file = main.Search().searchResults->AddFile(child->FileName());
     const QString text = child->srcEdit->Lines()->Text();
     TSearchResult hit;
     hit.Line = 2;
@@ -147,7 +149,7 @@ private Q_SLOTS:
     hit.Offset = int(text.indexOf("<\\b>"));
     hit.Length = 4;
     hit.FoundText = "<\\b>";
-    main.searchResults->AddResult(file, hit, SearchContext(text, hit.Offset, hit.Length));
+    main.Search().searchResults->AddResult(file, hit, SearchContext(text, hit.Offset, hit.Length));
     child->ShowRulerSource(source);
     TCustomSrcEdit *view = child->srcEditExtra;
     child->SetExtraViewShown(true);

@@ -14,6 +14,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/ChecksController.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -304,7 +305,7 @@ void MainFirstShowTest::newDocumentFromTemplate() {
   QCOMPARE(child->CheckTabIndex, checkTab);
   QCOMPARE(child->CodeBrowserTabIndex, codeBrowserTab);
   if (checkTab != 0)
-    QCOMPARE(main.advTabSetCheck->currentIndex(), checkTab);
+    QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), checkTab);
 
   // Without its template the command still makes an empty document of that kind.
   QVERIFY(QFile::remove(path));

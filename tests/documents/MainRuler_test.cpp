@@ -12,6 +12,8 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "webtools/ChecksController.h"
+#include "webtools/SearchController.h"
 #include "webtools/uSearchMarks.h"
 #include "webtools/uSearchResult.h"
 
@@ -172,9 +174,9 @@ void MainRulerTest::sharedRowNamesTheMessagesOfEveryLineOnIt() {
   QVERIFY(child);
   main.mdiArea->activeSubWindow()->resize(600, 700);
   child->paintBox->setFixedHeight(500);
-  main.listViewCSS->clear();
-  main.listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"2", "CSS: Invalid token \"a\""}));
-  main.listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"5", "CSS: Invalid token \"b\""}));
+  main.Checks().listViewCSS->clear();
+  main.Checks().listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"2", "CSS: Invalid token \"a\""}));
+  main.Checks().listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"5", "CSS: Invalid token \"b\""}));
   child->ShowRulerSource(rsCssCheck);
   QCoreApplication::processEvents();
   QCOMPARE(child->paintBox->height(), 500);
@@ -194,8 +196,8 @@ void MainRulerTest::checkRunShowsItsMessagesInTheRuler() {
   QCOMPARE(child->RulerSource, int(rsCssCheck));
   QCOMPARE(child->MarkSource, int(rsCssCheck));
   QList<int> lines;
-  for (int i = 0; i < main.listViewCSS->topLevelItemCount(); ++i)
-    if (const int line = main.listViewCSS->topLevelItem(i)->text(0).toInt(); line > 0 && !lines.contains(line))
+  for (int i = 0; i < main.Checks().listViewCSS->topLevelItemCount(); ++i)
+    if (const int line = main.Checks().listViewCSS->topLevelItem(i)->text(0).toInt(); line > 0 && !lines.contains(line))
       lines << line;
   std::sort(lines.begin(), lines.end());
   QVERIFY(!lines.isEmpty());
@@ -207,9 +209,9 @@ void MainRulerTest::searchHitsShowUntilTheResultsAreCleared() {
   TformChild *child = Open(main, "hits.txt", Lines(20));
   QVERIFY(child);
   QVERIFY(SearchMarksTarget());
-  const int file = main.searchResults->AddFile(child->FileName());
-  main.searchResults->AddResult(file, {4, 1, 0, 6, QStringLiteral("  needle ")}, QStringLiteral("needle"));
-  main.searchResults->AddResult(file, {9, 1, 0, 6, QStringLiteral("<needle>")}, QStringLiteral("needle"));
+  const int file = main.Search().searchResults->AddFile(child->FileName());
+  main.Search().searchResults->AddResult(file, {4, 1, 0, 6, QStringLiteral("  needle ")}, QStringLiteral("needle"));
+  main.Search().searchResults->AddResult(file, {9, 1, 0, 6, QStringLiteral("<needle>")}, QStringLiteral("needle"));
   SearchMarksTarget()->ShowSearchHitLines(*child, {4, 9});
   QCoreApplication::processEvents();
   QCOMPARE(child->RulerSource, int(rsSearch));
@@ -218,7 +220,7 @@ void MainRulerTest::searchHitsShowUntilTheResultsAreCleared() {
   QVERIFY(PixelIs(*child, 0, point, clBlue));
   QCOMPARE(HoverHint(child->paintBox, point), QStringLiteral("Zeile: 4 \r\nneedle "));
 
-  main.DoSearchResultsClear();
+  main.Search().DoSearchResultsClear();
   QCoreApplication::processEvents();
   QCOMPARE(MarkedLines(child->srcEdit, SrcEditImage::SearchHit), QList<int>());
   QVERIFY(PixelIs(*child, 0, point, clBtnFace));
@@ -228,13 +230,13 @@ void MainRulerTest::anotherDocumentsCheckLeavesTheMarks() {
   TformMain main;
   TformChild *first = Open(main, "first.css", Lines(20));
   QVERIFY(first);
-  main.listViewCSS->clear();
-  main.listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"6", "CSS: Invalid token \"x\""}));
+  main.Checks().listViewCSS->clear();
+  main.Checks().listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"6", "CSS: Invalid token \"x\""}));
   first->ShowRulerSource(rsCssCheck);
   TformChild *second = Open(main, "second.css", Lines(20));
   QVERIFY(second && second != first);
-  main.listViewCSS->clear();
-  main.listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"12", "CSS: Invalid token \"y\""}));
+  main.Checks().listViewCSS->clear();
+  main.Checks().listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"12", "CSS: Invalid token \"y\""}));
   second->ShowRulerSource(rsCssCheck);
   first->PaintRulers();
   QCoreApplication::processEvents();

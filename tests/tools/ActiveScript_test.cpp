@@ -14,6 +14,7 @@
 #include "tools/ScriptControl.h"
 #include "tools/uActiveScript.h"
 #include "tools/uScriptHost.h"
+#include "webtools/SearchController.h"
 #include "webtools/uColor.h"
 #include "webtools/uSearchResult.h"
 #include "workspace/ShellCtrls.h"
@@ -595,11 +596,11 @@ void ActiveScriptTest::searchFillsTheBoxAndSearchesOpenFiles() {
   OpenWrittenFile(main, FDir->filePath("two.txt"), "xa\nb");
   OpenWrittenFile(main, FDir->filePath("none.txt"), "nothing");
   Run(main, "showMessage(search.search('a\\r\\nb', 6, '') + ' ' + Search.Next(false) + ' ' + previous(true));");
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("a$line_break$b"));
-  QVERIFY(main.radioButtonOpen->isChecked());
-  QCOMPARE(main.searchResults->FileCount(), 2);
-  QCOMPARE(main.searchResults->ResultCount(main.searchResults->IndexOfFile(FDir->filePath("one.txt"))), 2);
-  QCOMPARE(main.searchResults->ResultCount(main.searchResults->IndexOfFile(FDir->filePath("two.txt"))), 1);
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("a$line_break$b"));
+  QVERIFY(main.Search().radioButtonOpen->isChecked());
+  QCOMPARE(main.Search().searchResults->FileCount(), 2);
+  QCOMPARE(main.Search().searchResults->ResultCount(main.Search().searchResults->IndexOfFile(FDir->filePath("one.txt"))), 2);
+  QCOMPARE(main.Search().searchResults->ResultCount(main.Search().searchResults->IndexOfFile(FDir->filePath("two.txt"))), 1);
   QCOMPARE(Messages().value(Messages().size() - 1), QStringLiteral("true true true"));
   main.close();
 }

@@ -7,6 +7,8 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
+#include "webtools/ColorPageController.h"
+#include "webtools/SearchController.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/uColor.h"
 
@@ -67,15 +69,15 @@ void ColorPageTest::cleanup() {
 
 TformChild *ColorPageTest::Open(TformMain &main, const QByteArray &text) {
   main.show();
-  main.advTabSetColor->setCurrentIndex(0);
+  main.ColorPage().advTabSetColor->setCurrentIndex(0);
   main.ShowPageInView(main.pageColor);
   return OpenWrittenFile(main, FDir->filePath("a.html"), text);
 }
 
 QStringList ColorPageTest::ListItems(const TformMain &main) const {
   QStringList items;
-  for (int i = 0; i < main.listBoxColorList->count(); ++i)
-    items << main.listBoxColorList->item(i)->text();
+  for (int i = 0; i < main.ColorPage().listBoxColorList->count(); ++i)
+    items << main.ColorPage().listBoxColorList->item(i)->text();
   return items;
 }
 
@@ -83,30 +85,30 @@ void ColorPageTest::listsDocumentColours() {
   TformMain main;
   QVERIFY(Open(main, "<p style=\"color:#FFF\">#fff &#169;</p>\r\n<b>#ffffff #12345</b>"));
   QCOMPARE(ListItems(main), (QStringList{"#169", "#FFF", "#ffffff"}));
-  QCOMPARE(main.listBoxColorList->currentRow(), 0);
+  QCOMPARE(main.ColorPage().listBoxColorList->currentRow(), 0);
   // Dragged onto a document, an item is its text as written.
   std::unique_ptr<QMimeData> dragged(
-      main.listBoxColorList->model()->mimeData({main.listBoxColorList->model()->index(2, 0)}));
+      main.ColorPage().listBoxColorList->model()->mimeData({main.ColorPage().listBoxColorList->model()->index(2, 0)}));
   QCOMPARE(dragged->text(), QStringLiteral("#ffffff"));
   // Another tab leaves the list as it is; F5 fills it again.
-  main.listBoxColorList->clear();
-  main.advTabSetColor->setCurrentIndex(1);
+  main.ColorPage().listBoxColorList->clear();
+  main.ColorPage().advTabSetColor->setCurrentIndex(1);
   main.RefreshColorList();
-  QCOMPARE(main.listBoxColorList->count(), 0);
-  main.advTabSetColor->setCurrentIndex(0);
-  main.listBoxColorList->clear();
-  QTest::keyClick(main.listBoxColorList, Qt::Key_F5);
-  QCOMPARE(main.listBoxColorList->count(), 3);
+  QCOMPARE(main.ColorPage().listBoxColorList->count(), 0);
+  main.ColorPage().advTabSetColor->setCurrentIndex(0);
+  main.ColorPage().listBoxColorList->clear();
+  QTest::keyClick(main.ColorPage().listBoxColorList, Qt::Key_F5);
+  QCOMPARE(main.ColorPage().listBoxColorList->count(), 3);
 }
 
 void ColorPageTest::tabsShowTheirGroups() {
   TformMain main;
   QVERIFY(Open(main, ""));
   for (int tab : {1, 2, 0}) {
-    main.advTabSetColor->setCurrentIndex(tab);
-    QCOMPARE(main.groupBoxColorList->isVisible(), tab == 0);
-    QCOMPARE(main.groupBoxColorRGB->isVisible(), tab == 1);
-    QCOMPARE(main.groupBoxColorHSV->isVisible(), tab == 2);
+    main.ColorPage().advTabSetColor->setCurrentIndex(tab);
+    QCOMPARE(main.ColorPage().groupBoxColorList->isVisible(), tab == 0);
+    QCOMPARE(main.ColorPage().groupBoxColorRGB->isVisible(), tab == 1);
+    QCOMPARE(main.ColorPage().groupBoxColorHSV->isVisible(), tab == 2);
   }
 }
 
@@ -129,32 +131,32 @@ void ColorPageTest::fields() {
   QFETCH(QString, hex);
   TformMain main;
   QVERIFY(Open(main, ""));
-  main.advTabSetColor->setCurrentIndex(field == "editH" || field == "editV" ? 2 : 1);
-  main.ShowColorOnColorPage(clLime);
+  main.ColorPage().advTabSetColor->setCurrentIndex(field == "editH" || field == "editV" ? 2 : 1);
+  main.ColorPage().ShowColorOnColorPage(clLime);
   auto *edit = main.pageColor->findChild<QLineEdit *>(field);
   QVERIFY(edit);
   edit->setText(typed.chopped(1));
   edit->end(false);
   QTest::keyClicks(edit, typed.right(1));
-  QCOMPARE(ColorToHtmlColor(main.FPageColor), hex);
+  QCOMPARE(ColorToHtmlColor(main.ColorPage().FPageColor), hex);
   if (field == "editHex")
-    QCOMPARE(main.editHex->text(), typed);
+    QCOMPARE(main.ColorPage().editHex->text(), typed);
   else
-    QCOMPARE(main.editHex->text(), hex);
+    QCOMPARE(main.ColorPage().editHex->text(), hex);
 }
 
 void ColorPageTest::hueFromPickerShown() {
   TformMain main;
   QVERIFY(Open(main, ""));
-  main.ShowColorOnColorPage(RgbColor(200, 50, 50));
-  main.trackBarH->setValue(300);
-  QCOMPARE(main.editH->text(), QStringLiteral("300"));
-  QCOMPARE(main.trackBarH->Hue(), 300);
-  QCOMPARE(main.FPageColor, main.trackBarH->SelectedColor());
+  main.ColorPage().ShowColorOnColorPage(RgbColor(200, 50, 50));
+  main.ColorPage().trackBarH->setValue(300);
+  QCOMPARE(main.ColorPage().editH->text(), QStringLiteral("300"));
+  QCOMPARE(main.ColorPage().trackBarH->Hue(), 300);
+  QCOMPARE(main.ColorPage().FPageColor, main.ColorPage().trackBarH->SelectedColor());
   // Letters outside the hex digits are not taken.
-  main.editHex->clear();
-  QTest::keyClicks(main.editHex, QStringLiteral("#zz1"));
-  QCOMPARE(main.editHex->text(), QStringLiteral("#1"));
+  main.ColorPage().editHex->clear();
+  QTest::keyClicks(main.ColorPage().editHex, QStringLiteral("#zz1"));
+  QCOMPARE(main.ColorPage().editHex->text(), QStringLiteral("#1"));
 }
 
 void ColorPageTest::insertButtonAndDoubleClick() {
@@ -163,15 +165,15 @@ void ColorPageTest::insertButtonAndDoubleClick() {
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetCaretXY(BufferCoord(14, 1));
-  main.ShowColorOnColorPage(clRed);
-  main.buttonColorInsert->click();
+  main.ColorPage().ShowColorOnColorPage(clRed);
+  main.ColorPage().buttonColorInsert->click();
   QCOMPARE(view->Lines()->Get(0), QStringLiteral("a {color: #FF0000;}"));
   view->SetCaretAndSelection(BufferCoord(5, 2), BufferCoord(1, 2), BufferCoord(5, 2));
   main.RefreshColorList();
   QCOMPARE(ListItems(main), QStringList{"#FF0000"});
-  main.ShowColorOnColorPage(clBlue);
-  Q_EMIT main.listBoxColorList->itemDoubleClicked(main.listBoxColorList->item(0));
-  QCOMPARE(main.FPageColor, clRed);
+  main.ColorPage().ShowColorOnColorPage(clBlue);
+  Q_EMIT main.ColorPage().listBoxColorList->itemDoubleClicked(main.ColorPage().listBoxColorList->item(0));
+  QCOMPARE(main.ColorPage().FPageColor, clRed);
   QCOMPARE(view->Lines()->Get(1), QStringLiteral("<span style=\"color: #FF0000;\">text</span>"));
 }
 
@@ -179,17 +181,17 @@ void ColorPageTest::searchAndReplaceListItem() {
   TformMain main;
   QVERIFY(Open(main, "b {color: #fff;} i {color: #ffffff;}"));
   QCOMPARE(ListItems(main), (QStringList{"#fff", "#ffffff"}));
-  main.listBoxColorList->setCurrentRow(0);
-  main.radioButtonOpen->setChecked(true);
-  main.comboBoxReplace->setCurrentText(QStringLiteral("old"));
-  main.DoColorListSearchColor();
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
-  QCOMPARE(main.comboBoxReplace->currentText(), QString());
-  QVERIFY(main.radioButtonAct->isChecked());
+  main.ColorPage().listBoxColorList->setCurrentRow(0);
+  main.Search().radioButtonOpen->setChecked(true);
+  main.Search().comboBoxReplace->setCurrentText(QStringLiteral("old"));
+  main.ColorPage().DoColorListSearchColor();
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
+  QCOMPARE(main.Search().comboBoxReplace->currentText(), QString());
+  QVERIFY(main.Search().radioButtonAct->isChecked());
 
   // Replacing asks the colour dialog, starting from the page's colour.
-  main.ShowColorOnColorPage(clRed);
-  main.listBoxColorList->setCurrentRow(1);
+  main.ColorPage().ShowColorOnColorPage(clRed);
+  main.ColorPage().listBoxColorList->setCurrentRow(1);
   QString shown;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (auto *dialog = qobject_cast<TformColor *>(request.Dialog)) {
@@ -199,22 +201,22 @@ void ColorPageTest::searchAndReplaceListItem() {
     }
     return TModalReply{6};
   });
-  main.DoColorListReplaceColor();
+  main.ColorPage().DoColorListReplaceColor();
   QCOMPARE(shown, QStringLiteral("#FF0000"));
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
-  QCOMPARE(main.comboBoxReplace->currentText(), QStringLiteral("#0000FF"));
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("#FFFFFF"));
+  QCOMPARE(main.Search().comboBoxReplace->currentText(), QStringLiteral("#0000FF"));
 }
 
 void ColorPageTest::popupStates() {
   TformMain main;
   QVERIFY(Open(main, "#abc"));
-  const auto item = [&](const char *name) { return main.popupColorList->findChild<QAction *>(name); };
+  const auto item = [&](const char *name) { return main.ColorPage().popupColorList->findChild<QAction *>(name); };
   QVERIFY(item("popupColorListRefresh") && item("popupColorListSearch"));
-  Q_EMIT main.popupColorList->aboutToShow();
+  Q_EMIT main.ColorPage().popupColorList->aboutToShow();
   QVERIFY(item("popupColorListSearch")->isEnabled());
   QVERIFY(item("popupColorListRefresh")->isEnabled());
-  main.listBoxColorList->clear();
-  Q_EMIT main.popupColorList->aboutToShow();
+  main.ColorPage().listBoxColorList->clear();
+  Q_EMIT main.ColorPage().popupColorList->aboutToShow();
   for (const char *name : {"popupColorListClipboard", "popupColorListSearch", "popupColorListReplace"})
     QVERIFY(!item(name)->isEnabled());
 }
@@ -223,11 +225,11 @@ void ColorPageTest::colourFromImageViewer() {
   TformMain main;
   QVERIFY(Open(main, ""));
   main.ShowPageInView(main.pageSearch);
-  main.ShowColorOnColorPage(RgbColor(0x12, 0x34, 0x56));
+  main.ColorPage().ShowColorOnColorPage(RgbColor(0x12, 0x34, 0x56));
   QVERIFY(main.PageShowing(main.pageColor));
-  QCOMPARE(main.editHex->text(), QStringLiteral("#123456"));
-  QCOMPARE(main.editR->text(), QStringLiteral("18"));
-  QVERIFY(main.panelPreview->styleSheet().contains(QStringLiteral("#123456")));
+  QCOMPARE(main.ColorPage().editHex->text(), QStringLiteral("#123456"));
+  QCOMPARE(main.ColorPage().editR->text(), QStringLiteral("18"));
+  QVERIFY(main.ColorPage().panelPreview->styleSheet().contains(QStringLiteral("#123456")));
 }
 
 QTEST_MAIN(ColorPageTest)

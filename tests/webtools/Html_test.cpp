@@ -1,5 +1,6 @@
 // Tests of the HTML skeleton: filling the page templates and the dialog in both of its modes.
 #include "platform/ui/MessageBox.h"
+#include "webtools/ChecksController.h"
 #include "webtools/uHtml.h"
 
 #include "app/uMain.h"
@@ -237,7 +238,7 @@ void HtmlTest::newDocumentModeMakesAnUntitledHtmlDocument() {
   QFETCH(int, fileType);
   TformMain main;
   main.FUntitledCount = 2;
-  main.advTabSetCheck->setCurrentIndex(3);
+  main.Checks().advTabSetCheck->setCurrentIndex(3);
   QString expected;
   bool newDocument = false;
   FHtmlAnswer = [&](TformHtml &dialog) {
@@ -267,7 +268,7 @@ void HtmlTest::newDocumentModeMakesAnUntitledHtmlDocument() {
   QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkHtml));
   QCOMPARE(child->CheckTabIndex, 1);
   QCOMPARE(child->CodeBrowserTabIndex, 0);
-  QCOMPARE(main.advTabSetCheck->currentIndex(), 1);
+  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 1);
   QVERIFY(main.mdiArea->activeSubWindow()->isMaximized());
 }
 

@@ -1,5 +1,6 @@
 // Tests of the check page: the HTML check's rows, sorting, F5, going to a row or code-browser node, and refreshes.
 #include "app/uMain.h"
+#include "codeassist/CodeBrowserController.h"
 #include "documents/uChild.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChildOpen.h"
@@ -8,6 +9,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "webtools/ChecksController.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -109,20 +111,20 @@ void MainCheckTest::htmlCheckListsMessagesWithTheirLines() {
   QVERIFY(child);
   main.actionHTMLCheck->trigger();
   QCOMPARE(child->CheckTabIndex, 1);
-  QCOMPARE(main.advTabSetCheck->currentIndex(), 1);
-  QVERIFY(!main.panelCheckHTML->isHidden());
-  QVERIFY(main.panelCheckFiles->isHidden());
-  QCOMPARE(Captions(main.listViewHTML), (QStringList{"0", "12"}));
-  const QTreeWidgetItem *summary = main.listViewHTML->topLevelItem(0);
+  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 1);
+  QVERIFY(!main.Checks().panelCheckHTML->isHidden());
+  QVERIFY(main.Checks().panelCheckFiles->isHidden());
+  QCOMPARE(Captions(main.Checks().listViewHTML), (QStringList{"0", "12"}));
+  const QTreeWidgetItem *summary = main.Checks().listViewHTML->topLevelItem(0);
   QCOMPARE(summary->text(1), QStringLiteral("Zusammenfassung"));
   QCOMPARE(summary->text(2), QStringLiteral("Fehler: 0  Warnungen: 1"));
-  QTreeWidgetItem *warning = main.listViewHTML->topLevelItem(1);
+  QTreeWidgetItem *warning = main.Checks().listViewHTML->topLevelItem(1);
   QCOMPARE(warning->text(1), QStringLiteral("Warnung"));
   QVERIFY(!warning->text(2).isEmpty());
-  QVERIFY(main.buttonCheckHTMLReport->isEnabled());
+  QVERIFY(main.Checks().buttonCheckHTMLReport->isEnabled());
 
-  main.listViewHTML->setCurrentItem(warning);
-  Q_EMIT main.listViewHTML->itemDoubleClicked(warning, 0);
+  main.Checks().listViewHTML->setCurrentItem(warning);
+  Q_EMIT main.Checks().listViewHTML->itemDoubleClicked(warning, 0);
   QCOMPARE(child->GetActiveEditor()->CaretY(), 12);
   QCOMPARE(child->GetActiveEditor()->CaretX(), 1);
 }
@@ -130,9 +132,9 @@ void MainCheckTest::htmlCheckListsMessagesWithTheirLines() {
 void MainCheckTest::cleanPageGivesOnlyTheSummary() {
   TformMain main;
   QVERIFY(NewDocument(main, kCleanPage));
-  main.buttonCheckHTML->click();
-  QCOMPARE(Captions(main.listViewHTML), QStringList{"0"});
-  QCOMPARE(main.listViewHTML->topLevelItem(0)->text(2), QStringLiteral("Fehler: 0  Warnungen: 0"));
+  main.Checks().buttonCheckHTML->click();
+  QCOMPARE(Captions(main.Checks().listViewHTML), QStringList{"0"});
+  QCOMPARE(main.Checks().listViewHTML->topLevelItem(0)->text(2), QStringLiteral("Fehler: 0  Warnungen: 0"));
 }
 
 void MainCheckTest::summaryRowFollowsTheNumericOrder() {
@@ -141,34 +143,34 @@ void MainCheckTest::summaryRowFollowsTheNumericOrder() {
   page.replace(page.indexOf(QStringLiteral("<p>text</p>")), 11, QStringLiteral("<p>y</i></p>"));  // line 7
   QVERIFY(NewDocument(main, page));
   main.actionHTMLCheck->trigger();
-  QCOMPARE(Captions(main.listViewHTML).first(), QStringLiteral("0"));
-  QCOMPARE(Captions(main.listViewHTML).mid(1), (QStringList{"7", "12"}));  // numbers, not text: 12 after 7
-  main.ListViewColumnClick(main.listViewHTML, 0);
-  QCOMPARE(Captions(main.listViewHTML), (QStringList{"12", "7", "0"}));
-  main.ListViewColumnClick(main.listViewHTML, 0);
-  QCOMPARE(Captions(main.listViewHTML), (QStringList{"0", "7", "12"}));
+  QCOMPARE(Captions(main.Checks().listViewHTML).first(), QStringLiteral("0"));
+  QCOMPARE(Captions(main.Checks().listViewHTML).mid(1), (QStringList{"7", "12"}));  // numbers, not text: 12 after 7
+  main.Checks().ListViewColumnClick(main.Checks().listViewHTML, 0);
+  QCOMPARE(Captions(main.Checks().listViewHTML), (QStringList{"12", "7", "0"}));
+  main.Checks().ListViewColumnClick(main.Checks().listViewHTML, 0);
+  QCOMPARE(Captions(main.Checks().listViewHTML), (QStringList{"0", "7", "12"}));
 }
 
 void MainCheckTest::f5RerunsTheCheckWithRefreshOff() {
   TformMain main;
   TformChild *child = NewDocument(main, kCleanPage);
   QVERIFY(child);
-  main.checkBoxCheck->setChecked(false);
+  main.Checks().checkBoxCheck->setChecked(false);
   main.actionHTMLCheck->trigger();
-  QCOMPARE(Captions(main.listViewHTML), QStringList{"0"});
+  QCOMPARE(Captions(main.Checks().listViewHTML), QStringList{"0"});
   child->srcEdit->SetText(PageWithWarningOnLine12());
-  QTest::keyClick(main.listViewHTML, Qt::Key_F5);
-  QCOMPARE(Captions(main.listViewHTML), (QStringList{"0", "12"}));
+  QTest::keyClick(main.Checks().listViewHTML, Qt::Key_F5);
+  QCOMPARE(Captions(main.Checks().listViewHTML), (QStringList{"0", "12"}));
 }
 
 void MainCheckTest::closingADocumentEmptiesTheLists() {
   TformMain main;
   TformChild *child = NewDocument(main, PageWithWarningOnLine12());
   main.actionHTMLCheck->trigger();
-  QCOMPARE(main.listViewHTML->topLevelItemCount(), 2);
+  QCOMPARE(main.Checks().listViewHTML->topLevelItemCount(), 2);
   main.RemoveFromOpenedFiles(child->FileName());
   for (int tab = 0; tab < 4; ++tab)
-    QCOMPARE(main.CheckList(tab)->topLevelItemCount(), 0);
+    QCOMPARE(main.Checks().CheckList(tab)->topLevelItemCount(), 0);
 }
 
 void MainCheckTest::popupRefreshRunsTheListsCheck_data() {
@@ -191,16 +193,16 @@ void MainCheckTest::popupRefreshRunsTheListsCheck() {
   QVERIFY(refresh);
   refresh->trigger();
   QCOMPARE(child->CheckTabIndex, tab);
-  QCOMPARE(main.advTabSetCheck->currentIndex(), tab);
-  QVERIFY(main.CheckList(tab)->topLevelItemCount() >= 1);  // at least the summary row
+  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), tab);
+  QVERIFY(main.Checks().CheckList(tab)->topLevelItemCount() >= 1);  // at least the summary row
 }
 
 void MainCheckTest::reportShowsTheSummaryOfTheLastRun() {
   TformMain main;
   QVERIFY(NewDocument(main, PageWithWarningOnLine12()));
-  QVERIFY(!main.buttonCheckHTMLReport->isEnabled());
+  QVERIFY(!main.Checks().buttonCheckHTMLReport->isEnabled());
   main.actionHTMLCheck->trigger();
-  main.buttonCheckHTMLReport->click();
+  main.Checks().buttonCheckHTMLReport->click();
   QCOMPARE(FAsked, QStringList{"formHtmlCheckReport"});
   QVERIFY(FReportText.endsWith(QStringLiteral("Fehler: 0  Warnungen: 1")));
   QVERIFY(FReportText.size() > QStringLiteral("Fehler: 0  Warnungen: 1").size());
@@ -218,14 +220,14 @@ void MainCheckTest::codeBrowserCommentWithPatternCharactersIsFound() {
   TformMain main;
   TformChild *child = NewDocument(main, QStringLiteral("<p>a</p>\r\n<p>b</p>\r\n  <!-- %1 -->\r\n").arg(comment));
   QVERIFY(child);
-  main.advTabSetCodeBrowser->setCurrentIndex(0);
-  main.treeViewCodeBrowser->clear();
-  auto *group = new QTreeWidgetItem(main.treeViewCodeBrowser, {QStringLiteral("Kommentare")});
+  main.CodeBrowser().advTabSetCodeBrowser->setCurrentIndex(0);
+  main.CodeBrowser().treeViewCodeBrowser->clear();
+  auto *group = new QTreeWidgetItem(main.CodeBrowser().treeViewCodeBrowser, {QStringLiteral("Kommentare")});
   group->setData(0, Qt::UserRole, 0);
   auto *node = new QTreeWidgetItem(group, {comment});
   node->setData(0, Qt::UserRole, 4);
-  main.treeViewCodeBrowser->setCurrentItem(node);
-  main.DoGotoPlace(main.treeViewCodeBrowser);
+  main.CodeBrowser().treeViewCodeBrowser->setCurrentItem(node);
+  main.DoGotoPlace(main.CodeBrowser().treeViewCodeBrowser);
   QCOMPARE(child->GetActiveEditor()->CaretY(), 3);
   QCOMPARE(child->GetActiveEditor()->CaretX(), 3);
 }
@@ -242,19 +244,19 @@ void MainCheckTest::activationShowsTheDocumentsTab() {
   main.show();
   main.panelInfos->show();
   main.pageControlInfos->setCurrentWidget(main.pageCheck);
-  QVERIFY(main.CheckPageShowing());
-  main.checkBoxCheck->setChecked(automatic);
+  QVERIFY(main.Checks().CheckPageShowing());
+  main.Checks().checkBoxCheck->setChecked(automatic);
   TformChild *html = NewDocument(main, PageWithWarningOnLine12());
   html->CheckTabIndex = 1;
   TformChild *other = NewDocument(main, kCleanPage);
   other->CheckTabIndex = 0;
-  main.listViewHTML->clear();
+  main.Checks().listViewHTML->clear();
   main.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(other->parentWidget()));
-  QCOMPARE(main.advTabSetCheck->currentIndex(), 0);
+  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 0);
   main.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(html->parentWidget()));
-  QCOMPARE(main.advTabSetCheck->currentIndex(), 1);
-  QVERIFY(!main.panelCheckHTML->isHidden());
-  QCOMPARE(Captions(main.listViewHTML), (automatic ? QStringList{"0", "12"} : QStringList{}));
+  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 1);
+  QVERIFY(!main.Checks().panelCheckHTML->isHidden());
+  QCOMPARE(Captions(main.Checks().listViewHTML), (automatic ? QStringList{"0", "12"} : QStringList{}));
 }
 
 QTEST_MAIN(MainCheckTest)

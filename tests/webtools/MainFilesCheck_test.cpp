@@ -5,7 +5,8 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
-#include "webtools/uMainCheck.h"
+#include "webtools/SearchController.h"
+#include "webtools/ChecksController.h"
 
 #include <QAction>
 #include <QDir>
@@ -113,8 +114,8 @@ void MainFilesCheckTest::referencesAreListedOncePerKind() {
                              "<img src=\"img/a.png\"><img src=\"http://x.org/r.png\">\n"
                              "<?php include 'sub/other.html'; ?>\n")));
   main.actionFilesCheck->trigger();
-  QCOMPARE(main.advTabSetCheck->currentIndex(), 0);
-  QCOMPARE(Rows(main.listViewFiles),
+  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 0);
+  QCOMPARE(Rows(main.Checks().listViewFiles),
            (QStringList{"http://x.org/r.png|HTML-Image|1", "img/a.png|HTML-Image|1", "page.html|HTML-Link|4",
                         "page.html|HTML-Frame|1", "sub/other.html|PHP-Include|1"}));
 }
@@ -139,23 +140,23 @@ void MainFilesCheckTest::fileStatesInBothViews() {
   QVERIFY(OpenPage(main, QStringLiteral("<img src=\"img/a.png\"><img src=\"img/gone.png\"><img src=\"img/b.tif\">"
                                         "<a href=\"sub\">s</a>")));
   for (bool details : {false, true}) {
-    main.DoExecuteCheckFiles(details ? 1 : 2);
-    QCOMPARE(main.FFilesCheckDetails, details);
-    QCOMPARE(main.listViewFiles->topLevelItemCount(), 4);
-    const QSize size = main.listViewFiles->iconSize();
+    main.Checks().DoExecuteCheckFiles(details ? 1 : 2);
+    QCOMPARE(main.Checks().FFilesCheckDetails, details);
+    QCOMPARE(main.Checks().listViewFiles->topLevelItemCount(), 4);
+    const QSize size = main.Checks().listViewFiles->iconSize();
     QCOMPARE(size, details ? QSize(16, 16) : QSize(main.FThumbnailWidth, main.FThumbnailHeight));
-    const QImage thumbnail = RowOf(main.listViewFiles, "img/a.png")->icon(0).pixmap(size).toImage();
-    const QImage missing = RowOf(main.listViewFiles, "img/gone.png")->icon(0).pixmap(size).toImage();
-    const QImage tif = RowOf(main.listViewFiles, "img/b.tif")->icon(0).pixmap(size).toImage();
-    const QImage folder = RowOf(main.listViewFiles, "sub")->icon(0).pixmap(size).toImage();
+    const QImage thumbnail = RowOf(main.Checks().listViewFiles, "img/a.png")->icon(0).pixmap(size).toImage();
+    const QImage missing = RowOf(main.Checks().listViewFiles, "img/gone.png")->icon(0).pixmap(size).toImage();
+    const QImage tif = RowOf(main.Checks().listViewFiles, "img/b.tif")->icon(0).pixmap(size).toImage();
+    const QImage folder = RowOf(main.Checks().listViewFiles, "sub")->icon(0).pixmap(size).toImage();
     // Only the tile view shows the picture itself (red in the middle).
     QCOMPARE(thumbnail.pixelColor(size.width() / 2, size.height() / 2) == QColor(Qt::red), !details);
     QVERIFY(missing != tif);  // an existing picture without a thumbnail is not shown as missing
     QVERIFY(missing != folder);
     QVERIFY(tif != folder);
   }
-  main.popupFilesCheckView->aboutToShow();
-  for (QAction *item : main.popupFilesCheckView->actions())
+  main.Checks().popupFilesCheckView->aboutToShow();
+  for (QAction *item : main.Checks().popupFilesCheckView->actions())
     QCOMPARE(item->isChecked(), item->objectName() == QLatin1String("popupFilesCheckViewReport"));
 }
 
@@ -165,35 +166,35 @@ void MainFilesCheckTest::expandingKeepsTheProcessFolder() {
   QVERIFY(OpenPage(main, QStringLiteral("<a href=\"../x.html\">x</a><img src=\"img/a.png\">")));
   main.actionFilesCheck->trigger();
   QCOMPARE(QDir::currentPath(), before);
-  QCOMPARE(RowOf(main.listViewFiles, "img/a.png")->data(0, Qt::UserRole).toString(), FSite + "/img/a.png");
-  QCOMPARE(RowOf(main.listViewFiles, "../x.html")->data(0, Qt::UserRole).toString(), FDir->filePath("x.html"));
+  QCOMPARE(RowOf(main.Checks().listViewFiles, "img/a.png")->data(0, Qt::UserRole).toString(), FSite + "/img/a.png");
+  QCOMPARE(RowOf(main.Checks().listViewFiles, "../x.html")->data(0, Qt::UserRole).toString(), FDir->filePath("x.html"));
 }
 
 void MainFilesCheckTest::openingARowOpensItsFile() {
   TformMain main;
   QVERIFY(OpenPage(main, QStringLiteral("<a href=\"sub/other.html\">o</a>")));
   main.actionFilesCheck->trigger();
-  QTreeWidgetItem *row = RowOf(main.listViewFiles, "sub/other.html");
-  main.listViewFiles->setCurrentItem(row);
-  Q_EMIT main.listViewFiles->itemDoubleClicked(row, 0);
+  QTreeWidgetItem *row = RowOf(main.Checks().listViewFiles, "sub/other.html");
+  main.Checks().listViewFiles->setCurrentItem(row);
+  Q_EMIT main.Checks().listViewFiles->itemDoubleClicked(row, 0);
   QCOMPARE(ActiveChild(main)->FileName(), FSite + "/sub/other.html");
 }
 
 void MainFilesCheckTest::repointReplacesOnlyTheLiteralReference() {
   TformMain main;
-  main.FSearchRegularExpression = true;
-  main.FSearchMatchCase = false;
+  main.Search().FSearchRegularExpression = true;
+  main.Search().FSearchMatchCase = false;
   TformChild *child = OpenPage(main, QStringLiteral("<img src=\"a.png\"><img src=\"A.PNG\"><img src=\"aXpng\">\n"
                                                     "<p>a.png</p>"));
   QVERIFY(child);
   main.actionFilesCheck->trigger();
-  main.listViewFiles->setCurrentItem(RowOf(main.listViewFiles, "a.png"));
+  main.Checks().listViewFiles->setCurrentItem(RowOf(main.Checks().listViewFiles, "a.png"));
   FChosenFile = FSite + "/img/a.png";
-  main.DoCheckFilesAssociateChange();
+  main.Checks().DoCheckFilesAssociateChange();
   QCOMPARE(child->srcEdit->Text(),
            QStringLiteral("<img src=\"img/a.png\"><img src=\"A.PNG\"><img src=\"aXpng\">\r\n<p>img/a.png</p>"));
-  QVERIFY(RowOf(main.listViewFiles, "img/a.png"));  // the list was checked again
-  QVERIFY(!RowOf(main.listViewFiles, "a.png"));
+  QVERIFY(RowOf(main.Checks().listViewFiles, "img/a.png"));  // the list was checked again
+  QVERIFY(!RowOf(main.Checks().listViewFiles, "a.png"));
 }
 
 QTEST_MAIN(MainFilesCheckTest)

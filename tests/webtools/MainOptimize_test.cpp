@@ -8,6 +8,7 @@
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "webtools/ChecksController.h"
 #include "webtools/uHTMLOptimizeOptions.h"
 #include "webtools/uOptimizeOptions.h"
 
@@ -191,7 +192,7 @@ void MainOptimizeTest::unchangedDialogKeepsTheShippedFile() {
     return 1;
   };
   QVERIFY(NewDocument(main, QString()));
-  main.buttonCheckHTMLOptions->click();
+  main.Checks().buttonCheckHTMLOptions->click();
   QCOMPARE(FAsked, QStringList{"formHTMLOptimizeOptions"});
   QCOMPARE(switches, 34);
   QFile file(UserDataDir() + "data/tidy.dat");
@@ -213,7 +214,7 @@ void MainOptimizeTest::dialogTicksWriteYesOrNo() {
     options->comboBoxType->setCurrentIndex(3);
     return 1;
   };
-  main.DoCheckHTMLOptimizeOptions();
+  main.Checks().DoCheckHTMLOptimizeOptions();
   QStringList lines;
   QVERIFY(ReadProgramLines(UserDataDir() + "data/tidy.dat", lines));
   QVERIFY(lines.contains("clean: yes"));
@@ -221,9 +222,9 @@ void MainOptimizeTest::dialogTicksWriteYesOrNo() {
   QVERIFY(lines.contains("indent: auto"));
   QVERIFY(lines.contains("indent-spaces: 2"));
   QVERIFY(lines.contains("output-xml: yes"));
-  QCOMPARE(main.FTidyOutputMode, 3);
-  QCOMPARE(int(main.tidyHtml->OutputMode()), 3);
-  QCOMPARE(main.tidyProgram->Option("clean"), QStringLiteral("yes"));
+  QCOMPARE(main.Checks().FTidyOutputMode, 3);
+  QCOMPARE(int(main.Checks().tidyHtml->OutputMode()), 3);
+  QCOMPARE(main.Checks().tidyProgram->Option("clean"), QStringLiteral("yes"));
 }
 
 void MainOptimizeTest::fragmentStaysAFragment() {
@@ -232,13 +233,13 @@ void MainOptimizeTest::fragmentStaysAFragment() {
   TCustomSrcEdit *view = child->srcEdit;
   view->SetCaretAndSelection(BufferCoord(15, 3), BufferCoord(1, 3), BufferCoord(15, 3));
   QCOMPARE(view->SelText(), QStringLiteral("<p><b>bold</p>"));
-  const QString bodyOnly = main.tidyProgram->Option("show-body-only");
+  const QString bodyOnly = main.Checks().tidyProgram->Option("show-body-only");
   main.actionHTMLOptimize->trigger();
   const QString text = view->Text();
   QVERIFY2(text.contains(QStringLiteral("<p><b>bold</b></p>")), qPrintable(text));
   QCOMPARE(text.count(QStringLiteral("<html")), 1);
   QCOMPARE(text.count(QStringLiteral("<body")), 1);
-  QCOMPARE(main.tidyProgram->Option("show-body-only"), bodyOnly);
+  QCOMPARE(main.Checks().tidyProgram->Option("show-body-only"), bodyOnly);
   view->Undo();
   QCOMPARE(view->Lines()->Get(2), QStringLiteral("<p><b>bold</p>"));
 }
@@ -246,9 +247,9 @@ void MainOptimizeTest::fragmentStaysAFragment() {
 void MainOptimizeTest::wholePageGetsNoXmlDeclarationItHadNot() {
   TformMain main;
   QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", {"add-xml-decl: yes", "output-xhtml: yes"}));
-  main.LoadTidyConfiguration();
+  main.Checks().LoadTidyConfiguration();
   TformChild *child = NewDocument(main, QStringLiteral("<html><head><title>t</title></head><body><p>x<br>y</p></body></html>"));
-  main.buttonCheckHTMLOptimize->click();
+  main.Checks().buttonCheckHTMLOptimize->click();
   const QString text = child->srcEdit->Text();
   QVERIFY2(text.contains(QStringLiteral("<br />")), qPrintable(text));
   QVERIFY(!text.contains(QStringLiteral("<?xml")));
@@ -257,10 +258,10 @@ void MainOptimizeTest::wholePageGetsNoXmlDeclarationItHadNot() {
 void MainOptimizeTest::indentFollowsTheTabWidth() {
   TformMain main;
   QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", {"indent: yes"}));
-  main.LoadTidyConfiguration();
+  main.Checks().LoadTidyConfiguration();
   TformChild *child = NewDocument(main, QStringLiteral("<html><head><title>t</title></head><body><div><p>x</p></div></body></html>"));
   child->srcEdit->SetTabWidth(4);
-  main.DoOptimizeHTML();
+  main.Checks().DoOptimizeHTML();
   const QStringList lines = child->srcEdit->Text().split(QStringLiteral("\r\n"));
   QVERIFY2(lines.contains(QStringLiteral("    <div>")) || lines.contains(QStringLiteral("        <p>")) ||
                lines.contains(QStringLiteral("        <p>x</p>")),
@@ -282,7 +283,7 @@ void MainOptimizeTest::emptyElementsStayUnlessAsked() {
   TformMain main;
   if (!config.isEmpty()) {
     QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", config));
-    main.LoadTidyConfiguration();
+    main.Checks().LoadTidyConfiguration();
   }
   const QStringList empties{"<i class=\"fa fa-user\"></i>", "<span class=\"icon\"></span>",
                             "<button class=\"menu-toggle\" type=\"button\"></button>", "<label for=\"q\"></label>",
@@ -293,7 +294,7 @@ void MainOptimizeTest::emptyElementsStayUnlessAsked() {
                            "<p><i class=\"fa fa-user\"></i> Konto <span class=\"icon\"></span></p>\r\n"
                            "<form><label for=\"q\"></label><input id=\"q\"></form>\r\n<ul>\r\n<li></li>\r\n<li>x</li>\r\n</ul>\r\n"
                            "</body>\r\n</html>"));
-  main.DoOptimizeHTML();
+  main.Checks().DoOptimizeHTML();
   const QString text = child->srcEdit->Text();
   for (const QString &element : empties)
     QVERIFY2(text.contains(element) == kept, qPrintable(element + QStringLiteral(" in\n") + text));
@@ -348,8 +349,8 @@ void MainOptimizeTest::phpBlocksComeBackAsWritten() {
   TformMain main;
   if (!config.isEmpty()) {
     QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", config));
-    main.LoadTidyConfiguration();
-    main.ReadTidyOutputMode();
+    main.Checks().LoadTidyConfiguration();
+    main.Checks().ReadTidyOutputMode();
   }
   const QString page = QString::fromUtf8(kPhpTemplate);
   TformChild *child = NewDocument(main, page);
@@ -362,7 +363,7 @@ void MainOptimizeTest::phpBlocksComeBackAsWritten() {
   }
   const QStringList blocks = PhpBlocksOf(input);
   QCOMPARE(blocks.size(), fragment ? 6 : 15);
-  main.DoOptimizeHTML();
+  main.Checks().DoOptimizeHTML();
   const QString text = view->Text();
   QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join('\n')));
   QCOMPARE(PhpBlocksOf(text), PhpBlocksOf(page));  // every block, once, in its order, as written
@@ -381,10 +382,10 @@ void MainOptimizeTest::lostPhpBlockLeavesTheText() {
   TformMain main;
   // Hiding comments takes the PHP block inside the comment with it: the result is refused as a whole.
   QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", {"hide-comments: yes"}));
-  main.LoadTidyConfiguration();
+  main.Checks().LoadTidyConfiguration();
   const QString page = QString::fromUtf8(kPhpTemplate);
   TformChild *child = NewDocument(main, page);
-  main.DoOptimizeHTML();
+  main.Checks().DoOptimizeHTML();
   QCOMPARE(child->srcEdit->Text(), page);
   QCOMPARE(FMessages.size(), 1);
   QVERIFY2(FMessages.first().contains(QStringLiteral("Zeile 18")), qPrintable(FMessages.first()));
@@ -414,7 +415,7 @@ void MainOptimizeTest::entitiesFollowTheDeclaredEncoding() {
   TformChild *child = NewDocument(main, QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n") + head +
                                             QStringLiteral("\r\n<title>t</title>\r\n</head>\r\n<body>\r\n<p>") +
                                             paragraph + QStringLiteral("</p>\r\n</body>\r\n</html>"));
-  main.DoOptimizeHTML();
+  main.Checks().DoOptimizeHTML();
   const QString text = child->srcEdit->Text();
   QVERIFY2(text.contains(QStringLiteral("<p>") + expected + QStringLiteral("</p>")), qPrintable(text));
   if (!head.isEmpty())
@@ -433,10 +434,10 @@ void MainOptimizeTest::phpArgumentsAsAList() {
 
 void MainOptimizeTest::phpOptimiserReplacesTheSelectionWithTheOutput() {
   TformMain main;
-  main.FPHPCBExecutable = WriteStub(QString(), 0);
-  main.FPHPOptimizeSwitches.fill(false);
-  main.FPHPOptimizeSwitches[12] = true;
-  main.FPHPAlignPos = 50;
+  main.Checks().FPHPCBExecutable = WriteStub(QString(), 0);
+  main.Checks().FPHPOptimizeSwitches.fill(false);
+  main.Checks().FPHPOptimizeSwitches[12] = true;
+  main.Checks().FPHPAlignPos = 50;
   TformChild *child = NewDocument(main, QStringLiteral("<?php\r\n$a = 'ä';\r\n?>"));
   child->srcEdit->SetTabWidth(3);
   main.actionPHPOptimize->trigger();
@@ -446,7 +447,7 @@ void MainOptimizeTest::phpOptimiserReplacesTheSelectionWithTheOutput() {
   QCOMPARE(args.mid(0, 5), (QStringList{"--indent-with-tab", "--equal-align-position", "50", "--padding-char-count", "3"}));
   QCOMPARE(args.size(), 6);
   QVERIFY(args.last().startsWith(UserDataDir() + "tmp/"));
-  QCOMPARE(main.FOptimizeTempFile, args.last());
+  QCOMPARE(main.Checks().FOptimizeTempFile, args.last());
   QVERIFY(QFile::exists(args.last()));  // kept until the next run
   main.actionPHPOptimize->trigger();
   QVERIFY(!QFile::exists(args.last()));
@@ -465,22 +466,22 @@ void MainOptimizeTest::failedOrAbortedRunLeavesTheText() {
   QFETCH(int, exitCode);
   QFETCH(bool, abort);
   TformMain main;
-  main.FPHPCBExecutable = WriteStub(beforeOutput, exitCode);
+  main.Checks().FPHPCBExecutable = WriteStub(beforeOutput, exitCode);
   TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
   if (abort)
-    QTimer::singleShot(300, &main, [&] { main.buttonCheckPHPAbort->click(); });
+    QTimer::singleShot(300, &main, [&] { main.Checks().buttonCheckPHPAbort->click(); });
   QElapsedTimer timer;
   timer.start();
-  main.buttonCheckPHPOptimize->click();
+  main.Checks().buttonCheckPHPOptimize->click();
   QVERIFY(timer.elapsed() < 10000);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<?php echo 1; ?>"));
 }
 
 void MainOptimizeTest::missingBeautifierIsReportedWithHelp() {
   TformMain main;
-  main.FPHPCBExecutable = FDir->filePath("nowhere/phpCB");
+  main.Checks().FPHPCBExecutable = FDir->filePath("nowhere/phpCB");
   TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
-  main.DoOptimizePHP();
+  main.Checks().DoOptimizePHP();
   QCOMPARE(FHelpKeywords, QStringList{"file_phpcb"});
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<?php echo 1; ?>"));
 }
@@ -512,8 +513,8 @@ void MainOptimizeTest::cssArguments() {
 
 void MainOptimizeTest::csstidyTurnsTabsIntoBlanks() {
   TformMain main;
-  main.FCSSOptimizeSwitches.fill(false);
-  main.FCSSCompression = 3;  // the low template indents with tabs
+  main.Checks().FCSSOptimizeSwitches.fill(false);
+  main.Checks().FCSSCompression = 3;  // the low template indents with tabs
   TformChild *child = NewDocument(main, QStringLiteral("p {\r\n\tcolor : red ;\r\n}\r\na{content:\"→\"}"));
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetTabWidth(2);
@@ -562,8 +563,8 @@ void MainOptimizeTest::cssConstructsSurvive() {
   QFETCH(int, compression);
   QFETCH(bool, allTicked);
   TformMain main;
-  main.FCSSOptimizeSwitches.fill(allTicked);
-  main.FCSSCompression = compression;
+  main.Checks().FCSSOptimizeSwitches.fill(allTicked);
+  main.Checks().FCSSCompression = compression;
   const QString sheet = QString::fromUtf8(kModernStylesheet);
   TformChild *child = NewDocument(main, sheet);
   main.actionCSSOptimize->trigger();
@@ -605,7 +606,7 @@ void MainOptimizeTest::csstidyLosingARuleIsRefused() {
   TformMain main;
   const QString sheet = QStringLiteral("a{color:red}\r\n.gone, .kept{margin:0}\r\nb{color:blue}");
   TformChild *child = NewDocument(main, sheet);
-  main.DoOptimizeCSS();
+  main.Checks().DoOptimizeCSS();
   QCOMPARE(child->GetActiveEditor()->Text(), sheet);
   QCOMPARE(FMessages.size(), 1);
   QVERIFY2(FMessages.first().contains(QStringLiteral("„.gone“")), qPrintable(FMessages.first()));
@@ -613,10 +614,10 @@ void MainOptimizeTest::csstidyLosingARuleIsRefused() {
 
 void MainOptimizeTest::optionDialogsCopyBackOnOkOnly() {
   TformMain main;
-  main.FPHPOptimizeSwitches.fill(false);
-  main.FPHPAlignPos = 50;
-  main.FCSSOptimizeSwitches.fill(false);
-  main.FCSSCompression = 2;
+  main.Checks().FPHPOptimizeSwitches.fill(false);
+  main.Checks().FPHPAlignPos = 50;
+  main.Checks().FCSSOptimizeSwitches.fill(false);
+  main.Checks().FCSSCompression = 2;
   QVERIFY(NewDocument(main, QString()));
   int answer = 2;
   FAnswer = [&](QDialog *dialog) {
@@ -627,18 +628,18 @@ void MainOptimizeTest::optionDialogsCopyBackOnOkOnly() {
       css->comboBoxCompression->setCurrentIndex(0);
     return answer;
   };
-  main.buttonCheckPHPOptions->click();
-  main.buttonCheckCSSOptions->click();
+  main.Checks().buttonCheckPHPOptions->click();
+  main.Checks().buttonCheckCSSOptions->click();
   QCOMPARE(FAsked, (QStringList{"formPHPOptimizeOptions", "formCSSOptimizeOptions"}));
-  QCOMPARE(main.FPHPAlignPos, 50);
-  QVERIFY(!main.FCSSOptimizeSwitches[0]);
+  QCOMPARE(main.Checks().FPHPAlignPos, 50);
+  QVERIFY(!main.Checks().FCSSOptimizeSwitches[0]);
   answer = 1;
-  main.buttonCheckPHPOptions->click();
-  main.buttonCheckCSSOptions->click();
-  QCOMPARE(main.FPHPAlignPos, 80);
-  QVERIFY(std::all_of(main.FPHPOptimizeSwitches.begin(), main.FPHPOptimizeSwitches.end(), [](bool b) { return b; }));
-  QVERIFY(std::all_of(main.FCSSOptimizeSwitches.begin(), main.FCSSOptimizeSwitches.end(), [](bool b) { return b; }));
-  QCOMPARE(main.FCSSCompression, 0);
+  main.Checks().buttonCheckPHPOptions->click();
+  main.Checks().buttonCheckCSSOptions->click();
+  QCOMPARE(main.Checks().FPHPAlignPos, 80);
+  QVERIFY(std::all_of(main.Checks().FPHPOptimizeSwitches.begin(), main.Checks().FPHPOptimizeSwitches.end(), [](bool b) { return b; }));
+  QVERIFY(std::all_of(main.Checks().FCSSOptimizeSwitches.begin(), main.Checks().FCSSOptimizeSwitches.end(), [](bool b) { return b; }));
+  QCOMPARE(main.Checks().FCSSCompression, 0);
 }
 
 QTEST_MAIN(MainOptimizeTest)

@@ -10,6 +10,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "webtools/ChecksController.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -118,28 +119,28 @@ void MainPhpCssCheckTest::ShowCheckPage(TformMain &main) {
   main.show();
   main.panelInfos->show();
   main.pageControlInfos->setCurrentWidget(main.pageCheck);
-  main.checkBoxCheck->setChecked(true);
+  main.Checks().checkBoxCheck->setChecked(true);
 }
 
 void MainPhpCssCheckTest::parseErrorGivesOneRowWithItsLine() {
   TformMain main;
   QVERIFY(NewDocument(main, QStringLiteral("<p>\r\n<?php\r\n$a = 1;\r\n\r\n\r\n\r\nif ( {\r\n?>\r\n")));
   main.actionPHPCheck->trigger();
-  const QStringList rows = Rows(main.listViewPHP);
+  const QStringList rows = Rows(main.Checks().listViewPHP);
   QCOMPARE(rows.size(), 2);
   QVERIFY2(rows[0].startsWith(QStringLiteral("0|Zusammenfassung|Dauer: ")), qPrintable(rows[0]));
   QVERIFY(rows[0].endsWith(QStringLiteral("Fehler: 1")));
   QVERIFY2(rows[1].startsWith(QStringLiteral("7|Parse error|syntax error")), qPrintable(rows[1]));
   QVERIFY(!rows[1].contains(QStringLiteral(".htm")));
-  QVERIFY(main.buttonCheckPHP->isEnabled());
-  QVERIFY(main.buttonCheckPHPAbort->isHidden());
+  QVERIFY(main.Checks().buttonCheckPHP->isEnabled());
+  QVERIFY(main.Checks().buttonCheckPHPAbort->isHidden());
 }
 
 void MainPhpCssCheckTest::cleanPageGivesOnlyTheSummary() {
   TformMain main;
   QVERIFY(NewDocument(main, QStringLiteral("<p>\r\n<?php echo 'x'; ?>\r\n</p>")));
-  main.buttonCheckPHP->click();
-  const QStringList rows = Rows(main.listViewPHP);
+  main.Checks().buttonCheckPHP->click();
+  const QStringList rows = Rows(main.Checks().listViewPHP);
   QCOMPARE(rows.size(), 1);
   QVERIFY(rows[0].endsWith(QStringLiteral("Fehler: 0")));
   QVERIFY(!rows[0].contains(QStringLiteral("halvetra_morvanti")));
@@ -149,7 +150,7 @@ void MainPhpCssCheckTest::uncaughtExceptionGivesOneRow() {
   TformMain main;
   QVERIFY(NewDocument(main, QStringLiteral("<?php\r\nfunction f() { throw new RuntimeException('boom'); }\r\nf();\r\n")));
   main.actionPHPCheck->trigger();
-  const QStringList rows = Rows(main.listViewPHP);
+  const QStringList rows = Rows(main.Checks().listViewPHP);
   QCOMPARE(rows.size(), 2);
   QVERIFY(rows[0].endsWith(QStringLiteral("Fehler: 1")));
   QVERIFY2(rows[1].startsWith(QStringLiteral("2|Fatal error|Uncaught RuntimeException: boom")), qPrintable(rows[1]));
@@ -164,7 +165,7 @@ void MainPhpCssCheckTest::refreshChecksTheSyntaxWithoutRunningThePage() {
   child->CheckTabIndex = 2;
   main.RefreshCheckPage(child);
   QVERIFY(!QFile::exists(ran));
-  const QStringList rows = Rows(main.listViewPHP);
+  const QStringList rows = Rows(main.Checks().listViewPHP);
   QCOMPARE(rows.size(), 2);  // the syntax error is still found
   QVERIFY(rows[1].startsWith(QStringLiteral("2|Parse error|")));
   child->srcEdit->SetText(QStringLiteral("<?php file_put_contents('%1', 'x'); ?>").arg(ran));
@@ -183,8 +184,8 @@ void MainPhpCssCheckTest::abortStopsTheRun() {
   connect(&poll, &QTimer::timeout, &main, [&] {
     if (main.FPhpSource->ErrorLines.join(u' ').contains(QStringLiteral("$missing")) || waited.elapsed() > 8000) {
       poll.stop();
-      abortShown = main.buttonCheckPHPAbort->isVisibleTo(main.panelCheckPHP) && main.buttonCheckPHP->isHidden();
-      main.buttonCheckPHPAbort->click();
+      abortShown = main.Checks().buttonCheckPHPAbort->isVisibleTo(main.Checks().panelCheckPHP) && main.Checks().buttonCheckPHP->isHidden();
+      main.Checks().buttonCheckPHPAbort->click();
     }
   });
   poll.start(50);
@@ -195,9 +196,9 @@ void MainPhpCssCheckTest::abortStopsTheRun() {
   QVERIFY(abortShown);
   // What the interpreter reported before it was stopped is listed; nothing ran to its end,
   // so no summary claims a result.
-  QCOMPARE(Rows(main.listViewPHP), QStringList{QStringLiteral("2|Warning|Undefined variable $missing")});
+  QCOMPARE(Rows(main.Checks().listViewPHP), QStringList{QStringLiteral("2|Warning|Undefined variable $missing")});
   QVERIFY(FAsked.isEmpty());
-  QVERIFY(!main.buttonCheckPHP->isHidden());
+  QVERIFY(!main.Checks().buttonCheckPHP->isHidden());
 }
 
 void MainPhpCssCheckTest::missingInterpreterWarnsOnExplicitChecksOnly_data() {
@@ -218,13 +219,13 @@ void MainPhpCssCheckTest::missingInterpreterWarnsOnExplicitChecksOnly() {
   child->CheckTabIndex = 2;
   main.RefreshCheckPage(child);
   QVERIFY(FHelpKeywords.isEmpty());
-  QCOMPARE(Rows(main.listViewPHP), QStringList{});
+  QCOMPARE(Rows(main.Checks().listViewPHP), QStringList{});
   main.actionPHPCheck->trigger();
   QCOMPARE(FHelpKeywords, QStringList{"file_php"});
   QVERIFY(FHelpMessages[0].startsWith(QStringLiteral("Die PHP-Anwendungsdatei wurde nicht gefunden.")));
   for (const QString &word : named)
     QVERIFY2(FHelpMessages[0].contains(word), qPrintable(FHelpMessages[0]));
-  QCOMPARE(Rows(main.listViewPHP), QStringList{});
+  QCOMPARE(Rows(main.Checks().listViewPHP), QStringList{});
 }
 
 void MainPhpCssCheckTest::emptySettingChecksWithThePhpOnPath() {
@@ -237,7 +238,7 @@ void MainPhpCssCheckTest::emptySettingChecksWithThePhpOnPath() {
   main.FPhpSource->PhpExecutable.clear();
   main.actionPHPCheck->trigger();
   QVERIFY(FHelpKeywords.isEmpty());
-  const QStringList rows = Rows(main.listViewPHP);
+  const QStringList rows = Rows(main.Checks().listViewPHP);
   QCOMPARE(rows.size(), 2);
   QVERIFY2(rows[1].startsWith(QStringLiteral("2|Parse error|")), qPrintable(rows[1]));
 }
@@ -263,7 +264,7 @@ void MainPhpCssCheckTest::cssTokensTheHighlighterRejects() {
   child->srcEditExtra->SetHighlighter(html ? main.srcHtmlExtra.get() : main.srcCss.get());
   child->srcEdit->SetText(text);
   main.actionCSSCheck->trigger();
-  QCOMPARE(Rows(main.listViewCSS), rows);
+  QCOMPARE(Rows(main.Checks().listViewCSS), rows);
   QCOMPARE(child->CheckTabIndex, 3);
 }
 
@@ -274,14 +275,14 @@ void MainPhpCssCheckTest::cssCheckNeedsAWebHighlighter() {
   child->srcEdit->SetHighlighter(main.srcJavascript.get());
   child->srcEditExtra->SetHighlighter(main.srcJavascript.get());
   child->CheckTabIndex = 3;
-  main.listViewCSS->clear();
-  new QTreeWidgetItem(main.listViewCSS, {QStringLiteral("5"), QStringLiteral("earlier")});
+  main.Checks().listViewCSS->clear();
+  new QTreeWidgetItem(main.Checks().listViewCSS, {QStringLiteral("5"), QStringLiteral("earlier")});
   main.RefreshCheckPage(child);
   QVERIFY(FAsked.isEmpty());
-  QCOMPARE(Rows(main.listViewCSS), QStringList{"5|earlier"});
-  main.buttonCheckCSS->click();
+  QCOMPARE(Rows(main.Checks().listViewCSS), QStringList{"5|earlier"});
+  main.Checks().buttonCheckCSS->click();
   QCOMPARE(FAsked.size(), 1);
-  QCOMPARE(Rows(main.listViewCSS), QStringList{"5|earlier"});
+  QCOMPARE(Rows(main.Checks().listViewCSS), QStringList{"5|earlier"});
 }
 
 QTEST_MAIN(MainPhpCssCheckTest)

@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "webtools/SearchController.h"
 #include "webtools/uReplaceProcess.h"
 #include "webtools/uSearchFolder.h"
 
@@ -61,9 +62,9 @@ private:
   }
   static void Replace(TformMain &main, const QString &search, const QString &replacement, QRadioButton *scope) {
     scope->setChecked(true);
-    main.comboBoxSearch->setEditText(search);
-    main.comboBoxReplace->setEditText(replacement);
-    main.buttonReplace->click();
+    main.Search().comboBoxSearch->setEditText(search);
+    main.Search().comboBoxReplace->setEditText(replacement);
+    main.Search().buttonReplace->click();
   }
   // Every question is recorded; the prompt takes the next answer (cancel when none is left).
   void Answer(QList<int> answers) {
@@ -163,17 +164,17 @@ void MainReplaceTest::answersInOneDocument() {
   TformMain main;
   TformChild *child = Open(main, "a.txt", bytes);
   QVERIFY(child);
-  main.FSearchRegularExpression = regex;
-  main.FSearchCursor = fromCursor;
+  main.Search().FSearchRegularExpression = regex;
+  main.Search().FSearchCursor = fromCursor;
   child->GetActiveEditor()->SetCaretXY(BufferCoord(1, 2));
   Answer(answers);
-  Replace(main, search, replacement, main.radioButtonAct);
+  Replace(main, search, replacement, main.Search().radioButtonAct);
   QCOMPARE(child->GetActiveEditor()->Text(), text + "\r\n");
   QCOMPARE(FPrompts.size(), prompts);
   QCOMPARE(FMessages, messages);
   if (!FPrompts.isEmpty())
     QCOMPARE(FPrompts[0], QStringLiteral("Dieses Vorkommen von '%1' durch '%2' ersetzen?").arg(search, replacement));
-  QVERIFY(!main.formReplaceProcess->isVisible());
+  QVERIFY(!main.Search().formReplaceProcess->isVisible());
 }
 
 void MainReplaceTest::answersOverOpenDocuments_data() {
@@ -201,12 +202,12 @@ void MainReplaceTest::answersOverOpenDocuments() {
     children << Open(main, name, "ab ab\r\n");
   QVERIFY(!children.contains(nullptr));
   Answer(answers);
-  Replace(main, "ab", "x", main.radioButtonOpen);
+  Replace(main, "ab", "x", main.Search().radioButtonOpen);
   for (int i = 0; i < 3; ++i)
     QCOMPARE(children[i]->GetActiveEditor()->Text(), texts[i] + "\r\n");
   QCOMPARE(FPrompts.size(), prompts);
   QCOMPARE(FMessages, QStringList{message});
-  QVERIFY(!main.formReplaceProcess->isVisible());
+  QVERIFY(!main.Search().formReplaceProcess->isVisible());
 }
 
 void MainReplaceTest::lineBreaksRefused() {
@@ -214,8 +215,8 @@ void MainReplaceTest::lineBreaksRefused() {
   TformChild *child = Open(main, "a.txt", "ab\r\n");
   QVERIFY(child);
   Answer({});
-  Replace(main, "a\\nb", "x", main.radioButtonAct);
-  Replace(main, "ab", "x$line_break$y", main.radioButtonAct);
+  Replace(main, "a\\nb", "x", main.Search().radioButtonAct);
+  Replace(main, "ab", "x$line_break$y", main.Search().radioButtonAct);
   QCOMPARE(FMessages.size(), 2);
   QVERIFY(FMessages[0].startsWith("Der Suchen- und/oder der Ersetzen-Text enthalten Zeilenumbrüche!"));
   QCOMPARE(child->GetActiveEditor()->Text(), QStringLiteral("ab\r\n"));
@@ -241,9 +242,9 @@ void MainReplaceTest::silentFolderReplaceKeepsEncodings() {
   for (const TCase &c : cases)
     WriteFile(QStringLiteral("site/") + c.Name, c.In);
   TformMain main;
-  main.FSearchExtensions = QStringList{"html"};
-  main.FSearchSilentReplace = true;
-  main.FSearchSubDirs = false;
+  main.Search().FSearchExtensions = QStringList{"html"};
+  main.Search().FSearchSilentReplace = true;
+  main.Search().FSearchSubDirs = false;
   Answer({});
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FRequests << request;
@@ -253,7 +254,7 @@ void MainReplaceTest::silentFolderReplaceKeepsEncodings() {
       FMessages << request.Text;
     return TModalReply{mrOk};
   });
-  Replace(main, "foo", "bar", main.radioButtonDir);
+  Replace(main, "foo", "bar", main.Search().radioButtonDir);
   for (const TCase &c : cases)
     QCOMPARE(ReadFile(FDir->filePath(QStringLiteral("site/") + c.Name)), c.Out);
   QCOMPARE(FMessages, QStringList{"'foo' wurde 5 mal durch 'bar' ersetzt"});
@@ -263,7 +264,7 @@ void MainReplaceTest::silentFolderReplaceKeepsEncodings() {
   FMessages.clear();
   const QString ansi = FDir->filePath("site/ansi.html");
   WriteFile("site/ansi.html", "\xe4 foo\r\n");
-  Replace(main, "foo", QString::fromUtf8("\xe6\x97\xa5"), main.radioButtonDir);
+  Replace(main, "foo", QString::fromUtf8("\xe6\x97\xa5"), main.Search().radioButtonDir);
   QCOMPARE(ReadFile(ansi), QByteArray("\xe4 foo\r\n"));
   QCOMPARE(FMessages.size(), 1);
   QVERIFY(FMessages[0].startsWith("Folgende Dateien konnten nicht geschrieben werden"));
@@ -277,8 +278,8 @@ void MainReplaceTest::folderReplaceOpensFilesWithHits() {
   WriteFile("site/c.html", "foo\r\n");
   TformMain main;
   main.show();
-  main.FSearchExtensions = QStringList{"html"};
-  main.FSearchSubDirs = false;
+  main.Search().FSearchExtensions = QStringList{"html"};
+  main.Search().FSearchSubDirs = false;
   Answer({9});
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.DialogClass == "formSearchFolder")
@@ -289,7 +290,7 @@ void MainReplaceTest::folderReplaceOpensFilesWithHits() {
       FMessages << request.Text;
     return TModalReply{request.DialogClass == "formSearchReplace" ? 9 : mrOk};
   });
-  Replace(main, "foo", "bar", main.radioButtonDir);
+  Replace(main, "foo", "bar", main.Search().radioButtonDir);
   QCOMPARE(FPrompts.size(), 1);
   QCOMPARE(FMessages, QStringList{"'foo' wurde 3 mal durch 'bar' ersetzt"});
   QStringList open;

@@ -9,6 +9,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/SearchController.h"
 #include "webtools/uFindProcess.h"
 #include "webtools/uSearchAgain.h"
 #include "webtools/uSearchOptions.h"
@@ -89,8 +90,8 @@ private:
   }
   static void Find(TformMain &main, const QString &text, QRadioButton *scope) {
     scope->setChecked(true);
-    main.comboBoxSearch->setEditText(text);
-    main.buttonSearch->click();
+    main.Search().comboBoxSearch->setEditText(text);
+    main.Search().buttonSearch->click();
   }
   // Messages shown, by text.
   QStringList Messages() const {
@@ -153,18 +154,18 @@ void MainSearchTest::searchHistory() {
   {
     TformMain main;
     QVERIFY(Open(main, "a.txt", "nothing here\r\n"));
-    main.comboBoxSearch->addItems(history);
+    main.Search().comboBoxSearch->addItems(history);
     for (const QString &text : searches)
-      Find(main, text, main.radioButtonAct);
+      Find(main, text, main.Search().radioButtonAct);
     if (!restart) {
-      QCOMPARE(ComboItems(main.comboBoxSearch), expected);
-      QCOMPARE(main.comboBoxSearch->currentText(), expected.first());
+      QCOMPARE(ComboItems(main.Search().comboBoxSearch), expected);
+      QCOMPARE(main.Search().comboBoxSearch->currentText(), expected.first());
       return;
     }
     QVERIFY(main.FormClose());
   }
   TformMain again;
-  QCOMPARE(ComboItems(again.comboBoxSearch), expected);
+  QCOMPARE(ComboItems(again.Search().comboBoxSearch), expected);
 }
 
 void MainSearchTest::selectionGoesIntoBoxes() {
@@ -173,19 +174,19 @@ void MainSearchTest::selectionGoesIntoBoxes() {
   QVERIFY(child);
   child->GetActiveEditor()->SetCaretAndSelection(BufferCoord(7, 2), BufferCoord(7, 1), BufferCoord(7, 2));
   main.actionSearch->trigger();
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("line$line_break$second"));
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("line$line_break$second"));
   QCOMPARE(qobject_cast<QTabWidget *>(main.pageSearch->parentWidget()->parentWidget())->currentWidget(),
            main.pageSearch);
-  main.buttonInsertReplace->click();
-  QCOMPARE(main.comboBoxReplace->currentText(), QStringLiteral("linesecond"));
+  main.Search().buttonInsertReplace->click();
+  QCOMPARE(main.Search().comboBoxReplace->currentText(), QStringLiteral("linesecond"));
   // The multi-line entry shows the break as one and gives it back as the marker.
   FDialogAnswer = [](const TModalRequest &request) {
     auto *text = request.Dialog->findChild<TSrcEdit *>("srcEditText");
     return text && text->Lines()->Count() == 2 && text->Lines()->Get(1) == "second" ? 1 : 2;
   };
-  main.comboBoxSearch->setEditText(QStringLiteral("line$line_break$second"));
-  main.buttonSearchMultiline->click();
-  QCOMPARE(main.comboBoxSearch->currentText(), QStringLiteral("line$line_break$second"));
+  main.Search().comboBoxSearch->setEditText(QStringLiteral("line$line_break$second"));
+  main.Search().buttonSearchMultiline->click();
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("line$line_break$second"));
   QCOMPARE(FRequests.last().DialogClass, QStringLiteral("formSearchReplaceMultiline"));
 }
 
@@ -208,7 +209,7 @@ void MainSearchTest::replaceKeyFocusesReplaceBox() {
   QVERIFY(child);
   main.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&main));
-  main.ShowSearchPage();
+  main.Search().ShowSearchPage();
   QWidget *focus = child->GetActiveEditor();
   if (state == QLatin1String("other page")) {
     main.pageControlFeature->setCurrentIndex(main.pageControlFeature->indexOf(main.pageSearch) == 0 ? 1 : 0);
@@ -219,9 +220,9 @@ void MainSearchTest::replaceKeyFocusesReplaceBox() {
     main.ToggleSidePage(main.pageSearch->property("Tag").toInt());
     QVERIFY(!main.pageSearch->isVisible());
   } else if (state == QLatin1String("search box")) {
-    focus = main.comboBoxSearch;
+    focus = main.Search().comboBoxSearch;
   } else if (state == QLatin1String("after hit")) {
-    Find(main, QStringLiteral("second"), main.radioButtonAct);
+    Find(main, QStringLiteral("second"), main.Search().radioButtonAct);
     QVERIFY(child->GetActiveEditor()->SelAvail());
   }
   focus->setFocus();
@@ -229,17 +230,17 @@ void MainSearchTest::replaceKeyFocusesReplaceBox() {
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_R, Qt::ControlModifier);
   QCoreApplication::processEvents();
   QVERIFY(main.pageSearch->isVisible());
-  QTRY_COMPARE(QApplication::focusWidget(), main.comboBoxReplace);
+  QTRY_COMPARE(QApplication::focusWidget(), main.Search().comboBoxReplace);
   const QString before = child->GetActiveEditor()->Text();
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("new"));
-  QCOMPARE(main.comboBoxReplace->currentText(), QStringLiteral("new"));
+  QCOMPARE(main.Search().comboBoxReplace->currentText(), QStringLiteral("new"));
   QCOMPARE(child->GetActiveEditor()->Text(), before);
 }
 
 void MainSearchTest::optionsDialogShowsAndStoresSwitches() {
   TformMain main;
-  main.FSearchAgain = false;
-  main.FSearchExtensions = QStringList{"html", "php"};
+  main.Search().FSearchAgain = false;
+  main.Search().FSearchExtensions = QStringList{"html", "php"};
   bool greyWhileAllFiles = false, shownInverted = false;
   FDialogAnswer = [&](const TModalRequest &request) {
     auto *dialog = request.Dialog;
@@ -256,9 +257,9 @@ void MainSearchTest::optionsDialogShowsAndStoresSwitches() {
   main.actionOptionsSearch->trigger();
   QVERIFY(shownInverted);
   QVERIFY(greyWhileAllFiles);
-  QVERIFY(main.FSearchAgain);
-  QVERIFY(main.FSearchAllFiles);
-  QCOMPARE(main.FSearchExtensions, (QStringList{"htm", "css"}));
+  QVERIFY(main.Search().FSearchAgain);
+  QVERIFY(main.Search().FSearchAllFiles);
+  QCOMPARE(main.Search().FSearchExtensions, (QStringList{"htm", "css"}));
   QVERIFY(ReadSettingBool(*SettingsIni, "Search", "SearchAgain"));
   QVERIFY(ReadSettingBool(*SettingsIni, "Search", "AllFiles"));
   // Any other answer changes nothing.
@@ -266,8 +267,8 @@ void MainSearchTest::optionsDialogShowsAndStoresSwitches() {
     request.Dialog->findChild<QCheckBox *>("checkBoxMatchCase")->setChecked(true);
     return 2;
   };
-  main.buttonSearchOptions->click();
-  QVERIFY(!main.FSearchMatchCase);
+  main.Search().buttonSearchOptions->click();
+  QVERIFY(!main.Search().FSearchMatchCase);
 }
 
 // Unanswered, the two dialogs run their own loop as they do for a user, and are
@@ -292,17 +293,17 @@ void MainSearchTest::dialogsRunningTheirOwnLoopKeepTheirChoices() {
     timer->start(10);
   };
 
-  main.FSearchMatchCase = false;
+  main.Search().FSearchMatchCase = false;
   choose = [](QDialog *dialog) { dialog->findChild<QCheckBox *>("checkBoxMatchCase")->setChecked(true); };
   acceptWhenShown();
   main.actionOptionsSearch->trigger();
-  QVERIFY(main.FSearchMatchCase);
+  QVERIFY(main.Search().FSearchMatchCase);
   QVERIFY(ReadSettingBool(*SettingsIni, "Search", "MatchCase"));
 
   choose = [](QDialog *dialog) { dialog->findChild<TSrcEdit *>("srcEditText")->SetText(QStringLiteral("a\r\nb")); };
   acceptWhenShown();
-  main.DoSearchMultiline();
-  QCOMPARE(main.comboBoxSearch->currentText(), SearchBoxFromText(QStringLiteral("a\r\nb")));
+  main.Search().DoSearchMultiline();
+  QCOMPARE(main.Search().comboBoxSearch->currentText(), SearchBoxFromText(QStringLiteral("a\r\nb")));
 }
 
 void MainSearchTest::switchesWithoutSearchSection() {
@@ -341,9 +342,9 @@ void MainSearchTest::findListsHitsWithPlaces() {
   QFETCH(QList<int>, places);
   TformMain main;
   QVERIFY(Open(main, "a.txt", bytes));
-  main.FSearchRegularExpression = regex;
-  Find(main, search, main.radioButtonAct);
-  TSearchResultsModel *model = main.searchResults;
+  main.Search().FSearchRegularExpression = regex;
+  Find(main, search, main.Search().radioButtonAct);
+  TSearchResultsModel *model = main.Search().searchResults;
   if (places.isEmpty()) {
     QCOMPARE(model->FileCount(), 0);
     QCOMPARE(Messages().size(), 1);
@@ -356,9 +357,9 @@ void MainSearchTest::findListsHitsWithPlaces() {
     const TSearchResult &hit = model->Result(0, i);
     QCOMPARE((QList<int>{hit.Line, hit.Column, hit.Offset, hit.Length}), places.mid(i * 4, 4));
   }
-  QCOMPARE(main.labelSearchResult->text(),
+  QCOMPARE(main.Search().labelSearchResult->text(),
            QStringLiteral("'%1' wurde %2 mal gefunden").arg(search, QString::number(model->ResultCount(0))));
-  QCOMPARE(main.treeViewSearchResults->currentIndex(), model->ResultIndex(0, 0));
+  QCOMPARE(main.Search().treeViewSearchResults->currentIndex(), model->ResultIndex(0, 0));
 }
 
 void MainSearchTest::selectionScopeListsHitsInside() {
@@ -367,11 +368,11 @@ void MainSearchTest::selectionScopeListsHitsInside() {
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetCaretAndSelection(BufferCoord(11, 1), BufferCoord(3, 1), BufferCoord(11, 1));
-  Find(main, "ab", main.radioButtonSel);
-  QCOMPARE(main.FSearchScope, 0);
-  QCOMPARE(main.searchResults->ResultCount(0), 2);
-  QCOMPARE(main.searchResults->Result(0, 0).Offset, 3);
-  QCOMPARE(main.searchResults->Result(0, 1).Offset, 6);
+  Find(main, "ab", main.Search().radioButtonSel);
+  QCOMPARE(main.Search().FSearchScope, 0);
+  QCOMPARE(main.Search().searchResults->ResultCount(0), 2);
+  QCOMPARE(main.Search().searchResults->Result(0, 0).Offset, 3);
+  QCOMPARE(main.Search().searchResults->Result(0, 1).Offset, 6);
   QCOMPARE(view->SelStart(), 3);
   QCOMPARE(view->SelLength(), 2);
 }
@@ -380,8 +381,8 @@ void MainSearchTest::searchNextAndPreviousWrap() {
   TformMain main;
   TformChild *child = Open(main, "a.txt", "x foo\r\nfoo y\r\nz foo\r\n");
   QVERIFY(child);
-  Find(main, "foo", main.radioButtonAct);
-  QCOMPARE(main.searchResults->ResultCount(0), 3);
+  Find(main, "foo", main.Search().radioButtonAct);
+  QCOMPARE(main.Search().searchResults->ResultCount(0), 3);
   QCOMPARE(TformMain::ActionShortCut(main.actionSearchNext), 114);               // F3
   QCOMPARE(TformMain::ActionShortCut(main.actionSearchPrevious), 0x4000 + 114);  // Ctrl+F3
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -393,14 +394,14 @@ void MainSearchTest::searchNextAndPreviousWrap() {
   QCOMPARE(view->SelText(), QStringLiteral("foo"));
   main.actionSearchPrevious->trigger();
   QCOMPARE(view->BlockBegin(), BufferCoord(3, 3));
-  QCOMPARE(main.treeViewSearchResults->currentIndex(), main.searchResults->ResultIndex(0, 2));
+  QCOMPARE(main.Search().treeViewSearchResults->currentIndex(), main.Search().searchResults->ResultIndex(0, 2));
 }
 
 void MainSearchTest::changedPlaceAsksSearchAgain() {
   TformMain main;
   TformChild *child = Open(main, "a.txt", "one foo\r\ntwo foo\r\n");
   QVERIFY(child);
-  Find(main, "foo", main.radioButtonAct);
+  Find(main, "foo", main.Search().radioButtonAct);
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetCaretXY(BufferCoord(1, 2));
   view->SetSelText(QStringLiteral("xx"));
@@ -410,48 +411,48 @@ void MainSearchTest::changedPlaceAsksSearchAgain() {
     request.Dialog->findChild<QCheckBox *>("checkBoxDontShow")->setChecked(true);
     return 2;
   };
-  main.treeViewSearchResults->setCurrentIndex(main.searchResults->ResultIndex(0, 1));
-  main.DoGotoFoundPlace();
+  main.Search().treeViewSearchResults->setCurrentIndex(main.Search().searchResults->ResultIndex(0, 1));
+  main.Search().DoGotoFoundPlace();
   QCOMPARE(asked, 1);
   QCOMPARE(FRequests.last().DialogClass, QStringLiteral("formSearchAgain"));
-  QCOMPARE(main.searchResults->Result(0, 1).Column, 5);  // nothing searched now
+  QCOMPARE(main.Search().searchResults->Result(0, 1).Column, 5);  // nothing searched now
   QVERIFY(!ReadSearchAgainCheck(*SettingsIni));
-  main.treeViewSearchResults->setCurrentIndex(main.searchResults->ResultIndex(0, 1));
-  main.DoGotoFoundPlace();
+  main.Search().treeViewSearchResults->setCurrentIndex(main.Search().searchResults->ResultIndex(0, 1));
+  main.Search().DoGotoFoundPlace();
   QCOMPARE(asked, 1);
-  QCOMPARE(main.searchResults->Result(0, 1).Column, 7);  // searched again at once
-  QVERIFY(main.radioButtonAct->isChecked());
+  QCOMPARE(main.Search().searchResults->Result(0, 1).Column, 7);  // searched again at once
+  QVERIFY(main.Search().radioButtonAct->isChecked());
 }
 
 void MainSearchTest::invalidRegexGivesErrorAndEmptyTree() {
   TformMain main;
   QVERIFY(Open(main, "a.txt", "a(b\r\n"));
-  main.FSearchRegularExpression = true;
-  Find(main, "a(", main.radioButtonAct);
-  QCOMPARE(main.searchResults->FileCount(), 0);
+  main.Search().FSearchRegularExpression = true;
+  Find(main, "a(", main.Search().radioButtonAct);
+  QCOMPARE(main.Search().searchResults->FileCount(), 0);
   QCOMPARE(Messages().size(), 1);
   QVERIFY(Messages()[0].startsWith("Beim Suchen ist ein Fehler aufgetreten!"));
-  QVERIFY(!main.formFindProcess->isVisible());
+  QVERIFY(!main.Search().formFindProcess->isVisible());
 }
 
 void MainSearchTest::enterInBoxesFindsAndReplaces() {
   TformMain main;
   TformChild *child = Open(main, "a.txt", "ab ab\r\n");
   QVERIFY(child);
-  main.radioButtonAct->setChecked(true);
-  main.comboBoxSearch->setEditText("ab");
-  QTest::keyClick(main.comboBoxSearch->lineEdit(), Qt::Key_Return);
-  QCOMPARE(main.searchResults->ResultCount(0), 2);
+  main.Search().radioButtonAct->setChecked(true);
+  main.Search().comboBoxSearch->setEditText("ab");
+  QTest::keyClick(main.Search().comboBoxSearch->lineEdit(), Qt::Key_Return);
+  QCOMPARE(main.Search().searchResults->ResultCount(0), 2);
   FDialogAnswer = [](const TModalRequest &) { return 10; };
-  main.comboBoxReplace->setEditText("x");
-  QTest::keyClick(main.comboBoxReplace->lineEdit(), Qt::Key_Return);
+  main.Search().comboBoxReplace->setEditText("x");
+  QTest::keyClick(main.Search().comboBoxReplace->lineEdit(), Qt::Key_Return);
   QCOMPARE(child->GetActiveEditor()->Text(), QStringLiteral("x x\r\n"));
 }
 
 void MainSearchTest::emptySearchWarns() {
   TformMain main;
   QVERIFY(Open(main, "a.txt", "abc\r\n"));
-  Find(main, QString(), main.radioButtonAct);
+  Find(main, QString(), main.Search().radioButtonAct);
   QCOMPARE(Messages(), QStringList{"Der Suchstring ist leer"});
 }
 
@@ -462,19 +463,19 @@ void MainSearchTest::cancelKeepsNodesFound() {
   bool clicked = false;
   QTimer cancel;
   QObject::connect(&cancel, &QTimer::timeout, &main, [&] {
-    if (!main.formFindProcess->isVisible() || clicked)
+    if (!main.Search().formFindProcess->isVisible() || clicked)
       return;
     clicked = true;
-    main.formFindProcess->buttonCancel->click();
+    main.Search().formFindProcess->buttonCancel->click();
   });
   cancel.start(1);
-  Find(main, "a", main.radioButtonAct);
+  Find(main, "a", main.Search().radioButtonAct);
   QVERIFY(clicked);
-  QCOMPARE(main.searchResults->FileCount(), 1);
-  QVERIFY(main.searchResults->ResultCount(0) > 0);
-  QVERIFY(main.searchResults->ResultCount(0) < 400000);
-  QVERIFY(!main.formFindProcess->isVisible());
-  QVERIFY(!main.formFindProcess->FCancelled);
+  QCOMPARE(main.Search().searchResults->FileCount(), 1);
+  QVERIFY(main.Search().searchResults->ResultCount(0) > 0);
+  QVERIFY(main.Search().searchResults->ResultCount(0) < 400000);
+  QVERIFY(!main.Search().formFindProcess->isVisible());
+  QVERIFY(!main.Search().formFindProcess->FCancelled);
 }
 
 void MainSearchTest::openFilesScopeVisitsEveryDocument() {
@@ -482,29 +483,29 @@ void MainSearchTest::openFilesScopeVisitsEveryDocument() {
   QVERIFY(Open(main, "a.txt", "foo\r\n"));
   QVERIFY(Open(main, "b.txt", "nothing\r\n"));
   QVERIFY(Open(main, "c.txt", "foo foo\r\n"));
-  Find(main, "foo", main.radioButtonOpen);
-  TSearchResultsModel *model = main.searchResults;
+  Find(main, "foo", main.Search().radioButtonOpen);
+  TSearchResultsModel *model = main.Search().searchResults;
   QCOMPARE(model->FileCount(), 2);
   QCOMPARE(QFileInfo(model->File(0).FileName).fileName(), QStringLiteral("c.txt"));
   QCOMPARE(QFileInfo(model->File(1).FileName).fileName(), QStringLiteral("a.txt"));
-  QCOMPARE(main.labelSearchResult->text(), QStringLiteral("'foo' wurde 3 mal gefunden"));
+  QCOMPARE(main.Search().labelSearchResult->text(), QStringLiteral("'foo' wurde 3 mal gefunden"));
   // The active document's node is the one focused.
-  QCOMPARE(main.treeViewSearchResults->currentIndex(), model->ResultIndex(0, 0));
+  QCOMPARE(main.Search().treeViewSearchResults->currentIndex(), model->ResultIndex(0, 0));
 }
 
 void MainSearchTest::closingDocumentDropsItsNodeUnderDeleteResults() {
   TformMain main;
   QVERIFY(Open(main, "a.txt", "foo\r\n"));
   QVERIFY(Open(main, "b.txt", "foo\r\n"));
-  Find(main, "foo", main.radioButtonOpen);
-  QCOMPARE(main.searchResults->FileCount(), 2);
-  main.FSearchDeleteResults = true;
+  Find(main, "foo", main.Search().radioButtonOpen);
+  QCOMPARE(main.Search().searchResults->FileCount(), 2);
+  main.Search().FSearchDeleteResults = true;
   main.mdiArea->activeSubWindow()->close();
   QCoreApplication::processEvents();
-  QCOMPARE(main.searchResults->FileCount(), 1);
-  QCOMPARE(QFileInfo(main.searchResults->File(0).FileName).fileName(), QStringLiteral("a.txt"));
-  main.popupSearchPopup();
-  QCOMPARE(main.popupSearchResultsB->text(), QStringLiteral("1 Dateien in Liste"));
+  QCOMPARE(main.Search().searchResults->FileCount(), 1);
+  QCOMPARE(QFileInfo(main.Search().searchResults->File(0).FileName).fileName(), QStringLiteral("a.txt"));
+  main.Search().popupSearchPopup();
+  QCOMPARE(main.Search().popupSearchResultsB->text(), QStringLiteral("1 Dateien in Liste"));
 }
 
 QTEST_MAIN(MainSearchTest)

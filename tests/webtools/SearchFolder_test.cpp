@@ -9,6 +9,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "webtools/SearchController.h"
 #include "webtools/uSearchFolder.h"
 #include "webtools/uSearchResult.h"
 
@@ -194,8 +195,8 @@ void SearchFolderTest::projectChoiceLastsUntilTextChanges() {
 void SearchFolderTest::folderFindGivesLinesAndColumns() {
   TformMain main;
   main.show();
-  main.FSearchExtensions = QStringList{"html"};
-  main.FSearchSubDirs = true;
+  main.Search().FSearchExtensions = QStringList{"html"};
+  main.Search().FSearchSubDirs = true;
   QVERIFY(main.CreateMDIChild(Root() + "/a.html"));
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     FRequests << request;
@@ -208,11 +209,11 @@ void SearchFolderTest::folderFindGivesLinesAndColumns() {
     }
     return TModalReply{mrOk};
   });
-  main.radioButtonDir->setChecked(true);
-  main.comboBoxSearch->setEditText("foo");
-  main.buttonSearch->click();
+  main.Search().radioButtonDir->setChecked(true);
+  main.Search().comboBoxSearch->setEditText("foo");
+  main.Search().buttonSearch->click();
   QMap<QString, QList<int>> places;
-  TSearchResultsModel *model = main.searchResults;
+  TSearchResultsModel *model = main.Search().searchResults;
   for (int f = 0; f < model->FileCount(); ++f)
     for (int h = 0; h < model->ResultCount(f); ++h)
       places[model->File(f).FileName.mid(Root().size() + 1)] << model->Result(f, h).Line << model->Result(f, h).Column;
@@ -221,7 +222,7 @@ void SearchFolderTest::folderFindGivesLinesAndColumns() {
       {"utf16.html", {1, 3}}, {"utf8.html", {1, 3}}, {"sub1/d.html", {1, 1}}, {"sub1/deep/e.html", {1, 1}}};
   QCOMPARE(places, expected);
   QCOMPARE(ReadSettingText(*SettingsIni, "Search", "Dir"), Root());
-  QCOMPARE(main.SearchFolderHistory()->first(), Root());
+  QCOMPARE(main.Search().SearchFolderHistory()->first(), Root());
   // Every file with hits is open, the one open before only once.
   int aWindows = 0;
   for (QMdiSubWindow *window : main.mdiArea->subWindowList())
@@ -230,31 +231,31 @@ void SearchFolderTest::folderFindGivesLinesAndColumns() {
   QCOMPARE(main.mdiArea->subWindowList().size(), 8);
   // The go-to lands on the hit in the decoded text.
   const int utf8 = model->IndexOfFile(Root() + "/utf8.html");
-  QVERIFY(main.GotoSearchHit(utf8, 0));
+  QVERIFY(main.Search().GotoSearchHit(utf8, 0));
   QCOMPARE(FindChild(main, Root() + "/utf8.html")->GetActiveEditor()->SelText(), QStringLiteral("foo"));
 }
 
 void SearchFolderTest::silentSearchOpensNothing() {
   TformMain main;
   main.show();
-  main.FSearchExtensions = QStringList{"html"};
-  main.FSearchSilentSearch = true;
-  main.FSearchSubDirs = false;
+  main.Search().FSearchExtensions = QStringList{"html"};
+  main.Search().FSearchSilentSearch = true;
+  main.Search().FSearchSubDirs = false;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.DialogClass == "formSearchFolder")
       qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(Root());
     return TModalReply{mrOk};
   });
-  main.radioButtonDir->setChecked(true);
-  main.comboBoxSearch->setEditText("foo");
-  main.buttonSearch->click();
-  QCOMPARE(main.searchResults->FileCount(), 6);
+  main.Search().radioButtonDir->setChecked(true);
+  main.Search().comboBoxSearch->setEditText("foo");
+  main.Search().buttonSearch->click();
+  QCOMPARE(main.Search().searchResults->FileCount(), 6);
   QCOMPARE(main.mdiArea->subWindowList().size(), 0);
 }
 
 void SearchFolderTest::missingFolderFindsNoFiles() {
   TformMain main;
-  main.FSearchExtensions = QStringList{"html"};
+  main.Search().FSearchExtensions = QStringList{"html"};
   QStringList messages;
   QString offered;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -266,9 +267,9 @@ void SearchFolderTest::missingFolderFindsNoFiles() {
       messages << request.Text;
     return TModalReply{mrOk};
   });
-  main.radioButtonDir->setChecked(true);
-  main.comboBoxSearch->setEditText("foo");
-  main.buttonSearch->click();
+  main.Search().radioButtonDir->setChecked(true);
+  main.Search().comboBoxSearch->setEditText("foo");
+  main.Search().buttonSearch->click();
   QCOMPARE(messages, QStringList{"Es konnten keine Dateien mit den gewählten Endungen gefunden werden"});
   // Without [Search] Dir the dialog offers the home folder.
   QCOMPARE(offered, QDir::homePath() + "/");
@@ -307,22 +308,22 @@ void SearchFolderTest::regexHitLinesEqualGrep() {
   }
 
   TformMain main;
-  main.FSearchExtensions = QStringList{"txt"};
-  main.FSearchSilentSearch = true;
-  main.FSearchSubDirs = false;
-  main.FSearchRegularExpression = true;
-  main.FSearchMatchCase = true;
+  main.Search().FSearchExtensions = QStringList{"txt"};
+  main.Search().FSearchSilentSearch = true;
+  main.Search().FSearchSubDirs = false;
+  main.Search().FSearchRegularExpression = true;
+  main.Search().FSearchMatchCase = true;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.DialogClass == "formSearchFolder")
       qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
     return TModalReply{mrOk};
   });
-  main.radioButtonDir->setChecked(true);
-  main.comboBoxSearch->setEditText(pattern);
-  main.buttonSearch->click();
+  main.Search().radioButtonDir->setChecked(true);
+  main.Search().comboBoxSearch->setEditText(pattern);
+  main.Search().buttonSearch->click();
   QStringList found;
   QMap<QString, int> foundCounts;
-  TSearchResultsModel *model = main.searchResults;
+  TSearchResultsModel *model = main.Search().searchResults;
   for (int f = 0; f < model->FileCount(); ++f) {
     const QString name = QFileInfo(model->File(f).FileName).fileName();
     for (int h = 0; h < model->ResultCount(f); ++h) {

@@ -11,7 +11,7 @@
 #include "tools/uDiff.h"
 #include "tools/uFileView.h"
 #include "webtools/uBrowserPreviewCommand.h"
-#include "webtools/uMainFind.h"
+#include "webtools/SearchController.h"
 #include "webtools/uSearchFolder.h"
 #include "workspace/uEditProject.h"
 #include "workspace/ProjectController.h"
@@ -243,11 +243,11 @@ void MainProjectTest::searchAndPreviewSeeTheOpenProject() {
   QCOMPARE(preview.StartFile, Path(QStringLiteral("p/web/index.php")));
   QCOMPARE(preview.FilesDir, Path(QStringLiteral("p/web/")));
   QCOMPARE(preview.Files, QStringList{Path(QStringLiteral("extra.php"))});
-  CreateSearchFolderWindow(main);
-  main.formSearchFolder->findChild<QPushButton *>(QStringLiteral("buttonSetProject"))->click();
-  QCOMPARE(main.formSearchFolder->findChild<QComboBox *>(QStringLiteral("comboBox"))->currentText(),
+  main.Search().CreateSearchFolderWindow();
+  main.Search().formSearchFolder->findChild<QPushButton *>(QStringLiteral("buttonSetProject"))->click();
+  QCOMPARE(main.Search().formSearchFolder->findChild<QComboBox *>(QStringLiteral("comboBox"))->currentText(),
            Path(QStringLiteral("p/web/")));
-  QCOMPARE(main.formSearchFolder->ProjectFilesChosen(true, {}), QStringList{Path(QStringLiteral("extra.php"))});
+  QCOMPARE(main.Search().formSearchFolder->ProjectFilesChosen(true, {}), QStringList{Path(QStringLiteral("extra.php"))});
   main.Projects().DoCloseProject();
   QVERIFY(!main.BrowserPreview().PreviewProject().Open);
 }

@@ -1,19 +1,19 @@
 // The find command's folder scope: the folder dialog, the listing and the files' hits.
-#include "app/uMain.h"
+#include "webtools/SearchController.h"
 
 #include "editor/DocumentEncoding.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "editor/SrcEditTextBuffer.h"
 #include "platform/search/SrcEditSearchCustom.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/FrameHost.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "webtools/uFindProcess.h"
-#include "webtools/uMainFind.h"
+#include "webtools/SearchControllerFind.h"
 #include "webtools/uSearchFolder.h"
 #include "webtools/uSearchResult.h"
 #include "workspace/uProjectInfo.h"
@@ -23,33 +23,34 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include <algorithm>
 
-QStringList *TformMain::SearchFolderHistory() { return formSearchFolder ? &formSearchFolder->FHistory : nullptr; }
+QStringList *TSearchController::SearchFolderHistory() { return formSearchFolder ? &formSearchFolder->FHistory : nullptr; }
 
-void CreateSearchFolderWindow(TformMain &main) {
+void TSearchController::CreateSearchFolderWindow() {
   TSearchFolderSources sources;
-  sources.ActiveDocumentFolder = [&main] {
-    TformChild *child = ActiveChild(main);
+  sources.ActiveDocumentFolder = [this] {
+    TformChild *child = ActiveChild();
     return child && !child->Untitled() ? QFileInfo(child->FileName()).absolutePath() : QString();
   };
-  sources.ExplorerFolder = [&main] { return main.LastExplorerFolder(); };
+  sources.ExplorerFolder = [this] { return FHost.ExplorerFolder(); };
   sources.ProjectFilesDir = [] { return ProjectInfo.Open ? ProjectInfo.FilesDir : QString(); };
   sources.ProjectFiles = [] { return ProjectInfo.Open ? ProjectInfo.Files : QStringList(); };
-  sources.FavoriteFolders = [&main] { return main.Explorer().ExplorerFavoriteFolders(); };
-  main.formSearchFolder = new TformSearchFolder(&main, sources);
-  ReadProgramLines(UserDataPath(QStringLiteral("data/search_folders.dat")), main.formSearchFolder->FHistory);
+  sources.FavoriteFolders = [this] { return FHost.FavoriteFolders(); };
+  formSearchFolder = new TformSearchFolder(FHost.FrameWindow(), sources);
+  ReadProgramLines(UserDataPath(QStringLiteral("data/search_folders.dat")), formSearchFolder->FHistory);
 }
 
-bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen, QStringList &projectFiles) {
-  TformSearchFolder *dialog = main.formSearchFolder;
+bool AskSearchFolder(TSearchController &search, QString &folder, QStringList &chosen, QStringList &projectFiles) {
+  TformSearchFolder *dialog = search.formSearchFolder;
   QString stored = SettingsIni ? ReadSettingText(*SettingsIni, QStringLiteral("Search"), QStringLiteral("Dir")) : QString();
   if (stored.isEmpty())
     stored = WithTrailingSlash(QDir::homePath());
-  dialog->Prepare(stored, main.FSearchSubDirs);
+  dialog->Prepare(stored, search.FSearchSubDirs);
   if (ExecModal(dialog) != 1)
     return false;
   const QString text = dialog->comboBox->currentText();
@@ -60,28 +61,28 @@ bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen, QStr
     WriteSettingText(*SettingsIni, QStringLiteral("Search"), QStringLiteral("Dir"), text);
   folder = WithTrailingSlash(text);
   chosen = dialog->ChosenSubfolders();
-  projectFiles = dialog->ProjectFilesChosen(main.FSearchAllFiles, main.FSearchExtensions);
+  projectFiles = dialog->ProjectFilesChosen(search.FSearchAllFiles, search.FSearchExtensions);
   return true;
 }
 
-TFolderListing SearchFolderListing(const TformMain &main, const QStringList &chosen) {
+TFolderListing SearchFolderListing(const TSearchController &search, const QStringList &chosen) {
   TFolderListing listing;
-  listing.SubDirs = main.FSearchSubDirs;
+  listing.SubDirs = search.FSearchSubDirs;
   listing.ChosenSubfolders = chosen;
-  listing.AllFiles = main.FSearchAllFiles;
-  listing.Extensions = main.FSearchExtensions;
+  listing.AllFiles = search.FSearchAllFiles;
+  listing.Extensions = search.FSearchExtensions;
   return listing;
 }
 
-bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
+bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
   QString folder;
   QStringList chosen, files;
-  if (!AskSearchFolder(main, folder, chosen, files))
+  if (!AskSearchFolder(search, folder, chosen, files))
     return false;
-  TformFindProcess *progress = main.formFindProcess;
+  TformFindProcess *progress = search.formFindProcess;
   QCoreApplication::processEvents();
-  progress->Start(1, main.GetString(QStringLiteral("ReadDir"), QStringLiteral("Verzeichnis wird eingelesen...")));
-  TFolderListing listing = SearchFolderListing(main, chosen);
+  progress->Start(1, search.GetString(QStringLiteral("ReadDir"), QStringLiteral("Verzeichnis wird eingelesen...")));
+  TFolderListing listing = SearchFolderListing(search, chosen);
   TPumpGate gate;
   listing.Cancelled = [progress, &gate] {
     if (gate.Due())
@@ -94,17 +95,17 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
   }
   if (files.isEmpty()) {
     progress->hide();
-    ShowMessageBox(&main,
-                   main.GetString(QStringLiteral("NoMatchingExtensions"),
+    ShowMessageBox(search.Host().FrameWindow(),
+                   search.GetString(QStringLiteral("NoMatchingExtensions"),
                                   QStringLiteral("Es konnten keine Dateien mit den gewählten Endungen gefunden werden")),
-                   main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                   search.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                    MB_OK | MB_ICONINFORMATION);
     return true;
   }
   progress->progressBar->setMaximum(std::max(1, int(files.size()) - 1));
   QCoreApplication::processEvents();
-  main.searchResults->BeginUpdate();
-  main.searchResults->Clear();
+  search.searchResults->BeginUpdate();
+  search.searchResults->Clear();
   int total = 0, lastAdded = -1;
   for (int i = 0; i < files.size(); ++i) {
     const QString &fileName = files[i];
@@ -117,7 +118,7 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
       continue;
     const bool pump = gate.Due();
     if (pump) {
-      SetProgressFile(main, fileName);
+      SetProgressFile(search, fileName);
       progress->progressBar->setValue(i);
       QCoreApplication::processEvents();
     }
@@ -130,28 +131,28 @@ bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine) {
     if (lineCount > 1 && lines.LineLength(lineCount - 1) == 0)
       text.chop(2);
     const int found = empty ? 0 : engine.FindAll(text);
-    if (!empty && ReportSearchError(main, engine))
+    if (!empty && ReportSearchError(search, engine))
       return true;
     if (found > 0) {
-      if (!main.FSearchSilentSearch)
-        BringFileToFront(main, fileName);
+      if (!search.FSearchSilentSearch)
+        BringFileToFront(search, fileName);
       const TTextPlaces starts(text);
-      TSearchHitAdder adder(main);
+      TSearchHitAdder adder(search);
       QList<int> hitLines;
       const bool whole = adder.AddHits(fileName, text, engine, found,
                                        [&starts](int offset) { return starts.PlaceOf(offset); }, -1, -1, &hitLines, i);
-      lastAdded = main.searchResults->FileCount() - 1;
+      lastAdded = search.searchResults->FileCount() - 1;
       if (!whole)
-        return EndCancelledFind(main);
+        return EndCancelledFind(search);
       total += found;
-      ShowFounded(main, total);
-      if (!main.FSearchSilentSearch && CurrentChild && CurrentChild->FileName() == fileName)
-        SelectFirstHit(main, *CurrentChild, hitLines);
+      ShowFounded(search, total);
+      if (!search.FSearchSilentSearch && CurrentChild && CurrentChild->FileName() == fileName)
+        SelectFirstHit(search, *CurrentChild, hitLines);
     }
     if (pump)
       QCoreApplication::processEvents();
     if (progress->FCancelled)
-      return EndCancelledFind(main);
+      return EndCancelledFind(search);
   }
-  return EndFind(main, total, lastAdded);
+  return EndFind(search, total, lastAdded);
 }

@@ -1,40 +1,42 @@
 // The PHP and CSS checks of the check page: the interpreter's errors and the stylesheet tokens the highlighter rejects.
-#include "app/uMain.h"
+#include "webtools/ChecksController.h"
+
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "platform/highlighters/SrcWebEngine.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/MessageBox.h"
+#include "services/FrameHost.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/uCheckList.h"
-#include "webtools/uMainCheck.h"
 #include "webtools/uPhpCheck.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
-void TformMain::DoExecuteCheckPHP() {
+void TChecksController::DoExecuteCheckPHP() {
   if (BeginCheckCommand(2))
     RunPhpCheck(nullptr, true);
 }
 
-void TformMain::DoExecuteCheckCSS() {
+void TChecksController::DoExecuteCheckCSS() {
   if (BeginCheckCommand(3))
     RunCssCheck(nullptr, true);
 }
 
-void TformMain::DoCancelCheck() { ProcessRunState().FProcessAbort = true; }
+void TChecksController::DoCancelCheck() { ProcessRunState().FProcessAbort = true; }
 
 // Only an explicit run executes the page; refreshes check the syntax alone, so opening a document never runs it.
-void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
-  TformChild *child = BeginCheckRun(*this, document, 2);
+void TChecksController::RunPhpCheck(TMainDocument *document, bool explicitRun) {
+  TformChild *child = BeginCheckRun(document, 2);
   if (!child)
     return;
-  if (const TPhpInterpreter interpreter = FPhpSource->FindInterpreter(); interpreter.Path.isEmpty() && explicitRun) {
+  TPHPSource *phpSource = FHost.PhpSource();
+  if (const TPhpInterpreter interpreter = phpSource->FindInterpreter(); interpreter.Path.isEmpty() && explicitRun) {
     // What was tried follows the advice, so the user sees why nothing was found.
     ShowErrorWithHelp(GetString(QStringLiteral("PHPExecutableNotFound"),
                                 QStringLiteral("Die PHP-Anwendungsdatei wurde nicht gefunden.$line_break$Bitte wählen "
@@ -60,27 +62,27 @@ void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
 
   QElapsedTimer duration;
   duration.start();
-  FPhpSource->SetText(child->GetActiveEditor()->Text() + PhpCheckMarker());
+  phpSource->SetText(child->GetActiveEditor()->Text() + PhpCheckMarker());
   buttonCheckPHPAbort->show();
   buttonCheckPHP->setEnabled(false);
   buttonCheckPHP->hide();
   listViewPHP->setUpdatesEnabled(true);
-  FPhpSource->CheckSyntax(explicitRun ? 1 : 0, child->FileName(), int(child->FileType()));
+  phpSource->CheckSyntax(explicitRun ? 1 : 0, child->FileName(), int(child->FileType()));
   const qint64 elapsed = duration.elapsed();
   listViewPHP->setUpdatesEnabled(false);
 
-  const TPHPSource::TRunStatus status = FPhpSource->LastRunStatus();
+  const TPHPSource::TRunStatus status = phpSource->LastRunStatus();
   int count = 0;
   // A stopped run lists what it reported until then.
   if (status == TPHPSource::rsRan || status == TPHPSource::rsAborted) {
-    for (const TPhpCheckRow &row : ParsePhpCheckOutput(FPhpSource->ErrorLines)) {
+    for (const TPhpCheckRow &row : ParsePhpCheckOutput(phpSource->ErrorLines)) {
       AddCheckRow(listViewPHP, {QString::number(row.Line), row.Kind, row.Message});
       ++count;
     }
   }
   buttonCheckPHPAbort->hide();
   buttonCheckPHP->show();
-  buttonCheckPHP->setEnabled(DocumentCount() > 0);
+  buttonCheckPHP->setEnabled(!FHost.OpenDocuments().isEmpty());
   SortCheckList(listViewPHP);
   // A summary claims a result only for a run that ended; otherwise an explicit check says why there is none.
   if (status == TPHPSource::rsRan) {
@@ -105,10 +107,10 @@ void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
     reason = GetString(QStringLiteral("PhpCheck_Busy"), QStringLiteral("Ein anderes Programm läuft noch."));
     break;
   default:
-    reason = FPhpSource->LastRunError();
+    reason = phpSource->LastRunError();
     break;
   }
-  ShowMessageBox(this,
+  ShowMessageBox(FHost.FrameWindow(),
                  FormatCheckText(GetString(QStringLiteral("PhpCheck_NotRun"),
                                            QStringLiteral("Der PHP-Check wurde nicht ausgeführt: %s")),
                                  {reason}),
@@ -116,15 +118,15 @@ void TformMain::RunPhpCheck(TMainDocument *document, bool explicitRun) {
                  MB_OK | MB_ICONINFORMATION);
 }
 
-void TformMain::RunCssCheck(TMainDocument *document, bool explicitRun) {
-  TformChild *child = BeginCheckRun(*this, document, 3);
+void TChecksController::RunCssCheck(TMainDocument *document, bool explicitRun) {
+  TformChild *child = BeginCheckRun(document, 3);
   if (!child || child->NotesShown())
     return;
   TCustomSrcEdit *view = child->GetActiveEditor();
   TSrcCustomHighlighter *highlighter = view->Highlighter();
-  if (!highlighter || (highlighter != srcHtml.get() && highlighter != srcHtmlExtra.get() && highlighter != srcCss.get())) {
+  if (!FHost.StylesheetHighlighter(highlighter)) {
     if (explicitRun)
-      ShowMessageBox(this,
+      ShowMessageBox(FHost.FrameWindow(),
                      GetString(QStringLiteral("CheckCSSError"),
                                QStringLiteral("Der CSS-Check kann nur ausgeführt werden, wenn der HTML & PHP- oder der "
                                               "CSS-Highlighter aktiv ist.")),

@@ -1,17 +1,18 @@
-// The main window's find command: the selection, the current and the open documents into the results tree; going to a hit.
-#include "app/uMain.h"
+// The find command: the selection, the current and the open documents into the results tree; going to a hit.
+#include "webtools/SearchController.h"
 
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
 #include "platform/search/SrcEditSearchCustom.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/FrameHost.h"
 #include "services/hvMultiLanguage.h"
+#include "services/uMainLists.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "webtools/uFindProcess.h"
-#include "webtools/uMainFind.h"
+#include "webtools/SearchControllerFind.h"
 #include "webtools/uSearchAgain.h"
 #include "webtools/uSearchMarks.h"
 #include "webtools/uSearchOptions.h"
@@ -23,8 +24,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,20 +94,20 @@ bool TPumpGate::Due() {
   return true;
 }
 
-TSearchHitAdder::TSearchHitAdder(TformMain &main) : FMain(main) {}
+TSearchHitAdder::TSearchHitAdder(TSearchController &search) : FSearch(search) {}
 
 bool TSearchHitAdder::Pump(int barPosition) {
   if (FGate.Due()) {
-    FMain.formFindProcess->progressBar->setValue(barPosition);
+    FSearch.formFindProcess->progressBar->setValue(barPosition);
     QCoreApplication::processEvents();
   }
-  return !FMain.formFindProcess->FCancelled;
+  return !FSearch.formFindProcess->FCancelled;
 }
 
 bool TSearchHitAdder::AddHits(const QString &fileName, const QString &text, TSrcEditSearchCustom &engine, int count,
                               const std::function<TSearchPlace(int)> &placeOf, int selStart, int selEnd,
                               QList<int> *lines, int barPosition) {
-  const int file = FMain.searchResults->AddFile(fileName);
+  const int file = FSearch.searchResults->AddFile(fileName);
   for (int i = 0; i < count; ++i) {
     const int offset = engine.Result(i) - 1, length = engine.Length(i);
     if (selStart >= 0 && (offset < selStart || offset + length > selEnd))
@@ -119,7 +119,7 @@ bool TSearchHitAdder::AddHits(const QString &fileName, const QString &text, TSrc
     result.Offset = offset;
     result.Length = length;
     result.FoundText = text.mid(offset, length);
-    FMain.searchResults->AddResult(file, result, SearchContext(text, offset, length));
+    FSearch.searchResults->AddResult(file, result, SearchContext(text, offset, length));
     if (lines && (lines->isEmpty() || lines->last() != place.Line))
       lines->append(place.Line);
     ++FAdded;
@@ -129,22 +129,22 @@ bool TSearchHitAdder::AddHits(const QString &fileName, const QString &text, TSrc
   return true;
 }
 
-void TformMain::DoFindAndShow() {
+void TSearchController::DoFindAndShow() {
   const TSearchRun run;
   if (run.Started())
     RunFindAndShow();
 }
 
-void TformMain::RunFindAndShow() {
+void TSearchController::RunFindAndShow() {
   const QString warning = GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung"));
   if (comboBoxSearch->currentText().isEmpty()) {
-    ShowMessageBox(this, GetString(QStringLiteral("EmptySearch"), QStringLiteral("Der Suchstring ist leer")), warning,
+    ShowMessageBox(FHost.FrameWindow(), GetString(QStringLiteral("EmptySearch"), QStringLiteral("Der Suchstring ist leer")), warning,
                    MB_OK | MB_ICONWARNING);
     comboBoxSearch->setFocus();
     return;
   }
   FSearchText = ConvertTypedLineBreaks(comboBoxSearch->currentText());
-  SetPanelUpdateLock(true);
+  FHost.SetPanelUpdateLock(true);
   formFindProcess->FCancelled = false;
   formFindProcess->progressBar->setValue(0);
   FSearchScope = radioButtonSel->isChecked() ? 0 : radioButtonAct->isChecked() ? 1 : radioButtonOpen->isChecked() ? 2 : 3;
@@ -160,99 +160,99 @@ void TformMain::RunFindAndShow() {
   formFindProcess->Finish();
   if (messageShown)
     comboBoxSearch->setFocus();
-  SetPanelUpdateLock(false);
+  FHost.SetPanelUpdateLock(false);
 }
 
 namespace {
 
-void StartProgress(TformMain &main, int maximum) {
+void StartProgress(TSearchController &search, int maximum) {
   QCoreApplication::processEvents();
-  main.formFindProcess->Start(maximum, QString());
+  search.formFindProcess->Start(maximum, QString());
 }
 
 }  // namespace
 
-void SetProgressFile(TformMain &main, const QString &fileName) {
-  main.formFindProcess->labelFile->setText(
-      main.GetString(QStringLiteral("SearchFile"), QStringLiteral("Datei '%s' wird durchsucht"))
+void SetProgressFile(TSearchController &search, const QString &fileName) {
+  search.formFindProcess->labelFile->setText(
+      search.GetString(QStringLiteral("SearchFile"), QStringLiteral("Datei '%s' wird durchsucht"))
           .replace(QStringLiteral("%s"), FileNamePart(fileName)));
 }
 
-bool EndCancelledFind(TformMain &main) {
-  main.searchResults->EndUpdate();
-  main.formFindProcess->FCancelled = false;
+bool EndCancelledFind(TSearchController &search) {
+  search.searchResults->EndUpdate();
+  search.formFindProcess->FCancelled = false;
   return false;
 }
 
-bool EndFind(TformMain &main, int total, int lastAdded) {
+bool EndFind(TSearchController &search, int total, int lastAdded) {
   if (total == 0) {
-    main.searchResults->EndUpdate();
-    ShowNotFounded(main);
+    search.searchResults->EndUpdate();
+    ShowNotFounded(search);
     return true;
   }
-  FocusSearchResults(main, lastAdded);
+  FocusSearchResults(search, lastAdded);
   return false;
 }
 
-bool ReportSearchError(TformMain &main, TSrcEditSearchCustom &engine) {
+bool ReportSearchError(TSearchController &search, TSrcEditSearchCustom &engine) {
   if (!engine.Failed())
     return false;
-  main.searchResults->EndUpdate();
-  main.formFindProcess->hide();
-  ShowMessageBox(&main,
-                 ExpandLineBreaks(main.GetString(
+  search.searchResults->EndUpdate();
+  search.formFindProcess->hide();
+  ShowMessageBox(search.Host().FrameWindow(),
+                 ExpandLineBreaks(search.GetString(
                      QStringLiteral("SearchError"),
                      QStringLiteral("Beim Suchen ist ein Fehler aufgetreten!$line_break$Möglicherweise ist der "
                                     "verwendete reguläre Ausdruck fehlerhaft."))),
-                 main.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                 search.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
   return true;
 }
 
-void ShowFounded(TformMain &main, int total) {
-  main.labelSearchResult->setText(FormatSearchMessage(
-      main.GetString(QStringLiteral("Founded"), QStringLiteral("'%s' wurde %d mal gefunden")),
-      QString(main.FSearchText).remove(QStringLiteral("\r\n")), total));
+void ShowFounded(TSearchController &search, int total) {
+  search.labelSearchResult->setText(FormatSearchMessage(
+      search.GetString(QStringLiteral("Founded"), QStringLiteral("'%s' wurde %d mal gefunden")),
+      QString(search.FSearchText).remove(QStringLiteral("\r\n")), total));
 }
 
-void ShowNotFounded(TformMain &main) {
-  main.formFindProcess->hide();
-  const QString text = main.GetString(QStringLiteral("NotFounded"), QStringLiteral("'%s' wurde nicht gefunden"));
-  main.labelSearchResult->setText(FormatSearchMessage(text, QString(main.FSearchText).remove(QStringLiteral("\r\n"))));
-  ShowMessageBox(&main, FormatSearchMessage(text, main.FSearchText),
-                 main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+void ShowNotFounded(TSearchController &search) {
+  search.formFindProcess->hide();
+  const QString text = search.GetString(QStringLiteral("NotFounded"), QStringLiteral("'%s' wurde nicht gefunden"));
+  search.labelSearchResult->setText(FormatSearchMessage(text, QString(search.FSearchText).remove(QStringLiteral("\r\n"))));
+  ShowMessageBox(search.Host().FrameWindow(), FormatSearchMessage(text, search.FSearchText),
+                 search.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                  MB_OK | MB_ICONINFORMATION);
 }
 
-void BringFileToFront(TformMain &main, const QString &fileName) {
-  if (TformChild *open = FindChild(main, fileName)) {
+void BringFileToFront(TSearchController &search, const QString &fileName) {
+  if (TformChild *open = search.FindChild(fileName)) {
     CurrentChild = open;
-    main.ActivateDocumentWindow(main.DocumentWindow(fileName));
+    search.Host().BringDocumentToFront(fileName);
     return;
   }
-  main.CreateMDIChild(fileName);
-  if (TformChild *opened = FindChild(main, fileName))
+  search.Host().OpenFile(fileName);
+  if (TformChild *opened = search.FindChild(fileName))
     CurrentChild = opened;
 }
 
-void ShowSearchHitLinesOf(TformMain &main, TformChild &child) {
+void ShowSearchHitLinesOf(TSearchController &search, TformChild &child) {
   TSearchMarksTarget *marks = SearchMarksTarget();
   if (!marks)
     return;
   QList<int> lines;
-  const int file = main.searchResults->IndexOfFile(child.FileName());
-  for (int i = 0; file >= 0 && i < main.searchResults->ResultCount(file); ++i)
-    if (lines.isEmpty() || lines.last() != main.searchResults->Result(file, i).Line)
-      lines << main.searchResults->Result(file, i).Line;
+  const int file = search.searchResults->IndexOfFile(child.FileName());
+  for (int i = 0; file >= 0 && i < search.searchResults->ResultCount(file); ++i)
+    if (lines.isEmpty() || lines.last() != search.searchResults->Result(file, i).Line)
+      lines << search.searchResults->Result(file, i).Line;
   marks->ShowSearchHitLines(child, lines);
 }
 
-void SelectFirstHit(TformMain &main, TformChild &child, const QList<int> &lines) {
+void SelectFirstHit(TSearchController &search, TformChild &child, const QList<int> &lines) {
   TCustomSrcEdit *view = child.GetActiveEditor();
   child.srcEdit->BeginUpdate();
   child.srcEditExtra->BeginUpdate();
-  const int file = main.searchResults->IndexOfFile(child.FileName());
-  if (file >= 0 && main.searchResults->ResultCount(file) > 0) {
-    const TSearchResult &first = main.searchResults->Result(file, 0);
+  const int file = search.searchResults->IndexOfFile(child.FileName());
+  if (file >= 0 && search.searchResults->ResultCount(file) > 0) {
+    const TSearchResult &first = search.searchResults->Result(file, 0);
     view->SetSelStart(first.Offset);
     view->SetSelLength(first.Length);
     view->EnsureCursorPosVisibleEx(true);
@@ -264,35 +264,35 @@ void SelectFirstHit(TformMain &main, TformChild &child, const QList<int> &lines)
   view->viewport()->update();
 }
 
-void FocusSearchResults(TformMain &main, int addedFile) {
-  main.searchResults->EndUpdate();
-  QTreeView *tree = main.treeViewSearchResults;
-  if (main.searchResults->FileCount() == 0)
+void FocusSearchResults(TSearchController &search, int addedFile) {
+  search.searchResults->EndUpdate();
+  QTreeView *tree = search.treeViewSearchResults;
+  if (search.searchResults->FileCount() == 0)
     return;
-  const int file = ActiveChild(main) == CurrentChild && addedFile >= 0 ? addedFile : 0;
-  const QModelIndex node = main.searchResults->FileIndex(file);
+  const int file = search.ActiveChild() == CurrentChild && addedFile >= 0 ? addedFile : 0;
+  const QModelIndex node = search.searchResults->FileIndex(file);
   tree->setCurrentIndex(node);
   tree->expand(node);
   tree->scrollTo(node, QAbstractItemView::PositionAtTop);
-  if (main.searchResults->ResultCount(file) > 0)
-    tree->setCurrentIndex(main.searchResults->ResultIndex(file, 0));
+  if (search.searchResults->ResultCount(file) > 0)
+    tree->setCurrentIndex(search.searchResults->ResultIndex(file, 0));
 }
 
-bool FindInActiveDocument(TformMain &main, TSrcEditSearchCustom &engine, bool selectionOnly) {
-  StartProgress(main, 1);
-  main.searchResults->BeginUpdate();
-  main.searchResults->Clear();
-  TformChild *child = TakeActiveChild(main);
+bool FindInActiveDocument(TSearchController &search, TSrcEditSearchCustom &engine, bool selectionOnly) {
+  StartProgress(search, 1);
+  search.searchResults->BeginUpdate();
+  search.searchResults->Clear();
+  TformChild *child = search.TakeActiveChild();
   if (!child) {
-    main.searchResults->EndUpdate();
+    search.searchResults->EndUpdate();
     return false;
   }
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetSearchEngine(&engine);
-  SetProgressFile(main, child->FileName());
+  SetProgressFile(search, child->FileName());
   const QString text = view->Text();
   const int found = engine.FindAll(text);
-  if (ReportSearchError(main, engine))
+  if (ReportSearchError(search, engine))
     return true;
   int selStart = -1, selEnd = -1;
   if (selectionOnly && view->SelAvail()) {
@@ -305,62 +305,62 @@ bool FindInActiveDocument(TformMain &main, TSrcEditSearchCustom &engine, bool se
     if (selStart < 0 || (offset >= selStart && offset + engine.Length(i) <= selEnd))
       ++count;
   }
-  main.formFindProcess->progressBar->setMaximum(count > 0 ? count - 1 : 1);
+  search.formFindProcess->progressBar->setMaximum(count > 0 ? count - 1 : 1);
   if (count == 0)
-    return EndFind(main, 0, -1);
-  TSearchHitAdder adder(main);
+    return EndFind(search, 0, -1);
+  TSearchHitAdder adder(search);
   QList<int> lines;
   const TTextPlaces places(text);
   if (!adder.AddHits(child->FileName(), text, engine, found, [&places](int offset) { return places.PlaceOf(offset); },
                      selStart, selEnd, &lines)) {
     view->viewport()->update();
-    return EndCancelledFind(main);
+    return EndCancelledFind(search);
   }
-  SelectFirstHit(main, *child, lines);
-  ShowFounded(main, count);
-  return EndFind(main, count, main.searchResults->FileCount() - 1);
+  SelectFirstHit(search, *child, lines);
+  ShowFounded(search, count);
+  return EndFind(search, count, search.searchResults->FileCount() - 1);
 }
 
-bool FindInOpenDocuments(TformMain &main, TSrcEditSearchCustom &engine) {
-  StartProgress(main, std::max(1, int(OpenedFileList.size()) - 1));
-  main.searchResults->BeginUpdate();
-  main.searchResults->Clear();
+bool FindInOpenDocuments(TSearchController &search, TSrcEditSearchCustom &engine) {
+  StartProgress(search, std::max(1, int(OpenedFileList.size()) - 1));
+  search.searchResults->BeginUpdate();
+  search.searchResults->Clear();
   int total = 0, lastAdded = -1, step = 0;
   for (int i = int(OpenedFileList.size()) - 1; i >= 0; --i) {
-    TformChild *child = FindChild(main, OpenedFileList[i]);
+    TformChild *child = search.FindChild(OpenedFileList[i]);
     if (!child)
       continue;
     CurrentChild = child;
     TCustomSrcEdit *view = child->GetActiveEditor();
     view->SetSearchEngine(&engine);
-    SetProgressFile(main, child->FileName());
-    main.formFindProcess->progressBar->setValue(step++);
+    SetProgressFile(search, child->FileName());
+    search.formFindProcess->progressBar->setValue(step++);
     QCoreApplication::processEvents();
     const QString text = view->Text();
     const int found = engine.FindAll(text);
-    if (ReportSearchError(main, engine))
+    if (ReportSearchError(search, engine))
       return true;
     if (found > 0) {
-      TSearchHitAdder adder(main);
+      TSearchHitAdder adder(search);
       QList<int> lines;
       const TTextPlaces places(text);
       const bool whole = adder.AddHits(child->FileName(), text, engine, found,
                                        [&places](int offset) { return places.PlaceOf(offset); }, -1, -1, &lines);
-      lastAdded = main.searchResults->FileCount() - 1;
+      lastAdded = search.searchResults->FileCount() - 1;
       total += found;
-      ShowFounded(main, total);
-      SelectFirstHit(main, *child, lines);
+      ShowFounded(search, total);
+      SelectFirstHit(search, *child, lines);
       if (!whole)
-        return EndCancelledFind(main);
+        return EndCancelledFind(search);
     }
     QCoreApplication::processEvents();
-    if (main.formFindProcess->FCancelled)
-      return EndCancelledFind(main);
+    if (search.formFindProcess->FCancelled)
+      return EndCancelledFind(search);
   }
-  return EndFind(main, total, lastAdded);
+  return EndFind(search, total, lastAdded);
 }
 
-bool TformMain::GotoSearchHit(int file, int hit) {
+bool TSearchController::GotoSearchHit(int file, int hit) {
   const QString fileName = searchResults->File(file).FileName;
   const TSearchResult result = searchResults->Result(file, hit);
   BringFileToFront(*this, fileName);
@@ -377,7 +377,7 @@ bool TformMain::GotoSearchHit(int file, int hit) {
   if (ReadSearchAgainCheck(*SettingsIni)) {
     if (!formSearchAgain)
       formSearchAgain = new TformSearchAgain(
-          this, ExpandLineBreaks(GetString(
+          FHost.FrameWindow(), ExpandLineBreaks(GetString(
                     QStringLiteral("Caption"),
                     QStringLiteral("Es liegen so viele Änderungen vor, dass ein erneutes Durchführen der Suche zu "
                                    "einem besseren Auffinden der Ergebnisse führen könnte!$line_break$$line_break$"
@@ -397,19 +397,19 @@ bool TformMain::GotoSearchHit(int file, int hit) {
   return true;
 }
 
-void TformMain::DoGotoFoundPlace() {
+void TSearchController::DoGotoFoundPlace() {
   const TSearchRun run;
   int file = 0, hit = 0;
   if (run.Started() && searchResults->HitOf(treeViewSearchResults->currentIndex(), file, hit))
     GotoSearchHit(file, hit);
 }
 
-void TformMain::DoSearchNext() { StepSearchHit(true); }
+void TSearchController::DoSearchNext() { StepSearchHit(true); }
 
-void TformMain::DoSearchPrevious() { StepSearchHit(false); }
+void TSearchController::DoSearchPrevious() { StepSearchHit(false); }
 
-void TformMain::StepSearchHit(bool next) {
-  TformChild *child = TakeActiveChild(*this);
+void TSearchController::StepSearchHit(bool next) {
+  TformChild *child = TakeActiveChild();
   if (!child)
     return;
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -442,10 +442,10 @@ void TformMain::StepSearchHit(bool next) {
   QCoreApplication::processEvents();
 }
 
-void TformMain::DoSearchResultsClear() {
+void TSearchController::DoSearchResultsClear() {
   searchResults->Clear();
-  for (QMdiSubWindow *window : mdiArea->subWindowList())
-    if (auto *child = qobject_cast<TformChild *>(window->widget())) {
+  for (TMainDocument *document : FHost.OpenDocuments())
+    if (auto *child = dynamic_cast<TformChild *>(document)) {
       child->srcEdit->BeginUpdate();
       child->srcEditExtra->BeginUpdate();
       if (TSearchMarksTarget *marks = SearchMarksTarget())

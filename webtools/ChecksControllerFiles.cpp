@@ -1,12 +1,12 @@
 // The files check of the check page: every file the active document refers to, whether it exists, and re-pointing a reference.
-#include "app/uMain.h"
+#include "webtools/ChecksController.h"
+
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "services/FrameHost.h"
 #include "services/hvOpenDialog.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/uCheckList.h"
-#include "webtools/uMainCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
@@ -100,7 +101,7 @@ void AddFilesCheckEntry(QTreeWidget *list, QString reference, const QString &kin
   row->setData(0, Qt::UserRole, target);
 }
 
-void TformMain::DoExecuteCheckFiles(int tag) {
+void TChecksController::DoExecuteCheckFiles(int tag) {
   if (tag == 1)
     FFilesCheckDetails = true;
   else if (tag == 2)
@@ -111,32 +112,33 @@ void TformMain::DoExecuteCheckFiles(int tag) {
 
 // For the document the refresh or command made CurrentChild: a refresh may run for a document that is
 // not (or no longer) the active one.
-void TformMain::RunFilesCheck(QObject *) {
-  TformChild *child = BeginCheckRun(*this, CurrentChild, 0);
+void TChecksController::RunFilesCheck(QObject *) {
+  TformChild *child = BeginCheckRun(CurrentChild, 0);
   if (!child || child->NotesShown())
     return;
-  const QSize thumbnailSize(FThumbnailWidth, FThumbnailHeight);
+  const QSize thumbnailSize = FHost.ThumbnailSize();
   listViewFiles->setIconSize(FFilesCheckDetails ? QSize(16, 16) : thumbnailSize);
   listViewFiles->setUpdatesEnabled(false);
   listViewFiles->clear();
   const QString fileName = child->Untitled() ? QString() : child->FileName();
-  jsHtmlParser.SetHTML(child->srcEdit->Lines()->ToStringList());
-  jsHtmlParser.Execute();
-  const TParsed &parsed = jsHtmlParser.Parsed();
+  FHtmlParser.SetHTML(child->srcEdit->Lines()->ToStringList());
+  FHtmlParser.Execute();
+  const TParsed &parsed = FHtmlParser.Parsed();
   const std::pair<const QStringList *, const char *> kinds[] = {
       {&parsed.Locallinks, "HTML-Link"}, {&parsed.Images, "HTML-Image"}, {&parsed.FramePages, "HTML-Frame"}};
   for (const auto &[references, kind] : kinds)
     for (const QString &reference : *references)
       AddFilesCheckEntry(listViewFiles, reference, QLatin1String(kind), fileName, FFilesCheckDetails, thumbnailSize);
-  FPhpSource->SetText(child->srcEdit->Text());
-  for (int i = 0; i < FPhpSource->GetIncludeCount(); ++i)
-    AddFilesCheckEntry(listViewFiles, PhpIncludeReference(FPhpSource->GetInclude(i)->FileExpression),
+  TPHPSource *phpSource = FHost.PhpSource();
+  phpSource->SetText(child->srcEdit->Text());
+  for (int i = 0; i < phpSource->GetIncludeCount(); ++i)
+    AddFilesCheckEntry(listViewFiles, PhpIncludeReference(phpSource->GetInclude(i)->FileExpression),
                        QStringLiteral("PHP-Include"), fileName, FFilesCheckDetails, thumbnailSize);
   SortCheckList(listViewFiles);
   listViewFiles->setUpdatesEnabled(true);
 }
 
-void TformMain::popupFilesCheckViewPopup() {
+void TChecksController::popupFilesCheckViewPopup() {
   for (QAction *item : popupFilesCheckView->actions()) {
     if (item->objectName() == QLatin1String("popupFilesCheckViewReport"))
       item->setChecked(FFilesCheckDetails);
@@ -145,15 +147,15 @@ void TformMain::popupFilesCheckViewPopup() {
   }
 }
 
-void TformMain::DoCheckFilesOpen() {
+void TChecksController::DoCheckFilesOpen() {
   const QTreeWidgetItem *row = listViewFiles->currentItem();
   if (!row)
     return;
-  OpenOrActivateFile(row->data(0, Qt::UserRole).toString());
+  FHost.OpenListedFile(row->data(0, Qt::UserRole).toString());
 }
 
-void TformMain::DoCheckFilesAssociateChange() {
-  TformChild *child = TakeActiveChild(*this);
+void TChecksController::DoCheckFilesAssociateChange() {
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   const QTreeWidgetItem *row = listViewFiles->currentItem();
   if (!child || !row || child->NotesShown())
     return;
@@ -162,9 +164,9 @@ void TformMain::DoCheckFilesAssociateChange() {
   static int filterIndex = 1;
   ThvOpenDialog dialog;
   dialog.InitialDir = QFileInfo(target).absolutePath();
-  dialog.Filter = FAllFilesFilter;
+  dialog.Filter = FHost.AllFilesFilter();
   dialog.FilterIndex = filterIndex;
-  if (!dialog.Execute(this))
+  if (!dialog.Execute(FHost.FrameWindow()))
     return;
   filterIndex = dialog.FilterIndex;
   const QFileInfo document(child->FileName());
@@ -184,35 +186,36 @@ void TformMain::DoCheckFilesAssociateChange() {
   RunFilesCheck(nullptr);
 }
 
-void ConnectFilesCheck(TformMain &main) {
-  QObject::connect(main.actionFilesCheck, &QAction::triggered, &main, [&main] { main.DoExecuteCheckFiles(); });
-  QObject::connect(main.buttonCheckFiles, &QPushButton::clicked, &main, [&main] { main.DoExecuteCheckFiles(); });
-  QObject::connect(main.listViewFiles, &QTreeWidget::itemDoubleClicked, &main, [&main] { main.DoCheckFilesOpen(); });
+void TChecksController::ConnectFilesCheck() {
+  QAction *actionFilesCheck = FHost.FrameWindow()->findChild<QAction *>(QStringLiteral("actionFilesCheck"));
+  connect(actionFilesCheck, &QAction::triggered, this, [this] { DoExecuteCheckFiles(); });
+  connect(buttonCheckFiles, &QPushButton::clicked, this, [this] { DoExecuteCheckFiles(); });
+  connect(listViewFiles, &QTreeWidget::itemDoubleClicked, this, [this] { DoCheckFilesOpen(); });
 
-  auto *popup = new QMenu(main.listViewFiles);
+  auto *popup = new QMenu(listViewFiles);
   popup->setObjectName(QStringLiteral("popupFilesCheck"));
-  const auto item = [&main](QMenu *menu, const char *name, const QString &caption, std::function<void()> work) {
+  const auto item = [this](QMenu *menu, const char *name, const QString &caption, std::function<void()> work) {
     QAction *action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
-    QObject::connect(action, &QAction::triggered, &main, std::move(work));
+    connect(action, &QAction::triggered, this, std::move(work));
     return action;
   };
-  item(popup, "popupFilesCheckRefresh", QStringLiteral("Aktualisieren"), [&main] { main.DoExecuteCheckFiles(); });
-  item(popup, "popupFilesCheckOpen", QStringLiteral("Datei öffnen"), [&main] { main.DoCheckFilesOpen(); });
+  item(popup, "popupFilesCheckRefresh", QStringLiteral("Aktualisieren"), [this] { DoExecuteCheckFiles(); });
+  item(popup, "popupFilesCheckOpen", QStringLiteral("Datei öffnen"), [this] { DoCheckFilesOpen(); });
   item(popup, "popupFilesCheckAssociateChange", QStringLiteral("Verknüpfung ändern"),
-       [&main] { main.DoCheckFilesAssociateChange(); });
+       [this] { DoCheckFilesAssociateChange(); });
   popup->addSeparator();
-  main.popupFilesCheckView->setTitle(QStringLiteral("Ansicht"));
-  popup->addMenu(main.popupFilesCheckView);
+  popupFilesCheckView->setTitle(QStringLiteral("Ansicht"));
+  popup->addMenu(popupFilesCheckView);
   for (const auto &[name, caption, tag] : {std::tuple{"popupFilesCheckViewIcon", "Kacheln", 2},
                                           std::tuple{"popupFilesCheckViewReport", "Details", 1}}) {
-    QAction *view = item(main.popupFilesCheckView, name, QString::fromUtf8(caption),
-                         [&main, tag = tag] { main.DoExecuteCheckFiles(tag); });
+    QAction *view = item(popupFilesCheckView, name, QString::fromUtf8(caption),
+                         [this, tag = tag] { DoExecuteCheckFiles(tag); });
     view->setCheckable(true);
   }
-  QObject::connect(main.popupFilesCheckView, &QMenu::aboutToShow, &main, [&main] { main.popupFilesCheckViewPopup(); });
-  main.listViewFiles->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(main.listViewFiles, &QWidget::customContextMenuRequested, popup, [popup, &main](const QPoint &point) {
-    popup->popup(main.listViewFiles->viewport()->mapToGlobal(point));
+  connect(popupFilesCheckView, &QMenu::aboutToShow, this, [this] { popupFilesCheckViewPopup(); });
+  listViewFiles->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(listViewFiles, &QWidget::customContextMenuRequested, popup, [popup, this](const QPoint &point) {
+    popup->popup(listViewFiles->viewport()->mapToGlobal(point));
   });
 }

@@ -1,15 +1,16 @@
-// The main window's replace command: the selection, the current and the open documents, and folders.
-#include "app/uMain.h"
+// The replace command: the selection, the current and the open documents, and folders.
+#include "webtools/SearchController.h"
 
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
 #include "editor/SrcEditTextBuffer.h"
 #include "platform/search/SrcEditSearchCustom.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/FrameHost.h"
 #include "services/hvMultiLanguage.h"
-#include "webtools/uMainFind.h"
+#include "services/uMainLists.h"
+#include "webtools/SearchControllerFind.h"
 #include "webtools/uReplaceProcess.h"
 #include "webtools/uSearchFolder.h"
 #include "webtools/uSearchReplace.h"
@@ -20,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -32,45 +34,45 @@ bool ReplaceRunning = false;
 
 QString FileNamePart(const QString &fileName) { return QFileInfo(fileName).fileName(); }
 
-void ShowReplaceProgressFile(TformMain &main, const QString &fileName) {
-  main.formReplaceProcess->labelFile->setText(
-      main.GetString(QStringLiteral("SearchReplaceFile"),
+void ShowReplaceProgressFile(TSearchController &controller, const QString &fileName) {
+  controller.formReplaceProcess->labelFile->setText(
+      controller.GetString(QStringLiteral("SearchReplaceFile"),
                      QStringLiteral("Datei '%s' wird durchsucht und Fundstellen ersetzt"))
           .replace(QStringLiteral("%s"), FileNamePart(fileName)));
 }
 
 // The progress window for a document answered "all": bar from 0 over its lines.
-void ShowReplaceProgress(TformMain &main, TformChild &child) {
-  if (!main.formReplaceProcess->isVisible()) {
-    main.formReplaceProcess->Start(std::max(1, child.GetActiveEditor()->Lines()->Count() - 1), QString());
-    ShowReplaceProgressFile(main, child.FileName());
+void ShowReplaceProgress(TSearchController &controller, TformChild &child) {
+  if (!controller.formReplaceProcess->isVisible()) {
+    controller.formReplaceProcess->Start(std::max(1, child.GetActiveEditor()->Lines()->Count() - 1), QString());
+    ShowReplaceProgressFile(controller, child.FileName());
   }
 }
 
-void CloseReplaceProgress(TformMain &main) {
-  if (!main.formReplaceProcess->isVisible())
+void CloseReplaceProgress(TSearchController &controller) {
+  if (!controller.formReplaceProcess->isVisible())
     return;
-  main.formReplaceProcess->Finish();
-  main.formReplaceProcess->FCancelled = false;
+  controller.formReplaceProcess->Finish();
+  controller.formReplaceProcess->FCancelled = false;
 }
 
 // The answer for one occurrence. Under regular expressions a hit replaced by the pattern's own
 // text still changes, so only a plain search skips it unasked.
-TSrcReplaceAction AnswerReplace(TformMain &main, TformChild &child, const QString &search,
+TSrcReplaceAction AnswerReplace(TSearchController &controller, TformChild &child, const QString &search,
                                 const QString &replacement) {
-  if (!main.FSearchRegularExpression && search == replacement)
+  if (!controller.FSearchRegularExpression && search == replacement)
     return raSkip;
-  if (main.FReplaceAllFiles) {
+  if (controller.FReplaceAllFiles) {
     child.BeginBulkUpdate(false);
-    ShowReplaceProgress(main, child);
+    ShowReplaceProgress(controller, child);
     return raReplaceAll;
   }
-  if (!main.formSearchReplace)
-    main.formSearchReplace = new TformSearchReplace(&main);
-  TformSearchReplace *prompt = main.formSearchReplace;
-  prompt->buttonYesToAllFiles->setEnabled(main.FSearchScope != 1);
+  if (!controller.formSearchReplace)
+    controller.formSearchReplace = new TformSearchReplace(controller.Host().FrameWindow());
+  TformSearchReplace *prompt = controller.formSearchReplace;
+  prompt->buttonYesToAllFiles->setEnabled(controller.FSearchScope != 1);
   prompt->labelConfirm->setText(FormatSearchMessage(
-      main.GetString(QStringLiteral("Replace"), QStringLiteral("Dieses Vorkommen von '%s' durch '%s' ersetzen?")),
+      controller.GetString(QStringLiteral("Replace"), QStringLiteral("Dieses Vorkommen von '%s' durch '%s' ersetzen?")),
       QString(search).remove(QStringLiteral("\r\n")), 0,
       QString(replacement).remove(QStringLiteral("\r\n")).replace(u'\t', QStringLiteral("\\t"))));
   switch (ExecModal(prompt)) {
@@ -82,46 +84,46 @@ TSrcReplaceAction AnswerReplace(TformMain &main, TformChild &child, const QStrin
   case 10: {
     const bool allFiles = prompt->result() == 9;
     child.BeginBulkUpdate(false);
-    ShowReplaceProgress(main, child);
+    ShowReplaceProgress(controller, child);
     if (allFiles)
-      main.FReplaceAllFiles = true;
+      controller.FReplaceAllFiles = true;
     return raReplaceAll;
   }
   default:
-    main.FReplaceAborted = true;
-    main.SetPanelUpdateLock(false);
+    controller.FReplaceAborted = true;
+    controller.Host().SetPanelUpdateLock(false);
     return raCancel;
   }
 }
 
 // Before each replacement: count, move the bar, pump now and then, honour cancel.
-void CountReplace(TformMain &main, TCustomSrcEdit *view, bool &abort) {
-  ++main.FReplaceCount;
-  TformReplaceProcess *progress = main.formReplaceProcess;
+void CountReplace(TSearchController &controller, TCustomSrcEdit *view, bool &abort) {
+  ++controller.FReplaceCount;
+  TformReplaceProcess *progress = controller.formReplaceProcess;
   if (!progress->isVisible())
     return;
-  ++main.FReplacePumpCount;
+  ++controller.FReplacePumpCount;
   progress->progressBar->setValue(view->CaretXY().Line);
-  if (main.FReplacePumpCount > 100) {
+  if (controller.FReplacePumpCount > 100) {
     QCoreApplication::processEvents();
-    main.FReplacePumpCount = 0;
+    controller.FReplacePumpCount = 0;
   }
   if (progress->FCancelled) {
     progress->progressBar->setValue(progress->progressBar->maximum());
     progress->buttonCancel->setEnabled(false);
-    main.FReplaceAborted = true;
+    controller.FReplaceAborted = true;
     abort = true;
   }
 }
 
-// Both views of the document answer the replace loop through the main window.
-void BindReplaceHandlers(TformMain &main, TformChild &child) {
+// Both views of the document answer the replace loop through the controller.
+void BindReplaceHandlers(TSearchController &controller, TformChild &child) {
   for (TSrcEdit *view : {child.srcEdit, child.srcEditExtra}) {
-    view->OnReplaceText = [&main, &child](TCustomSrcEdit *, const QString &search, const QString &replacement, int,
+    view->OnReplaceText = [&controller, &child](TCustomSrcEdit *, const QString &search, const QString &replacement, int,
                                           int, TSrcReplaceAction &action) {
-      action = AnswerReplace(main, child, search, replacement);
+      action = AnswerReplace(controller, child, search, replacement);
     };
-    view->OnReplaceCount = [&main](TCustomSrcEdit *sender, bool &abort) { CountReplace(main, sender, abort); };
+    view->OnReplaceCount = [&controller](TCustomSrcEdit *sender, bool &abort) { CountReplace(controller, sender, abort); };
   }
 }
 
@@ -132,11 +134,11 @@ struct TReplaceJob {
 };
 
 // The loop over the document's active view from its caret; the caret goes back when nothing was found.
-int RunReplaceLoop(TformMain &main, TformChild &child, const TReplaceJob &job, const TBufferCoord &caret) {
-  BindReplaceHandlers(main, child);
+int RunReplaceLoop(TSearchController &controller, TformChild &child, const TReplaceJob &job, const TBufferCoord &caret) {
+  BindReplaceHandlers(controller, child);
   TCustomSrcEdit *view = child.GetActiveEditor();
   view->SetSearchEngine(job.Engine);
-  const int found = view->SearchReplace(main.FSearchText, job.Replacement, job.Options);
+  const int found = view->SearchReplace(controller.FSearchText, job.Replacement, job.Options);
   if (found < 1) {
     view->SetCaretXY(caret);
     view->EnsureCursorPosVisibleEx(true);
@@ -145,11 +147,11 @@ int RunReplaceLoop(TformMain &main, TformChild &child, const TReplaceJob &job, c
 }
 
 // A document made the active one for replacing: window in front, its tab selected, caret at the start.
-TBufferCoord ActivateForReplace(TformMain &main, TformChild &child, const TReplaceJob &job) {
+TBufferCoord ActivateForReplace(TSearchController &controller, TformChild &child, const TReplaceJob &job) {
   child.GetActiveEditor()->SetSearchEngine(job.Engine);
-  main.ActivateDocumentWindow(main.DocumentWindow(child.FileName()));
+  controller.Host().BringDocumentToFront(child.FileName());
   const TBufferCoord caret = child.GetActiveEditor()->CaretXY();
-  main.SelectOpenedFile(main.OpenedFileIndex(child.FileName()));
+  controller.Host().SelectOpenedFileOf(child.FileName());
   child.GetActiveEditor()->SetCaretXY(BufferCoord(1, 1));
   QCoreApplication::processEvents();
   return caret;
@@ -157,105 +159,105 @@ TBufferCoord ActivateForReplace(TformMain &main, TformChild &child, const TRepla
 
 // After a document: yes to all held for it alone unless all files was answered. True when the
 // command stops here.
-bool EndDocumentReplace(TformMain &main, TformChild &child) {
-  if (!main.FReplaceAllFiles)
-    CloseReplaceProgress(main);
+bool EndDocumentReplace(TSearchController &controller, TformChild &child) {
+  if (!controller.FReplaceAllFiles)
+    CloseReplaceProgress(controller);
   child.EndBulkUpdate();
-  return main.FReplaceAborted;
+  return controller.FReplaceAborted;
 }
 
-bool ReportReplace(TformMain &main, bool found) {
-  const QString search = QString(main.FSearchText).remove(QStringLiteral("\r\n"));
-  const QString replaceText = QString(main.FReplaceText).remove(QStringLiteral("\r\n"));
+bool ReportReplace(TSearchController &controller, bool found) {
+  const QString search = QString(controller.FSearchText).remove(QStringLiteral("\r\n"));
+  const QString replaceText = QString(controller.FReplaceText).remove(QStringLiteral("\r\n"));
   QString key, text;
   int flags = MB_OK | MB_ICONINFORMATION;
   if (!found) {
-    text = main.GetString(QStringLiteral("NotFounded"), QStringLiteral("'%s' wurde nicht gefunden"));
-    main.labelSearchResult->setText(FormatSearchMessage(text, search));
-    text = FormatSearchMessage(text, main.FSearchText);
-  } else if (main.FReplaceCount > 0) {
-    text = main.GetString(QStringLiteral("Replaced"), QStringLiteral("'%s' wurde %d mal durch '%s' ersetzt"));
-    main.labelSearchResult->setText(FormatSearchMessage(text, search, main.FReplaceCount, replaceText));
-    text = FormatSearchMessage(text, main.FSearchText, main.FReplaceCount, main.FReplaceText);
+    text = controller.GetString(QStringLiteral("NotFounded"), QStringLiteral("'%s' wurde nicht gefunden"));
+    controller.labelSearchResult->setText(FormatSearchMessage(text, search));
+    text = FormatSearchMessage(text, controller.FSearchText);
+  } else if (controller.FReplaceCount > 0) {
+    text = controller.GetString(QStringLiteral("Replaced"), QStringLiteral("'%s' wurde %d mal durch '%s' ersetzt"));
+    controller.labelSearchResult->setText(FormatSearchMessage(text, search, controller.FReplaceCount, replaceText));
+    text = FormatSearchMessage(text, controller.FSearchText, controller.FReplaceCount, controller.FReplaceText);
   } else {
     return false;
   }
-  ShowMessageBox(&main, text, main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+  ShowMessageBox(controller.Host().FrameWindow(), text, controller.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                  flags);
   return true;
 }
 
-bool ReplaceInActiveDocument(TformMain &main, TReplaceJob job, bool selectionOnly) {
-  TformChild *child = TakeActiveChild(main);
+bool ReplaceInActiveDocument(TSearchController &controller, TReplaceJob job, bool selectionOnly) {
+  TformChild *child = controller.TakeActiveChild();
   if (!child)
     return false;
   if (selectionOnly)
     job.Options |= ssoSelectedOnly;
   TCustomSrcEdit *view = child->GetActiveEditor();
   const TBufferCoord caret = view->CaretXY();
-  if (!main.FSearchCursor && !selectionOnly)
+  if (!controller.FSearchCursor && !selectionOnly)
     view->SetCaretXY(BufferCoord(1, 1));
-  ShowSearchHitLinesOf(main, *child);
-  const int found = RunReplaceLoop(main, *child, job, caret);
+  ShowSearchHitLinesOf(controller, *child);
+  const int found = RunReplaceLoop(controller, *child, job, caret);
   child->EndBulkUpdate();
-  CloseReplaceProgress(main);
-  return ReportReplace(main, found > 0);
+  CloseReplaceProgress(controller);
+  return ReportReplace(controller, found > 0);
 }
 
-bool ReplaceInOpenDocuments(TformMain &main, const TReplaceJob &job) {
+bool ReplaceInOpenDocuments(TSearchController &controller, const TReplaceJob &job) {
   bool found = false;
   for (int i = int(OpenedFileList.size()) - 1; i >= 0; --i) {
-    TformChild *child = FindChild(main, OpenedFileList[i]);
+    TformChild *child = controller.FindChild(OpenedFileList[i]);
     if (!child)
       continue;
     CurrentChild = child;
-    if (main.formReplaceProcess->isVisible())
-      ShowReplaceProgressFile(main, child->FileName());
+    if (controller.formReplaceProcess->isVisible())
+      ShowReplaceProgressFile(controller, child->FileName());
     QCoreApplication::processEvents();
-    const TBufferCoord caret = ActivateForReplace(main, *child, job);
-    if (RunReplaceLoop(main, *child, job, caret) > 0)
+    const TBufferCoord caret = ActivateForReplace(controller, *child, job);
+    if (RunReplaceLoop(controller, *child, job, caret) > 0)
       found = true;
-    if (EndDocumentReplace(main, *child))
+    if (EndDocumentReplace(controller, *child))
       break;
   }
-  CloseReplaceProgress(main);
-  return ReportReplace(main, found);
+  CloseReplaceProgress(controller);
+  return ReportReplace(controller, found);
 }
 
 // Files that a silent replace left as they were, named in one warning.
-void WarnUnwritten(TformMain &main, const QStringList &files) {
+void WarnUnwritten(TSearchController &controller, const QStringList &files) {
   if (files.isEmpty())
     return;
-  ShowMessageBox(&main,
-                 ExpandLineBreaks(main.GetString(QStringLiteral("SilentReplaceError"),
+  ShowMessageBox(controller.Host().FrameWindow(),
+                 ExpandLineBreaks(controller.GetString(QStringLiteral("SilentReplaceError"),
                                                  QStringLiteral("Folgende Dateien konnten nicht geschrieben werden "
                                                                 "und blieben unverändert:$line_break$%s")))
                      .replace(QStringLiteral("%s"), files.join(QStringLiteral("\r\n"))),
-                 main.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                 controller.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
 }
 
 enum class TFolderReplaceEnd { Done, Stopped, Cancelled };
 
-TFolderReplaceEnd ReplaceInFolder(TformMain &main, const TReplaceJob &job, bool &messageShown) {
+TFolderReplaceEnd ReplaceInFolder(TSearchController &controller, const TReplaceJob &job, bool &messageShown) {
   QString folder;
   QStringList chosen, files;
-  if (!AskSearchFolder(main, folder, chosen, files))
+  if (!AskSearchFolder(controller, folder, chosen, files))
     return TFolderReplaceEnd::Stopped;
-  TformReplaceProcess *progress = main.formReplaceProcess;
-  const bool silent = main.FSearchSilentReplace;
+  TformReplaceProcess *progress = controller.formReplaceProcess;
+  const bool silent = controller.FSearchSilentReplace;
   const auto cancelEnding = [&] {
     if (CurrentChild)
       CurrentChild->GetActiveEditor()->viewport()->update();
     progress->Finish();
     progress->FCancelled = false;
-    messageShown = ReportReplace(main, true) || messageShown;
-    main.SetPanelUpdateLock(false);
+    messageShown = ReportReplace(controller, true) || messageShown;
+    controller.Host().SetPanelUpdateLock(false);
     return TFolderReplaceEnd::Cancelled;
   };
   TPumpGate gate;
-  TFolderListing listing = SearchFolderListing(main, chosen);
+  TFolderListing listing = SearchFolderListing(controller, chosen);
   if (silent) {
-    progress->Start(1, main.GetString(QStringLiteral("ReadDir"), QStringLiteral("Verzeichnis wird eingelesen...")));
+    progress->Start(1, controller.GetString(QStringLiteral("ReadDir"), QStringLiteral("Verzeichnis wird eingelesen...")));
     listing.Cancelled = [progress, &gate] {
       if (gate.Due())
         QCoreApplication::processEvents();
@@ -266,10 +268,10 @@ TFolderReplaceEnd ReplaceInFolder(TformMain &main, const TReplaceJob &job, bool 
     return cancelEnding();
   if (files.isEmpty()) {
     progress->Finish();
-    ShowMessageBox(&main,
-                   main.GetString(QStringLiteral("NoMatchingExtensions"),
+    ShowMessageBox(controller.Host().FrameWindow(),
+                   controller.GetString(QStringLiteral("NoMatchingExtensions"),
                                   QStringLiteral("Es konnten keine Dateien mit den gewählten Endungen gefunden werden")),
-                   main.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+                   controller.GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                    MB_OK | MB_ICONINFORMATION);
     messageShown = true;
     return TFolderReplaceEnd::Done;
@@ -284,19 +286,19 @@ TFolderReplaceEnd ReplaceInFolder(TformMain &main, const TReplaceJob &job, bool 
       continue;
     if (silent) {
       if (gate.Due()) {
-        ShowReplaceProgressFile(main, fileName);
+        ShowReplaceProgressFile(controller, fileName);
         progress->progressBar->setValue(i);
         QCoreApplication::processEvents();
       }
       if (progress->FCancelled) {
-        WarnUnwritten(main, unwritten);
+        WarnUnwritten(controller, unwritten);
         return cancelEnding();
       }
       int count = 0;
-      switch (ReplaceInFileSilently(fileName, *job.Engine, main.FSearchText, job.Replacement, job.Options, count)) {
+      switch (ReplaceInFileSilently(fileName, *job.Engine, controller.FSearchText, job.Replacement, job.Options, count)) {
       case TSilentReplaceResult::Replaced:
         found = true;
-        main.FReplaceCount += count;
+        controller.FReplaceCount += count;
         break;
       case TSilentReplaceResult::NotWritten:
         found = true;
@@ -310,38 +312,38 @@ TFolderReplaceEnd ReplaceInFolder(TformMain &main, const TReplaceJob &job, bool 
     if (!FileHasHit(fileName, *job.Engine))
       continue;
     found = true;
-    BringFileToFront(main, fileName);
+    BringFileToFront(controller, fileName);
     TformChild *child = CurrentChild;
     if (!child || child->FileName() != fileName)
       continue;
     if (progress->isVisible())
-      ShowReplaceProgressFile(main, fileName);
-    const TBufferCoord caret = ActivateForReplace(main, *child, job);
+      ShowReplaceProgressFile(controller, fileName);
+    const TBufferCoord caret = ActivateForReplace(controller, *child, job);
     if (progress->FCancelled)
       return cancelEnding();
-    RunReplaceLoop(main, *child, job, caret);
+    RunReplaceLoop(controller, *child, job, caret);
     if (progress->FCancelled) {
       child->EndBulkUpdate();
       return cancelEnding();
     }
-    if (EndDocumentReplace(main, *child))
+    if (EndDocumentReplace(controller, *child))
       break;
   }
-  CloseReplaceProgress(main);
-  messageShown = ReportReplace(main, found);
-  WarnUnwritten(main, unwritten);
+  CloseReplaceProgress(controller);
+  messageShown = ReportReplace(controller, found);
+  WarnUnwritten(controller, unwritten);
   messageShown = messageShown || !unwritten.isEmpty();
   return TFolderReplaceEnd::Done;
 }
 
 }  // namespace
 
-void TformMain::EnterReplace(int key) {
+void TSearchController::EnterReplace(int key) {
   if (key == 13)
     DoFindAndReplace();
 }
 
-void TformMain::DoFindAndReplace() {
+void TSearchController::DoFindAndReplace() {
   if (ReplaceRunning)
     return;
   ReplaceRunning = true;
@@ -355,7 +357,7 @@ void TformMain::DoFindAndReplace() {
                            !(radioButtonOpen->isChecked() && radioButtonOpen->isEnabled()) &&
                            radioButtonDir->isChecked();
   if (comboBoxSearch->currentText().isEmpty()) {
-    ShowMessageBox(this, GetString(QStringLiteral("EmptySearch"), QStringLiteral("Der Suchstring ist leer")), warning,
+    ShowMessageBox(FHost.FrameWindow(), GetString(QStringLiteral("EmptySearch"), QStringLiteral("Der Suchstring ist leer")), warning,
                    MB_OK | MB_ICONWARNING);
     messageShown = true;
   } else {
@@ -364,7 +366,7 @@ void TformMain::DoFindAndReplace() {
     const QString lineBreak = QStringLiteral("$line_break$"), typedBreak = QStringLiteral("\\n");
     if (FSearchText.contains(lineBreak) || FSearchText.contains(typedBreak) || FReplaceText.contains(lineBreak) ||
         FReplaceText.contains(typedBreak)) {
-      ShowMessageBox(this,
+      ShowMessageBox(FHost.FrameWindow(),
                      ExpandLineBreaks(GetString(
                          QStringLiteral("MultilineReplace"),
                          QStringLiteral("Der Suchen- und/oder der Ersetzen-Text enthalten Zeilenumbrüche!$line_break$"
@@ -374,7 +376,7 @@ void TformMain::DoFindAndReplace() {
       return;
     }
     DoSearchResultsClear();
-    SetPanelUpdateLock(true);
+    FHost.SetPanelUpdateLock(true);
     FReplaceCount = FReplacePumpCount = 0;
     FReplaceAborted = FReplaceAllFiles = false;
     formReplaceProcess->FCancelled = false;
@@ -403,9 +405,9 @@ void TformMain::DoFindAndReplace() {
   if (folderScope && FSearchSilentReplace) {
     formReplaceProcess->Finish();
     formReplaceProcess->FCancelled = false;
-    ApplicationActivate();
+    FHost.OfferReloadOfChangedFiles();
   }
-  SetPanelUpdateLock(false);
+  FHost.SetPanelUpdateLock(false);
   if (messageShown)
     comboBoxSearch->setFocus();
 }

@@ -1,9 +1,10 @@
-// The HTML, PHP and CSS optimisers of the main window and their settings dialogs.
-#include "app/uMain.h"
+// The HTML, PHP and CSS optimisers and their settings dialogs.
+#include "webtools/ChecksController.h"
+
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
+#include "services/FrameHost.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "webtools/uHTMLOptimizeOptions.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -44,26 +46,27 @@ bool ConfigKeepsEntities(const QStringList &lines) {
 }
 
 // An optimiser result that would lose a part of the input is not taken; `what` names the first such part.
-void ShowOptimizeRefused(TformMain &main, const QString &what) {
-  const QString text = main.GetString(QStringLiteral("OptimizeConstructLost"),
+void ShowOptimizeRefused(TChecksController &checks, const QString &what) {
+  const QString text = checks.GetString(QStringLiteral("OptimizeConstructLost"),
                                       QStringLiteral("Die Optimierung wurde nicht übernommen, weil sie %1 verändert "
                                                      "oder entfernt hätte. Der Text bleibt unverändert."));
-  ShowMessageBox(&main, text.arg(what), main.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
+  ShowMessageBox(checks.Host().FrameWindow(), text.arg(what),
+                 checks.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
                  MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
 
-void TformMain::ReadTidyOutputMode() {
+void TChecksController::ReadTidyOutputMode() {
   FTidyOutputMode = TidyOutputTypeOfLines(TidyConfigLines());
   tidyHtml->SetOutputMode(TTidyOutputMode(FTidyOutputMode));
   tidyProgram->SetOutputMode(TTidyOutputMode(FTidyOutputMode));
 }
 
-bool TformMain::ReadTidyIndent() const { return TidyIndentOfLines(TidyConfigLines()); }
+bool TChecksController::ReadTidyIndent() const { return TidyIndentOfLines(TidyConfigLines()); }
 
-void TformMain::DoOptimizeHTML() {
-  TformChild *child = TakeActiveChild(*this);
+void TChecksController::DoOptimizeHTML() {
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child || child->NotesShown())
     return;
   TCustomSrcEdit *view = child->srcEdit;
@@ -120,14 +123,14 @@ void TformMain::DoOptimizeHTML() {
     tidyProgram->SetOption(QStringLiteral("show-body-only"), bodyOnly);
 }
 
-void TformMain::DoCheckHTMLOptimizeOptions() {
-  TformHTMLOptimizeOptions dialog(this);
+void TChecksController::DoCheckHTMLOptimizeOptions() {
+  TformHTMLOptimizeOptions dialog(FHost.FrameWindow());
   dialog.SetSettings(ReadHtmlOptimizeSettings(TidyConfigLines()));
   if (dialog.Execute() != 1)
     return;
   QString error;
   if (!WriteProgramLines(TidyConfigFile(), WriteHtmlOptimizeSettings(dialog.Settings()), &error))
-    ShowMessageBox(this, error, GetString(QStringLiteral("TitleError"), QStringLiteral("Fehler")), MB_OK | MB_ICONERROR);
+    ShowMessageBox(FHost.FrameWindow(), error, GetString(QStringLiteral("TitleError"), QStringLiteral("Fehler")), MB_OK | MB_ICONERROR);
   LoadTidyConfiguration();
 }
 
@@ -143,14 +146,14 @@ struct TOptimizerGuard {
 // Both optimisers: the input (the selection, else the whole text, then selected) goes through a temporary file
 // made for this run alone; the program's standard output replaces the input only after a run that ended with exit
 // code 0 and, with a guard, only when every kept piece came back and nothing of the input was lost.
-bool RunGuardedOptimizer(TformMain &main, const QString &program, const QStringList &switchesBeforeFile,
+bool RunGuardedOptimizer(TChecksController &checks, const QString &program, const QStringList &switchesBeforeFile,
                          const QStringList &switchesAfterFile, bool tabsToSpaces, const TOptimizerGuard *guard) {
-  TformChild *child = TakeActiveChild(main);
+  auto *child = dynamic_cast<TformChild *>(checks.Host().CommandDocument());
   if (!child || child->NotesShown())
     return false;
-  if (!main.FOptimizeTempFile.isEmpty() && QFileInfo::exists(main.FOptimizeTempFile)) {
-    QFile::remove(main.FOptimizeTempFile);
-    main.FOptimizeTempFile.clear();
+  if (!checks.FOptimizeTempFile.isEmpty() && QFileInfo::exists(checks.FOptimizeTempFile)) {
+    QFile::remove(checks.FOptimizeTempFile);
+    checks.FOptimizeTempFile.clear();
   }
   TProcessRunState &process = ProcessRunState();
   if (process.FProcessRunning) {
@@ -174,7 +177,7 @@ bool RunGuardedOptimizer(TformMain &main, const QString &program, const QStringL
   file.setAutoRemove(false);
   if (!file.open())
     return false;
-  main.FOptimizeTempFile = file.fileName();
+  checks.FOptimizeTempFile = file.fileName();
   const QByteArray bytes = kept.Text.toUtf8();
   const bool written = file.write(bytes) == bytes.size();
   file.close();
@@ -184,7 +187,7 @@ bool RunGuardedOptimizer(TformMain &main, const QString &program, const QStringL
   QStringList lines;
   int exitCode = -1;
   if (!RunProcessCaptureOutput(QFileInfo(program).absolutePath(), program,
-                               switchesBeforeFile + QStringList{main.FOptimizeTempFile} + switchesAfterFile, lines,
+                               switchesBeforeFile + QStringList{checks.FOptimizeTempFile} + switchesAfterFile, lines,
                                exitCode, nullptr, TProcessOutput::StandardOnly) ||
       exitCode != 0)
     return false;
@@ -198,7 +201,7 @@ bool RunGuardedOptimizer(TformMain &main, const QString &program, const QStringL
     else
       lost = guard->FirstLost(input, output);
     if (!lost.isEmpty()) {
-      ShowOptimizeRefused(main, lost);
+      ShowOptimizeRefused(checks, lost);
       return false;
     }
   }
@@ -210,13 +213,13 @@ bool RunGuardedOptimizer(TformMain &main, const QString &program, const QStringL
 
 }  // namespace
 
-bool TformMain::RunOptimizer(const QString &program, const QStringList &switchesBeforeFile,
+bool TChecksController::RunOptimizer(const QString &program, const QStringList &switchesBeforeFile,
                              const QStringList &switchesAfterFile, bool tabsToSpaces) {
   return RunGuardedOptimizer(*this, program, switchesBeforeFile, switchesAfterFile, tabsToSpaces, nullptr);
 }
 
-void TformMain::DoOptimizePHP() {
-  if (!TakeActiveChild(*this))
+void TChecksController::DoOptimizePHP() {
+  if (!FHost.CommandDocument())
     return;
   const QString program = ExpandPathFromProgramDir(FPHPCBExecutable);
   if (FPHPCBExecutable.isEmpty() || !QFileInfo(program).isFile()) {
@@ -233,8 +236,8 @@ void TformMain::DoOptimizePHP() {
   RunOptimizer(program, PhpOptimizeArguments(FPHPOptimizeSwitches, FPHPAlignPos, view->TabWidth()), {}, false);
 }
 
-void TformMain::DoOptimizeCSS() {
-  TformChild *child = TakeActiveChild(*this);
+void TChecksController::DoOptimizeCSS() {
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child)
     return;
   // A missing csstidy fails in the runner like any program that cannot start: the text stays.
@@ -248,15 +251,15 @@ void TformMain::DoOptimizeCSS() {
                       child->GetActiveEditor()->Options() & eoTabsToSpaces, &guard);
 }
 
-void TformMain::DoCheckPHPOptimizeOptions() {
-  TformPHPOptimizeOptions dialog(this);
+void TChecksController::DoCheckPHPOptimizeOptions() {
+  TformPHPOptimizeOptions dialog(FHost.FrameWindow());
   dialog.SetChoices(FPHPOptimizeSwitches, FPHPAlignPos);
   if (dialog.Execute() == 1)
     dialog.GetChoices(FPHPOptimizeSwitches, FPHPAlignPos);
 }
 
-void TformMain::DoCheckCSSOptimizeOptions() {
-  TformCSSOptimizeOptions dialog(this);
+void TChecksController::DoCheckCSSOptimizeOptions() {
+  TformCSSOptimizeOptions dialog(FHost.FrameWindow());
   dialog.SetChoices(FCSSOptimizeSwitches, FCSSCompression);
   if (dialog.Execute() == 1)
     dialog.GetChoices(FCSSOptimizeSwitches, FCSSCompression);

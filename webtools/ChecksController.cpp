@@ -1,23 +1,23 @@
-// The check page of the main window: its four tabs, the shared list behaviour and the HTML check.
-#include "app/uMain.h"
+// The check page: its controls, its four tabs, the shared list behaviour and the HTML check.
+#include "webtools/ChecksController.h"
+
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
 #include "platform/ui/MessageBox.h"
-#include "services/hvMultiLanguageSync.h"
+#include "services/FrameHost.h"
+#include "services/hvNamed.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "webtools/uCheckList.h"
 #include "webtools/uHtmlCheckReport.h"
-#include "webtools/uMainCheck.h"
-#include "webtools/uTidy.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -45,59 +45,135 @@ private:
   std::function<void(QObject *)> FRerun;
 };
 
+QTreeWidget *ListView(QWidget *parent, const char *name, const QStringList &columns) {
+  auto *view = Named<QTreeWidget>(parent, name);
+  view->setRootIsDecorated(false);
+  view->setColumnCount(int(std::max<qsizetype>(1, columns.size())));
+  view->setHeaderLabels(columns);
+  view->setUniformRowHeights(true);
+  return view;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
+  auto *button = Named<QPushButton>(parent, name);
+  button->setText(caption);
+  return button;
+}
+
 }  // namespace
 
-TformChild *BeginCheckRun(TformMain &main, TMainDocument *document, int tab) {
-  auto *child = dynamic_cast<TformChild *>(document ? document : main.ActiveDocument());
+TChecksController::TChecksController(TFrameHost &host, QWidget *page, QObject *parent)
+    : QObject(parent), pageCheck(page), FHost(host) {
+  advTabSetCheck = Named<QTabBar>(pageCheck, "advTabSetCheck");
+  for (const QString &tab : {QStringLiteral("Dateien"), QStringLiteral("HTML"), QStringLiteral("PHP"), QStringLiteral("CSS")})
+    advTabSetCheck->addTab(tab);
+  AddToPage(pageCheck, advTabSetCheck);
+  checkBoxCheck = Named<QCheckBox>(pageCheck, "checkBoxCheck");
+  checkBoxCheck->setText(QStringLiteral("Automatisches Aktualisieren"));
+  checkBoxCheck->setChecked(true);
+  AddToPage(pageCheck, checkBoxCheck);
+  const auto checkPanel = [this](const char *name, std::initializer_list<QPushButton *> buttons, QTreeWidget *list) {
+    QWidget *panel = NamedPage(name, 0);
+    auto *row = new QHBoxLayout;
+    for (QPushButton *button : buttons) {
+      button->setParent(panel);
+      row->addWidget(button);
+    }
+    static_cast<QVBoxLayout *>(panel->layout())->addLayout(row);
+    list->setParent(panel);
+    panel->layout()->addWidget(list);
+    AddToPage(pageCheck, panel);
+    return panel;
+  };
+  const QStringList messageColumns{QStringLiteral("Zeile"), QStringLiteral("Typ"), QStringLiteral("Meldung")};
+  buttonCheckFiles = Button(pageCheck, "buttonCheckFiles", QStringLiteral("Dateien-Check"));
+  listViewFiles = ListView(pageCheck, "listViewFiles", {QStringLiteral("Datei"), QStringLiteral("Typ"),
+                                                        QStringLiteral("Anzahl")});
+  panelCheckFiles = checkPanel("panelCheckFiles", {buttonCheckFiles}, listViewFiles);
+  buttonCheckHTML = Button(pageCheck, "buttonCheckHTML", QStringLiteral("HTML-Check"));
+  buttonCheckHTMLOptions = Button(pageCheck, "buttonCheckHTMLOptions", QStringLiteral("HTML-Optimierungs-Einstellungen"));
+  buttonCheckHTMLOptimize = Button(pageCheck, "buttonCheckHTMLOptimize", QStringLiteral("HTML optimieren"));
+  buttonCheckHTMLReport = Button(pageCheck, "buttonCheckHTMLReport", QStringLiteral("Report ansehen"));
+  listViewHTML = ListView(pageCheck, "listViewHTML", messageColumns);
+  panelCheckHTML = checkPanel("panelCheckHTML", {buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckHTMLOptimize,
+                                                 buttonCheckHTMLReport}, listViewHTML);
+  buttonCheckPHP = Button(pageCheck, "buttonCheckPHP", QStringLiteral("PHP-Check"));
+  buttonCheckPHPOptions = Button(pageCheck, "buttonCheckPHPOptions", QStringLiteral("PHP-Optimierungs-Einstellungen"));
+  buttonCheckPHPOptimize = Button(pageCheck, "buttonCheckPHPOptimize", QStringLiteral("PHP optimieren"));
+  buttonCheckPHPAbort = Button(pageCheck, "buttonCheckPHPAbort", QStringLiteral("Abbrechen"));
+  buttonCheckPHPAbort->hide();
+  listViewPHP = ListView(pageCheck, "listViewPHP", messageColumns);
+  panelCheckPHP = checkPanel("panelCheckPHP", {buttonCheckPHP, buttonCheckPHPOptions, buttonCheckPHPOptimize,
+                                               buttonCheckPHPAbort}, listViewPHP);
+  buttonCheckCSS = Button(pageCheck, "buttonCheckCSS", QStringLiteral("CSS-Check"));
+  buttonCheckCSSOptions = Button(pageCheck, "buttonCheckCSSOptions", QStringLiteral("CSS-Optimierungs-Einstellungen"));
+  buttonCheckCSSTopStyle = Button(pageCheck, "buttonCheckCSSTopStyle", QStringLiteral("TopStyle"));
+  buttonCheckCSSOptimize = Button(pageCheck, "buttonCheckCSSOptimize", QStringLiteral("CSS optimieren"));
+  listViewCSS = ListView(pageCheck, "listViewCSS", {QStringLiteral("Zeile"), QStringLiteral("Meldung")});
+  panelCheckCSS = checkPanel("panelCheckCSS", {buttonCheckCSS, buttonCheckCSSOptions, buttonCheckCSSTopStyle,
+                                               buttonCheckCSSOptimize}, listViewCSS);
+  ShowCheckPanel(0);
+  popupFilesCheckView = new QMenu(FHost.FrameWindow());
+  popupFilesCheckView->setObjectName(QStringLiteral("popupFilesCheckView"));
+}
+
+TChecksController::~TChecksController() = default;
+
+QString TChecksController::GetString(const QString &key, const QString &defaultText) const {
+  return FHost.GetString(key, defaultText);
+}
+
+TformChild *TChecksController::BeginCheckRun(TMainDocument *document, int tab) {
+  auto *child = dynamic_cast<TformChild *>(document ? document : FHost.ActiveDocument());
   if (!child)
     return nullptr;
   CurrentChild = child;
   child->CheckTabIndex = tab;
-  if (main.FPanelUpdateLock)
+  if (FHost.PanelUpdateLocked())
     return nullptr;
-  if (main.CheckList(tab)->parentWidget()->isHidden())
-    main.ShowCheckPanel(tab);
+  if (CheckList(tab)->parentWidget()->isHidden())
+    ShowCheckPanel(tab);
   return child;
 }
 
-QTreeWidget *TformMain::CheckList(int tab) const {
+QTreeWidget *TChecksController::CheckList(int tab) const {
   QTreeWidget *lists[] = {listViewFiles, listViewHTML, listViewPHP, listViewCSS};
   return tab >= 0 && tab < 4 ? lists[tab] : nullptr;
 }
 
-void TformMain::ShowCheckPanel(int tab) {
+void TChecksController::ShowCheckPanel(int tab) {
   QWidget *panels[] = {panelCheckFiles, panelCheckHTML, panelCheckPHP, panelCheckCSS};
   for (int i = 0; i < 4; ++i)
     panels[i]->setVisible(i == tab);
 }
 
-void TformMain::ConnectCheckCommands() {
+void TChecksController::ConnectCheckCommands() {
+  QMainWindow *frame = FHost.FrameWindow();
+  const auto command = [frame](const char *name) { return frame->findChild<QAction *>(QLatin1String(name)); };
   tidyHtml->OnReport = [this](int level, int line, int column, const QString &message) {
     tidyHtmlReport(level, line, column, message);
   };
-  connect(actionHTMLCheck, &QAction::triggered, this, [this] { DoExecuteCheckHTML(); });
+  connect(command("actionHTMLCheck"), &QAction::triggered, this, [this] { DoExecuteCheckHTML(); });
   connect(buttonCheckHTML, &QPushButton::clicked, this, [this] { DoExecuteCheckHTML(); });
   connect(buttonCheckHTMLReport, &QPushButton::clicked, this, [this] { DoCheckReport(); });
-  connect(actionPHPCheck, &QAction::triggered, this, [this] { DoExecuteCheckPHP(); });
+  connect(command("actionPHPCheck"), &QAction::triggered, this, [this] { DoExecuteCheckPHP(); });
   connect(buttonCheckPHP, &QPushButton::clicked, this, [this] { DoExecuteCheckPHP(); });
   connect(buttonCheckPHPAbort, &QPushButton::clicked, this, [this] { DoCancelCheck(); });
-  connect(actionCSSCheck, &QAction::triggered, this, [this] { DoExecuteCheckCSS(); });
+  connect(command("actionCSSCheck"), &QAction::triggered, this, [this] { DoExecuteCheckCSS(); });
   connect(buttonCheckCSS, &QPushButton::clicked, this, [this] { DoExecuteCheckCSS(); });
-  connect(actionHTMLOptimize, &QAction::triggered, this, [this] { DoOptimizeHTML(); });
+  connect(command("actionHTMLOptimize"), &QAction::triggered, this, [this] { DoOptimizeHTML(); });
   connect(buttonCheckHTMLOptimize, &QPushButton::clicked, this, [this] { DoOptimizeHTML(); });
   connect(buttonCheckHTMLOptions, &QPushButton::clicked, this, [this] { DoCheckHTMLOptimizeOptions(); });
-  connect(actionPHPOptimize, &QAction::triggered, this, [this] { DoOptimizePHP(); });
+  connect(command("actionPHPOptimize"), &QAction::triggered, this, [this] { DoOptimizePHP(); });
   connect(buttonCheckPHPOptimize, &QPushButton::clicked, this, [this] { DoOptimizePHP(); });
   connect(buttonCheckPHPOptions, &QPushButton::clicked, this, [this] { DoCheckPHPOptimizeOptions(); });
-  connect(actionCSSOptimize, &QAction::triggered, this, [this] { DoOptimizeCSS(); });
+  connect(command("actionCSSOptimize"), &QAction::triggered, this, [this] { DoOptimizeCSS(); });
   connect(buttonCheckCSSOptimize, &QPushButton::clicked, this, [this] { DoOptimizeCSS(); });
   connect(buttonCheckCSSOptions, &QPushButton::clicked, this, [this] { DoCheckCSSOptimizeOptions(); });
   buttonCheckHTMLReport->setEnabled(false);
   connect(advTabSetCheck, &QTabBar::currentChanged, this, [this](int index) { DoChangeCheck(index); });
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
-    connect(control, &QTabWidget::currentChanged, this, [this, control] { CheckPageControlChange(control); });
 
-  ConnectFilesCheck(*this);
+  ConnectFilesCheck();
   auto *keys = new TCheckListKeys(this, [this](QObject *list) { RerunCheckOf(list); });
   for (int tab = 0; tab < 4; ++tab) {
     QTreeWidget *list = CheckList(tab);
@@ -131,7 +207,7 @@ void TformMain::ConnectCheckCommands() {
 }
 
 // The check of the list that had F5; it runs for the active document even with automatic refresh off.
-void TformMain::RerunCheckOf(QObject *list) {
+void TChecksController::RerunCheckOf(QObject *list) {
   if (list == listViewHTML)
     RunHtmlCheck();
   else if (list == listViewPHP)
@@ -142,18 +218,13 @@ void TformMain::RerunCheckOf(QObject *list) {
     RunFilesCheck(list);
 }
 
-bool TformMain::BeginCheckCommand(int tab) {
-  TformChild *child = TakeActiveChild(*this);
+bool TChecksController::BeginCheckCommand(int tab) {
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child)
     return false;
   child->CheckTabIndex = tab;
-  SetPanelUpdateLock(false);
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature, pageControlHidden})
-    if (control->indexOf(pageCheck) >= 0) {
-      if (QWidget *dock = control->parentWidget())
-        dock->setVisible(true);
-      control->setCurrentWidget(pageCheck);
-    }
+  FHost.SetPanelUpdateLock(false);
+  FHost.RaiseSidePage(pageCheck);
   if (advTabSetCheck->currentIndex() != tab) {
     FCheckTabSyncing = true;
     advTabSetCheck->setCurrentIndex(tab);
@@ -161,34 +232,34 @@ bool TformMain::BeginCheckCommand(int tab) {
   return true;
 }
 
-void TformMain::DoExecuteCheckHTML() {
+void TChecksController::DoExecuteCheckHTML() {
   if (BeginCheckCommand(1))
     RunHtmlCheck();
 }
 
-void TformMain::DoChangeCheck(int index) {
+void TChecksController::DoChangeCheck(int index) {
   ShowCheckPanel(index);
   if (FCheckTabSyncing) {
     FCheckTabSyncing = false;
     return;
   }
-  if (TformChild *child = TakeActiveChild(*this)) {
+  if (auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument())) {
     child->CheckTabIndex = index;
     RefreshCheckPage(child);
   }
 }
 
-bool TformMain::CheckPageShowing() const { return PageShowing(pageCheck); }
+bool TChecksController::CheckPageShowing() const { return FHost.SidePageShowing(pageCheck); }
 
-void TformMain::CheckPageControlChange(QTabWidget *control) {
+void TChecksController::CheckPageControlChange(QTabWidget *control) {
   if (control->currentWidget() != pageCheck || FCheckPageShown)
     return;
   FCheckPageShown = true;
   RefreshCheckPage();
 }
 
-void TformMain::RefreshCheckPage(TMainDocument *document) {
-  auto *child = dynamic_cast<TformChild *>(document ? document : ActiveDocument());
+void TChecksController::RefreshCheckPage(TMainDocument *document) {
+  auto *child = dynamic_cast<TformChild *>(document ? document : FHost.ActiveDocument());
   if (!child)
     return;
   CurrentChild = child;
@@ -218,25 +289,25 @@ void TformMain::RefreshCheckPage(TMainDocument *document) {
   }
 }
 
-void TformMain::ListViewColumnClick(QTreeWidget *list, int column) {
+void TChecksController::ListViewColumnClick(QTreeWidget *list, int column) {
   FCheckSortColumn = column;
   FCheckSortDescending = !FCheckSortDescending;
   SortCheckList(list);
 }
 
-void TformMain::SortCheckList(QTreeWidget *list) {
+void TChecksController::SortCheckList(QTreeWidget *list) {
   list->sortItems(FCheckSortColumn, FCheckSortDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
-void TformMain::RunHtmlCheck(TMainDocument *document) {
-  TformChild *child = BeginCheckRun(*this, document, 1);
+void TChecksController::RunHtmlCheck(TMainDocument *document) {
+  TformChild *child = BeginCheckRun(document, 1);
   if (!child || child->NotesShown())
     return;
   buttonCheckHTMLReport->setEnabled(true);
   listViewHTML->setUpdatesEnabled(false);
   listViewHTML->clear();
   tidyHtml->SetOutputMode(TTidyOutputMode(FTidyOutputMode));
-  tidyHtml->SetMessageLanguage(multiLanguageSync->Language());
+  tidyHtml->SetMessageLanguage(FHost.MessageLanguage());
   tidyHtml->Execute(child->srcEdit->Lines()->Text());
   AddCheckRow(listViewHTML, {QStringLiteral("0"), GetString(QStringLiteral("HtmlCheck_OverviewTitle"), QStringLiteral("Zusammenfassung")),
                              FormatCheckText(GetString(QStringLiteral("HtmlCheck_Overview"), QStringLiteral("Fehler: %d  Warnungen: %d")),
@@ -246,10 +317,10 @@ void TformMain::RunHtmlCheck(TMainDocument *document) {
   child->ShowRulerSource(rsHtmlCheck);
 }
 
-void TformMain::tidyHtmlReport(int level, int line, int column, const QString &message) {
+void TChecksController::tidyHtmlReport(int level, int line, int column, const QString &message) {
   Q_UNUSED(column)
   if (level == 2) {
-    ShowMessageBox(this, message, GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
+    ShowMessageBox(FHost.FrameWindow(), message, GetString(QStringLiteral("TitleInformation"), QStringLiteral("Information")),
                    MB_OK | MB_ICONINFORMATION);
     return;
   }
@@ -263,10 +334,10 @@ void TformMain::tidyHtmlReport(int level, int line, int column, const QString &m
   AddCheckRow(listViewHTML, {QString::number(line), kind, message});
 }
 
-void TformMain::DoCheckReport() {
-  if (!TakeActiveChild(*this))
+void TChecksController::DoCheckReport() {
+  if (!FHost.CommandDocument())
     return;
-  TformHtmlCheckReport report(this);
+  TformHtmlCheckReport report(FHost.FrameWindow());
   report.richEditReport->setPlainText(
       tidyHtml->ErrorSummary() + QStringLiteral("\n") +
       FormatCheckText(GetString(QStringLiteral("HtmlCheck_Overview"), QStringLiteral("Fehler: %d  Warnungen: %d")),
@@ -274,8 +345,8 @@ void TformMain::DoCheckReport() {
   report.Execute();
 }
 
-void TformMain::DoGotoPlace(QObject *sender) {
-  TformChild *child = TakeActiveChild(*this);
+void TChecksController::DoGotoPlace(QObject *sender) {
+  auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child)
     return;
   if (sender == listViewHTML || sender == listViewPHP || sender == listViewCSS) {
@@ -286,64 +357,15 @@ void TformMain::DoGotoPlace(QObject *sender) {
     TCustomSrcEdit *view = child->GetActiveEditor();
     view->GotoLineAndCenter(std::max(1, caption.toInt()));
     view->SetFocus();
-    return;
-  }
-  if (sender == treeViewCodeBrowser)
-    GotoCodeBrowserNode(child);
-}
-
-void TformMain::GotoCodeBrowserNode(TformChild *child) {
-  QTreeWidgetItem *node = treeViewCodeBrowser->currentItem();
-  if (!node || !node->data(0, Qt::UserRole).isValid())
-    return;
-  int level = 1;
-  for (QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent())
-    ++level;
-  if (level <= 1)
-    return;
-  const int data = node->data(0, Qt::UserRole).toInt();
-  TCustomSrcEdit *view = child->GetActiveEditor();
-  const int tab = advTabSetCodeBrowser->currentIndex();
-  if (tab != 0) {
-    // The PHP tab holds 0-based offsets, the CSS tab the selector's 1-based position.
-    view->SetCaretXY(view->CharIndexToRowCol(tab == 2 ? data - 1 : data));
-    view->EnsureCursorPosVisibleEx(true);
-    view->SetFocus();
-    return;
-  }
-  const QString name = (data == 2 || data == 3) && node->parent() ? node->parent()->text(0) : node->text(0);
-  if (name.startsWith(QLatin1Char('?')))
-    return;
-  int wanted = 0;
-  for (QTreeWidgetItemIterator it(treeViewCodeBrowser); *it; ++it) {
-    if ((*it)->text(0) == name)
-      ++wanted;
-    if (*it == node)
-      break;
-  }
-  // The node text is document text: escaped whole, so "*" or "(" in a comment is matched as written.
-  const QString escaped = QRegularExpression::escape(name);
-  const QRegularExpression pattern(data == 4 ? QStringLiteral("(<!-- )") + escaped + QStringLiteral("[^>]*(>)")
-                                             : QStringLiteral("<") + escaped + QStringLiteral("[^>]*>"));
-  const QString text = view->Text();
-  int hit = 0;
-  for (auto matches = pattern.globalMatch(text); matches.hasNext();) {
-    const QRegularExpressionMatch match = matches.next();
-    if (++hit == wanted) {
-      view->SetCaretXY(view->CharIndexToRowCol(int(match.capturedStart())));
-      view->EnsureCursorPosVisibleEx(true);
-      view->SetFocus();
-      return;
-    }
   }
 }
 
-void TformMain::ClearCheckLists() {
+void TChecksController::ClearCheckLists() {
   for (int tab = 0; tab < 4; ++tab)
     CheckList(tab)->clear();
 }
 
-void TformMain::LoadTidyConfiguration() {
+void TChecksController::LoadTidyConfiguration() {
   const QString fileName = UserDataDir() + QStringLiteral("data/tidy.dat");
   tidyHtml->LoadConfigFile(fileName);
   tidyProgram->LoadConfigFile(fileName);

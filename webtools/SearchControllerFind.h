@@ -1,4 +1,4 @@
-// The find command's pieces that the folder search shares: hit nodes, progress, focus and messages.
+// The find command's pieces that the replace and the folder search share: hit nodes, progress, focus and messages.
 #pragma once
 
 #include <QElapsedTimer>
@@ -10,7 +10,7 @@
 
 class TformChild;
 struct TFolderListing;
-class TformMain;
+class TSearchController;
 class TSrcEditSearchCustom;
 
 // A hit's 1-based line and column.
@@ -46,7 +46,7 @@ private:
 // events at most every 20 ms so the progress window's cancel works.
 class TSearchHitAdder {
 public:
-  explicit TSearchHitAdder(TformMain &main);
+  explicit TSearchHitAdder(TSearchController &search);
   // Hits wholly outside [selStart, selEnd) are skipped when selStart is not negative. `lines`
   // collects the lines with hits. The bar follows the hits unless `barPosition` holds it. False
   // when cancelled; the nodes added so far stay.
@@ -57,7 +57,7 @@ public:
 
 private:
   bool Pump(int barPosition);
-  TformMain &FMain;
+  TSearchController &FSearch;
   TPumpGate FGate;
   int FAdded = 0;
 };
@@ -66,37 +66,35 @@ private:
 QString FormatSearchMessage(const QString &text, const QString &search, int count = 0, const QString &replacement = {});
 
 // Each answers whether a message box was shown.
-bool FindInActiveDocument(TformMain &main, TSrcEditSearchCustom &engine, bool selectionOnly);
-bool FindInOpenDocuments(TformMain &main, TSrcEditSearchCustom &engine);
-bool FindInFolder(TformMain &main, TSrcEditSearchCustom &engine);
+bool FindInActiveDocument(TSearchController &search, TSrcEditSearchCustom &engine, bool selectionOnly);
+bool FindInOpenDocuments(TSearchController &search, TSrcEditSearchCustom &engine);
+bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine);
 
 // The engine failed: the tree update ends, the progress window closes and the warning shows.
-bool ReportSearchError(TformMain &main, TSrcEditSearchCustom &engine);
-void ShowFounded(TformMain &main, int total);
+bool ReportSearchError(TSearchController &search, TSrcEditSearchCustom &engine);
+void ShowFounded(TSearchController &search, int total);
 // The label and the information box for no hit at all.
-void ShowNotFounded(TformMain &main);
+void ShowNotFounded(TSearchController &search);
 // The file's open document comes to the front, or the file opens; CurrentChild is it when that worked.
-void BringFileToFront(TformMain &main, const QString &fileName);
-// The search folder window, its history loaded; made once at start-up.
-void CreateSearchFolderWindow(TformMain &main);
+void BringFileToFront(TSearchController &search, const QString &fileName);
 
 // The progress label for one file.
-void SetProgressFile(TformMain &main, const QString &fileName);
+void SetProgressFile(TSearchController &search, const QString &fileName);
 // A cancelled find ends its tree update; the nodes so far stay. Answers that no message showed.
-bool EndCancelledFind(TformMain &main);
+bool EndCancelledFind(TSearchController &search);
 // The end of a find: not-found handling without a hit, else the focus on the results.
-bool EndFind(TformMain &main, int total, int lastAdded);
+bool EndFind(TSearchController &search, int total, int lastAdded);
 // The document's ruler and gutter marks show the hits of its file node (none when it has none).
-void ShowSearchHitLinesOf(TformMain &main, TformChild &child);
+void ShowSearchHitLinesOf(TSearchController &search, TformChild &child);
 // The folder dialog prepared from [Search] Dir and shown; false when cancelled or left empty.
 // Gives the folder with a trailing "/", the ticked sub-folders and the project files that
 // start the file list.
-bool AskSearchFolder(TformMain &main, QString &folder, QStringList &chosen, QStringList &projectFiles);
+bool AskSearchFolder(TSearchController &search, QString &folder, QStringList &chosen, QStringList &projectFiles);
 // The listing the switches and the extension list ask for, without a cancel check.
-TFolderListing SearchFolderListing(const TformMain &main, const QStringList &chosen);
+TFolderListing SearchFolderListing(const TSearchController &search, const QStringList &chosen);
 
 // The document's first hit selected and centred, its hit lines handed to the marks.
-void SelectFirstHit(TformMain &main, TformChild &child, const QList<int> &lines);
+void SelectFirstHit(TSearchController &search, TformChild &child, const QList<int> &lines);
 // Ends the tree update and focuses the file node added last (when its document is the active
 // one, else the first) with its first hit.
-void FocusSearchResults(TformMain &main, int addedFile);
+void FocusSearchResults(TSearchController &search, int addedFile);

@@ -1,14 +1,18 @@
-// The code browser page of the main window: the PHP, HTML and CSS builders, the analyses' merge and the page's handlers.
-#include "app/uMain.h"
+// The code browser page: its controls, the PHP, HTML and CSS builders, the analyses' merge and the page's handlers.
+#include "codeassist/CodeBrowserController.h"
 
 #include "codeassist/uCodeItem.h"
 #include "codeassist/uCodeThread.h"
 #include "codeassist/uPHPInspector.h"
 #include "codeassist/uSearchMarkDelegate.h"
-#include "documents/uChildOpen.h"
 #include "editor/SrcEdit.h"
+#include "editor/SrcEditTextBuffer.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/MessageBox.h"
+#include "services/FrameHost.h"
+#include "services/hvNamed.h"
+#include "services/uMainDocument.h"
+#include "services/uHelpFunctions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,10 +21,11 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -127,6 +132,9 @@ QTreeWidgetItem *LastNode(QTreeWidget *tree) {
   return node;
 }
 
+// A document with code views; the code browser reads none other.
+TMainDocument *CodeDocument(TMainDocument *document) { return document && document->ActiveView() ? document : nullptr; }
+
 QTreeWidgetItem *AddRoot(QTreeWidget *tree, const QString &caption, const QIcon &icon) {
   auto *root = new QTreeWidgetItem(tree, {caption});
   root->setData(0, Qt::UserRole, 0);
@@ -134,14 +142,9 @@ QTreeWidgetItem *AddRoot(QTreeWidget *tree, const QString &caption, const QIcon 
   return root;
 }
 
-bool IsHtmlView(const TformMain &main, const TSrcCustomHighlighter *highlighter) {
-  return highlighter && (highlighter == main.srcHtml.get() || highlighter == main.srcHtmlExtra.get() ||
-                         highlighter == main.srcSmarty.get());
-}
-
 // Whether the highlighter styles the candidate at 0-based index `probe` of the CR LF-joined text as a selector
 // (inside the style part of an HTML view); a probe beyond the current text is none.
-bool IsCssSelectorAt(const TformMain &main, TCustomSrcEdit &view, int probe) {
+bool IsCssSelectorAt(const TFrameHost &host, TCustomSrcEdit &view, int probe) {
   const TBufferCoord pos = view.CharIndexToRowCol(probe);
   if (pos.Line > view.Lines()->Count())
     return false;
@@ -153,7 +156,7 @@ bool IsCssSelectorAt(const TformMain &main, TCustomSrcEdit &view, int probe) {
                                              QStringLiteral("Css: Id selector"), QStringLiteral("Css: Class selector")};
   if (!selectorStyles.contains(attribute->Name()))
     return false;
-  if (!IsHtmlView(main, view.Highlighter()))
+  if (!host.MarkupHighlighter(view.Highlighter()))
     return true;
   const auto *web = static_cast<const TSrcWebHighlighter *>(view.Highlighter());
   return (web->LanguageAt(TSrcEditHighlighterLines(view), pos) & wlCss) != 0;
@@ -161,7 +164,37 @@ bool IsCssSelectorAt(const TformMain &main, TCustomSrcEdit &view, int probe) {
 
 }  // namespace
 
-void TformMain::ConnectCodeBrowser() {
+TCodeBrowserController::TCodeBrowserController(TFrameHost &host, QWidget *page, QMenu *popup, QAction *popupOpen,
+                                               QObject *parent)
+    : QObject(parent), pageCodeBrowser(page), popupCodeBrowser(popup), popupCodeBrowserOpen(popupOpen), FHost(host) {
+  advTabSetCodeBrowser = Named<QTabBar>(pageCodeBrowser, "advTabSetCodeBrowser");
+  for (const QString &tab : {QStringLiteral("HTML"), QStringLiteral("PHP"), QStringLiteral("CSS")})
+    advTabSetCodeBrowser->addTab(tab);
+  AddToPage(pageCodeBrowser, advTabSetCodeBrowser);
+  panelCodeBrowser = NamedPage("panelCodeBrowser", 2);
+  panelCodeBrowser->setParent(pageCodeBrowser);
+  editCodeBrowser = Named<QLineEdit>(panelCodeBrowser, "editCodeBrowser");
+  editCodeBrowser->setPlaceholderText(QStringLiteral("Suchen"));
+  editCodeBrowser->setToolTip(QStringLiteral("Im Code-Browser suchen"));
+  AddToPage(panelCodeBrowser, editCodeBrowser);
+  buttonCodeBrowser = Named<QPushButton>(panelCodeBrowser, "buttonCodeBrowser");
+  buttonCodeBrowser->setText(QStringLiteral("Aktualisieren"));
+  buttonCodeBrowser->setToolTip(QStringLiteral("Aktualisieren"));
+  AddToPage(panelCodeBrowser, buttonCodeBrowser);
+  checkBoxCodeBrowser = Named<QCheckBox>(panelCodeBrowser, "checkBoxCodeBrowser");
+  checkBoxCodeBrowser->setText(QStringLiteral("Automatisches Aktualisieren"));
+  checkBoxCodeBrowser->setToolTip(QStringLiteral("Automatisches Aktualisieren"));
+  AddToPage(panelCodeBrowser, checkBoxCodeBrowser);
+  AddToPage(pageCodeBrowser, panelCodeBrowser);
+  treeViewCodeBrowser = Named<QTreeWidget>(pageCodeBrowser, "treeViewCodeBrowser");
+  treeViewCodeBrowser->setHeaderHidden(true);
+  treeViewCodeBrowser->setUniformRowHeights(true);
+  AddToPage(pageCodeBrowser, treeViewCodeBrowser);
+}
+
+void TCodeBrowserController::ConnectCodeBrowser() {
+  QMainWindow *frame = FHost.FrameWindow();
+  const auto command = [frame](const char *name) { return frame->findChild<QAction *>(QLatin1String(name)); };
   timerCancelCodeBrowsing = new QTimer(this);
   timerCancelCodeBrowsing->setObjectName(QStringLiteral("timerCancelCodeBrowsing"));
   timerCancelCodeBrowsing->setInterval(30000);
@@ -172,22 +205,14 @@ void TformMain::ConnectCodeBrowser() {
   treeViewCodeBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
   treeViewCodeBrowser->installEventFilter(new TCodeBrowserKeys(this, [this] { DoExecuteBrowseCode(); }));
 
-  // The page is refreshed the first time it becomes the active page.
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
-    connect(control, &QTabWidget::currentChanged, this, [this, control] {
-      if (control->currentWidget() != pageCodeBrowser || pageCodeBrowser->property("FirstShown").toBool())
-        return;
-      pageCodeBrowser->setProperty("FirstShown", true);
-      RefreshCodeBrowser();
-    });
-  connect(timerCancelCodeBrowsing, &QTimer::timeout, this, &TformMain::timerCancelCodeBrowsingTimer);
-  connect(actionBrowseCode, &QAction::triggered, this, &TformMain::DoExecuteBrowseCode);
-  connect(buttonCodeBrowser, &QPushButton::clicked, this, &TformMain::DoExecuteBrowseCode);
-  connect(actionSearchCodebrowser, &QAction::triggered, this, &TformMain::actionSearchCodebrowserExecute);
-  connect(popupCodeBrowserOpen, &QAction::triggered, this, &TformMain::DoBrowseCodeOpen);
-  connect(popupCodeBrowser, &QMenu::aboutToShow, this, &TformMain::popupCodeBrowserPopup);
-  connect(advTabSetCodeBrowser, &QTabBar::currentChanged, this, &TformMain::DoChangeCodeBrowser);
-  connect(editCodeBrowser, &QLineEdit::textChanged, this, &TformMain::GotoCodeBrowserEntry);
+  connect(timerCancelCodeBrowsing, &QTimer::timeout, this, &TCodeBrowserController::timerCancelCodeBrowsingTimer);
+  connect(command("actionBrowseCode"), &QAction::triggered, this, &TCodeBrowserController::DoExecuteBrowseCode);
+  connect(buttonCodeBrowser, &QPushButton::clicked, this, &TCodeBrowserController::DoExecuteBrowseCode);
+  connect(command("actionSearchCodebrowser"), &QAction::triggered, this, &TCodeBrowserController::actionSearchCodebrowserExecute);
+  connect(popupCodeBrowserOpen, &QAction::triggered, this, &TCodeBrowserController::DoBrowseCodeOpen);
+  connect(popupCodeBrowser, &QMenu::aboutToShow, this, &TCodeBrowserController::popupCodeBrowserPopup);
+  connect(advTabSetCodeBrowser, &QTabBar::currentChanged, this, &TCodeBrowserController::DoChangeCodeBrowser);
+  connect(editCodeBrowser, &QLineEdit::textChanged, this, &TCodeBrowserController::GotoCodeBrowserEntry);
   connect(treeViewCodeBrowser, &QTreeWidget::itemExpanded, this,
           [this](QTreeWidgetItem *node) { DoCodeBrowserExpandedChange(node, true); });
   connect(treeViewCodeBrowser, &QTreeWidget::itemCollapsed, this,
@@ -196,7 +221,7 @@ void TformMain::ConnectCodeBrowser() {
     // The view folds a double-clicked node after this; the guard refuses that fold once.
     if (node && TreeLevel(node) >= 2)
       FCollapseAllowed = false;
-    DoGotoPlace(treeViewCodeBrowser);
+    GotoCodeBrowserPlace();
   });
   connect(treeViewCodeBrowser, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
     if (QTreeWidgetItem *node = treeViewCodeBrowser->itemAt(point))
@@ -205,79 +230,81 @@ void TformMain::ConnectCodeBrowser() {
   });
 }
 
-bool TformMain::CodeBrowserPageShowing() const {
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
-    if (control->currentWidget() == pageCodeBrowser)
-      return control->parentWidget() && control->parentWidget()->isVisible();
-  return false;
+bool TCodeBrowserController::CodeBrowserPageShowing() const { return FHost.SidePageShowing(pageCodeBrowser); }
+
+// The page is refreshed the first time it becomes the active page.
+void TCodeBrowserController::CodeBrowserPageControlChange(QTabWidget *control) {
+  if (control->currentWidget() != pageCodeBrowser || pageCodeBrowser->property("FirstShown").toBool())
+    return;
+  pageCodeBrowser->setProperty("FirstShown", true);
+  RefreshCodeBrowser();
 }
 
-// The builder of a tab: 0 HTML, 1 PHP, 2 CSS.
-static void RunCodeBrowserBuilder(TformMain &main, TformChild &child, int tab) {
+void TCodeBrowserController::RunCodeBrowserBuilder(TMainDocument &child, int tab) {
   if (tab == 0)
-    main.BuildCodeBrowserHtml(child);
+    BuildCodeBrowserHtml(child);
   else if (tab == 1)
-    main.BuildCodeBrowserPhp(child);
+    BuildCodeBrowserPhp(child);
   else if (tab == 2)
-    main.BuildCodeBrowserCss(child);
+    BuildCodeBrowserCss(child);
 }
 
-void TformMain::RefreshCodeBrowser(TMainDocument *document) {
-  auto *child = dynamic_cast<TformChild *>(document ? document : ActiveDocument());
+void TCodeBrowserController::RefreshCodeBrowser(TMainDocument *document) {
+  TMainDocument *child = CodeDocument(document ? document : FHost.ActiveDocument());
   if (!child)
     return;
   QTreeWidgetItem *first = treeViewCodeBrowser->topLevelItem(0);
-  if (first && !SameFileName(first->text(0), child->FileName())) {
+  if (first && !SameFileName(first->text(0), child->DocumentFileName())) {
     treeViewCodeBrowser->clear();
-    AddRoot(treeViewCodeBrowser, child->FileName(), imageList.Icon(23));
+    AddRoot(treeViewCodeBrowser, child->DocumentFileName(), FHost.FileNodeIcon());
   }
   if (!CodeBrowserPageShowing())
     return;
-  if (advTabSetCodeBrowser->currentIndex() != child->CodeBrowserTabIndex) {
+  if (advTabSetCodeBrowser->currentIndex() != FHost.CodeBrowserTabOf(child)) {
     FCodeBrowserTabSync = true;
-    advTabSetCodeBrowser->setCurrentIndex(child->CodeBrowserTabIndex);
+    advTabSetCodeBrowser->setCurrentIndex(FHost.CodeBrowserTabOf(child));
   }
   if (!checkBoxCodeBrowser->isChecked())
     return;
-  RunCodeBrowserBuilder(*this, *child, advTabSetCodeBrowser->currentIndex());
+  RunCodeBrowserBuilder(*child, advTabSetCodeBrowser->currentIndex());
 }
 
-// The common start of a builder: false when nothing is to be built for the document now.
-static bool BeginCodeBrowserBuild(TformMain &main, TformChild &child, int tab) {
-  CurrentChild = &child;
-  child.CodeBrowserTabIndex = tab;
-  if (main.FPanelUpdateLock || (child.panelCode && child.panelCode->isHidden()))
+bool TCodeBrowserController::BeginCodeBrowserBuild(TMainDocument &child, int tab) {
+  FHost.MakeCurrentDocument(&child);
+  FHost.SetCodeBrowserTabOf(&child, tab);
+  if (FHost.PanelUpdateLocked() || FHost.DocumentWaiting(&child))
     return false;
   // A new build supersedes the analysis in progress: its result belongs to a tree that is gone.
-  if (main.FCodeThread->Busy()) {
-    main.FCodeThread->Abandon();
-    main.timerCancelCodeBrowsing->stop();
-    main.buttonCodeBrowser->setEnabled(true);
+  if (FCodeThread->Busy()) {
+    FCodeThread->Abandon();
+    timerCancelCodeBrowsing->stop();
+    buttonCodeBrowser->setEnabled(true);
   }
   return true;
 }
 
-void TformMain::BuildCodeBrowserPhp(TformChild &child) {
-  if (!BeginCodeBrowserBuild(*this, child, 1))
+void TCodeBrowserController::BuildCodeBrowserPhp(TMainDocument &child) {
+  if (!BeginCodeBrowserBuild(child, 1))
     return;
-  TCustomSrcEdit *view = child.GetActiveEditor();
-  if (!IsHtmlView(*this, view->Highlighter()))
+  TCustomSrcEdit *view = child.ActiveView();
+  if (!FHost.MarkupHighlighter(view->Highlighter()))
     return;
   const auto kept = FCodeBrowserExpanded;
-  const QString text = child.srcEdit->Text();
-  FPhpSource->SetText(text);
-  FPhpSource->Comments.ScanAll();
+  const QString text = child.ActiveView()->Text();
+  TPHPSource *phpSource = FHost.PhpSource();
+  phpSource->SetText(text);
+  phpSource->Comments.ScanAll();
   const QSignalBlocker blocker(treeViewCodeBrowser);
   treeViewCodeBrowser->setUpdatesEnabled(false);
   treeViewCodeBrowser->clear();
-  QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.FileName(), imageList.Icon(23));
+  QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
   const QStringList &texts = FTreeViewCodeTexts;
   QTreeWidgetItem *categories[7];
   const int captions[7] = {ctComments, ctClasses, ctInterfaces, ctFunctions, ctIncludes, ctConstants, ctVariables};
   for (int i = 0; i < 7; ++i)
     categories[i] = AddNode(root, texts.value(captions[i]), 0);
 
-  const TPHPComments &comments = FPhpSource->Comments;
+  const TPHPComments &comments = phpSource->Comments;
   for (int i = 0; i < comments.GetCount(); ++i) {
     const TPHPComment &comment = comments.GetItem(i);
     if (!comment.IsLineComment)
@@ -292,8 +319,8 @@ void TformMain::BuildCodeBrowserPhp(TformChild &child) {
                       attribute->Name() == QLatin1String("Php: DocComment")))
       AddNode(categories[0], caption, comment.Start);
   }
-  for (int i = 0; i < FPhpSource->GetClassCount(); ++i) {
-    const TPHPClass *phpClass = FPhpSource->GetClass(i);
+  for (int i = 0; i < phpSource->GetClassCount(); ++i) {
+    const TPHPClass *phpClass = phpSource->GetClass(i);
     QString caption = phpClass->Name;
     if (!phpClass->Extends.isEmpty())
       caption += QStringLiteral(" (") + phpClass->Extends + u')';
@@ -301,23 +328,23 @@ void TformMain::BuildCodeBrowserPhp(TformChild &child) {
       caption += QStringLiteral(" [") + phpClass->Implements + u']';
     AddMembers(AddNode(categories[1], caption, phpClass->Position), *phpClass, texts.value(ctConstants), true);
   }
-  for (int i = 0; i < FPhpSource->GetInterfaceCount(); ++i) {
-    const TPHPInterface *phpInterface = FPhpSource->GetInterface(i);
+  for (int i = 0; i < phpSource->GetInterfaceCount(); ++i) {
+    const TPHPInterface *phpInterface = phpSource->GetInterface(i);
     QString caption = phpInterface->Name;
     if (!phpInterface->Extends.isEmpty())
       caption += QStringLiteral(" (") + phpInterface->Extends + u')';
     AddMembers(AddNode(categories[2], caption, phpInterface->Position), *phpInterface, texts.value(ctConstants), false);
   }
-  for (int i = 0; i < FPhpSource->GetMethodCount(); ++i)
-    AddNode(categories[3], FPhpSource->GetMethod(i)->Header, FPhpSource->GetMethod(i)->Position);
-  for (int i = 0; i < FPhpSource->GetIncludeCount(); ++i) {
-    const TPHPIncludeFile *include = FPhpSource->GetInclude(i);
+  for (int i = 0; i < phpSource->GetMethodCount(); ++i)
+    AddNode(categories[3], phpSource->GetMethod(i)->Header, phpSource->GetMethod(i)->Position);
+  for (int i = 0; i < phpSource->GetIncludeCount(); ++i) {
+    const TPHPIncludeFile *include = phpSource->GetInclude(i);
     AddNode(categories[4], include->Keyword + QStringLiteral(" => ") + include->FileExpression, include->Position);
   }
-  for (int i = 0; i < FPhpSource->GetConstantCount(); ++i)
-    AddNode(categories[5], ConstantCaption(*FPhpSource->GetConstant(i)), FPhpSource->GetConstant(i)->Position);
-  for (int i = 0; i < FPhpSource->GetGlobalVariableCount(); ++i) {
-    const TPHPVariableList *variables = FPhpSource->GetGlobalVariable(i);
+  for (int i = 0; i < phpSource->GetConstantCount(); ++i)
+    AddNode(categories[5], ConstantCaption(*phpSource->GetConstant(i)), phpSource->GetConstant(i)->Position);
+  for (int i = 0; i < phpSource->GetGlobalVariableCount(); ++i) {
+    const TPHPVariableList *variables = phpSource->GetGlobalVariable(i);
     if (variables->GetCount() == 0)
       continue;
     const QString name = u'$' + variables->Name;
@@ -339,21 +366,19 @@ void TformMain::BuildCodeBrowserPhp(TformChild &child) {
   treeViewCodeBrowser->setUpdatesEnabled(true);
 }
 
-void TformMain::BuildCodeBrowserHtml(TformChild &child) {
-  if (!BeginCodeBrowserBuild(*this, child, 0))
+void TCodeBrowserController::BuildCodeBrowserHtml(TMainDocument &child) {
+  if (!BeginCodeBrowserBuild(child, 0))
     return;
-  if (!IsHtmlView(*this, child.GetActiveEditor()->Highlighter()))
+  if (!FHost.MarkupHighlighter(child.ActiveView()->Highlighter()))
     return;
   const auto kept = FCodeBrowserExpanded;
   {
     const QSignalBlocker blocker(treeViewCodeBrowser);
     treeViewCodeBrowser->setUpdatesEnabled(false);
     treeViewCodeBrowser->clear();
-    QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.FileName(), imageList.Icon(23));
+    QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
     QTreeWidgetItem *comments = AddNode(root, FTreeViewCodeTexts.value(ctComments), 0);
-    jsHtmlParser.SetHTML(child.srcEdit->Lines()->ToStringList());
-    jsHtmlParser.Execute();
-    for (const QString &comment : jsHtmlParser.Parsed().Comments)
+    for (const QString &comment : FHost.HtmlComments(child.ActiveView()->Lines()->ToStringList()))
       if (!comment.trimmed().isEmpty())
         AddNode(comments, comment.trimmed(), ciComment);
     QTreeWidgetItem *html = AddNode(root, FTreeViewCodeTexts.value(ctHtml), kept[9] ? 1 : 0);
@@ -367,33 +392,33 @@ void TformMain::BuildCodeBrowserHtml(TformChild &child) {
   StartCodeAnalysis(child, TCodeThread::cmHtml);
 }
 
-void TformMain::BuildCodeBrowserCss(TformChild &child) {
-  if (!BeginCodeBrowserBuild(*this, child, 2))
+void TCodeBrowserController::BuildCodeBrowserCss(TMainDocument &child) {
+  if (!BeginCodeBrowserBuild(child, 2))
     return;
   const auto kept = FCodeBrowserExpanded;
   {
     const QSignalBlocker blocker(treeViewCodeBrowser);
     treeViewCodeBrowser->setUpdatesEnabled(false);
     treeViewCodeBrowser->clear();
-    QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.FileName(), imageList.Icon(23));
+    QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
     AddNode(root, FTreeViewCodeTexts.value(ctCss), kept[7] ? 1 : 0);
     treeViewCodeBrowser->expandAll();
     FCodeBrowserExpanded = kept;
     treeViewCodeBrowser->scrollToTop();
     treeViewCodeBrowser->setUpdatesEnabled(true);
   }
-  const TSrcCustomHighlighter *highlighter = child.GetActiveEditor()->Highlighter();
-  if (!IsHtmlView(*this, highlighter) && highlighter != srcCss.get())
+  const TSrcCustomHighlighter *highlighter = child.ActiveView()->Highlighter();
+  if (!FHost.MarkupHighlighter(highlighter) && !FHost.StylesheetHighlighter(highlighter))
     return;
   StartCodeAnalysis(child, TCodeThread::cmCss);
 }
 
-void TformMain::StartCodeAnalysis(TformChild &child, int mode) {
+void TCodeBrowserController::StartCodeAnalysis(TMainDocument &child, int mode) {
   timerCancelCodeBrowsing->stop();
   timerCancelCodeBrowsing->start();
   buttonCodeBrowser->setEnabled(false);
-  QPointer<TCustomSrcEdit> view = child.GetActiveEditor();
-  FCodeThread->Start(child.srcEdit->Lines()->ToStringList().join(QStringLiteral("\r\n")), child.FileName(), mode,
+  QPointer<TCustomSrcEdit> view = child.ActiveView();
+  FCodeThread->Start(child.ActiveView()->Lines()->ToStringList().join(QStringLiteral("\r\n")), child.DocumentFileName(), mode,
                      [this, view](const TCodeThreadResult &result) {
                        if (result.Mode != TCodeThread::cmCss) {
                          MergeCodeAnalysis(result);
@@ -403,14 +428,14 @@ void TformMain::StartCodeAnalysis(TformChild &child, int mode) {
                        TCodeThreadResult checked = result;
                        if (view)
                          checked.Lines = SelectCssSelectors(result.Candidates, [this, &view](int probe) {
-                           return IsCssSelectorAt(*this, *view, probe);
+                           return IsCssSelectorAt(FHost, *view, probe);
                          });
                        MergeCodeAnalysis(checked);
                      });
 }
 
-void TformMain::MergeCodeAnalysis(const TCodeThreadResult &result) {
-  if (mdiArea->subWindowList().size() > 0) {
+void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) {
+  if (!FHost.OpenDocuments().isEmpty()) {
     timerCancelCodeBrowsing->stop();
     buttonCodeBrowser->setEnabled(true);
   }
@@ -435,27 +460,27 @@ void TformMain::MergeCodeAnalysis(const TCodeThreadResult &result) {
   treeViewCodeBrowser->setUpdatesEnabled(true);
 }
 
-void TformMain::timerCancelCodeBrowsingTimer() {
+void TCodeBrowserController::timerCancelCodeBrowsingTimer() {
   if (FCodeThread->Busy()) {
     FCodeThread->Abandon();
     if (!FAbortWarningShown) {
       FAbortWarningShown = true;
       const int answer = ShowMessageBox(
-          this,
-          GetString(QStringLiteral("CodeBrowserAbort"),
-                    QStringLiteral("Beim Aufruf des Code-Browser für die aktuelle Datei ist ein Fehler aufgetreten und "
-                                   "der Vorgang wurde abgebrochen!")),
-          GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+          FHost.FrameWindow(),
+          FHost.GetString(QStringLiteral("CodeBrowserAbort"),
+                          QStringLiteral("Beim Aufruf des Code-Browser für die aktuelle Datei ist ein Fehler aufgetreten "
+                                         "und der Vorgang wurde abgebrochen!")),
+          FHost.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
       if (answer == mrOk)
         FAbortWarningShown = false;
     }
   }
-  if (mdiArea->subWindowList().size() > 0)
+  if (!FHost.OpenDocuments().isEmpty())
     buttonCodeBrowser->setEnabled(true);
   timerCancelCodeBrowsing->stop();
 }
 
-void TformMain::DoCodeBrowserExpandedChange(QTreeWidgetItem *node, bool expanded) {
+void TCodeBrowserController::DoCodeBrowserExpandedChange(QTreeWidgetItem *node, bool expanded) {
   const int level = TreeLevel(node);
   if (!expanded && (level == 0 || !FCollapseAllowed)) {
     // The root never folds, and the fold that follows a jump's double click is refused once.
@@ -486,12 +511,12 @@ void TformMain::DoCodeBrowserExpandedChange(QTreeWidgetItem *node, bool expanded
     FCodeBrowserExpanded[size_t(state)] = expanded;
 }
 
-void TformMain::DoChangeCodeBrowser(int index) {
+void TCodeBrowserController::DoChangeCodeBrowser(int index) {
   treeViewCodeBrowser->setUpdatesEnabled(false);
   treeViewCodeBrowser->clear();
-  auto *child = dynamic_cast<TformChild *>(ActiveDocument());
+  TMainDocument *child = CodeDocument(FHost.ActiveDocument());
   if (child) {
-    AddRoot(treeViewCodeBrowser, child->FileName(), imageList.Icon(23));
+    AddRoot(treeViewCodeBrowser, child->DocumentFileName(), FHost.FileNodeIcon());
     treeViewCodeBrowser->scrollToTop();
   }
   treeViewCodeBrowser->setUpdatesEnabled(true);
@@ -501,32 +526,25 @@ void TformMain::DoChangeCodeBrowser(int index) {
   }
   if (!child)
     return;
-  child->CodeBrowserTabIndex = index;
+  FHost.SetCodeBrowserTabOf(child, index);
   RefreshCodeBrowser(child);
 }
 
-void TformMain::DoExecuteBrowseCode() {
-  TformChild *child = TakeActiveChild(*this);
+void TCodeBrowserController::DoExecuteBrowseCode() {
+  TMainDocument *child = CodeDocument(FHost.TakeActiveDocument());
   if (!child)
     return;
-  FPanelUpdateLock = false;
-  QTabWidget *control = nullptr;
-  for (QTabWidget *candidate : {pageControlInfos, pageControlFeature, pageControlHidden})
-    if (candidate->indexOf(pageCodeBrowser) >= 0)
-      control = candidate;
-  if (control && control != pageControlHidden) {
-    if (control->parentWidget())
-      control->parentWidget()->setVisible(true);
-    control->setCurrentWidget(pageCodeBrowser);
-  }
-  if (advTabSetCodeBrowser->currentIndex() != child->CodeBrowserTabIndex) {
+  FHost.ReleasePanelUpdateLock();
+  FHost.RaisePlacedSidePage(pageCodeBrowser);
+  const int tab = FHost.CodeBrowserTabOf(child);
+  if (advTabSetCodeBrowser->currentIndex() != tab) {
     FCodeBrowserTabSync = true;
-    advTabSetCodeBrowser->setCurrentIndex(child->CodeBrowserTabIndex);
+    advTabSetCodeBrowser->setCurrentIndex(tab);
   }
-  RunCodeBrowserBuilder(*this, *child, child->CodeBrowserTabIndex);
+  RunCodeBrowserBuilder(*child, tab);
 }
 
-void TformMain::GotoCodeBrowserEntry() {
+void TCodeBrowserController::GotoCodeBrowserEntry() {
   if (QTreeWidgetItem *found = FirstMarkedNode(treeViewCodeBrowser, editCodeBrowser->text())) {
     treeViewCodeBrowser->setCurrentItem(found);
     if (found->parent())
@@ -536,19 +554,8 @@ void TformMain::GotoCodeBrowserEntry() {
   treeViewCodeBrowser->viewport()->update();
 }
 
-void TformMain::actionSearchCodebrowserExecute() {
-  if (pageControlHidden->indexOf(pageCodeBrowser) >= 0) {
-    const int index = pageControlHidden->indexOf(pageCodeBrowser);
-    const QString caption = pageControlHidden->tabText(index);
-    pageControlHidden->removeTab(index);
-    pageControlFeature->addTab(pageCodeBrowser, caption);
-  }
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
-    if (control->indexOf(pageCodeBrowser) >= 0) {
-      if (control->parentWidget())
-        control->parentWidget()->setVisible(true);
-      control->setCurrentWidget(pageCodeBrowser);
-    }
+void TCodeBrowserController::actionSearchCodebrowserExecute() {
+  FHost.PlaceAndRaiseSidePage(pageCodeBrowser);
   if (editCodeBrowser->isVisible() && editCodeBrowser->isEnabled()) {
     RefreshCodeBrowser();
     editCodeBrowser->setFocus();
@@ -556,20 +563,72 @@ void TformMain::actionSearchCodebrowserExecute() {
 }
 
 // The include statement behind the selected node, when a node below the categories is selected.
-static TPHPIncludeFile *SelectedInclude(TformMain &main) {
-  const QTreeWidgetItem *node = main.treeViewCodeBrowser->currentItem();
+static TPHPIncludeFile *SelectedInclude(QTreeWidget *tree, TPHPSource *phpSource) {
+  const QTreeWidgetItem *node = tree->currentItem();
   if (!node || TreeLevel(node) < 2 || node->data(0, Qt::UserRole).toInt() == 0)
     return nullptr;
-  return dynamic_cast<TPHPIncludeFile *>(main.FPhpSource->EntityAt(node->data(0, Qt::UserRole).toInt()));
+  return dynamic_cast<TPHPIncludeFile *>(phpSource->EntityAt(node->data(0, Qt::UserRole).toInt()));
 }
 
-void TformMain::popupCodeBrowserPopup() { popupCodeBrowserOpen->setVisible(SelectedInclude(*this) != nullptr); }
+void TCodeBrowserController::popupCodeBrowserPopup() { popupCodeBrowserOpen->setVisible(SelectedInclude(treeViewCodeBrowser, FHost.PhpSource()) != nullptr);
+}
 
-void TformMain::DoBrowseCodeOpen() {
-  const TPHPIncludeFile *include = SelectedInclude(*this);
-  auto *child = dynamic_cast<TformChild *>(ActiveDocument());
+void TCodeBrowserController::DoBrowseCodeOpen() {
+  const TPHPIncludeFile *include = SelectedInclude(treeViewCodeBrowser, FHost.PhpSource());
+  TMainDocument *child = CodeDocument(FHost.ActiveDocument());
   if (!include || !child)
     return;
-  const QString fileName = IncludeFileName(include->FileExpression, child->FileName());
-  OpenOrAskAlreadyOpen(*this, fileName, true);
+  const QString fileName = IncludeFileName(include->FileExpression, child->DocumentFileName());
+  FHost.OpenNamedFile(fileName);
+}
+
+void TCodeBrowserController::GotoCodeBrowserPlace() {
+  if (TMainDocument *child = CodeDocument(FHost.TakeActiveDocument()))
+    GotoCodeBrowserNode(child);
+}
+
+void TCodeBrowserController::GotoCodeBrowserNode(TMainDocument *child) {
+  QTreeWidgetItem *node = treeViewCodeBrowser->currentItem();
+  if (!node || !node->data(0, Qt::UserRole).isValid())
+    return;
+  int level = 1;
+  for (QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent())
+    ++level;
+  if (level <= 1)
+    return;
+  const int data = node->data(0, Qt::UserRole).toInt();
+  TCustomSrcEdit *view = child->ActiveView();
+  const int tab = advTabSetCodeBrowser->currentIndex();
+  if (tab != 0) {
+    // The PHP tab holds 0-based offsets, the CSS tab the selector's 1-based position.
+    view->SetCaretXY(view->CharIndexToRowCol(tab == 2 ? data - 1 : data));
+    view->EnsureCursorPosVisibleEx(true);
+    view->SetFocus();
+    return;
+  }
+  const QString name = (data == 2 || data == 3) && node->parent() ? node->parent()->text(0) : node->text(0);
+  if (name.startsWith(QLatin1Char('?')))
+    return;
+  int wanted = 0;
+  for (QTreeWidgetItemIterator it(treeViewCodeBrowser); *it; ++it) {
+    if ((*it)->text(0) == name)
+      ++wanted;
+    if (*it == node)
+      break;
+  }
+  // The node text is document text: escaped whole, so "*" or "(" in a comment is matched as written.
+  const QString escaped = QRegularExpression::escape(name);
+  const QRegularExpression pattern(data == 4 ? QStringLiteral("(<!-- )") + escaped + QStringLiteral("[^>]*(>)")
+                                             : QStringLiteral("<") + escaped + QStringLiteral("[^>]*>"));
+  const QString text = view->Text();
+  int hit = 0;
+  for (auto matches = pattern.globalMatch(text); matches.hasNext();) {
+    const QRegularExpressionMatch match = matches.next();
+    if (++hit == wanted) {
+      view->SetCaretXY(view->CharIndexToRowCol(int(match.capturedStart())));
+      view->EnsureCursorPosVisibleEx(true);
+      view->SetFocus();
+      return;
+    }
+  }
 }
