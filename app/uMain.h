@@ -516,6 +516,7 @@ public:
   void ShowPicture(const QString &fileName) override;
   void OpenProject(const QString &fileName) override;
   bool AskUnknownType(const QString &fileName) override;
+  TEditorSettings EditorSettings() const override { return FEditorSettings; }
   void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   TExportController &Export();
@@ -676,6 +677,8 @@ public:
   bool FPreviewIE = true, FPreviewMOZ = false;
   int FSavePreview = 0;
   bool FAlertUnknownType = true;
+  // The editor settings in force: read at start-up, replaced by the options dialog's.
+  TEditorSettings FEditorSettings;
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
   bool FCompleteEndTags = true, FCompleteEndTagsAdd = true, FCompleteEndTagsAddWhile = true,
        FCompleteForIncludes = true;

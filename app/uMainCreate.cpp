@@ -311,8 +311,7 @@ void TformMain::StepGeometry() {
 // and cut so that the window lies wholly on that screen's free area.
 void TformMain::RestoreMainWindowGeometry() {
   const QString size = QStringLiteral("Size");
-  const bool positionStored = SettingsIni->ValueExists(size, QStringLiteral("Left")) &&
-                              SettingsIni->ValueExists(size, QStringLiteral("Top"));
+  const bool positionStored = SettingsStored(*SettingsIni, size, {QStringLiteral("Left"), QStringLiteral("Top")});
   const QRect stored(positionStored ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Left")) : 0,
                      positionStored ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Top")) : 0,
                      ReadSettingInt(*SettingsIni, size, QStringLiteral("Width")),
@@ -388,6 +387,7 @@ void TformMain::StepActivePages() {
   FCodeBrowserPageActive = isActive(pageCodeBrowser);
   FCheckPageActive = isActive(pageCheck);
   FAlertUnknownType = ReadSettingBool(ini, kOther, QStringLiteral("AlertUnknownType"));
+  FEditorSettings = TEditorSettings::Read(ini);
 }
 
 void TformMain::StepCodeBrowser() {

@@ -164,6 +164,9 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     StoreReplaceSwitches(fields.ReplaceFlags);
     break;
   case TOptionsApply::Documents: {
+    if (fields.Editor == FEditorSettings)
+      break;
+    FEditorSettings = fields.Editor;
     // Last document first, each one current while it takes the settings.
     TformChild *first = nullptr;
     for (int i = int(OpenedFileList.size()) - 1; i >= 0; --i) {
@@ -171,7 +174,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
       if (!child)
         continue;
       CurrentChild = child;
-      child->ApplyOptions();
+      child->ApplyOptions(FEditorSettings);
       first = child;
     }
     if (first)

@@ -60,5 +60,13 @@ void TDocumentHost::ShowPicture(const QString &) {}
 void TDocumentHost::OpenProject(const QString &) {}
 bool TDocumentHost::AskUnknownType(const QString &) { return true; }
 
+TEditorSettings TDocumentHost::EditorSettings() const { return TEditorSettings::Read(CurrentSettings()); }
+
+TEditorSettings CurrentEditorSettings() {
+  if (const TDocumentHost *host = DocumentHost())
+    return host->EditorSettings();
+  return TEditorSettings::Read(CurrentSettings());
+}
+
 std::function<bool(QString &colour)> CompletionColorDialog;
 std::function<QString()> CompletionLinkDialog;

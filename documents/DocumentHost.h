@@ -2,6 +2,7 @@
 #pragma once
 
 #include "documents/OverviewRuler.h"
+#include "services/EditorSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -130,6 +131,9 @@ public:
   virtual bool IsPictureFile(const QString &fileName) const;
   virtual void ShowPicture(const QString &fileName);
   virtual void OpenProject(const QString &fileName);
+  // The editor settings in force, which every new document takes; without a main window the
+  // stored ones.
+  virtual TEditorSettings EditorSettings() const;
   // Asks before a file of an unknown type opens; false when cancelled. "Nicht mehr anzeigen"
   // switches the question off in the main window and in the settings (true without a main window).
   virtual bool AskUnknownType(const QString &fileName);
@@ -137,6 +141,9 @@ public:
 
 // The host's active document window, which also becomes CurrentChild for the command that asked.
 TformChild *TakeActiveDocumentWindow(const TDocumentHost &host);
+
+// The editor settings a new document takes: the registered host's, else the stored ones.
+TEditorSettings CurrentEditorSettings();
 
 // The direct-writing switch as stored, for windows without a main window.
 bool StoredSelectionDirect();

@@ -217,9 +217,9 @@ void TformChild::FormCreate() {
       view->SetPopupMenu(DocumentHost()->EditorPopupMenu());
   }
 
-  const TMemIniFile &settings = CurrentSettings();
-  QFont font(ReadSettingText(settings, QStringLiteral("Font"), QStringLiteral("Name")));
-  font.setPointSize(ReadSettingInt(settings, QStringLiteral("Font"), QStringLiteral("Size")));
+  const TEditorSettings values = CurrentEditorSettings();
+  QFont font(values.FontName);
+  font.setPointSize(values.FontSize);
   srcEdit->SetFont(font);
   CreateCompletion();
   SetCompletionFonts(font);
@@ -228,18 +228,18 @@ void TformChild::FormCreate() {
   advTabSet->setTabText(1, Translate(QStringLiteral("TabNotice"), QStringLiteral("Notizen")));
   FModifiedShown = false;
 
-  ApplySettings();
+  ApplySettings(values);
   CopyViewSettings();
 
   // The second view starts hidden; its restore size is half the window.
-  if (ReadSettingBool(settings, QStringLiteral("Other"), QStringLiteral("SplitVertical")))
+  if (values.SplitVertical)
     splitterExtra->setOrientation(Qt::Horizontal);
   SetExtraViewShown(false);
 
-  int format = ReadSettingInt(settings, QStringLiteral("Other"), QStringLiteral("Format"));
+  int format = values.FileFormat;
   if (format < 0 || format > 2)
     format = DefaultFileFormat();
-  int type = ReadSettingInt(settings, QStringLiteral("Other"), QStringLiteral("Type"));
+  int type = values.FileType;
   if (type < 0 || type > 4)
     type = 0;
   SetFileFormat(TDocumentFileFormat(format));
@@ -249,51 +249,40 @@ void TformChild::FormCreate() {
     host->ActivateButtons(true, false);
 }
 
-void TformChild::ApplySettings() {
-  const TMemIniFile &settings = CurrentSettings();
-  const QString other = QStringLiteral("Other");
+void TformChild::ApplySettings(const TEditorSettings &values) {
   TSrcEditorOptions options = srcEdit->Options();
   auto setOption = [&options](TSrcEditorOption option, bool on) {
     options = on ? (options | option) : (options & ~TSrcEditorOptions(option));
   };
-  const bool columnMode = ReadSettingBool(settings, other, QStringLiteral("Selection"));
-  srcEdit->SetSelectionMode(columnMode ? smColumn : smNormal);
-  setOption(eoAltSetsColumnMode, !columnMode);
-  if (ReadSettingBool(settings, other, QStringLiteral("ActiveLine")))
-    srcEdit->SetActiveLineColor(ReadSettingColor(settings, other, QStringLiteral("ActiveLineColor")));
-  else
-    srcEdit->SetActiveLineColor(clNone);
-  srcEdit->Gutter()->SetVisible(ReadSettingBool(settings, other, QStringLiteral("Gutter")));
-  srcEdit->SetWordWrap(ReadSettingBool(settings, other, QStringLiteral("WordWrap")));
-  srcEdit->SetRightEdge(ReadSettingBool(settings, other, QStringLiteral("RightEdge"))
-                            ? ReadSettingInt(settings, other, QStringLiteral("RightEdgePos"))
-                            : 0);
-  srcEdit->SetLineJump(ReadSettingInt(settings, other, QStringLiteral("LineJump")));
-  const bool parameters = ReadSettingBool(settings, other, QStringLiteral("Parameters"));
-  const bool completion = ReadSettingBool(settings, other, QStringLiteral("Completion"));
-  SetCompletionSwitches(completion, parameters);
-  setOption(eoTabsToSpaces, !ReadSettingBool(settings, QStringLiteral("Tabs"), QStringLiteral("Use")));
-  setOption(eoShowSpecialChars, ReadSettingBool(settings, other, QStringLiteral("SpecialChars")));
-  setOption(eoScrollBySelectAll, ReadSettingBool(settings, other, QStringLiteral("ScrollBySelectAll")));
-  setOption(eoScrollPastEol, ReadSettingBool(settings, other, QStringLiteral("ScrollPastEOL")));
-  setOption(eoTrimTrailingSpaces, ReadSettingBool(settings, other, QStringLiteral("TrimTrailingSpaces")));
-  setOption(eoGroupUndo, ReadSettingBool(settings, other, QStringLiteral("GroupUndo")));
+  srcEdit->SetSelectionMode(values.ColumnSelection ? smColumn : smNormal);
+  setOption(eoAltSetsColumnMode, !values.ColumnSelection);
+  srcEdit->SetActiveLineColor(values.ActiveLine ? values.ActiveLineColor : clNone);
+  srcEdit->Gutter()->SetVisible(values.Gutter);
+  srcEdit->SetWordWrap(values.WordWrap);
+  srcEdit->SetRightEdge(values.RightEdge ? values.RightEdgePos : 0);
+  srcEdit->SetLineJump(values.LineJump);
+  SetCompletionSwitches(values.Completion, values.Parameters);
+  setOption(eoTabsToSpaces, !values.UseTabs);
+  setOption(eoShowSpecialChars, values.SpecialChars);
+  setOption(eoScrollBySelectAll, values.ScrollBySelectAll);
+  setOption(eoScrollPastEol, values.ScrollPastEol);
+  setOption(eoTrimTrailingSpaces, values.TrimTrailingSpaces);
+  setOption(eoGroupUndo, values.GroupUndo);
   srcEdit->SetOptions(options);
-  srcEdit->SetTabWidth(ReadSettingInt(settings, QStringLiteral("Tabs"), QStringLiteral("Size")));
+  srcEdit->SetTabWidth(values.TabSize);
 }
 
-void TformChild::ApplyOptions() {
+void TformChild::ApplyOptions(const TEditorSettings &values) {
   const bool wordWrap = srcEdit->WordWrap();
   const TSrcSelectionMode mode = srcEdit->SelectionMode();
   const bool altColumn = (srcEdit->Options() & eoAltSetsColumnMode) != 0;
-  ApplySettings();
+  ApplySettings(values);
   srcEdit->SetWordWrap(wordWrap);
   srcEdit->SetSelectionMode(mode);
   srcEdit->SetOptions(altColumn ? (srcEdit->Options() | eoAltSetsColumnMode)
                                 : (srcEdit->Options() & ~TSrcEditorOptions(eoAltSetsColumnMode)));
-  const TMemIniFile &settings = CurrentSettings();
-  QFont font(ReadSettingText(settings, QStringLiteral("Font"), QStringLiteral("Name")));
-  font.setPointSize(ReadSettingInt(settings, QStringLiteral("Font"), QStringLiteral("Size")));
+  QFont font(values.FontName);
+  font.setPointSize(values.FontSize);
   srcEdit->SetFont(font);
   SetCompletionFonts(font);
   CopyViewSettings();

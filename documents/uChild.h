@@ -27,6 +27,7 @@ class TNoticeBoard;
 class TSrcCompletionProposal;
 enum TSrcCompletionType : uint8_t;
 struct TCompletionSite;
+struct TEditorSettings;
 // The document window every command reaches the text through (GetActiveEditor);
 // an MDI child of the main window.
 class TformChild : public QWidget, public TMainDocument {
@@ -124,9 +125,9 @@ public:
   void SetCompletionSwitches(bool completion, bool parameters);
   // Font name and size of the views, also taken by the four completion components.
   void SetCompletionFonts(const QFont &font);
-  // The editor options of the settings file reach both views again (after the
-  // options dialog saved them); word wrap and the selection mode stay as set.
-  void ApplyOptions();
+  // New editor settings reach both views (after the options dialog saved them); word wrap and
+  // the selection mode stay as set.
+  void ApplyOptions(const TEditorSettings &values);
 
   // Include-file completion (documents/uChildInclude.cpp): the functions and classes of the files the
   // document includes, as the last scan delivered them; the builders, the hints and go-to read them.
@@ -355,7 +356,7 @@ private:
   bool IndentAfterStatement(TCustomSrcEdit *view);
   void ReopenCompletion();
   void LoadNotes();
-  void ApplySettings();
+  void ApplySettings(const TEditorSettings &values);
   void CopyViewSettings();
   void RemoveMainWindowKeys(TSrcEdit *view);
   void BindViewEvents(TSrcEdit *view);

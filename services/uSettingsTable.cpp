@@ -346,6 +346,15 @@ const TSettingDef *FindSetting(const QString &section, const QString &key) {
   return it == SettingsIndex().constEnd() ? nullptr : &SettingsTable()[*it];
 }
 
+bool SettingsStored(const TMemIniFile &ini, const QString &section, const QStringList &keys) {
+  for (const QString &key : keys) {
+    Q_ASSERT_X(FindSetting(section, key), "settings table", qPrintable(section + QLatin1Char('/') + key));
+    if (!ini.ValueExists(section, key))
+      return false;
+  }
+  return true;
+}
+
 bool ReadSettingBool(const TMemIniFile &ini, const QString &section, const QString &key) {
   const TSettingDef &def = Checked(section, key, TSettingType::Bool);
   return ini.ReadBool(section, key, SettingDefault(def) == QLatin1String("1"));

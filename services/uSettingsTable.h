@@ -4,6 +4,7 @@
 #include "platform/ui/ColorCodec.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class TMemIniFile;
@@ -36,6 +37,9 @@ const TSettingDef *FindSetting(const QString &section, const QString &key);
 // Reads and writes through the table: a key the table lacks is a programming
 // error (asserted) and reads as empty / 0 / false. A write the settings file
 // refuses (text with a line break or NUL) returns false and changes nothing.
+// Whether the file holds every one of `keys` of `section` (each in the table, as a read
+// asserts): for the settings whose absence means more than their default.
+bool SettingsStored(const TMemIniFile &ini, const QString &section, const QStringList &keys);
 bool ReadSettingBool(const TMemIniFile &ini, const QString &section, const QString &key);
 int ReadSettingInt(const TMemIniFile &ini, const QString &section, const QString &key);
 QString ReadSettingText(const TMemIniFile &ini, const QString &section, const QString &key);

@@ -1,6 +1,7 @@
 // The general settings dialog "Optionen": shows every option and saves and applies it.
 #pragma once
 
+#include "services/EditorSettings.h"
 #include "services/uMainLists.h"
 #include "settings/uGutterClick.h"
 #include "settings/uOptionsReplacements.h"
@@ -60,6 +61,7 @@ struct TOptionsMainFields {
   QString FileLinkStatement = QStringLiteral("include");
   int ThumbnailsHeight = 64, ThumbnailsWidth = 64;
   QString PhpExecutable, PhpConfig, PHPCBExecutable;  // as stored
+  TEditorSettings Editor;  // what every document takes
 };
 
 // The parts of the main window a save step hands over, in save order.

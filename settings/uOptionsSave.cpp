@@ -265,7 +265,10 @@ std::vector<std::function<void()>> TformOptions::SaveSteps() {
           WriteSettingBool(ini, QStringLiteral("Replace"), QLatin1String(kReplaceSwitchKeys[i]), FMain.ReplaceFlags[i]);
         FHost.Apply(TOptionsApply::Replacements, FMain);
       },
-      [this] { FHost.Apply(TOptionsApply::Documents, FMain); },
+      [&ini, this] {
+        FMain.Editor = TEditorSettings::Read(ini);
+        FHost.Apply(TOptionsApply::Documents, FMain);
+      },
       [this] { FStyle = comboBoxStyle->currentText(); },
       [&ini, this] {
         WriteSettingText(ini, kOther, QStringLiteral("PHPExecutable"), FPHPExecutable);

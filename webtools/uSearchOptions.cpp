@@ -45,7 +45,7 @@ void WriteSearchSwitches(TMemIniFile &ini, const TSearchSwitches &switches) {
 
 bool ReadSearchAgainCheck(const TMemIniFile &ini) {
   const QString key = QStringLiteral("SearchAgain");
-  return !ini.ValueExists(kSearch, key) || ReadSettingBool(ini, kSearch, key);
+  return !SettingsStored(ini, kSearch, {key}) || ReadSettingBool(ini, kSearch, key);
 }
 
 TformSearchOptions::TformSearchOptions(QWidget *parent, const TSearchSwitches &switches,

@@ -147,7 +147,7 @@ void TExplorerController::LoadExplorerSettings() {
     list->OnOpenFile = [this](const QString &fileName) { ExplorerOpenFile(fileName); };
 
   const QString transfer = ReadSettingText(ini, kExplorer, QStringLiteral("TransferType"));
-  const bool transferChosen = ini.ValueExists(kExplorer, QStringLiteral("TransferType"));
+  const bool transferChosen = SettingsStored(ini, kExplorer, {QStringLiteral("TransferType")});
   ExplorerChangeMode(transfer == QLatin1String("ascii")    ? barExplorerMiddleModeAscii
                      : transfer == QLatin1String("binary") ? barExplorerMiddleModeBinary
                                                            : barExplorerMiddleModeAuto);

@@ -8,6 +8,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/ModalRunner.h"
+#include "services/EditorSettings.h"
 #include "services/uErrorHelp.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
@@ -394,6 +395,16 @@ void OptionsTest::documentsTakeTheSettingsLastFirst() {
   // The pass runs from the last document to the first, which stays current.
   QCOMPARE(CurrentChild, FindChild(main, OpenedFileList.first()));
   QCOMPARE(ReadSettingBool(*SettingsIni, "Other", "GroupUndo"), false);
+
+  // The main window keeps the values the dialog handed over; a later document takes them, not
+  // whatever the settings file holds by then.
+  QVERIFY(main.EditorSettings() == TEditorSettings::Read(*SettingsIni));
+  QVERIFY(WriteSettingInt(*SettingsIni, "Tabs", "Size", 3));
+  TformChild *later = OpenWrittenFile(main, FDir->filePath("d.txt"), "x\r\n");
+  QVERIFY(later);
+  QCOMPARE(later->srcEdit->TabWidth(), 7);
+  QCOMPARE(later->srcEdit->RightEdge(), 90);
+  QVERIFY(!(later->srcEdit->Options() & eoGroupUndo));
 }
 
 void OptionsTest::highlighterPageReachesTheMainWindow() {
