@@ -453,7 +453,6 @@ public:
   QString MessageLanguage() const override;
   bool StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const override;
   QSize ThumbnailSize() const override;
-  QString AllFilesFilter() const override;
   QIcon FileNodeIcon() const override;
   QStringList HtmlComments(const QStringList &lines) override;
   void RaisePlacedSidePage(QWidget *page) override;

@@ -129,8 +129,6 @@ bool TformMain::StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) 
 
 QSize TformMain::ThumbnailSize() const { return QSize(FThumbnailWidth, FThumbnailHeight); }
 
-QString TformMain::AllFilesFilter() const { return FAllFilesFilter; }
-
 void TformMain::RefreshCheckPage(TMainDocument *document) { Checks().RefreshCheckPage(document); }
 
 void TformMain::RefreshColorList(TMainDocument *document) { ColorPage().RefreshColorList(document); }

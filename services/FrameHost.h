@@ -42,6 +42,8 @@ public:
   // A feature's command joins the program's commands: the shortcuts file, the
   // toolbar editor and the language file find it by its object name.
   virtual void RegisterAction(QAction *action) = 0;
+  // The file dialogs' filter for all files.
+  virtual QString AllFilesFilter() const = 0;
 
   //
   // Documents: the document commands.
@@ -177,8 +179,6 @@ public:
   virtual bool RecentProjectsListed() const = 0;
   // A file that is gone leaves the recent lists and the project list.
   virtual void ForgetMissingFile(const QString &fileName) = 0;
-  // The file dialogs' filter for all files.
-  virtual QString AllFilesFilter() const = 0;
   // The translated words of the symbol kinds: class, interface, function, constant, variable.
   virtual QStringList SymbolKindWords() const = 0;
   // The project's colour table window closes, storing its list into the project's side file.
@@ -264,9 +264,8 @@ public:
   virtual QString MessageLanguage() const = 0;
   // The highlighter is one whose stylesheet tokens the CSS check reads (HTML, its second view's, CSS).
   virtual bool StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const = 0;
-  // The size of the explorer's thumbnails, and the all-files filter of the file dialogs.
+  // The size of the explorer's thumbnails.
   virtual QSize ThumbnailSize() const = 0;
-  virtual QString AllFilesFilter() const = 0;
 };
 
 // The registered frame, none while there is no main window.
