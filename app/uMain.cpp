@@ -2,7 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/OneInstance.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"

@@ -2,7 +2,7 @@
 #include "services/hvMultiLanguage.h"
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uFilesChanged.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"

@@ -4,7 +4,7 @@
 #include "app/uMain.h"
 #include "app/uMainPanels.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
 #include "settings/PrintController.h"
 #include "webtools/BrowserPreviewController.h"

@@ -3,7 +3,7 @@
 
 #include "documents/InsertController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
 
 #include <QAction>

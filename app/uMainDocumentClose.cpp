@@ -2,7 +2,7 @@
 #include "services/uHelpFunctions.h"
 #include "app/uMain.h"
 #include "documents/uChildClose.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "services/uMainLists.h"
 
 #include <QFileInfo>

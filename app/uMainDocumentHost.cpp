@@ -7,7 +7,7 @@
 #include "documents/NotesFile.h"
 #include "documents/RulerController.h"
 #include "documents/UndoListsController.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "services/uSettingsIni.h"
 #include "webtools/ColorController.h"
 #include "services/uSettingsTable.h"

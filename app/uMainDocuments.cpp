@@ -2,7 +2,7 @@
 #include "app/uMain.h"
 
 #include "documents/DocumentCommandsController.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"

@@ -1,6 +1,6 @@
 // Files dropped onto the main window: from the desktop, or dragged from the explorer lists and the project tree.
 #include "app/uMain.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/shell/DroppedFiles.h"
 #include "workspace/ShellCtrls.h"
 

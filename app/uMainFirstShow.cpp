@@ -4,7 +4,7 @@
 #include "app/uMain.h"
 #include "workspace/ShellCtrls.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/uMainLists.h"

@@ -6,7 +6,7 @@
 #include "codeassist/CodeSnippetsController.h"
 #include "documents/InsertController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/completion/SrcAutoComplete.h"
 #include "platform/ui/VirtualKeys.h"
 #include "webtools/TagInspectorController.h"

@@ -6,7 +6,7 @@
 #include "codeassist/CodeSnippetsController.h"
 #include "documents/DocumentCommandsController.h"
 #include "documents/InsertController.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/uHtml.h"

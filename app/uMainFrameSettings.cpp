@@ -4,7 +4,7 @@
 #include "codeassist/CodeSnippetsController.h"
 
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/completion/SrcAutoComplete.h"
 #include "platform/completion/SrcCompletionProposal.h"
 #include "platform/highlighters/SrcWebHighlighter.h"

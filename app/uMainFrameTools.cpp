@@ -2,7 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/uMainAutomation.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/shell/FileOperation.h"
 #include "platform/ui/ColorCodec.h"

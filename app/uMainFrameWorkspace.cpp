@@ -1,7 +1,7 @@
 // The frame's side of the workspace features: what the explorer panel asks of the main window.
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "services/uMainLists.h"
 #include "webtools/uColorTable.h"
 #include "webtools/uFileReference.h"

@@ -3,7 +3,7 @@
 #include "documents/EditCommandsController.h"
 #include "documents/InsertController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uGutterClickInfo.h"
 #include "documents/uLineTypes.h"
 #include "platform/ui/ModalRunner.h"

@@ -1,5 +1,5 @@
 // Opening documents: every way of opening a file ends in TformMain::CreateMDIChild; new untitled ones start in NewUntitledChild.
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 
 #include "app/uMain.h"
 #include "codeassist/CodeBrowserController.h"

@@ -4,7 +4,7 @@
 #include "codeassist/FunctionsController.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/highlighters/SrcWebEngine.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"

@@ -5,7 +5,7 @@
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "services/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/ChecksController.h"

@@ -6,7 +6,7 @@
 #include "editor/DocumentEncoding.h"
 #include "documents/InsertController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
 #include "editor/SrcEdit.h"
 #include "platform/shell/ShellOpen.h"

@@ -1,7 +1,7 @@
 // The main window's side of the overview rulers: their menu, and the check lists and search hits they show.
 #include "app/uMain.h"
 #include "documents/RulerController.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "webtools/ChecksController.h"
 #include "webtools/uSearchMarks.h"
 #include "webtools/uSearchResult.h"

@@ -1,7 +1,7 @@
 // Saving, reloading and the highlighter, line-break and encoding commands of the active document.
 #include "services/hvMultiLanguage.h"
 #include "app/uMain.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/shell/Trash.h"
 #include "platform/ui/MessageBox.h"

@@ -2,7 +2,7 @@
 #include "app/uMain.h"
 #include "codeassist/CodeBrowserController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 
 #include "app/uMainPanels.h"
 #include "app/uQuickMenu.h"

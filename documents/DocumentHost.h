@@ -26,7 +26,7 @@ struct TGutterMessage {
 };
 
 // The main window's side of the document windows: its status bar, Save
-// commands, tab strip, open-files list and side panels. TformMain implements
+// commands, tab strip, open-files list and side panels. The main window implements
 // it and registers itself; without a registered host (a document window on its
 // own) a document window shows its state nowhere else.
 class TDocumentHost {

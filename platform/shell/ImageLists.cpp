@@ -35,7 +35,7 @@ const TImageName kMainImages[] = {
     {MainImage::ImageViewer, "image-x-generic"},
 };
 
-// By highlighter, in the order of TformMain::FileIconIndex; 8 is the user's own highlighting.
+// By highlighter, in the order of the main window's file icon indexes; 8 is the user's own highlighting.
 const TImageName kFileIcons[] = {
     {0, "text-plain"},
     {1, "text-html"},

@@ -4,7 +4,7 @@
 #include "app/uAssistent.h"
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/MessageBox.h"

@@ -1,5 +1,5 @@
-// Tests that the source tree keeps its layers: a folder includes only folders below it, and the
-// folders' include graph has no cycle.
+// Tests that the source tree keeps its layers: a folder includes only folders below it, the
+// folders' include graph has no cycle, and the main window is known only to app/.
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QtTest>
@@ -10,7 +10,7 @@ private Q_SLOTS:
   void foldersIncludeOnlyFoldersBelowThem();
   void folderGraphHasNoCycle();
   void rankTableNamesEveryFolder();
-  void movingFilesStillHoldMainWindowBodies();
+  void mainWindowStaysInApp();
 };
 
 namespace {
@@ -43,15 +43,6 @@ QString NodeOf(const QString &path) {
   return parts[0];
 }
 
-// Main-window method bodies that still live in a subsystem folder until their feature becomes a
-// controller of its own; their includes are left out of the checks. A file that no longer holds
-// such a body leaves this list, and no file joins it.
-const QStringList &MovingFiles() {
-  static const QStringList files{
-  };
-  return files;
-}
-
 struct TInclude {
   QString File;  // the including file, relative to the tree
   QString From;  // its node
@@ -74,8 +65,6 @@ const QList<TInclude> &Includes() {
         if (!file.open(QIODevice::ReadOnly))
           continue;
         const QString name = file.fileName().mid(root.size());
-        if (MovingFiles().contains(name))
-          continue;
         const QString text = QString::fromUtf8(file.readAll());
         for (auto match = include.globalMatch(text); match.hasNext();)
           list.append({name, NodeOf(name), NodeOf(match.next().captured(1) + QStringLiteral("/x"))});
@@ -145,15 +134,26 @@ void LayeringTest::rankTableNamesEveryFolder() {
   QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(u'\n')));
 }
 
-void LayeringTest::movingFilesStillHoldMainWindowBodies() {
-  QStringList done;
-  for (const QString &name : MovingFiles()) {
-    QFile file(QStringLiteral(HV_TEST_SOURCE_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains("TformMain::"))
-      done << name;
+// The features reach the main window through the frame and document host interfaces; no source
+// outside app/ names its class.
+void LayeringTest::mainWindowStaysInApp() {
+  QStringList naming;
+  int files = 0;
+  for (QDirIterator it(QStringLiteral(HV_TEST_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QString name = QDir(QStringLiteral(HV_TEST_SOURCE_DIR)).relativeFilePath(it.next());
+    const QString folder = name.section(u'/', 0, 0);
+    if (!Ranks().contains(NodeOf(name)) || folder == QLatin1String("app"))
+      continue;
+    QFile file(it.filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    ++files;
+    if (file.readAll().contains("TformMain"))
+      naming << name;
   }
-  QVERIFY2(done.isEmpty(), qPrintable(QStringLiteral("no longer main-window bodies, strike from the list: ") +
-                                      done.join(QStringLiteral(", "))));
+  QVERIFY(files > 300);
+  QVERIFY2(naming.isEmpty(), qPrintable(naming.join(u'\n')));
 }
 
 QTEST_MAIN(LayeringTest)

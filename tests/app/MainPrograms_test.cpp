@@ -5,7 +5,7 @@
 #include "app/uMain.h"
 #include "documents/EditCommandsController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"

@@ -4,7 +4,7 @@
 #include "app/uMain.h"
 #include "codeassist/LookupController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"

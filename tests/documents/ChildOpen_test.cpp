@@ -3,7 +3,7 @@
 
 #include "app/uMain.h"
 #include "documents/InsertController.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"

@@ -4,7 +4,7 @@
 #include "app/uMain.h"
 #include "app/uQuickInformation.h"
 #include "documents/DocumentCommandsController.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"

@@ -3,7 +3,7 @@
 
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"

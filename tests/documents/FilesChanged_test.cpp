@@ -2,7 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uFilesChanged.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"

@@ -3,7 +3,7 @@
 
 #include "app/uMain.h"
 #include "documents/InsertController.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "workspace/uProjectInfo.h"

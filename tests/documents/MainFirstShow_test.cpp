@@ -2,7 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"

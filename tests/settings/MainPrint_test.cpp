@@ -4,7 +4,7 @@
 #include "app/uMain.h"
 #include "settings/PrintController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/print/SrcEditPrintPreview.h"
 #include "platform/ui/MessageBox.h"

@@ -14,7 +14,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "settings/uOptions.h"
 #include "settings/uOptionsHighlighter.h"
 #include "webtools/uColor.h"

@@ -3,7 +3,7 @@
 #include "app/uMain.h"
 #include "tools/PluginsController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/CommaText.h"

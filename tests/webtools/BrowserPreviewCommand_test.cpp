@@ -7,7 +7,7 @@
 #include "codeassist/uPHPInspector.h"
 #include "documents/InsertController.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uHelpFunctions.h"

@@ -5,7 +5,7 @@
 
 #include "app/uMain.h"
 #include "documents/InsertController.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "documents/uFilesMore.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"

@@ -3,7 +3,7 @@
 #include "codeassist/CodeBrowserController.h"
 #include "documents/uChild.h"
 #include "codeassist/uPHPInspector.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"

@@ -1,7 +1,7 @@
 // Tests of the files check: rows and counts per kind, what is left out, file states, thumbnails, opening and re-pointing.
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"

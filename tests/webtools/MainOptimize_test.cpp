@@ -2,7 +2,7 @@
 // optimisers with a stub beautifier and the real csstidy.
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uHelpFunctions.h"

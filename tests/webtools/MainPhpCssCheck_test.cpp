@@ -2,7 +2,7 @@
 #include "app/uMain.h"
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "platform/highlighters/SrcWebEngine.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/ModalRunner.h"

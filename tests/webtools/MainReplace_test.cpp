@@ -1,7 +1,7 @@
 // Tests of the replace command: the question and its answers, counting and messages, and replacing in folders.
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"

@@ -1,7 +1,7 @@
 // Tests of the folder search: the folder dialog, the listing on a fixture tree, and the hits of the folder scope.
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"

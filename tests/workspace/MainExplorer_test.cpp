@@ -1,7 +1,7 @@
 // Tests of the main window's local explorer panel on real folders.
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "workspace/ExplorerSite.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"

@@ -1,7 +1,7 @@
 // Tests of the project browser in the main window: the scan after loading, closing mid-scan, opening and the jump.
 #include "app/uMain.h"
 #include "documents/uChild.h"
-#include "documents/uChildOpen.h"
+#include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/uPaths.h"
