@@ -4,6 +4,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
+#include "services/widgets/NamedControls.h"
 #include "settings/uHelpHost.h"
 
 #include <QAction>
@@ -378,17 +379,6 @@ QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &capt
   bar->addAction(item);
   return item;
 }
-
-namespace {
-
-QMenu *SubMenu(QWidget *parent, const char *name, const QString &caption) {
-  auto *menu = new QMenu(caption, parent);
-  menu->setObjectName(QLatin1String(name));
-  menu->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("Item"));
-  return menu;
-}
-
-}  // namespace
 
 void TformMain::CreateMenus() {
   menuMain = menuBar();

@@ -6,7 +6,7 @@
 #include "webtools/ColorPageController.h"
 #include "workspace/ShellCtrls.h"
 
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
 #include "services/hvCommandAction.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/hvColorPickers.h"

@@ -4,7 +4,7 @@
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
 #include "codeassist/uCodeTree.h"
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 #include "settings/PrintController.h"
 #include "settings/ShortcutsController.h"
 #include "tools/PluginsController.h"

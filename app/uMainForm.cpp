@@ -31,9 +31,10 @@
 #include "tools/PluginsController.h"
 #include "tools/ToolsController.h"
 #include "workspace/ShellCtrls.h"
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 #include "services/hvNamed.h"
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
+#include "services/widgets/NamedControls.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/hvInspectorBar.h"
 #include "webtools/SearchController.h"
@@ -78,39 +79,6 @@
 #include <QTreeWidget>
 
 TformMain *formMain = nullptr;
-
-namespace {
-
-QTreeWidget *ListView(QWidget *parent, const char *name, const QStringList &columns) {
-  auto *view = Named<QTreeWidget>(parent, name);
-  view->setRootIsDecorated(false);
-  view->setColumnCount(int(std::max<qsizetype>(1, columns.size())));
-  view->setHeaderLabels(columns);
-  view->setUniformRowHeights(true);
-  return view;
-}
-
-QTreeWidget *TreeView(QWidget *parent, const char *name) {
-  auto *view = Named<QTreeWidget>(parent, name);
-  view->setHeaderHidden(true);
-  view->setUniformRowHeights(true);
-  return view;
-}
-
-QTabBar *TabSet(QWidget *parent, const char *name, const QStringList &tabs) {
-  auto *bar = Named<QTabBar>(parent, name);
-  for (const QString &tab : tabs)
-    bar->addTab(tab);
-  return bar;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = Named<QPushButton>(parent, name);
-  button->setText(caption);
-  return button;
-}
-
-}  // namespace
 
 TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("formMain"));

@@ -9,7 +9,7 @@
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "services/uSettingsIni.h"

@@ -6,7 +6,7 @@
 #include "codeassist/FunctionsController.h"
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorPageController.h"

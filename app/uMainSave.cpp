@@ -6,7 +6,7 @@
 #include "platform/shell/Trash.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 

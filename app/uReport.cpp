@@ -6,7 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 

@@ -1,7 +1,7 @@
 // The dialog that picks the snippet category an entry of the code library goes into.
 #include "codeassist/uCodeLibCode.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 

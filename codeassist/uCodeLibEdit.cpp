@@ -2,7 +2,7 @@
 #include "codeassist/uCodeLibEdit.h"
 
 #include "editor/SrcEdit.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 

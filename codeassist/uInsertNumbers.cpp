@@ -1,7 +1,7 @@
 // The numbering dialog of the column tools.
 #include "codeassist/uInsertNumbers.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -6,7 +6,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 #include "services/uMainLists.h"

@@ -5,7 +5,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/highlighters/SrcHvVarsHighlighter.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 
 #include <QAction>

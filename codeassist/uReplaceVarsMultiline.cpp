@@ -3,7 +3,7 @@
 
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The tag dialog of the selected-text commands.
 #include "codeassist/uTags.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "platform/export/SrcExporter.h"
 #include "platform/ui/MessageBox.h"
 #include "services/FrameHost.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 
 #include <QAction>
 #include <QFileInfo>

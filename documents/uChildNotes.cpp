@@ -5,7 +5,7 @@
 #include "documents/NotesFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 #include "services/hvMultiLanguage.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The row-insert dialog and the change it makes.
 #include "documents/uRowInsert.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 
 #include "editor/SrcEdit.h"
 

@@ -3,7 +3,7 @@
 
 #include "documents/uLineTypes.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 

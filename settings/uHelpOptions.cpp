@@ -5,7 +5,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
-#include "services/hvOpenDialog.h"
+#include "services/widgets/hvOpenDialog.h"
 #include "services/uDeleteEntry.h"
 #include "settings/uHelp.h"
 #include "settings/uHelpOptionsEdit.h"

@@ -3,7 +3,7 @@
 
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
-#include "services/hvOpenDialog.h"
+#include "services/widgets/hvOpenDialog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 #include "settings/uMargins.h"
 
 #include "platform/ui/MessageBox.h"
-#include "services/hvDialogButtons.h"
-#include "services/hvRightMaskEdit.h"
+#include "services/widgets/hvDialogButtons.h"
+#include "services/widgets/hvRightMaskEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // The general settings dialog "Optionen": its pages and controls.
 #include "settings/uOptions.h"
 
-#include "services/hvFontComboBox.h"
+#include "services/widgets/hvFontComboBox.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 #include "settings/uOptionsHighlighter.h"

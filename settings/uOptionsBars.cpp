@@ -1,7 +1,7 @@
 // The toolbar editor: which of the main window's toolbars and toolbar items are shown.
 #include "settings/uOptionsBars.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 

@@ -2,7 +2,7 @@
 #include "settings/uOptionsLineList.h"
 
 #include "platform/text/ProgramFiles.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 #include "platform/ui/MessageBox.h"

@@ -3,10 +3,10 @@
 
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
-#include "services/hvOpenDialog.h"
+#include "services/widgets/hvOpenDialog.h"
 #include "services/uExternalPrograms.h"
 #include "settings/uOptionsLineList.h"
 #include "settings/uSortedEntries.h"

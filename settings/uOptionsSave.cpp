@@ -5,7 +5,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
-#include "services/hvFontComboBox.h"
+#include "services/widgets/hvFontComboBox.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvMultiLanguageSync.h"
 #include "services/uHelpFunctions.h"

@@ -4,7 +4,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 #include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "settings/uOptionsLineList.h"

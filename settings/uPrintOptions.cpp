@@ -1,7 +1,7 @@
 // The print options dialog: header and footer texts, print flags, printer setup and margins.
 #include "settings/uPrintOptions.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "settings/uPrintOptionsHelp.h"
 
 #include <QCheckBox>

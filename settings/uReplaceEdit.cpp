@@ -1,7 +1,7 @@
 // The small dialog that edits one typing replacement: the typed text and what replaces it.
 #include "settings/uReplaceEdit.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 

@@ -5,7 +5,7 @@
 #include "platform/shell/ImageLists.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvOpenDialog.h"
+#include "services/widgets/hvOpenDialog.h"
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "tools/CodeEditor.h"

@@ -5,7 +5,7 @@
 #include "platform/text/Windows1252.h"
 #include "platform/ui/MessageBox.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 #include "tools/uDiffTexts.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "services/VMDetection.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvScrollBox.h"
+#include "services/widgets/hvScrollBox.h"
 #include "services/uHelpFunctions.h"
 #include "services/uSettingsIni.h"
 #include "tools/CustomRuler.h"

@@ -1,7 +1,7 @@
 // The database account dialog: edits the account list and serves as the MySQL window's connect dialog.
 #pragma once
 
-#include "services/hvAccountListDialog.h"
+#include "services/widgets/hvAccountListDialog.h"
 
 #include <QStringList>
 

@@ -7,6 +7,7 @@
 #include "services/hvNamed.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "services/widgets/NamedControls.h"
 #include "webtools/uCheckList.h"
 #include "webtools/uHtmlCheckReport.h"
 
@@ -44,21 +45,6 @@ public:
 private:
   std::function<void(QObject *)> FRerun;
 };
-
-QTreeWidget *ListView(QWidget *parent, const char *name, const QStringList &columns) {
-  auto *view = Named<QTreeWidget>(parent, name);
-  view->setRootIsDecorated(false);
-  view->setColumnCount(int(std::max<qsizetype>(1, columns.size())));
-  view->setHeaderLabels(columns);
-  view->setUniformRowHeights(true);
-  return view;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = Named<QPushButton>(parent, name);
-  button->setText(caption);
-  return button;
-}
 
 }  // namespace
 

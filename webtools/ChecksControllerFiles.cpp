@@ -4,7 +4,7 @@
 #include "codeassist/uPHPInspector.h"
 #include "documents/uChild.h"
 #include "services/FrameHost.h"
-#include "services/hvOpenDialog.h"
+#include "services/widgets/hvOpenDialog.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/uCheckList.h"
 

@@ -3,9 +3,10 @@
 
 #include "documents/uChild.h"
 #include "services/FrameHost.h"
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
 #include "services/hvNamed.h"
 #include "services/uHelpFunctions.h"
+#include "services/widgets/NamedControls.h"
 #include "webtools/ColorController.h"
 #include "webtools/SearchController.h"
 #include "webtools/hvColorPickers.h"
@@ -69,12 +70,6 @@ QAction *PopupItem(QMenu *menu, const char *name, const QString &caption) {
   auto *item = menu->addAction(caption);
   item->setObjectName(QLatin1String(name));
   return item;
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = Named<QPushButton>(parent, name);
-  button->setText(caption);
-  return button;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "services/hvCommandAction.h"
 #include "services/hvNamed.h"
 #include "services/uSettingsIni.h"
+#include "services/widgets/NamedControls.h"
 #include "webtools/SearchControllerFind.h"
 #include "webtools/uFindProcess.h"
 #include "webtools/uReplaceProcess.h"
@@ -30,16 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeView>
-
-namespace {
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
-  auto *button = Named<QPushButton>(parent, name);
-  button->setText(caption);
-  return button;
-}
-
-}  // namespace
 
 TSearchController::TSearchController(TFrameHost &host, QWidget *page, QObject *parent)
     : QObject(parent), pageSearch(page), FHost(host) {

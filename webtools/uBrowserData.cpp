@@ -2,7 +2,7 @@
 #include "webtools/uBrowserData.h"
 
 #include "platform/ui/MessageBox.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 

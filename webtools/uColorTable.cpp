@@ -3,7 +3,7 @@
 
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 #include "services/uDeleteEntry.h"

@@ -1,7 +1,7 @@
 // The frameset wizard and its builder: ten frame layouts turned into nested frameset and frame tags.
 #include "webtools/uFrames.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 

@@ -5,7 +5,7 @@
 #include "platform/shell/ImageLists.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvScrollBox.h"
+#include "services/widgets/hvScrollBox.h"
 #include "services/uSettingsIni.h"
 #include "tools/CustomRuler.h"
 

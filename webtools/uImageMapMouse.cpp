@@ -2,7 +2,7 @@
 #include "webtools/uImageMap.h"
 
 #include "platform/ui/ModalRunner.h"
-#include "services/hvScrollBox.h"
+#include "services/widgets/hvScrollBox.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The include-marker dialogs: the date format for a new date marker and the list of pages to update.
 #include "webtools/uIncludes.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvNamed.h"
 
 #include <QComboBox>

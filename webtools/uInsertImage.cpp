@@ -4,7 +4,7 @@
 #include "documents/TextCommands.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/uFileReference.h"

@@ -2,7 +2,7 @@
 #include "webtools/uInsertLink.h"
 
 #include "platform/ui/ModalRunner.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "webtools/uLabelledRow.h"
 #include "webtools/uLinkPath.h"

@@ -2,7 +2,7 @@
 #include "webtools/uSearchFolder.h"
 
 #include "platform/ui/ModalRunner.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/uHelpFunctions.h"
 
 #include <QComboBox>

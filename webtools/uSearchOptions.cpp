@@ -4,7 +4,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ColorCodec.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/uSettingsTable.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "webtools/uSearchReplaceMultiline.h"
 
 #include "editor/SrcEdit.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "webtools/uSearchTexts.h"
 
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 // The table dialog and the table builder: an HTML table laid out on a grid.
 #include "webtools/uTable.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 

@@ -2,7 +2,7 @@
 #include "workspace/ExplorerController.h"
 
 #include "platform/shell/ShellOpen.h"
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 #include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "services/uSettingsIni.h"
@@ -16,7 +16,7 @@
 #include "services/uMainDocument.h"
 #include "workspace/ExplorerCopy.h"
 #include "workspace/uFilenames.h"
-#include "workspace/WorkspaceControls.h"
+#include "services/widgets/NamedControls.h"
 #include "workspace/uFilenamesOptions.h"
 
 #include <QAction>

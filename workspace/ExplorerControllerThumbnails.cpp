@@ -2,7 +2,7 @@
 #include "workspace/ExplorerController.h"
 
 #include "services/FrameHost.h"
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "platform/shell/FileOperation.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 #include "services/uBrowseForFolder.h"
 #include "services/VMDetection.h"
 #include "workspace/ShellCtrls.h"

@@ -2,7 +2,7 @@
 #include "workspace/ExplorerCopy.h"
 
 #include "services/FrameHost.h"
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 #include "workspace/ExplorerController.h"
 #include "workspace/ShellCtrls.h"
 

@@ -13,7 +13,7 @@
 #include "services/uMainLists.h"
 #include "workspace/ExplorerController.h"
 #include "workspace/ShellCtrls.h"
-#include "workspace/WorkspaceControls.h"
+#include "services/widgets/NamedControls.h"
 #include "workspace/uBackup.h"
 #include "workspace/uEditProject.h"
 #include "workspace/uNewProject.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/VMDetection.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 #include "services/hvNamed.h"
 #include "services/uBrowseForFolder.h"
 #include "workspace/uNewProject.h"

@@ -3,7 +3,7 @@
 
 #include "workspace/FtpAccounts.h"
 
-#include "services/hvAccountListDialog.h"
+#include "services/widgets/hvAccountListDialog.h"
 
 #include <QStringList>
 

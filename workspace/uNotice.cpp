@@ -6,7 +6,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 

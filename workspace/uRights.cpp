@@ -1,7 +1,7 @@
 // The FTP list's permissions dialog and the routines that turn its boxes into a mode.
 #include "workspace/uRights.h"
 
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

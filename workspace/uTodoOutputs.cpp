@@ -5,7 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 
 #include <QApplication>
 #include <QClipboard>

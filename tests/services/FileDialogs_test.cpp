@@ -1,11 +1,11 @@
 // Tests of the open and save dialogs with the extra folder panel.
-#include "services/hvOpenDialog.h"
+#include "services/widgets/hvOpenDialog.h"
 #include "app/uMain.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 #include "services/uPaths.h"
 #include "support/FileListTexts.h"
 #include "tools/uDiffReport.h"

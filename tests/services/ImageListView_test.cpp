@@ -1,5 +1,5 @@
 // Tests of the thumbnail view: which pictures appear, their captions, and the work events.
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Tests of the program's own small controls: colour list, scroll box, viewer, edits, tabs, tree, fonts.
-#include "services/hvColorListBox.h"
-#include "services/hvFontComboBox.h"
-#include "services/hvRichEdit.h"
-#include "services/hvRightEdit.h"
-#include "services/hvRightMaskEdit.h"
-#include "services/hvScrollBox.h"
-#include "services/hvTabControl.h"
-#include "services/hvVirtualStringTree.h"
+#include "services/widgets/hvColorListBox.h"
+#include "services/widgets/hvFontComboBox.h"
+#include "services/widgets/hvRichEdit.h"
+#include "services/widgets/hvRightEdit.h"
+#include "services/widgets/hvRightMaskEdit.h"
+#include "services/widgets/hvScrollBox.h"
+#include "services/widgets/hvTabControl.h"
+#include "services/widgets/hvVirtualStringTree.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/shell/ImageLists.h"
-#include "services/hvScrollBox.h"
+#include "services/widgets/hvScrollBox.h"
 #include "services/uSettingsIni.h"
 #include "tools/CustomRuler.h"
 #include "tools/uImageOptions.h"

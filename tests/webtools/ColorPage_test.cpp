@@ -5,7 +5,7 @@
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
 #include "services/uHelpFunctions.h"
 #include "webtools/ColorPageController.h"
 #include "webtools/SearchController.h"

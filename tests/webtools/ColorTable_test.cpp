@@ -6,7 +6,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
 #include "webtools/ColorController.h"
 #include "webtools/uColor.h"
 #include "webtools/uColorTable.h"

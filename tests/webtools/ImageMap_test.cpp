@@ -6,7 +6,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvScrollBox.h"
+#include "services/widgets/hvScrollBox.h"
 #include "tools/CustomRuler.h"
 #include "webtools/uImageMap.h"
 

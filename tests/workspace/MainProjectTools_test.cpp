@@ -4,7 +4,7 @@
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
 #include "services/uPaths.h"
 #include "webtools/ColorController.h"
 #include "webtools/uColorTable.h"

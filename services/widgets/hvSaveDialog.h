@@ -1,7 +1,7 @@
 // ThvSaveDialog: the save dialog with the folder list and a word-wrapping check box.
 #pragma once
 
-#include "services/hvOpenDialog.h"
+#include "services/widgets/hvOpenDialog.h"
 
 // Like ThvOpenDialog, plus "checkBoxWordWrap" on the panel: its caption is
 // WordWrapCaption, its state WordWrap (read back after OK). Without a caption

@@ -1,5 +1,5 @@
 // ThvTabControl: a tab strip whose tab images can be applied again after the images changed.
-#include "services/hvTabControl.h"
+#include "services/widgets/hvTabControl.h"
 
 ThvTabControl::ThvTabControl(QWidget *parent) : QTabBar(parent) {}
 

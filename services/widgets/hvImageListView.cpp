@@ -1,5 +1,5 @@
 // ThvImageListView: thumbnails of the pictures of one folder.
-#include "services/hvImageListView.h"
+#include "services/widgets/hvImageListView.h"
 
 #include "services/uHelpFunctions.h"
 

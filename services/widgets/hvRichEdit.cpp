@@ -1,5 +1,5 @@
 // ThvRichEdit: a rich edit that can be a pure viewer, without caret and without editing.
-#include "services/hvRichEdit.h"
+#include "services/widgets/hvRichEdit.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

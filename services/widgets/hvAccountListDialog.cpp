@@ -1,5 +1,5 @@
 // The frame the account dialogs share: a sorted working copy of an account list, shown row for row.
-#include "services/hvAccountListDialog.h"
+#include "services/widgets/hvAccountListDialog.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"

@@ -1,5 +1,5 @@
 // ThvScrollBox: a scroll box that tells its owner when it scrolls.
-#include "services/hvScrollBox.h"
+#include "services/widgets/hvScrollBox.h"
 
 #include <QScrollBar>
 

@@ -1,5 +1,5 @@
 // ThvColorListBox: a list of colour texts, each drawn with a swatch of its colour.
-#include "services/hvColorListBox.h"
+#include "services/widgets/hvColorListBox.h"
 
 #include "services/uHelpFunctions.h"
 

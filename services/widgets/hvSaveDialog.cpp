@@ -1,5 +1,5 @@
 // ThvSaveDialog: the save dialog with the folder list and a word-wrapping check box.
-#include "services/hvSaveDialog.h"
+#include "services/widgets/hvSaveDialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 // The OK and Cancel buttons our small dialogs share.
-#include "services/hvDialogButtons.h"
+#include "services/widgets/hvDialogButtons.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,10 +1,12 @@
-// Named controls the workspace's panels and pages share: submenus and the two kinds of item views.
+// Named controls the panels and pages share: submenus, item views, tab sets and buttons.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 class QMenu;
+class QPushButton;
+class QTabBar;
 class QTreeWidget;
 class QWidget;
 
@@ -14,3 +16,7 @@ QMenu *SubMenu(QWidget *parent, const char *name, const QString &caption);
 QTreeWidget *ListView(QWidget *parent, const char *name, const QStringList &columns);
 // A tree without a header.
 QTreeWidget *TreeView(QWidget *parent, const char *name);
+// A tab set with `tabs`.
+QTabBar *TabSet(QWidget *parent, const char *name, const QStringList &tabs);
+// A push button with `caption`.
+QPushButton *Button(QWidget *parent, const char *name, const QString &caption);

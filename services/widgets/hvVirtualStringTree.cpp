@@ -1,5 +1,5 @@
 // ThvVirtualStringTree: a tree view whose cell texts a handler may draw itself.
-#include "services/hvVirtualStringTree.h"
+#include "services/widgets/hvVirtualStringTree.h"
 
 #include <QApplication>
 #include <QPainter>

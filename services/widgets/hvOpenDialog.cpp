@@ -1,5 +1,5 @@
 // ThvOpenDialog: the open dialog with an extra panel holding a drop-down list of folders.
-#include "services/hvOpenDialog.h"
+#include "services/widgets/hvOpenDialog.h"
 
 #include "platform/ui/FileDialogLocale.h"
 #include "platform/ui/FileFilters.h"

@@ -1,5 +1,5 @@
 // ThvFontComboBox: a drop-down list of the installed fonts, each drawn in its own face.
-#include "services/hvFontComboBox.h"
+#include "services/widgets/hvFontComboBox.h"
 
 #include <QFontDatabase>
 #include <QPainter>

@@ -1,9 +1,11 @@
-// Named controls the workspace's panels and pages share.
-#include "workspace/WorkspaceControls.h"
+// Named controls the panels and pages share: submenus, item views, tab sets and buttons.
+#include "services/widgets/NamedControls.h"
 
 #include "services/hvNamed.h"
 
 #include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -29,4 +31,17 @@ QTreeWidget *TreeView(QWidget *parent, const char *name) {
   view->setHeaderHidden(true);
   view->setUniformRowHeights(true);
   return view;
+}
+
+QTabBar *TabSet(QWidget *parent, const char *name, const QStringList &tabs) {
+  auto *bar = Named<QTabBar>(parent, name);
+  for (const QString &tab : tabs)
+    bar->addTab(tab);
+  return bar;
+}
+
+QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
+  auto *button = Named<QPushButton>(parent, name);
+  button->setText(caption);
+  return button;
 }
