@@ -550,6 +550,8 @@ void BrowserPreviewTest::localPageReadsOnlyItsOwnFolders() {
 int main(int argc, char **argv) {
   // The browser engine shares its GL contexts; that must be said before the application exists.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The screenshot and print tests read pixels, which must not depend on the machine's OpenGL.
+  UseSoftwareRendering();
   QApplication app(argc, argv);
   BrowserPreviewTest test;
   return QTest::qExec(&test, argc, argv);
