@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -49,8 +50,6 @@ public:
 private:
   bool FStarted;
 };
-
-QString FileNamePart(const QString &fileName) { return fileName.mid(fileName.lastIndexOf(u'/') + 1); }
 
 }  // namespace
 
@@ -175,7 +174,7 @@ void StartProgress(TSearchController &search, int maximum) {
 void SetProgressFile(TSearchController &search, const QString &fileName) {
   search.formFindProcess->labelFile->setText(
       search.GetString(QStringLiteral("SearchFile"), QStringLiteral("Datei '%s' wird durchsucht"))
-          .replace(QStringLiteral("%s"), FileNamePart(fileName)));
+          .replace(QStringLiteral("%s"), QFileInfo(fileName).fileName()));
 }
 
 bool EndCancelledFind(TSearchController &search) {

@@ -32,13 +32,11 @@ namespace {
 // A replace in progress: the pumps inside must not start another.
 bool ReplaceRunning = false;
 
-QString FileNamePart(const QString &fileName) { return QFileInfo(fileName).fileName(); }
-
 void ShowReplaceProgressFile(TSearchController &controller, const QString &fileName) {
   controller.formReplaceProcess->labelFile->setText(
       controller.GetString(QStringLiteral("SearchReplaceFile"),
                      QStringLiteral("Datei '%s' wird durchsucht und Fundstellen ersetzt"))
-          .replace(QStringLiteral("%s"), FileNamePart(fileName)));
+          .replace(QStringLiteral("%s"), QFileInfo(fileName).fileName()));
 }
 
 // The progress window for a document answered "all": bar from 0 over its lines.
