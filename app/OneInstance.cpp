@@ -1,7 +1,7 @@
 // The single-instance guard: one running program per user; later starts hand over their arguments.
 #include "app/OneInstance.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"

@@ -4,7 +4,7 @@
 #include "app/OneInstance.h"
 #include "app/uMainChildren.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uSettingsIni.h"
 #include "settings/uAbout.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/ui/VirtualKeys.h"
 #include "services/hvCommandAction.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/widgets/NamedControls.h"
 #include "settings/uHelpHost.h"
 

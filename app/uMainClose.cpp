@@ -20,7 +20,6 @@
 #include "webtools/ColorPageController.h"
 #include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
-#include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"

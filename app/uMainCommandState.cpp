@@ -8,7 +8,6 @@
 
 #include "services/widgets/hvColorListBox.h"
 #include "services/hvCommandAction.h"
-#include "services/uHelpFunctions.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"

@@ -1,5 +1,5 @@
 // The main window closing one of its document windows: the save question, side data and the answers for all.
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "app/uMain.h"
 #include "documents/uChildClose.h"
 #include "app/uMainChildren.h"

@@ -4,7 +4,7 @@
 #include "app/uErrorReport.h"
 #include "app/uReport.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 

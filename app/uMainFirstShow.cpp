@@ -1,6 +1,7 @@
 // The main window's first show: command-line files, the documents of the last
 // session, the start assistant and the quick menu.
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
+#include "services/TextHelpers.h"
 #include "app/uMain.h"
 #include "workspace/ShellCtrls.h"
 #include "documents/uChild.h"

@@ -8,7 +8,7 @@
 #include "documents/InsertController.h"
 #include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "webtools/uHtml.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "platform/highlighters/SrcSqlHighlighter.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/highlighters/SrcXmlHighlighter.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uHighlighterThemes.h"

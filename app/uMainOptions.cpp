@@ -10,7 +10,7 @@
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/widgets/hvImageListView.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uMainLists.h"
 #include "services/uSettingsIni.h"
 #include "settings/uOptions.h"

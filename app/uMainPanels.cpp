@@ -7,7 +7,7 @@
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
 #include "services/widgets/hvColorListBox.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorPageController.h"
 #include "workspace/ShellCtrls.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/widgets/hvSaveDialog.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uMainLists.h"
 
 #include <QAction>

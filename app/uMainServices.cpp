@@ -9,7 +9,6 @@
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/hvMultiLanguageSync.h"
-#include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"

@@ -8,7 +8,7 @@
 #include "app/uQuickMenu.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/MessageBox.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "webtools/ChecksController.h"

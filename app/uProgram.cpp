@@ -5,7 +5,7 @@
 #include "app/uErrorReport.h"
 #include "app/uLoading.h"
 #include "app/uMain.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uPaths.h"
 #include "services/VMDetection.h"
 

@@ -7,7 +7,7 @@
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 #include "services/widgets/hvSaveDialog.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uPaths.h"
 
 #include <QApplication>

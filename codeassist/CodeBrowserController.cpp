@@ -12,7 +12,7 @@
 #include "services/FrameHost.h"
 #include "services/hvNamed.h"
 #include "services/uMainDocument.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "codeassist/uCodeTree.h"
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uPaths.h"
 
 TCodeLibEntry ReadCodeLibLine(const QString &line) {

@@ -1,7 +1,7 @@
 // File names in strings under the caret and the addresses of the PHP and HTML reference lookups.
 #include "codeassist/uCodeLinks.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,8 @@
 #include "codeassist/uPHPInspector.h"
 #include "platform/regex/Regex.h"
 #include "platform/ui/ColorCodec.h"
-#include "services/uHelpFunctions.h"
+#include "services/ColorHelpers.h"
+#include "services/TextHelpers.h"
 
 #include <algorithm>
 

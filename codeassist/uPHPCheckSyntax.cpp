@@ -1,5 +1,6 @@
 // The PHP interpreter run of a document model: syntax check or page run, output kept in the model.
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
+#include "services/ProcessRunner.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/text/Windows1252.h"

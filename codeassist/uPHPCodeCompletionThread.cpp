@@ -4,7 +4,7 @@
 #include "codeassist/uCompletionLists.h"
 #include "codeassist/uPHPInspector.h"
 #include "editor/DocumentEncoding.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/FrameHost.h"
 #include "services/hvCommandAction.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uPaths.h"
 
 #include <QAction>

@@ -4,7 +4,6 @@
 #include "documents/DocumentHost.h"
 #include "documents/uChild.h"
 #include "services/hvCommandAction.h"
-#include "services/uHelpFunctions.h"
 
 #include <QMenu>
 

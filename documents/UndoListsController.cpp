@@ -4,7 +4,7 @@
 #include "documents/DocumentHost.h"
 #include "documents/uChild.h"
 #include "services/hvCommandAction.h"
-#include "services/uHelpFunctions.h"
+#include "services/UndoReasonTexts.h"
 
 #include <QAction>
 #include <QCoreApplication>

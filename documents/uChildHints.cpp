@@ -4,7 +4,7 @@
 #include "documents/MouseHints.h"
 #include "documents/TextCommands.h"
 #include "platform/completion/SrcCompletionProposal.h"
-#include "services/uHelpFunctions.h"
+#include "services/ColorHelpers.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

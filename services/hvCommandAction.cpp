@@ -2,7 +2,7 @@
 #include "services/hvCommandAction.h"
 
 #include "platform/ui/VirtualKeys.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 
 #include <QActionGroup>
 #include <QMenu>

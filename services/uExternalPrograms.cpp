@@ -1,7 +1,7 @@
 // The user's own programs and websites: entries, arguments and addresses.
 #include "services/uExternalPrograms.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 
 #include <QProcess>
 #include <QRegularExpression>

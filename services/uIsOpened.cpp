@@ -3,7 +3,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "services/hvMultiLanguage.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uQuestionWindow.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // Natural order for long lists: a key per name computed once, so sorting does not rebuild it on every comparison.
 #include "services/uNaturalOrder.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 
 #include <QCollator>
 

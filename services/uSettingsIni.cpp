@@ -1,7 +1,7 @@
 // The one settings store (data/config.dat) and the window-geometry convention of tool windows.
 #include "services/uSettingsIni.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 
 #include <QKeyEvent>
 #include <QWidget>

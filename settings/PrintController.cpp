@@ -10,7 +10,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/FrameHost.h"
 #include "services/VMDetection.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"

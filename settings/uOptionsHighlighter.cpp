@@ -12,7 +12,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvMultiLanguageSync.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uPaths.h"
 #include "services/uSettingsTable.h"
 #include "settings/uColorChoice.h"

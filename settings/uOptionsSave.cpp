@@ -8,7 +8,7 @@
 #include "services/widgets/hvFontComboBox.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvMultiLanguageSync.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uPaths.h"
 #include "services/uSettingsTable.h"
 #include "settings/uOptionsHighlighter.h"

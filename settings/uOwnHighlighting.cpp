@@ -5,7 +5,7 @@
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "services/hvMultiLanguage.h"
 #include "services/widgets/hvSaveDialog.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uPaths.h"
 #include "settings/uOptionsLineList.h"
 

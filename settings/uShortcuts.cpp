@@ -5,7 +5,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "settings/uShortcutDescriptions.h"
 
 #include <QAction>

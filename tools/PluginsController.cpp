@@ -11,7 +11,6 @@
 #include "services/FrameHost.h"
 #include "services/hvCommandAction.h"
 #include "services/hvMultiLanguage.h"
-#include "services/uHelpFunctions.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/widgets/hvOpenDialog.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uSettingsIni.h"
 #include "tools/CodeEditor.h"
 #include "tools/uDiffReport.h"

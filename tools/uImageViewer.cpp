@@ -8,7 +8,9 @@
 #include "services/VMDetection.h"
 #include "services/hvMultiLanguage.h"
 #include "services/widgets/hvScrollBox.h"
-#include "services/uHelpFunctions.h"
+#include "services/ColorHelpers.h"
+#include "services/FileHelpers.h"
+#include "services/WindowHelpers.h"
 #include "services/uSettingsIni.h"
 #include "tools/CustomRuler.h"
 

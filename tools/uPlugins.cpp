@@ -6,7 +6,7 @@
 #include "services/hvMultiLanguage.h"
 #include "services/hvCommandAction.h"
 #include "services/hvNamed.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

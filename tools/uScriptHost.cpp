@@ -7,7 +7,6 @@
 #include "platform/ui/MessageBox.h"
 #include "services/FrameHost.h"
 #include "services/hvCommandAction.h"
-#include "services/uHelpFunctions.h"
 #include "services/uPaths.h"
 #include "tools/ScriptAutomation.h"
 #include "tools/ScriptControl.h"

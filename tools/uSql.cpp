@@ -9,7 +9,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "services/VMDetection.h"
 #include "services/hvMultiLanguage.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uMainLists.h"
 #include "services/uSettingsIni.h"
 #include "tools/MysqlLibrary.h"

@@ -8,7 +8,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
-#include "services/uHelpFunctions.h"
 #include "services/uSettingsTable.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/VMDetection.h"
 #include "services/hvMultiLanguage.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "services/FrameHost.h"
 #include "services/hvMultiLanguage.h"
-#include "services/uHelpFunctions.h"
+#include "services/ProcessRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"

@@ -5,7 +5,7 @@
 #include "documents/uChild.h"
 #include "services/FrameHost.h"
 #include "services/widgets/hvOpenDialog.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "webtools/uCheckList.h"
 
 #include <QAction>

@@ -7,7 +7,8 @@
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/MessageBox.h"
 #include "services/FrameHost.h"
-#include "services/uHelpFunctions.h"
+#include "services/ProcessRunner.h"
+#include "services/WindowHelpers.h"
 #include "webtools/uCheckList.h"
 #include "webtools/uPhpCheck.h"
 

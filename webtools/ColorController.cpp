@@ -5,7 +5,7 @@
 #include "documents/uChild.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/FrameHost.h"
-#include "services/uHelpFunctions.h"
+#include "services/ColorHelpers.h"
 #include "webtools/uColor.h"
 #include "webtools/uColorTable.h"
 #include "webtools/uColorTools.h"

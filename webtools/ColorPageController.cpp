@@ -5,7 +5,7 @@
 #include "services/FrameHost.h"
 #include "services/widgets/hvColorListBox.h"
 #include "services/hvNamed.h"
-#include "services/uHelpFunctions.h"
+#include "services/ColorHelpers.h"
 #include "services/widgets/NamedControls.h"
 #include "webtools/ColorController.h"
 #include "webtools/SearchController.h"

@@ -6,7 +6,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/FrameHost.h"
 #include "services/hvMultiLanguage.h"
-#include "services/uHelpFunctions.h"
 #include "webtools/uIncludes.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"

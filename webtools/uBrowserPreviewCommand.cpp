@@ -1,7 +1,7 @@
 // The decisions of the browser preview command that need no window: start file, PHP or not, the temporary page.
 #include "webtools/uBrowserPreviewCommand.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 
 #include <QDir>
 #include <QFile>

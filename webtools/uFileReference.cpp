@@ -2,7 +2,7 @@
 #include "webtools/uFileReference.h"
 
 #include "editor/DocumentEncoding.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "webtools/JsHTMLParser.h"
 #include "webtools/uBrowserPreviewCommand.h"
 #include "webtools/uLinkPath.h"

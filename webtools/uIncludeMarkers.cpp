@@ -2,7 +2,7 @@
 #include "webtools/uIncludeMarkers.h"
 
 #include "editor/DocumentEncoding.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "webtools/uBrowserPreviewCommand.h"
 #include "webtools/uLinkPath.h"
 

@@ -6,7 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/widgets/hvDialogButtons.h"
 #include "services/hvMultiLanguage.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "webtools/uFileReference.h"
 #include "webtools/uLabelledRow.h"
 #include "webtools/uLinkPath.h"

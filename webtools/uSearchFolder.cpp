@@ -3,7 +3,7 @@
 
 #include "platform/ui/ModalRunner.h"
 #include "services/widgets/hvDialogButtons.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
 #include "services/FrameHost.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uMainLists.h"
 #include "workspace/ExplorerCopy.h"
 #include "workspace/uProjectInfo.h"

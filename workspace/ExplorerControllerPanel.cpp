@@ -3,7 +3,8 @@
 
 #include "platform/shell/ShellOpen.h"
 #include "services/widgets/hvImageListView.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
+#include "services/TextHelpers.h"
 #include "services/uMainLists.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"

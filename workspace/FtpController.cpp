@@ -6,7 +6,7 @@
 #include "platform/ftp/FtpText.h"
 #include "platform/ui/MessageBox.h"
 #include "services/FrameHost.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uSettingsIni.h"
 #include "workspace/ExplorerController.h"
 #include "workspace/FtpAccounts.h"

@@ -4,7 +4,6 @@
 #include "platform/ftp/FtpClient.h"
 #include "platform/ui/MessageBox.h"
 #include "services/FrameHost.h"
-#include "services/uHelpFunctions.h"
 #include "workspace/ExplorerController.h"
 #include "workspace/FtpEntry.h"
 

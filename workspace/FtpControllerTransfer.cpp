@@ -5,7 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/FrameHost.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "services/uMainLists.h"
 #include "workspace/ExplorerController.h"
 #include "workspace/FtpEntry.h"

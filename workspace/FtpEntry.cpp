@@ -2,7 +2,7 @@
 #include "workspace/FtpEntry.h"
 
 #include "platform/ftp/FtpListParser.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 
 #include <QLocale>
 

@@ -8,7 +8,7 @@
 #include "services/FrameHost.h"
 #include "services/hvCommandAction.h"
 #include "services/hvNamed.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
 #include "workspace/ExplorerController.h"

@@ -5,7 +5,7 @@
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
 #include "services/FrameHost.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 #include "workspace/ExplorerController.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uNotice.h"

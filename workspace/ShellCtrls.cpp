@@ -2,7 +2,7 @@
 #include "workspace/ShellCtrls.h"
 
 #include "platform/shell/FileProperties.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "workspace/ShellChangeNotifier.h"
 
 #include <QApplication>

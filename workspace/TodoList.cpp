@@ -2,7 +2,7 @@
 #include "workspace/TodoList.h"
 
 #include "platform/text/LineRecord.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 
 #include <algorithm>
 

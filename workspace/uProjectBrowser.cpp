@@ -10,7 +10,7 @@
 #include "services/widgets/hvSaveDialog.h"
 #include "services/VMDetection.h"
 #include "services/uBrowseForFolder.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uNaturalOrder.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"

@@ -3,7 +3,7 @@
 
 #include "codeassist/uPHPInspector.h"
 #include "editor/DocumentEncoding.h"
-#include "services/uHelpFunctions.h"
+#include "services/FileHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The project tree: the working folder's files and the extra files, filled lazily and kept current by a watcher.
 #include "workspace/uProjectTree.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uNaturalOrder.h"
 #include "workspace/ShellChangeNotifier.h"
 #include "workspace/uProjectInfo.h"

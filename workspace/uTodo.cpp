@@ -7,7 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
 #include "services/uDeleteEntry.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/uTodoEdit.h"

@@ -7,7 +7,7 @@
 #include "services/uDeleteEntry.h"
 #include "platform/crypto/SavedPassword.h"
 #include "platform/text/LineRecord.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>

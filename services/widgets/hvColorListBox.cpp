@@ -1,7 +1,7 @@
 // ThvColorListBox: a list of colour texts, each drawn with a swatch of its colour.
 #include "services/widgets/hvColorListBox.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/ColorHelpers.h"
 
 #include <QMimeData>
 #include <QPainter>

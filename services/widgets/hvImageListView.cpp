@@ -1,7 +1,7 @@
 // ThvImageListView: thumbnails of the pictures of one folder.
 #include "services/widgets/hvImageListView.h"
 
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "app/uReport.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/uHelpFunctions.h"
+#include "services/TextHelpers.h"
 #include "services/uPaths.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // Tests of the PHP interpreter run against the real interpreter.
-#include "services/uHelpFunctions.h"
+#include "services/ProcessRunner.h"
 #include "codeassist/uPHPInspector.h"
 #include "services/uPaths.h"
 

@@ -1,5 +1,9 @@
 // Tests of the shared helper routines that compute something.
-#include "services/uHelpFunctions.h"
+#include "services/ColorHelpers.h"
+#include "services/FileHelpers.h"
+#include "services/ProcessRunner.h"
+#include "services/TextHelpers.h"
+#include "services/UndoReasonTexts.h"
 #include "services/uPaths.h"
 
 #include <QTemporaryDir>

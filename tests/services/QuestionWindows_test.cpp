@@ -5,7 +5,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uDeleteEntry.h"
 #include "services/uErrorHelp.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uIsOpened.h"
 #include "services/uSettingsIni.h"
 

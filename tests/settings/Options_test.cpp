@@ -10,7 +10,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/EditorSettings.h"
 #include "services/uErrorHelp.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"

@@ -6,7 +6,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/widgets/hvColorListBox.h"
-#include "services/uHelpFunctions.h"
+#include "services/ColorHelpers.h"
 #include "webtools/ColorPageController.h"
 #include "webtools/SearchController.h"
 #include "webtools/hvColorPickers.h"

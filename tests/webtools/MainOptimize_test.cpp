@@ -5,7 +5,7 @@
 #include "app/uMainChildren.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "webtools/ChecksController.h"

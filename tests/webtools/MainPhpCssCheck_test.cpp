@@ -6,7 +6,7 @@
 #include "platform/highlighters/SrcWebEngine.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ui/ModalRunner.h"
-#include "services/uHelpFunctions.h"
+#include "services/WindowHelpers.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
