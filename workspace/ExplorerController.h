@@ -102,6 +102,9 @@ public:
   // `sender`: the list, barExplorerMiddleDown or a popup item (what opens, what downloads).
   void ExplorerDownload(QObject *sender = nullptr);
   void ExplorerMove(TShellListView *list);
+  // Asks for the folder the selected files move to, starting at `startFolder`, and whether to
+  // move them; the chosen folder, empty when either was cancelled.
+  QString ChooseMoveDestination(const QString &startFolder);
   void ExplorerExecute(TShellListView *list);
   void ExplorerRightDelete();
   void ExplorerRightNewFolder();

@@ -77,29 +77,37 @@ void TExplorerController::ExplorerDownload(QObject *sender) {
   CopyBetweenLists(*this, listViewExplorerRight, listViewExplorerLeft, dropped, FDropPoint, modifiers);
 }
 
+QString TExplorerController::ChooseMoveDestination(const QString &startFolder) {
+  QWidget *window = FFrame.FrameWindow();
+  TFolderBrowser browser(window,
+                         FFrame.GetString(QStringLiteral("MoveFilesCaption"),
+                                          QStringLiteral("Verzeichnis auswählen, in das die ausgewählten Dateien "
+                                                         "verschoben werden sollen:")),
+                         startFolder, false, !VirtualMachineKind5);
+  browser.OwnerRect = window->geometry();
+  browser.SetCentered(true);
+  if (!browser.Execute())
+    return QString();
+  if (ShowMessageBox(window,
+                     FFrame.GetString(QStringLiteral("MoveFiles"),
+                                      QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich verschieben?")),
+                     FFrame.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                     MB_OKCANCEL | MB_ICONQUESTION) != mrOk)
+    return QString();
+  return browser.ChosenFolder();
+}
+
 void TExplorerController::ExplorerMove(TShellListView *list) {
   if (list->SelectedIndex() < 0 || !list->RootFolder())
     return;
   const TShellFolder *folder = list->RootFolder();
-  TFolderBrowser browser(FFrame.FrameWindow(),
-                         FFrame.GetString(QStringLiteral("MoveFilesCaption"),
-                                   QStringLiteral("Verzeichnis auswählen, in das die ausgewählten Dateien "
-                                                  "verschoben werden sollen:")),
-                         folder->IsVirtual() ? QString() : folder->PathName() + QLatin1Char('/'), false,
-                         !IsVirtualMachineKind5());
-  browser.OwnerRect = FFrame.FrameWindow()->geometry();
-  browser.SetCentered(true);
-  if (!browser.Execute())
-    return;
-  if (ShowMessageBox(FFrame.FrameWindow(),
-                     FFrame.GetString(QStringLiteral("MoveFiles"),
-                               QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich verschieben?")),
-                     FFrame.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
-                     MB_OKCANCEL | MB_ICONQUESTION) != mrOk)
+  const QString destination =
+      ChooseMoveDestination(folder->IsVirtual() ? QString() : folder->PathName() + QLatin1Char('/'));
+  if (destination.isEmpty())
     return;
   TFileOperation operation;
   operation.Operation = TFileOperationKind::Move;
-  operation.Destination = browser.ChosenFolder();
+  operation.Destination = destination;
   CollectSelectedShellFiles(list, operation.Sources);
   if (operation.Sources.isEmpty())
     return;

@@ -8,8 +8,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/FrameHost.h"
-#include "services/VMDetection.h"
-#include "services/uBrowseForFolder.h"
 #include "workspace/ExplorerController.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"
@@ -178,25 +176,12 @@ void TProjectController::DoProjectDelete() {
 void TProjectController::DoProjectMove() {
   if (!ProjectInfo.Open || !SelectedNode(treeViewProject))
     return;
-  QWidget *window = FFrame.FrameWindow();
-  TFolderBrowser browser(window,
-                         FFrame.GetString(QStringLiteral("MoveFilesCaption"),
-                                          QStringLiteral("Verzeichnis auswählen, in das die ausgewählten Dateien "
-                                                         "verschoben werden sollen:")),
-                         FExplorer.listViewExplorerLeft->Root(), false, !VirtualMachineKind5);
-  browser.OwnerRect = window->geometry();
-  browser.SetCentered(true);
-  if (!browser.Execute())
-    return;
-  if (ShowMessageBox(window,
-                     FFrame.GetString(QStringLiteral("MoveFiles"),
-                                      QStringLiteral("Möchten Sie die ausgewählten Dateien wirklich verschieben?")),
-                     FFrame.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
-                     MB_OKCANCEL | MB_ICONQUESTION) != mrOk)
+  const QString destination = FExplorer.ChooseMoveDestination(FExplorer.listViewExplorerLeft->Root());
+  if (destination.isEmpty())
     return;
   TFileOperation operation;
   operation.Operation = TFileOperationKind::Move;
-  operation.Destination = browser.ChosenFolder();
+  operation.Destination = destination;
   operation.Sources = SelectedTopPaths();
   TProjectTree *tree = ProjectTreeOf();
   tree->SetWatching(false);
