@@ -29,9 +29,9 @@
 
 // A document window as far as the main window looks at it: it registers
 // and unregisters itself as the real one does.
-class TDocumentStandIn : public QWidget, public TMainDocument {
+class TTabDocumentStandIn : public QWidget, public TMainDocument {
 public:
-  TDocumentStandIn(TformMain &main, const QString &fileName, const QString &highlighter)
+  TTabDocumentStandIn(TformMain &main, const QString &fileName, const QString &highlighter)
       : FMain(main), FileName(fileName), Highlighter(highlighter) {}
   TformMain &FMain;
   QString FileName, Highlighter;
@@ -92,7 +92,7 @@ private Q_SLOTS:
   void splitViewOpensAndCollapses();
 
 private:
-  TDocumentStandIn *Open(TformMain &main, const QString &fileName, const QString &highlighter = QString());
+  TTabDocumentStandIn *Open(TformMain &main, const QString &fileName, const QString &highlighter = QString());
   void VerifyParallel(TformMain &main);
   static QString ActiveName(TformMain &main);
   std::unique_ptr<QTemporaryDir> FDir;
@@ -107,8 +107,8 @@ void DocumentTabsTest::init() {
 
 void DocumentTabsTest::cleanup() { SetModalAnswerer(nullptr); }
 
-TDocumentStandIn *DocumentTabsTest::Open(TformMain &main, const QString &fileName, const QString &highlighter) {
-  auto *document = new TDocumentStandIn(main, fileName, highlighter);
+TTabDocumentStandIn *DocumentTabsTest::Open(TformMain &main, const QString &fileName, const QString &highlighter) {
+  auto *document = new TTabDocumentStandIn(main, fileName, highlighter);
   QMdiSubWindow *window = main.mdiArea->addSubWindow(document);
   window->show();
   main.mdiArea->setActiveSubWindow(window);
@@ -131,7 +131,7 @@ void DocumentTabsTest::VerifyParallel(TformMain &main) {
   for (int i = 0; i < n; ++i) {
     QMdiSubWindow *window = main.DocumentWindow(OpenedFileList[i]);
     QVERIFY2(window, qPrintable(OpenedFileList[i]));
-    auto *document = dynamic_cast<TDocumentStandIn *>(window->widget());
+    auto *document = dynamic_cast<TTabDocumentStandIn *>(window->widget());
     const QString mark = document->Modified ? QStringLiteral(" *") : QString();
     QCOMPARE(main.tabControlFiles->tabText(i), QFileInfo(OpenedFileList[i]).fileName() + mark);
     QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(i)->text(0), OpenedFileList[i] + mark);
@@ -148,7 +148,7 @@ void DocumentTabsTest::threeViewsStayParallel() {
   Open(main, "/w/site/index.html", "srcHtml");
   Open(main, "/w/site/style.css", "srcCss");
   Open(main, "/w/site/app.js", "srcJavascript");
-  TDocumentStandIn *query = Open(main, "/w/site/query.sql", "srcSql");
+  TTabDocumentStandIn *query = Open(main, "/w/site/query.sql", "srcSql");
   VerifyParallel(main);
   QCOMPARE(OpenedFileList, QStringList({"/w/site/index.html", "/w/site/style.css", "/w/site/app.js",
                                         "/w/site/query.sql"}));
@@ -181,7 +181,7 @@ void DocumentTabsTest::modifiedMarkFollowsDocument() {
   TformMain main;
   main.show();
   Open(main, "/w/a.php", "srcHtml");
-  TDocumentStandIn *b = Open(main, "/w/b.php", "srcHtml");
+  TTabDocumentStandIn *b = Open(main, "/w/b.php", "srcHtml");
   Open(main, "/w/c.php", "srcHtml");
   b->SetModified(true);
   VerifyParallel(main);
@@ -217,7 +217,7 @@ void DocumentTabsTest::iconByHighlighter() {
   QFETCH(int, icon);
   QCOMPARE(TformMain::FileIconIndex(highlighter), icon);
   TformMain main;
-  TDocumentStandIn *document = Open(main, "/w/file", highlighter);
+  TTabDocumentStandIn *document = Open(main, "/w/file", highlighter);
   QCOMPARE(main.tabControlFiles->tabData(0).toInt(), icon);
   const TImageList files(TImageListKind::FileIcons, kImageSizeSmall);
   QCOMPARE(main.tabControlFiles->tabIcon(0).name(), files.IconName(icon));
@@ -254,7 +254,7 @@ void DocumentTabsTest::closeAllGoesFromLastToFirst() {
   for (const char *name : {"/w/1.txt", "/w/2.txt", "/w/3.txt", "/w/4.txt"})
     Open(main, QLatin1String(name))->CloseLog = &log;
   // The second refuses: the others still close.
-  dynamic_cast<TDocumentStandIn *>(main.DocumentWindow("/w/2.txt")->widget())->RefuseClose = true;
+  dynamic_cast<TTabDocumentStandIn *>(main.DocumentWindow("/w/2.txt")->widget())->RefuseClose = true;
   main.mdiArea->setActiveSubWindow(main.DocumentWindow("/w/1.txt"));
   main.actionCloseAll->trigger();
   QCOMPARE(log, QStringList({"/w/4.txt", "/w/3.txt", "/w/1.txt"}));
@@ -338,7 +338,7 @@ void DocumentTabsTest::popupFollowsDocumentUnderMouse() {
   main.resize(1000, 700);
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
-  TDocumentStandIn *a = Open(main, "/w/a.html");
+  TTabDocumentStandIn *a = Open(main, "/w/a.html");
   Open(main, "/w/b.html");
   a->SetModified(true);
   QTabBar *bar = main.tabControlFiles;
@@ -578,7 +578,7 @@ void DocumentTabsTest::splitViewOpensAndCollapses() {
   TformMain main;
   main.resize(1000, 700);
   main.show();
-  TDocumentStandIn *document = Open(main, "/w/split.html");
+  TTabDocumentStandIn *document = Open(main, "/w/split.html");
   // The two views of a document as the document window names them.
   auto *splitter = new QSplitter(Qt::Vertical, document);
   splitter->setObjectName(QStringLiteral("splitterExtra"));

@@ -14,7 +14,7 @@
 namespace {
 
 // A document window as far as the main window looks at it.
-class TDocumentStandIn : public QWidget, public TMainDocument {
+class TShortcutDocumentStandIn : public QWidget, public TMainDocument {
 public:
   QString DocumentFileName() const override { return QStringLiteral("/tmp/standin.html"); }
   bool NotesShown() const override { return false; }
@@ -25,7 +25,7 @@ public:
 };
 
 QWidget *AddDocument(TformMain &main) {
-  auto *document = new TDocumentStandIn;
+  auto *document = new TShortcutDocumentStandIn;
   document->setFocusPolicy(Qt::StrongFocus);
   QMdiSubWindow *window = main.mdiArea->addSubWindow(document);
   window->show();

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString Snippet(const QString &description, const QString &code, int slot = -1) {
+QString SnippetLine(const QString &description, const QString &code, int slot = -1) {
   return QStringList{description, code, "-1", QString::number(slot)}.join("$~separator~$");
 }
 
@@ -64,7 +64,7 @@ private Q_SLOTS:
     QFETCH(QString, command);
     QFETCH(int, selectedLine);
     TformMain main;
-    CodeSnippets = {Snippet("orphan", "o"), "~A", Snippet("s1", "1"), Snippet("s2", "2")};
+    CodeSnippets = {SnippetLine("orphan", "o"), "~A", SnippetLine("s1", "1"), SnippetLine("s2", "2")};
     main.Snippets().BuildCodeSnippetMenu();
     for (QTreeWidgetItemIterator it(main.treeViewCode); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toInt() == selectedLine)
@@ -108,7 +108,7 @@ private Q_SLOTS:
     main.show();
     TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "");
     QVERIFY(child);
-    CodeSnippets = {"~A", Snippet("s1", "eins"), "~B", Snippet("s2", "zwei")};
+    CodeSnippets = {"~A", SnippetLine("s1", "eins"), "~B", SnippetLine("s2", "zwei")};
     main.Snippets().BuildCodeSnippetMenu();
     main.Snippets().IndexCodeSnippets();
     AnswerOptionsCode([](TformOptionsCode &form) {
@@ -121,7 +121,7 @@ private Q_SLOTS:
       return form.result();
     });
     main.actionOptionsCode->trigger();
-    QCOMPARE(main.Snippets().FCodeSnippetSlots[3], Snippet("zwei neu", "zwei", 3));
+    QCOMPARE(main.Snippets().FCodeSnippetSlots[3], SnippetLine("zwei neu", "zwei", 3));
     QCOMPARE(main.treeViewCode->topLevelItem(1)->child(0)->text(0), QString("zwei neu"));
     QCOMPARE(main.treeViewCode->currentItem(), main.treeViewCode->topLevelItem(0));
     QVERIFY(!main.treeViewCode->topLevelItem(1)->isExpanded());

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString Expected(const QString &name) {
+QString ExpectedFrameset(const QString &name) {
   QFile file(QStringLiteral(HV_TEST_FIXTURES "/frames/") + name + QStringLiteral(".expected"));
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -86,7 +86,7 @@ void FramesTest::builtFrameset() {
     dialog.checkBoxScrollbarC->setChecked(false);
   }
   dialog.buttonOk->click();
-  const QString expected = Expected(name);
+  const QString expected = ExpectedFrameset(name);
   QVERIFY(!expected.isEmpty());
   QCOMPARE(inserted, expected);
   QCOMPARE(dialog.result(), 1);

@@ -23,7 +23,7 @@
 
 namespace {
 
-QStringList Rows(const QTreeWidget *list) {
+QStringList ListRows(const QTreeWidget *list) {
   QStringList rows;
   for (int i = 0; i < list->topLevelItemCount(); ++i) {
     const QTreeWidgetItem *item = list->topLevelItem(i);
@@ -115,7 +115,7 @@ void MainFilesCheckTest::referencesAreListedOncePerKind() {
                              "<?php include 'sub/other.html'; ?>\n")));
   main.actionFilesCheck->trigger();
   QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 0);
-  QCOMPARE(Rows(main.Checks().listViewFiles),
+  QCOMPARE(ListRows(main.Checks().listViewFiles),
            (QStringList{"http://x.org/r.png|HTML-Image|1", "img/a.png|HTML-Image|1", "page.html|HTML-Link|4",
                         "page.html|HTML-Frame|1", "sub/other.html|PHP-Include|1"}));
 }

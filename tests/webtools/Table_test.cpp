@@ -21,7 +21,7 @@
 
 namespace {
 
-QString Expected(const QString &name) {
+QString ExpectedTable(const QString &name) {
   QFile file(QStringLiteral(HV_TEST_FIXTURES "/table/") + name + QStringLiteral(".expected"));
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
@@ -96,7 +96,7 @@ void TableTest::builtTable() {
     dialog.checkBoxHeadBody->setChecked(true);
     SetCell(dialog, 0, 0, "only");
   }
-  const QString expected = Expected(name);
+  const QString expected = ExpectedTable(name);
   QVERIFY(!expected.isEmpty());
   QCOMPARE(BuildTable(dialog.Choices(), useTab, 2), expected);
 }
