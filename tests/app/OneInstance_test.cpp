@@ -91,9 +91,9 @@ QStringList OneInstanceTest::SecondStart(TOneInstance &first, const QStringList 
     return {};
   // The later start ends once it has handed over; the delivery follows queued.
   const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 10000);
-  QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000);
+  const bool delivered = QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000);
   first.OnGetParams = nullptr;
-  return ended && second.exitCode() == 0 ? received : QStringList{};
+  return ended && delivered && second.exitCode() == 0 ? received : QStringList{};
 }
 
 void OneInstanceTest::secondStartHandsOverSplitPath() {

@@ -307,7 +307,7 @@ void PHPCheckSyntaxTest::interpreterIsLookedUpOnPath() {
   QFETCH(QStringList, named);
   QTemporaryDir dir;
   const QString base = dir.path() + u'/';
-  for (const QString &folder : {"first", "second", "own"})
+  for (const char *folder : {"first", "second", "own"})
     QVERIFY(QDir().mkpath(base + folder));
   for (const QString &name : first)
     QVERIFY(QFile::link(Php, base + "first/" + name));

@@ -32,10 +32,9 @@
 
 #include <memory>
 
-namespace {
-
-// The main window's side of the document windows, as the tests see it.
-struct TFakeHost : TDocumentHost {
+// The main window's side of the document windows, as the tests see it (the test class holds
+// one, so it is not file-local).
+struct TChildTestHost : TDocumentHost {
   QMap<int, QString> Tabs;
   QMap<int, QString> Rows;
   QMap<int, QString> Status;
@@ -81,6 +80,8 @@ struct TFakeHost : TDocumentHost {
   void ColumnSelectionOff() override {}
   bool IsActiveDocument(const TformChild &) const override { return Active; }
 };
+
+namespace {
 
 // An opened document as the opener leaves it: named, loaded, registered, unmodified.
 std::unique_ptr<TformChild> OpenDocument(const QString &fileName) {
@@ -137,7 +138,7 @@ private Q_SLOTS:
 
 private:
   QTemporaryDir FDir;
-  std::unique_ptr<TFakeHost> FHost;
+  std::unique_ptr<TChildTestHost> FHost;
 };
 
 void ChildTest::initTestCase() {
@@ -149,7 +150,7 @@ void ChildTest::initTestCase() {
 void ChildTest::init() {
   OpenedFileList.clear();
   CursorPositions.clear();
-  FHost = std::make_unique<TFakeHost>();
+  FHost = std::make_unique<TChildTestHost>();
   SetDocumentHost(FHost.get());
   SettingsIni = new TMemIniFile();
   SetModalAnswerer(nullptr);

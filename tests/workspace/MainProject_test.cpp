@@ -167,7 +167,7 @@ void MainProjectTest::closeAsksOnceForProjectDocuments() {
   const QString file = WriteProject(QStringLiteral("Site"), {"[Options]", "Name=Site", "[Dir]", "Files=web/"});
   TformMain main;
   main.Projects().DoLoadProject(file);
-  for (const QString &name : {"p/web/a.css", "p/web/b.css", "other.css"}) {
+  for (const char *name : {"p/web/a.css", "p/web/b.css", "other.css"}) {
     QVERIFY(WriteProgramLines(Path(name), {"p {}"}));
     QVERIFY(main.CreateMDIChild(Path(name)));
   }
