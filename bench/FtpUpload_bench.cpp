@@ -43,6 +43,9 @@ void MakeUploadFile() {
     file.write(block);
 }
 
+// The window's mean upload time with the real player, for the ratio the peer's run reports.
+double WindowMs = 0;
+
 bool Arrived(const TFtpServerFixture &server) {
   return QFileInfo(server.RootPath(QStringLiteral("upload.bin"))).size() == kUploadSize;
 }
@@ -57,7 +60,7 @@ void WindowUpload(benchmark::State &state) {
   const int chimeMs = int(state.range(0));
   if (chimeMs > 0)
     SetFtpSoundPlayer([chimeMs](const QString &) { QThread::msleep(chimeMs); });
-  double startMs = 0;
+  double startMs = 0, totalMs = 0;
   bool complete = true;
   for (auto _ : state) {
     state.PauseTiming();
@@ -87,14 +90,18 @@ void WindowUpload(benchmark::State &state) {
     clock.start();
     main.Ftp().ConnectFtp();
     main.Explorer().barExplorerMiddleUp->trigger();
+    const qint64 uploaded = clock.elapsed();
     state.PauseTiming();
     startMs += double(firstByte);
+    totalMs += double(uploaded);
     complete = complete && Arrived(server);
     state.ResumeTiming();
   }
   if (!complete)
     state.SkipWithError("upload incomplete");
   state.counters["start_ms"] = startMs / double(state.iterations());
+  if (chimeMs == 0)
+    WindowMs = totalMs / double(state.iterations());
   FinishFtpSounds();
   SetFtpSoundPlayer(nullptr);
 }
@@ -135,13 +142,20 @@ void CurlUpload(benchmark::State &state) {
   const QString url = QStringLiteral("ftp://%1:%2@%3:%4/upload.bin")
                           .arg(server.User(), server.Password(), server.Host())
                           .arg(server.Port());
+  QElapsedTimer clock;
+  double totalMs = 0;
   for (auto _ : state) {
+    clock.start();
     QProcess process;
     process.start(curl, {QStringLiteral("-s"), QStringLiteral("-T"), LocalFile(), url});
     process.waitForFinished(-1);
+    totalMs += double(clock.elapsed());
     if (process.exitCode() != 0 || !Arrived(server))
       state.SkipWithError("curl failed");
   }
+  // The window's upload time over curl's (measured around the same work: connect, send, close).
+  if (WindowMs > 0 && totalMs > 0)
+    state.counters["window_to_curl"] = WindowMs / (totalMs / double(state.iterations()));
 }
 
 }  // namespace
