@@ -7,6 +7,8 @@
 #include "editor/SrcEdit.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -65,6 +67,65 @@ void BM_HtmlOutlineMerge(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_HtmlOutlineMerge)->Unit(benchmark::kMillisecond);
+
+// The HTML tab's fill in a shown tree as the page does it, from placement to the first paint, with the
+// longest stretch the event loop waited. Argument 0: all lines placed in one go, unfolded node by node (the
+// former way); 1: placed in slices from the event loop, moved in and unfolded in one step.
+void BM_HtmlOutlineFillShown(benchmark::State &state) {
+  TCodeItems outline;
+  BuildHtmlOutline(MakePage(5 * 1024 * 1024), outline);
+  double longest = 0;
+  for (auto _ : state) {
+    QTreeWidget tree;
+    tree.resize(300, 600);
+    tree.show();
+    auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
+    auto *category = new QTreeWidgetItem(root, {QStringLiteral("HTML")});
+    tree.expandAll();
+    QCoreApplication::processEvents();
+    QElapsedTimer gap;
+    qint64 widest = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      widest = std::max(widest, gap.restart());
+    });
+    ticks.start(0);
+    gap.start();
+    bool done = false;
+    const auto unfold = [&](QTreeWidgetItem *filled) {
+      tree.setUpdatesEnabled(false);
+      tree.expandRecursively(tree.indexFromItem(filled));
+      tree.setUpdatesEnabled(true);
+      done = true;
+    };
+    if (state.range(0) == 0) {
+      QTimer::singleShot(0, [&] {
+        tree.setUpdatesEnabled(false);
+        PlaceOutlineLines(category, outline);
+        std::function<void(QTreeWidgetItem *)> expand = [&](QTreeWidgetItem *node) {
+          node->setExpanded(true);
+          for (int i = 0; i < node->childCount(); ++i)
+            expand(node->child(i));
+        };
+        expand(category);
+        tree.setUpdatesEnabled(true);
+        done = true;
+      });
+    } else {
+      new TOutlineFill(1, outline, [category] { return category; }, unfold, 15, &tree);
+    }
+    while (!done)
+      QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ticks.stop();
+    widest = std::max(widest, gap.elapsed());
+    longest = std::max(longest, double(widest));
+  }
+  state.counters["longest_block_ms"] = longest;
+  state.counters["lines"] = double(outline.size());
+}
+BENCHMARK(BM_HtmlOutlineFillShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CssSelectorsWorker(benchmark::State &state) {
   const QString sheet = MakeStyleSheet(1024 * 1024);

@@ -128,6 +128,13 @@ void BM_ControlReplaceAllRegex(benchmark::State &state) {
 }
 BENCHMARK(BM_ControlReplaceAllRegex)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One Undo of a regex replace of 10,521 hits (one per entry) in highlighted XML.
+void BM_ControlUndoReplaceAllRegex10k(benchmark::State &state) {
+  TSrcEditRegexSearch engine;
+  RunControl(state, engine, QStringLiteral("100|200"), QStringLiteral("EXACT"), TTimed::Undo, 10521, true);
+}
+BENCHMARK(BM_ControlUndoReplaceAllRegex10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ControlReplaceAllPlain1M(benchmark::State &state) {
   TSrcEditSearch engine;
   RunControl(state, engine, QStringLiteral("thing"), QStringLiteral("thang"), TTimed::Replace, 1000000);

@@ -275,6 +275,7 @@ bool TCodeBrowserController::BeginCodeBrowserBuild(TMainDocument &child, int tab
   if (FHost.PanelUpdateLocked() || FHost.DocumentWaiting(&child))
     return false;
   // A new build supersedes the analysis in progress: its result belongs to a tree that is gone.
+  delete FOutlineFill;
   if (FCodeThread->Busy()) {
     FCodeThread->Abandon();
     timerCancelCodeBrowsing->stop();
@@ -434,30 +435,57 @@ void TCodeBrowserController::StartCodeAnalysis(TMainDocument &child, int mode) {
                      });
 }
 
-void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) {
-  if (!FHost.OpenDocuments().isEmpty()) {
-    timerCancelCodeBrowsing->stop();
-    buttonCodeBrowser->setEnabled(true);
-  }
-  // Only into the category the analysis was started for: its tab still shows and its root still names the file.
-  const int tab = result.Mode == TCodeThread::cmCss ? 2 : 0;
+QTreeWidgetItem *TCodeBrowserController::AnalysisCategory(int mode, const QString &targetCaption) const {
+  const int tab = mode == TCodeThread::cmCss ? 2 : 0;
   QTreeWidgetItem *category = LastNode(treeViewCodeBrowser);
   if (advTabSetCodeBrowser->currentIndex() != tab || !category || !category->parent() ||
-      category->parent()->parent() || category->parent()->text(0) != result.TargetCaption)
+      category->parent()->parent() || category->parent()->text(0) != targetCaption)
+    return nullptr;
+  return category;
+}
+
+void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) {
+  delete FOutlineFill;
+  const bool documents = !FHost.OpenDocuments().isEmpty();
+  if (documents)
+    timerCancelCodeBrowsing->stop();
+  QTreeWidgetItem *category = AnalysisCategory(result.Mode, result.TargetCaption);
+  if (!category) {
+    buttonCodeBrowser->setEnabled(documents);
     return;
-  const QSignalBlocker blocker(treeViewCodeBrowser);
-  treeViewCodeBrowser->setUpdatesEnabled(false);
+  }
+  // Shows the placed lines unfolded, the category as its remembered state says.
+  const auto unfold = [this](QTreeWidgetItem *filled) {
+    const QSignalBlocker blocker(treeViewCodeBrowser);
+    treeViewCodeBrowser->setUpdatesEnabled(false);
+    treeViewCodeBrowser->expandRecursively(treeViewCodeBrowser->indexFromItem(filled));
+    if (filled->data(0, Qt::UserRole).toInt() == 0)
+      filled->setExpanded(false);
+    treeViewCodeBrowser->scrollToTop();
+    treeViewCodeBrowser->setUpdatesEnabled(true);
+  };
   if (result.Mode == TCodeThread::cmHtml) {
-    PlaceOutlineLines(category, result.Lines);
-  } else {
+    // A long outline is placed from the event loop; the refresh button waits for its end.
+    FOutlineFill = new TOutlineFill(
+        TreeLevel(category), result.Lines,
+        [this, caption = result.TargetCaption] { return AnalysisCategory(TCodeThread::cmHtml, caption); },
+        [this, unfold, documents](QTreeWidgetItem *filled) {
+          if (filled)
+            unfold(filled);
+          if (documents)
+            buttonCodeBrowser->setEnabled(true);
+        },
+        15, this);
+    return;
+  }
+  if (documents)
+    buttonCodeBrowser->setEnabled(true);
+  {
+    const QSignalBlocker blocker(treeViewCodeBrowser);
     for (const TCodeItem &item : result.Lines)
       AddNode(category, item.Text, item.Data);
   }
-  SetExpandedAll(category, true);
-  if (category->data(0, Qt::UserRole).toInt() == 0)
-    category->setExpanded(false);
-  treeViewCodeBrowser->scrollToTop();
-  treeViewCodeBrowser->setUpdatesEnabled(true);
+  unfold(category);
 }
 
 void TCodeBrowserController::timerCancelCodeBrowsingTimer() {

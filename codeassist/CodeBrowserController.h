@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,7 @@ class TCodeAnalyses;
 class TFrameHost;
 class TMainDocument;
 struct TCodeThreadResult;
+class TOutlineFill;
 
 // Builds the tree of the tab the document remembers (PHP from the source
 // model, HTML and CSS from an analysis in a worker thread), filters it and
@@ -78,5 +80,9 @@ private:
   void RunCodeBrowserBuilder(TMainDocument &child, int tab);
   // The common start of a builder: false when nothing is to be built for the document now.
   bool BeginCodeBrowserBuild(TMainDocument &child, int tab);
+  // The category an analysis of `mode` fills: its tab still shows and its root still names the file; else null.
+  QTreeWidgetItem *AnalysisCategory(int mode, const QString &targetCaption) const;
+  // The HTML outline being placed, a slice at a time.
+  QPointer<TOutlineFill> FOutlineFill;
   TFrameHost &FHost;
 };

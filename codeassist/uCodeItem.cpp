@@ -5,8 +5,10 @@
 #include "platform/search/SrcEditRegexSearch.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
@@ -104,30 +106,87 @@ int TreeLevel(const QTreeWidgetItem *node) {
   return level;
 }
 
-void PlaceOutlineLines(QTreeWidgetItem *category, const TCodeItems &lines) {
-  QTreeWidgetItem *last = nullptr;
-  int lastLevel = 0;
-  for (const TCodeItem &line : lines) {
-    int indent = 0;
-    while (indent < line.Text.size() && (line.Text.at(indent) == u'\t' || line.Text.at(indent) == u' '))
-      ++indent;
-    QTreeWidgetItem *parent = category;
-    if (last) {
-      if (indent == lastLevel) {
-        parent = last->parent();
-      } else if (indent == lastLevel + 1) {
-        parent = last;
-      } else if (indent > lastLevel) {
-        continue;
-      } else {
-        QTreeWidgetItem *ancestor = last->parent();
-        while (ancestor && TreeLevel(ancestor) > indent)
-          ancestor = ancestor->parent();
-        parent = ancestor && ancestor->parent() ? ancestor->parent() : category;
-      }
+void TOutlinePlacer::Place(const TCodeItem &line) {
+  int indent = 0;
+  while (indent < line.Text.size() && (line.Text.at(indent) == u'\t' || line.Text.at(indent) == u' '))
+    ++indent;
+  QTreeWidgetItem *parent = FCategory;
+  if (FLast) {
+    if (indent == FLastLevel) {
+      parent = FLast->parent();
+    } else if (indent == FLastLevel + 1) {
+      parent = FLast;
+    } else if (indent > FLastLevel) {
+      return;
+    } else {
+      QTreeWidgetItem *ancestor = FLast->parent();
+      while (ancestor && TreeLevel(ancestor) > indent)
+        ancestor = ancestor->parent();
+      parent = ancestor && ancestor->parent() ? ancestor->parent() : FCategory;
     }
-    last = new QTreeWidgetItem(parent, {line.Text.mid(indent)});
-    last->setData(0, Qt::UserRole, line.Data);
-    lastLevel = TreeLevel(last);
   }
+  FLast = new QTreeWidgetItem(parent, {line.Text.mid(indent)});
+  FLast->setData(0, Qt::UserRole, line.Data);
+  FLastLevel = TreeLevel(FLast);
+}
+
+void PlaceOutlineLines(QTreeWidgetItem *category, const TCodeItems &lines) {
+  TOutlinePlacer placer(category);
+  for (const TCodeItem &line : lines)
+    placer.Place(line);
+}
+
+namespace {
+
+// The detached branch: one item per tree level down to the category's copy, so that tree levels match the tree's.
+std::vector<QTreeWidgetItem *> DetachedBranch(int categoryLevel) {
+  std::vector<QTreeWidgetItem *> branch{new QTreeWidgetItem};
+  for (int level = 1; level <= categoryLevel; ++level)
+    branch.push_back(new QTreeWidgetItem(branch.back()));
+  return branch;
+}
+
+}  // namespace
+
+TOutlineFill::TOutlineFill(int categoryLevel, TCodeItems lines, std::function<QTreeWidgetItem *()> target,
+                           std::function<void(QTreeWidgetItem *)> done, int sliceMs, QObject *parent)
+    : QObject(parent), FBranch(DetachedBranch(std::max(categoryLevel, 0))), FLines(std::move(lines)),
+      FPlacer(FBranch.back()), FTarget(std::move(target)), FDone(std::move(done)), FSliceMs(sliceMs) {
+  QTimer::singleShot(0, this, &TOutlineFill::PlaceSlice);
+}
+
+TOutlineFill::~TOutlineFill() { delete FBranch.front(); }
+
+void TOutlineFill::PlaceSlice() {
+  ++FSlices;
+  QElapsedTimer clock;
+  clock.start();
+  while (FNext < FLines.size()) {
+    FPlacer.Place(FLines.at(FNext++));
+    // The clock is read every few lines; a line takes about a microsecond.
+    if (FNext % 256 == 0 && clock.elapsed() >= FSliceMs) {
+      QTimer::singleShot(0, this, &TOutlineFill::PlaceSlice);
+      return;
+    }
+  }
+  MoveIntoTree();
+}
+
+// Lines placed above the category (fewer leading tabs than its level) follow its real ancestors' children.
+void TOutlineFill::MoveIntoTree() {
+  QTreeWidgetItem *category = FTarget ? FTarget() : nullptr;
+  if (category) {
+    QTreeWidgetItem *real = category;
+    category->addChildren(FBranch.back()->takeChildren());
+    for (auto level = qsizetype(FBranch.size()) - 2; level >= 0 && (real = real->parent()); --level) {
+      QTreeWidgetItem *copy = FBranch[size_t(level)];
+      QList<QTreeWidgetItem *> extra;
+      while (copy->childCount() > 1)
+        extra << copy->takeChild(1);
+      real->addChildren(extra);
+    }
+  }
+  if (FDone)
+    FDone(category);
+  deleteLater();
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class QTreeWidgetItem;
 
@@ -41,6 +43,45 @@ TCodeItems SelectCssSelectors(const QList<TCssCandidate> &candidates, const std:
 
 // Places outline lines under `category`, nesting them by their leading tabs or blanks.
 void PlaceOutlineLines(QTreeWidgetItem *category, const TCodeItems &lines);
+
+// Places outline lines under a category one after the other; PlaceOutlineLines and TOutlineFill share it.
+class TOutlinePlacer {
+public:
+  explicit TOutlinePlacer(QTreeWidgetItem *category) : FCategory(category) {}
+  void Place(const TCodeItem &line);
+
+private:
+  QTreeWidgetItem *FCategory;
+  QTreeWidgetItem *FLast = nullptr;
+  int FLastLevel = 0;
+};
+
+// Places outline lines from the event loop, a slice of about `sliceMs` at a time, so that a long outline
+// never holds up the window. The lines go into a detached copy of the category's branch (as deep as the
+// category's tree level), which is moved into the tree in one step at the end: `target` then names the
+// category (null: the tree has changed and nothing is moved), and `done` runs with it. Destroyed before
+// the end, the fill leaves the tree untouched.
+class TOutlineFill : public QObject {
+public:
+  TOutlineFill(int categoryLevel, TCodeItems lines, std::function<QTreeWidgetItem *()> target,
+               std::function<void(QTreeWidgetItem *category)> done, int sliceMs = 15, QObject *parent = nullptr);
+  ~TOutlineFill() override;
+  // The number of slices placed so far.
+  int Slices() const { return FSlices; }
+
+private:
+  void PlaceSlice();
+  void MoveIntoTree();
+
+  std::vector<QTreeWidgetItem *> FBranch; // [0] the detached top, back() the category's copy
+  TCodeItems FLines;
+  qsizetype FNext = 0;
+  TOutlinePlacer FPlacer;
+  std::function<QTreeWidgetItem *()> FTarget;
+  std::function<void(QTreeWidgetItem *)> FDone;
+  int FSliceMs;
+  int FSlices = 0;
+};
 
 // Whether the code browser marks a node for the search text: it holds the text, ignoring letter case.
 bool CodeBrowserNodeMarked(const QString &caption, const QString &search);

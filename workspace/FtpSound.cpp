@@ -4,9 +4,11 @@
 #include "services/uPaths.h"
 
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QSoundEffect>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -33,7 +35,7 @@ void WaitFor(QSoundEffect &effect, TCondition done, int limitMs) {
   QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, check);
   QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, check);
   limit.start(limitMs);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec();
 }
 
 void PlayThroughDevice(const QString &path) {
@@ -51,14 +53,41 @@ void PlayThroughDevice(const QString &path) {
   WaitFor(effect, [&] { return !effect.isPlaying(); }, 5000);
 }
 
+// The thread the sounds play on, one after the other, so that neither the window nor a
+// transfer waits for a chime. It ends with the application; quitting it also ends a
+// sound's waiting, since that waits in a nested loop of the same thread.
+QObject *SoundQueue() {
+  static QThread *thread = nullptr;
+  static QObject *queue = nullptr;
+  if (!thread) {
+    thread = new QThread;
+    thread->setObjectName(QStringLiteral("FtpSound"));
+    queue = new QObject;
+    queue->moveToThread(thread);
+    thread->start();
+    qAddPostRoutine([] {
+      thread->quit();
+      thread->wait();
+      delete queue;
+      delete thread;
+      queue = nullptr;
+      thread = nullptr;
+    });
+  }
+  return queue;
+}
+
 }  // namespace
 
 void SetFtpSoundPlayer(TFtpSoundPlayer player) { InstalledPlayer() = std::move(player); }
 
 void PlayFtpSound(const QString &fileName) {
   const QString path = ProgramDir() + QStringLiteral("sounds/") + fileName;
-  if (InstalledPlayer())
-    InstalledPlayer()(path);
-  else
-    PlayThroughDevice(path);
+  // The player is taken now: a test may replace it before the sound's turn comes.
+  TFtpSoundPlayer player = InstalledPlayer() ? InstalledPlayer() : TFtpSoundPlayer(PlayThroughDevice);
+  QMetaObject::invokeMethod(SoundQueue(), [player = std::move(player), path] { player(path); }, Qt::QueuedConnection);
+}
+
+void FinishFtpSounds() {
+  QMetaObject::invokeMethod(SoundQueue(), [] {}, Qt::BlockingQueuedConnection);
 }

@@ -1,6 +1,7 @@
 // Tests of the code browser's result lines: selector candidates, their selection, outline placement, include names.
 #include "codeassist/uCodeItem.h"
 
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -22,6 +23,9 @@ class CodeItemTest : public QObject {
 private Q_SLOTS:
   void placeOutlineLines_data();
   void placeOutlineLines();
+  void slicedFillEndsWithTheSameTree_data();
+  void slicedFillEndsWithTheSameTree();
+  void droppedFillLeavesTheTree();
   void cssCandidatesProbeTheMarkedCharacter();
   void selectorsOnceEachSortedIgnoringCase();
   void stoppedSearchGivesNothing();
@@ -57,6 +61,80 @@ void CodeItemTest::placeOutlineLines() {
   QStringList placed;
   Flatten(category, placed);
   QTEST(placed, "expected");
+}
+
+void CodeItemTest::slicedFillEndsWithTheSameTree_data() {
+  QTest::addColumn<TCodeItems>("lines");
+  QTest::addColumn<int>("minimumSlices");
+  QString page = QStringLiteral("<html><body>");
+  for (int i = 0; i < 300; ++i)
+    page += QStringLiteral("<div id=\"d%1\"><p>Text <b>%1</b><ul><li>x<li>y</ul></div>").arg(i);
+  TCodeItems outline;
+  BuildHtmlOutline(page + QStringLiteral("</body></html>"), outline);
+  QTest::newRow("outline of a page") << outline << int(outline.size() / 256);
+  // A line with fewer tabs than the category's level lands beside the category, under the file's node.
+  QTest::newRow("line above the category")
+      << TCodeItems{{"\t\ta", 1}, {"\t\t\tb", 2}, {"\tc", 3}, {"\t\td", 4}, {"\t\t\te", 5}} << 1;
+}
+
+// The fill yields to the event loop between slices and ends with the tree that one placement builds.
+void CodeItemTest::slicedFillEndsWithTheSameTree() {
+  QFETCH(TCodeItems, lines);
+  QFETCH(int, minimumSlices);
+  const auto makeTree = [](QTreeWidget &tree) {
+    auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
+    new QTreeWidgetItem(new QTreeWidgetItem(root, {QStringLiteral("Kommentare")}), {QStringLiteral("note")});
+    return new QTreeWidgetItem(root, {QStringLiteral("HTML")});
+  };
+  QTreeWidget placedTree, filledTree;
+  PlaceOutlineLines(makeTree(placedTree), lines);
+  QTreeWidgetItem *category = makeTree(filledTree);
+  QTreeWidgetItem *finished = nullptr;
+  bool done = false;
+  int slices = 0;
+  QPointer<TOutlineFill> fill;
+  fill = new TOutlineFill(
+      TreeLevel(category), lines, [category] { return category; },
+      [&](QTreeWidgetItem *filled) {
+        finished = filled;
+        slices = fill->Slices();
+        done = true;
+      },
+      0);
+  QCOMPARE(category->childCount(), 0);
+  QTRY_VERIFY(done);
+  QVERIFY2(slices >= minimumSlices, qPrintable(QString::number(slices)));
+  QCOMPARE(finished, category);
+  QStringList placed, filled;
+  Flatten(placedTree.invisibleRootItem(), placed);
+  Flatten(filledTree.invisibleRootItem(), filled);
+  QCOMPARE(filled, placed);
+  QTRY_VERIFY(fill.isNull());
+}
+
+// A fill whose tree has changed (no target at the end) or that is destroyed on the way moves nothing.
+void CodeItemTest::droppedFillLeavesTheTree() {
+  QTreeWidget tree;
+  auto *category = new QTreeWidgetItem(new QTreeWidgetItem(&tree, {QStringLiteral("a.html")}), {QStringLiteral("HTML")});
+  TCodeItems lines;
+  for (int i = 0; i < 2000; ++i)
+    lines.append({QStringLiteral("\t\tp%1").arg(i), ciElement});
+  bool done = false;
+  QTreeWidgetItem *finished = category;
+  new TOutlineFill(1, lines, [] { return nullptr; }, [&](QTreeWidgetItem *filled) {
+    finished = filled;
+    done = true;
+  }, 0);
+  QTRY_VERIFY(done);
+  QCOMPARE(finished, nullptr);
+  QCOMPARE(category->childCount(), 0);
+  done = false;
+  auto *destroyed = new TOutlineFill(1, lines, [category] { return category; }, [&](QTreeWidgetItem *) { done = true; }, 0);
+  QCoreApplication::processEvents();
+  delete destroyed;
+  QTest::qWait(20);
+  QVERIFY(!done);
+  QCOMPARE(category->childCount(), 0);
 }
 
 void CodeItemTest::cssCandidatesProbeTheMarkedCharacter() {

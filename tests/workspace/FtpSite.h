@@ -9,6 +9,8 @@
 #include "workspace/FtpSound.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QThread>
 #include <QLocale>
 #include <QTreeWidget>
 
@@ -59,4 +61,34 @@ struct TRecordedQuestions {
       texts << request.Text;
     return texts;
   }
+};
+
+// The names of the sounds asked for, in order. The player runs on the sounds' own thread;
+// `playMs` lets each sound take that long, as a real device does while it plays.
+class TSoundLog {
+public:
+  void Install(int playMs = 0) {
+    FinishFtpSounds();
+    Clear();
+    SetFtpSoundPlayer([this, playMs](const QString &path) {
+      if (playMs > 0)
+        QThread::msleep(playMs);
+      QMutexLocker lock(&FLock);
+      FNames << QFileInfo(path).fileName();
+    });
+  }
+  void Clear() {
+    QMutexLocker lock(&FLock);
+    FNames.clear();
+  }
+  // Every sound asked for so far, once it has played.
+  QStringList Played() {
+    FinishFtpSounds();
+    QMutexLocker lock(&FLock);
+    return FNames;
+  }
+
+private:
+  QMutex FLock;
+  QStringList FNames;
 };

@@ -35,7 +35,7 @@ private Q_SLOTS:
 private:
   TExplorerSite FSite;
   TRecordedQuestions FQuestions;
-  QStringList FSounds;
+  TSoundLog FSounds;
 };
 
 void MainFtpSessionTest::initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
@@ -44,8 +44,7 @@ void MainFtpSessionTest::init() {
   FSite.Make();
   FQuestions = TRecordedQuestions();
   FQuestions.Install();
-  FSounds.clear();
-  SetFtpSoundPlayer([this](const QString &path) { FSounds << QFileInfo(path).fileName(); });
+  FSounds.Install();
 }
 
 void MainFtpSessionTest::cleanup() {
@@ -84,7 +83,7 @@ void MainFtpSessionTest::connectFromDialogListsStartFolderAndPlaysChime() {
   QCOMPARE(main.Ftp().FFtpDomain, QStringLiteral("http://example.org/"));
   QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/www"));
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"img", "index.html"}));
-  QCOMPARE(FSounds, QStringList{"connected.wav"});
+  QCOMPARE(FSounds.Played(), QStringList{"connected.wav"});
   QVERIFY(main.Explorer().listViewExplorerFTP->isEnabled());
   QVERIFY(!main.Explorer().barExplorerRightDrivesButtonConnect->isEnabled());
   QVERIFY(main.Explorer().barExplorerRightDrivesButtonDisconnect->isEnabled());
@@ -118,7 +117,7 @@ void MainFtpSessionTest::wrongSavedPassword() {
   QVERIFY(FQuestions.Requests[0].Text.contains("'127.0.0.1'"));
   if (messages)
     QCOMPARE(FQuestions.Requests[1].Text, QStringLiteral("Die Verbindung zu '127.0.0.1' ist fehlgeschlagen"));
-  QCOMPARE(FSounds.size(), connected ? 1 : 0);
+  QCOMPARE(FSounds.Played().size(), connected ? 1 : 0);
   QCOMPARE(main.Explorer().barExplorerRightDrivesButtonConnect->isEnabled(), !connected);
 }
 

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QDirIterator>
 #include <QItemSelectionModel>
@@ -73,6 +74,7 @@ private Q_SLOTS:
   void cleanup();
   void downloadFilesAndFolders();
   void uploadFilesAndFolders();
+  void chimesDoNotHoldUpTheUpload();
   void transferTypeByMode_data();
   void transferTypeByMode();
   void transferArrivesByteForByte_data();
@@ -98,7 +100,7 @@ private:
   QString Local(const QString &name) const { return FSite.Path(QStringLiteral("local/") + name); }
   TExplorerSite FSite;
   TRecordedQuestions FQuestions;
-  QStringList FSounds;
+  TSoundLog FSounds;
   std::unique_ptr<TFtpServerFixture> FServer;
 };
 
@@ -109,8 +111,7 @@ void MainFtpTransferTest::init() {
   QVERIFY(QDir().mkpath(Local(QString())));
   FQuestions = TRecordedQuestions();
   FQuestions.Install();
-  FSounds.clear();
-  SetFtpSoundPlayer([this](const QString &name) { FSounds << QFileInfo(name).fileName(); });
+  FSounds.Install();
   FServer = std::make_unique<TFtpServerFixture>();
   QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
 }
@@ -141,7 +142,7 @@ void MainFtpTransferTest::downloadFilesAndFolders() {
   QCOMPARE(ReadBytes(Local("tree/deep/c.png")), QByteArray("\x89PNG\r\n", 6));
   QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/"));
   QCOMPARE(main.Explorer().listViewExplorerLeft->RootFolder()->PathName(), Local(QString()).chopped(1));
-  QCOMPARE(FSounds, QStringList({"connected.wav", "ready.wav"}));
+  QCOMPARE(FSounds.Played(), QStringList({"connected.wav", "ready.wav"}));
   QVERIFY(FQuestions.Requests.isEmpty());
   QVERIFY(main.Explorer().listViewExplorerFTP->isEnabled());
   QVERIFY(!main.Explorer().barExplorerMiddleAbort->isVisible());
@@ -163,7 +164,33 @@ void MainFtpTransferTest::uploadFilesAndFolders() {
            QStringList({"dir/.hidden", "dir/inner/z.txt", "dir/y.txt", "x.txt"}));
   QCOMPARE(main.Ftp().FFtpCurrentDir, QStringLiteral("/www"));
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"dir", "x.txt"}));
-  QVERIFY(FSounds.contains("ready.wav"));
+  QVERIFY(FSounds.Played().contains("ready.wav"));
+}
+
+// The connect and ready chimes play while the upload goes on: the first byte leaves at once.
+void MainFtpTransferTest::chimesDoNotHoldUpTheUpload() {
+  constexpr int kChimeMs = 1500;
+  FSounds.Install(kChimeMs);
+  WriteBytes(Local("page.html"), QByteArray(256 * 1024, 'p'));
+  TformMain main;
+  AimAtServer(main, *FServer);
+  main.Explorer().listViewExplorerLeft->SetRoot(Local(QString()));
+  QElapsedTimer clock;
+  qint64 firstByte = -1;
+  const auto begin = main.Ftp().idFTP->OnWorkBegin;
+  main.Ftp().idFTP->OnWorkBegin = [&](TFtpWorkMode mode, qint64 maximum) {
+    firstByte = clock.elapsed();
+    begin(mode, maximum);
+  };
+  clock.start();
+  QVERIFY(main.Ftp().ConnectFtp());
+  SelectLocalRows(main.Explorer().listViewExplorerLeft, {"page.html"});
+  main.Explorer().barExplorerMiddleUp->trigger();
+  const qint64 finished = clock.elapsed();
+  QCOMPARE(ReadBytes(FServer->RootPath("page.html")), QByteArray(256 * 1024, 'p'));
+  QVERIFY2(firstByte >= 0 && firstByte < 500, qPrintable(QString::number(firstByte)));
+  QVERIFY2(finished < kChimeMs, qPrintable(QString::number(finished)));
+  QCOMPARE(FSounds.Played(), QStringList({"connected.wav", "ready.wav"}));
 }
 
 // ASCII downloads arrive with the local LF line breaks, binary ones byte for byte.
