@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -78,5 +79,10 @@ private:
   void RunCodeBrowserBuilder(TMainDocument &child, int tab);
   // The common start of a builder: false when nothing is to be built for the document now.
   bool BeginCodeBrowserBuild(TMainDocument &child, int tab);
+  // Rebuilds the tree of the HTML and CSS tabs without signals or repaints: the document's root
+  // node, under which `fill` adds and unfolds the nodes by the unfolding `kept` from before; the
+  // kept unfolding stays remembered and the tree shows its top.
+  void FillCodeBrowserTree(TMainDocument &child,
+                           const std::function<void(QTreeWidgetItem *root, const std::array<bool, 10> &kept)> &fill);
   TFrameHost &FHost;
 };
