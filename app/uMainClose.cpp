@@ -20,6 +20,7 @@
 #include "webtools/ColorPageController.h"
 #include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
+#include "services/ColumnWidths.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
@@ -75,11 +76,6 @@ void TrimHistory(QComboBox *combo) {
   for (int i = combo->count() - 1; i >= 0; --i)
     if (i > 19 || combo->itemText(i).isEmpty())
       combo->removeItem(i);
-}
-
-void WriteColumnWidths(TMemIniFile &ini, const QString &section, const QTreeView *list) {
-  for (int i = 0; i < list->header()->count(); ++i)
-    ini.WriteInteger(section, list->model()->headerData(i, Qt::Horizontal).toString(), list->header()->sectionSize(i));
 }
 
 }  // namespace
@@ -283,9 +279,9 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), Explorer().FFtpSortDescending);
   WriteSettingText(ini, explorer, QStringLiteral("PathLeft"), Explorer().FPathLeft);
   WriteSettingText(ini, explorer, QStringLiteral("PathRight"), Explorer().FPathRight);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), Explorer().listViewExplorerLeft);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), Explorer().listViewExplorerRight);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), Explorer().listViewExplorerFTP);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), *Explorer().listViewExplorerLeft);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), *Explorer().listViewExplorerRight);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), *Explorer().listViewExplorerFTP);
 
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"), FGutterMouseLeft);
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"), FGutterMouseMiddle);

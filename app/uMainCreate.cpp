@@ -660,7 +660,7 @@ void TformMain::StepExplorerSettings() {
 void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
   Items.clear();
   for (int i = 1; i <= MaxItems; ++i) {
-    const QString item = ini.ReadString(section, QStringLiteral("MRU%1").arg(i), QString());
+    const QString item = ReadSettingText(ini, section, QStringLiteral("MRU%1").arg(i));
     if (!item.isEmpty())
       Items << item;
   }
@@ -671,7 +671,7 @@ void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
 void TMruList::SaveToIni(TMemIniFile &ini, const QString &section) const {
   int count = 0;
   for (const QString &item : Items)
-    if (count < MaxItems && ini.WriteString(section, QStringLiteral("MRU%1").arg(count + 1), item))
+    if (count < MaxItems && WriteSettingText(ini, section, QStringLiteral("MRU%1").arg(count + 1), item))
       ++count;
   for (const QString &key : ini.ReadSection(section)) {
     bool ok = false;
