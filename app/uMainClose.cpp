@@ -221,12 +221,7 @@ void TformMain::WriteSettings() {
     if (!written.contains(key, Qt::CaseInsensitive))
       ini.DeleteKey(treeCode, key);
 
-  for (int i = 0; i < 23; ++i)
-    WriteSettingBool(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i), Checks().FPHPOptimizeSwitches[i]);
-  WriteSettingInt(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"), Checks().FPHPAlignPos);
-  for (int i = 0; i < 7; ++i)
-    WriteSettingBool(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i), Checks().FCSSOptimizeSwitches[i]);
-  WriteSettingInt(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"), Checks().FCSSCompression);
+  Checks().FOptimizerSettings.WriteOptimizerKeys(ini);
 
   StoreSidePages();
 
@@ -254,14 +249,7 @@ void TformMain::WriteSettings() {
   WriteSettingBool(ini, style, QStringLiteral("SplitterExplorer_State"), Explorer().FSplitterExplorerMaximized);
   WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer"), Explorer().FSplitterExplorerRestore);
 
-  static const char *const printKeys[] = {"HeaderAA", "HeaderAB", "HeaderAC", "HeaderBA", "HeaderBB", "HeaderBC",
-                                          "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
-  const QString printer = QStringLiteral("Printer");
-  for (int i = 0; i < 12; ++i)
-    WriteSettingText(ini, printer, QLatin1String(printKeys[i]), Print().FPrintTexts[i]);
-  WriteSettingBool(ini, printer, QStringLiteral("LineNumbers"), Print().FPrintLineNumbers);
-  WriteSettingBool(ini, printer, QStringLiteral("Highlight"), Print().FPrintHighlight);
-  WriteSettingBool(ini, printer, QStringLiteral("UseBackground"), Print().FPrintUseBackground);
+  Print().FPrintSettings.WritePrinterKeys(ini);
   if (Print().formPrintPreview)
     Print().formPrintPreview->FormDestroy(ini);
   const QString browser = QStringLiteral("Browser");
