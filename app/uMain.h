@@ -516,6 +516,7 @@ public:
   void OpenProject(const QString &fileName) override;
   bool AskUnknownType(const QString &fileName) override;
   TEditorSettings EditorSettings() const override { return FEditorSettings; }
+  TCompletionSettings CompletionSettings() const override { return FCompletionSettings; }
   void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   TExportController &Export();
@@ -679,16 +680,8 @@ public:
   // The editor settings in force: read at start-up, replaced by the options dialog's.
   TEditorSettings FEditorSettings;
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
-  bool FCompleteEndTags = true, FCompleteEndTagsAdd = true, FCompleteEndTagsAddWhile = true,
-       FCompleteForIncludes = true;
-  int FAutoEscapeInPhp = 0;
-  bool FCompleteHtmlTags = true, FCompleteHtmlParams = true, FCompleteHtmlParamsQuot = true,
-       FCompleteHtmlSpecialChars = true, FCompletePhpFunctions = true, FCompletePhpFunctionsAuto = false,
-       FCompletePhpClasses = true, FCompletePhpVariables = true;
-  int FInsertArray = 0;
-  bool FCompleteCss = true, FCompleteCssAuto = true, FCompleteJavascript = true, FCompleteSql = true,
-       FAutoCompletion = true, FAutoCompletionHints = false;
-  QString FIncludeKeyword = QStringLiteral("include");
+  // The completion settings in force: read at start-up, replaced by the options dialog's.
+  TCompletionSettings FCompletionSettings;
   int FMenuStyle = 0;
   QString FTheme;
   bool FHideInactiveHighlighting = false;

@@ -20,6 +20,7 @@
 #include "webtools/ColorPageController.h"
 #include "webtools/uBrowserPreviewHost.h"
 #include "platform/ui/MessageBox.h"
+#include "services/ColumnWidths.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
@@ -75,11 +76,6 @@ void TrimHistory(QComboBox *combo) {
   for (int i = combo->count() - 1; i >= 0; --i)
     if (i > 19 || combo->itemText(i).isEmpty())
       combo->removeItem(i);
-}
-
-void WriteColumnWidths(TMemIniFile &ini, const QString &section, const QTreeView *list) {
-  for (int i = 0; i < list->header()->count(); ++i)
-    ini.WriteInteger(section, list->model()->headerData(i, Qt::Horizontal).toString(), list->header()->sectionSize(i));
 }
 
 }  // namespace
@@ -225,12 +221,7 @@ void TformMain::WriteSettings() {
     if (!written.contains(key, Qt::CaseInsensitive))
       ini.DeleteKey(treeCode, key);
 
-  for (int i = 0; i < 23; ++i)
-    WriteSettingBool(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i), Checks().FPHPOptimizeSwitches[i]);
-  WriteSettingInt(ini, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"), Checks().FPHPAlignPos);
-  for (int i = 0; i < 7; ++i)
-    WriteSettingBool(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i), Checks().FCSSOptimizeSwitches[i]);
-  WriteSettingInt(ini, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"), Checks().FCSSCompression);
+  Checks().FOptimizerSettings.WriteOptimizerKeys(ini);
 
   StoreSidePages();
 
@@ -258,14 +249,7 @@ void TformMain::WriteSettings() {
   WriteSettingBool(ini, style, QStringLiteral("SplitterExplorer_State"), Explorer().FSplitterExplorerMaximized);
   WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer"), Explorer().FSplitterExplorerRestore);
 
-  static const char *const printKeys[] = {"HeaderAA", "HeaderAB", "HeaderAC", "HeaderBA", "HeaderBB", "HeaderBC",
-                                          "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
-  const QString printer = QStringLiteral("Printer");
-  for (int i = 0; i < 12; ++i)
-    WriteSettingText(ini, printer, QLatin1String(printKeys[i]), Print().FPrintTexts[i]);
-  WriteSettingBool(ini, printer, QStringLiteral("LineNumbers"), Print().FPrintLineNumbers);
-  WriteSettingBool(ini, printer, QStringLiteral("Highlight"), Print().FPrintHighlight);
-  WriteSettingBool(ini, printer, QStringLiteral("UseBackground"), Print().FPrintUseBackground);
+  Print().FPrintSettings.WritePrinterKeys(ini);
   if (Print().formPrintPreview)
     Print().formPrintPreview->FormDestroy(ini);
   const QString browser = QStringLiteral("Browser");
@@ -283,9 +267,9 @@ void TformMain::WriteSettings() {
   WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), Explorer().FFtpSortDescending);
   WriteSettingText(ini, explorer, QStringLiteral("PathLeft"), Explorer().FPathLeft);
   WriteSettingText(ini, explorer, QStringLiteral("PathRight"), Explorer().FPathRight);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), Explorer().listViewExplorerLeft);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), Explorer().listViewExplorerRight);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), Explorer().listViewExplorerFTP);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), *Explorer().listViewExplorerLeft);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), *Explorer().listViewExplorerRight);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), *Explorer().listViewExplorerFTP);
 
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"), FGutterMouseLeft);
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"), FGutterMouseMiddle);

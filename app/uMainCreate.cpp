@@ -210,7 +210,6 @@ void TformMain::StepPhpSource() {
 
 void TformMain::StepReadOptions() {
   const TMemIniFile &ini = *SettingsIni;
-  Checks().FPHPCBExecutable = ReadSettingText(ini, kOther, QStringLiteral("PHPCBExecutable"));
   GeckoRuntimeDir = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
   if (!GeckoRuntimeDir.isEmpty() && !GeckoRuntimeDir.endsWith(QLatin1Char('/')) &&
       !GeckoRuntimeDir.endsWith(QLatin1Char('\\')))
@@ -575,14 +574,7 @@ void TformMain::StepFavorites() {
 void TformMain::StepPrinter() {
   TPrintController &print = Print();
   print.LoadPrintMargins();
-  static const char *const keys[] = {"HeaderAA", "HeaderAB", "HeaderAC", "HeaderBA", "HeaderBB", "HeaderBC",
-                                     "FooterAA", "FooterAB", "FooterAC", "FooterBA", "FooterBB", "FooterBC"};
-  const QString printer = QStringLiteral("Printer");
-  for (int i = 0; i < 12; ++i)
-    print.FPrintTexts[i] = ReadSettingText(*SettingsIni, printer, QLatin1String(keys[i]));
-  print.FPrintLineNumbers = ReadSettingBool(*SettingsIni, printer, QStringLiteral("LineNumbers"));
-  print.FPrintHighlight = ReadSettingBool(*SettingsIni, printer, QStringLiteral("Highlight"));
-  print.FPrintUseBackground = ReadSettingBool(*SettingsIni, printer, QStringLiteral("UseBackground"));
+  print.FPrintSettings = TPrintSettings::Read(*SettingsIni);
 }
 
 void TformMain::StepGutterAndCompletion() {
@@ -590,40 +582,12 @@ void TformMain::StepGutterAndCompletion() {
   FGutterMouseLeft = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"));
   FGutterMouseMiddle = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"));
   FGutterMouseRight = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"));
-  const std::pair<bool *, const char *> flags[] = {
-      {&FCompleteEndTags, "CompleteEndTags"},
-      {&FCompleteEndTagsAdd, "CompleteEndTagsAdd"},
-      {&FCompleteEndTagsAddWhile, "CompleteEndTagsAddWhile"},
-      {&FCompleteForIncludes, "CompleteForIncludes"},
-      {&FCompleteHtmlTags, "CompleteHtmlTags"},
-      {&FCompleteHtmlParams, "CompleteHtmlParams"},
-      {&FCompleteHtmlParamsQuot, "CompleteHtmlParamsQuot"},
-      {&FCompleteHtmlSpecialChars, "CompleteHtmlSpecialChars"},
-      {&FCompletePhpFunctions, "CompletePhpFunctions"},
-      {&FCompletePhpFunctionsAuto, "CompletePhpFunctionsAuto"},
-      {&FCompletePhpClasses, "CompletePhpClasses"},
-      {&FCompletePhpVariables, "CompletePhpVariables"},
-      {&FCompleteCss, "CompleteCss"},
-      {&FCompleteCssAuto, "CompleteCssAuto"},
-      {&FCompleteJavascript, "CompleteJavascript"},
-      {&FCompleteSql, "CompleteSql"},
-      {&FAutoCompletion, "AutoCompletion"},
-      {&FAutoCompletionHints, "AutoCompletionHints"}};
-  for (const auto &[field, key] : flags)
-    *field = ReadSettingBool(ini, kOther, QLatin1String(key));
-  FAutoEscapeInPhp = ReadSettingInt(ini, kOther, QStringLiteral("AutoEscapeInPhp"));
-  FInsertArray = ReadSettingInt(ini, kOther, QStringLiteral("InsertArray"));
-  FIncludeKeyword = IncludeKeywordOf(ReadSettingInt(ini, kOther, QStringLiteral("InsertFileLinks")));
+  FCompletionSettings = TCompletionSettings::Read(ini);
   FAllPanelsHiddenAtStart = panelFeature->isHidden() && panelInfos->isHidden() && panelExplorer->isHidden();
 }
 
 void TformMain::StepOptimizeOptions() {
-  for (int i = 0; i < 23; ++i)
-    Checks().FPHPOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("Option%1").arg(i));
-  Checks().FPHPAlignPos = ReadSettingInt(*SettingsIni, QStringLiteral("PHPOptimizeOptions"), QStringLiteral("AlignPos"));
-  for (int i = 0; i < 7; ++i)
-    Checks().FCSSOptimizeSwitches[i] = ReadSettingBool(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Option%1").arg(i));
-  Checks().FCSSCompression = ReadSettingInt(*SettingsIni, QStringLiteral("CSSOptimizeOptions"), QStringLiteral("Compression"));
+  Checks().FOptimizerSettings = TOptimizerSettings::Read(*SettingsIni);
 }
 
 void TformMain::StepPluginsList() {
@@ -660,7 +624,7 @@ void TformMain::StepExplorerSettings() {
 void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
   Items.clear();
   for (int i = 1; i <= MaxItems; ++i) {
-    const QString item = ini.ReadString(section, QStringLiteral("MRU%1").arg(i), QString());
+    const QString item = ReadSettingText(ini, section, QStringLiteral("MRU%1").arg(i));
     if (!item.isEmpty())
       Items << item;
   }
@@ -671,7 +635,7 @@ void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
 void TMruList::SaveToIni(TMemIniFile &ini, const QString &section) const {
   int count = 0;
   for (const QString &item : Items)
-    if (count < MaxItems && ini.WriteString(section, QStringLiteral("MRU%1").arg(count + 1), item))
+    if (count < MaxItems && WriteSettingText(ini, section, QStringLiteral("MRU%1").arg(count + 1), item))
       ++count;
   for (const QString &key : ini.ReadSection(section)) {
     bool ok = false;

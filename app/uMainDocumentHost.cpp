@@ -22,7 +22,7 @@ QString TformMain::DroppedFileReference(const QString &documentFile, const QStri
   context.ProjectOpen = ProjectInfo.Open;
   context.ProjectFiles = ProjectInfo.Files;
   context.ProjectFilesDir = ProjectInfo.FilesDir;
-  context.IncludeKeyword = FIncludeKeyword;
+  context.IncludeKeyword = FCompletionSettings.IncludeKeyword();
   return BuildDroppedFileReference(documentFile, file, mode, context);
 }
 

@@ -58,7 +58,7 @@ QString TformMain::SelfHtmlFolder() const { return FSelfHtmlDir; }
 
 QString TformMain::InspectorCaption() const { return FTagInspector->labelInspector->text(); }
 
-bool TformMain::CompleteForIncludes() const { return FCompleteForIncludes; }
+bool TformMain::CompleteForIncludes() const { return FCompletionSettings.CompleteForIncludes; }
 
 QIcon TformMain::FileNodeIcon() const { return imageList.Icon(23); }
 
@@ -131,5 +131,5 @@ void TformMain::AttachAutoComplete(TCustomSrcEdit *view) {
   complete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
   if (complete->AutoCompleteList() != Snippets().FAutoCompleteList)
     complete->SetAutoCompleteList(Snippets().FAutoCompleteList);
-  complete->SetEditor(FAutoCompletion ? view : nullptr);
+  complete->SetEditor(FCompletionSettings.AutoCompletion ? view : nullptr);
 }

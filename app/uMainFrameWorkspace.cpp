@@ -37,7 +37,7 @@ void TformMain::CopyFileReference(const QString &filePath, int kind) {
   context.ProjectOpen = ProjectInfo.Open;
   context.ProjectFiles = ProjectInfo.Files;
   context.ProjectFilesDir = ProjectInfo.FilesDir;
-  context.IncludeKeyword = FIncludeKeyword;
+  context.IncludeKeyword = FCompletionSettings.IncludeKeyword();
   // An untitled document lies in no folder: its reference is made as without a document.
   const QString document = child && !child->Untitled() ? child->FileName() : QString();
   QGuiApplication::clipboard()->setText(BuildFileReference(document, filePath, kind, context));
@@ -65,7 +65,7 @@ void TformMain::FtpCopyReference(int kind) { Ftp().ExplorerFTPCopy(kind); }
 
 QString TformMain::RemoteFileReference(const QString &fileName, int kind) const {
   TFileReferenceContext context;
-  context.IncludeKeyword = FIncludeKeyword;
+  context.IncludeKeyword = FCompletionSettings.IncludeKeyword();
   // The file is on the server: its bare name is the reference, whatever lies beside the document.
   context.Remote = true;
   const TMainDocument *document = ActiveDocument();

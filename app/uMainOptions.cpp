@@ -13,6 +13,7 @@
 #include "services/FileHelpers.h"
 #include "services/uMainLists.h"
 #include "services/uSettingsIni.h"
+#include "settings/PrintController.h"
 #include "settings/uOptions.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorController.h"
@@ -130,28 +131,15 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     PairHighlight.Background = fields.StartEndBackground;
     break;
   case TOptionsApply::Completion:
-    FAutoEscapeInPhp = fields.AutoEscapeInPhp;
-    FCompleteEndTags = fields.CompleteEndTags;
-    FCompleteEndTagsAdd = fields.CompleteEndTagsAdd;
-    FCompleteEndTagsAddWhile = fields.CompleteEndTagsAddWhile;
-    FCompleteForIncludes = fields.CompleteForIncludes;
-    FCompleteHtmlTags = fields.CompleteHtmlTags;
-    FCompleteHtmlParams = fields.CompleteHtmlParams;
-    FCompleteHtmlParamsQuot = fields.CompleteHtmlParamsQuot;
-    FCompleteHtmlSpecialChars = fields.CompleteHtmlSpecialChars;
-    FCompletePhpFunctions = fields.CompletePhpFunctions;
-    FCompletePhpFunctionsAuto = fields.CompletePhpFunctionsAuto;
-    FCompletePhpClasses = fields.CompletePhpClasses;
-    FCompletePhpVariables = fields.CompletePhpVariables;
-    FInsertArray = fields.InsertArray;
-    FCompleteCss = fields.CompleteCss;
-    FCompleteCssAuto = fields.CompleteCssAuto;
-    FCompleteJavascript = fields.CompleteJavascript;
-    FCompleteSql = fields.CompleteSql;
-    FAutoCompletion = fields.AutoCompletion;
-    FAutoCompletionHints = fields.AutoCompletionHints;
-    FIncludeKeyword = fields.FileLinkStatement;
     FShowQuickMenu = fields.ShowQuickMenu;
+    if (fields.Completion == FCompletionSettings)
+      break;
+    FCompletionSettings = fields.Completion;
+    for (const QString &file : OpenedFileList)
+      if (TformChild *child = FindChild(*this, file))
+        child->ApplyCompletionSettings(FCompletionSettings);
+    if (TformChild *child = ActiveChild(*this))
+      AttachAutoComplete(child->GetActiveEditor());
     break;
   case TOptionsApply::Thumbnails:
     FThumbnailHeight = fields.ThumbnailsHeight;
@@ -167,6 +155,12 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     if (fields.Editor == FEditorSettings)
       break;
     FEditorSettings = fields.Editor;
+    {
+      TPrintSettings print = Print().FPrintSettings;
+      print.TakeEditorSettings(FEditorSettings);
+      if (!(print == Print().FPrintSettings))
+        Print().FPrintSettings = print;
+    }
     // Last document first, each one current while it takes the settings.
     TformChild *first = nullptr;
     for (int i = int(OpenedFileList.size()) - 1; i >= 0; --i) {
@@ -186,7 +180,12 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     FPhpConfig = ExpandPathFromProgramDir(fields.PhpConfig);
     FPhpSource->PhpExecutable = FPhpInterpreter;
     FPhpSource->PhpIni = FPhpConfig;
-    Checks().FPHPCBExecutable = fields.PHPCBExecutable;
+    {
+      TOptimizerSettings optimizer = Checks().FOptimizerSettings;
+      optimizer.PhpCodeBeautifier = fields.PHPCBExecutable;
+      if (!(optimizer == Checks().FOptimizerSettings))
+        Checks().FOptimizerSettings = optimizer;
+    }
     break;
   }
 }

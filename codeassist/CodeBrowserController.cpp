@@ -372,12 +372,7 @@ void TCodeBrowserController::BuildCodeBrowserHtml(TMainDocument &child) {
     return;
   if (!FHost.MarkupHighlighter(child.ActiveView()->Highlighter()))
     return;
-  const auto kept = FCodeBrowserExpanded;
-  {
-    const QSignalBlocker blocker(treeViewCodeBrowser);
-    treeViewCodeBrowser->setUpdatesEnabled(false);
-    treeViewCodeBrowser->clear();
-    QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
+  FillCodeBrowserTree(child, [this, &child](QTreeWidgetItem *root, const std::array<bool, 10> &kept) {
     QTreeWidgetItem *comments = AddNode(root, FTreeViewCodeTexts.value(ctComments), 0);
     for (const QString &comment : FHost.HtmlComments(child.ActiveView()->Lines()->ToStringList()))
       if (!comment.trimmed().isEmpty())
@@ -386,28 +381,30 @@ void TCodeBrowserController::BuildCodeBrowserHtml(TMainDocument &child) {
     treeViewCodeBrowser->expandAll();
     comments->setExpanded(kept[8]);
     html->setExpanded(kept[9]);
-    FCodeBrowserExpanded = kept;
-    treeViewCodeBrowser->scrollToTop();
-    treeViewCodeBrowser->setUpdatesEnabled(true);
-  }
+  });
   StartCodeAnalysis(child, TCodeThread::cmHtml);
+}
+
+void TCodeBrowserController::FillCodeBrowserTree(
+    TMainDocument &child, const std::function<void(QTreeWidgetItem *root, const std::array<bool, 10> &kept)> &fill) {
+  const auto kept = FCodeBrowserExpanded;
+  const QSignalBlocker blocker(treeViewCodeBrowser);
+  treeViewCodeBrowser->setUpdatesEnabled(false);
+  treeViewCodeBrowser->clear();
+  QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
+  fill(root, kept);
+  FCodeBrowserExpanded = kept;
+  treeViewCodeBrowser->scrollToTop();
+  treeViewCodeBrowser->setUpdatesEnabled(true);
 }
 
 void TCodeBrowserController::BuildCodeBrowserCss(TMainDocument &child) {
   if (!BeginCodeBrowserBuild(child, 2))
     return;
-  const auto kept = FCodeBrowserExpanded;
-  {
-    const QSignalBlocker blocker(treeViewCodeBrowser);
-    treeViewCodeBrowser->setUpdatesEnabled(false);
-    treeViewCodeBrowser->clear();
-    QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
+  FillCodeBrowserTree(child, [this](QTreeWidgetItem *root, const std::array<bool, 10> &kept) {
     AddNode(root, FTreeViewCodeTexts.value(ctCss), kept[7] ? 1 : 0);
     treeViewCodeBrowser->expandAll();
-    FCodeBrowserExpanded = kept;
-    treeViewCodeBrowser->scrollToTop();
-    treeViewCodeBrowser->setUpdatesEnabled(true);
-  }
+  });
   const TSrcCustomHighlighter *highlighter = child.ActiveView()->Highlighter();
   if (!FHost.MarkupHighlighter(highlighter) && !FHost.StylesheetHighlighter(highlighter))
     return;

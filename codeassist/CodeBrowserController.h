@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -84,5 +85,10 @@ private:
   QTreeWidgetItem *AnalysisCategory(int mode, const QString &targetCaption) const;
   // The HTML outline being placed, a slice at a time.
   QPointer<TOutlineFill> FOutlineFill;
+  // Rebuilds the tree of the HTML and CSS tabs without signals or repaints: the document's root
+  // node, under which `fill` adds and unfolds the nodes by the unfolding `kept` from before; the
+  // kept unfolding stays remembered and the tree shows its top.
+  void FillCodeBrowserTree(TMainDocument &child,
+                           const std::function<void(QTreeWidgetItem *root, const std::array<bool, 10> &kept)> &fill);
   TFrameHost &FHost;
 };

@@ -68,5 +68,13 @@ TEditorSettings CurrentEditorSettings() {
   return TEditorSettings::Read(CurrentSettings());
 }
 
+TCompletionSettings TDocumentHost::CompletionSettings() const { return TCompletionSettings::Read(CurrentSettings()); }
+
+TCompletionSettings CurrentCompletionSettings() {
+  if (const TDocumentHost *host = DocumentHost())
+    return host->CompletionSettings();
+  return TCompletionSettings::Read(CurrentSettings());
+}
+
 std::function<bool(QString &colour)> CompletionColorDialog;
 std::function<QString()> CompletionLinkDialog;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "documents/OverviewRuler.h"
+#include "services/CompletionSettings.h"
 #include "services/EditorSettings.h"
 
 #include <QString>
@@ -134,6 +135,9 @@ public:
   // The editor settings in force, which every new document takes; without a main window the
   // stored ones.
   virtual TEditorSettings EditorSettings() const;
+  // The completion settings in force, which the documents and their code lists go by; without
+  // a main window the stored ones.
+  virtual TCompletionSettings CompletionSettings() const;
   // Asks before a file of an unknown type opens; false when cancelled. "Nicht mehr anzeigen"
   // switches the question off in the main window and in the settings (true without a main window).
   virtual bool AskUnknownType(const QString &fileName);
@@ -144,6 +148,9 @@ TformChild *TakeActiveDocumentWindow(const TDocumentHost &host);
 
 // The editor settings a new document takes: the registered host's, else the stored ones.
 TEditorSettings CurrentEditorSettings();
+
+// The completion settings the documents go by: the registered host's, else the stored ones.
+TCompletionSettings CurrentCompletionSettings();
 
 // The direct-writing switch as stored, for windows without a main window.
 bool StoredSelectionDirect();

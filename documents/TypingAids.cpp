@@ -1,20 +1,21 @@
 // Text rules of the typing aids that need no window.
 #include "documents/TypingAids.h"
 
+#include "documents/DocumentHost.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 
 
 TTypingOptions CurrentTypingOptions() {
   const TMemIniFile &ini = CurrentSettings();
-  auto other = [&](const char *key) { return ReadSettingBool(ini, QStringLiteral("Other"), QString::fromLatin1(key)); };
   auto replace = [&](const char *key) {
     return ReadSettingBool(ini, QStringLiteral("Replace"), QString::fromLatin1(key));
   };
   TTypingOptions o;
-  o.CompleteEndTags = other("CompleteEndTags");
-  o.CompleteEndTagsAdd = other("CompleteEndTagsAdd");
-  o.CompleteEndTagsAddWhile = other("CompleteEndTagsAddWhile");
+  const TCompletionSettings completion = CurrentCompletionSettings();
+  o.CompleteEndTags = completion.CompleteEndTags;
+  o.CompleteEndTagsAdd = completion.CompleteEndTagsAdd;
+  o.CompleteEndTagsAddWhile = completion.CompleteEndTagsAddWhile;
   o.Specials0 = replace("Specials0");
   o.Specials1 = replace("Specials1");
   o.Specials2 = replace("Specials2");

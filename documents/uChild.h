@@ -128,6 +128,8 @@ public:
   // New editor settings reach both views (after the options dialog saved them); word wrap and
   // the selection mode stay as set.
   void ApplyOptions(const TEditorSettings &values);
+  // Takes the completion settings that bear on an open document's lists.
+  void ApplyCompletionSettings(const TCompletionSettings &values);
 
   // Include-file completion (documents/uChildInclude.cpp): the functions and classes of the files the
   // document includes, as the last scan delivered them; the builders, the hints and go-to read them.

@@ -56,8 +56,7 @@ void TformChild::CreateCompletion() {
   srcCompleteCode->NbLinesInWindow = 10;
   srcCompleteCode->Width = 350;
   srcCompleteCode->ShortCut = TShortCut(scCtrl | vk::Space);
-  srcCompleteCode->CloseWhenEmpty =
-      ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CloseCodeCompletionWhenEmpty"));
+  srcCompleteCode->CloseWhenEmpty = CurrentCompletionSettings().CloseWhenEmpty;
   srcCompleteCode->OnClose = [this](TSrcCompletionProposal *) { srcCompleteCodeClose(); };
   srcCompleteCode->OnExecute = [this](TSrcCompletionType kind, TSrcCompletionProposal *sender, QString &input, int &x,
                                       int &y, bool &canExecute) {
@@ -192,21 +191,24 @@ TCompletionData SharedCompletionData() {
   return data;
 }
 
+void TformChild::ApplyCompletionSettings(const TCompletionSettings &values) {
+  srcCompleteCode->CloseWhenEmpty = values.CloseWhenEmpty;
+}
+
 TCompletionOptions CurrentCompletionOptions() {
-  const TMemIniFile &ini = CurrentSettings();
-  const QString other = QStringLiteral("Other");
+  const TCompletionSettings settings = CurrentCompletionSettings();
   TCompletionOptions options;
-  options.CompleteHtmlTags = ReadSettingBool(ini, other, QStringLiteral("CompleteHtmlTags"));
-  options.CompleteHtmlParams = ReadSettingBool(ini, other, QStringLiteral("CompleteHtmlParams"));
-  options.CompleteHtmlSpecialChars = ReadSettingBool(ini, other, QStringLiteral("CompleteHtmlSpecialChars"));
-  options.CompleteCss = ReadSettingBool(ini, other, QStringLiteral("CompleteCss"));
-  options.CompleteJavascript = ReadSettingBool(ini, other, QStringLiteral("CompleteJavascript"));
-  options.CompleteSql = ReadSettingBool(ini, other, QStringLiteral("CompleteSql"));
-  options.CompletePhpVariables = ReadSettingBool(ini, other, QStringLiteral("CompletePhpVariables"));
-  options.CompletePhpFunctions = ReadSettingBool(ini, other, QStringLiteral("CompletePhpFunctions"));
-  options.CompletePhpClasses = ReadSettingBool(ini, other, QStringLiteral("CompletePhpClasses"));
-  options.InsertArray = ReadSettingInt(ini, other, QStringLiteral("InsertArray"));
-  options.AutoEscapeInPhp = ReadSettingInt(ini, other, QStringLiteral("AutoEscapeInPhp"));
+  options.CompleteHtmlTags = settings.CompleteHtmlTags;
+  options.CompleteHtmlParams = settings.CompleteHtmlParams;
+  options.CompleteHtmlSpecialChars = settings.CompleteHtmlSpecialChars;
+  options.CompleteCss = settings.CompleteCss;
+  options.CompleteJavascript = settings.CompleteJavascript;
+  options.CompleteSql = settings.CompleteSql;
+  options.CompletePhpVariables = settings.CompletePhpVariables;
+  options.CompletePhpFunctions = settings.CompletePhpFunctions;
+  options.CompletePhpClasses = settings.CompletePhpClasses;
+  options.InsertArray = settings.InsertArray;
+  options.AutoEscapeInPhp = settings.AutoEscapeInPhp;
   return options;
 }
 

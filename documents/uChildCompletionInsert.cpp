@@ -19,10 +19,6 @@ const QStringList &Superglobals() {
   return list;
 }
 
-bool OtherSetting(const QString &key) {
-  return ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), key);
-}
-
 // The character behind the text the list replaces (up to the word end when it replaces that far).
 QChar NextCharacter(const TSrcCompletionProposal *list, TCustomSrcEdit *view) {
   const QString line = view->LineText();
@@ -131,8 +127,9 @@ void TformChild::srcCompleteCodeCompletion(TSrcCompletionProposal *sender, QStri
     } else {
       swallow({u'='});
       value = CompletionPrefix + value + u'=';
-      if (OtherSetting(QStringLiteral("CompleteHtmlParamsQuot"))) {
-        const int escape = ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("AutoEscapeInPhp"));
+      const TCompletionSettings settings = CurrentCompletionSettings();
+      if (settings.CompleteHtmlParamsQuot) {
+        const int escape = settings.AutoEscapeInPhp;
         if (CompletionContext == 4 || escape < 1)
           value += QStringLiteral("\"\"");
         else if (escape == 1)
@@ -208,7 +205,8 @@ void TformChild::srcCompleteCodeAfterCodeCompletion(TSrcCompletionProposal *send
     CompletedCallOpen = view->CaretX() - 2;
     CompletedCallOpenTaken = false;
   };
-  const int escape = ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("AutoEscapeInPhp"));
+  const TCompletionSettings settings = CurrentCompletionSettings();
+  const int escape = settings.AutoEscapeInPhp;
   switch (CompletionContext) {
   case 1:
   case 9: {
@@ -229,7 +227,7 @@ void TformChild::srcCompleteCodeAfterCodeCompletion(TSrcCompletionProposal *send
     break;
   case 4:
   case 10:
-    if (OtherSetting(QStringLiteral("CompleteHtmlParamsQuot"))) {
+    if (settings.CompleteHtmlParamsQuot) {
       MoveCaret(view, CompletionContext == 10 && escape == 2 ? -2 : -1);
       ReopenCompletion();
     }
@@ -280,7 +278,7 @@ void TformChild::srcCompleteKeyPress(TSrcCompletionProposal *sender, QChar &key,
       srcCompleteCloseTag->ActivateCompletion(GetActiveEditor());
     } else if (key == u'>') {
       srcCompleteCode->CancelCompletion();
-      if (ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CompleteEndTagsAddWhile"))) {
+      if (CurrentCompletionSettings().CompleteEndTagsAddWhile) {
         QChar typed = u'>';
         KeyPressFromList = true;
         srcEditKeyPress(typed);
@@ -294,7 +292,8 @@ void TformChild::srcEditCommandProcessed(TCustomSrcEdit *sender, TSrcEditorComma
   if (command == ecGotFocus || command == ecLostFocus)
     return;
   const bool typed = command == ecChar;
-  if (OtherSetting(QStringLiteral("AutoCompletion")) && OtherSetting(QStringLiteral("AutoCompletionHints"))) {
+  const TCompletionSettings settings = CurrentCompletionSettings();
+  if (settings.AutoCompletion && settings.AutoCompletionHints) {
     if (!typed || aChar == u' ')
       AutoCompleteWord.clear();
     else
@@ -318,7 +317,7 @@ void TformChild::srcEditCommandProcessed(TCustomSrcEdit *sender, TSrcEditorComma
       srcCompleteCode->ActivateCompletion(sender);
   };
   auto *web = dynamic_cast<TSrcWebHighlighter *>(srcEdit->Highlighter());
-  if (OtherSetting(QStringLiteral("CompleteCss")) && OtherSetting(QStringLiteral("CompleteCssAuto"))) {
+  if (settings.CompleteCss && settings.CompleteCssAuto) {
     if (modifier || srcCompleteParams->Active())
       return;
     if (tooSoon)
@@ -331,7 +330,7 @@ void TformChild::srcEditCommandProcessed(TCustomSrcEdit *sender, TSrcEditorComma
       return;
     }
   }
-  if (OtherSetting(QStringLiteral("CompletePhpFunctions")) && OtherSetting(QStringLiteral("CompletePhpFunctionsAuto"))) {
+  if (settings.CompletePhpFunctions && settings.CompletePhpFunctionsAuto) {
     if (modifier || srcCompleteParams->Active() || tooSoon || !MarkupHighlighterOf(srcEdit) ||
         !(LanguageAtCaret(sender) & wlPhp))
       return;

@@ -1,11 +1,8 @@
 // The document window's include-file scan: starting it from a snapshot of the text and taking its lists.
 #include "documents/uChild.h"
 
-#include "services/uSettingsIni.h"
-#include "services/uSettingsTable.h"
-
 void TformChild::StartIncludeScan() {
-  if (!ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CompleteForIncludes")))
+  if (!CurrentCompletionSettings().CompleteForIncludes)
     return;
   if (!FIncludeScans) {
     // The snapshot is taken on this thread, when a scan actually starts.
@@ -32,7 +29,7 @@ void TformChild::SetIncludeCompletionLists(const TIncludeCompletionLists &lists)
 }
 
 const TIncludeCompletionLists *TformChild::StartIncludeCompletion() {
-  if (!ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CompleteForIncludes")))
+  if (!CurrentCompletionSettings().CompleteForIncludes)
     return nullptr;
   StartIncludeScan();
   return &IncludeLists;

@@ -35,8 +35,7 @@ void TformChild::srcCompleteParamsExecute(TSrcCompletionType kind, TSrcCompletio
     in.JavascriptNames.append(entry.Name);
     in.JavascriptDisplays.append(entry.Display);
   }
-  in.CompleteForIncludes =
-      ReadSettingBool(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("CompleteForIncludes"));
+  in.CompleteForIncludes = CurrentCompletionSettings().CompleteForIncludes;
   in.StartIncludeScan = [this] { StartIncludeScan(); };
   in.Includes = &IncludeLists;
   // One model for every document's hint, on this thread only.

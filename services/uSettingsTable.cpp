@@ -242,6 +242,13 @@ const std::vector<TSettingDef> &SettingsTable() {
       {"Explorer", "TransferType", TSettingType::Text, "auto"},
       {"Explorer", "PathLeft", TSettingType::Text, ""},
       {"Explorer", "PathRight", TSettingType::Text, ""},
+      // The explorer lists' column widths, one key per column id.
+      {"ExplorerLeftWidths", "*", TSettingType::Integer, "0"},
+      {"ExplorerRightWidths", "*", TSettingType::Integer, "0"},
+      {"ExplorerFTPWidths", "*", TSettingType::Integer, "0"},
+      // The recent files and projects, MRU1 the latest.
+      {"LatestFiles", "MRU*", TSettingType::Text, ""},
+      {"LatestProjects", "MRU*", TSettingType::Text, ""},
       {"Other", "ReOpenFiles", TSettingType::Bool, "0"},
       {"Other", "ReOpenActiveFile", TSettingType::Text, ""},
       {"Other", "Assistent", TSettingType::Bool, "1"},
@@ -339,9 +346,10 @@ const TSettingDef *FindSetting(const QString &section, const QString &key) {
     qsizetype stem = key.size();
     while (stem > 0 && key[stem - 1].isDigit())
       --stem;
-    if (stem == key.size())
-      return nullptr;
-    it = SettingsIndex().constFind(LookupKey(section, key.left(stem) + QLatin1Char('*')));
+    if (stem < key.size())
+      it = SettingsIndex().constFind(LookupKey(section, key.left(stem) + QLatin1Char('*')));
+    if (it == SettingsIndex().constEnd())
+      it = SettingsIndex().constFind(LookupKey(section, QStringLiteral("*")));
   }
   return it == SettingsIndex().constEnd() ? nullptr : &SettingsTable()[*it];
 }

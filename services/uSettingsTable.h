@@ -28,7 +28,8 @@ QString SettingDefault(const TSettingDef &def);
 // The whole table, in the order the start-up reads the keys. Numbered keys
 // (State_0 ... State_9, Option0 ... Option22, Page_0 ... Page_8) are listed
 // one by one; a family whose count is open (one Node_<n> per node of the code
-// tree) is listed once with "*" in place of the number.
+// tree) is listed once with "*" in place of the number, and a section whose
+// keys are names the program makes (column ids) once with the key "*".
 const std::vector<TSettingDef> &SettingsTable();
 // The entry of a key (sections and keys compare without regard to case);
 // null when the table has no such key.

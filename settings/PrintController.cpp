@@ -105,29 +105,28 @@ QPrinter *TPrintController::Printer() {
 
 void TPrintController::PreparePrintEngine(bool remember, bool extra) {
   if (remember && formPrintOptions) {
-    FPrintTexts = formPrintOptions->Texts();
-    FPrintLineNumbers = formPrintOptions->checkBoxLineNumbers->isChecked();
-    FPrintHighlight = formPrintOptions->checkBoxHighlight->isChecked();
-    FPrintUseBackground = formPrintOptions->checkBoxBackground->isChecked();
+    FPrintSettings.Texts = formPrintOptions->Texts();
+    FPrintSettings.LineNumbers = formPrintOptions->checkBoxLineNumbers->isChecked();
+    FPrintSettings.Highlight = formPrintOptions->checkBoxHighlight->isChecked();
+    FPrintSettings.UseBackground = formPrintOptions->checkBoxBackground->isChecked();
   }
-  const QFont font = PrintFont(ReadSettingText(*SettingsIni, QStringLiteral("Font"), QStringLiteral("Name")),
-                               ReadSettingInt(*SettingsIni, QStringLiteral("Font"), QStringLiteral("Size")));
+  const QFont font = PrintFont(FPrintSettings.FontName, FPrintSettings.FontSize);
   TSrcEditPrint &engine = extra ? *srcEditPrintExtra : *srcEditPrint;
   engine.Header().Clear();
   engine.Footer().Clear();
-  engine.SetTabWidth(extra ? 4 : ReadSettingInt(*SettingsIni, QStringLiteral("Tabs"), QStringLiteral("Size")));
-  engine.SetLineNumbers(!extra && FPrintLineNumbers);
-  engine.SetHighlight(!extra && FPrintHighlight);
-  engine.SetUseBackground(!extra && FPrintUseBackground);
+  engine.SetTabWidth(extra ? 4 : FPrintSettings.TabSize);
+  engine.SetLineNumbers(!extra && FPrintSettings.LineNumbers);
+  engine.SetHighlight(!extra && FPrintSettings.Highlight);
+  engine.SetUseBackground(!extra && FPrintSettings.UseBackground);
   engine.SetFont(font);
   const TformChild *child = FFrame.TakeActiveDocumentWindow();
   const QString fileName = child ? child->FileName() : QString();
   for (int i = 0; i < 12; ++i) {
-    if (FPrintTexts[i].trimmed().isEmpty())
+    if (FPrintSettings.Texts[i].trimmed().isEmpty())
       continue;
     // Keys and edits run HeaderAA..HeaderBC, FooterAA..FooterBC: line, then position.
     TSrcEditPrintHeaderFooter &part = i < 6 ? engine.Header() : engine.Footer();
-    part.Add(ReplaceTitlePlaceholders(FPrintTexts[i], fileName, QString(), extra, font), font,
+    part.Add(ReplaceTitlePlaceholders(FPrintSettings.Texts[i], fileName, QString(), extra, font), font,
              TSrcEditPrintHFItem::TAlignment(i % 3), (i % 6) / 3 + 1);
   }
 }
@@ -188,10 +187,10 @@ bool TPrintController::RunPrintOptions() {
   if (TformChild *child = FFrame.TakeActiveDocumentWindow())
     srcEditPrint->SetSrcEdit(child->srcEdit);
   TformPrintOptions *options = PrintOptions();
-  options->SetTexts(FPrintTexts);
-  options->checkBoxHighlight->setChecked(FPrintHighlight);
-  options->checkBoxLineNumbers->setChecked(FPrintLineNumbers);
-  options->checkBoxBackground->setChecked(FPrintUseBackground);
+  options->SetTexts(FPrintSettings.Texts);
+  options->checkBoxHighlight->setChecked(FPrintSettings.Highlight);
+  options->checkBoxLineNumbers->setChecked(FPrintSettings.LineNumbers);
+  options->checkBoxBackground->setChecked(FPrintSettings.UseBackground);
   if (ExecModal(options) != 1)
     return false;
   PreparePrintEngine(true, false);

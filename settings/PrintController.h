@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/print/SrcEditPrint.h"
+#include "services/PrintSettings.h"
 
 #include <QObject>
 #include <QString>
@@ -59,9 +60,9 @@ public:
   std::unique_ptr<QPrinter> FPrinter;
   TformPrintOptions *formPrintOptions = nullptr;
   TformPrintPreview *formPrintPreview = nullptr;
-  // The [Printer] settings: header and footer texts (HeaderAA..FooterBC), line numbers, colours, background.
-  std::array<QString, 12> FPrintTexts;
-  bool FPrintLineNumbers = true, FPrintHighlight = true, FPrintUseBackground = true;
+  // The print settings in force: read at start-up; the print options replace the [Printer] part,
+  // the main window the editor's font and tab width when the options dialog changed them.
+  TPrintSettings FPrintSettings;
 
 private:
   TFrameHost &FFrame;

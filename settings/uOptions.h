@@ -1,6 +1,7 @@
 // The general settings dialog "Optionen": shows every option and saves and applies it.
 #pragma once
 
+#include "services/CompletionSettings.h"
 #include "services/EditorSettings.h"
 #include "services/uMainLists.h"
 #include "settings/uGutterClick.h"
@@ -52,13 +53,7 @@ struct TOptionsMainFields {
   int VersionHtml = 6, VersionPhp = 1, VersionCss = 1;
   QString SmartyBegin, SmartyEnd;
   int StartEndForeground = 0, StartEndBackground = 0;  // TColor values
-  int AutoEscapeInPhp = 0, InsertArray = 0;
-  bool CompleteEndTags = true, CompleteEndTagsAdd = true, CompleteEndTagsAddWhile = true, CompleteForIncludes = true,
-       CompleteHtmlTags = true, CompleteHtmlParams = true, CompleteHtmlParamsQuot = true,
-       CompleteHtmlSpecialChars = true, CompletePhpFunctions = true, CompletePhpFunctionsAuto = false,
-       CompletePhpClasses = true, CompletePhpVariables = true, CompleteCss = true, CompleteCssAuto = true,
-       CompleteJavascript = true, CompleteSql = true, AutoCompletion = true, AutoCompletionHints = false;
-  QString FileLinkStatement = QStringLiteral("include");
+  TCompletionSettings Completion;  // what the documents' completion goes by
   int ThumbnailsHeight = 64, ThumbnailsWidth = 64;
   QString PhpExecutable, PhpConfig, PHPCBExecutable;  // as stored
   TEditorSettings Editor;  // what every document takes

@@ -208,30 +208,8 @@ std::vector<std::function<void()>> TformOptions::SaveSteps() {
         writeBool("AutoCompletion", checkBoxAutoCompletion);
         writeBool("AutoCompletionHints", checkBoxAutoCompletionHints);
       },
-      [this] {
-        FMain.AutoEscapeInPhp = comboBoxHtmlAutoEscape->currentIndex();
-        FMain.CompleteEndTags = checkBoxCompleteEndTags->isChecked();
-        FMain.CompleteEndTagsAdd = checkBoxCompleteEndTagsAdd->isChecked();
-        FMain.CompleteEndTagsAddWhile = checkBoxCompleteEndTagsAddWhile->isChecked();
-        FMain.CompleteForIncludes = checkBoxCompleteIncludes->isChecked();
-        FMain.CompleteHtmlTags = checkBoxHelpsCodeCompletionHtmlTags->isChecked();
-        FMain.CompleteHtmlParams = checkBoxHelpsCodeCompletionHtmlParams->isChecked();
-        FMain.CompleteHtmlParamsQuot = checkBoxHelpsCodeCompletionHtmlParamsQuots->isChecked();
-        FMain.CompleteHtmlSpecialChars = checkBoxHelpsCodeCompletionHtmlSpecialChars->isChecked();
-        FMain.CompletePhpFunctions = checkBoxHelpsCodeCompletionPhpFunctions->isChecked();
-        FMain.CompletePhpFunctionsAuto = checkBoxHelpsCodeCompletionPhpFunctionsAuto->isChecked();
-        FMain.CompletePhpClasses = checkBoxHelpsCodeCompletionPhpClasses->isChecked();
-        FMain.CompletePhpVariables = checkBoxHelpsCodeCompletionPhpVariables->isChecked();
-        FMain.InsertArray = comboBoxHelpsCodeCompletionPhpArray->currentIndex();
-        FMain.CompleteCss = checkBoxHelpsCodeCompletionCss->isChecked();
-        FMain.CompleteCssAuto = checkBoxHelpsCodeCompletionCssAuto->isChecked();
-        FMain.CompleteJavascript = checkBoxHelpsCodeCompletionJavascript->isChecked();
-        FMain.CompleteSql = checkBoxHelpsCodeCompletionSql->isChecked();
-        FMain.AutoCompletion = checkBoxAutoCompletion->isChecked();
-        FMain.AutoCompletionHints = checkBoxAutoCompletionHints->isChecked();
-        static const char *const statements[] = {"include", "include_once", "require", "require_once"};
-        const int link = comboBoxFileLinks->currentIndex();
-        FMain.FileLinkStatement = QLatin1String(statements[link >= 1 && link <= 3 ? link : 0]);
+      [&ini, this] {
+        FMain.Completion = TCompletionSettings::Read(ini);
         FMain.ShowQuickMenu = checkBoxQuickMenu->isChecked();
         FHost.Apply(TOptionsApply::Completion, FMain);
       },

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "webtools/JsHTMLParser.h"
+#include "services/OptimizerSettings.h"
 #include "webtools/uTidy.h"
 
 #include <QObject>
@@ -93,12 +94,9 @@ public:
   QString FOptimizeTempFile;
   bool FFilesCheckDetails = false;
   int FTidyOutputMode = 0;  // 0 automatic, 1 HTML, 2 XHTML, 3 XML
-  // The optimisers' settings and the phpCodeBeautifier program.
-  std::array<bool, 23> FPHPOptimizeSwitches{};
-  int FPHPAlignPos = 50;
-  std::array<bool, 7> FCSSOptimizeSwitches{};
-  int FCSSCompression = 2;
-  QString FPHPCBExecutable;
+  // The optimisers' settings and the phpCodeBeautifier program in force: read at start-up; the
+  // optimisers' option dialogs change the switches, the main window hands a new program over.
+  TOptimizerSettings FOptimizerSettings;
 
   QWidget *pageCheck = nullptr;
   QTabBar *advTabSetCheck = nullptr;

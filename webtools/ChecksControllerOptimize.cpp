@@ -223,8 +223,8 @@ bool TChecksController::RunOptimizer(const QString &program, const QStringList &
 void TChecksController::DoOptimizePHP() {
   if (!FHost.CommandDocument())
     return;
-  const QString program = ExpandPathFromProgramDir(FPHPCBExecutable);
-  if (FPHPCBExecutable.isEmpty() || !QFileInfo(program).isFile()) {
+  const QString program = ExpandPathFromProgramDir(FOptimizerSettings.PhpCodeBeautifier);
+  if (FOptimizerSettings.PhpCodeBeautifier.isEmpty() || !QFileInfo(program).isFile()) {
     ShowErrorWithHelp(
         GetString(QStringLiteral("PHPCBExecutableNotFound"),
                   QStringLiteral("Die phpCodeBeautifier-Anwendungsdatei wurde nicht gefunden.$line_break$Bitte wählen "
@@ -235,7 +235,7 @@ void TChecksController::DoOptimizePHP() {
     return;
   }
   TCustomSrcEdit *view = CurrentChild->GetActiveEditor();
-  RunOptimizer(program, PhpOptimizeArguments(FPHPOptimizeSwitches, FPHPAlignPos, view->TabWidth()), {}, false);
+  RunOptimizer(program, PhpOptimizeArguments(FOptimizerSettings.PhpSwitches, FOptimizerSettings.PhpAlignPos, view->TabWidth()), {}, false);
 }
 
 void TChecksController::DoOptimizeCSS() {
@@ -249,20 +249,20 @@ void TChecksController::DoOptimizeCSS() {
   // csstidy knows no media queries, calc(), custom properties or newer selectors: what it would break passes it
   // by unchanged, and a result that lost a rule anyway is refused.
   const TOptimizerGuard guard{ProtectCss, FirstLostCssConstruct};
-  RunGuardedOptimizer(*this, program, {}, CssOptimizeArguments(FCSSOptimizeSwitches, FCSSCompression),
+  RunGuardedOptimizer(*this, program, {}, CssOptimizeArguments(FOptimizerSettings.CssSwitches, FOptimizerSettings.CssCompression),
                       child->GetActiveEditor()->Options() & eoTabsToSpaces, &guard);
 }
 
 void TChecksController::DoCheckPHPOptimizeOptions() {
   TformPHPOptimizeOptions dialog(FHost.FrameWindow());
-  dialog.SetChoices(FPHPOptimizeSwitches, FPHPAlignPos);
+  dialog.SetChoices(FOptimizerSettings.PhpSwitches, FOptimizerSettings.PhpAlignPos);
   if (dialog.Execute() == 1)
-    dialog.GetChoices(FPHPOptimizeSwitches, FPHPAlignPos);
+    dialog.GetChoices(FOptimizerSettings.PhpSwitches, FOptimizerSettings.PhpAlignPos);
 }
 
 void TChecksController::DoCheckCSSOptimizeOptions() {
   TformCSSOptimizeOptions dialog(FHost.FrameWindow());
-  dialog.SetChoices(FCSSOptimizeSwitches, FCSSCompression);
+  dialog.SetChoices(FOptimizerSettings.CssSwitches, FOptimizerSettings.CssCompression);
   if (dialog.Execute() == 1)
-    dialog.GetChoices(FCSSOptimizeSwitches, FCSSCompression);
+    dialog.GetChoices(FOptimizerSettings.CssSwitches, FOptimizerSettings.CssCompression);
 }

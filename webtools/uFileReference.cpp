@@ -87,19 +87,6 @@ QString Image(const QString &path, const QString &alt) {
 
 }  // namespace
 
-QString IncludeKeywordOf(int insertFileLinks) {
-  switch (insertFileLinks) {
-  case 1:
-    return QStringLiteral("include_once");
-  case 2:
-    return QStringLiteral("require");
-  case 3:
-    return QStringLiteral("require_once");
-  default:
-    return QStringLiteral("include");
-  }
-}
-
 QSize LoadedPictureSize(const QString &path) {
   QImageReader reader(path);
   const QImage picture = reader.read();

@@ -1,6 +1,8 @@
 // Markup that refers to a file of the site from a document: paths, links, img, stylesheet, script and include forms.
 #pragma once
 
+#include "services/CompletionSettings.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -14,10 +16,6 @@ struct TFileReferenceContext {
   // The file lies on a server: its name is used as given and nothing local is read.
   bool Remote = false;
 };
-
-// The include keyword of [Other] InsertFileLinks: 0 include, 1 include_once,
-// 2 require, 3 require_once, anything else include.
-QString IncludeKeywordOf(int insertFileLinks);
 
 // The size of a picture as loading it gives; an invalid size when it does not load.
 QSize LoadedPictureSize(const QString &path);

@@ -1,6 +1,7 @@
 // The HTML skeleton dialog and the filling of its page templates.
 #include "webtools/uHtml.h"
 
+#include "documents/DocumentHost.h"
 #include "editor/DocumentEncoding.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/ui/ModalRunner.h"
@@ -245,7 +246,7 @@ TformHtml::~TformHtml() {
 void TformHtml::FormCreate() {
   comboBoxDoctype->setCurrentIndex(ReadIndex(QStringLiteral("Doctype"), HtmlDoctypeCount));
   // New documents saved in Unicode get a page that says so.
-  const int documentType = ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("Type"));
+  const int documentType = CurrentEditorSettings().FileType;
   int encoding;
   switch (documentType) {
   case dftUtf8:
@@ -311,8 +312,9 @@ THtmlSkeletonChoices TformHtml::Choices() const {
   choices.Favicon = checkBoxFavicon->isChecked();
   choices.FaviconName = editFavicon->text();
   choices.Generator = checkBoxGenerator->isChecked();
-  choices.IndentWithTab = ReadSettingBool(CurrentSettings(), QStringLiteral("Tabs"), QStringLiteral("Use"));
-  choices.TabSize = ReadSettingInt(CurrentSettings(), QStringLiteral("Tabs"), QStringLiteral("Size"));
+  const TEditorSettings editor = CurrentEditorSettings();
+  choices.IndentWithTab = editor.UseTabs;
+  choices.TabSize = editor.TabSize;
   return choices;
 }
 

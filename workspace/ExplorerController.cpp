@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/widgets/hvImageListView.h"
+#include "services/ColumnWidths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "workspace/ShellCtrls.h"
@@ -113,18 +114,18 @@ void TExplorerController::LoadExplorerSettings() {
       {listViewExplorerRight, QStringLiteral("ExplorerRightWidths")}};
   for (const auto &[list, section] : shellLists) {
     list->KeepColumnWidths = true;
-    for (const QString &key : ini.ReadSection(section)) {
-      const QString value = ini.ReadString(section, key, QString());
-      if (!value.isEmpty())
-        list->ColumnWidths << key + QLatin1Char('=') + value;
+    for (int column = 0; column < ShellColumnIds().size(); ++column) {
+      const QString &id = ShellColumnIds().at(column);
+      if (const int width = StoredColumnWidth(ini, section, id, ShellColumnCaptions().at(column)))
+        list->ColumnWidths << id + QLatin1Char('=') + QString::number(width);
     }
   }
   const QString ftpWidths = QStringLiteral("ExplorerFTPWidths");
-  for (const QString &key : ini.ReadSection(ftpWidths)) {
-    const int width = ini.ReadString(ftpWidths, key, QString()).toInt();
-    for (int i = 0; i < listViewExplorerFTP->columnCount(); ++i)
-      if (listViewExplorerFTP->headerItem()->text(i) == key && width > 10)
-        listViewExplorerFTP->setColumnWidth(i, width);
+  for (int i = 0; i < listViewExplorerFTP->columnCount(); ++i) {
+    const int width = StoredColumnWidth(ini, ftpWidths, ColumnId(*listViewExplorerFTP->model(), i),
+                                        listViewExplorerFTP->headerItem()->text(i));
+    if (width > 10)
+      listViewExplorerFTP->setColumnWidth(i, width);
   }
 
   for (TShellListView *list : {listViewExplorerLeft, listViewExplorerRight})

@@ -6,6 +6,7 @@
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "services/uMainLists.h"
+#include "services/ColumnWidths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "platform/shell/FileOperation.h"
@@ -253,6 +254,10 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
                                  {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
                                   QStringLiteral("Geändert am"), QStringLiteral("Gruppenname"),
                                   QStringLiteral("Besitzer"), QStringLiteral("Attribute")});
+  // The ids the column widths are stored under, whatever language the captions are in.
+  static const char *const ftpColumnIds[] = {"Name", "Size", "Type", "Modified", "Group", "Owner", "Attributes"};
+  for (int i = 0; i < int(std::size(ftpColumnIds)); ++i)
+    listViewExplorerFTP->headerItem()->setData(i, ColumnIdRole, QLatin1String(ftpColumnIds[i]));
   AddToPage(panelExplorerRight, listViewExplorerFTP);
   listViewExplorerProtocol = ListView(panelExplorerRight, "listViewExplorerProtocol",
                                       {QStringLiteral("Uhrzeit"), QStringLiteral("Nachricht")});

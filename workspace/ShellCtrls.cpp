@@ -2,6 +2,7 @@
 #include "workspace/ShellCtrls.h"
 
 #include "platform/shell/FileProperties.h"
+#include "services/ColumnWidths.h"
 #include "services/TextHelpers.h"
 #include "workspace/ShellChangeNotifier.h"
 
@@ -88,6 +89,18 @@ QString TShellFolder::Extension() const {
   if (FVirtual || FInfo.isDir() || FInfo.suffix().isEmpty())
     return QString();
   return QLatin1Char('.') + FInfo.suffix();
+}
+
+const QStringList &ShellColumnIds() {
+  static const QStringList ids = {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Type"),
+                                  QStringLiteral("Modified")};
+  return ids;
+}
+
+const QStringList &ShellColumnCaptions() {
+  static const QStringList captions = {QStringLiteral("Name"), QStringLiteral("Größe"), QStringLiteral("Typ"),
+                                       QStringLiteral("Geändert")};
+  return captions;
 }
 
 const QString &TShellFolder::SortKey() const {
@@ -189,6 +202,8 @@ QVariant TShellListModel::headerData(int section, Qt::Orientation orientation, i
     return QVariant();
   if (role == Qt::DisplayRole)
     return FCaptions.at(section);
+  if (role == ColumnIdRole)
+    return ShellColumnIds().value(section);
   if (role == Qt::TextAlignmentRole && static_cast<size_t>(section) < FAlignments.size())
     return QVariant::fromValue(FAlignments[static_cast<size_t>(section)] | Qt::AlignVCenter);
   return QVariant();
@@ -361,10 +376,10 @@ void TShellListView::ListFolderItems() {
   QStringList captions;
   std::vector<Qt::Alignment> alignments;
   if (FRootFolder->IsVirtual()) {
-    captions << QStringLiteral("Name");
+    captions << ShellColumnCaptions().first();
     alignments.push_back(Qt::AlignLeft);
   } else {
-    captions << QStringLiteral("Name") << QStringLiteral("Größe") << QStringLiteral("Typ") << QStringLiteral("Geändert");
+    captions = ShellColumnCaptions();
     alignments = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
   }
   FModel->Reset(std::move(items), captions, alignments);
@@ -383,7 +398,7 @@ void TShellListView::ListFolderItems() {
     FDefaultWidths.push_back(defaultWidth);
     int width = defaultWidth;
     for (const QString &line : ColumnWidths)
-      if (line.section(QLatin1Char('='), 0, 0) == captions.at(column)) {
+      if (line.section(QLatin1Char('='), 0, 0) == ShellColumnIds().at(column)) {
         const int stored = line.section(QLatin1Char('='), 1).toInt();
         if (stored > defaultWidth / 4)
           width = stored;
@@ -400,9 +415,8 @@ void TShellListView::BuildColumns() {
     return;
   }
   ColumnWidths.clear();
-  const QStringList captions = FModel->Captions();
-  for (int column = 0; column < captions.size(); ++column)
-    ColumnWidths << captions.at(column) + QLatin1Char('=') + QString::number(header()->sectionSize(column));
+  for (int column = 0; column < FModel->Captions().size(); ++column)
+    ColumnWidths << ShellColumnIds().at(column) + QLatin1Char('=') + QString::number(header()->sectionSize(column));
 }
 
 int TShellListView::DefaultColumnWidth(int column) const {

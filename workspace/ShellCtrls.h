@@ -79,6 +79,12 @@ int DefaultFolderCompare(const TShellFolder &a, const TShellFolder &b);
 class TShellListView;
 
 // The rows of a shell list; row i shows item i.
+// The report columns of a file list, in order: their ids (the keys remembered widths are stored
+// under; the header gives them as ColumnIdRole) and their captions. A virtual folder shows the
+// first column only.
+const QStringList &ShellColumnIds();
+const QStringList &ShellColumnCaptions();
+
 class TShellListModel : public QAbstractTableModel {
 public:
   explicit TShellListModel(TShellListView *view);
@@ -151,7 +157,7 @@ public:
   TViewStyle ViewStyle() const { return FViewStyle; }
   void SetViewStyle(TViewStyle value);
 
-  // "caption=width" per column, remembered across folder changes.
+  // "id=width" per column (ids of ShellColumnIds), remembered across folder changes.
   QStringList ColumnWidths;
   bool KeepColumnWidths = false;
 

@@ -415,10 +415,10 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(main.FReplaceUmlsComments, false);
   QCOMPARE(PairHighlight.Foreground, int(clRed));
   QCOMPARE(PairHighlight.Background, int(clAqua));
-  QCOMPARE(main.Print().FPrintTexts[0], QString("$pagenum$/$pagecount$"));
+  QCOMPARE(main.Print().FPrintSettings.Texts[0], QString("$pagenum$/$pagecount$"));
   QCOMPARE(main.FGutterMouseRight, -1);
-  QCOMPARE(main.FIncludeKeyword, QString("include"));
-  QCOMPARE(main.Checks().FCSSCompression, 2);
+  QCOMPARE(main.CompletionSettings().IncludeKeyword(), QString("include"));
+  QCOMPARE(main.Checks().FOptimizerSettings.CssCompression, 2);
   QVERIFY(main.Checks().checkBoxCheck->isChecked());
   QVERIFY(main.actionSelectionDirect->isChecked());
   // A stored value wins; InsertFileLinks outside 0-3 gives "include".
@@ -427,7 +427,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
                             {"[Other]", "InsertFileLinks=7", "HighlightingStartEndForeground=$00DFDFDF", "[Search]",
                              "SubDirs=0"}));
   TformMain again;
-  QCOMPARE(again.FIncludeKeyword, QString("include"));
+  QCOMPARE(again.CompletionSettings().IncludeKeyword(), QString("include"));
   QCOMPARE(PairHighlight.Foreground, 0xDFDFDF);
   QCOMPARE(again.Search().FSearchSubDirs, false);
 }

@@ -9,6 +9,8 @@ class SettingsTableTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void everySettingInTheSourceIsInTheTable();
+  void keyFamilies_data();
+  void keyFamilies();
 };
 
 namespace {
@@ -104,6 +106,36 @@ void SettingsTableTest::everySettingInTheSourceIsInTheTable() {
   QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
   // The scan must have found the start-up's reads, or it proves nothing.
   QVERIFY2(checked > 150, qPrintable(QString::number(checked)));
+}
+
+void SettingsTableTest::keyFamilies_data() {
+  QTest::addColumn<QString>("section");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<bool>("found");
+  QTest::addColumn<int>("type");
+  QTest::newRow("numbered key") << "TreeCode" << "Node_12" << true << int(TSettingType::Bool);
+  QTest::newRow("numbered key without its number") << "TreeCode" << "Node_" << false << 0;
+  QTest::newRow("recent file") << "LatestFiles" << "MRU10" << true << int(TSettingType::Text);
+  QTest::newRow("recent project") << "latestprojects" << "mru1" << true << int(TSettingType::Text);
+  QTest::newRow("recent list, other key") << "LatestFiles" << "Count" << false << 0;
+  QTest::newRow("column id") << "ExplorerFTPWidths" << "Owner" << true << int(TSettingType::Integer);
+  QTest::newRow("column caption of earlier settings") << "ExplorerLeftWidths" << "Größe" << true
+                                                      << int(TSettingType::Integer);
+  QTest::newRow("column id ending in a digit") << "ExplorerRightWidths" << "Column2" << true
+                                               << int(TSettingType::Integer);
+  QTest::newRow("unknown key of a fixed section") << "Other" << "NoSuchKey" << false << 0;
+  QTest::newRow("unknown section") << "NoSuchSection" << "Size" << false << 0;
+}
+
+void SettingsTableTest::keyFamilies() {
+  QFETCH(QString, section);
+  QFETCH(QString, key);
+  QFETCH(bool, found);
+  QFETCH(int, type);
+  const TSettingDef *def = FindSetting(section, key);
+  QCOMPARE(def != nullptr, found);
+  if (def)
+    QCOMPARE(int(def->Type), type);
 }
 
 QTEST_GUILESS_MAIN(SettingsTableTest)

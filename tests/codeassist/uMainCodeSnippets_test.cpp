@@ -336,7 +336,7 @@ private Q_SLOTS:
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     main.Snippets().FAutoCompleteList = {"lnk", "|a link", "=<a href=\"$var:url$\">$cursor$</a>"};
-    main.FAutoCompletion = autoCompletion;
+    main.FCompletionSettings.AutoCompletion = autoCompletion;
     int asked = 0;
     AnswerVariables(answered ? std::optional<QString>(QStringLiteral("u")) : std::nullopt, &asked);
     TCustomSrcEdit *view = child->GetActiveEditor();

@@ -29,9 +29,8 @@ void WaitForScans(TformChild *child) {
     child->IncludeScans()->WaitForIdle();
 }
 
-void SetCompleteForIncludes(bool on) {
-  WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("CompleteForIncludes"), on);
-}
+// The switch as the options dialog hands it to the main window.
+void SetCompleteForIncludes(TformMain &main, bool on) { main.FCompletionSettings.CompleteForIncludes = on; }
 
 } // namespace
 
@@ -63,13 +62,13 @@ private Q_SLOTS:
 
   void switchingBeforeDeliveryLeavesTheOtherDocumentAlone() {
     TformMain main;
-    SetCompleteForIncludes(false);
+    SetCompleteForIncludes(main, false);
     QVERIFY(WriteBytes(Path("la.php"), "<?php function fromA() {}\n"));
     QVERIFY(WriteBytes(Path("lb.php"), "<?php function fromB() {}\n"));
     TformChild *a = OpenWrittenFile(main, Path("a.php"), "<?php include 'la.php';");
     TformChild *b = OpenWrittenFile(main, Path("b.php"), "<?php include 'lb.php';");
     QVERIFY(a && b);
-    SetCompleteForIncludes(true);
+    SetCompleteForIncludes(main, true);
     main.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(a->parentWidget()));
     QVERIFY(a->IncludeScans());
     main.mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(b->parentWidget()));
@@ -81,7 +80,7 @@ private Q_SLOTS:
 
   void completeForIncludesOffStartsNothing() {
     TformMain main;
-    SetCompleteForIncludes(false);
+    SetCompleteForIncludes(main, false);
     QVERIFY(WriteBytes(Path("lib.php"), "<?php function libFn() {}\n"));
     TformChild *page = OpenWrittenFile(main, Path("page.php"), "<?php include 'lib.php';");
     QVERIFY(page);

@@ -397,7 +397,8 @@ void MainEditCommandsTest::templateHintForTemplateNames() {
   QFETCH(QString, typed);
   QFETCH(bool, shown);
   TformMain main;
-  WriteSettingBool(*SettingsIni, "Other", "AutoCompletionHints", hints);
+  // The switch as the options dialog hands it to the main window.
+  main.FCompletionSettings.AutoCompletionHints = hints;
   main.Snippets().FAutoCompleteList = {"foreach", "|Schleife", "=x", "=}"};
   TformChild *child = Open(main, "page.txt", "");
   QVERIFY(child);

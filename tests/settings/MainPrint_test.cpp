@@ -12,6 +12,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uMargins.h"
+#include "settings/uOptions.h"
 #include "settings/uPrintOptions.h"
 #include "settings/uPrintPreview.h"
 #include "workspace/ShellCtrls.h"
@@ -56,6 +57,7 @@ private Q_SLOTS:
   void marginsWithoutRoomAreReported();
   void previewWithoutDocumentDoesNothing();
   void previewRefillsPagesAfterOptions();
+  void editorValuesComeFromTheOptionsDialogOnly();
 
 private:
   TformChild *OpenDocument(TformMain &main, int lines);
@@ -106,7 +108,8 @@ void MainPrintTest::init() {
 void MainPrintTest::cleanup() { ForgetDocuments(); }
 
 TformChild *MainPrintTest::OpenDocument(TformMain &main, int lines) {
-  WriteSettingText(*SettingsIni, QStringLiteral("Font"), QStringLiteral("Name"), QStringLiteral("DejaVu Sans Mono"));
+  // A font every test machine has, so that the text positions hold.
+  main.Print().FPrintSettings.FontName = QStringLiteral("DejaVu Sans Mono");
   main.Print().srcEditPrint->Clock = [] { return kClock; };
   main.Print().srcEditPrintExtra->Clock = [] { return kClock; };
   QByteArray text;
@@ -140,7 +143,7 @@ void MainPrintTest::SetMarginsThroughOptions(TformMain &main, const std::functio
 void MainPrintTest::documentPrintsTheDefaultHeader() {
   TformMain main;
   QVERIFY(OpenDocument(main, 150));
-  main.Print().FPrintTexts[1] = QStringLiteral("   ");  // a blank field adds nothing
+  main.Print().FPrintSettings.Texts[1] = QStringLiteral("   ");  // a blank field adds nothing
   main.actionPrint->trigger();
   QVERIFY(FPageRangeOffered);
   QCOMPARE(main.Print().srcEditPrint->Header().Items().size(), 3);
@@ -194,7 +197,7 @@ void MainPrintTest::highlighterSwitchComesBackOnEveryExit() {
 void MainPrintTest::listPrintTurnsFileNameIntoTitle() {
   TformMain main;
   QVERIFY(OpenDocument(main, 1));
-  main.Print().FPrintTexts[3] = QStringLiteral("<$filename$>");
+  main.Print().FPrintSettings.Texts[3] = QStringLiteral("<$filename$>");
   QVERIFY(main.PrintList({"erste", "zweite"}, QStringLiteral("Meine Liste")));
   QVERIFY(!FPageRangeOffered);
   const QString text = PdfText();
@@ -260,8 +263,8 @@ void MainPrintTest::onlyOptionsOkChangesWhatPrints() {
     return result;
   };
   main.actionPrintSetup->trigger();
-  QCOMPARE(main.Print().FPrintTexts[0], ok ? QStringLiteral("NEU $pagenum$") : QStringLiteral("$pagenum$/$pagecount$"));
-  QCOMPARE(main.Print().FPrintLineNumbers, !ok);
+  QCOMPARE(main.Print().FPrintSettings.Texts[0], ok ? QStringLiteral("NEU $pagenum$") : QStringLiteral("$pagenum$/$pagecount$"));
+  QCOMPARE(main.Print().FPrintSettings.LineNumbers, !ok);
   FOnDialog = nullptr;
   main.actionPrint->trigger();
   const QString text = PdfText();
@@ -340,7 +343,7 @@ void MainPrintTest::previewRefillsPagesAfterOptions() {
   const int columns = int((main.Print().srcEditPrint->PageSize().width() - (25 + 15) * 96 / 25.4) /
                           QFontMetricsF(PrintFont("DejaVu Sans Mono", 10)).horizontalAdvance('M'));
   child->srcEdit->SetLines(QStringList(50, QString(columns, 'w')));
-  main.Print().FPrintLineNumbers = false;
+  main.Print().FPrintSettings.LineNumbers = false;
   int pagesBefore = -1, pagesAfter = -1;
   bool pageListEnabled = true;
   FOnDialog = [&](QDialog *dialog) {
@@ -360,6 +363,35 @@ void MainPrintTest::previewRefillsPagesAfterOptions() {
   QCOMPARE(pagesAfter, 2);
   QCOMPARE(main.Print().formPrintPreview->barPrintPreviewPage->itemText(1), QStringLiteral("Seite 2"));
   QVERIFY(main.Print().formPrintPreview->barPrintPreviewPage->isEnabled());
+}
+
+void MainPrintTest::editorValuesComeFromTheOptionsDialogOnly() {
+  TformMain main;
+  QVERIFY(OpenDocument(main, 3));
+  const int tabs = main.Print().FPrintSettings.TabSize;
+  const int size = main.Print().FPrintSettings.FontSize;
+  // Font and tab width written behind the options dialog's back after start-up do not print.
+  QVERIFY(WriteSettingInt(*SettingsIni, "Tabs", "Size", tabs + 3));
+  QVERIFY(WriteSettingInt(*SettingsIni, "Font", "Size", size + 4));
+  main.actionPrint->trigger();
+  QCOMPARE(main.Print().srcEditPrint->TabWidth(), tabs);
+  QCOMPARE(main.Print().srcEditPrint->Font(), PrintFont(main.Print().FPrintSettings.FontName, size));
+  // The dialog's save does.
+  FOnDialog = [](QDialog *dialog) {
+    auto *form = qobject_cast<TformOptions *>(dialog);
+    if (!form)
+      return int(mrCancel);
+    form->editTabSize->setValue(7);
+    form->SaveAndApplyOptions(true);
+    return int(mrOk);
+  };
+  main.DoOpenOptions();
+  FOnDialog = nullptr;
+  QCOMPARE(main.Print().FPrintSettings.TabSize, 7);
+  QCOMPARE(main.Print().FPrintSettings.FontSize, size + 4);
+  main.actionPrint->trigger();
+  QCOMPARE(main.Print().srcEditPrint->TabWidth(), 7);
+  QCOMPARE(main.Print().srcEditPrint->Font(), PrintFont(main.Print().FPrintSettings.FontName, size + 4));
 }
 
 QTEST_MAIN(MainPrintTest)

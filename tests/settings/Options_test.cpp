@@ -1,8 +1,11 @@
 // Tests of the options dialog: what it shows, what OK and "Übernehmen" write and apply.
 #include "../documents/DocumentTestSupport.h"
 #include "app/uMain.h"
+#include "documents/TypingAids.h"
 #include "documents/uChild.h"
+#include "documents/uChildCompletion.h"
 #include "documents/uGutterClickInfo.h"
+#include "platform/completion/SrcCompletionProposal.h"
 #include "platform/highlighters/SrcWebEngine.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/ini/MemIniFile.h"
@@ -17,6 +20,7 @@
 #include "app/uMainChildren.h"
 #include "settings/uOptions.h"
 #include "settings/uOptionsHighlighter.h"
+#include "webtools/ChecksController.h"
 #include "webtools/uColor.h"
 
 #include <QCheckBox>
@@ -84,6 +88,8 @@ private Q_SLOTS:
   void pathInsideProgramDirIsStoredRelative();
   void linkLabelsUnderlineAndOpenTheirPages();
   void documentsTakeTheSettingsLastFirst();
+  void completionGoesByTheDialogsValuesOnly();
+  void optimizerProgramComesFromTheDialogsSave();
   void highlighterPageReachesTheMainWindow();
   void failedThemeWriteJoinsTheOneMessage();
   void gutterInformationOpensTheEditorPage();
@@ -405,6 +411,67 @@ void OptionsTest::documentsTakeTheSettingsLastFirst() {
   QCOMPARE(later->srcEdit->TabWidth(), 7);
   QCOMPARE(later->srcEdit->RightEdge(), 90);
   QVERIFY(!(later->srcEdit->Options() & eoGroupUndo));
+}
+
+void OptionsTest::completionGoesByTheDialogsValuesOnly() {
+  TformMain main;
+  TformChild *child = OpenWrittenFile(main, FDir->filePath("page.html"), "<p>text</p>\r\n");
+  QVERIFY(child);
+  QVERIFY(child->srcCompleteCode->CloseWhenEmpty);
+  // Keys written behind the dialog's back after start-up reach neither the open documents nor a
+  // later one.
+  QVERIFY(WriteSettingBool(*SettingsIni, "Other", "CompleteEndTagsAdd", false));
+  QVERIFY(WriteSettingBool(*SettingsIni, "Other", "CompleteHtmlTags", false));
+  QVERIFY(WriteSettingBool(*SettingsIni, "Other", "CloseCodeCompletionWhenEmpty", false));
+  QVERIFY(WriteSettingInt(*SettingsIni, "Other", "InsertFileLinks", 2));
+  QVERIFY(CurrentTypingOptions().CompleteEndTagsAdd);
+  QVERIFY(CurrentCompletionOptions().CompleteHtmlTags);
+  TformChild *later = OpenWrittenFile(main, FDir->filePath("later.html"), "<p>text</p>\r\n");
+  QVERIFY(later);
+  QVERIFY(later->srcCompleteCode->CloseWhenEmpty);
+  QCOMPARE(main.CompletionSettings().IncludeKeyword(), QString("include"));
+
+  // The dialog's save hands its values over, to the open documents too.
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *form = qobject_cast<TformOptions *>(request.Dialog);
+    if (!form)
+      return TModalReply{2};
+    form->checkBoxCompleteEndTagsAdd->setChecked(false);
+    form->checkBoxHelpsCodeCompletionHtmlTags->setChecked(false);
+    form->checkBoxCloseWhenEmpty->setChecked(false);
+    form->comboBoxFileLinks->setCurrentIndex(3);
+    form->SaveAndApplyOptions(true);
+    return TModalReply{1};
+  });
+  main.DoOpenOptions();
+  QVERIFY(!CurrentTypingOptions().CompleteEndTagsAdd);
+  QVERIFY(!CurrentCompletionOptions().CompleteHtmlTags);
+  QVERIFY(!child->srcCompleteCode->CloseWhenEmpty);
+  QVERIFY(!later->srcCompleteCode->CloseWhenEmpty);
+  QCOMPARE(main.CompletionSettings().IncludeKeyword(), QString("require_once"));
+  QVERIFY(main.CompletionSettings() == TCompletionSettings::Read(*SettingsIni));
+}
+
+void OptionsTest::optimizerProgramComesFromTheDialogsSave() {
+  TformMain main;
+  // The optimisers' own dialogs change their switches in the checks only.
+  main.Checks().FOptimizerSettings.CssCompression = 0;
+  main.Checks().FOptimizerSettings.PhpSwitches[3] = true;
+  const TOptimizerSettings before = main.Checks().FOptimizerSettings;
+  QVERIFY(WriteSettingText(*SettingsIni, "Other", "PHPCBExecutable", "behind/phpCB"));
+  QVERIFY(main.Checks().FOptimizerSettings == before);
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *form = qobject_cast<TformOptions *>(request.Dialog);
+    if (!form)
+      return TModalReply{2};
+    form->FPHPCBExecutable = QStringLiteral("tools/phpCB");
+    form->SaveAndApplyOptions(true);
+    return TModalReply{1};
+  });
+  main.DoOpenOptions();
+  TOptimizerSettings expected = before;
+  expected.PhpCodeBeautifier = QStringLiteral("tools/phpCB");
+  QVERIFY(main.Checks().FOptimizerSettings == expected);
 }
 
 void OptionsTest::highlighterPageReachesTheMainWindow() {

@@ -322,7 +322,8 @@ void HtmlTest::encodingFollowsTheNewDocumentType() {
   QFETCH(int, documentType);
   QFETCH(int, encoding);
   TformMain main;
-  SettingsIni->WriteInteger(QStringLiteral("Other"), QStringLiteral("Type"), documentType);
+  // The type of new documents as the options dialog hands it to the main window.
+  main.FEditorSettings.FileType = documentType;
   SettingsIni->WriteInteger(QStringLiteral("HtmlAssistent"), QStringLiteral("Encoding"), 3);
   TformHtml dialog(&main, main.HtmlSkeletonTarget());
   QCOMPARE(dialog.comboBoxEncoding->currentIndex(), encoding);

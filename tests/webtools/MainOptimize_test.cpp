@@ -434,10 +434,10 @@ void MainOptimizeTest::phpArgumentsAsAList() {
 
 void MainOptimizeTest::phpOptimiserReplacesTheSelectionWithTheOutput() {
   TformMain main;
-  main.Checks().FPHPCBExecutable = WriteStub(QString(), 0);
-  main.Checks().FPHPOptimizeSwitches.fill(false);
-  main.Checks().FPHPOptimizeSwitches[12] = true;
-  main.Checks().FPHPAlignPos = 50;
+  main.Checks().FOptimizerSettings.PhpCodeBeautifier = WriteStub(QString(), 0);
+  main.Checks().FOptimizerSettings.PhpSwitches.fill(false);
+  main.Checks().FOptimizerSettings.PhpSwitches[12] = true;
+  main.Checks().FOptimizerSettings.PhpAlignPos = 50;
   TformChild *child = NewDocument(main, QStringLiteral("<?php\r\n$a = 'ä';\r\n?>"));
   child->srcEdit->SetTabWidth(3);
   main.actionPHPOptimize->trigger();
@@ -466,7 +466,7 @@ void MainOptimizeTest::failedOrAbortedRunLeavesTheText() {
   QFETCH(int, exitCode);
   QFETCH(bool, abort);
   TformMain main;
-  main.Checks().FPHPCBExecutable = WriteStub(beforeOutput, exitCode);
+  main.Checks().FOptimizerSettings.PhpCodeBeautifier = WriteStub(beforeOutput, exitCode);
   TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
   if (abort)
     QTimer::singleShot(300, &main, [&] { main.Checks().buttonCheckPHPAbort->click(); });
@@ -479,7 +479,7 @@ void MainOptimizeTest::failedOrAbortedRunLeavesTheText() {
 
 void MainOptimizeTest::missingBeautifierIsReportedWithHelp() {
   TformMain main;
-  main.Checks().FPHPCBExecutable = FDir->filePath("nowhere/phpCB");
+  main.Checks().FOptimizerSettings.PhpCodeBeautifier = FDir->filePath("nowhere/phpCB");
   TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
   main.Checks().DoOptimizePHP();
   QCOMPARE(FHelpKeywords, QStringList{"file_phpcb"});
@@ -513,8 +513,8 @@ void MainOptimizeTest::cssArguments() {
 
 void MainOptimizeTest::csstidyTurnsTabsIntoBlanks() {
   TformMain main;
-  main.Checks().FCSSOptimizeSwitches.fill(false);
-  main.Checks().FCSSCompression = 3;  // the low template indents with tabs
+  main.Checks().FOptimizerSettings.CssSwitches.fill(false);
+  main.Checks().FOptimizerSettings.CssCompression = 3;  // the low template indents with tabs
   TformChild *child = NewDocument(main, QStringLiteral("p {\r\n\tcolor : red ;\r\n}\r\na{content:\"→\"}"));
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetTabWidth(2);
@@ -563,8 +563,8 @@ void MainOptimizeTest::cssConstructsSurvive() {
   QFETCH(int, compression);
   QFETCH(bool, allTicked);
   TformMain main;
-  main.Checks().FCSSOptimizeSwitches.fill(allTicked);
-  main.Checks().FCSSCompression = compression;
+  main.Checks().FOptimizerSettings.CssSwitches.fill(allTicked);
+  main.Checks().FOptimizerSettings.CssCompression = compression;
   const QString sheet = QString::fromUtf8(kModernStylesheet);
   TformChild *child = NewDocument(main, sheet);
   main.actionCSSOptimize->trigger();
@@ -614,10 +614,10 @@ void MainOptimizeTest::csstidyLosingARuleIsRefused() {
 
 void MainOptimizeTest::optionDialogsCopyBackOnOkOnly() {
   TformMain main;
-  main.Checks().FPHPOptimizeSwitches.fill(false);
-  main.Checks().FPHPAlignPos = 50;
-  main.Checks().FCSSOptimizeSwitches.fill(false);
-  main.Checks().FCSSCompression = 2;
+  main.Checks().FOptimizerSettings.PhpSwitches.fill(false);
+  main.Checks().FOptimizerSettings.PhpAlignPos = 50;
+  main.Checks().FOptimizerSettings.CssSwitches.fill(false);
+  main.Checks().FOptimizerSettings.CssCompression = 2;
   QVERIFY(NewDocument(main, QString()));
   int answer = 2;
   FAnswer = [&](QDialog *dialog) {
@@ -631,15 +631,15 @@ void MainOptimizeTest::optionDialogsCopyBackOnOkOnly() {
   main.Checks().buttonCheckPHPOptions->click();
   main.Checks().buttonCheckCSSOptions->click();
   QCOMPARE(FAsked, (QStringList{"formPHPOptimizeOptions", "formCSSOptimizeOptions"}));
-  QCOMPARE(main.Checks().FPHPAlignPos, 50);
-  QVERIFY(!main.Checks().FCSSOptimizeSwitches[0]);
+  QCOMPARE(main.Checks().FOptimizerSettings.PhpAlignPos, 50);
+  QVERIFY(!main.Checks().FOptimizerSettings.CssSwitches[0]);
   answer = 1;
   main.Checks().buttonCheckPHPOptions->click();
   main.Checks().buttonCheckCSSOptions->click();
-  QCOMPARE(main.Checks().FPHPAlignPos, 80);
-  QVERIFY(std::all_of(main.Checks().FPHPOptimizeSwitches.begin(), main.Checks().FPHPOptimizeSwitches.end(), [](bool b) { return b; }));
-  QVERIFY(std::all_of(main.Checks().FCSSOptimizeSwitches.begin(), main.Checks().FCSSOptimizeSwitches.end(), [](bool b) { return b; }));
-  QCOMPARE(main.Checks().FCSSCompression, 0);
+  QCOMPARE(main.Checks().FOptimizerSettings.PhpAlignPos, 80);
+  QVERIFY(std::all_of(main.Checks().FOptimizerSettings.PhpSwitches.begin(), main.Checks().FOptimizerSettings.PhpSwitches.end(), [](bool b) { return b; }));
+  QVERIFY(std::all_of(main.Checks().FOptimizerSettings.CssSwitches.begin(), main.Checks().FOptimizerSettings.CssSwitches.end(), [](bool b) { return b; }));
+  QCOMPARE(main.Checks().FOptimizerSettings.CssCompression, 0);
 }
 
 QTEST_MAIN(MainOptimizeTest)

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -47,6 +48,7 @@ private Q_SLOTS:
   void startFolders_data();
   void startFolders();
   void storedWidthsAndStyle();
+  void columnWidthsAreStoredByColumnId();
   void historyKeepsTenEntries();
   void columnClicksTurnSortOver();
   void pathBoxInput_data();
@@ -121,6 +123,36 @@ void MainExplorerTest::storedWidthsAndStyle() {
   QCOMPARE(list->header()->sectionSize(2), list->DefaultColumnWidth(2));
   QCOMPARE(list->ViewStyle(), TViewStyle::vsReport);
   QCOMPARE(ReadSettingInt(*SettingsIni, "Explorer", "Style"), 3);
+}
+
+void MainExplorerTest::columnWidthsAreStoredByColumnId() {
+  // Settings of earlier versions hold the widths under the captions; a column's id key wins.
+  WriteConfig({"[Explorer]", "PathLeft=" + FSite.Path("site"), "Style=7", "[ExplorerLeftWidths]", "Größe=333",
+               "Typ=111", "Type=222", "[ExplorerFTPWidths]", "Besitzer=140", "Size=90"});
+  {
+    TformMain main;
+    TShellListView *left = main.Explorer().listViewExplorerLeft;
+    QCOMPARE(left->header()->sectionSize(1), 333);
+    QCOMPARE(left->header()->sectionSize(2), 222);
+    QTreeWidget *ftp = main.Explorer().listViewExplorerFTP;
+    QCOMPARE(ftp->columnWidth(1), 90);
+    QCOMPARE(ftp->columnWidth(5), 140);
+    // Captions in another language change nothing of what is stored.
+    ftp->headerItem()->setText(1, QStringLiteral("Taille"));
+    ftp->headerItem()->setText(5, QStringLiteral("Propriétaire"));
+    ftp->setColumnWidth(1, 95);
+    QVERIFY(main.FormClose());
+    // The write keeps the id keys only.
+    QCOMPARE(SettingsIni->ReadSection("ExplorerLeftWidths"), (QStringList{"Name", "Size", "Type", "Modified"}));
+    QCOMPARE(SettingsIni->ReadSection("ExplorerFTPWidths"),
+             (QStringList{"Name", "Size", "Type", "Modified", "Group", "Owner", "Attributes"}));
+    QCOMPARE(ReadSettingInt(*SettingsIni, "ExplorerLeftWidths", "Size"), 333);
+  }
+  TformMain again;
+  QCOMPARE(again.Explorer().listViewExplorerLeft->header()->sectionSize(1), 333);
+  QCOMPARE(again.Explorer().listViewExplorerLeft->header()->sectionSize(2), 222);
+  QCOMPARE(again.Explorer().listViewExplorerFTP->columnWidth(1), 95);
+  QCOMPARE(again.Explorer().listViewExplorerFTP->columnWidth(5), 140);
 }
 
 void MainExplorerTest::historyKeepsTenEntries() {

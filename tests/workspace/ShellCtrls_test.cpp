@@ -243,13 +243,13 @@ void ShellCtrlsTest::storedColumnWidth() {
   if (stored < 0)
     stored = defaultWidth / 4;
   list.KeepColumnWidths = true;
-  list.ColumnWidths = QStringList{QStringLiteral("Größe=%1").arg(stored)};
+  list.ColumnWidths = QStringList{QStringLiteral("Size=%1").arg(stored)};
   list.ChangeRoot(FDir->path());
   QCOMPARE(list.header()->sectionSize(1), used ? stored : defaultWidth);
   QVERIFY(!list.KeepColumnWidths);
   // The next folder change remembers the widths as they stand.
   list.ChangeRoot(FDir->path());
-  QVERIFY(list.ColumnWidths.contains(QStringLiteral("Größe=%1").arg(list.header()->sectionSize(1))));
+  QVERIFY(list.ColumnWidths.contains(QStringLiteral("Size=%1").arg(list.header()->sectionSize(1))));
 }
 
 void ShellCtrlsTest::reloadKeepsSelectedIndex() {
