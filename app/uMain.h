@@ -516,6 +516,10 @@ public:
   void OpenProject(const QString &fileName) override;
   bool AskUnknownType(const QString &fileName) override;
   TEditorSettings EditorSettings() const override { return FEditorSettings; }
+  void TakeCompletionSwitches(bool completion, bool parameters) override {
+    FEditorSettings.Completion = completion;
+    FEditorSettings.Parameters = parameters;
+  }
   TCompletionSettings CompletionSettings() const override { return FCompletionSettings; }
   void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.

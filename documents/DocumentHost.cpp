@@ -62,6 +62,8 @@ bool TDocumentHost::AskUnknownType(const QString &) { return true; }
 
 TEditorSettings TDocumentHost::EditorSettings() const { return TEditorSettings::Read(CurrentSettings()); }
 
+void TDocumentHost::TakeCompletionSwitches(bool, bool) {}
+
 TEditorSettings CurrentEditorSettings() {
   if (const TDocumentHost *host = DocumentHost())
     return host->EditorSettings();

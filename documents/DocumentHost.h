@@ -135,6 +135,9 @@ public:
   // The editor settings in force, which every new document takes; without a main window the
   // stored ones.
   virtual TEditorSettings EditorSettings() const;
+  // The completion and parameter-hint switches, flipped by their commands: the editor settings
+  // in force take them, so documents opened later start with them too.
+  virtual void TakeCompletionSwitches(bool completion, bool parameters);
   // The completion settings in force, which the documents and their code lists go by; without
   // a main window the stored ones.
   virtual TCompletionSettings CompletionSettings() const;

@@ -287,20 +287,21 @@ void TEditCommandsController::ConnectEditCommands() {
         child->DeleteTagElement(whole);
     });
   connect(Command("actionDeclarationFileColor"), &QAction::triggered, this, &TEditCommandsController::RunCaretActions);
-  // The completion switches act on every open document; each document's switch buttons run them.
-  const auto flipSwitch = [this](const QString &key) {
-    if (!SettingsIni)
-      return;
-    const QString other = QStringLiteral("Other");
-    WriteSettingBool(*SettingsIni, other, key, !ReadSettingBool(*SettingsIni, other, key));
-    const bool completion = ReadSettingBool(*SettingsIni, other, QStringLiteral("Completion"));
-    const bool parameters = ReadSettingBool(*SettingsIni, other, QStringLiteral("Parameters"));
+  // The completion switches act on every open document and on the ones opened later (the
+  // editor settings in force take them); each document's switch buttons run them.
+  const auto flipSwitch = [this](bool TEditorSettings::*value, const QString &key) {
+    TEditorSettings settings = CurrentEditorSettings();
+    settings.*value = !(settings.*value);
+    if (SettingsIni)
+      WriteSettingBool(*SettingsIni, QStringLiteral("Other"), key, settings.*value);
+    if (TDocumentHost *host = DocumentHost())
+      host->TakeCompletionSwitches(settings.Completion, settings.Parameters);
     for (TformChild *child : OpenChildren())
-      child->SetCompletionSwitches(completion, parameters);
+      child->SetCompletionSwitches(settings.Completion, settings.Parameters);
   };
   QAction *actionCompletion = Command("actionCompletion"), *actionParameters = Command("actionParameters");
-  connect(actionCompletion, &QAction::triggered, this, [flipSwitch] { flipSwitch(QStringLiteral("Completion")); });
-  connect(actionParameters, &QAction::triggered, this, [flipSwitch] { flipSwitch(QStringLiteral("Parameters")); });
+  connect(actionCompletion, &QAction::triggered, this, [flipSwitch] { flipSwitch(&TEditorSettings::Completion, QStringLiteral("Completion")); });
+  connect(actionParameters, &QAction::triggered, this, [flipSwitch] { flipSwitch(&TEditorSettings::Parameters, QStringLiteral("Parameters")); });
   connect(&FArea, &QMdiArea::subWindowActivated, this, [this, actionCompletion, actionParameters](QMdiSubWindow *window) {
     if (auto *child = window ? qobject_cast<TformChild *>(window->widget()) : nullptr) {
       connect(child->buttonCompletion, &QToolButton::clicked, actionCompletion, &QAction::trigger, Qt::UniqueConnection);

@@ -239,6 +239,14 @@ private Q_SLOTS:
     QTest::mouseClick(second->buttonParameters, Qt::LeftButton);
     QVERIFY(ReadSettingBool(*SettingsIni, "Other", "Parameters"));
     QCOMPARE(first->srcCompleteParams->EditorsCount(), 2);
+    // A document opened after a switch starts with it.
+    main.actionCompletion->trigger();
+    TformChild *later = Open(main, "c.html", "|z");
+    QVERIFY(later);
+    QVERIFY(!later->buttonCompletion->isChecked());
+    QVERIFY(later->buttonParameters->isChecked());
+    QCOMPARE(later->srcCompleteCode->EditorsCount(), 0);
+    QVERIFY(!main.EditorSettings().Completion);
   }
 };
 
