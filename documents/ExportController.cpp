@@ -6,9 +6,11 @@
 #include "platform/export/SrcExporter.h"
 #include "platform/ui/MessageBox.h"
 #include "services/FrameHost.h"
+#include "services/uPaths.h"
 #include "services/widgets/hvSaveDialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 
@@ -78,9 +80,11 @@ void TExportController::DoExport() {
   exporter->UseBackground = false;
   exporter->Title = QStringLiteral("Halvetra - Morvanti: ") + QFileInfo(child->FileName()).fileName();
   const std::unique_ptr<TSrcEditStringList> lines(child->srcEdit->GetUncollapsedLines());
-  exporter->ExportAll(*lines);
+  // The output goes to the file as it is made; the temporary folder may have been removed.
+  const QString tempFolder = UserDataPath(QStringLiteral("tmp"));
+  QDir().mkpath(tempFolder);
   QString error;
-  if (!exporter->SaveToFile(fileName, &error))
+  if (!exporter->ExportToFile(*lines, fileName, tempFolder, &error))
     ShowMessageBox(window,
                    FFrame.GetString(QStringLiteral("ErrorExportFile"),
                              QStringLiteral("Die Datei '%s' konnte nicht geschrieben werden."))

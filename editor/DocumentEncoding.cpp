@@ -97,13 +97,9 @@ TDocumentFileType DecideKind(QByteArrayView start, bool utf8) {
     return dftUtf8Bom;
   if (utf8)
     return dftUtf8;
-  if (start.size() < 2)
+  if (!HasUtf16Mark(start))
     return dftAnsi;
-  if (start.startsWith("\xFF\xFE"))
-    return dftUtf16LE;
-  if (start.startsWith("\xFE\xFF"))
-    return dftUtf16BE;
-  return dftAnsi;
+  return start.startsWith("\xFF\xFE") ? dftUtf16LE : dftUtf16BE;
 }
 
 // DetectEncodingKind on a device read from its current position, in pieces, up to the first
@@ -197,6 +193,8 @@ bool LoadDocument(TSrcEditStringList &lines, QIODevice &device, TDocumentFileTyp
 
 }  // namespace
 
+bool HasUtf16Mark(QByteArrayView bytes) { return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"); }
+
 TDocumentFileType DetectEncodingKind(QByteArrayView bytes) {
   const qsizetype at = FirstNonAscii(bytes);
   return DecideKind(bytes.first(std::min<qsizetype>(bytes.size(), 3)), at < bytes.size() && SequenceIsUtf8(bytes, at));
@@ -256,17 +254,35 @@ bool LoadDocumentFile(TSrcEditStringList &lines, const QString &fileName, TDocum
   return LoadDocument(lines, file, type, oddTail, error);
 }
 
+QString DocumentTextOfBytes(QByteArrayView bytes, TDocumentFileType *type) {
+  TDocumentFileType kind = DetectEncodingKind(bytes);
+  const QByteArrayView body = bytes.sliced(FileTypeBom(kind).size());
+  QString text;
+  bool decoded = false;
+  switch (kind) {
+  case dftUtf8:
+  case dftUtf8Bom: decoded = JoinedTextOfBytes(body, TSrcTextEncoding::Utf8, text); break;
+  case dftUtf16LE: decoded = JoinedTextOfBytes(body, TSrcTextEncoding::Utf16LE, text); break;
+  case dftUtf16BE: decoded = JoinedTextOfBytes(body, TSrcTextEncoding::Utf16BE, text); break;
+  default: break;
+  }
+  if (!decoded) {
+    kind = dftAnsi;
+    JoinedTextOfBytes(bytes, TSrcTextEncoding::Ansi, text);
+  }
+  if (type)
+    *type = kind;
+  return text;
+}
+
 QString LoadUnicodeFileAsText(const QString &fileName) {
-  TSrcEditStringList lines;
-  TDocumentFileType type = dftAnsi;
-  QByteArray oddTail;
-  QString error;
-  if (!LoadDocumentFile(lines, fileName, type, oddTail, &error))
-    throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, error).toStdString());
-  // A final break left an empty last line; the text ends without it.
-  if (lines.Count() > 0 && lines.LineLength(lines.Count() - 1) == 0)
-    lines.Delete(lines.Count() - 1);
-  return lines.Text();
+  QFile file(fileName);
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly))
+    bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EDocumentFileError(QStringLiteral("%1: %2").arg(fileName, file.errorString()).toStdString());
+  return DocumentTextOfBytes(bytes);
 }
 
 QDateTime GetFileModifiedTime(const QString &fileName) {

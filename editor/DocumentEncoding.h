@@ -36,6 +36,9 @@ public:
 TDocumentFileType DetectEncodingKind(QByteArrayView bytes);
 // The same for a file on disk; EDocumentFileError when it cannot be read.
 TDocumentFileType GetFileEncodingKind(const QString &fileName);
+// Whether the bytes start with a UTF-16 mark, which makes them UTF-16 to DetectEncodingKind
+// (no UTF-8 text starts with either mark): decided without a look past the mark.
+bool HasUtf16Mark(QByteArrayView bytes);
 
 // Status-bar texts of an encoding and a line-break style (any unknown value
 // reads as ANSI and Windows).
@@ -56,9 +59,11 @@ TDocumentFileType LoadDocumentBytes(TSrcEditStringList &lines, QByteArrayView by
 bool LoadDocumentFile(TSrcEditStringList &lines, const QString &fileName, TDocumentFileType &type,
                       QByteArray &oddTail, QString *error = nullptr);
 
-// The text of a file decoded as a document load would decode it, lines joined
-// by CR LF, without a break after the last line. EDocumentFileError when the
-// file cannot be read.
+// The text of a file's bytes decoded as a document load would decode them, lines
+// joined by CR LF, without a break after the last line (an empty text for no bytes),
+// made straight from the bytes; `type` gets the encoding the load would give.
+QString DocumentTextOfBytes(QByteArrayView bytes, TDocumentFileType *type = nullptr);
+// The same for a file. EDocumentFileError when the file cannot be read.
 QString LoadUnicodeFileAsText(const QString &fileName);
 
 // The file's last-write time in local time; the current time when it has none.

@@ -108,9 +108,9 @@ qsizetype ScanUtf16Line(const unsigned char *src, qsizetype i, qsizetype units, 
 // (a stray or missing continuation byte, an overlong form, a surrogate, a code
 // point above U+10FFFF): such a line is left to Qt's decoder, whose replacement
 // characters and error state stay the reference.
-bool DecodeUtf8Line(const unsigned char *p, const unsigned char *end, std::u16string &out) {
-  out.resize(size_t(end - p)); // never more units than bytes
-  char16_t *d = out.data();
+// Writes at `d`, which has room for as many units as there are bytes, and answers the end of
+// what it wrote (nullptr when the line is ill-formed).
+char16_t *DecodeUtf8Into(const unsigned char *p, const unsigned char *end, char16_t *d) {
   while (p < end) {
     const unsigned char b = *p;
     if (b < 0x80) {
@@ -123,7 +123,7 @@ bool DecodeUtf8Line(const unsigned char *p, const unsigned char *end, std::u16st
     unsigned char lo = 0x80; // allowed range of the second byte
     unsigned char hi = 0xBF;
     if (b < 0xC2) {
-      return false;
+      return nullptr;
     } else if (b < 0xE0) {
       follow = 1;
       cp = b & 0x1F;
@@ -138,13 +138,13 @@ bool DecodeUtf8Line(const unsigned char *p, const unsigned char *end, std::u16st
       lo = b == 0xF0 ? 0x90 : 0x80;
       hi = b == 0xF4 ? 0x8F : 0xBF;
     } else {
-      return false;
+      return nullptr;
     }
     if (end - p <= follow || p[1] < lo || p[1] > hi)
-      return false;
+      return nullptr;
     for (int k = 1; k <= follow; ++k) {
       if ((p[k] & 0xC0) != 0x80)
-        return false;
+        return nullptr;
       cp = (cp << 6) | (p[k] & 0x3F);
     }
     p += follow + 1;
@@ -156,12 +156,20 @@ bool DecodeUtf8Line(const unsigned char *p, const unsigned char *end, std::u16st
       *d++ = char16_t(cp);
     }
   }
+  return d;
+}
+
+bool DecodeUtf8Line(const unsigned char *p, const unsigned char *end, std::u16string &out) {
+  out.resize(size_t(end - p)); // never more units than bytes
+  char16_t *d = DecodeUtf8Into(p, end, out.data());
+  if (!d)
+    return false;
   out.resize(size_t(d - out.data()));
   return true;
 }
 
-// Decodes one line of Windows-1252 into `out` through the program's codec table.
-void DecodeAnsiLine(const unsigned char *p, const unsigned char *end, std::u16string &out) {
+// Decodes Windows-1252 bytes at `d` through the program's codec table; answers the end written.
+char16_t *DecodeAnsiInto(const unsigned char *p, const unsigned char *end, char16_t *d) {
   static const QString high = [] {
     char bytes[32];
     for (int i = 0; i < 32; ++i)
@@ -169,9 +177,30 @@ void DecodeAnsiLine(const unsigned char *p, const unsigned char *end, std::u16st
     return DecodeWindows1252(QByteArrayView(bytes, 32));
   }();
   const char16_t *highChars = reinterpret_cast<const char16_t *>(high.utf16());
-  out.resize(size_t(end - p));
-  for (char16_t *d = out.data(); p < end; ++p, ++d)
+  for (; p < end; ++p, ++d)
     *d = (*p >= 0x80 && *p < 0xA0) ? highChars[*p - 0x80] : char16_t(*p);
+  return d;
+}
+
+// Decodes one line of Windows-1252 into `out`.
+void DecodeAnsiLine(const unsigned char *p, const unsigned char *end, std::u16string &out) {
+  out.resize(size_t(end - p));
+  DecodeAnsiInto(p, end, out.data());
+}
+
+// Bytes below 128 as their UTF-16 units at `d`; answers the end written.
+char16_t *WidenAscii(const unsigned char *p, const unsigned char *end, char16_t *d) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16, d += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(d + 8), _mm_unpackhi_epi8(v, zero));
+  }
+#endif
+  while (p < end)
+    *d++ = *p++;
+  return d;
 }
 
 void AppendBreak(QByteArray &out, qsizetype &n, TDocumentFileFormat format) {
@@ -1325,6 +1354,103 @@ bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding en
   loader.Feed(bytes, true);
   Install(loader);
   return loader.Exact();
+}
+
+namespace {
+
+bool JoinedTextOfUtf16(QByteArrayView bytes, bool bigEndian, QString &text) {
+  const auto *src = reinterpret_cast<const unsigned char *>(bytes.data());
+  const qsizetype units = bytes.size() / 2;
+  const int lowByte = bigEndian ? 1 : 0;
+  auto unitAt = [&](qsizetype i) { return char16_t(src[2 * i + lowByte] | (src[2 * i + 1 - lowByte] << 8)); };
+  qsizetype extra = 0; // a lone CR or LF grows by one unit
+  for (qsizetype i = 0; i < units; ++i) {
+    const char16_t c = unitAt(i);
+    if (c == u'\r' && i + 1 < units && unitAt(i + 1) == u'\n')
+      ++i;
+    else if (c == u'\r' || c == u'\n')
+      ++extra;
+  }
+  text.resize(units + extra);
+  char16_t *base = reinterpret_cast<char16_t *>(text.data());
+  char16_t *d = base;
+  for (qsizetype i = 0; i < units; ++i) {
+    const char16_t c = unitAt(i);
+    if (c == u'\r' || c == u'\n') {
+      *d++ = u'\r';
+      *d++ = u'\n';
+      if (c == u'\r' && i + 1 < units && unitAt(i + 1) == u'\n')
+        ++i;
+    } else {
+      *d++ = c;
+    }
+  }
+  if (d - base >= 2 && d[-1] == u'\n' && units > 0 && (unitAt(units - 1) == u'\r' || unitAt(units - 1) == u'\n'))
+    d -= 2;
+  text.resize(d - base);
+  return true;
+}
+
+}  // namespace
+
+bool JoinedTextOfBytes(QByteArrayView bytes, TSrcTextEncoding encoding, QString &text) {
+  if (encoding == TSrcTextEncoding::Utf16LE || encoding == TSrcTextEncoding::Utf16BE)
+    return JoinedTextOfUtf16(bytes, encoding == TSrcTextEncoding::Utf16BE, text);
+  const bool utf8 = encoding == TSrcTextEncoding::Utf8;
+  const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+  const auto *end = begin + bytes.size();
+  // A line never has more units than bytes; each break becomes two units. The guess covers
+  // files of lines longer than four bytes, and the room grows for the rest.
+  text.resize(bytes.size() + bytes.size() / 4 + 16);
+  char16_t *base = reinterpret_cast<char16_t *>(text.data());
+  qsizetype used = 0;
+  const unsigned char *lineStart = begin;
+  bool high = false;
+  auto emit = [&](const unsigned char *lineEnd) {
+    const qsizetype need = used + (lineEnd - lineStart) + 2;
+    if (need > text.size()) {
+      text.resize(std::max(need, text.size() * 2));
+      base = reinterpret_cast<char16_t *>(text.data());
+    }
+    char16_t *d = base + used;
+    if (!high)
+      d = WidenAscii(lineStart, lineEnd, d);
+    else if (utf8)
+      d = DecodeUtf8Into(lineStart, lineEnd, d);
+    else
+      d = DecodeAnsiInto(lineStart, lineEnd, d);
+    high = false;
+    if (!d)
+      return false;
+    used = d - base;
+    return true;
+  };
+  for (const unsigned char *p = begin;;) {
+    p = NextSpecial(p, end);
+    if (p == end)
+      break;
+    const unsigned char c = *p;
+    if (c == '\n' || c == '\r') {
+      if (!emit(p))
+        return false;
+      base[used++] = u'\r';
+      base[used++] = u'\n';
+      if (c == '\r' && p + 1 < end && p[1] == '\n')
+        ++p;
+      lineStart = ++p;
+    } else {
+      high = high || c >= 0x80;
+      ++p;
+    }
+  }
+  if (lineStart < end) {
+    if (!emit(end))
+      return false;
+  } else if (used >= 2) {
+    used -= 2; // the final break ends the last line
+  }
+  text.resize(used);
+  return true;
 }
 
 bool TSrcEditStringList::LoadFromDevice(QIODevice &device, TSrcTextEncoding encoding, bool strict, bool *exact,

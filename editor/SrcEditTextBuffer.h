@@ -29,6 +29,12 @@ constexpr TDocumentFileFormat dffMac = 2;
 // caller's: the buffer never writes or expects one.
 enum class TSrcTextEncoding : uint8_t { Ansi, Utf8, Utf16LE, Utf16BE };
 
+// The text that loading the bytes gives, lines joined by CR LF and nothing after the last one
+// (a final break ends its line), made in one pass without a line buffer: what Text() answers
+// after a strict load, less the empty line after a final break. False (text undefined) when
+// UTF-8 bytes are ill-formed; an odd last UTF-16 byte is no character.
+bool JoinedTextOfBytes(QByteArrayView bytes, TSrcTextEncoding encoding, QString &text);
+
 // An index outside the buffer.
 class ESrcEditStringList : public std::runtime_error {
 public:

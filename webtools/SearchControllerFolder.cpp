@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
@@ -28,6 +29,11 @@
 #include <QPushButton>
 
 #include <algorithm>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QStringList *TSearchController::SearchFolderHistory() { return formSearchFolder ? &formSearchFolder->FHistory : nullptr; }
 
@@ -74,6 +80,36 @@ TFolderListing SearchFolderListing(const TSearchController &search, const QStrin
   return listing;
 }
 
+namespace {
+
+// The whole file into `buffer`, whose memory serves file after file; false when it cannot be read.
+bool ReadWholeFile(const QString &fileName, QByteArray &buffer) {
+  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat info;
+  bool ok = ::fstat(fd, &info) == 0;
+  qsizetype size = 0;
+  buffer.resize(ok ? qsizetype(info.st_size) + 1 : 0);
+  // One byte more than the size asks for, so a file that grew is read to its end.
+  while (ok) {
+    if (size == buffer.size())
+      buffer.resize(size * 2);
+    const ssize_t got = ::read(fd, buffer.data() + size, size_t(buffer.size() - size));
+    if (got < 0 && errno == EINTR)
+      continue;
+    ok = got >= 0;
+    if (got <= 0)
+      break;
+    size += got;
+  }
+  ::close(fd);
+  buffer.resize(ok ? size : 0);
+  return ok;
+}
+
+}  // namespace
+
 bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
   QString folder;
   QStringList chosen, files;
@@ -107,31 +143,29 @@ bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
   search.searchResults->BeginUpdate();
   search.searchResults->Clear();
   int total = 0, lastAdded = -1;
+  QByteArray buffer;
   for (int i = 0; i < files.size(); ++i) {
     const QString &fileName = files[i];
-    if (SearchFileLocked(fileName))
+    // One read per file, searched as it stands: a file whose bytes cannot hold a hit is never
+    // decoded, and the others are decoded straight into the joined text the engine searches.
+    if (SearchFolderReadFault && SearchFolderReadFault(fileName))
       continue;
-    TSrcEditStringList lines;
-    TDocumentFileType type = dftAnsi;
-    QByteArray oddTail;
-    if (!LoadDocumentFile(lines, fileName, type, oddTail))
+    if (!ReadWholeFile(fileName, buffer))
       continue;
+    const QByteArrayView bytes(buffer);
     const bool pump = gate.Due();
     if (pump) {
       SetProgressFile(search, fileName);
       progress->progressBar->setValue(i);
       QCoreApplication::processEvents();
     }
-    // A final line break ends the last line, as grep reads a file: the empty line that the buffer
-    // keeps after it (so saving writes the break back) is no line to search, and an empty file
-    // has none at all.
-    const int lineCount = lines.Count();
-    const bool empty = lineCount == 0 || (lineCount == 1 && lines.LineLength(0) == 0);
-    QString text = lines.Text();
-    if (lineCount > 1 && lines.LineLength(lineCount - 1) == 0)
-      text.chop(2);
-    const int found = empty ? 0 : engine.FindAll(text);
-    if (!empty && ReportSearchError(search, engine))
+    // A final line break ends the last line, as grep reads a file, and an empty file has no line.
+    const bool utf16 = HasUtf16Mark(bytes);
+    const bool empty = utf16 ? bytes.size() < 4 : bytes.isEmpty() || bytes == FileTypeBom(dftUtf8Bom);
+    const bool skip = empty || (!utf16 && !engine.MayFindInBytes(bytes));
+    const QString text = skip ? QString() : DocumentTextOfBytes(bytes);
+    const int found = skip ? 0 : engine.FindAll(text);
+    if (!skip && ReportSearchError(search, engine))
       return true;
     if (found > 0) {
       if (!search.FSearchSilentSearch)

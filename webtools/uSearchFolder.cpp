@@ -1,6 +1,7 @@
 // The search folder dialog and the folder listing.
 #include "webtools/uSearchFolder.h"
 
+#include "platform/shell/DirEntries.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/widgets/hvDialogButtons.h"
 #include "services/FileHelpers.h"
@@ -18,8 +19,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include <filesystem>
-#include <system_error>
+#include <unordered_set>
 
 QString WithTrailingSlash(const QString &folder) {
   QString path = folder;
@@ -29,61 +29,59 @@ QString WithTrailingSlash(const QString &folder) {
 }
 
 bool ExtensionListed(const QString &fileName, const QStringList &extensions) {
-  const QString name = fileName.mid(fileName.lastIndexOf(u'/') + 1);
-  const int dot = name.lastIndexOf(u'.');
-  const QString extension = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+  const QStringView name = QStringView(fileName).mid(fileName.lastIndexOf(u'/') + 1);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const QStringView extension = dot < 0 ? QStringView() : name.mid(dot + 1);
   for (const QString &line : extensions)
-    if (line.compare(extension, Qt::CaseInsensitive) == 0)
+    if (QStringView(line).compare(extension, Qt::CaseInsensitive) == 0)
       return true;
   return false;
 }
 
 namespace {
 
-bool IsRegularFile(const QString &path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), error);
-}
+struct TFolderIdentityHash {
+  size_t operator()(const TFolderIdentity &id) const noexcept { return std::hash<unsigned long long>()(id.Inode ^ (id.Device << 40)); }
+};
+using TEnteredFolders = std::unordered_set<TFolderIdentity, TFolderIdentityHash>;
 
-bool CollectFolder(const QString &folder, int depth, const TFolderListing &listing, QSet<QString> &entered,
+// The kinds come from the directory read; only links and file systems without entry types cost a
+// look at the file.
+bool CollectFolder(const QString &folder, int depth, const TFolderListing &listing, TEnteredFolders &entered,
                    QStringList &files) {
-  const QString canonical = QFileInfo(folder).canonicalFilePath();
-  if (canonical.isEmpty() || entered.contains(canonical))
+  TFolderIdentity identity;
+  if (!FolderIdentity(folder, identity) || !entered.insert(identity).second)
     return true;
-  entered.insert(canonical);
   const bool subDirs = depth == 0 ? listing.SubDirs : true;
-  // Without QDir::Hidden the dot names stay out; the order is the file system's.
-  QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    if (listing.Cancelled && listing.Cancelled())
+  bool whole = true;
+  ReadDirEntries(folder, [&](const TDirEntry &entry) {
+    if (listing.Cancelled && listing.Cancelled()) {
+      whole = false;
       return false;
-    const QFileInfo info = it.fileInfo();
-    if (info.fileName().startsWith(u'.'))
-      continue;
-    if (info.isDir()) {
-      if (!subDirs)
-        continue;
-      const QString sub = WithTrailingSlash(path);
-      if (depth == 0 && !listing.ChosenSubfolders.contains(sub))
-        continue;
-      if (!CollectFolder(sub, depth + 1, listing, entered, files))
-        return false;
-      continue;
     }
-    if (!IsRegularFile(path))
-      continue;
-    if (!listing.AllFiles && !ExtensionListed(path, listing.Extensions))
-      continue;
-    files.append(path);
-  }
-  return true;
+    if (entry.Hidden() || entry.Kind == TDirEntryKind::Other)
+      return true;
+    const QString path = DirEntryPath(folder, entry);
+    if (entry.Kind == TDirEntryKind::Folder) {
+      if (!subDirs)
+        return true;
+      const QString sub = path + u'/';
+      if (depth == 0 && !listing.ChosenSubfolders.contains(sub))
+        return true;
+      whole = CollectFolder(sub, depth + 1, listing, entered, files);
+      return whole;
+    }
+    if (listing.AllFiles || ExtensionListed(path, listing.Extensions))
+      files.append(path);
+    return true;
+  });
+  return whole;
 }
 
 }  // namespace
 
 bool CollectFolderFiles(const QString &folder, const TFolderListing &listing, QStringList &files) {
-  QSet<QString> entered;
+  TEnteredFolders entered;
   return CollectFolder(WithTrailingSlash(folder), 0, listing, entered, files);
 }
 

@@ -3,6 +3,7 @@
 
 #include "codeassist/uPHPInspector.h"
 #include "editor/DocumentEncoding.h"
+#include "platform/shell/DirEntries.h"
 #include "services/FileHelpers.h"
 
 #include <QDir>
@@ -17,13 +18,31 @@ constexpr uint kScanStackSize = 16u * 1024u * 1024u;
 
 const char *const kVisibilityWords[] = {"Public", "Private", "Protected"};
 
-bool IsImageFile(const QString &name) {
-  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0)
-    return false;
-  const QString extension = name.mid(dot + 1).toLower();
-  return extension == QLatin1String("jpg") || extension == QLatin1String("gif") ||
-         extension == QLatin1String("jpeg") || extension == QLatin1String("png") || extension == QLatin1String("bmp");
+bool IsImageFile(QStringView name) {
+  for (const char16_t *extension : {u".jpg", u".gif", u".jpeg", u".png", u".bmp"})
+    if (name.endsWith(QStringView(extension), Qt::CaseInsensitive))
+      return true;
+  return false;
+}
+
+// `folder` ends in "/"; the kinds come from the directory read.
+void CollectFiles(const QString &folder, QStringList &fileList, const std::atomic_bool &stopRequested) {
+  ReadDirEntries(folder, [&](const TDirEntry &entry) {
+    if (stopRequested.load(std::memory_order_relaxed))
+      return false;
+    // Dot entries are the hidden ones here; a symlinked folder could lead into a loop or out of the site.
+    if (entry.Hidden())
+      return true;
+    if (entry.Kind == TDirEntryKind::Folder) {
+      if (!entry.Link)
+        CollectFiles(DirEntryPath(folder, entry) + u'/', fileList, stopRequested);
+    } else if (entry.Kind == TDirEntryKind::File) {
+      QString path = DirEntryPath(folder, entry);
+      if (!IsImageFile(path))
+        fileList << std::move(path);
+    }
+    return true;
+  });
 }
 
 QString ClassMethodText(const QString &owner, const TPHPClassMethod &method) {
@@ -44,20 +63,10 @@ QString ClassMethodText(const QString &owner, const TPHPClassMethod &method) {
 }  // namespace
 
 void CollectProjectBrowserFiles(const QString &folder, QStringList &fileList, const std::atomic_bool &stopRequested) {
-  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-  for (const QFileInfo &entry : entries) {
-    if (stopRequested.load(std::memory_order_relaxed))
-      return;
-    // Dot entries are the hidden ones here; a symlinked folder could lead into a loop or out of the site.
-    if (entry.fileName().startsWith(QLatin1Char('.')))
-      continue;
-    if (entry.isDir()) {
-      if (!entry.isSymLink())
-        CollectProjectBrowserFiles(entry.absoluteFilePath(), fileList, stopRequested);
-    } else if (entry.isFile() && !IsImageFile(entry.fileName())) {
-      fileList << entry.absoluteFilePath();
-    }
-  }
+  QString base = QDir(folder).absolutePath();
+  if (!base.endsWith(u'/'))
+    base += u'/';
+  CollectFiles(base, fileList, stopRequested);
 }
 
 QString ProjectBrowserFileText(const QString &fileName) {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QSet>
 
 namespace {
@@ -114,25 +115,34 @@ QString CssClassName(const QString &uniqueName) {
 }
 
 void TSrcCustomExporter::ExportAll(const TSrcEditStringList &lines) {
-  QStringList texts;
-  texts.reserve(lines.Count());
-  for (int i = 0; i < lines.Count(); ++i)
-    texts.append(lines.Get(i));
-  ExportLines(texts, lines.TabWidth());
+  Run(lines.Count(), [&lines](qsizetype i) { return lines.Get(int(i)); }, lines.TabWidth(), nullptr);
 }
 
 void TSrcCustomExporter::ExportLines(const QStringList &lines, int tabWidth) {
+  Run(lines.size(), [&lines](qsizetype i) { return lines.at(i); }, tabWidth, nullptr);
+}
+
+bool TSrcCustomExporter::Run(qsizetype count, const std::function<QString(qsizetype)> &lineAt, int tabWidth,
+                             QIODevice *body) {
+  // The body leaves in pieces of about this many characters, always after a line, so no
+  // surrogate pair is cut.
+  constexpr qsizetype kPieceChars = 64 * 1024;
   FOut.clear();
   FData.clear();
-  qsizetype chars = 0;
-  for (const QString &line : lines)
-    chars += line.size() + 1;
-  FOut.reserve(chars * 2);
+  bool written = true;
+  const auto flush = [&] {
+    const QByteArray bytes = FOut.toUtf8();
+    if (body)
+      written = written && body->write(bytes) == bytes.size();
+    else
+      FData += bytes;
+    FOut.resize(0); // keeps its memory for the next piece
+  };
   Begin();
   TSrcRange range = Highlighter ? Highlighter->InitialRange() : 0;
   TSrcTokenList tokens;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QString line = TabsToBlanks(lines.at(i), tabWidth);
+  for (qsizetype i = 0; i < count; ++i) {
+    const QString line = TabsToBlanks(lineAt(i), tabWidth);
     if (Highlighter) {
       tokens.clear();
       range = Highlighter->ScanLine(line, range, tokens);
@@ -149,11 +159,53 @@ void TSrcCustomExporter::ExportLines(const QStringList &lines, int tabWidth) {
     } else if (!line.isEmpty()) {
       AddToken(line, nullptr);
     }
-    EndLine(i == lines.size() - 1);
+    EndLine(i == count - 1);
+    if (FOut.size() >= kPieceChars)
+      flush();
   }
-  End();
-  FData = FOut.toUtf8();
+  flush();
   FOut.clear();
+  if (!body) {
+    FData.prepend(Head().toUtf8());
+    FData += Tail().toUtf8();
+  }
+  return written;
+}
+
+bool TSrcCustomExporter::ExportToFile(const TSrcEditStringList &lines, const QString &fileName,
+                                      const QString &tempFolder, QString *error) {
+  QTemporaryFile body(tempFolder + QStringLiteral("/export_XXXXXX.tmp"));
+  QSaveFile file(fileName);
+  const auto fail = [error](const QIODevice &device) {
+    if (error)
+      *error = device.errorString();
+    return false;
+  };
+  if (!body.open())
+    return fail(body);
+  if (!Run(lines.Count(), [&lines](qsizetype i) { return lines.Get(int(i)); }, lines.TabWidth(), &body))
+    return fail(body);
+  if (!body.flush() || !body.seek(0))
+    return fail(body);
+  if (!file.open(QIODevice::WriteOnly))
+    return fail(file);
+  const QByteArray head = Head().toUtf8();
+  if (file.write(head) != head.size())
+    return fail(file);
+  QByteArray piece(1024 * 1024, Qt::Uninitialized);
+  for (;;) {
+    const qint64 got = body.read(piece.data(), piece.size());
+    if (got < 0)
+      return fail(body);
+    if (got == 0)
+      break;
+    if (file.write(piece.constData(), got) != got)
+      return fail(file);
+  }
+  const QByteArray tail = Tail().toUtf8();
+  if (file.write(tail) != tail.size() || !file.commit())
+    return fail(file);
+  return true;
 }
 
 bool TSrcCustomExporter::SaveToFile(const QString &fileName, QString *error) const {
@@ -213,7 +265,7 @@ void TSrcExporterHTML::EndLine(bool last) {
     FOut += u'\n';
 }
 
-void TSrcExporterHTML::End() {
+QString TSrcExporterHTML::Head() {
   QString head = QStringLiteral(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
@@ -249,9 +301,10 @@ void TSrcExporterHTML::End() {
     head += QStringLiteral(" }\n");
   }
   head += QStringLiteral("</style>\n</head>\n<body>\n<pre>");
-  FOut.prepend(head);
-  FOut += QStringLiteral("</pre>\n</body>\n</html>\n");
+  return head;
 }
+
+QString TSrcExporterHTML::Tail() { return QStringLiteral("</pre>\n</body>\n</html>\n"); }
 
 // --- RTF -------------------------------------------------------------------
 
@@ -301,7 +354,7 @@ void TSrcExporterRTF::AddToken(QStringView text, const TSrcHighlighterAttributes
 
 void TSrcExporterRTF::EndLine(bool) { FOut += QStringLiteral("\\par\n"); }
 
-void TSrcExporterRTF::End() {
+QString TSrcExporterRTF::Head() {
   QString head = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\uc1\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 ") +
                  EscapeRtfText(FontName) + QStringLiteral(";}}\n{\\colortbl;");
   for (int rgb : std::as_const(FColors))
@@ -310,6 +363,7 @@ void TSrcExporterRTF::End() {
   if (!Title.isEmpty())
     head += QStringLiteral("{\\info{\\title ") + EscapeRtfText(Title) + QStringLiteral("}}\n");
   head += QStringLiteral("\\pard\\plain\\f0\\fs") + QString::number(FontSize * 2) + QStringLiteral("\\cf1 ");
-  FOut.prepend(head);
-  FOut += QStringLiteral("}\n");
+  return head;
 }
+
+QString TSrcExporterRTF::Tail() { return QStringLiteral("}\n"); }

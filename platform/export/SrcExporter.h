@@ -10,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 class TSrcEditStringList;
 
 // What both exporters share: the settings the export command gives them and
@@ -34,14 +38,29 @@ public:
   const QByteArray &Data() const { return FData; }
   // Writes Data atomically; false (and `error`) when it could not be written.
   bool SaveToFile(const QString &fileName, QString *error = nullptr) const;
+  // Exports every line of the copy into the file as the output is made, in UTF-8, never holding
+  // it whole: the body goes to a temporary file in `tempFolder` until the head it needs is
+  // known, then head, body and tail are written atomically. The bytes are those of ExportAll
+  // and SaveToFile; Data stays empty. False (and `error`) when it could not be written; the
+  // old file is then intact.
+  bool ExportToFile(const TSrcEditStringList &lines, const QString &fileName, const QString &tempFolder,
+                    QString *error = nullptr);
 
 protected:
   virtual void Begin() = 0;
   virtual void AddToken(QStringView text, const TSrcHighlighterAttributes *attribute) = 0;
   virtual void EndLine(bool last) = 0;
-  virtual void End() = 0;
+  // What stands before and after the body, asked once the body is made.
+  virtual QString Head() = 0;
+  virtual QString Tail() = 0;
 
+  // The body made and not yet written out.
   QString FOut;
+
+private:
+  // The walk over `count` lines; the body goes to `body`, or to FData (head and tail around it)
+  // when there is none. False when writing to `body` failed.
+  bool Run(qsizetype count, const std::function<QString(qsizetype)> &lineAt, int tabWidth, QIODevice *body);
   QByteArray FData;
 };
 
@@ -55,7 +74,8 @@ protected:
   void Begin() override;
   void AddToken(QStringView text, const TSrcHighlighterAttributes *attribute) override;
   void EndLine(bool last) override;
-  void End() override;
+  QString Head() override;
+  QString Tail() override;
 
 private:
   QString ClassOf(const TSrcHighlighterAttributes *attribute);
@@ -72,7 +92,8 @@ protected:
   void Begin() override;
   void AddToken(QStringView text, const TSrcHighlighterAttributes *attribute) override;
   void EndLine(bool last) override;
-  void End() override;
+  QString Head() override;
+  QString Tail() override;
 
 private:
   int ColorIndex(TColor color);

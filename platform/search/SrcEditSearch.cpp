@@ -1,10 +1,73 @@
 // The plain-text search engine.
 #include "platform/search/SrcEditSearch.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsWordCodePoint(char32_t c) {
   return c == U'_' || QChar::isLetterOrNumber(c) || QChar::isMark(c);
+}
+
+bool HasNonAscii(const unsigned char *p, const unsigned char *end) {
+#if defined(__SSE2__)
+  for (; end - p >= 64; p += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 48));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))))
+      return true;
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p >= 0x80)
+      return true;
+  return false;
+}
+
+bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// Whether `hay` holds `needle` (ASCII, lower case when `foldCase`); with `foldCase` ASCII letters
+// match in either case. Candidates are the places where the first and the last byte fit, 16 at
+// a time.
+bool ContainsAscii(const unsigned char *hay, qsizetype n, const QByteArray &needle, bool foldCase) {
+  const auto *pattern = reinterpret_cast<const unsigned char *>(needle.constData());
+  const qsizetype m = needle.size();
+  if (m == 0 || m > n)
+    return false;
+  auto fold = [foldCase](unsigned char c) -> unsigned char { return foldCase && IsAsciiLetter(c) ? 0x20 : 0; };
+  auto fits = [&](const unsigned char *at) {
+    for (qsizetype k = 0; k < m; ++k)
+      if ((at[k] | fold(pattern[k])) != pattern[k])
+        return false;
+    return true;
+  };
+  const qsizetype last = n - m; // the last place a hit can start
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  const __m128i firstFold = _mm_set1_epi8(char(fold(pattern[0])));
+  const __m128i lastFold = _mm_set1_epi8(char(fold(pattern[m - 1])));
+  const __m128i first = _mm_set1_epi8(char(pattern[0]));
+  const __m128i lastByte = _mm_set1_epi8(char(pattern[m - 1]));
+  for (; last - i >= 15; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(hay + i + m - 1));
+    unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, firstFold), first),
+                                                             _mm_cmpeq_epi8(_mm_or_si128(b, lastFold), lastByte))));
+    while (mask) {
+      if (fits(hay + i + __builtin_ctz(mask)))
+        return true;
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; i <= last; ++i)
+    if (fits(hay + i))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -30,11 +93,35 @@ bool TSrcEditSearch::IsWordCharAt(QStringView text, int offset) {
 void TSrcEditSearch::SetPattern(const QString &value) {
   TSrcEditSearchCustom::SetPattern(value);
   FMatcher.setPattern(value);
+  PrepareAsciiPattern();
 }
 
 void TSrcEditSearch::SetOptions(TSrcSearchOptions value) {
   TSrcEditSearchCustom::SetOptions(value);
   FMatcher.setCaseSensitivity((value & ssoMatchCase) ? Qt::CaseSensitive : Qt::CaseInsensitive);
+  PrepareAsciiPattern();
+}
+
+void TSrcEditSearch::PrepareAsciiPattern() {
+  FAsciiPattern.clear();
+  for (const QChar c : std::as_const(FPattern))
+    if (c.unicode() >= 0x80 || c == u'\r' || c == u'\n')
+      return;
+  FAsciiPattern = FPattern.toLatin1();
+  if (!(FOptions & ssoMatchCase))
+    FAsciiPattern = FAsciiPattern.toLower();
+}
+
+bool TSrcEditSearch::MayFindInBytes(QByteArrayView bytes) const {
+  if (FPattern.isEmpty())
+    return false;
+  if (FAsciiPattern.isEmpty())
+    return true;
+  const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
+  const bool foldCase = !(FOptions & ssoMatchCase);
+  if (foldCase && HasNonAscii(begin, begin + bytes.size()))
+    return true;
+  return ContainsAscii(begin, bytes.size(), FAsciiPattern, foldCase);
 }
 
 int TSrcEditSearch::FindAll(const QString &text) { return Find(text, false); }

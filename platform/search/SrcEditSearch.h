@@ -18,6 +18,10 @@ public:
   void SetOptions(TSrcSearchOptions value) override;
   int FindAll(const QString &text) override;
   bool FindFirst(const QString &text) override;
+  // Decided on the bytes for a pattern of ASCII characters without line breaks: only ASCII
+  // bytes decode to ASCII characters. Without match case only bytes that are ASCII throughout
+  // are decided, because a few other characters fold to ASCII letters (the Kelvin sign to "k").
+  bool MayFindInBytes(QByteArrayView bytes) const override;
 
   // Whether the character (a whole surrogate pair) that ends just before `offset` or starts at
   // `offset` belongs to a word.
@@ -26,7 +30,10 @@ public:
 
 private:
   int Find(const QString &text, bool firstOnly);
+  void PrepareAsciiPattern();
 
   // Built once per pattern and case option: the editor searches line by line.
   QStringMatcher FMatcher{QString(), Qt::CaseInsensitive};
+  // The pattern's bytes (lower case without match case) when MayFindInBytes can decide; else empty.
+  QByteArray FAsciiPattern;
 };

@@ -1,6 +1,7 @@
 // The search engine interface that the editor's search and replace and the find commands call.
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -37,6 +38,12 @@ public:
   virtual int FindAll(const QString &text) = 0;
   // Whether the text holds a hit; the hits read afterwards are that first one only.
   virtual bool FindFirst(const QString &text) = 0;
+  // False only when no text that the bytes decode to as ANSI or UTF-8 (breaks made CR LF) can
+  // hold a hit, so a caller may skip decoding them; an engine that cannot tell answers true.
+  virtual bool MayFindInBytes(QByteArrayView bytes) const {
+    Q_UNUSED(bytes);
+    return true;
+  }
 
   int ResultCount() const { return int(FPositions.size()); }
   // 1-based character position of hit `index` (from 0) in the text last searched; 0 outside.

@@ -80,6 +80,8 @@ private Q_SLOTS:
   void failedSaveKeepsOldFile();
   void saveKeepsPermissions();
   void unicodeFileAsTextDropsFinalBreak();
+  void textOfBytesEqualsLoadedLines_data();
+  void textOfBytesEqualsLoadedLines();
   void modifiedTimeOfMissingFileIsNow();
 };
 
@@ -469,6 +471,46 @@ void DocumentEncodingTest::unicodeFileAsTextDropsFinalBreak() {
   QVERIFY(WriteBytes(name, QByteArray("\xFE\xFF\0a\0\n\x01\x0D\0\n", 10)));
   QCOMPARE(LoadUnicodeFileAsText(name), QStringLiteral("a\r\n\u010D"));
   QVERIFY_THROWS_EXCEPTION(EDocumentFileError, LoadUnicodeFileAsText(dir.filePath("missing")));
+}
+
+void DocumentEncodingTest::textOfBytesEqualsLoadedLines_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("one break") << QByteArray("\r\n");
+  QTest::newRow("final LF") << QByteArray("a\n");
+  QTest::newRow("two final breaks") << QByteArray("a\n\n");
+  QTest::newRow("no final break") << QByteArray("a\r\nb");
+  QTest::newRow("CR only") << QByteArray("a\rb\r");
+  QTest::newRow("LF CR is two breaks") << QByteArray("a\n\rb");
+  QTest::newRow("mixed") << QByteArray("x \r\n\nb\r \r\n\r\ra\n  b  \r\nx");
+  QTest::newRow("NUL and tab kept") << QByteArray("a\0b\tc\n\0", 8);
+  QTest::newRow("long ASCII lines") << QByteArray("0123456789abcdefghijklmnopqrstuvwxyz\n").repeated(40);
+  QTest::newRow("many empty lines") << QByteArray("\n").repeated(5000);
+  QTest::newRow("many CR lines") << QByteArray("a\r").repeated(5000);
+  QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9\nna\xc3\xafve \xf0\x9f\x98\x80 end\r\n");
+  QTest::newRow("UTF-8 with mark") << QByteArray("\xef\xbb\xbf\xc3\xa4\n");
+  QTest::newRow("mark only") << QByteArray("\xef\xbb\xbf");
+  QTest::newRow("mark inside UTF-8") << QByteArray("\xc3\xa4\n\xef\xbb\xbfx");
+  QTest::newRow("UTF-8 broken late") << QByteArray("\xc3\xa4 ok\n").repeated(100) + "\xc3(\n";
+  QTest::newRow("surrogate bytes are no UTF-8") << QByteArray("\xc3\xa4\n\xed\xa0\x80\n");
+  QTest::newRow("ANSI high bytes") << QByteArray("\x80\x81\x8d\x8f\x90\x9d\x9f\xa0\xe4\xff\r\n\xe4");
+  QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe" "a\0\r\0\n\0\r\0\xe4\0\n\0", 14);
+  QTest::newRow("UTF-16 BE odd byte") << QByteArray("\xfe\xff\0a\0\n\x01\x0d\0\n!", 11);
+  QTest::newRow("UTF-16 mark and odd byte only") << QByteArray("\xff\xfe!", 3);
+  QTest::newRow("UTF-16 lone surrogate") << QByteArray("\xff\xfe\x00\xd8\n\0", 6);
+}
+
+// The text made straight from the bytes is the text of the lines a document load makes.
+void DocumentEncodingTest::textOfBytesEqualsLoadedLines() {
+  QFETCH(QByteArray, bytes);
+  TSrcEditStringList lines;
+  QByteArray oddTail;
+  const TDocumentFileType loaded = LoadDocumentBytes(lines, bytes, oddTail);
+  if (lines.Count() > 0 && lines.LineLength(lines.Count() - 1) == 0)
+    lines.Delete(lines.Count() - 1);
+  TDocumentFileType type = 99;
+  QCOMPARE(DocumentTextOfBytes(bytes, &type), lines.Text());
+  QCOMPARE(type, loaded);
 }
 
 void DocumentEncodingTest::modifiedTimeOfMissingFileIsNow() {

@@ -1,4 +1,5 @@
 // Tests of the plain and the regular-expression search engines.
+#include "editor/DocumentEncoding.h"
 #include "platform/search/SrcEditRegexSearch.h"
 #include "platform/search/SrcEditSearch.h"
 
@@ -42,6 +43,8 @@ private Q_SLOTS:
   void newSearchDropsOldHits();
   void resultOutsideHitsIsZero();
   void optionsRecompileCase();
+  void bytesWithoutHitAreTold_data();
+  void bytesWithoutHitAreTold();
   void instancePerThread();
 };
 
@@ -286,6 +289,51 @@ void SrcEditSearchTest::optionsRecompileCase() {
   QCOMPARE(engine.FindAll("ABC abc"), 1);
   engine.SetOptions(ssoWholeWord);
   QCOMPARE(engine.FindAll("ABC abc"), 2);
+}
+
+void SrcEditSearchTest::bytesWithoutHitAreTold_data() {
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<unsigned>("options");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("may");
+  const QByteArray filler(37, 'x');
+  QTest::newRow("hit") << "needle" << unsigned(ssoMatchCase) << QByteArray("a needle b") << true;
+  QTest::newRow("other case with match case") << "Needle" << unsigned(ssoMatchCase) << QByteArray("needle") << false;
+  QTest::newRow("other case without") << "NEEDLE" << 0u << QByteArray("xneedlex") << true;
+  QTest::newRow("miss without match case") << "needle" << 0u << QByteArray("noodle needl") << false;
+  QTest::newRow("at the last place") << "needle" << 0u << filler + "neeDle" << true;
+  QTest::newRow("cut short at the end") << "needle" << 0u << filler + "needl" << false;
+  QTest::newRow("at the first place") << "needle" << unsigned(ssoMatchCase) << "needle" + filler << true;
+  QTest::newRow("across a 16-byte step") << "needle" << unsigned(ssoMatchCase) << filler.left(13) + "needle" + filler
+                                         << true;
+  QTest::newRow("longer than the bytes") << "needle" << 0u << QByteArray("need") << false;
+  QTest::newRow("one character") << "q" << 0u << filler + "Q" << true;
+  QTest::newRow("bracket is no letter") << "[a]" << 0u << QByteArray("{A}") << false;
+  QTest::newRow("at sign is no letter") << "`" << 0u << QByteArray("@") << false;
+  QTest::newRow("bracket hit") << "[a]" << 0u << QByteArray("x[A]") << true;
+  QTest::newRow("UTF-8 bytes with match case") << "a" << unsigned(ssoMatchCase) << QByteArray("\xc3\xa4") << false;
+  QTest::newRow("ANSI bytes with match case") << "a" << unsigned(ssoMatchCase) << QByteArray("\xe4\xc4") << false;
+  QTest::newRow("Kelvin sign folds to k") << "k" << 0u << QByteArray("\xe2\x84\xaa") << true;
+  QTest::newRow("umlaut pattern") << QStringLiteral("\u00e4") << 0u << QByteArray("\xc3\x84") << true;
+  QTest::newRow("break in pattern") << "a\r\nb" << unsigned(ssoMatchCase) << QByteArray("a\nb") << true;
+  QTest::newRow("whole word leaves it to the text") << "foo" << unsigned(ssoWholeWord) << QByteArray("foobar")
+                                                    << true;
+  QTest::newRow("empty pattern") << "" << 0u << QByteArray("abc") << false;
+  QTest::newRow("no bytes") << "a" << 0u << QByteArray() << false;
+}
+
+// Bytes told to hold no hit never decode to a text with one.
+void SrcEditSearchTest::bytesWithoutHitAreTold() {
+  QFETCH(QString, pattern);
+  QFETCH(unsigned, options);
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, may);
+  TSrcEditSearch engine;
+  engine.SetOptions(options);
+  engine.SetPattern(pattern);
+  QCOMPARE(engine.MayFindInBytes(bytes), may);
+  if (!may)
+    QCOMPARE(engine.FindAll(DocumentTextOfBytes(bytes)), 0);
 }
 
 void SrcEditSearchTest::instancePerThread() {

@@ -1,6 +1,8 @@
 // Tests of the HTML and RTF exporters on a PHP page, read back as XML and through unrtf.
 #include "platform/export/SrcExporter.h"
 
+#include "editor/SrcEditTextBuffer.h"
+
 #include "platform/highlighters/SrcWebHighlighter.h"
 
 #include <QProcess>
@@ -8,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+#include <memory>
 
 class SrcExporterTest : public QObject {
   Q_OBJECT
@@ -23,6 +27,9 @@ private Q_SLOTS:
   void tabsExpandWithTheTabWidth();
   void rtfReadsBackThroughUnrtf();
   void saveFailureLeavesNoFile();
+  void exportToFileWritesTheSameBytes_data();
+  void exportToFileWritesTheSameBytes();
+  void exportToFileFailureKeepsTheOldFile();
 };
 
 namespace {
@@ -199,6 +206,71 @@ void SrcExporterTest::saveFailureLeavesNoFile() {
   QVERIFY(!error.isEmpty());
   QVERIFY(QFileInfo(target).isDir());
   QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+void SrcExporterTest::exportToFileWritesTheSameBytes_data() {
+  QTest::addColumn<bool>("html");
+  QTest::addColumn<int>("repeat");
+  QTest::newRow("HTML, one piece") << true << 1;
+  QTest::newRow("HTML, many pieces") << true << 3000;
+  QTest::newRow("RTF, many pieces") << false << 3000;
+}
+
+// Streamed to the file piece by piece, the page has the bytes the whole export gives.
+void SrcExporterTest::exportToFileWritesTheSameBytes() {
+  QFETCH(bool, html);
+  QFETCH(int, repeat);
+  TSrcWebEngine engine;
+  TSrcWebHighlighter highlighter(TSrcWebMode::Html, &engine);
+  TSrcEditStringList lines;
+  for (int i = 0; i < repeat; ++i)
+    for (const QString &line : kPage + QStringList{QString::fromUcs4(U"\t<b>\U0001F600</b>")})
+      lines.Add(line);
+  std::unique_ptr<TSrcCustomExporter> whole, streamed;
+  if (html) {
+    whole = std::make_unique<TSrcExporterHTML>();
+    streamed = std::make_unique<TSrcExporterHTML>();
+  } else {
+    whole = std::make_unique<TSrcExporterRTF>();
+    streamed = std::make_unique<TSrcExporterRTF>();
+  }
+  whole->Highlighter = streamed->Highlighter = &highlighter;
+  whole->Title = streamed->Title = QStringLiteral("Halvetra - Morvanti: page.php");
+  whole->ExportAll(lines);
+  QTemporaryDir dir;
+  const QString target = dir.filePath("page.out");
+  QString error;
+  QVERIFY2(streamed->ExportToFile(lines, target, dir.path(), &error), qPrintable(error));
+  QFile file(target);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  QCOMPARE(file.readAll(), whole->Data());
+  QVERIFY(streamed->Data().isEmpty());
+  // The body's temporary file is gone.
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"page.out"});
+}
+
+void SrcExporterTest::exportToFileFailureKeepsTheOldFile() {
+  TSrcEditStringList lines;
+  lines.Add(QStringLiteral("x"));
+  TSrcExporterHTML exporter;
+  QTemporaryDir dir;
+  const QString target = dir.filePath("page.html");
+  QFile old(target);
+  QVERIFY(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  QString error;
+  QVERIFY(!exporter.ExportToFile(lines, target, dir.filePath("no-such-folder"), &error));
+  QVERIFY(!error.isEmpty());
+  const QString folder = dir.filePath("folder.html");
+  QVERIFY(QDir().mkpath(folder));
+  error.clear();
+  QVERIFY(!exporter.ExportToFile(lines, folder, dir.path(), &error));
+  QVERIFY(!error.isEmpty());
+  QVERIFY(QFileInfo(folder).isDir());
+  QVERIFY(old.open(QIODevice::ReadOnly));
+  QCOMPARE(old.readAll(), QByteArray("old"));
+  QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"page.html"});
 }
 
 QTEST_GUILESS_MAIN(SrcExporterTest)
