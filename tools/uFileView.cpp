@@ -329,8 +329,6 @@ void TFilesFrame::ShowDiffResult(const std::vector<TDiffChange> &Changes) {
   TLines &b = PaneB->Lines();
   a.BeginUpdate();
   b.BeginUpdate();
-  a.Clear();
-  b.Clear();
   PaneA->SetAutoLineNum(false);
   PaneB->SetAutoLineNum(false);
   PaneA->SetGutterWidth((DecimalDigits(int(LinesA.size())) + 1) * PaneA->CharWidth());
