@@ -116,30 +116,13 @@ void TLines::Assign(const TLines &Source) {
 
 void TLines::Assign(const QStringList &Source) {
   FEditor->FUndo.Clear();
-  TLineObj plain;
-  plain.LineColor = FEditor->Color();
-  Fill(std::vector<QString>(Source.begin(), Source.end()), std::vector<TLineObj>(size_t(Source.size()), plain));
-}
-
-void TLines::Fill(std::vector<QString> Strings, std::vector<TLineObj> Objects) {
   BeginUpdate();
   Clear();
-  Objects.resize(Strings.size());
-  int32_t offset = 0;
-  int longest = 0;
-  for (size_t i = 0; i < Strings.size(); ++i) {
-    TLineObj &obj = Objects[i];
-    obj.TextLength = int32_t(Strings[i].size());
-    obj.TextOffset = offset;
-    obj.Changed = false;
-    offset += obj.TextLength + 2;
-    longest = std::max(longest, int(obj.TextLength));
-  }
-  FStrings = std::move(Strings);
-  FObjects = std::move(Objects);
-  if (!FStrings.empty())
-    FEditor->LineInserted(longest);
-  FChanged = false;
+  FStrings.reserve(size_t(Source.size()));
+  FObjects.reserve(size_t(Source.size()));
+  for (const QString &line : Source)
+    Add(line);
+  SetChangedMarks(false);
   EndUpdate();
 }
 

@@ -56,9 +56,6 @@ public:
   void Assign(const QStringList &Source);
   void SetChangedMarks(bool Value);
   bool Changed() const { return FChanged; }
-  // Replaces every line at once: the texts with their objects' colours and tags (offsets and
-  // lengths are worked out here), no changed mark, one update of the view for the whole set.
-  void Fill(std::vector<QString> Strings, std::vector<TLineObj> Objects);
 
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();

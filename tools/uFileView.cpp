@@ -329,71 +329,58 @@ void TFilesFrame::ShowDiffResult(const std::vector<TDiffChange> &Changes) {
   TLines &b = PaneB->Lines();
   a.BeginUpdate();
   b.BeginUpdate();
+  a.Clear();
+  b.Clear();
   PaneA->SetAutoLineNum(false);
   PaneB->SetAutoLineNum(false);
   PaneA->SetGutterWidth((DecimalDigits(int(LinesA.size())) + 1) * PaneA->CharWidth());
   PaneB->SetGutterWidth((DecimalDigits(int(LinesB.size())) + 1) * PaneB->CharWidth());
 
-  // Both panes get their rows in one set each.
-  std::vector<QString> textsA, textsB;
-  std::vector<TLineObj> rowsA, rowsB;
-  const size_t rows = size_t(std::max(LinesA.size(), LinesB.size())) + 16;
-  textsA.reserve(rows);
-  textsB.reserve(rows);
-  rowsA.reserve(rows);
-  rowsB.reserve(rows);
-  const auto add = [](std::vector<QString> &texts, std::vector<TLineObj> &objects, const QString &text,
-                      TColor color, int tag) {
-    texts.push_back(text);
-    TLineObj obj;
+  const auto add = [](TLines &lines, const QString &text, TColor color, int tag) {
+    TLineObj &obj = lines.GetLineObj(lines.Add(text));
     obj.LineColor = color;
     obj.LineTag = tag;
-    objects.push_back(obj);
   };
-  const auto addA = [&](const QString &text, TColor color, int tag) { add(textsA, rowsA, text, color, tag); };
-  const auto addB = [&](const QString &text, TColor color, int tag) { add(textsB, rowsB, text, color, tag); };
   int i = 0, j = 0;
   for (const TDiffChange &r : Changes) {
     while (i < r.PosA) {
-      addA(LinesA[i], clWindow, i + 1);
-      addB(LinesB[j], clWindow, j + 1);
+      add(a, LinesA[i], clWindow, i + 1);
+      add(b, LinesB[j], clWindow, j + 1);
       ++i;
       ++j;
     }
     switch (r.Kind) {
     case dkAdd:
       for (int n = 0; n < r.Count; ++n, ++j) {
-        addA(QString(), AddedColor, 0);
-        addB(LinesB[j], AddedColor, j + 1);
+        add(a, QString(), AddedColor, 0);
+        add(b, LinesB[j], AddedColor, j + 1);
       }
       i = r.PosA;
       j = r.PosB + r.Count;
       break;
     case dkModify:
       for (int n = 0; n < r.Count; ++n) {
-        addA(LinesA[r.PosA + n], ModifiedColor, r.PosA + n + 1);
-        addB(LinesB[j + n], ModifiedColor, j + n + 1);
+        add(a, LinesA[r.PosA + n], ModifiedColor, r.PosA + n + 1);
+        add(b, LinesB[j + n], ModifiedColor, j + n + 1);
       }
       i = r.PosA + r.Count;
       j = r.PosB + r.Count;
       break;
     case dkDelete:
       for (int n = 0; n < r.Count; ++n, ++i) {
-        addA(LinesA[i], DeletedColor, i + 1);
-        addB(QString(), DeletedColor, 0);
+        add(a, LinesA[i], DeletedColor, i + 1);
+        add(b, QString(), DeletedColor, 0);
       }
       i = r.PosA + r.Count;
       break;
     }
   }
   while (i < LinesA.size()) {
-    addA(LinesA[i], clWindow, i + 1);
-    addB(j < LinesB.size() ? LinesB[j] : QString(), clWindow, j + 1);
+    add(a, LinesA[i], clWindow, i + 1);
+    add(b, j < LinesB.size() ? LinesB[j] : QString(), clWindow, j + 1);
     ++i;
     ++j;
   }
-  a.Fill(std::move(textsA), std::move(rowsA));
-  b.Fill(std::move(textsB), std::move(rowsB));
   a.EndUpdate();
   b.EndUpdate();
   a.SetChangedMarks(false);

@@ -38,7 +38,6 @@ bool ReadProgramText(const QString &fileName, QString &text) {
 QStringList SplitTextLines(const QString &text) {
   QStringList lines;
   const qsizetype n = text.size();
-  lines.reserve(text.count(u'\n') + text.count(u'\r') + 1);
   qsizetype start = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = text[i];

@@ -43,7 +43,6 @@ private Q_SLOTS:
   void decimalDigits_data();
   void decimalDigits();
   void linesKeepOffsetsAndGuardTheirObjects();
-  void assignSetsTheWholeSetAtOnce();
   void emptyViewPaintsBackgroundAndGutter();
   void changedMarksShowModifiedColour();
   void setColorKeepsSpecialColours();
@@ -79,32 +78,6 @@ void CodeEditorTest::decimalDigits() {
   QFETCH(int, n);
   QFETCH(int, digits);
   QCOMPARE(DecimalDigits(n), digits);
-}
-
-// A set given at once has the offsets, lengths, colour and width that line-by-line adding gives.
-void CodeEditorTest::assignSetsTheWholeSetAtOnce() {
-  TCodeEdit edit;
-  TLines &lines = edit.Lines();
-  lines.Add("old line that is longer than any of the new ones, by far");
-  lines.Add("x");
-  int changes = 0;
-  edit.OnChange = [&changes](TCodeEdit *) { ++changes; };
-  edit.SetColor(TColor(0x00FFEEDD));
-  lines.Assign(QStringList{"ab", "", QString(70, u'z')});
-  QCOMPARE(changes, 1);
-  QCOMPARE(lines.Count(), 3);
-  QCOMPARE(lines.Text(), QString("ab\r\n\r\n") + QString(70, u'z'));
-  const int offsets[] = {0, 4, 6};
-  for (int i = 0; i < 3; ++i) {
-    QCOMPARE(lines.GetLineObj(i).TextOffset, offsets[i]);
-    QCOMPARE(lines.GetLineObj(i).TextLength, int(lines.Strings(i).size()));
-    QCOMPARE(lines.GetLineObj(i).LineColor, TColor(0x00FFEEDD));
-    QVERIFY(!lines.GetLineObj(i).Changed);
-  }
-  QVERIFY(!lines.Changed());
-  QCOMPARE(lines.TotalLength(), 76);
-  QCOMPARE(lines.LineOfOffset(5), 1);
-  QVERIFY(edit.LongestLength() >= 70);
 }
 
 void CodeEditorTest::linesKeepOffsetsAndGuardTheirObjects() {
