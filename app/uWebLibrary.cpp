@@ -6,9 +6,14 @@
 #include "settings/uHelpHost.h"
 #include "webtools/uBrowserPreviewHost.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt's hook for the OpenGL context that every later context shares with, which the browser
+// engine renders through; Qt makes it at start only when told to before the application exists.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 
@@ -29,12 +34,25 @@ QString Text(QWidget *owner, const char *key, const char *defaultText) {
   return frame ? frame->GetString(QLatin1String(key), fallback) : fallback;
 }
 
+// The shared context, made as Qt makes it when told at start, but now that the engine is about
+// to be loaded: made at start it would load the OpenGL driver for nothing. The engine needs the
+// context object even where OpenGL cannot be had; it then draws in software.
+void ProvideSharedGLContext() {
+  if (QOpenGLContext::globalShareContext() || !QGuiApplication::instance())
+    return;
+  auto *context = new QOpenGLContext(QGuiApplication::instance());
+  context->setFormat(QSurfaceFormat::defaultFormat());
+  context->create();
+  qt_gl_set_global_share_context(context);
+}
+
 // Loads the library and lets it install its makers; on failure tells the user why.
 bool LoadWebLibrary(QWidget *owner) {
   TWebLibraryState &state = State();
   if (state.Loaded)
     return true;
   const QString folder = state.Folder.isEmpty() ? QCoreApplication::applicationDirPath() : state.Folder;
+  ProvideSharedGLContext();
   QLibrary library(QDir(folder).filePath(QStringLiteral("halvetra_web")));
   // Its windows and makers live in it for the rest of the run, and hooks it leaves in the
   // lower libraries are destroyed at exit after Qt's own clean-up: it is never unloaded.

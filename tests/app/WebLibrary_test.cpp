@@ -196,6 +196,24 @@ void WebLibraryTest::windowsOpenThroughTheLoadedLibrary() {
   QVERIFY(preview->Window()->inherits("TformBrowserPreview"));
   // A second request finds the window there.
   QCOMPARE(MakeBrowserPreview(FSettings, TBrowserPreviewHost()), preview);
+  // The engine, loaded late with its shared context made then, shows a page.
+  const QString page = FDir->filePath(QStringLiteral("page.html"));
+  QFile file(page);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("<html><head><title>Vorschau</title></head><body>x</body></html>");
+  file.close();
+  QObject *view = nullptr;
+  for (QWidget *child : preview->Window()->findChildren<QWidget *>())
+    if (child->inherits("QWebEngineView"))
+      view = child;
+  QVERIFY(view);
+  QSignalSpy loaded(view, SIGNAL(loadFinished(bool)));
+  preview->ShowEngine(0);
+  preview->Present();
+  preview->Navigate(QUrl::fromLocalFile(page).toString());
+  QVERIFY(loaded.wait(60000) || !loaded.isEmpty());
+  QCOMPARE(loaded.first().first().toBool(), true);
+  QCOMPARE(view->property("title").toString(), QStringLiteral("Vorschau"));
   QVERIFY(FMessages.isEmpty());
   // Installing again once loaded keeps the library's makers.
   InstallWebWindowsOnDemand(FDir->filePath(QStringLiteral("nowhere")));
@@ -205,8 +223,7 @@ void WebLibraryTest::windowsOpenThroughTheLoadedLibrary() {
 }
 
 int main(int argc, char **argv) {
-  // As the program does: the browser engine, loaded later, shares its GL contexts.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // As in the program, nothing is said about OpenGL before the application exists.
   QApplication app(argc, argv);
   WebLibraryTest test;
   return QTest::qExec(&test, argc, argv);
