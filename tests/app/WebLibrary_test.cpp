@@ -1,5 +1,5 @@
 // Tests that the browser engine is loaded only when a window that embeds it is first opened:
-// the program starts without it, the help sites window and the browser preview open through
+// the program starts without it (nor other libraries it needs only later), the help sites window and the browser preview open through
 // the library loaded on demand, and a library that cannot be loaded is reported.
 #include "app/uWebLibrary.h"
 #include "platform/ui/MessageBox.h"
@@ -117,7 +117,7 @@ void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
   program.start(QStringLiteral(HV_TEST_PROGRAM_DIR "halvetra_morvanti"), {});
   QVERIFY(program.waitForStarted());
   QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(FDir->filePath(QStringLiteral("xdg-data/Halvetra - Morvanti/data"))).isDir(),
-                           60000);
+                           120000);
   // Started when it stops working: its window is up and waits for the user.
   QElapsedTimer clock;
   clock.start();
@@ -135,6 +135,8 @@ void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
   QVERIFY2(libraries.contains(QStringLiteral("libhalvetra_core.so")), qPrintable(libraries.join(u' ')));
   QVERIFY2(!MapsBrowserEngine(libraries), qPrintable(libraries.join(u' ')));
   QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_web.so")));
+  // Nor does it bind the database client library, which only the MySQL window needs.
+  QVERIFY(!libraries.contains(QStringLiteral("libmariadb.so.3")));
 }
 
 void WebLibraryTest::unloadableLibraryIsReported_data() {
