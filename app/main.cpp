@@ -1,14 +1,10 @@
 // The program's entry point.
 #include "app/uProgram.h"
-#include "services/uSettingsIni.h"
-#include "settings/uHelp.h"
-#include "webtools/uBrowserPreview.h"
+#include "app/uWebLibrary.h"
 
 int main(int argc, char **argv) {
-  // The help sites window embeds the browser engine, which only the program links.
-  InstallHelpSitesWindow();
-  SetBrowserPreviewMaker([](TMemIniFile &settings, const TBrowserPreviewHost &host) -> TBrowserPreviewWindow * {
-    return new TformBrowserPreview(settings, host);
-  });
+  // The help sites window and the browser preview embed the browser engine: their library
+  // is loaded when one of them is first opened.
+  InstallWebWindowsOnDemand();
   return ProgramMainBlock(argc, argv);
 }

@@ -36,8 +36,8 @@ int ProgramMainBlock(int argc, char **argv) {
   // before the application object exists.
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // The browser engine is loaded later than the application object.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The context the browser engine shares is made when its library is loaded
+  // (app/uWebLibrary.cpp), not here: made at start it loads the OpenGL driver.
   // The application object takes its own options out of argc and argv.
   THvApplication app(argc, argv);
   InstallTerminateHandler();

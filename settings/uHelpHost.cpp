@@ -17,8 +17,9 @@ void SetHelpSitesOpener(THelpSitesOpener opener) { Opener() = std::move(opener);
 bool HelpSitesAvailable() { return bool(Opener()); }
 
 void OpenHelpSites(const QString &address, const THelpHost &host) {
-  if (Opener())
-    Opener()(address, host);
+  // A copy: the opener may install another one while it runs.
+  if (const THelpSitesOpener opener = Opener())
+    opener(address, host);
 }
 
 void SetHelpSitesCloser(std::function<void()> closer) { Closer() = std::move(closer); }

@@ -25,8 +25,9 @@ struct THelpHost {
 // address is empty, opens the address in it.
 using THelpSitesOpener = std::function<void(const QString &Address, const THelpHost &Host)>;
 
-// The window lives in the browser library, which only the program links; it
-// installs its opener at start. Without one the command stays disabled.
+// The window lives in the browser library; the program installs an opener at
+// start that loads the library on first use (app/uWebLibrary.h). Without an
+// opener the command stays disabled.
 void SetHelpSitesOpener(THelpSitesOpener opener);
 bool HelpSitesAvailable();
 void OpenHelpSites(const QString &address, const THelpHost &host);

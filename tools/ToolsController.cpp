@@ -5,7 +5,6 @@
 #include "services/FrameHost.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
-#include "tools/MysqlLibrary.h"
 #include "tools/uSql.h"
 #include "tools/uSqlData.h"
 
@@ -18,9 +17,6 @@ TToolsController::TToolsController(TFrameHost &frame, std::function<TImageViewer
 void TToolsController::LoadDatabaseAccounts() {
   DatabaseAccounts.clear();
   ReadProgramLines(UserDataPath(QStringLiteral("data/database.dat")), DatabaseAccounts);
-  // The client library is bound once, at start-up; without it the MySQL window only tells why.
-  if (MysqlLibrary().Status() == TMysqlLibrary::StatusNotLoaded)
-    MysqlLibrary().Load();
 }
 
 void TToolsController::DoOpenDatabaseData() { ShowSqlDataDialog(FFrame.FrameWindow(), SettingsIni); }

@@ -438,6 +438,10 @@ void TformSql::treeViewSQLDblClick(QTreeWidgetItem *item) {
 }
 
 TformSql *DoOpenSQL(TMemIniFile &Settings, const TSqlHost &Host) {
+  // The client library is bound once, when the window is first asked for (a start that
+  // does not need it does not load it); without it the window only tells why.
+  if (MysqlLibrary().Status() == TMysqlLibrary::StatusNotLoaded)
+    MysqlLibrary().Load();
   if (!formSql)
     formSql = new TformSql(Settings, Host, MysqlLibrary(), VirtualMachineKind5 ? Host.MainWindow : nullptr);
   formSql->show();

@@ -15,7 +15,8 @@ void SetBrowserPreviewMaker(TBrowserPreviewMaker maker) { Maker() = std::move(ma
 bool BrowserPreviewAvailable() { return bool(Maker()); }
 
 TBrowserPreviewWindow *MakeBrowserPreview(TMemIniFile &settings, const TBrowserPreviewHost &host) {
-  if (!formBrowserPreview && Maker())
-    Maker()(settings, host);
+  // A copy: the maker may install another one while it runs.
+  if (const TBrowserPreviewMaker maker = Maker(); !formBrowserPreview && maker)
+    maker(settings, host);
   return formBrowserPreview;
 }

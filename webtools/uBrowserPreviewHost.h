@@ -45,8 +45,9 @@ public:
 // The window while it exists (the window sets and clears it).
 extern TBrowserPreviewWindow *formBrowserPreview;
 
-// The window lives in the browser library, which only the program links; it
-// installs its maker at start. Without one the preview commands stay disabled.
+// The window lives in the browser library; the program installs a maker at
+// start that loads the library on first use (app/uWebLibrary.h). Without a
+// maker the preview commands stay disabled.
 using TBrowserPreviewMaker =
     std::function<TBrowserPreviewWindow *(TMemIniFile &Settings, const TBrowserPreviewHost &Host)>;
 void SetBrowserPreviewMaker(TBrowserPreviewMaker maker);

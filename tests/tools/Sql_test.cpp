@@ -55,6 +55,8 @@ private Q_SLOTS:
   void closingWhileConnectedAsks_data();
   void closingWhileConnectedAsks();
   void lostServerShowsTheWindowDisconnected();
+  // Last: it unbinds the library the other tests use.
+  void openingTheWindowBindsTheLibrary();
 
 private:
   // The window connected with account `index` of the list below; the dialog is answered with OK.
@@ -102,6 +104,26 @@ void SqlTest::init() {
 }
 
 void SqlTest::cleanup() { SetModalAnswerer(nullptr); }
+
+// The program does not bind the client library when it starts; the MySQL window's command does,
+// once, and the window then connects through it.
+void SqlTest::openingTheWindowBindsTheLibrary() {
+  MysqlLibrary().Unload();
+  QCOMPARE(MysqlLibrary().Status(), int(TMysqlLibrary::StatusNotLoaded));
+  std::unique_ptr<TformSql> window(DoOpenSQL(FSettings, TSqlHost()));
+  QVERIFY(window);
+  QCOMPARE(MysqlLibrary().Status(), int(TMysqlLibrary::StatusLoaded));
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
+    auto *dialog = qobject_cast<TformSqlData *>(request.Dialog);
+    if (!dialog)
+      return std::nullopt;
+    dialog->listViewDatabases->setCurrentItem(dialog->listViewDatabases->topLevelItem(0));
+    return TModalReply{mrOk};
+  });
+  window->barSqlConnect->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(window->IsConnected(), 10000);
+}
 
 std::unique_ptr<TformSql> SqlTest::Connect(int index, bool listAll, TMysqlLibrary *library) {
   auto window = std::make_unique<TformSql>(FSettings, TSqlHost(), library ? *library : MysqlLibrary());

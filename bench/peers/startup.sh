@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Empty start to the first main window, and resident memory after it: this program
+# against Geany. Each round starts with an empty settings folder (its own HOME and
+# XDG folders in a temporary directory) on a private Xvfb display, the program pinned
+# to one CPU. Prints the median of the rounds for both, and the ratio.
+#
+#   bench/peers/startup.sh [program] [rounds]
+# program: the built executable (default build/bin/halvetra_morvanti); rounds: 5.
+# HV_BENCH_CPU picks the CPU the programs run on (default 2); the watcher runs on another.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")/../.." && pwd)
+program=${1:-$here/build/bin/halvetra_morvanti}
+rounds=${2:-5}
+cpu=${HV_BENCH_CPU:-2}
+watch_cpu=$(((cpu + 1) % $(nproc)))
+settle=${HV_BENCH_SETTLE:-1}
+
+for tool in Xvfb xdotool xprop taskset; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 0
+  fi
+done
+if [[ ! -x $program ]]; then
+  echo "skipped: $program is not built"
+  exit 0
+fi
+
+work=$(mktemp -d)
+display=:$((100 + RANDOM % 800))
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() {
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do
+  xprop -root >/dev/null 2>&1 && break
+  sleep 0.05
+done
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# The id of a mapped window whose name matches $1 and that is not a splash window, or nothing.
+main_window() {
+  local id
+  for id in $(taskset -c "$watch_cpu" xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    if ! taskset -c "$watch_cpu" xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q SPLASH; then
+      echo "$id"
+      return
+    fi
+  done
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# One round: prints "<milliseconds> <VmRSS kB>" or "failed".
+# $1 window name pattern, the rest the command line; the settings folder is $home.
+round() {
+  local pattern=$1
+  shift
+  local start pid elapsed rss=0
+  start=$(now_ms)
+  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
+    taskset -c "$cpu" "$@" >/dev/null 2>&1 &
+  pid=$!
+  elapsed=
+  while kill -0 "$pid" 2>/dev/null && (($(now_ms) - start < 60000)); do
+    if [[ -n $(main_window "$pattern") ]]; then
+      elapsed=$(($(now_ms) - start))
+      break
+    fi
+    sleep 0.005
+  done
+  if [[ -n $elapsed ]]; then
+    sleep "$settle"
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+  fi
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [[ -z $elapsed ]]; then
+    echo failed
+  else
+    echo "$elapsed $rss"
+  fi
+}
+
+# $1 label, $2 window name pattern, the rest the command line (where "@HOME@" stands for the settings folder).
+measure() {
+  local label=$1 pattern=$2
+  shift 2
+  local times=() rsss=() i result args
+  for ((i = 1; i <= rounds; i++)); do
+    home=$work/$label-$i
+    mkdir -p "$home/run"
+    chmod 700 "$home/run"
+    args=("${@//@HOME@/$home}")
+    result=$(round "$pattern" "${args[@]}")
+    if [[ $result == failed ]]; then
+      echo "$label: round $i showed no window" >&2
+      return 1
+    fi
+    times+=("${result% *}")
+    rsss+=("${result#* }")
+  done
+  local t r
+  t=$(printf '%s\n' "${times[@]}" | median)
+  r=$(printf '%s\n' "${rsss[@]}" | median)
+  printf '%-20s first window %5d ms (rounds: %s)  VmRSS %6.1f MB\n' "$label" "$t" "${times[*]}" "$(echo "$r / 1024" | bc -l)" >&2
+  echo "$t $r"
+}
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg); CPU $cpu; $rounds rounds, median" >&2
+ours=$(measure halvetra_morvanti '^Halvetra - Morvanti' "$program")
+if ! command -v geany >/dev/null; then
+  echo "geany: skipped, not installed"
+  exit 0
+fi
+theirs=$(measure geany ' - Geany' geany -i -c @HOME@/geany)
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+read -r ot orss <<<"$ours"
+read -r tt trss <<<"$theirs"
+printf 'ratio (ours / geany): time %.2f, memory %.2f\n' "$(echo "$ot / $tt" | bc -l)" "$(echo "$orss / $trss" | bc -l)"
