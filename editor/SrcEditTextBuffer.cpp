@@ -306,6 +306,9 @@ private:
     block->Text.resize(FText.size());
     if (!FText.empty())
       std::memcpy(block->Text.data(), FText.data(), FText.size());
+    // The records come from the arena too: on the heap they would cost a page fault
+    // every few hundred lines.
+    block->Lines = decltype(block->Lines)(TSrcTextAllocator<TLineRecord>(FArena));
     block->Lines.assign(FLines.begin(), FLines.end());
     Blocks.push_back(std::move(block));
     FText.clear();

@@ -280,7 +280,7 @@ private:
   };
   struct TBlock {
     std::vector<char, TSrcTextAllocator<char>> Text;
-    std::vector<TLineRecord> Lines;
+    std::vector<TLineRecord, TSrcTextAllocator<TLineRecord>> Lines;
     std::vector<void *> Objects;    // empty: every object nil
     std::vector<TSrcRange> Ranges;  // empty: every range unknown
     int MaxExpanded = -1; // greatest expanded length of the block's lines; -1 unknown

@@ -555,7 +555,8 @@ void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
   {
     TSrcEditStringList list;
     list.LoadFromBytes(bytes, TSrcTextEncoding::Utf8);
-    QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()) - size_t(200000));
+    // The text and the line records (12 bytes each) both come from the arena.
+    QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()) - size_t(200000) + size_t(200000) * 12);
     // The text plus 12 bytes of record per line of 90, with no room reserved beyond it.
     QVERIFY(list.MemoryUsed() < size_t(bytes.size()) * 6 / 5);
     QCOMPARE(list.Count(), mirror.size());
