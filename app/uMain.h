@@ -80,6 +80,7 @@ struct TCaughtError;
 class TColorController;
 class TColorPageController;
 class TChecksController;
+class TClipboardController;
 class TCodeBrowserController;
 class ThvColorListBox;
 class ThvColorSlider;
@@ -323,7 +324,6 @@ public:
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
-  void JoinClipboardChain();
   void LeaveClipboardChain();
   // The menu styles and the toolbars' layout and items (uMainRibbon.cpp).
   // The ribbon view moves the seven main toolbars into the ribbon pages.
@@ -356,26 +356,10 @@ public:
   void DoUpdateCheck();
   void DoOpenWebsiteMorvanti();
 
-  // The clipboard history: FClipboardTexts (newest first) and the list of
-  // their shown texts, index-parallel (uMainClipboard.cpp).
-  void ConnectClipboardCommands();
-  // A clipboard change: the paste items, the history and status panel 6.
-  void DoShowClipboard();
-  // Adds a text (once, compared without regard to case) without touching the clipboard.
-  void AddToClipboardHistory(const QString &text);
-  void DoClipboardList();
-  void DoClipboardClear();
-  void InsertFromIntoClipboard();
-  void InsertFromClipboard();
-  void DoAddToClipboardList();
-  void popupClipboardPopup();
-  bool listBoxClipboardKeyDown(QKeyEvent *event);
-  // Only a selection dragged from an editor view is taken.
-  bool ClipboardDragOver(QObject *source) const;
-  void ClipboardDragDrop(TCustomSrcEdit *view);
-  // At most 70 characters (else 67 and "..."), breaks and tabs as blanks.
-  static QString ClipboardShownText(const QString &text);
-  QMetaObject::Connection FClipboardConnection;
+  // The clipboard history and its page's list (documents/ClipboardController.h), made with the page.
+  TClipboardController &Clipboard() const { return *FClipboard; }
+  TClipboardController *FClipboard = nullptr;
+  bool FrameDestroyed() const override;
 
   // The user's programs and websites, the outside CSS editor, addresses
   // loaded as documents and the special file actions (uMainPrograms.cpp).
@@ -656,7 +640,6 @@ public:
   int FShowCount = 0;
   QString FLastActivatedFile;
   bool FCloseNoToAll = false, FCloseYesToAll = false, FCloseStop = false, FCloseContinue = true;
-  qintptr FNextClipboardViewer = -1;
   bool FEditorCommandsEnabled = false;
   bool FAllPanelsHiddenAtStart = false;
   bool FProjectPageActive = false, FCodeBrowserPageActive = false, FCheckPageActive = false;
@@ -718,7 +701,6 @@ public:
   QStringList FReportTexts, FEditorHintTexts;
 
   // Lists the main window owns beside the shared ones.
-  QStringList FClipboardTexts;
   THighlighterExtensions HighlighterExtensions;
   TMruList tbxMRUList, tbxMRUListProject;
 
@@ -737,7 +719,6 @@ public:
 
   QMenuBar *menuMain = nullptr;
   QStatusBar *barStatus = nullptr;
-  QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
   // The panel holding the ribbon pages.
   QWidget *panelRibbons = nullptr;
   QLineEdit *editCode = nullptr;
@@ -755,7 +736,6 @@ public:
   // Lists and trees of the side pages and the explorer.
   QTreeWidget *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr;
-  QListWidget *listBoxClipboard = nullptr;
   QCheckBox *checkBoxRegularExpressionCode = nullptr;
   QPushButton *buttonCheckTag = nullptr, *buttonFile = nullptr;
   QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;

@@ -15,6 +15,7 @@
 #include "documents/InsertController.h"
 #include "documents/ExportController.h"
 #include "documents/UndoListsController.h"
+#include "documents/ClipboardController.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
@@ -143,7 +144,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   connect(popupFilesFTP, &QAction::triggered, this, &TformMain::FilesFTPUpload);
   Search().ConnectSearchCommands();
   ConnectProgramCommands();
-  ConnectClipboardCommands();
+  FClipboard->ConnectCommands({popupClipboard, popupClipboardCopy, popupClipboardRefresh, popupClipboardList,
+                               popupClipboardClear, actionAddToClipboardList});
   ConnectRibbonCommands();
   Checks().ConnectCheckCommands();
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
@@ -321,18 +323,7 @@ void TformMain::CreatePageCheck() {
 void TformMain::CreatePageClipboard() {
   pageClipboard = NamedPage("pageClipboard", 1);
   pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
-  listBoxClipboard = Named<QListWidget>(pageClipboard, "listBoxClipboard");
-  listBoxClipboard->setContextMenuPolicy(Qt::CustomContextMenu);
-  auto *clipboardButtons = new QHBoxLayout;
-  buttonClipboard = Button(pageClipboard, "buttonClipboard", QStringLiteral("Aktualisieren"));
-  buttonClipboardList = Button(pageClipboard, "buttonClipboardList", QStringLiteral("Liste leeren"));
-  buttonClipboardList->setToolTip(QStringLiteral("Zwischenablagen-Liste leeren"));
-  buttonClipboardClear = Button(pageClipboard, "buttonClipboardClear", QStringLiteral("Leeren"));
-  buttonClipboardClear->setToolTip(QStringLiteral("Zwischenablage leeren"));
-  for (QPushButton *button : {buttonClipboard, buttonClipboardList, buttonClipboardClear})
-    clipboardButtons->addWidget(button);
-  static_cast<QVBoxLayout *>(pageClipboard->layout())->addLayout(clipboardButtons);
-  AddToPage(pageClipboard, listBoxClipboard);
+  FClipboard = new TClipboardController(*this, *this, pageClipboard, this);
 }
 
 // Code browser page (tag 2).

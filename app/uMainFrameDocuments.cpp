@@ -4,6 +4,7 @@
 
 #include "app/uQuickInformation.h"
 #include "codeassist/CodeSnippetsController.h"
+#include "documents/ClipboardController.h"
 #include "documents/DocumentCommandsController.h"
 #include "documents/InsertController.h"
 #include "app/uMainChildren.h"
@@ -103,3 +104,7 @@ void TformMain::OpenTemplateForEditing(const QString &fileName) {
   }
   HandleAlreadyOpenAnswer(*this, fileName, AskFileAlreadyOpen(fileName));
 }
+
+void TformMain::LeaveClipboardChain() { Clipboard().LeaveClipboardChain(); }
+
+bool TformMain::FrameDestroyed() const { return FDestroyed; }

@@ -4,6 +4,7 @@
 #include "app/uMainPanels.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
+#include "documents/ClipboardController.h"
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
 #include "services/widgets/hvColorListBox.h"
@@ -537,7 +538,7 @@ void TformMain::SetupPanelHandlers() {
   }
   for (QTreeWidget *tree : {CodeBrowser().treeViewCodeBrowser, Projects().treeViewProject, treeViewCode, Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FPanelEvents);
-  for (QListWidget *list : {Functions().listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(ColorPage().listBoxColorList)})
+  for (QListWidget *list : {Functions().listBoxFunctions, Clipboard().listBoxClipboard, static_cast<QListWidget *>(ColorPage().listBoxColorList)})
     list->viewport()->installEventFilter(FPanelEvents);
   for (QTreeWidget *list : {Checks().listViewFiles, Checks().listViewPHP, Checks().listViewHTML, Checks().listViewCSS, Projects().listViewProjects,
                             listViewSpecialChars, Explorer().listViewExplorerOpenedFiles, Explorer().listViewExplorerFTP,
