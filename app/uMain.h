@@ -72,8 +72,8 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QIcon;
-class TformQuickInformation;
-class TformQuickMenu;
+class TDocumentSwitcher;
+class TQuickMenuTray;
 class TformReport;
 class TformReportReport;
 struct TCaughtError;
@@ -158,7 +158,6 @@ public:
   // naming no file. Serves the first start and the hand-over of later ones.
   static QStringList CollectCommandLineFiles(const QStringList &args);
   void ShowStartAssistant(bool firstStartPages);
-  void ShowQuickMenu();
   // The program's arguments, handed to FormShow on the first show.
   QStringList FCommandLine;
   // How often the start assistant and the quick menu were asked for.
@@ -405,18 +404,9 @@ public:
   bool DoExcept(const TCaughtError &error);
   TformReport *formReport = nullptr;
   TformReportReport *formReportReport = nullptr;
-  // The quick menu and the tray icon.
-  void ConnectQuickMenuAndTray();
-  void actionQuickMenuExecute();
-  void CenterQuickMenu();
-  // Resizes, moves and minimising of the main window, for the quick menu and the tray.
-  void WindowFrameEvent(QEvent *event);
-  void coolTrayIconMinimizeToTray();
-  void popupSysTrayShowClick();
-  void ShowFromTray();
-  // Whether the desktop offers a tray; a hidden window without an icon could not come back.
-  std::function<bool()> FTrayAvailable;
-  TformQuickMenu *formQuickMenu = nullptr;
+  // The quick menu and the tray icon (app/QuickMenuTray.h).
+  TQuickMenuTray &QuickMenu() const { return *FQuickMenu; }
+  TQuickMenuTray *FQuickMenu = nullptr;
 
   // Side-page refreshes for a document (the active one when none is given);
   // each returns at once while FPanelUpdateLock is set.
@@ -817,18 +807,11 @@ public:
   bool FFilesDragging = false;
   QPoint FFilesPressPoint;
 
-  // Next and previous document and the quick information window (uMainSwitch.cpp).
-  void DoWindowNext(bool fromMenu = false);
-  void DoWindowPrevious(bool fromMenu = false);
-  void DoSetWindowNext();
-  void DoSetWindowPrevious();
-  void ActivateNextDocument();
-  void ActivatePreviousDocument();
-  void UpdateQuickSwitchLabels(int index);
-  bool ApplicationMessage(QObject *watched, QEvent *event);
+  // Next and previous document and the quick information window (app/DocumentSwitcher.h).
+  TDocumentSwitcher &Switcher() const { return *FSwitcher; }
+  TDocumentSwitcher *FSwitcher = nullptr;
   int OpenedFileIndex(const QString &fileName) const;
   TMainPanelEvents *FPanelEvents = nullptr, *FApplicationEvents = nullptr;
-  TformQuickInformation *QuickInformation() const;
 
 protected:
   void closeEvent(QCloseEvent *event) override;

@@ -1,5 +1,7 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
+#include "app/QuickMenuTray.h"
 #include "app/uMainAutomation.h"
 
 #include "app/uMainPanels.h"
@@ -99,6 +101,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FExplorer = std::make_unique<TExplorerController>(*this);
   FFtp = std::make_unique<TFtpController>(*this, *FExplorer);
   FProjects = std::make_unique<TProjectController>(*this, *FExplorer);
+  FSwitcher = new TDocumentSwitcher(*this);
+  FQuickMenu = new TQuickMenuTray(*this);
   CreateActions();
   CreateMenus();
   CreateToolbars();
@@ -160,7 +164,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   connect(buttonCheckTag, &QPushButton::clicked, FLookups, &TLookupController::CheckTag);
   FBrowserPreview = std::make_unique<TBrowserPreviewController>(*this);
   ConnectErrorReport();
-  ConnectQuickMenuAndTray();
+  FQuickMenu->ConnectCommands();
   Projects().ConnectProjectCommands(
       {menuProject, menuProjectLatest, menuProjectFileAdd, menuProjectClose, menuProjectDelete, menuProjectBackup,
        menuProjectOptions, menuProjectBrowser, menuProjectColor, menuProjectTodo, menuProjectNotice,
@@ -461,7 +465,8 @@ bool TformMain::event(QEvent *event) {
     return true;
   }
   const bool result = QMainWindow::event(event);
-  WindowFrameEvent(event);
+  if (FQuickMenu)
+    FQuickMenu->WindowFrameEvent(event);
   return result;
 }
 

@@ -1,6 +1,7 @@
 // What the document commands, the insertion and the templates ask of the frame: highlighters,
 // the quick information window, new untitled documents, the HTML skeleton and template files.
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 
 #include "app/uQuickInformation.h"
 #include "codeassist/CodeSnippetsController.h"
@@ -34,7 +35,7 @@ void TformMain::SetHighlighterKind(TformChild &child, int kind) { ::SetDocumentH
 void TformMain::PublishOpenedFilesIcons() { DoPublishOpenedFilesIcons(); }
 
 void TformMain::ShowHighlighterList() {
-  TformQuickInformation *quick = QuickInformation();
+  TformQuickInformation *quick = Switcher().QuickInformation();
   quick->timerClose->stop();
   quick->listView->setEnabled(false);
   if (quick->isVisible() && quick->Mode() == 0)
@@ -58,7 +59,7 @@ void TformMain::MarkHighlighterInList(int kind) {
 void TformMain::ShowTemplateHint(const QString &word) {
   if (word.isEmpty() || !Snippets().FAutoCompleteList.contains(word, Qt::CaseInsensitive))
     return;
-  TformQuickInformation *quick = QuickInformation();
+  TformQuickInformation *quick = Switcher().QuickInformation();
   // Shown anew, so that the close timer starts again for this word.
   if (quick->isVisible())
     quick->hide();

@@ -1,6 +1,7 @@
 // The main window's docking panels and side pages: placement toggles, page drag, relayout and shared list handlers.
 #include "app/uMain.h"
 
+#include "app/DocumentSwitcher.h"
 #include "app/uMainPanels.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
@@ -109,7 +110,7 @@ bool TMainPanelEvents::KeyHeld(int key) const { return FHeldKeys.contains(key); 
 bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
   if (FApplication) {
     TrackKeys(event);
-    return FMain->ApplicationMessage(watched, event);
+    return FMain->Switcher().ApplicationMessage(watched, event);
   }
   TformMain &m = *FMain;
   // A panel hiding with the keyboard focus inside hands the focus on to the next widget of the
@@ -574,7 +575,7 @@ void TformMain::SetupPanelHandlers() {
     connect(panel, &QDockWidget::topLevelChanged, this, &TformMain::DoDockChanged);
   }
   SetupDocumentTabs(*this);
-  SetupDocumentSwitching(*this);
+  Switcher().ConnectCommands();
 }
 
 bool TformMain::PageShowing(QWidget *page) const {

@@ -36,8 +36,6 @@ private:
   QSet<int> FHeldKeys;
 };
 
-// The wiring of the tab strip and Window menu (uMainTabs.cpp) and of the
-// document switching (uMainSwitch.cpp); SetupPanelHandlers calls both.
+// The wiring of the tab strip and Window menu (uMainTabs.cpp); SetupPanelHandlers calls it.
 void SetupDocumentTabs(TformMain &main);
-void SetupDocumentSwitching(TformMain &main);
 

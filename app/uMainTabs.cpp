@@ -1,5 +1,6 @@
 // The open documents three times over: the tab strip, the opened-files list and OpenedFileList; the Window menu.
 #include "app/uMain.h"
+#include "app/QuickMenuTray.h"
 #include "codeassist/CodeBrowserController.h"
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
@@ -146,7 +147,7 @@ void TformMain::RemoveFromOpenedFiles(const QString &fileName) {
   if (OpenedFileList.isEmpty()) {
     ActivateButtons(false, false);
     FLastActivatedFile.clear();
-    ShowQuickMenu();
+    QuickMenu().ShowQuickMenu();
   }
 }
 
@@ -177,8 +178,8 @@ void TformMain::DoPublishOpenedFilesIcons() {
     imageListFileIcons = MakeFileIcons();
   imageListOpenedFiles.clear();
   // The quick menu offers first steps only while no document is open.
-  if (formQuickMenu && !OpenedFileList.isEmpty())
-    formQuickMenu->hide();
+  if (QuickMenu().formQuickMenu && !OpenedFileList.isEmpty())
+    QuickMenu().formQuickMenu->hide();
   for (int i = 0; i < OpenedFileList.size(); ++i) {
     QMdiSubWindow *window = DocumentWindow(OpenedFileList[i]);
     auto *document = window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;

@@ -2,6 +2,7 @@
 #include "app/uQuickInformation.h"
 
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 #include "app/uMainPanels.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
@@ -124,8 +125,8 @@ TformQuickInformation::TformQuickInformation(TformMain *main)
   actionWindowNext = Action(this, "actionWindowNext");
   actionHighlighterPrevious = Action(this, "actionHighlighterPrevious");
   actionHighlighterNext = Action(this, "actionHighlighterNext");
-  connect(actionWindowPrevious, &QAction::triggered, main, &TformMain::DoSetWindowPrevious);
-  connect(actionWindowNext, &QAction::triggered, main, &TformMain::DoSetWindowNext);
+  connect(actionWindowPrevious, &QAction::triggered, &main->Switcher(), &TDocumentSwitcher::DoSetWindowPrevious);
+  connect(actionWindowNext, &QAction::triggered, &main->Switcher(), &TDocumentSwitcher::DoSetWindowNext);
   connect(actionHighlighterPrevious, &QAction::triggered, this, [this] {
     if (OnHighlighterPrevious)
       OnHighlighterPrevious();
@@ -286,10 +287,10 @@ void TformQuickInformation::timerCloseTimer() {
         CloseWindow();
       } else if (FPendingPrevious) {
         FPendingPrevious = false;
-        FMain->DoSetWindowPrevious();
+        FMain->Switcher().DoSetWindowPrevious();
       } else if (FPendingNext) {
         FPendingNext = false;
-        FMain->DoSetWindowNext();
+        FMain->Switcher().DoSetWindowNext();
       }
     }
     break;

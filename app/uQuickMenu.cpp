@@ -3,6 +3,7 @@
 
 #include "app/uFormButtons.h"
 #include "app/uMain.h"
+#include "app/QuickMenuTray.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 #include "services/uMainLists.h"
@@ -149,7 +150,7 @@ void TformQuickMenu::showEvent(QShowEvent *event) {
 }
 
 void TformQuickMenu::FormShow() {
-  FMain->CenterQuickMenu();
+  FMain->QuickMenu().CenterQuickMenu();
   UpdatePanelTexts();
   // What the main window cannot do yet is not offered here either.
   buttonOpenProject->setEnabled(FMain->actionProjectOpen->isEnabled());

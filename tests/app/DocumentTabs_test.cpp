@@ -1,5 +1,6 @@
 // Tests of the open-document views (tab strip, opened-files list, OpenedFileList), the close commands and document switching.
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 #include "app/uQuickInformation.h"
 #include "codeassist/CodeBrowserController.h"
 #include "platform/ui/MessageBox.h"
@@ -383,9 +384,9 @@ void DocumentTabsTest::nextAndPreviousWrap() {
   main.MoveOpenedFile(2, 0);
   main.mdiArea->setActiveSubWindow(main.DocumentWindow(OpenedFileList[start]));
   if (next)
-    main.DoSetWindowNext();
+    main.Switcher().DoSetWindowNext();
   else
-    main.DoSetWindowPrevious();
+    main.Switcher().DoSetWindowPrevious();
   QCOMPARE(ActiveName(main), OpenedFileList[expected]);
   QCOMPARE(main.tabControlFiles->currentIndex(), expected);
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->indexOfTopLevelItem(main.Explorer().listViewExplorerOpenedFiles->currentItem()),
@@ -457,8 +458,8 @@ void DocumentTabsTest::longNamesAreCut() {
   const QString name = QStringLiteral("abcdefghijklmnop.html");  // 21 characters
   QCOMPARE(name.size(), 21);
   Open(main, QStringLiteral("/w/") + name);
-  main.UpdateQuickSwitchLabels(0);
-  TformQuickInformation *quick = main.QuickInformation();
+  main.Switcher().UpdateQuickSwitchLabels(0);
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   QCOMPARE(quick->labelWindow->text(), name.left(17) + QStringLiteral("..."));
   QCOMPARE(quick->labelWindowA->text(), name);
   QCOMPARE(quick->labelWindowC->text(), name);
@@ -472,7 +473,7 @@ void DocumentTabsTest::menuStepShowsSwitcherAndCloses() {
     Open(main, QLatin1String(name));
   main.mdiArea->setActiveSubWindow(main.DocumentWindow("/w/a"));
   main.menuWindowNext->trigger();
-  TformQuickInformation *quick = main.QuickInformation();
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   QCOMPARE(ActiveName(main), QStringLiteral("/w/b"));
   QVERIFY(quick->isVisible());
   QVERIFY(quick->FPendingNext);
@@ -489,7 +490,7 @@ void DocumentTabsTest::templateHintClosesAfterTicks() {
   main.show();
   Open(main, "/w/a");
   Open(main, "/w/b");
-  TformQuickInformation *quick = main.QuickInformation();
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   quick->timerClose->stop();
   quick->ShowPanel(0);
   quick->show();

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 #include "app/uQuickInformation.h"
 #include "documents/DocumentCommandsController.h"
 #include "app/uMainChildren.h"
@@ -273,7 +274,7 @@ void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
   QVERIFY(child);
   // The command shows the list; the list's own keys step.
   main.actionHighlighterPrevious->trigger();
-  TformQuickInformation *quick = main.QuickInformation();
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   QVERIFY(quick->isVisible());
   QCOMPARE(quick->Mode(), 1);
   quick->actionHighlighterPrevious->trigger();
