@@ -2,6 +2,7 @@
 #include "app/DocumentSwitcher.h"
 
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "app/uQuickInformation.h"
 
 #include <QAction>
@@ -52,7 +53,7 @@ void TDocumentSwitcher::UpdateQuickSwitchLabels(int index) {
 
 void TDocumentSwitcher::ActivateNextDocument() {
   TMainDocument *document = FMain.ActiveDocument();
-  const int index = document ? FMain.OpenedFileIndex(document->DocumentFileName()) : -1;
+  const int index = document ? FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName()) : -1;
   if (index < 0)
     return;
   const int next = index + 1 < OpenedFileList.size() ? index + 1 : 0;
@@ -62,7 +63,7 @@ void TDocumentSwitcher::ActivateNextDocument() {
 
 void TDocumentSwitcher::ActivatePreviousDocument() {
   TMainDocument *document = FMain.ActiveDocument();
-  const int index = document ? FMain.OpenedFileIndex(document->DocumentFileName()) : -1;
+  const int index = document ? FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName()) : -1;
   if (index < 0)
     return;
   const int previous = index > 0 ? index - 1 : int(OpenedFileList.size()) - 1;
@@ -77,7 +78,7 @@ void TDocumentSwitcher::WindowStep(bool next, bool fromMenu) {
   TMainDocument *document = FMain.ActiveDocument();
   if (!document)
     return;
-  const int index = FMain.OpenedFileIndex(document->DocumentFileName());
+  const int index = FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName());
   if (index < 0)
     return;
   UpdateQuickSwitchLabels(index);

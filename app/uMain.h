@@ -73,6 +73,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QIcon;
 class TDocumentSwitcher;
+class TOpenedFilesBar;
 class TQuickMenuTray;
 class TformReport;
 class TformReportReport;
@@ -230,8 +231,6 @@ public:
   QString AllFilesFilter() const override;
   QStringList SymbolKindWords() const override;
   void CloseColorTable() override;
-  // The tab strip's "FTP Quick-Upload": its document comes to the front and goes up.
-  void FilesFTPUpload();
   int DocumentCount() const;
 
   // Command state: the editor state (true, false), the notes state (false,
@@ -758,59 +757,19 @@ public:
   bool EditKeyDown(QLineEdit *edit, int key);
   bool HandleKeyPress(QObject *sender, QKeyEvent *event);
 
-  // Open documents: the tab strip, the opened-files list and OpenedFileList
-  // kept index-parallel (uMainTabs.cpp).
-  static bool SameFileName(const QString &a, const QString &b);
-  static int FileIconIndex(const QString &highlighterName);
+  // Open documents: the tab strip, the opened-files list and OpenedFileList kept index-parallel,
+  // the close commands and the Window menu (app/OpenedFilesBar.h).
+  TOpenedFilesBar &OpenedFiles() const { return *FOpenedFiles; }
+  TOpenedFilesBar *FOpenedFiles = nullptr;
+  // The document window of a file; none when no document has it open.
   QMdiSubWindow *DocumentWindow(const QString &fileName) const;
   void ActivateDocumentWindow(QMdiSubWindow *window);
-  void AddToOpenedFiles(const QString &fileName);
-  void RemoveFromOpenedFiles(const QString &fileName);
-  void RenameOpenedFile(const QString &oldName, const QString &newName);
-  // The object slot of OpenedFileList: 1 while the document is modified.
-  void SetOpenedFileModified(const QString &fileName, bool modified);
-  bool OpenedFileModified(int index) const;
-  void DoPublishOpenedFilesIcons();
-  void FilebarChangeWindow(int index);
-  void FilesMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick, const QPoint &point);
-  bool FilesDragOver(const QPoint &point) const;
-  void FilesDragDrop(const QPoint &point);
-  void MoveOpenedFile(int from, int to);
-  void tabControlFilesMouseMove(const QPoint &point);
-  void barFilesMouseDown(Qt::MouseButton button, bool doubleClick);
-  void popupFilesPopup(QWidget *source, const QPoint &point);
-  void FilebarClose();
-  void FilebarMax();
-  void FilebarMin();
-  void FilebarNormal();
-  void FilebarSave();
-  void FilebarSaveUnder();
-  void FilebarReload();
-  void FilebarProperties();
-  void DoCloseFile();
-  void DoCloseAll();
-  void DoCloseOthers(QObject *sender = nullptr);
-  void DoCascade();
-  void DoTileA();
-  void DoTileB();
-  void DoMaxAll();
-  void DoMinAll();
-  void menuWindowPopup();
-  void DoWindowTile();
-  void DoWindowTileMode();
-  void menuFilePopup();
-  QList<QIcon> imageListFileIcons, imageListOpenedFiles;
   TImageList imageList{TImageListKind::Main, kImageSizeSmall};
   TImageList imageListBig{TImageListKind::Main, kImageSizeBig};
-  QList<bool> FOpenedFileModified;  // the object slot of OpenedFileList
-  bool FIgnoreNextTabMouseDown = false;
-  bool FFilesDragging = false;
-  QPoint FFilesPressPoint;
 
   // Next and previous document and the quick information window (app/DocumentSwitcher.h).
   TDocumentSwitcher &Switcher() const { return *FSwitcher; }
   TDocumentSwitcher *FSwitcher = nullptr;
-  int OpenedFileIndex(const QString &fileName) const;
   TMainPanelEvents *FPanelEvents = nullptr, *FApplicationEvents = nullptr;
 
 protected:

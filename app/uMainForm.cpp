@@ -1,6 +1,7 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
 #include "app/DocumentSwitcher.h"
+#include "app/OpenedFilesBar.h"
 #include "app/QuickMenuTray.h"
 #include "app/uMainAutomation.h"
 
@@ -101,6 +102,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FExplorer = std::make_unique<TExplorerController>(*this);
   FFtp = std::make_unique<TFtpController>(*this, *FExplorer);
   FProjects = std::make_unique<TProjectController>(*this, *FExplorer);
+  FOpenedFiles = new TOpenedFilesBar(*this);
   FSwitcher = new TDocumentSwitcher(*this);
   FQuickMenu = new TQuickMenuTray(*this);
   CreateActions();
@@ -145,7 +147,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   FExplorer->ConnectExplorerCommands();
   FFtp->ConnectFtpSession(actionFTP, actionExplorerFTPCopyDomain);
-  connect(popupFilesFTP, &QAction::triggered, this, &TformMain::FilesFTPUpload);
+  connect(popupFilesFTP, &QAction::triggered, FOpenedFiles, &TOpenedFilesBar::FilesFTPUpload);
   Search().ConnectSearchCommands();
   ConnectProgramCommands();
   FClipboard->ConnectCommands({popupClipboard, popupClipboardCopy, popupClipboardRefresh, popupClipboardList,

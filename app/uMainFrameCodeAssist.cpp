@@ -10,6 +10,7 @@
 #include "platform/completion/SrcAutoComplete.h"
 #include "platform/ui/VirtualKeys.h"
 #include "webtools/TagInspectorController.h"
+#include "services/FileHelpers.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

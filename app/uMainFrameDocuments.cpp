@@ -1,6 +1,7 @@
 // What the document commands, the insertion and the templates ask of the frame: highlighters,
 // the quick information window, new untitled documents, the HTML skeleton and template files.
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "app/DocumentSwitcher.h"
 
 #include "app/uQuickInformation.h"
@@ -32,7 +33,7 @@ int TformMain::HighlighterKind(const TSrcCustomHighlighter *highlighter) { retur
 
 void TformMain::SetHighlighterKind(TformChild &child, int kind) { ::SetDocumentHighlighter(*this, child, kind); }
 
-void TformMain::PublishOpenedFilesIcons() { DoPublishOpenedFilesIcons(); }
+void TformMain::PublishOpenedFilesIcons() { OpenedFiles().DoPublishOpenedFilesIcons(); }
 
 void TformMain::ShowHighlighterList() {
   TformQuickInformation *quick = Switcher().QuickInformation();

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/DocumentSwitcher.h"
+#include "app/OpenedFilesBar.h"
 #include "app/uMainPanels.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
@@ -134,7 +135,7 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
     return FilesEvent(event);
   if (watched == m.barFiles) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-      m.barFilesMouseDown(static_cast<QMouseEvent *>(event)->button(),
+      m.OpenedFiles().barFilesMouseDown(static_cast<QMouseEvent *>(event)->button(),
                           event->type() == QEvent::MouseButtonDblClick);
     return false;
   }
@@ -574,7 +575,7 @@ void TformMain::SetupPanelHandlers() {
     connect(panel, &QDockWidget::dockLocationChanged, this, &TformMain::DoDockChanged);
     connect(panel, &QDockWidget::topLevelChanged, this, &TformMain::DoDockChanged);
   }
-  SetupDocumentTabs(*this);
+  OpenedFiles().ConnectCommands();
   Switcher().ConnectCommands();
 }
 

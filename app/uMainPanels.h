@@ -36,6 +36,4 @@ private:
   QSet<int> FHeldKeys;
 };
 
-// The wiring of the tab strip and Window menu (uMainTabs.cpp); SetupPanelHandlers calls it.
-void SetupDocumentTabs(TformMain &main);
 

@@ -1,5 +1,6 @@
 // The user's own programs and websites, the outside CSS editor, addresses loaded as documents and the special file actions.
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "app/uWebPage.h"
 #include "codeassist/LookupController.h"
 
@@ -76,16 +77,16 @@ void DoOpenAnotherName(TformMain &main) {
   if (!child || child->Untitled() || !QFileInfo(child->FileName()).isFile())
     return;
   const QString oldFile = child->FileName();
-  if (!main.SaveDocumentAs(child) || TformMain::SameFileName(child->FileName(), oldFile))
+  if (!main.SaveDocumentAs(child) || SameFileName(child->FileName(), oldFile))
     return;
   const QString newFile = child->FileName();
   // The save dialog may have deleted the original.
   if (!QFileInfo(oldFile).isFile() || !main.CreateMDIChild(oldFile))
     return;
-  const int a = main.OpenedFileIndex(oldFile), b = main.OpenedFileIndex(newFile);
+  const int a = main.OpenedFiles().OpenedFileIndex(oldFile), b = main.OpenedFiles().OpenedFileIndex(newFile);
   if (a > b && b >= 0) {
-    main.MoveOpenedFile(a, b);
-    main.MoveOpenedFile(b + 1, a);
+    main.OpenedFiles().MoveOpenedFile(a, b);
+    main.OpenedFiles().MoveOpenedFile(b + 1, a);
   }
   if (QMdiSubWindow *window = main.DocumentWindow(newFile))
     main.ActivateDocumentWindow(window);

@@ -2,6 +2,7 @@
 #include "app/uQuickInformation.h"
 
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "app/DocumentSwitcher.h"
 #include "app/uMainPanels.h"
 #include "services/hvMultiLanguage.h"
@@ -89,12 +90,12 @@ TformQuickInformation::TformQuickInformation(TformMain *main)
                               QStringLiteral("Smarty"),            QStringLiteral("SQL"),
                               QStringLiteral("XML"),               QStringLiteral("INI"),
                               QStringLiteral("Eigenes Highlighting")};
-  if (main->imageListFileIcons.isEmpty())
-    main->DoPublishOpenedFilesIcons();
+  if (main->OpenedFiles().imageListFileIcons.isEmpty())
+    main->OpenedFiles().DoPublishOpenedFilesIcons();
   for (int i = 0; i < 9; ++i) {
     auto *item = new QListWidgetItem(captions[i], listView);
-    if (i < main->imageListFileIcons.size())
-      item->setIcon(main->imageListFileIcons[i]);
+    if (i < main->OpenedFiles().imageListFileIcons.size())
+      item->setIcon(main->OpenedFiles().imageListFileIcons[i]);
   }
   listView->item(0)->setText(main->GetString(QStringLiteral("NoHighlighting"), captions[0]));
   switchLayout->addWidget(listView);

@@ -1,4 +1,5 @@
 // Tests of the open-document views (tab strip, opened-files list, OpenedFileList), the close commands and document switching.
+#include "app/OpenedFilesBar.h"
 #include "app/uMain.h"
 #include "app/DocumentSwitcher.h"
 #include "app/uQuickInformation.h"
@@ -47,7 +48,7 @@ public:
   QString HighlighterName() const override { return Highlighter; }
   void SetModified(bool modified) {
     Modified = modified;
-    FMain.SetOpenedFileModified(FileName, modified);
+    FMain.OpenedFiles().SetOpenedFileModified(FileName, modified);
   }
 
 protected:
@@ -58,7 +59,7 @@ protected:
     }
     if (CloseLog)
       *CloseLog << FileName;
-    FMain.RemoveFromOpenedFiles(FileName);
+    FMain.OpenedFiles().RemoveFromOpenedFiles(FileName);
     event->accept();
   }
 };
@@ -113,7 +114,7 @@ TDocumentStandIn *DocumentTabsTest::Open(TformMain &main, const QString &fileNam
   QMdiSubWindow *window = main.mdiArea->addSubWindow(document);
   window->show();
   main.mdiArea->setActiveSubWindow(window);
-  main.AddToOpenedFiles(fileName);
+  main.OpenedFiles().AddToOpenedFiles(fileName);
   return document;
 }
 
@@ -127,7 +128,7 @@ void DocumentTabsTest::VerifyParallel(TformMain &main) {
   const int n = int(OpenedFileList.size());
   QCOMPARE(main.tabControlFiles->count(), n);
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItemCount(), n);
-  QCOMPARE(int(main.imageListOpenedFiles.size()), n);
+  QCOMPARE(int(main.OpenedFiles().imageListOpenedFiles.size()), n);
   QCOMPARE(main.barFiles->isHidden(), n == 0);
   for (int i = 0; i < n; ++i) {
     QMdiSubWindow *window = main.DocumentWindow(OpenedFileList[i]);
@@ -136,8 +137,8 @@ void DocumentTabsTest::VerifyParallel(TformMain &main) {
     const QString mark = document->Modified ? QStringLiteral(" *") : QString();
     QCOMPARE(main.tabControlFiles->tabText(i), QFileInfo(OpenedFileList[i]).fileName() + mark);
     QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(i)->text(0), OpenedFileList[i] + mark);
-    QCOMPARE(main.OpenedFileModified(i), document->Modified);
-    const int icon = TformMain::FileIconIndex(document->Highlighter);
+    QCOMPARE(main.OpenedFiles().OpenedFileModified(i), document->Modified);
+    const int icon = TOpenedFilesBar::FileIconIndex(document->Highlighter);
     QCOMPARE(main.tabControlFiles->tabData(i).toInt(), icon);
     QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(i)->data(0, Qt::UserRole).toInt(), icon);
   }
@@ -155,25 +156,25 @@ void DocumentTabsTest::threeViewsStayParallel() {
                                         "/w/site/query.sql"}));
   QCOMPARE(main.tabControlFiles->currentIndex(), 3);
 
-  main.MoveOpenedFile(3, 0);
+  main.OpenedFiles().MoveOpenedFile(3, 0);
   VerifyParallel(main);
   QCOMPARE(OpenedFileList.first(), QStringLiteral("/w/site/query.sql"));
   QCOMPARE(main.tabControlFiles->currentIndex(), 0);
 
   main.FPopupFileName = QStringLiteral("/w/site/style.css");
-  main.FilebarClose();
+  main.OpenedFiles().FilebarClose();
   VerifyParallel(main);
   QCOMPARE(OpenedFileList, QStringList({"/w/site/query.sql", "/w/site/index.html", "/w/site/app.js"}));
 
   query->FileName = QStringLiteral("/w/db/query2.sql");
-  main.RenameOpenedFile(QStringLiteral("/w/site/query.sql"), QStringLiteral("/w/db/query2.sql"));
+  main.OpenedFiles().RenameOpenedFile(QStringLiteral("/w/site/query.sql"), QStringLiteral("/w/db/query2.sql"));
   VerifyParallel(main);
   QCOMPARE(main.tabControlFiles->tabText(0), QStringLiteral("query2.sql"));
 
   // A document that refuses to close stays in all three.
   query->RefuseClose = true;
   main.FPopupFileName = query->FileName;
-  main.FilebarClose();
+  main.OpenedFiles().FilebarClose();
   VerifyParallel(main);
   QCOMPARE(OpenedFileList.size(), 3);
 }
@@ -190,7 +191,7 @@ void DocumentTabsTest::modifiedMarkFollowsDocument() {
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(1)->text(0), QStringLiteral("/w/b.php *"));
   // Dragging the modified tab keeps the mark on the document, not on the place.
   main.tabControlFiles->setCurrentIndex(1);
-  main.MoveOpenedFile(1, 2);
+  main.OpenedFiles().MoveOpenedFile(1, 2);
   VerifyParallel(main);
   QCOMPARE(main.tabControlFiles->tabText(2), QStringLiteral("b.php *"));
   QCOMPARE(main.tabControlFiles->tabText(1), QStringLiteral("c.php"));
@@ -216,7 +217,7 @@ void DocumentTabsTest::iconByHighlighter_data() {
 void DocumentTabsTest::iconByHighlighter() {
   QFETCH(QString, highlighter);
   QFETCH(int, icon);
-  QCOMPARE(TformMain::FileIconIndex(highlighter), icon);
+  QCOMPARE(TOpenedFilesBar::FileIconIndex(highlighter), icon);
   TformMain main;
   TDocumentStandIn *document = Open(main, "/w/file", highlighter);
   QCOMPARE(main.tabControlFiles->tabData(0).toInt(), icon);
@@ -225,7 +226,7 @@ void DocumentTabsTest::iconByHighlighter() {
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(0)->icon(0).name(), files.IconName(icon));
   // A highlighter switch republishes the icons.
   document->Highlighter = QStringLiteral("srcXml");
-  main.DoPublishOpenedFilesIcons();
+  main.OpenedFiles().DoPublishOpenedFilesIcons();
   QCOMPARE(main.tabControlFiles->tabData(0).toInt(), 6);
 }
 
@@ -295,11 +296,11 @@ void DocumentTabsTest::tabClicks() {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
   QCOMPARE(ActiveName(main), QStringLiteral("/w/a.html"));
   QCOMPARE(bar->currentIndex(), 0);
-  QVERIFY(!main.FFilesDragging);
-  QVERIFY(!main.FIgnoreNextTabMouseDown);
+  QVERIFY(!main.OpenedFiles().FFilesDragging);
+  QVERIFY(!main.OpenedFiles().FIgnoreNextTabMouseDown);
   // Pressing the now active tab arms the drag.
   QTest::mousePress(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-  QVERIFY(main.FFilesDragging);
+  QVERIFY(main.OpenedFiles().FFilesDragging);
   QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
   // Middle and Ctrl clicks close the document under the mouse, not the active one.
   QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(2).center());
@@ -310,7 +311,7 @@ void DocumentTabsTest::tabClicks() {
   VerifyParallel(main);
   // The hint names the full path of the tab under the mouse.
   QTest::mouseMove(bar, bar->tabRect(1).center());
-  main.tabControlFilesMouseMove(bar->tabRect(1).center());
+  main.OpenedFiles().tabControlFilesMouseMove(bar->tabRect(1).center());
   QCOMPARE(bar->toolTip(), QStringLiteral("/w/d.html"));
 }
 
@@ -324,13 +325,13 @@ void DocumentTabsTest::tabDragReorder() {
   QTabBar *bar = main.tabControlFiles;
   main.mdiArea->setActiveSubWindow(main.DocumentWindow("/w/a"));
   bar->setCurrentIndex(0);
-  QVERIFY(!main.FilesDragOver(bar->tabRect(0).center()));
-  QVERIFY(main.FilesDragOver(bar->tabRect(2).center()));
-  main.FilesDragDrop(bar->tabRect(2).center());
+  QVERIFY(!main.OpenedFiles().FilesDragOver(bar->tabRect(0).center()));
+  QVERIFY(main.OpenedFiles().FilesDragOver(bar->tabRect(2).center()));
+  main.OpenedFiles().FilesDragDrop(bar->tabRect(2).center());
   QCOMPARE(OpenedFileList, QStringList({"/w/b", "/w/c", "/w/a"}));
   QCOMPARE(bar->currentIndex(), 2);
   VerifyParallel(main);
-  main.FilesDragDrop(bar->tabRect(2).center());  // onto itself: nothing
+  main.OpenedFiles().FilesDragDrop(bar->tabRect(2).center());  // onto itself: nothing
   QCOMPARE(OpenedFileList, QStringList({"/w/b", "/w/c", "/w/a"}));
 }
 
@@ -343,9 +344,9 @@ void DocumentTabsTest::popupFollowsDocumentUnderMouse() {
   Open(main, "/w/b.html");
   a->SetModified(true);
   QTabBar *bar = main.tabControlFiles;
-  main.FilesMouseDown(Qt::RightButton, {}, false, bar->tabRect(0).center());
+  main.OpenedFiles().FilesMouseDown(Qt::RightButton, {}, false, bar->tabRect(0).center());
   QCOMPARE(main.FPopupFileName, QStringLiteral("/w/a.html"));
-  main.popupFilesPopup(bar, bar->tabRect(0).center());
+  main.OpenedFiles().popupFilesPopup(bar, bar->tabRect(0).center());
   QCOMPARE(ActiveName(main), QStringLiteral("/w/a.html"));
   QCOMPARE(main.popupFilesName->text(), QStringLiteral("a.html"));
   QVERIFY(main.popupFilesSave->isEnabled());
@@ -356,8 +357,8 @@ void DocumentTabsTest::popupFollowsDocumentUnderMouse() {
 void DocumentTabsTest::untitledFromFileBar() {
   TformMain main;
   main.FUntitledCount = 4;
-  main.barFilesMouseDown(Qt::MiddleButton, false);
-  main.barFilesMouseDown(Qt::LeftButton, false);  // a single click does nothing
+  main.OpenedFiles().barFilesMouseDown(Qt::MiddleButton, false);
+  main.OpenedFiles().barFilesMouseDown(Qt::LeftButton, false);  // a single click does nothing
   QCOMPARE(main.FUntitledCount, 5);
   QVERIFY(OpenedFileList.contains(QStringLiteral("Unbenannt [5]")));
 }
@@ -381,7 +382,7 @@ void DocumentTabsTest::nextAndPreviousWrap() {
   for (const char *name : {"/w/a", "/w/b", "/w/c"})
     Open(main, QLatin1String(name));
   // Tab order, not the order the windows were opened in.
-  main.MoveOpenedFile(2, 0);
+  main.OpenedFiles().MoveOpenedFile(2, 0);
   main.mdiArea->setActiveSubWindow(main.DocumentWindow(OpenedFileList[start]));
   if (next)
     main.Switcher().DoSetWindowNext();
@@ -391,7 +392,7 @@ void DocumentTabsTest::nextAndPreviousWrap() {
   QCOMPARE(main.tabControlFiles->currentIndex(), expected);
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->indexOfTopLevelItem(main.Explorer().listViewExplorerOpenedFiles->currentItem()),
            expected);
-  QVERIFY(!main.FIgnoreNextTabMouseDown);
+  QVERIFY(!main.OpenedFiles().FIgnoreNextTabMouseDown);
 }
 
 void DocumentTabsTest::ctrlTabStepsWhileHeld() {
@@ -515,7 +516,7 @@ void DocumentTabsTest::windowMenuListsDocuments() {
   main.show();
   for (const char *name : {"/w/a", "/w/b"})
     Open(main, QLatin1String(name));
-  main.MoveOpenedFile(1, 0);
+  main.OpenedFiles().MoveOpenedFile(1, 0);
   Q_EMIT main.menuWindow->aboutToShow();
   QStringList listed;
   const QList<QAction *> items = main.menuWindow->actions();

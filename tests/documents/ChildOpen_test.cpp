@@ -1,6 +1,7 @@
 // Tests of opening documents in the main window: checks, the unknown-type question, highlighters and side data.
 #include "DocumentTestSupport.h"
 
+#include "app/OpenedFilesBar.h"
 #include "app/uMain.h"
 #include "documents/InsertController.h"
 #include "app/uMainChildren.h"
@@ -192,7 +193,7 @@ void ChildOpenTest::newDocumentLeavesAFileOfItsNameAlone() {
   case 0: main.NewFile(); break;
   case 1: main.Insert().NewCssFile(); break;
   case 2: main.Insert().NewPHPFile(); break;
-  default: main.barFilesMouseDown(Qt::MiddleButton, false); break;
+  default: main.OpenedFiles().barFilesMouseDown(Qt::MiddleButton, false); break;
   }
   QVERIFY(FAsked.isEmpty());
   TformChild *child = ActiveChild(main);
