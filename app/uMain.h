@@ -74,6 +74,7 @@ class QDropEvent;
 class QIcon;
 class TDocumentSwitcher;
 class TOpenedFilesBar;
+class TSidePanels;
 class TQuickMenuTray;
 class TformReport;
 class TformReportReport;
@@ -730,32 +731,9 @@ public:
   QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;
   QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr;
 
-  // Side panels and pages (uMainPanels.cpp). Pages are found by their "Tag" property.
-  void SetupPanelHandlers();
-  QList<QWidget *> SidePages() const;  // in component order
-  static QTabWidget *HomePageControl(int tag, QTabWidget *infos, QTabWidget *feature);
-  void ToggleSidePage(int tag);
-  void DoCheckPages(QAction *item);
-  void DoChangeInfosStat(QObject *sender = nullptr);
-  void DoChangeFeatureStat(QObject *sender = nullptr);
-  void DoChangeExplorerStat(QObject *sender = nullptr);
-  void DoChangeWindowStats();
-  void menuOptionsInfosPopup();
-  void menuOptionsFeaturePopup();
-  QMenu *menuOptionsInfosPages = nullptr, *menuOptionsFeaturePages = nullptr;
-  void DoPageControlMouseDown(QTabWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                              bool doubleClick, const QPoint &point);
-  bool DoPageControlStartDrag(QTabWidget *source, const QPoint &point) const;
-  bool DoPageControlDragOver(QTabWidget *target, QTabWidget *source, const QPoint &point) const;
-  void DoPageControlDragDrop(QTabWidget *target, QTabWidget *source, const QPoint &point);
-  void DoDockChanged();
-  void DoTreeViewMouseDown(QTreeWidget *tree, Qt::MouseButton button, const QPoint &point);
-  void ListBoxMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &point);
-  QString ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) const;
-  QString ShellListInfoTip(TShellListView *list, int row) const;
-  // Enter, Up and Down in the filter fields of the side pages; true when consumed.
-  bool EditKeyDown(QLineEdit *edit, int key);
-  bool HandleKeyPress(QObject *sender, QKeyEvent *event);
+  // Side panels and pages, found by their "Tag" property (app/SidePanels.h).
+  TSidePanels &SidePanels() const { return *FSidePanels; }
+  TSidePanels *FSidePanels = nullptr;
 
   // Open documents: the tab strip, the opened-files list and OpenedFileList kept index-parallel,
   // the close commands and the Window menu (app/OpenedFilesBar.h).

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 #include "app/DocumentSwitcher.h"
 #include "app/OpenedFilesBar.h"
+#include "app/SidePanels.h"
 #include "app/QuickMenuTray.h"
 #include "app/uMainAutomation.h"
 
@@ -103,6 +104,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FFtp = std::make_unique<TFtpController>(*this, *FExplorer);
   FProjects = std::make_unique<TProjectController>(*this, *FExplorer);
   FOpenedFiles = new TOpenedFilesBar(*this);
+  FSidePanels = new TSidePanels(*this);
   FSwitcher = new TDocumentSwitcher(*this);
   FQuickMenu = new TQuickMenuTray(*this);
   CreateActions();
@@ -117,7 +119,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreateToolControllers();
   CreateSettingsControllers();
   FormCreate();
-  SetupPanelHandlers();
+  FSidePanels->SetupPanelHandlers();
   ConnectDocumentCommands();
   FInsert = new TInsertController(*this, *this, Snippets(), this);
   FEditCommands = new TEditCommandsController(*this, *this, *mdiArea, *FLookups, this);

@@ -3,6 +3,7 @@
 
 #include "app/uFormButtons.h"
 #include "app/uMain.h"
+#include "app/SidePanels.h"
 #include "app/QuickMenuTray.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
@@ -252,19 +253,19 @@ void TformQuickMenu::HideForDocument() {
 
 void TformQuickMenu::buttonShowFeaturesClick() {
   HideForDocument();
-  FMain->DoChangeFeatureStat(nullptr);
+  FMain->SidePanels().DoChangeFeatureStat(nullptr);
   UpdatePanelTexts();
 }
 
 void TformQuickMenu::buttonShowExplorerClick() {
   HideForDocument();
-  FMain->DoChangeExplorerStat(nullptr);
+  FMain->SidePanels().DoChangeExplorerStat(nullptr);
   UpdatePanelTexts();
 }
 
 void TformQuickMenu::buttonShowInfosClick() {
   HideForDocument();
-  FMain->DoChangeInfosStat(nullptr);
+  FMain->SidePanels().DoChangeInfosStat(nullptr);
   UpdatePanelTexts();
 }
 

@@ -1,6 +1,7 @@
 // Tests of the code snippets in the main window: slots, the Code tree and menu, inserting and copying a snippet.
 #include "DocumentTestSupport.h"
 
+#include "app/SidePanels.h"
 #include "app/uMain.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/uSearchMarkDelegate.h"
@@ -262,7 +263,7 @@ private Q_SLOTS:
     QVERIFY(Open(main));
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
-    main.ToggleSidePage(main.pageCode->property("Tag").toInt());
+    main.SidePanels().ToggleSidePage(main.pageCode->property("Tag").toInt());
     QVERIFY(main.pageControlHidden->indexOf(main.pageCode) >= 0);
     main.advTabSetCode->setCurrentIndex(1);
     QVERIFY(main.actionSearchCode->isEnabled());
