@@ -61,6 +61,7 @@ class QDropEvent;
 class QIcon;
 class TDocumentSwitcher;
 class TOpenedFilesBar;
+class TProgramsController;
 class TSidePanels;
 class TQuickMenuTray;
 class TformReport;
@@ -296,8 +297,6 @@ public:
   QString SelfHtmlFolder() const override;
   QString InspectorCaption() const override;
   bool CompleteForIncludes() const override;
-  // "Ausführen oder Öffnen": the file under the caret with its associated program.
-  void popupFileExecuteClick();
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
@@ -338,38 +337,10 @@ public:
   TClipboardController *FClipboard = nullptr;
   bool FrameDestroyed() const override;
 
-  // The user's programs and websites, the outside CSS editor, addresses
-  // loaded as documents and the special file actions (uMainPrograms.cpp).
-  void ConnectProgramCommands();
-  void DoOpenOwnWebsite(QAction *item);
-  // Programme is shown when it has programs or the outside CSS editor; Scripts when it has scripts and a document is open.
-  void menuExtrasPopup();
-  void DoOpenWebsiteForum();
-  void DoOpenDonation();
-  // Program `index` of ExternalPrograms on the active document; nothing
-  // when there is no such entry, a message when its program cannot start.
-  void DoOpenOwnProgram(int index);
-  // Program `index` on one file, which is its only argument.
-  void DoExecuteOwnProgramOnFile(int index, const QString &fileName);
-  void DoExecuteOwnProgramFromExplorer(int index);
-  // On the file under the caret of the active document; nothing when there is none.
-  void DoExecuteOwnProgramFromFile(int index);
-  void DoExecuteOwnProgramFromProject(int index);
-  // The address "$webname$" stands for: the document's path mapped by the local folders.
-  QString DocumentWebName(const QString &fileName) const;
-  void DoExecuteTopStyle();
-  void DoExecuteTopStyleOnFile(const QString &fileName);
-  void DoExecuteTopStyleFromExplorer();
-  void DoExecuteTopStyleFromFile();
-  void DoExecuteTopStyleFromProject();
-  // Asks for an address (a local file or an http(s) page) and opens its
-  // text as a new untitled document; nothing is made when loading fails.
-  void OpenAddressAsDocument(const QString &defaultAddress);
-  void DoOpenWebsite();
-  // Save as, then the files the document references are copied beside the new file.
-  void DoSaveInclusiveFiles();
-  // The outside CSS editor's client; none on this platform (tests give one).
-  std::unique_ptr<TTopStyleServer> FTopStyleServer;
+  // The user's programs and websites, the outside CSS editor, addresses loaded as documents
+  // and the special file actions (app/ProgramsController.h).
+  TProgramsController &Programs() const { return *FPrograms; }
+  TProgramsController *FPrograms = nullptr;
   // The help sites window; a non-empty address is opened in it.
   void DoOpenHelps(const QString &address = QString());
   // The browser preview (webtools/BrowserPreviewController.h).

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 #include "app/DocumentSwitcher.h"
 #include "app/OpenedFilesBar.h"
+#include "app/ProgramsController.h"
 #include "app/SidePanels.h"
 #include "app/QuickMenuTray.h"
 #include "app/uMainAutomation.h"
@@ -105,6 +106,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FProjects = std::make_unique<TProjectController>(*this, *FExplorer);
   FOpenedFiles = new TOpenedFilesBar(*this);
   FSidePanels = new TSidePanels(*this);
+  FPrograms = new TProgramsController(*this);
   FSwitcher = new TDocumentSwitcher(*this);
   FQuickMenu = new TQuickMenuTray(*this);
   CreateActions();
@@ -151,7 +153,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FFtp->ConnectFtpSession(actionFTP, actionExplorerFTPCopyDomain);
   connect(popupFilesFTP, &QAction::triggered, FOpenedFiles, &TOpenedFilesBar::FilesFTPUpload);
   Search().ConnectSearchCommands();
-  ConnectProgramCommands();
+  FPrograms->ConnectProgramCommands();
   FClipboard->ConnectCommands({popupClipboard, popupClipboardCopy, popupClipboardRefresh, popupClipboardList,
                                popupClipboardClear, actionAddToClipboardList});
   ConnectRibbonCommands();

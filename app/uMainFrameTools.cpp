@@ -1,5 +1,6 @@
 // The main window as the frame of its tools: the plug-ins and tool windows' controllers and what they ask of it.
 #include "app/uMain.h"
+#include "app/ProgramsController.h"
 #include "app/QuickMenuTray.h"
 
 #include "app/uMainAutomation.h"
@@ -75,3 +76,9 @@ TImageViewerHost TformMain::ImageViewerHost() {
   host.ShowColorOnColorPage = [this](const QColor &colour) { ColorPage().ShowColorOnColorPage(QColorToColor(colour)); };
   return host;
 }
+
+void TformMain::InitTopStyleSupport() { Programs().InitTopStyleSupport(); }
+
+void TformMain::DoCreateWebsitesList() { Programs().DoCreateWebsitesList(); }
+
+void TformMain::DoCreateProgramsList() { Programs().DoCreateProgramsList(); }

@@ -1,5 +1,6 @@
 // The main window as the frame of the web tools: the documents, dialogs and settings they ask for.
 #include "app/uMain.h"
+#include "app/ProgramsController.h"
 #include "app/OpenedFilesBar.h"
 
 #include "documents/InsertController.h"
@@ -70,7 +71,7 @@ void TformMain::SaveBeforePreview() {
     SaveAllFiles();
 }
 
-void TformMain::OpenAddressAsNewDocument(const QString &defaultAddress) { OpenAddressAsDocument(defaultAddress); }
+void TformMain::OpenAddressAsNewDocument(const QString &defaultAddress) { Programs().OpenAddressAsDocument(defaultAddress); }
 
 void TformMain::ShowSnapshot(const QImage &image) {
   if (!SettingsIni)

@@ -204,7 +204,7 @@ void ErrorReportTest::errorInEventHandlerIsShown() {
 }
 
 void ErrorReportTest::errorWhileReportShowsGoesNoFurther() {
-  TformMain &main = FFixture.Main();
+  FFixture.Main();  // the window whose error report catches the fault
   TThrower thrower;
   thrower.Work = [] { throw std::runtime_error("again"); };
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 #include "support/HttpServerFixture.h"
 
+#include "app/ProgramsController.h"
 #include "app/uMain.h"
 #include "documents/EditCommandsController.h"
 #include "documents/uChild.h"
@@ -355,7 +356,7 @@ void MainProgramsTest::missingProgramFileIsReported() {
 void MainProgramsTest::programThatCannotStartIsReported() {
   TformMain &main = FFixture.Main();
   ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(FFixture.FilePath("args.txt")), "", FFixture.FilePath("no-folder"))};
-  main.DoOpenOwnProgram(0);
+  main.Programs().DoOpenOwnProgram(0);
   QCOMPARE(FFixture.Requests.size(), 1);
   QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::MessageBox);
   QVERIFY2(FFixture.Requests[0].Text.contains("konnte nicht gestartet werden"), qPrintable(FFixture.Requests[0].Text));
@@ -428,7 +429,7 @@ void MainProgramsTest::caretFileItemsInTheEditorPopup() {
   QFETCH(bool, submenu);
   TformMain &main = FFixture.Main();
   if (topStyle) {
-    main.FTopStyleServer.reset(new TTopStyleStandIn);
+    main.Programs().FTopStyleServer.reset(new TTopStyleStandIn);
     main.InitTopStyleSupport();
   }
   ExternalPrograms.clear();
@@ -473,7 +474,7 @@ void MainProgramsTest::topStyleEditIsOneUndoStep() {
   QFETCH(QString, result);
   TformMain &main = FFixture.Main();
   auto *server = new TTopStyleStandIn;
-  main.FTopStyleServer.reset(server);
+  main.Programs().FTopStyleServer.reset(server);
   main.InitTopStyleSupport();
   QVERIFY(main.FTopStyleAvailable);
   QVERIFY(!main.Checks().buttonCheckCSSTopStyle->isHidden());
@@ -499,18 +500,18 @@ void MainProgramsTest::topStyleFailureLeavesWindowEnabled() {
   TformMain &main = FFixture.Main();
   auto *server = new TTopStyleStandIn;
   server->Throw = true;
-  main.FTopStyleServer.reset(server);
+  main.Programs().FTopStyleServer.reset(server);
   main.InitTopStyleSupport();
   TformChild *child = OpenWrittenFile(main, FFixture.FilePath("s.css"), "a { }");
   QVERIFY(child);
-  main.DoExecuteTopStyle();
+  main.Programs().DoExecuteTopStyle();
   QVERIFY(main.isEnabled());
   QCOMPARE(server->Calls.last(), QString("disconnect"));
   QCOMPARE(child->GetActiveEditor()->Text(), QString("a { }"));
   // A client that is not ready gets the warning and nothing else.
   server->IsReady = false;
   server->Calls.clear();
-  main.DoExecuteTopStyleOnFile(FFixture.FilePath("s.css"));
+  main.Programs().DoExecuteTopStyleOnFile(FFixture.FilePath("s.css"));
   QVERIFY(server->Calls.isEmpty());
   QCOMPARE(FFixture.Requests.size(), 1);
 }
@@ -541,7 +542,7 @@ void MainProgramsTest::unreachableAddressOpensNothing() {
   FFixture.Replies = {TModalReply{mrOk, {}, 1, "http://127.0.0.1:1/x"}, TModalReply{mrOk, {}, 1, "gopher://h/"},
               TModalReply{mrCancel, {}, 1, FFixture.FilePath("none")}};
   for (int i = 0; i < 3; ++i)
-    main.OpenAddressAsDocument("http://");
+    main.Programs().OpenAddressAsDocument("http://");
   QCOMPARE(main.DocumentCount(), 0);
   QCOMPARE(main.FUntitledCount, 0);
 }
@@ -554,13 +555,13 @@ void MainProgramsTest::pageOpensAsUntitledDocument() {
   main.FUntitledCount = 4;
   FFixture.Replies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "page.html"},
               TModalReply{mrOk, {}, 1, server.BaseUrl() + "echo?a=1&b=2"}};
-  main.OpenAddressAsDocument("http://");
+  main.Programs().OpenAddressAsDocument("http://");
   TformChild *child = ActiveChild(main);
   QVERIFY(child);
   QCOMPARE(child->FileName(), QString("Unbenannt [5]"));
   QCOMPARE(child->srcEdit->Text(), QString("<html>\r\n<p>Seite &amp; mehr</p>\r\n"));
   // The query reaches the server as typed, "&" and all.
-  main.OpenAddressAsDocument("http://");
+  main.Programs().OpenAddressAsDocument("http://");
   QCOMPARE(main.DocumentCount(), 2);
   QVERIFY2(ActiveChild(main)->srcEdit->Text().contains("/echo?a=1&b=2"), qPrintable(ActiveChild(main)->srcEdit->Text()));
 }
@@ -570,7 +571,7 @@ void MainProgramsTest::pageThatIsNotThereOpensNothing() {
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   TformMain &main = FFixture.Main();
   FFixture.Replies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "missing.html"}};
-  main.OpenAddressAsDocument("http://");
+  main.Programs().OpenAddressAsDocument("http://");
   QCOMPARE(main.DocumentCount(), 0);
   QCOMPARE(main.FUntitledCount, 0);
 }
