@@ -4,6 +4,7 @@
 #include "app/uAssistentNews.h"
 #include "app/uFormButtons.h"
 #include "app/uMain.h"
+#include "app/SidePanels.h"
 #include "documents/InsertController.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"
@@ -465,7 +466,7 @@ void TformAssistent::FormClose() {
         }
         for (QWidget *page : {FMain->Projects().pageProject, FMain->pageClipboard, FMain->pageSearch})
           if (FMain->pageControlHidden->indexOf(page) < 0)
-            FMain->ToggleSidePage(page->property("Tag").toInt());
+            FMain->SidePanels().ToggleSidePage(page->property("Tag").toInt());
         for (QDockWidget *panel : {FMain->panelFeature, FMain->panelInfos, FMain->panelExplorer})
           panel->hide();
       } else if (radioButtonMenuNormalFull->isChecked()) {

@@ -2,6 +2,7 @@
 #include "app/uMain.h"
 
 #include "app/OneInstance.h"
+#include "app/QuickMenuTray.h"
 #include "app/uMainChildren.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/WindowHelpers.h"
@@ -13,7 +14,7 @@
 void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
   if (FMinimizeToSysTray && coolTrayIcon && coolTrayIcon->isVisible()) {
     // Back from the tray: window and task-bar entry show again, the icon goes.
-    ShowFromTray();
+    QuickMenu().ShowFromTray();
     ForceForeground(this);
   } else {
     // Off while the window comes back, so that restoring it cannot send it to the tray.

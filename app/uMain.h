@@ -1,6 +1,7 @@
 // The main window: owner of the settings store, the shared lists and every command.
 #pragma once
 
+#include "app/uMainCommands.h"
 #include "documents/DocumentHost.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/print/SrcEditPrint.h"
@@ -39,52 +40,38 @@ class TToolsController;
 class QAbstractItemView;
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QDockWidget;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMdiArea;
 class QMenuBar;
 class QMenu;
-class QProgressBar;
 class QPushButton;
-class QRadioButton;
-class QSlider;
-class QSplitter;
 class QStatusBar;
 class QSystemTrayIcon;
 class QTabBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
-class QTreeView;
 class QTreeWidget;
-class QTreeWidgetItem;
-class QTimer;
-class TCodeAnalyses;
-struct TCodeThreadResult;
-class QListWidgetItem;
-class QKeyEvent;
 class QMdiSubWindow;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QIcon;
-class TformQuickInformation;
-class TformQuickMenu;
+class TDocumentSwitcher;
+class TOpenedFilesBar;
+class TProgramsController;
+class TSidePanels;
+class TQuickMenuTray;
 class TformReport;
 class TformReportReport;
 struct TCaughtError;
 class TColorController;
 class TColorPageController;
 class TChecksController;
+class TClipboardController;
 class TCodeBrowserController;
-class ThvColorListBox;
-class ThvColorSlider;
-class ThvHSLRing;
-class QFrame;
-class QGroupBox;
 class TMainPanelEvents;
 class TMemIniFile;
 class TformChild;
@@ -99,12 +86,8 @@ class TSearchController;
 class TPHPSource;
 struct TOptionsMainFields;
 enum class TOptionsApply;
-class TFileOperation;
-class TShellFolder;
-class TShellListView;
 class TPrintController;
 class TShortcutsController;
-class ThvImageListView;
 class TSrcGeneralHighlighter;
 class TSrcIniHighlighter;
 class TSrcSqlHighlighter;
@@ -131,7 +114,7 @@ struct TMruList {
 // shortcuts file key on, as members and as object names. The bodies are spread
 // over uMain*.cpp by role: form (controls), actions (commands, menus,
 // toolbars), create (start-up), close (shut-down), command state, services.
-class TformMain : public QMainWindow, public TDocumentHost, public TFrameHost {
+class TformMain : public QMainWindow, public TDocumentHost, public TFrameHost, public TMainCommands {
   Q_OBJECT
 public:
   explicit TformMain(QWidget *parent = nullptr);
@@ -156,7 +139,6 @@ public:
   // naming no file. Serves the first start and the hand-over of later ones.
   static QStringList CollectCommandLineFiles(const QStringList &args);
   void ShowStartAssistant(bool firstStartPages);
-  void ShowQuickMenu();
   // The program's arguments, handed to FormShow on the first show.
   QStringList FCommandLine;
   // How often the start assistant and the quick menu were asked for.
@@ -229,8 +211,6 @@ public:
   QString AllFilesFilter() const override;
   QStringList SymbolKindWords() const override;
   void CloseColorTable() override;
-  // The tab strip's "FTP Quick-Upload": its document comes to the front and goes up.
-  void FilesFTPUpload();
   int DocumentCount() const;
 
   // Command state: the editor state (true, false), the notes state (false,
@@ -317,12 +297,9 @@ public:
   QString SelfHtmlFolder() const override;
   QString InspectorCaption() const override;
   bool CompleteForIncludes() const override;
-  // "Ausführen oder Öffnen": the file under the caret with its associated program.
-  void popupFileExecuteClick();
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
-  void JoinClipboardChain();
   void LeaveClipboardChain();
   // The menu styles and the toolbars' layout and items (uMainRibbon.cpp).
   // The ribbon view moves the seven main toolbars into the ribbon pages.
@@ -355,59 +332,15 @@ public:
   void DoUpdateCheck();
   void DoOpenWebsiteMorvanti();
 
-  // The clipboard history: FClipboardTexts (newest first) and the list of
-  // their shown texts, index-parallel (uMainClipboard.cpp).
-  void ConnectClipboardCommands();
-  // A clipboard change: the paste items, the history and status panel 6.
-  void DoShowClipboard();
-  // Adds a text (once, compared without regard to case) without touching the clipboard.
-  void AddToClipboardHistory(const QString &text);
-  void DoClipboardList();
-  void DoClipboardClear();
-  void InsertFromIntoClipboard();
-  void InsertFromClipboard();
-  void DoAddToClipboardList();
-  void popupClipboardPopup();
-  bool listBoxClipboardKeyDown(QKeyEvent *event);
-  // Only a selection dragged from an editor view is taken.
-  bool ClipboardDragOver(QObject *source) const;
-  void ClipboardDragDrop(TCustomSrcEdit *view);
-  // At most 70 characters (else 67 and "..."), breaks and tabs as blanks.
-  static QString ClipboardShownText(const QString &text);
-  QMetaObject::Connection FClipboardConnection;
+  // The clipboard history and its page's list (documents/ClipboardController.h), made with the page.
+  TClipboardController &Clipboard() const { return *FClipboard; }
+  TClipboardController *FClipboard = nullptr;
+  bool FrameDestroyed() const override;
 
-  // The user's programs and websites, the outside CSS editor, addresses
-  // loaded as documents and the special file actions (uMainPrograms.cpp).
-  void ConnectProgramCommands();
-  void DoOpenOwnWebsite(QAction *item);
-  // Programme is shown when it has programs or the outside CSS editor; Scripts when it has scripts and a document is open.
-  void menuExtrasPopup();
-  void DoOpenWebsiteForum();
-  void DoOpenDonation();
-  // Program `index` of ExternalPrograms on the active document; nothing
-  // when there is no such entry, a message when its program cannot start.
-  void DoOpenOwnProgram(int index);
-  // Program `index` on one file, which is its only argument.
-  void DoExecuteOwnProgramOnFile(int index, const QString &fileName);
-  void DoExecuteOwnProgramFromExplorer(int index);
-  // On the file under the caret of the active document; nothing when there is none.
-  void DoExecuteOwnProgramFromFile(int index);
-  void DoExecuteOwnProgramFromProject(int index);
-  // The address "$webname$" stands for: the document's path mapped by the local folders.
-  QString DocumentWebName(const QString &fileName) const;
-  void DoExecuteTopStyle();
-  void DoExecuteTopStyleOnFile(const QString &fileName);
-  void DoExecuteTopStyleFromExplorer();
-  void DoExecuteTopStyleFromFile();
-  void DoExecuteTopStyleFromProject();
-  // Asks for an address (a local file or an http(s) page) and opens its
-  // text as a new untitled document; nothing is made when loading fails.
-  void OpenAddressAsDocument(const QString &defaultAddress);
-  void DoOpenWebsite();
-  // Save as, then the files the document references are copied beside the new file.
-  void DoSaveInclusiveFiles();
-  // The outside CSS editor's client; none on this platform (tests give one).
-  std::unique_ptr<TTopStyleServer> FTopStyleServer;
+  // The user's programs and websites, the outside CSS editor, addresses loaded as documents
+  // and the special file actions (app/ProgramsController.h).
+  TProgramsController &Programs() const { return *FPrograms; }
+  TProgramsController *FPrograms = nullptr;
   // The help sites window; a non-empty address is opened in it.
   void DoOpenHelps(const QString &address = QString());
   // The browser preview (webtools/BrowserPreviewController.h).
@@ -420,18 +353,9 @@ public:
   bool DoExcept(const TCaughtError &error);
   TformReport *formReport = nullptr;
   TformReportReport *formReportReport = nullptr;
-  // The quick menu and the tray icon.
-  void ConnectQuickMenuAndTray();
-  void actionQuickMenuExecute();
-  void CenterQuickMenu();
-  // Resizes, moves and minimising of the main window, for the quick menu and the tray.
-  void WindowFrameEvent(QEvent *event);
-  void coolTrayIconMinimizeToTray();
-  void popupSysTrayShowClick();
-  void ShowFromTray();
-  // Whether the desktop offers a tray; a hidden window without an icon could not come back.
-  std::function<bool()> FTrayAvailable;
-  TformQuickMenu *formQuickMenu = nullptr;
+  // The quick menu and the tray icon (app/QuickMenuTray.h).
+  TQuickMenuTray &QuickMenu() const { return *FQuickMenu; }
+  TQuickMenuTray *FQuickMenu = nullptr;
 
   // Side-page refreshes for a document (the active one when none is given);
   // each returns at once while FPanelUpdateLock is set.
@@ -660,7 +584,6 @@ public:
   int FShowCount = 0;
   QString FLastActivatedFile;
   bool FCloseNoToAll = false, FCloseYesToAll = false, FCloseStop = false, FCloseContinue = true;
-  qintptr FNextClipboardViewer = -1;
   bool FEditorCommandsEnabled = false;
   bool FAllPanelsHiddenAtStart = false;
   bool FProjectPageActive = false, FCodeBrowserPageActive = false, FCheckPageActive = false;
@@ -714,76 +637,8 @@ public:
   QStringList FReportTexts, FEditorHintTexts;
 
   // Lists the main window owns beside the shared ones.
-  QStringList FClipboardTexts;
   THighlighterExtensions HighlighterExtensions;
   TMruList tbxMRUList, tbxMRUListProject;
-
-  // Every command, in the order of the shortcuts file.
-  QList<QAction *> actionList;
-  QAction *actionNewFile = nullptr, *actionOpenFile = nullptr, *actionSaveFile = nullptr, *actionCloseFile = nullptr;
-  QAction *actionSaveFileUnder = nullptr, *actionSaveAll = nullptr, *actionCloseAll = nullptr, *actionRefresh = nullptr;
-  QAction *actionOpenWebsite = nullptr, *actionOpenAnotherName = nullptr, *actionSaveInclusiveFiles = nullptr, *actionExport = nullptr;
-  QAction *actionBrowserPreviewIE = nullptr, *actionBrowserPreviewMOZ = nullptr, *actionCloseBrowserPreview = nullptr, *actionPrint = nullptr;
-  QAction *actionPrintSetup = nullptr, *actionPrintPreview = nullptr, *actionCloseApp = nullptr, *actionAdditionalUndo = nullptr;
-  QAction *actionAdditionalRedo = nullptr, *actionDeleteLine = nullptr, *actionDuplicate = nullptr, *actionMoveLineUp = nullptr;
-  QAction *actionMoveLineDown = nullptr, *actionUnindent = nullptr, *actionIndent = nullptr, *actionGetOther = nullptr;
-  QAction *actionGotoLine = nullptr, *actionSearch = nullptr, *actionReplace = nullptr, *actionSearchPrevious = nullptr;
-  QAction *actionSearchNext = nullptr, *actionQuickMenu = nullptr, *actionImageViewer = nullptr, *actionCodeLib = nullptr;
-  QAction *actionMysql = nullptr, *actionFileDiff = nullptr, *actionExtrasHtml = nullptr, *actionExtrasTable = nullptr;
-  QAction *actionExtrasFrame = nullptr, *actionExtrasImageMap = nullptr, *actionInsertFile = nullptr, *actionInsertImage = nullptr;
-  QAction *actionInsertColor = nullptr, *actionInsertCommentA = nullptr, *actionInsertCommentB = nullptr, *actionInsertCommentC = nullptr;
-  QAction *actionInsertIncludesFile = nullptr, *actionInsertIncludesDate = nullptr, *actionSelTextTags = nullptr, *actionSelTextUpperCase = nullptr;
-  QAction *actionSelTextLowerCase = nullptr, *actionSelTextToggleCase = nullptr, *actionSelTextReplaceUmlsA = nullptr, *actionSelTextReplaceUmlsB = nullptr;
-  QAction *actionSelTextReplaceAmp = nullptr, *actionSelTextReplaceQuotes = nullptr, *actionSelTextEscapeA = nullptr, *actionSelTextEscapeB = nullptr;
-  QAction *actionSelTextEscapeC = nullptr, *actionSelTextEscapeD = nullptr, *actionSelTextEscapeE = nullptr, *actionSelTextEscapeF = nullptr;
-  QAction *actionRowInsert = nullptr, *actionProjectNew = nullptr, *actionProjectOpen = nullptr, *actionProjectClose = nullptr;
-  QAction *actionProjectDelete = nullptr, *actionProjectOptions = nullptr, *actionProjectBrowser = nullptr, *actionProjectColorTable = nullptr;
-  QAction *actionProjectTodo = nullptr, *actionProjectNotice = nullptr, *actionProjectBackup = nullptr, *actionProjectIncludes = nullptr;
-  QAction *actionOptions = nullptr, *actionOptionsCode = nullptr, *actionOptionsShortcuts = nullptr, *actionOptionsSearch = nullptr;
-  QAction *actionOptionsPrograms = nullptr, *actionOptionsPlugins = nullptr, *actionOptionsFavorites = nullptr, *actionOptionsBars = nullptr;
-  QAction *actionInfos = nullptr, *actionExplorer = nullptr, *actionFeature = nullptr, *actionChangeWindowStats = nullptr;
-  QAction *actionExplorerTile = nullptr, *actionOptionsFtp = nullptr, *actionOptionsSql = nullptr, *actionWordWrap = nullptr;
-  QAction *actionSelection = nullptr, *actionSelectionInsert = nullptr, *actionSelectionDelete = nullptr, *actionSelectionDirect = nullptr;
-  QAction *actionSelectionInsertNumbers = nullptr, *actionCompletion = nullptr, *actionParameters = nullptr, *actionWindowCascade = nullptr;
-  QAction *actionWindowTileA = nullptr, *actionWindowTileB = nullptr, *actionWindowMax = nullptr, *actionWindowMin = nullptr;
-  QAction *actionWindowTile = nullptr, *actionPreviousWindow = nullptr, *actionNextWindow = nullptr, *actionFTP = nullptr;
-  QAction *actionAddToClipboardList = nullptr, *actionHighlighterPrevious = nullptr, *actionHighlighterNext = nullptr, *actionFormat = nullptr;
-  QAction *actionType = nullptr, *actionFilesCheck = nullptr, *actionHTMLCheck = nullptr, *actionHTMLOptimize = nullptr;
-  QAction *actionPHPCheck = nullptr, *actionPHPOptimize = nullptr, *actionCSSCheck = nullptr, *actionCSSOptimize = nullptr;
-  QAction *actionBrowseCode = nullptr, *actionEditorCodeCompletion = nullptr, *actionEditorParameters = nullptr, *actionEditorAutoComplete = nullptr;
-  QAction *actionBookmarksGoto_1 = nullptr, *actionBookmarksGoto_2 = nullptr, *actionBookmarksGoto_3 = nullptr, *actionBookmarksGoto_4 = nullptr;
-  QAction *actionBookmarksGoto_5 = nullptr, *actionBookmarksGoto_6 = nullptr, *actionBookmarksGoto_7 = nullptr, *actionBookmarksGoto_8 = nullptr;
-  QAction *actionBookmarksGoto_9 = nullptr, *actionBookmarksGoto_0 = nullptr, *actionBookmarksSet_1 = nullptr, *actionBookmarksSet_2 = nullptr;
-  QAction *actionBookmarksSet_3 = nullptr, *actionBookmarksSet_4 = nullptr, *actionBookmarksSet_5 = nullptr, *actionBookmarksSet_6 = nullptr;
-  QAction *actionBookmarksSet_7 = nullptr, *actionBookmarksSet_8 = nullptr, *actionBookmarksSet_9 = nullptr, *actionBookmarksSet_0 = nullptr;
-  QAction *actionLinesColorA = nullptr, *actionLinesColorB = nullptr, *actionLinesColorC = nullptr, *actionLinesColorD = nullptr;
-  QAction *actionLinesColorStandard = nullptr, *actionProgram0 = nullptr, *actionProgram1 = nullptr, *actionProgram2 = nullptr;
-  QAction *actionProgram3 = nullptr, *actionProgram4 = nullptr, *actionProgram5 = nullptr, *actionProgram6 = nullptr;
-  QAction *actionProgram7 = nullptr, *actionProgram8 = nullptr, *actionProgram9 = nullptr, *actionPlugin0 = nullptr;
-  QAction *actionPlugin1 = nullptr, *actionPlugin2 = nullptr, *actionPlugin3 = nullptr, *actionPlugin4 = nullptr;
-  QAction *actionPlugin5 = nullptr, *actionPlugin6 = nullptr, *actionPlugin7 = nullptr, *actionPlugin8 = nullptr;
-  QAction *actionPlugin9 = nullptr, *actionScript0 = nullptr, *actionScript1 = nullptr, *actionScript2 = nullptr;
-  QAction *actionScript3 = nullptr, *actionScript4 = nullptr, *actionScript5 = nullptr, *actionScript6 = nullptr;
-  QAction *actionScript7 = nullptr, *actionScript8 = nullptr, *actionScript9 = nullptr, *actionSearchCode = nullptr;
-  QAction *actionSearchCodebrowser = nullptr, *actionSearchFunctions = nullptr, *actionDeclarationFileColor = nullptr, *actionDeleteTag = nullptr;
-  QAction *actionDeleteTagWithContent = nullptr, *actionInsert0 = nullptr, *actionInsert1 = nullptr, *actionInsert2 = nullptr;
-  QAction *actionInsert3 = nullptr, *actionInsert4 = nullptr, *actionInsert5 = nullptr, *actionInsert6 = nullptr;
-  QAction *actionInsert7 = nullptr, *actionInsert8 = nullptr, *actionInsert9 = nullptr, *actionInsert10 = nullptr;
-  QAction *actionInsert11 = nullptr, *actionInsert12 = nullptr, *actionInsert13 = nullptr, *actionInsert14 = nullptr;
-  QAction *actionInsert15 = nullptr, *actionInsert16 = nullptr, *actionInsert17 = nullptr, *actionInsert18 = nullptr;
-  QAction *actionInsert19 = nullptr, *actionInsert20 = nullptr, *actionInsert21 = nullptr, *actionInsert22 = nullptr;
-  QAction *actionInsert23 = nullptr, *actionInsert24 = nullptr, *actionInsert25 = nullptr, *actionInsert26 = nullptr;
-  QAction *actionInsert27 = nullptr, *actionInsert28 = nullptr, *actionInsert29 = nullptr, *actionInsert30 = nullptr;
-  QAction *actionInsert31 = nullptr, *actionInsert32 = nullptr, *actionInsert33 = nullptr, *actionInsert34 = nullptr;
-  QAction *actionInsert35 = nullptr, *actionInsert36 = nullptr, *actionInsert37 = nullptr, *actionInsert38 = nullptr;
-  QAction *actionInsert39 = nullptr, *actionInsert40 = nullptr, *actionInsert41 = nullptr, *actionInsert42 = nullptr;
-  QAction *actionInsert43 = nullptr, *actionInsert44 = nullptr, *actionInsert45 = nullptr, *actionInsert46 = nullptr;
-  QAction *actionInsert47 = nullptr, *actionInsert48 = nullptr, *actionInsert49 = nullptr, *actionFontSizeMinus = nullptr;
-  QAction *actionFontSizePlus = nullptr, *actionExplorerCopyFilename = nullptr, *actionExplorerCopyFilecontent = nullptr, *actionExplorerCopyLink = nullptr;
-  QAction *actionExplorerCopyImagetag = nullptr, *actionExplorerCopyCSS = nullptr, *actionExplorerFTPCopyDomain = nullptr;
-
-  // Commands outside the shortcut list.
-  QAction *actionHelp = nullptr, *actionOpenProject = nullptr;
 
   // The highlighters: the web ones share one engine (declared first, so it
   // outlives them); srcHtml serves each document's first view, srcHtmlExtra its second.
@@ -800,81 +655,9 @@ public:
 
   QMenuBar *menuMain = nullptr;
   QStatusBar *barStatus = nullptr;
-  // The editor's popup menu, the overview ruler's popup and the program submenus.
-  QMenu *popupInsert = nullptr, *popupSelText = nullptr, *popupFileOpenPrograms = nullptr, *popupBookmarks = nullptr,
-        *popupLinesColor = nullptr;
-  QAction *popupUndo = nullptr, *popupRedo = nullptr, *popupCut = nullptr, *popupCopy = nullptr, *popupPaste = nullptr,
-          *popupDelete = nullptr, *popupSelectAll = nullptr, *popupRowInsert = nullptr, *popupDeleteTag = nullptr,
-          *popupDeleteTagWithContent = nullptr, *popupTag = nullptr, *popupCSSProperty = nullptr,
-          *popupFunction = nullptr, *popupDeclaration = nullptr, *popupFileOpen = nullptr, *popupFileExecute = nullptr,
-          *popupFileOpenProgramsTopStyle = nullptr, *popupClipboardList = nullptr;
-  QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
-  // The ribbon view: its bar and the panel holding the ribbon pages.
-  QToolBar *barRibbons = nullptr;
+  // The panel holding the ribbon pages.
   QWidget *panelRibbons = nullptr;
-  // Menus of the menu bar and their submenus.
-  QMenu *menuFile = nullptr, *menuFileNew = nullptr, *menuFileLatest = nullptr, *menuFileFormatType = nullptr;
-  QMenu *menuFileFormat = nullptr, *menuFileType = nullptr, *menuFileBrowserPreview = nullptr, *menuEdit = nullptr;
-  QMenu *menuEditDelete = nullptr, *menuEditSelText = nullptr, *menuEditInsertCode = nullptr, *menuEditIncludes = nullptr;
-  QMenu *menuProject = nullptr, *menuProjectLatest = nullptr, *menuExtras = nullptr, *menuExtrasPrograms = nullptr;
-  QMenu *menuExtrasScripts = nullptr, *menuOptions = nullptr, *menuOptionsBarsBars = nullptr, *menuWindow = nullptr;
-  QMenu *menuHelp = nullptr, *menuHelpWebsites = nullptr;
-  // Menu items (each runs its command's action).
-  QAction *menuFileNewHtml = nullptr, *menuFileNewPHP = nullptr, *menuFileNewCss = nullptr, *menuFileNewJavascript = nullptr;
-  QAction *menuFileNewSmarty = nullptr, *menuFileNewSql = nullptr, *menuFileNewXml = nullptr, *menuFileNewIni = nullptr;
-  QAction *menuFileNewMore = nullptr, *menuFileOpen = nullptr, *menuFileLatestFilesClear = nullptr, *menuFileOpenAnotherName = nullptr;
-  QAction *menuFileOpenRefresh = nullptr, *menuFileSave = nullptr, *menuFileSaveUnder = nullptr, *menuFileSaveAll = nullptr;
-  QAction *menuFileSaveInclusiveFiles = nullptr, *menuFileClose = nullptr, *menuFileCloseAll = nullptr, *menuFileCloseOthers = nullptr;
-  QAction *menuFileExport = nullptr, *menuFileFormatWindows = nullptr, *menuFileFormatUnix = nullptr, *menuFileFormatMac = nullptr;
-  QAction *menuFileTypeNormal = nullptr, *menuFileTypeUtf8 = nullptr, *menuFileTypeUtf8BOM = nullptr, *menuFileTypeUtf16Le = nullptr;
-  QAction *menuFileTypeUtf16Be = nullptr, *menuFileBrowserPreviewIE = nullptr, *menuFileBrowserPreviewMOZ = nullptr, *menuFilePrint = nullptr;
-  QAction *menuFilePrintPreview = nullptr, *menuFilePrintSetup = nullptr, *menuFileExit = nullptr, *menuEditUndo = nullptr;
-  QAction *menuEditRedo = nullptr, *menuEditUndoList = nullptr, *menuEditRedoList = nullptr, *menuEditPaste = nullptr;
-  QAction *menuEditSelectAll = nullptr, *menuEditRowInsert = nullptr, *menuProjectFileAdd = nullptr, *menuProjectBackup = nullptr;
-  QAction *menuEditCut = nullptr, *menuEditCopy = nullptr;
-  QAction *menuProjectBrowser = nullptr, *menuProjectClose = nullptr, *menuProjectColor = nullptr, *menuProjectDelete = nullptr;
-  QAction *menuProjectIncludes = nullptr, *menuProjectNotice = nullptr, *menuProjectOptions = nullptr, *menuProjectTodo = nullptr;
-  QAction *menuExtrasHtml = nullptr, *menuExtrasTable = nullptr, *menuExtrasFrame = nullptr, *menuExtrasImageMap = nullptr;
-  QAction *menuExtrasImageViewer = nullptr, *menuExtrasFileDiff = nullptr, *menuExtrasProgramsTopStyle = nullptr, *menuOptionsInfos = nullptr;
-  QAction *menuOptionsFeature = nullptr, *menuOptionsExplorer = nullptr, *menuOptionsSql = nullptr, *menuWindowCascade = nullptr;
-  QAction *menuWindowTileA = nullptr, *menuWindowTileB = nullptr, *menuWindowMax = nullptr, *menuWindowMin = nullptr;
-  QAction *menuWindowTile = nullptr, *menuWindowTileMode = nullptr, *menuWindowPrevious = nullptr, *menuWindowNext = nullptr;
-  QAction *menuWindowsMDI = nullptr, *menuHelpFile = nullptr, *menuHelpHelps = nullptr, *menuHelpWebsitesMorvanti = nullptr;
-  QAction *menuHelpWebsitesCommunity = nullptr, *menuHelpWebsitesSpacerA = nullptr, *menuHelpUpdate = nullptr, *menuHelpDonation = nullptr;
-  QAction *menuHelpAbout = nullptr;
-  // Toolbars.
-  QToolBar *barTool = nullptr, *barEdit = nullptr, *barOptions = nullptr, *barExtras = nullptr;
-  QToolBar *barInsert = nullptr, *barPrograms = nullptr, *barPlugins = nullptr, *barScripts = nullptr;
-  QToolBar *barFiles = nullptr;
-  // Toolbar items.
-  QAction *barToolNew = nullptr, *barToolOpen = nullptr, *barToolOpenLatestFilesClear = nullptr, *barToolSave = nullptr;
-  QAction *barToolSaveAll = nullptr, *barToolSaveUnder = nullptr, *barToolPrint = nullptr, *barToolPrintPreview = nullptr;
-  QAction *barToolPrintSetup = nullptr, *barEditUndo = nullptr, *barEditUndoList = nullptr, *barEditRedo = nullptr;
-  QAction *barEditRedoList = nullptr, *barEditCut = nullptr, *barEditCopy = nullptr, *barEditPaste = nullptr;
-  QAction *barEditIndent = nullptr, *barEditUnindent = nullptr, *barEditGotoLine = nullptr, *barOptionsWordWrap = nullptr;
-  QAction *barOptionsSelection = nullptr, *barOptionsSelectionDirect = nullptr, *barOptionsLinesColor = nullptr, *barOptionsBookmarks = nullptr;
-  QAction *barOptionsBookmarksSet = nullptr, *barOptionsBookmarksGoto = nullptr, *barOptionsBookmarksDeleteAll = nullptr, *barOptionsBrowserPreviewIE = nullptr;
-  QAction *barOptionsBrowserPreviewMOZ = nullptr, *barExtrasHtml = nullptr, *barExtrasTable = nullptr, *barExtrasFrame = nullptr;
-  QAction *barExtrasImageMap = nullptr, *barExtrasFileDiff = nullptr, *barExtrasImage = nullptr, *barExtrasPlugins = nullptr;
-  QAction *barInsertCode = nullptr, *barInsertColor = nullptr, *barInsertImage = nullptr, *barInsertFile = nullptr;
-  QAction *barInsertCommentA = nullptr, *barInsertCommentB = nullptr, *barInsertCommentC = nullptr, *barInsertSelText = nullptr;
-  QAction *barProgramsTopStyle = nullptr;
-  // Popup menus.
-  QMenu *popupFiles = nullptr, *popupClipboard = nullptr, *popupSysTray = nullptr, *popupNewFile = nullptr;
-  QMenu *popupOpenFile = nullptr, *popupOpenProject = nullptr;
-  QMenu *popupCodeBrowser = nullptr;
-  QMenu *popupDiff = nullptr;
-  QMenu *popupSrcEdit = nullptr;
-  // Popup menu items.
-  QAction *popupFilesReload = nullptr, *popupFilesSave = nullptr, *popupFilesSaveAs = nullptr, *popupFilesClose = nullptr;
-  QAction *popupFilesCloseOthers = nullptr, *popupFilesCloseAll = nullptr, *popupFilesFTP = nullptr, *popupFilesNormal = nullptr;
-  QAction *popupFilesMaximize = nullptr, *popupFilesMinimize = nullptr, *popupFilesProperties = nullptr, *popupFilesName = nullptr;
-  QAction *popupClipboardCopy = nullptr, *popupClipboardRefresh = nullptr, *popupClipboardClear = nullptr, *popupSysTrayShow = nullptr;
-  QAction *popupCodeBrowserOpen = nullptr, *popupCodeBrowserRefresh = nullptr, *popupCodeBrowserPrint = nullptr;
-  QAction *popupDiffFile = nullptr, *popupDiffCut = nullptr;
-  QAction *popupDiffCopy = nullptr, *popupDiffSelectAll = nullptr;
-  QComboBox *barOptionsHighlighter = nullptr;
-  QLineEdit *barEditLine = nullptr, *editCode = nullptr;
+  QLineEdit *editCode = nullptr;
   // The three dockable panels and the frames inside them.
   QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
   // Page controls and their pages.
@@ -889,100 +672,29 @@ public:
   // Lists and trees of the side pages and the explorer.
   QTreeWidget *listViewSpecialChars = nullptr;
   QTreeWidget *treeViewCode = nullptr;
-  QListWidget *listBoxClipboard = nullptr;
   QCheckBox *checkBoxRegularExpressionCode = nullptr;
   QPushButton *buttonCheckTag = nullptr, *buttonFile = nullptr;
   QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;
   QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr;
 
-  // Side panels and pages (uMainPanels.cpp). Pages are found by their "Tag" property.
-  void SetupPanelHandlers();
-  QList<QWidget *> SidePages() const;  // in component order
-  static QTabWidget *HomePageControl(int tag, QTabWidget *infos, QTabWidget *feature);
-  void ToggleSidePage(int tag);
-  void DoCheckPages(QAction *item);
-  void DoChangeInfosStat(QObject *sender = nullptr);
-  void DoChangeFeatureStat(QObject *sender = nullptr);
-  void DoChangeExplorerStat(QObject *sender = nullptr);
-  void DoChangeWindowStats();
-  void menuOptionsInfosPopup();
-  void menuOptionsFeaturePopup();
-  QMenu *menuOptionsInfosPages = nullptr, *menuOptionsFeaturePages = nullptr;
-  void DoPageControlMouseDown(QTabWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                              bool doubleClick, const QPoint &point);
-  bool DoPageControlStartDrag(QTabWidget *source, const QPoint &point) const;
-  bool DoPageControlDragOver(QTabWidget *target, QTabWidget *source, const QPoint &point) const;
-  void DoPageControlDragDrop(QTabWidget *target, QTabWidget *source, const QPoint &point);
-  void DoDockChanged();
-  void DoTreeViewMouseDown(QTreeWidget *tree, Qt::MouseButton button, const QPoint &point);
-  void ListBoxMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &point);
-  QString ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) const;
-  QString ShellListInfoTip(TShellListView *list, int row) const;
-  // Enter, Up and Down in the filter fields of the side pages; true when consumed.
-  bool EditKeyDown(QLineEdit *edit, int key);
-  bool HandleKeyPress(QObject *sender, QKeyEvent *event);
+  // Side panels and pages, found by their "Tag" property (app/SidePanels.h).
+  TSidePanels &SidePanels() const { return *FSidePanels; }
+  TSidePanels *FSidePanels = nullptr;
 
-  // Open documents: the tab strip, the opened-files list and OpenedFileList
-  // kept index-parallel (uMainTabs.cpp).
-  static bool SameFileName(const QString &a, const QString &b);
-  static int FileIconIndex(const QString &highlighterName);
+  // Open documents: the tab strip, the opened-files list and OpenedFileList kept index-parallel,
+  // the close commands and the Window menu (app/OpenedFilesBar.h).
+  TOpenedFilesBar &OpenedFiles() const { return *FOpenedFiles; }
+  TOpenedFilesBar *FOpenedFiles = nullptr;
+  // The document window of a file; none when no document has it open.
   QMdiSubWindow *DocumentWindow(const QString &fileName) const;
   void ActivateDocumentWindow(QMdiSubWindow *window);
-  void AddToOpenedFiles(const QString &fileName);
-  void RemoveFromOpenedFiles(const QString &fileName);
-  void RenameOpenedFile(const QString &oldName, const QString &newName);
-  // The object slot of OpenedFileList: 1 while the document is modified.
-  void SetOpenedFileModified(const QString &fileName, bool modified);
-  bool OpenedFileModified(int index) const;
-  void DoPublishOpenedFilesIcons();
-  void FilebarChangeWindow(int index);
-  void FilesMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick, const QPoint &point);
-  bool FilesDragOver(const QPoint &point) const;
-  void FilesDragDrop(const QPoint &point);
-  void MoveOpenedFile(int from, int to);
-  void tabControlFilesMouseMove(const QPoint &point);
-  void barFilesMouseDown(Qt::MouseButton button, bool doubleClick);
-  void popupFilesPopup(QWidget *source, const QPoint &point);
-  void FilebarClose();
-  void FilebarMax();
-  void FilebarMin();
-  void FilebarNormal();
-  void FilebarSave();
-  void FilebarSaveUnder();
-  void FilebarReload();
-  void FilebarProperties();
-  void DoCloseFile();
-  void DoCloseAll();
-  void DoCloseOthers(QObject *sender = nullptr);
-  void DoCascade();
-  void DoTileA();
-  void DoTileB();
-  void DoMaxAll();
-  void DoMinAll();
-  void menuWindowPopup();
-  void DoWindowTile();
-  void DoWindowTileMode();
-  void menuFilePopup();
-  QList<QIcon> imageListFileIcons, imageListOpenedFiles;
   TImageList imageList{TImageListKind::Main, kImageSizeSmall};
   TImageList imageListBig{TImageListKind::Main, kImageSizeBig};
-  QList<bool> FOpenedFileModified;  // the object slot of OpenedFileList
-  bool FIgnoreNextTabMouseDown = false;
-  bool FFilesDragging = false;
-  QPoint FFilesPressPoint;
 
-  // Next and previous document and the quick information window (uMainSwitch.cpp).
-  void DoWindowNext(bool fromMenu = false);
-  void DoWindowPrevious(bool fromMenu = false);
-  void DoSetWindowNext();
-  void DoSetWindowPrevious();
-  void ActivateNextDocument();
-  void ActivatePreviousDocument();
-  void UpdateQuickSwitchLabels(int index);
-  bool ApplicationMessage(QObject *watched, QEvent *event);
-  int OpenedFileIndex(const QString &fileName) const;
+  // Next and previous document and the quick information window (app/DocumentSwitcher.h).
+  TDocumentSwitcher &Switcher() const { return *FSwitcher; }
+  TDocumentSwitcher *FSwitcher = nullptr;
   TMainPanelEvents *FPanelEvents = nullptr, *FApplicationEvents = nullptr;
-  TformQuickInformation *QuickInformation() const;
 
 protected:
   void closeEvent(QCloseEvent *event) override;

@@ -11,6 +11,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "services/VMDetection.h"
+#include "services/FileHelpers.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -44,7 +45,7 @@ QMdiSubWindow *FirstDocumentWindow(const TformMain &main, const QString &fileNam
     return nullptr;
   for (QMdiSubWindow *window : main.mdiArea->subWindowList()) {
     auto *document = qobject_cast<TformChild *>(window->widget());
-    if (document && TformMain::SameFileName(document->FileName(), fileName)) {
+    if (document && SameFileName(document->FileName(), fileName)) {
       *child = document;
       return window;
     }

@@ -14,6 +14,7 @@
 #include "services/uMainLists.h"
 #include "workspace/ShellCtrls.h"
 #include "webtools/SearchController.h"
+#include "services/FileHelpers.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,7 +48,7 @@ QStringList TMainScriptAutomation::ModifiedOpenFiles() const {
   for (const QString &fileName : OpenedFileList)
     for (QMdiSubWindow *window : windows)
       if (auto *child = qobject_cast<TformChild *>(window->widget());
-          child && TformMain::SameFileName(child->FileName(), fileName)) {
+          child && SameFileName(child->FileName(), fileName)) {
         if (child->srcEdit->Modified())
           modified << fileName;
         break;
@@ -82,7 +83,7 @@ void TMainScriptAutomation::SaveDocument(const QString &fileName) {
   const QList<QMdiSubWindow *> windows = FMain.mdiArea->subWindowList();
   for (auto window = windows.crbegin(); window != windows.crend(); ++window) {
     auto *child = qobject_cast<TformChild *>((*window)->widget());
-    if (!child || !TformMain::SameFileName(child->FileName(), fileName))
+    if (!child || !SameFileName(child->FileName(), fileName))
       continue;
     CurrentChild = child;
     FMain.ActivateDocumentWindow(*window);

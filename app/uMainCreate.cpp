@@ -14,6 +14,7 @@
 
 #include "app/uLoading.h"
 #include "codeassist/uPHPInspector.h"
+#include "documents/ClipboardController.h"
 #include "documents/uChild.h"
 #include "platform/crypto/SavedPassword.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
@@ -611,10 +612,7 @@ void TformMain::StepFunctionsList() {
   Functions().DoCreateJavascriptFunctionsList(Functions().advTabSetFunctionsType->currentIndex() == 1);
 }
 
-void TformMain::StepClipboard() {
-  FNextClipboardViewer = -1;
-  JoinClipboardChain();
-}
+void TformMain::StepClipboard() { Clipboard().JoinClipboardChain(); }
 
 void TformMain::StepExplorerSettings() {
   Explorer().LoadExplorerSettings();

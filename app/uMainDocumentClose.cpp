@@ -1,6 +1,7 @@
 // The main window closing one of its document windows: the save question, side data and the answers for all.
 #include "services/FileHelpers.h"
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "documents/uChildClose.h"
 #include "app/uMainChildren.h"
 #include "services/uMainLists.h"
@@ -30,7 +31,7 @@ public:
     FChild.RememberCaretPosition(Name(), CursorPositions);
     FChild.SaveNotes(Name());
   }
-  void Unregister() override { FMain.RemoveFromOpenedFiles(Name()); }
+  void Unregister() override { FMain.OpenedFiles().RemoveFromOpenedFiles(Name()); }
 
 private:
   TformMain &FMain;

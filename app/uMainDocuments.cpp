@@ -1,5 +1,6 @@
 // The main window's document bookkeeping: the extension map and its filters, the recent-files list.
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 
 #include "documents/DocumentCommandsController.h"
 #include "app/uMainChildren.h"
@@ -11,10 +12,13 @@
 #include "services/uSettingsIni.h"
 #include "tools/uDiff.h"
 #include "workspace/uProjectInfo.h"
+#include "services/FileHelpers.h"
 
 #include <QAction>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QTabBar>
@@ -62,7 +66,7 @@ void TformMain::ConnectDocumentCommands() {
 // The open-files list carries the mark; tab and row captions follow from it.
 void TformMain::SetOpenedFileMark(int index, const QString &, const QString &, bool modified) {
   if (index >= 0 && index < OpenedFileList.size())
-    SetOpenedFileModified(OpenedFileList[index], modified);
+    OpenedFiles().SetOpenedFileModified(OpenedFileList[index], modified);
 }
 
 void TformMain::SelectOpenedFile(int index) {
@@ -160,3 +164,23 @@ QString TformMain::LastExplorerFolder() const {
 void TformMain::OpenOrActivateFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
 
 void TformMain::DoOpenLatestFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
+
+QMdiSubWindow *TformMain::DocumentWindow(const QString &fileName) const {
+  if (!mdiArea)
+    return nullptr;
+  for (QMdiSubWindow *window : mdiArea->subWindowList()) {
+    auto *document = dynamic_cast<TMainDocument *>(window->widget());
+    if (document && SameFileName(document->DocumentFileName(), fileName))
+      return window;
+  }
+  return nullptr;
+}
+
+void TformMain::ActivateDocumentWindow(QMdiSubWindow *window) {
+  if (!window)
+    return;
+  mdiArea->setActiveSubWindow(window);
+  window->raise();
+  if (window->widget())
+    window->widget()->setFocus();
+}

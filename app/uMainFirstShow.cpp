@@ -3,6 +3,7 @@
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "app/uMain.h"
+#include "app/QuickMenuTray.h"
 #include "workspace/ShellCtrls.h"
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
@@ -209,7 +210,7 @@ void TformMain::FormShow(const QStringList &args) {
   }
 
   if (OpenedFileList.isEmpty())
-    ShowQuickMenu();
+    QuickMenu().ShowQuickMenu();
   SetPanelUpdateLock(false);
   for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
     list->SetAutoRefresh(true);

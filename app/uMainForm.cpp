@@ -1,5 +1,10 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
+#include "app/OpenedFilesBar.h"
+#include "app/ProgramsController.h"
+#include "app/SidePanels.h"
+#include "app/QuickMenuTray.h"
 #include "app/uMainAutomation.h"
 
 #include "app/uMainPanels.h"
@@ -15,6 +20,7 @@
 #include "documents/InsertController.h"
 #include "documents/ExportController.h"
 #include "documents/UndoListsController.h"
+#include "documents/ClipboardController.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
 #include "platform/highlighters/SrcIniHighlighter.h"
 #include "platform/highlighters/SrcSqlHighlighter.h"
@@ -98,6 +104,11 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FExplorer = std::make_unique<TExplorerController>(*this);
   FFtp = std::make_unique<TFtpController>(*this, *FExplorer);
   FProjects = std::make_unique<TProjectController>(*this, *FExplorer);
+  FOpenedFiles = new TOpenedFilesBar(*this);
+  FSidePanels = new TSidePanels(*this);
+  FPrograms = new TProgramsController(*this);
+  FSwitcher = new TDocumentSwitcher(*this);
+  FQuickMenu = new TQuickMenuTray(*this);
   CreateActions();
   CreateMenus();
   CreateToolbars();
@@ -110,7 +121,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   CreateToolControllers();
   CreateSettingsControllers();
   FormCreate();
-  SetupPanelHandlers();
+  FSidePanels->SetupPanelHandlers();
   ConnectDocumentCommands();
   FInsert = new TInsertController(*this, *this, Snippets(), this);
   FEditCommands = new TEditCommandsController(*this, *this, *mdiArea, *FLookups, this);
@@ -140,10 +151,11 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   FExplorer->ConnectExplorerCommands();
   FFtp->ConnectFtpSession(actionFTP, actionExplorerFTPCopyDomain);
-  connect(popupFilesFTP, &QAction::triggered, this, &TformMain::FilesFTPUpload);
+  connect(popupFilesFTP, &QAction::triggered, FOpenedFiles, &TOpenedFilesBar::FilesFTPUpload);
   Search().ConnectSearchCommands();
-  ConnectProgramCommands();
-  ConnectClipboardCommands();
+  FPrograms->ConnectProgramCommands();
+  FClipboard->ConnectCommands({popupClipboard, popupClipboardCopy, popupClipboardRefresh, popupClipboardList,
+                               popupClipboardClear, actionAddToClipboardList});
   ConnectRibbonCommands();
   Checks().ConnectCheckCommands();
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
@@ -158,7 +170,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   connect(buttonCheckTag, &QPushButton::clicked, FLookups, &TLookupController::CheckTag);
   FBrowserPreview = std::make_unique<TBrowserPreviewController>(*this);
   ConnectErrorReport();
-  ConnectQuickMenuAndTray();
+  FQuickMenu->ConnectCommands();
   Projects().ConnectProjectCommands(
       {menuProject, menuProjectLatest, menuProjectFileAdd, menuProjectClose, menuProjectDelete, menuProjectBackup,
        menuProjectOptions, menuProjectBrowser, menuProjectColor, menuProjectTodo, menuProjectNotice,
@@ -321,18 +333,7 @@ void TformMain::CreatePageCheck() {
 void TformMain::CreatePageClipboard() {
   pageClipboard = NamedPage("pageClipboard", 1);
   pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
-  listBoxClipboard = Named<QListWidget>(pageClipboard, "listBoxClipboard");
-  listBoxClipboard->setContextMenuPolicy(Qt::CustomContextMenu);
-  auto *clipboardButtons = new QHBoxLayout;
-  buttonClipboard = Button(pageClipboard, "buttonClipboard", QStringLiteral("Aktualisieren"));
-  buttonClipboardList = Button(pageClipboard, "buttonClipboardList", QStringLiteral("Liste leeren"));
-  buttonClipboardList->setToolTip(QStringLiteral("Zwischenablagen-Liste leeren"));
-  buttonClipboardClear = Button(pageClipboard, "buttonClipboardClear", QStringLiteral("Leeren"));
-  buttonClipboardClear->setToolTip(QStringLiteral("Zwischenablage leeren"));
-  for (QPushButton *button : {buttonClipboard, buttonClipboardList, buttonClipboardClear})
-    clipboardButtons->addWidget(button);
-  static_cast<QVBoxLayout *>(pageClipboard->layout())->addLayout(clipboardButtons);
-  AddToPage(pageClipboard, listBoxClipboard);
+  FClipboard = new TClipboardController(*this, *this, pageClipboard, this);
 }
 
 // Code browser page (tag 2).
@@ -470,7 +471,8 @@ bool TformMain::event(QEvent *event) {
     return true;
   }
   const bool result = QMainWindow::event(event);
-  WindowFrameEvent(event);
+  if (FQuickMenu)
+    FQuickMenu->WindowFrameEvent(event);
   return result;
 }
 

@@ -1,5 +1,6 @@
 // The main window as the frame of the code assistance: documents, side pages, help and the editor's templates for its controllers.
 #include "app/uMain.h"
+#include "app/SidePanels.h"
 
 #include "app/uMainPanels.h"
 #include "codeassist/CodeBrowserController.h"
@@ -10,6 +11,7 @@
 #include "platform/completion/SrcAutoComplete.h"
 #include "platform/ui/VirtualKeys.h"
 #include "webtools/TagInspectorController.h"
+#include "services/FileHelpers.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -41,7 +43,7 @@ void TformMain::OpenNamedFile(const QString &fileName) { OpenOrAskAlreadyOpen(*t
 
 void TformMain::ShowSidePage(QWidget *page) {
   if (pageControlHidden->indexOf(page) >= 0)
-    ToggleSidePage(page->property("Tag").toInt());
+    SidePanels().ToggleSidePage(page->property("Tag").toInt());
   auto *control = qobject_cast<QTabWidget *>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
   if (control) {
     if (QWidget *panel = control->parentWidget())

@@ -1,9 +1,12 @@
 // What the document commands, the insertion and the templates ask of the frame: highlighters,
 // the quick information window, new untitled documents, the HTML skeleton and template files.
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
+#include "app/DocumentSwitcher.h"
 
 #include "app/uQuickInformation.h"
 #include "codeassist/CodeSnippetsController.h"
+#include "documents/ClipboardController.h"
 #include "documents/DocumentCommandsController.h"
 #include "documents/InsertController.h"
 #include "app/uMainChildren.h"
@@ -30,10 +33,10 @@ int TformMain::HighlighterKind(const TSrcCustomHighlighter *highlighter) { retur
 
 void TformMain::SetHighlighterKind(TformChild &child, int kind) { ::SetDocumentHighlighter(*this, child, kind); }
 
-void TformMain::PublishOpenedFilesIcons() { DoPublishOpenedFilesIcons(); }
+void TformMain::PublishOpenedFilesIcons() { OpenedFiles().DoPublishOpenedFilesIcons(); }
 
 void TformMain::ShowHighlighterList() {
-  TformQuickInformation *quick = QuickInformation();
+  TformQuickInformation *quick = Switcher().QuickInformation();
   quick->timerClose->stop();
   quick->listView->setEnabled(false);
   if (quick->isVisible() && quick->Mode() == 0)
@@ -57,7 +60,7 @@ void TformMain::MarkHighlighterInList(int kind) {
 void TformMain::ShowTemplateHint(const QString &word) {
   if (word.isEmpty() || !Snippets().FAutoCompleteList.contains(word, Qt::CaseInsensitive))
     return;
-  TformQuickInformation *quick = QuickInformation();
+  TformQuickInformation *quick = Switcher().QuickInformation();
   // Shown anew, so that the close timer starts again for this word.
   if (quick->isVisible())
     quick->hide();
@@ -103,3 +106,7 @@ void TformMain::OpenTemplateForEditing(const QString &fileName) {
   }
   HandleAlreadyOpenAnswer(*this, fileName, AskFileAlreadyOpen(fileName));
 }
+
+void TformMain::LeaveClipboardChain() { Clipboard().LeaveClipboardChain(); }
+
+bool TformMain::FrameDestroyed() const { return FDestroyed; }

@@ -1,5 +1,7 @@
 // The main window as the frame of its tools: the plug-ins and tool windows' controllers and what they ask of it.
 #include "app/uMain.h"
+#include "app/ProgramsController.h"
+#include "app/QuickMenuTray.h"
 
 #include "app/uMainAutomation.h"
 #include "app/uMainChildren.h"
@@ -70,7 +72,13 @@ TImageViewerHost TformMain::ImageViewerHost() {
   // Projects do not name a files folder yet: the explorer's folder serves.
   host.StartFolder = [this] { return LastExplorerFolder(); };
   host.HasDocuments = [this] { return DocumentCount() > 0; };
-  host.ShowQuickMenu = [this] { ShowQuickMenu(); };
+  host.ShowQuickMenu = [this] { QuickMenu().ShowQuickMenu(); };
   host.ShowColorOnColorPage = [this](const QColor &colour) { ColorPage().ShowColorOnColorPage(QColorToColor(colour)); };
   return host;
 }
+
+void TformMain::InitTopStyleSupport() { Programs().InitTopStyleSupport(); }
+
+void TformMain::DoCreateWebsitesList() { Programs().DoCreateWebsitesList(); }
+
+void TformMain::DoCreateProgramsList() { Programs().DoCreateProgramsList(); }

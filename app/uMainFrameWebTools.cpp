@@ -1,5 +1,7 @@
 // The main window as the frame of the web tools: the documents, dialogs and settings they ask for.
 #include "app/uMain.h"
+#include "app/ProgramsController.h"
+#include "app/OpenedFilesBar.h"
 
 #include "documents/InsertController.h"
 #include "documents/uChild.h"
@@ -69,7 +71,7 @@ void TformMain::SaveBeforePreview() {
     SaveAllFiles();
 }
 
-void TformMain::OpenAddressAsNewDocument(const QString &defaultAddress) { OpenAddressAsDocument(defaultAddress); }
+void TformMain::OpenAddressAsNewDocument(const QString &defaultAddress) { Programs().OpenAddressAsDocument(defaultAddress); }
 
 void TformMain::ShowSnapshot(const QImage &image) {
   if (!SettingsIni)
@@ -104,7 +106,7 @@ TMainDocument *TformMain::OpenDocumentOf(const QString &fileName) const { return
 
 void TformMain::BringDocumentToFront(const QString &fileName) { ActivateDocumentWindow(DocumentWindow(fileName)); }
 
-void TformMain::SelectOpenedFileOf(const QString &fileName) { SelectOpenedFile(OpenedFileIndex(fileName)); }
+void TformMain::SelectOpenedFileOf(const QString &fileName) { SelectOpenedFile(OpenedFiles().OpenedFileIndex(fileName)); }
 
 void TformMain::OfferReloadOfChangedFiles() { ApplicationActivate(); }
 

@@ -2,6 +2,7 @@
 #include "app/uMainChildren.h"
 
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "codeassist/CodeBrowserController.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/highlighters/SrcGeneralHighlighter.h"
@@ -147,7 +148,7 @@ TDocumentWindow *AddDocumentWindow(TformMain &main, const QString &name, bool un
     child->UpdateCaretLanguage();
     child->srcEdit->viewport()->update();
     child->srcEditExtra->viewport()->update();
-    main.DoPublishOpenedFilesIcons();
+    main.OpenedFiles().DoPublishOpenedFilesIcons();
   };
   child->srcEditExtra->OnHighlighterChange = child->srcEdit->OnHighlighterChange;
   child->SetUntitled(untitled);
@@ -185,7 +186,7 @@ TformChild *TformMain::NewUntitledChild() {
       *this, *child,
       HighlighterKindForNewDocument(
           ReadSettingInt(CurrentSettings(), QStringLiteral("Other"), QStringLiteral("HighlighterNew"))));
-  AddToOpenedFiles(name);
+  OpenedFiles().AddToOpenedFiles(name);
   ShowNewDocument(child);
   return child;
 }
@@ -230,7 +231,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
   TabIndexesForExtension(HighlighterExtensions, extension, checkTab, codeBrowserTab);
   SetDocumentTabIndexes(*this, *child, checkTab, codeBrowserTab);
   SetDocumentHighlighter(*this, *child, std::max(0, HighlighterExtensions.KindOf(extension)));
-  AddToOpenedFiles(fileName);
+  OpenedFiles().AddToOpenedFiles(fileName);
   LatestFiles(fileName);
   child->srcEdit->LoadFromFile(fileName);
   child->LoadColorLines(fileName);
@@ -300,7 +301,7 @@ void HandleAlreadyOpenAnswer(TformMain &main, const QString &fileName, int answe
   const QString name = UntitledDocumentName(UntitledWord(main), main.FUntitledCount);
   TDocumentWindow *child = AddDocumentWindow(main, name, true);
   child->srcEdit->LoadFromFile(fileName);
-  main.AddToOpenedFiles(name);
+  main.OpenedFiles().AddToOpenedFiles(name);
   QMdiSubWindow *window = SubWindowOf(child);
   window->show();
   main.mdiArea->setActiveSubWindow(window);

@@ -16,7 +16,7 @@ class TMainPanelEvents : public QObject {
   Q_OBJECT
 public:
   // An application filter (on qApp) tracks the keys and passes every event
-  // to TformMain::ApplicationMessage; a widget filter serves the controls.
+  // to the document switcher's ApplicationMessage; a widget filter serves the controls.
   TMainPanelEvents(TformMain *main, bool application);
   bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -36,8 +36,4 @@ private:
   QSet<int> FHeldKeys;
 };
 
-// The wiring of the tab strip and Window menu (uMainTabs.cpp) and of the
-// document switching (uMainSwitch.cpp); SetupPanelHandlers calls both.
-void SetupDocumentTabs(TformMain &main);
-void SetupDocumentSwitching(TformMain &main);
 

@@ -1,6 +1,7 @@
 // Saving, reloading and the highlighter, line-break and encoding commands of the active document.
 #include "services/hvMultiLanguage.h"
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/shell/Trash.h"
@@ -63,7 +64,7 @@ bool TextHasPhp(const TformChild &child) {
 void DiscardDocument(TformMain &main, TformChild *child) {
   child->srcEdit->SetModified(false);
   child->srcEditExtra->SetModified(false);
-  main.RemoveFromOpenedFiles(child->FileName());
+  main.OpenedFiles().RemoveFromOpenedFiles(child->FileName());
   for (QWidget *w = child; w; w = w->parentWidget())
     if (auto *window = qobject_cast<QMdiSubWindow *>(w)) {
       delete window;
@@ -174,7 +175,7 @@ bool TformMain::SaveDocumentAs(TformChild *document) {
     return false;
   if (other)
     DiscardDocument(*this, other);
-  RenameOpenedFile(oldName, name);
+  OpenedFiles().RenameOpenedFile(oldName, name);
   // The original goes to the trash, never when it is the file just written.
   if (exists && dialog.WordWrap && QFileInfo(name).absoluteFilePath() != QFileInfo(oldName).absoluteFilePath()) {
     QString error;

@@ -4,6 +4,7 @@
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
 #include "codeassist/LookupController.h"
+#include "documents/ClipboardController.h"
 #include "documents/InsertController.h"
 #include "documents/uChild.h"
 #include "services/widgets/hvColorListBox.h"
@@ -49,8 +50,8 @@ void TformMain::InsertPanelItem(QObject *source) {
     Snippets().InsertCode(Snippets().SelectedCodeSnippet());
   } else if (source == listViewSpecialChars) {
     Snippets().InsertSpecialChar();
-  } else if (source == listBoxClipboard) {
-    InsertFromClipboard();
+  } else if (source == Clipboard().listBoxClipboard) {
+    Clipboard().InsertFromClipboard();
   } else if (source == ColorPage().listBoxColorList) {
     if (const QListWidgetItem *item = ColorPage().listBoxColorList->currentItem())
       Insert().InsertText(item->text(), 0, false);
@@ -76,7 +77,7 @@ void TformMain::EnableViewDropSources() {
   for (QAbstractItemView *panel :
        std::initializer_list<QAbstractItemView *>{treeViewCode, Functions().treeViewFunctions, Functions().listBoxFunctions, Explorer().listViewExplorerLeft,
                                                   Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, Projects().treeViewProject,
-                                                  listBoxClipboard, ColorPage().listBoxColorList, listViewSpecialChars})
+                                                  Clipboard().listBoxClipboard, ColorPage().listBoxColorList, listViewSpecialChars})
     if (panel)
       panel->setDragEnabled(true);
 }

@@ -5,6 +5,7 @@
 #include "app/uErrorReport.h"
 #include "app/uLoading.h"
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 #include "services/WindowHelpers.h"
 #include "services/uPaths.h"
 #include "services/VMDetection.h"
@@ -80,7 +81,7 @@ int RunProgramBlock(const QString &programDir, const QStringList &arguments) {
     formMain = main.get();
     LoadingStep(QStringLiteral("Create forms..."), 418);
     // The resident windows live from here to the end of the run.
-    main->QuickInformation();
+    main->Switcher().QuickInformation();
     LoadingStep(QStringLiteral("Nearly finished..."), 440);
     loading->hide();
     formLoading = nullptr;

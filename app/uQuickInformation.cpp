@@ -2,6 +2,8 @@
 #include "app/uQuickInformation.h"
 
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
+#include "app/DocumentSwitcher.h"
 #include "app/uMainPanels.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
@@ -88,12 +90,12 @@ TformQuickInformation::TformQuickInformation(TformMain *main)
                               QStringLiteral("Smarty"),            QStringLiteral("SQL"),
                               QStringLiteral("XML"),               QStringLiteral("INI"),
                               QStringLiteral("Eigenes Highlighting")};
-  if (main->imageListFileIcons.isEmpty())
-    main->DoPublishOpenedFilesIcons();
+  if (main->OpenedFiles().imageListFileIcons.isEmpty())
+    main->OpenedFiles().DoPublishOpenedFilesIcons();
   for (int i = 0; i < 9; ++i) {
     auto *item = new QListWidgetItem(captions[i], listView);
-    if (i < main->imageListFileIcons.size())
-      item->setIcon(main->imageListFileIcons[i]);
+    if (i < main->OpenedFiles().imageListFileIcons.size())
+      item->setIcon(main->OpenedFiles().imageListFileIcons[i]);
   }
   listView->item(0)->setText(main->GetString(QStringLiteral("NoHighlighting"), captions[0]));
   switchLayout->addWidget(listView);
@@ -124,8 +126,8 @@ TformQuickInformation::TformQuickInformation(TformMain *main)
   actionWindowNext = Action(this, "actionWindowNext");
   actionHighlighterPrevious = Action(this, "actionHighlighterPrevious");
   actionHighlighterNext = Action(this, "actionHighlighterNext");
-  connect(actionWindowPrevious, &QAction::triggered, main, &TformMain::DoSetWindowPrevious);
-  connect(actionWindowNext, &QAction::triggered, main, &TformMain::DoSetWindowNext);
+  connect(actionWindowPrevious, &QAction::triggered, &main->Switcher(), &TDocumentSwitcher::DoSetWindowPrevious);
+  connect(actionWindowNext, &QAction::triggered, &main->Switcher(), &TDocumentSwitcher::DoSetWindowNext);
   connect(actionHighlighterPrevious, &QAction::triggered, this, [this] {
     if (OnHighlighterPrevious)
       OnHighlighterPrevious();
@@ -286,10 +288,10 @@ void TformQuickInformation::timerCloseTimer() {
         CloseWindow();
       } else if (FPendingPrevious) {
         FPendingPrevious = false;
-        FMain->DoSetWindowPrevious();
+        FMain->Switcher().DoSetWindowPrevious();
       } else if (FPendingNext) {
         FPendingNext = false;
-        FMain->DoSetWindowNext();
+        FMain->Switcher().DoSetWindowNext();
       }
     }
     break;

@@ -3,6 +3,8 @@
 
 #include "app/uFormButtons.h"
 #include "app/uMain.h"
+#include "app/SidePanels.h"
+#include "app/QuickMenuTray.h"
 #include "services/hvMultiLanguage.h"
 #include "services/hvNamed.h"
 #include "services/uMainLists.h"
@@ -149,7 +151,7 @@ void TformQuickMenu::showEvent(QShowEvent *event) {
 }
 
 void TformQuickMenu::FormShow() {
-  FMain->CenterQuickMenu();
+  FMain->QuickMenu().CenterQuickMenu();
   UpdatePanelTexts();
   // What the main window cannot do yet is not offered here either.
   buttonOpenProject->setEnabled(FMain->actionProjectOpen->isEnabled());
@@ -251,19 +253,19 @@ void TformQuickMenu::HideForDocument() {
 
 void TformQuickMenu::buttonShowFeaturesClick() {
   HideForDocument();
-  FMain->DoChangeFeatureStat(nullptr);
+  FMain->SidePanels().DoChangeFeatureStat(nullptr);
   UpdatePanelTexts();
 }
 
 void TformQuickMenu::buttonShowExplorerClick() {
   HideForDocument();
-  FMain->DoChangeExplorerStat(nullptr);
+  FMain->SidePanels().DoChangeExplorerStat(nullptr);
   UpdatePanelTexts();
 }
 
 void TformQuickMenu::buttonShowInfosClick() {
   HideForDocument();
-  FMain->DoChangeInfosStat(nullptr);
+  FMain->SidePanels().DoChangeInfosStat(nullptr);
   UpdatePanelTexts();
 }
 

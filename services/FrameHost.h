@@ -266,6 +266,12 @@ public:
   virtual bool StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const = 0;
   // The size of the explorer's thumbnails.
   virtual QSize ThumbnailSize() const = 0;
+
+  //
+  // Documents: the clipboard history.
+  //
+  // The frame has shut down: what it owned is freed, nothing is shown any more.
+  virtual bool FrameDestroyed() const = 0;
 };
 
 // The registered frame, none while there is no main window.

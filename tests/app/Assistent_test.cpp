@@ -14,6 +14,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "support/HttpServerFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,32 +64,26 @@ private:
       WriteSettingText(*SettingsIni, "Other", key, value.toString());
   }
   int MessageBoxesAsked() const {
-    return int(std::count_if(FRequests.cbegin(), FRequests.cend(),
+    return int(std::count_if(FFixture.Requests.cbegin(), FFixture.Requests.cend(),
                              [](const TModalRequest &r) { return r.Kind == TModalRequest::MessageBox; }));
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void AssistentTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
   // This test is about the assistant: it reaches the answerers here.
   SetStandingModalAnswer(QStringLiteral("TformAssistent"), std::nullopt);
 }
 
 void AssistentTest::cleanup() {
   SetShellOpener(nullptr);
-  ForgetDocuments();
+  FFixture.Release();
 }
 
 void AssistentTest::recentListsFillTheCombos() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.tbxMRUList.Items.clear();
   for (int i = 1; i <= 12; ++i)
     main.tbxMRUList.Items << QStringLiteral("/srv/site/page%1.html").arg(i);
@@ -116,9 +111,9 @@ void AssistentTest::recentListsFillTheCombos() {
 }
 
 void AssistentTest::recentFileOpensMaximised() {
-  const QString file = WriteLinesIn(*FDir, "style.css", {"p {}"});
-  TformMain main;
-  main.tbxMRUList.Items = {FDir->filePath("gone.css"), file};
+  const QString file = WriteLinesIn(FFixture.Dir(), "style.css", {"p {}"});
+  TformMain &main = FFixture.Main();
+  main.tbxMRUList.Items = {FFixture.FilePath("gone.css"), file};
   TformAssistent assistent(&main);
   assistent.RemoveFirstStartPages();
   assistent.FormShow();
@@ -146,13 +141,13 @@ void AssistentTest::languageChoice() {
   QFETCH(int, asked);
   QFETCH(QString, languageAfter);
   QFETCH(bool, closed);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformAssistent assistent(&main);
   assistent.FormShow();
   QCOMPARE(assistent.pageControl->currentWidget(), assistent.pageEntryLanguage);
   QCOMPARE(assistent.comboBoxLanguage->currentText(), "Deutsch");
   QCOMPARE(assistent.labelEnglishC->text(), "Deutsch");
-  FReplies = {TModalReply{answer}};
+  FFixture.Replies = {TModalReply{answer}};
   assistent.comboBoxLanguage->setCurrentText(chosen);
   assistent.buttonOkEnglish->click();
   QCOMPARE(MessageBoxesAsked(), asked);
@@ -182,7 +177,7 @@ void AssistentTest::newEntryMakesTheDocument() {
   QFETCH(int, entry);
   QFETCH(int, kind);
   QFETCH(QString, dialog);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   // Only the empty document follows the setting.
   WriteSettingInt(*SettingsIni, "Other", "HighlighterNew", 4);
   TformAssistent assistent(&main);
@@ -194,7 +189,7 @@ void AssistentTest::newEntryMakesTheDocument() {
   assistent.buttonNew->click();
   QVERIFY(assistent.Closed());
   QStringList asked;
-  for (const TModalRequest &request : std::as_const(FRequests))
+  for (const TModalRequest &request : std::as_const(FFixture.Requests))
     asked << request.DialogClass;
   QCOMPARE(asked, dialog.isEmpty() ? QStringList() : QStringList{dialog});
   if (kind < 0) {
@@ -219,7 +214,7 @@ void AssistentTest::styleChoiceOnClose() {
   QFETCH(QString, radio);
   QFETCH(int, menuStyle);
   QFETCH(bool, tidied);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.barPlugins->hide();
   QList<bool> panelsHidden;
   for (QDockWidget *panel : {main.panelFeature, main.panelInfos, main.panelExplorer})
@@ -243,7 +238,7 @@ void AssistentTest::styleChoiceOnClose() {
 }
 
 void AssistentTest::closeWritesChecksAndPage() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   WriteOther("ActivePageAssistent", 0);
   {
     // With the first-start pages the page is not remembered.
@@ -270,7 +265,7 @@ void AssistentTest::closeWritesChecksAndPage() {
 }
 
 void AssistentTest::newsPageWelcomesUntilAskedForNews() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   WriteOther("ActivePageAssistent", 1);
   TformAssistent assistent(&main);
   assistent.RemoveFirstStartPages();
@@ -295,7 +290,7 @@ void AssistentTest::newsFromTheServer() {
   QImage picture(4, 4, QImage::Format_RGB32);
   picture.fill(Qt::green);
   QVERIFY(picture.save(server.RootPath("pic.png")));
-  TformMain main;
+  TformMain &main = FFixture.Main();
   WriteSettingText(*SettingsIni, "Web", "NewsCommunityUrl", server.BaseUrl() + "community.txt");
   WriteSettingText(*SettingsIni, "Web", "NewsProductUrl", server.BaseUrl() + "product.txt");
   WriteSettingText(*SettingsIni, "Web", "DonationButtonUrl", server.BaseUrl() + "missing.png");
@@ -329,7 +324,7 @@ void AssistentTest::newsServerDownShowsProblemAndStaysUsable() {
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   const QString base = server.BaseUrl();
   server.Stop();
-  TformMain main;
+  TformMain &main = FFixture.Main();
   WriteSettingText(*SettingsIni, "Web", "NewsCommunityUrl", base + "community.txt");
   WriteSettingText(*SettingsIni, "Web", "NewsProductUrl", base + "product.txt");
   TformAssistent assistent(&main);
@@ -345,7 +340,7 @@ void AssistentTest::newsServerDownShowsProblemAndStaysUsable() {
 }
 
 void AssistentTest::firstShowOffersTheFirstStartPagesOnce() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   WriteOther("FirstStart", true);
   QList<int> pageCounts;
   SetModalAnswerer([&pageCounts](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -361,7 +356,7 @@ void AssistentTest::firstShowOffersTheFirstStartPagesOnce() {
 }
 
 void AssistentTest::languageChangeClosesTheMainWindowAfterwards() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   WriteOther("FirstStart", true);
   bool mainVisibleWhileAsked = false;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {

@@ -1,5 +1,7 @@
 // Tests of the open-document views (tab strip, opened-files list, OpenedFileList), the close commands and document switching.
+#include "app/OpenedFilesBar.h"
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 #include "app/uQuickInformation.h"
 #include "codeassist/CodeBrowserController.h"
 #include "platform/ui/MessageBox.h"
@@ -46,7 +48,7 @@ public:
   QString HighlighterName() const override { return Highlighter; }
   void SetModified(bool modified) {
     Modified = modified;
-    FMain.SetOpenedFileModified(FileName, modified);
+    FMain.OpenedFiles().SetOpenedFileModified(FileName, modified);
   }
 
 protected:
@@ -57,7 +59,7 @@ protected:
     }
     if (CloseLog)
       *CloseLog << FileName;
-    FMain.RemoveFromOpenedFiles(FileName);
+    FMain.OpenedFiles().RemoveFromOpenedFiles(FileName);
     event->accept();
   }
 };
@@ -112,7 +114,7 @@ TTabDocumentStandIn *DocumentTabsTest::Open(TformMain &main, const QString &file
   QMdiSubWindow *window = main.mdiArea->addSubWindow(document);
   window->show();
   main.mdiArea->setActiveSubWindow(window);
-  main.AddToOpenedFiles(fileName);
+  main.OpenedFiles().AddToOpenedFiles(fileName);
   return document;
 }
 
@@ -126,7 +128,7 @@ void DocumentTabsTest::VerifyParallel(TformMain &main) {
   const int n = int(OpenedFileList.size());
   QCOMPARE(main.tabControlFiles->count(), n);
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItemCount(), n);
-  QCOMPARE(int(main.imageListOpenedFiles.size()), n);
+  QCOMPARE(int(main.OpenedFiles().imageListOpenedFiles.size()), n);
   QCOMPARE(main.barFiles->isHidden(), n == 0);
   for (int i = 0; i < n; ++i) {
     QMdiSubWindow *window = main.DocumentWindow(OpenedFileList[i]);
@@ -135,8 +137,8 @@ void DocumentTabsTest::VerifyParallel(TformMain &main) {
     const QString mark = document->Modified ? QStringLiteral(" *") : QString();
     QCOMPARE(main.tabControlFiles->tabText(i), QFileInfo(OpenedFileList[i]).fileName() + mark);
     QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(i)->text(0), OpenedFileList[i] + mark);
-    QCOMPARE(main.OpenedFileModified(i), document->Modified);
-    const int icon = TformMain::FileIconIndex(document->Highlighter);
+    QCOMPARE(main.OpenedFiles().OpenedFileModified(i), document->Modified);
+    const int icon = TOpenedFilesBar::FileIconIndex(document->Highlighter);
     QCOMPARE(main.tabControlFiles->tabData(i).toInt(), icon);
     QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(i)->data(0, Qt::UserRole).toInt(), icon);
   }
@@ -154,25 +156,25 @@ void DocumentTabsTest::threeViewsStayParallel() {
                                         "/w/site/query.sql"}));
   QCOMPARE(main.tabControlFiles->currentIndex(), 3);
 
-  main.MoveOpenedFile(3, 0);
+  main.OpenedFiles().MoveOpenedFile(3, 0);
   VerifyParallel(main);
   QCOMPARE(OpenedFileList.first(), QStringLiteral("/w/site/query.sql"));
   QCOMPARE(main.tabControlFiles->currentIndex(), 0);
 
   main.FPopupFileName = QStringLiteral("/w/site/style.css");
-  main.FilebarClose();
+  main.OpenedFiles().FilebarClose();
   VerifyParallel(main);
   QCOMPARE(OpenedFileList, QStringList({"/w/site/query.sql", "/w/site/index.html", "/w/site/app.js"}));
 
   query->FileName = QStringLiteral("/w/db/query2.sql");
-  main.RenameOpenedFile(QStringLiteral("/w/site/query.sql"), QStringLiteral("/w/db/query2.sql"));
+  main.OpenedFiles().RenameOpenedFile(QStringLiteral("/w/site/query.sql"), QStringLiteral("/w/db/query2.sql"));
   VerifyParallel(main);
   QCOMPARE(main.tabControlFiles->tabText(0), QStringLiteral("query2.sql"));
 
   // A document that refuses to close stays in all three.
   query->RefuseClose = true;
   main.FPopupFileName = query->FileName;
-  main.FilebarClose();
+  main.OpenedFiles().FilebarClose();
   VerifyParallel(main);
   QCOMPARE(OpenedFileList.size(), 3);
 }
@@ -189,7 +191,7 @@ void DocumentTabsTest::modifiedMarkFollowsDocument() {
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(1)->text(0), QStringLiteral("/w/b.php *"));
   // Dragging the modified tab keeps the mark on the document, not on the place.
   main.tabControlFiles->setCurrentIndex(1);
-  main.MoveOpenedFile(1, 2);
+  main.OpenedFiles().MoveOpenedFile(1, 2);
   VerifyParallel(main);
   QCOMPARE(main.tabControlFiles->tabText(2), QStringLiteral("b.php *"));
   QCOMPARE(main.tabControlFiles->tabText(1), QStringLiteral("c.php"));
@@ -215,7 +217,7 @@ void DocumentTabsTest::iconByHighlighter_data() {
 void DocumentTabsTest::iconByHighlighter() {
   QFETCH(QString, highlighter);
   QFETCH(int, icon);
-  QCOMPARE(TformMain::FileIconIndex(highlighter), icon);
+  QCOMPARE(TOpenedFilesBar::FileIconIndex(highlighter), icon);
   TformMain main;
   TTabDocumentStandIn *document = Open(main, "/w/file", highlighter);
   QCOMPARE(main.tabControlFiles->tabData(0).toInt(), icon);
@@ -224,7 +226,7 @@ void DocumentTabsTest::iconByHighlighter() {
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(0)->icon(0).name(), files.IconName(icon));
   // A highlighter switch republishes the icons.
   document->Highlighter = QStringLiteral("srcXml");
-  main.DoPublishOpenedFilesIcons();
+  main.OpenedFiles().DoPublishOpenedFilesIcons();
   QCOMPARE(main.tabControlFiles->tabData(0).toInt(), 6);
 }
 
@@ -294,11 +296,11 @@ void DocumentTabsTest::tabClicks() {
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
   QCOMPARE(ActiveName(main), QStringLiteral("/w/a.html"));
   QCOMPARE(bar->currentIndex(), 0);
-  QVERIFY(!main.FFilesDragging);
-  QVERIFY(!main.FIgnoreNextTabMouseDown);
+  QVERIFY(!main.OpenedFiles().FFilesDragging);
+  QVERIFY(!main.OpenedFiles().FIgnoreNextTabMouseDown);
   // Pressing the now active tab arms the drag.
   QTest::mousePress(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-  QVERIFY(main.FFilesDragging);
+  QVERIFY(main.OpenedFiles().FFilesDragging);
   QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
   // Middle and Ctrl clicks close the document under the mouse, not the active one.
   QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(2).center());
@@ -309,7 +311,7 @@ void DocumentTabsTest::tabClicks() {
   VerifyParallel(main);
   // The hint names the full path of the tab under the mouse.
   QTest::mouseMove(bar, bar->tabRect(1).center());
-  main.tabControlFilesMouseMove(bar->tabRect(1).center());
+  main.OpenedFiles().tabControlFilesMouseMove(bar->tabRect(1).center());
   QCOMPARE(bar->toolTip(), QStringLiteral("/w/d.html"));
 }
 
@@ -323,13 +325,13 @@ void DocumentTabsTest::tabDragReorder() {
   QTabBar *bar = main.tabControlFiles;
   main.mdiArea->setActiveSubWindow(main.DocumentWindow("/w/a"));
   bar->setCurrentIndex(0);
-  QVERIFY(!main.FilesDragOver(bar->tabRect(0).center()));
-  QVERIFY(main.FilesDragOver(bar->tabRect(2).center()));
-  main.FilesDragDrop(bar->tabRect(2).center());
+  QVERIFY(!main.OpenedFiles().FilesDragOver(bar->tabRect(0).center()));
+  QVERIFY(main.OpenedFiles().FilesDragOver(bar->tabRect(2).center()));
+  main.OpenedFiles().FilesDragDrop(bar->tabRect(2).center());
   QCOMPARE(OpenedFileList, QStringList({"/w/b", "/w/c", "/w/a"}));
   QCOMPARE(bar->currentIndex(), 2);
   VerifyParallel(main);
-  main.FilesDragDrop(bar->tabRect(2).center());  // onto itself: nothing
+  main.OpenedFiles().FilesDragDrop(bar->tabRect(2).center());  // onto itself: nothing
   QCOMPARE(OpenedFileList, QStringList({"/w/b", "/w/c", "/w/a"}));
 }
 
@@ -342,9 +344,9 @@ void DocumentTabsTest::popupFollowsDocumentUnderMouse() {
   Open(main, "/w/b.html");
   a->SetModified(true);
   QTabBar *bar = main.tabControlFiles;
-  main.FilesMouseDown(Qt::RightButton, {}, false, bar->tabRect(0).center());
+  main.OpenedFiles().FilesMouseDown(Qt::RightButton, {}, false, bar->tabRect(0).center());
   QCOMPARE(main.FPopupFileName, QStringLiteral("/w/a.html"));
-  main.popupFilesPopup(bar, bar->tabRect(0).center());
+  main.OpenedFiles().popupFilesPopup(bar, bar->tabRect(0).center());
   QCOMPARE(ActiveName(main), QStringLiteral("/w/a.html"));
   QCOMPARE(main.popupFilesName->text(), QStringLiteral("a.html"));
   QVERIFY(main.popupFilesSave->isEnabled());
@@ -355,8 +357,8 @@ void DocumentTabsTest::popupFollowsDocumentUnderMouse() {
 void DocumentTabsTest::untitledFromFileBar() {
   TformMain main;
   main.FUntitledCount = 4;
-  main.barFilesMouseDown(Qt::MiddleButton, false);
-  main.barFilesMouseDown(Qt::LeftButton, false);  // a single click does nothing
+  main.OpenedFiles().barFilesMouseDown(Qt::MiddleButton, false);
+  main.OpenedFiles().barFilesMouseDown(Qt::LeftButton, false);  // a single click does nothing
   QCOMPARE(main.FUntitledCount, 5);
   QVERIFY(OpenedFileList.contains(QStringLiteral("Unbenannt [5]")));
 }
@@ -380,17 +382,17 @@ void DocumentTabsTest::nextAndPreviousWrap() {
   for (const char *name : {"/w/a", "/w/b", "/w/c"})
     Open(main, QLatin1String(name));
   // Tab order, not the order the windows were opened in.
-  main.MoveOpenedFile(2, 0);
+  main.OpenedFiles().MoveOpenedFile(2, 0);
   main.mdiArea->setActiveSubWindow(main.DocumentWindow(OpenedFileList[start]));
   if (next)
-    main.DoSetWindowNext();
+    main.Switcher().DoSetWindowNext();
   else
-    main.DoSetWindowPrevious();
+    main.Switcher().DoSetWindowPrevious();
   QCOMPARE(ActiveName(main), OpenedFileList[expected]);
   QCOMPARE(main.tabControlFiles->currentIndex(), expected);
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->indexOfTopLevelItem(main.Explorer().listViewExplorerOpenedFiles->currentItem()),
            expected);
-  QVERIFY(!main.FIgnoreNextTabMouseDown);
+  QVERIFY(!main.OpenedFiles().FIgnoreNextTabMouseDown);
 }
 
 void DocumentTabsTest::ctrlTabStepsWhileHeld() {
@@ -457,8 +459,8 @@ void DocumentTabsTest::longNamesAreCut() {
   const QString name = QStringLiteral("abcdefghijklmnop.html");  // 21 characters
   QCOMPARE(name.size(), 21);
   Open(main, QStringLiteral("/w/") + name);
-  main.UpdateQuickSwitchLabels(0);
-  TformQuickInformation *quick = main.QuickInformation();
+  main.Switcher().UpdateQuickSwitchLabels(0);
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   QCOMPARE(quick->labelWindow->text(), name.left(17) + QStringLiteral("..."));
   QCOMPARE(quick->labelWindowA->text(), name);
   QCOMPARE(quick->labelWindowC->text(), name);
@@ -472,7 +474,7 @@ void DocumentTabsTest::menuStepShowsSwitcherAndCloses() {
     Open(main, QLatin1String(name));
   main.mdiArea->setActiveSubWindow(main.DocumentWindow("/w/a"));
   main.menuWindowNext->trigger();
-  TformQuickInformation *quick = main.QuickInformation();
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   QCOMPARE(ActiveName(main), QStringLiteral("/w/b"));
   QVERIFY(quick->isVisible());
   QVERIFY(quick->FPendingNext);
@@ -489,7 +491,7 @@ void DocumentTabsTest::templateHintClosesAfterTicks() {
   main.show();
   Open(main, "/w/a");
   Open(main, "/w/b");
-  TformQuickInformation *quick = main.QuickInformation();
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   quick->timerClose->stop();
   quick->ShowPanel(0);
   quick->show();
@@ -514,7 +516,7 @@ void DocumentTabsTest::windowMenuListsDocuments() {
   main.show();
   for (const char *name : {"/w/a", "/w/b"})
     Open(main, QLatin1String(name));
-  main.MoveOpenedFile(1, 0);
+  main.OpenedFiles().MoveOpenedFile(1, 0);
   Q_EMIT main.menuWindow->aboutToShow();
   QStringList listed;
   const QList<QAction *> items = main.menuWindow->actions();

@@ -8,6 +8,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/TextHelpers.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -143,20 +144,14 @@ private Q_SLOTS:
   void uncaughtOffTheGuiThreadGoesToStderrAndAborts();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void ErrorReportTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
-void ErrorReportTest::cleanup() { ForgetDocuments(); }
+void ErrorReportTest::cleanup() { FFixture.Release(); }
 
 void ErrorReportTest::errorInEventHandlerIsShown_data() {
   QTest::addColumn<int>("kind");
@@ -173,10 +168,10 @@ void ErrorReportTest::errorInEventHandlerIsShown() {
   QFETCH(int, kind);
   QFETCH(QString, caption);
   QFETCH(QString, message);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QString shownCaption, shownMessage, shownReport;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests << request;
+    FFixture.Requests << request;
     if (request.Dialog == main.formReport) {
       shownCaption = main.formReport->windowTitle();
       shownMessage = main.formReport->labelMessage->text();
@@ -193,7 +188,7 @@ void ErrorReportTest::errorInEventHandlerIsShown() {
     throw NotStandard{7};
   };
   SendUserEvent(&thrower);
-  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FFixture.Requests.size(), 1);
   QCOMPARE(shownCaption, caption);
   QCOMPARE(shownMessage, message);
   const QStringList lines = shownReport.split('\n');
@@ -209,17 +204,17 @@ void ErrorReportTest::errorInEventHandlerIsShown() {
 }
 
 void ErrorReportTest::errorWhileReportShowsGoesNoFurther() {
-  TformMain main;
+  FFixture.Main();  // the window whose error report catches the fault
   TThrower thrower;
   thrower.Work = [] { throw std::runtime_error("again"); };
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests << request;
+    FFixture.Requests << request;
     // A fault while the warning is up, as in its painting.
     SendUserEvent(&thrower);
     return TModalReply{1};
   });
   SendUserEvent(&thrower);
-  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FFixture.Requests.size(), 1);
   QVERIFY(!IsReportingError());
 }
 
@@ -228,11 +223,11 @@ void ErrorReportTest::errorAfterWindowIsGoneIsNotShown() {
   TThrower thrower;
   thrower.Work = [] { throw std::runtime_error("late"); };
   SendUserEvent(&thrower);
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
   TformMain closing;
   closing.FormDestroy();
   SendUserEvent(&thrower);
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
 }
 
 void ErrorReportTest::sendFollowsServerReplies_data() {
@@ -273,10 +268,10 @@ void ErrorReportTest::sendFollowsServerReplies() {
   QCOMPARE(PostedPaths(server.Posts), paths);
   QCOMPARE(server.Posts[0].Data, ProgramVersion());
   QCOMPARE(server.Posts[0].ContentType, QString("application/x-www-form-urlencoded"));
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
-  QCOMPARE(FRequests[0].Text, shown);
-  QCOMPARE(FRequests[0].Caption, QString("Information"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::MessageBox);
+  QCOMPARE(FFixture.Requests[0].Text, shown);
+  QCOMPARE(FFixture.Requests[0].Caption, QString("Information"));
   QCOMPARE(report.buttonSend->isEnabled(), sendEnabled);
   QCOMPARE(report.Sent(), !sendEnabled);
 }
@@ -312,21 +307,21 @@ void ErrorReportTest::untouchedCommentSendsNoComment() {
 void ErrorReportTest::saveWritesReportAndReportsFailure() {
   TformReportReport report;
   report.richEditReport->setPlainText("crash");
-  const QString good = FDir->filePath("report.txt");
-  FReplies << TModalReply{1, {good}};
+  const QString good = FFixture.FilePath("report.txt");
+  FFixture.Replies << TModalReply{1, {good}};
   report.buttonSave->click();
   QCOMPARE(ReadBytes(good), report.BuildReportText().toUtf8());
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Filter, QString("Text|*.txt|Alle Dateien|*"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Filter, QString("Text|*.txt|Alle Dateien|*"));
 
   // A folder where the file would go: the write fails and says so.
-  const QString blocked = FDir->filePath("blocked");
+  const QString blocked = FFixture.FilePath("blocked");
   QVERIFY(QDir().mkpath(blocked));
-  FReplies << TModalReply{1, {blocked}};
+  FFixture.Replies << TModalReply{1, {blocked}};
   report.buttonSave->click();
-  QCOMPARE(FRequests.size(), 3);
-  QCOMPARE(FRequests[2].Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests[2].Text.contains(blocked));
+  QCOMPARE(FFixture.Requests.size(), 3);
+  QCOMPARE(FFixture.Requests[2].Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests[2].Text.contains(blocked));
 }
 
 void ErrorReportTest::uncaughtOffTheGuiThreadGoesToStderrAndAborts() {

@@ -2,10 +2,12 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/ClipboardController.h"
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,10 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 class MainClipboardTest : public QObject {
   Q_OBJECT
@@ -41,27 +40,21 @@ private Q_SLOTS:
 private:
   QStringList ListTexts(const TformMain &main) const {
     QStringList texts;
-    for (int i = 0; i < main.listBoxClipboard->count(); ++i)
-      texts << main.listBoxClipboard->item(i)->text();
+    for (int i = 0; i < main.Clipboard().listBoxClipboard->count(); ++i)
+      texts << main.Clipboard().listBoxClipboard->item(i)->text();
     return texts;
   }
   static void Copy(const QString &text) { QGuiApplication::clipboard()->setText(text); }
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void MainClipboardTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
   QGuiApplication::clipboard()->clear();
 }
 
-void MainClipboardTest::cleanup() { ForgetDocuments(); }
+void MainClipboardTest::cleanup() { FFixture.Release(); }
 
 void MainClipboardTest::copiedTextIsListedAndShown_data() {
   QTest::addColumn<QString>("text");
@@ -76,159 +69,159 @@ void MainClipboardTest::copiedTextIsListedAndShown_data() {
 void MainClipboardTest::copiedTextIsListedAndShown() {
   QFETCH(QString, text);
   QFETCH(QString, shown);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   Copy(text);
   QCOMPARE(ListTexts(main), QStringList{shown});
-  QCOMPARE(main.FClipboardTexts, QStringList{text});
+  QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{text});
   QCOMPARE(main.StatusPanel(6)->text(), shown);
   // Panel 6 is a plain label: what it paints is the text itself.
   QCOMPARE(main.StatusPanel(6)->textFormat() == Qt::RichText, false);
 }
 
 void MainClipboardTest::repeatInOtherCaseKeepsOneEntry() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   Copy("Hallo Welt");
   Copy("zweiter");
   Copy("Hallo Welt");
   Copy("HALLO WELT");
-  QCOMPARE(main.FClipboardTexts, (QStringList{"zweiter", "Hallo Welt"}));
+  QCOMPARE(main.Clipboard().FClipboardTexts, (QStringList{"zweiter", "Hallo Welt"}));
   QCOMPARE(ListTexts(main), (QStringList{"zweiter", "Hallo Welt"}));
   QCOMPARE(main.StatusPanel(6)->text(), QString("HALLO WELT"));
 }
 
 void MainClipboardTest::secretTextIsNeitherListedNorShown() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   Copy("visible");
   auto *data = new QMimeData;
   data->setText("hunter2");
   data->setData("x-kde-passwordManagerHint", "secret");
   QGuiApplication::clipboard()->setMimeData(data);
-  QCOMPARE(main.FClipboardTexts, QStringList{"visible"});
+  QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{"visible"});
   QVERIFY(main.StatusPanel(6)->text().isEmpty());
-  main.buttonClipboard->click();
-  QCOMPARE(main.FClipboardTexts, QStringList{"visible"});
+  main.Clipboard().buttonClipboard->click();
+  QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{"visible"});
 }
 
 void MainClipboardTest::imageEmptiesPanelAndPasteFollowsCodeSheet() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
   Copy("text");
   QVERIFY(!main.menuEditPaste->isEnabled());
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.html"), "<p>");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.html"), "<p>");
   QVERIFY(child);
   QImage image(4, 4, QImage::Format_RGB32);
   image.fill(Qt::red);
   QGuiApplication::clipboard()->setImage(image);
   QVERIFY(main.StatusPanel(6)->text().isEmpty());
-  QCOMPARE(main.FClipboardTexts, QStringList{"text"});
+  QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{"text"});
   QVERIFY(main.menuEditPaste->isEnabled());
   QVERIFY(main.barEditPaste->isEnabled());
   child->advTabSet->setCurrentIndex(1);
-  main.DoShowClipboard();
+  main.Clipboard().DoShowClipboard();
   QVERIFY(!main.menuEditPaste->isEnabled());
   QVERIFY(!main.popupPaste->isEnabled());
 }
 
 void MainClipboardTest::insertGivesFullTextAtCaret() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "X");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.txt"), "X");
   QVERIFY(child);
   const QString text = "a\r\n\tb" + QString(80, 'c');
   Copy(text);
-  main.listBoxClipboard->setCurrentRow(0);
-  Q_EMIT main.listBoxClipboard->itemDoubleClicked(main.listBoxClipboard->item(0));
+  main.Clipboard().listBoxClipboard->setCurrentRow(0);
+  Q_EMIT main.Clipboard().listBoxClipboard->itemDoubleClicked(main.Clipboard().listBoxClipboard->item(0));
   QCOMPARE(child->srcEdit->Text(), text + "X");
   // With the notes sheet shown nothing is inserted.
   child->advTabSet->setCurrentIndex(1);
-  main.InsertFromClipboard();
+  main.Clipboard().InsertFromClipboard();
   QCOMPARE(child->srcEdit->Text(), text + "X");
 }
 
 void MainClipboardTest::copyBackByItemAndByCtrlC() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
   const QString longText = QString(90, 'L');
   Copy(longText);
   Copy("second");
-  main.popupClipboardPopup();
+  main.Clipboard().popupClipboardPopup();
   QVERIFY(!main.popupClipboardCopy->isEnabled());
-  main.listBoxClipboard->setCurrentRow(1);
-  main.popupClipboardPopup();
+  main.Clipboard().listBoxClipboard->setCurrentRow(1);
+  main.Clipboard().popupClipboardPopup();
   QVERIFY(main.popupClipboardCopy->isEnabled());
   main.popupClipboardCopy->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), longText);
-  QCOMPARE(main.FClipboardTexts.size(), 2);
-  main.listBoxClipboard->setCurrentRow(0);
-  main.listBoxClipboard->setFocus();
-  QTest::keyClick(main.listBoxClipboard, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(main.Clipboard().FClipboardTexts.size(), 2);
+  main.Clipboard().listBoxClipboard->setCurrentRow(0);
+  main.Clipboard().listBoxClipboard->setFocus();
+  QTest::keyClick(main.Clipboard().listBoxClipboard, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("second"));
   QCOMPARE(main.StatusPanel(6)->text(), QString("second"));
 }
 
 void MainClipboardTest::clearCommandsTouchOnlyTheirSide() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   Copy("one");
-  main.buttonClipboardClear->click();
+  main.Clipboard().buttonClipboardClear->click();
   QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
   QVERIFY(main.StatusPanel(6)->text().isEmpty());
-  QCOMPARE(main.FClipboardTexts, QStringList{"one"});
+  QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{"one"});
   Copy("two");
   main.popupClipboardList->trigger();
-  QVERIFY(main.FClipboardTexts.isEmpty());
-  QCOMPARE(main.listBoxClipboard->count(), 0);
+  QVERIFY(main.Clipboard().FClipboardTexts.isEmpty());
+  QCOMPARE(main.Clipboard().listBoxClipboard->count(), 0);
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("two"));
 }
 
 void MainClipboardTest::selectionAddedByCommandAndByEditorDrop() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "abc def");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.txt"), "abc def");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetSelStart(0);
   view->SetSelEnd(3);
   main.actionAddToClipboardList->trigger();
-  QCOMPARE(main.FClipboardTexts, QStringList{"abc"});
+  QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{"abc"});
   QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
   QVERIFY(main.StatusPanel(6)->text().isEmpty());
-  QVERIFY(main.ClipboardDragOver(view));
+  QVERIFY(main.Clipboard().ClipboardDragOver(view));
   view->SetSelStart(4);
   view->SetSelEnd(7);
-  main.ClipboardDragDrop(view);
-  QCOMPARE(main.FClipboardTexts, (QStringList{"def", "abc"}));
+  main.Clipboard().ClipboardDragDrop(view);
+  QCOMPARE(main.Clipboard().FClipboardTexts, (QStringList{"def", "abc"}));
 }
 
 void MainClipboardTest::dropFromElsewhereIsRefused() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
   QLineEdit other;
-  QVERIFY(!main.ClipboardDragOver(&other));
-  QVERIFY(!main.ClipboardDragOver(nullptr));
+  QVERIFY(!main.Clipboard().ClipboardDragOver(&other));
+  QVERIFY(!main.Clipboard().ClipboardDragOver(nullptr));
   // A drop with no editor behind it, as from another program.
   QMimeData data;
   data.setText("from outside");
-  QWidget *target = main.listBoxClipboard->viewport();
+  QWidget *target = main.Clipboard().listBoxClipboard->viewport();
   QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &enter);
   QVERIFY(!enter.isAccepted());
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &drop);
   QVERIFY(!drop.isAccepted());
-  QVERIFY(main.FClipboardTexts.isEmpty());
+  QVERIFY(main.Clipboard().FClipboardTexts.isEmpty());
 }
 
 void MainClipboardTest::leftChainTakesNoMoreChanges() {
-  TformMain main;
-  QCOMPARE(main.FNextClipboardViewer, 0);
-  main.LeaveClipboardChain();
-  QCOMPARE(main.FNextClipboardViewer, -1);
+  TformMain &main = FFixture.Main();
+  QCOMPARE(main.Clipboard().FNextClipboardViewer, 0);
+  main.Clipboard().LeaveClipboardChain();
+  QCOMPARE(main.Clipboard().FNextClipboardViewer, -1);
   Copy("after");
-  QVERIFY(main.FClipboardTexts.isEmpty());
-  main.JoinClipboardChain();
-  main.JoinClipboardChain();
+  QVERIFY(main.Clipboard().FClipboardTexts.isEmpty());
+  main.Clipboard().JoinClipboardChain();
+  main.Clipboard().JoinClipboardChain();
   Copy("again");
-  QCOMPARE(main.FClipboardTexts, QStringList{"again"});
+  QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{"again"});
 }
 
 QTEST_MAIN(MainClipboardTest)

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 #include "support/HttpServerFixture.h"
 
+#include "app/ProgramsController.h"
 #include "app/uMain.h"
 #include "documents/EditCommandsController.h"
 #include "documents/uChild.h"
@@ -17,6 +18,7 @@
 #include "services/uTopStyle.h"
 #include "webtools/ChecksController.h"
 #include "workspace/ShellCtrls.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -107,21 +109,15 @@ private:
   }
   static QList<QAction *> ItemsAfter(QWidget *place, int fixed) { return place->actions().mid(fixed); }
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
   QList<QUrl> FOpened;
   bool FBrowserStarts = true;
 };
 
 void MainProgramsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
+  QVERIFY(FFixture.Prepare());
   FOpened.clear();
   FBrowserStarts = true;
-  AnswerInTurn(FRequests, FReplies);
   SetShellOpener([this](const QUrl &url) {
     if (FBrowserStarts)
       FOpened << url;
@@ -131,13 +127,13 @@ void MainProgramsTest::init() {
 
 void MainProgramsTest::cleanup() {
   SetShellOpener(nullptr);
-  ForgetDocuments();
+  FFixture.Release();
   ExternalPrograms.clear();
   LocalFolderList.clear();
 }
 
 QString MainProgramsTest::RecorderProgram(const QString &out) {
-  const QString script = FDir->filePath("record.sh");
+  const QString script = FFixture.FilePath("record.sh");
   QFile file(script);
   if (!file.open(QIODevice::WriteOnly))
     return QString();
@@ -161,7 +157,7 @@ QStringList MainProgramsTest::RecordedArguments(const QString &out) {
 }
 
 void MainProgramsTest::websitesMenuListsEachEntryOnceAndOpensItsLine() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(WriteProgramLines(UserDataPath("data/websites.dat"),
                             {"http://h.example/a", "h", "", "https://s.example/?a=1&b=2"}));
   main.DoCreateWebsitesList();
@@ -176,8 +172,8 @@ void MainProgramsTest::websitesMenuListsEachEntryOnceAndOpensItsLine() {
   QVERIFY(items[3]->isSeparator());
   QCOMPARE(items[4]->text(), QString("Websites verwalten"));
   items[4]->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].DialogClass, QString("TformOptionsWebsites"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].DialogClass, QString("TformOptionsWebsites"));
   for (QAction *item : items.mid(0, 3))
     item->trigger();
   QCOMPARE(FOpened, (QList<QUrl>{QUrl("http://h.example/a"), QUrl("http://h"), QUrl("https://s.example/?a=1&b=2")}));
@@ -185,13 +181,13 @@ void MainProgramsTest::websitesMenuListsEachEntryOnceAndOpensItsLine() {
 }
 
 void MainProgramsTest::listEditorsOpenFromTheirCommands() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.actionOptionsFavorites->trigger();
   main.actionOptionsPrograms->trigger();
   // Choosing the favourites marker in an explorer path box opens their editor too.
   main.Explorer().ExplorerPathInput(main.Explorer().listViewExplorerLeft, main.Explorer().FFavoritesMarker);
   QStringList dialogs;
-  for (const TModalRequest &request : FRequests)
+  for (const TModalRequest &request : FFixture.Requests)
     dialogs << request.DialogClass;
   QCOMPARE(dialogs, (QStringList{"TformOptionsFavorites", "TformOptionsPrograms", "TformOptionsFavorites"}));
   QVERIFY(main.actionOptionsFavorites->isEnabled());
@@ -199,7 +195,7 @@ void MainProgramsTest::listEditorsOpenFromTheirCommands() {
 }
 
 void MainProgramsTest::programsEditorOkRebuildsTheMenus() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.DialogClass != "TformOptionsPrograms")
       return TModalReply{};
@@ -220,7 +216,7 @@ void MainProgramsTest::programsEditorOkRebuildsTheMenus() {
 }
 
 void MainProgramsTest::makersPagesOpenTheirSettings() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.menuHelpWebsitesCommunity->trigger();
   SettingsIni->WriteString("Web", "DonationUrl", "https://give.example/x");
   main.menuHelpDonation->trigger();
@@ -242,10 +238,10 @@ void MainProgramsTest::webPageCommandsSayWhenNoBrowserOpens_data() {
 void MainProgramsTest::webPageCommandsSayWhenNoBrowserOpens() {
   QFETCH(QString, item);
   QFETCH(QString, address);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(WriteProgramLines(UserDataPath("data/websites.dat"), {"https://w.example/seite"}));
   main.DoCreateWebsitesList();
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.php"), "<?php echo 1; ?>");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.php"), "<?php echo 1; ?>");
   QVERIFY(child);
   child->srcEdit->SetSelText("x");
   QAction *action = item.isEmpty() ? main.menuHelpWebsites->actions().value(3) : main.findChild<QAction *>(item);
@@ -254,18 +250,18 @@ void MainProgramsTest::webPageCommandsSayWhenNoBrowserOpens() {
   action->trigger();
   QCOMPARE(FOpened.size(), 1);
   QVERIFY2(FOpened[0].toString().startsWith(address), qPrintable(FOpened[0].toString()));
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
   // Nothing can open it: a message says so instead of nothing happening.
   FBrowserStarts = false;
   action->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
-  QVERIFY2(FRequests[0].Text.contains("konnte nicht geöffnet werden"), qPrintable(FRequests[0].Text));
-  QVERIFY2(FRequests[0].Text.contains(address), qPrintable(FRequests[0].Text));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY2(FFixture.Requests[0].Text.contains("konnte nicht geöffnet werden"), qPrintable(FFixture.Requests[0].Text));
+  QVERIFY2(FFixture.Requests[0].Text.contains(address), qPrintable(FFixture.Requests[0].Text));
 }
 
 void MainProgramsTest::programsFillEveryPlace() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ExternalPrograms = {ProgramsLine("A&B", "/bin/true", ""), ProgramsLine("Zwei", "/bin/true", "")};
   main.DoCreateProgramsList();
   main.DoCreateProgramsList();
@@ -306,29 +302,29 @@ void MainProgramsTest::programGetsActiveDocument() {
   QFETCH(bool, withDocument);
   QFETCH(QStringList, localFolders);
   QFETCH(QStringList, expected);
-  TformMain main;
-  const QString out = FDir->filePath("args.txt");
+  TformMain &main = FFixture.Main();
+  const QString out = FFixture.FilePath("args.txt");
   ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(out), parameters)};
   main.DoCreateProgramsList();
   QString document;
   const QString name = "my \"page\" $HOME `id`.html";
   if (withDocument) {
-    QDir().mkpath(FDir->filePath("www/site"));
-    document = FDir->filePath("www/site/" + name);
+    QDir().mkpath(FFixture.FilePath("www/site"));
+    document = FFixture.FilePath("www/site/" + name);
     QVERIFY(OpenWrittenFile(main, document, "<p>"));
   }
   for (int i = 0; i + 1 < localFolders.size(); i += 2)
-    LocalFolderList << FDir->filePath(localFolders[i]) + kSep + localFolders[i + 1] + kSep;
+    LocalFolderList << FFixture.FilePath(localFolders[i]) + kSep + localFolders[i + 1] + kSep;
   ItemsAfter(main.menuExtrasPrograms, 2)[0]->trigger();
   expected.replaceInStrings("<document>", document);
   expected.replaceInStrings("<name>", name);
   QCOMPARE(RecordedArguments(out), expected);
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
 }
 
 void MainProgramsTest::boundProgramCommandRunsItsProgram() {
-  TformMain main;
-  const QString out = FDir->filePath("args.txt");
+  TformMain &main = FFixture.Main();
+  const QString out = FFixture.FilePath("args.txt");
   ExternalPrograms = {ProgramsLine("None", "/no/such/program", "first"), ProgramsLine("Rec", RecorderProgram(out), "second")};
   TformMain::SetActionTag(main.actionProgram3, 2);
   main.actionProgram3->trigger();
@@ -342,40 +338,40 @@ void MainProgramsTest::boundProgramCommandRunsItsProgram() {
 }
 
 void MainProgramsTest::missingProgramFileIsReported() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   // The shipped default browser entry names a program this machine may not have.
-  ExternalPrograms = {ProgramsLine("Standard-Browser", FDir->filePath("gone"), "$filename$")};
+  ExternalPrograms = {ProgramsLine("Standard-Browser", FFixture.FilePath("gone"), "$filename$")};
   main.DoCreateProgramsList();
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.php"), "<?php ?>"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("a.php"), "<?php ?>"));
   const QList<QAction *> items = ItemsAfter(main.menuExtrasPrograms, 2);
   QCOMPARE(items.size(), 1);
   QVERIFY(items[0]->isEnabled());
   items[0]->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
-  QVERIFY2(FRequests[0].Text.contains("konnte nicht gestartet werden"), qPrintable(FRequests[0].Text));
-  QVERIFY(FRequests[0].Text.contains(FDir->filePath("gone")));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY2(FFixture.Requests[0].Text.contains("konnte nicht gestartet werden"), qPrintable(FFixture.Requests[0].Text));
+  QVERIFY(FFixture.Requests[0].Text.contains(FFixture.FilePath("gone")));
 }
 
 void MainProgramsTest::programThatCannotStartIsReported() {
-  TformMain main;
-  ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(FDir->filePath("args.txt")), "", FDir->filePath("no-folder"))};
-  main.DoOpenOwnProgram(0);
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
-  QVERIFY2(FRequests[0].Text.contains("konnte nicht gestartet werden"), qPrintable(FRequests[0].Text));
+  TformMain &main = FFixture.Main();
+  ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(FFixture.FilePath("args.txt")), "", FFixture.FilePath("no-folder"))};
+  main.Programs().DoOpenOwnProgram(0);
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY2(FFixture.Requests[0].Text.contains("konnte nicht gestartet werden"), qPrintable(FFixture.Requests[0].Text));
 }
 
 void MainProgramsTest::explorerVariantPassesOnlyThePath() {
-  TformMain main;
-  const QString out = FDir->filePath("args.txt");
-  QDir().mkpath(FDir->filePath("files"));
-  const QString file = FDir->filePath("files/a b.css");
+  TformMain &main = FFixture.Main();
+  const QString out = FFixture.FilePath("args.txt");
+  QDir().mkpath(FFixture.FilePath("files"));
+  const QString file = FFixture.FilePath("files/a b.css");
   QVERIFY(WriteBytes(file, "p{}"));
   ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(out), "--ignored $filename$")};
   main.DoCreateProgramsList();
   TShellListView *list = main.Explorer().listViewExplorerLeft;
-  list->ChangeRoot(FDir->filePath("files"));
+  list->ChangeRoot(FFixture.FilePath("files"));
   int row = -1;
   for (int i = 0; i < list->model()->rowCount() && row < 0; ++i)
     if (list->GetFolder(i) && list->GetFolder(i)->PathName() == file)
@@ -390,14 +386,14 @@ void MainProgramsTest::explorerVariantPassesOnlyThePath() {
 // "Mit Programm öffnen" hands the program the full path of the file named under the caret, and
 // "Ausführen oder Öffnen" opens it with the program the desktop associates with it.
 void MainProgramsTest::caretFileGoesToTheProgramOrItsOwnOne() {
-  TformMain main;
-  const QString out = FDir->filePath("args.txt");
+  TformMain &main = FFixture.Main();
+  const QString out = FFixture.FilePath("args.txt");
   ExternalPrograms = {ProgramsLine("Rec", RecorderProgram(out), "--ignored $filename$")};
   main.DoCreateProgramsList();
-  QVERIFY(QDir().mkpath(FDir->filePath("lib")));
-  const QString file = FDir->filePath("lib/db.php");
+  QVERIFY(QDir().mkpath(FFixture.FilePath("lib")));
+  const QString file = FFixture.FilePath("lib/db.php");
   QVERIFY(WriteBytes(file, "<?php\n"));
-  TformChild *page = OpenTextWithCaret(main, FDir->filePath("page.php"), "<?php include 'lib/d|b.php'; ?>");
+  TformChild *page = OpenTextWithCaret(main, FFixture.FilePath("page.php"), "<?php include 'lib/d|b.php'; ?>");
   QVERIFY(page);
   QAction *item = ItemsAfter(main.popupFileOpenPrograms, 2).value(0);
   QVERIFY(item);
@@ -412,7 +408,7 @@ void MainProgramsTest::caretFileGoesToTheProgramOrItsOwnOne() {
   QTest::qWait(200);
   QVERIFY(!QFile::exists(out));
   QCOMPARE(FOpened.size(), 1);
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
 }
 
 void MainProgramsTest::caretFileItemsInTheEditorPopup_data() {
@@ -431,18 +427,18 @@ void MainProgramsTest::caretFileItemsInTheEditorPopup() {
   QFETCH(int, programs);
   QFETCH(bool, topStyle);
   QFETCH(bool, submenu);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   if (topStyle) {
-    main.FTopStyleServer.reset(new TTopStyleStandIn);
+    main.Programs().FTopStyleServer.reset(new TTopStyleStandIn);
     main.InitTopStyleSupport();
   }
   ExternalPrograms.clear();
   for (int i = 0; i < programs; ++i)
     ExternalPrograms << ProgramsLine("P" + QString::number(i), "/bin/true", "");
   main.DoCreateProgramsList();
-  QVERIFY(QDir().mkpath(FDir->filePath("lib")));
-  QVERIFY(WriteBytes(FDir->filePath("lib/db.php"), "<?php\n"));
-  QVERIFY(OpenTextWithCaret(main, FDir->filePath("page.php"),
+  QVERIFY(QDir().mkpath(FFixture.FilePath("lib")));
+  QVERIFY(WriteBytes(FFixture.FilePath("lib/db.php"), "<?php\n"));
+  QVERIFY(OpenTextWithCaret(main, FFixture.FilePath("page.php"),
                             caretOnFile ? "<?php include 'lib/d|b.php'; ?>" : "<?php inc|lude 'lib/db.php'; ?>"));
   main.EditCommands().popupSrcEditPopup();
   QCOMPARE(main.popupFileOpen->isVisible(), caretOnFile);
@@ -452,16 +448,16 @@ void MainProgramsTest::caretFileItemsInTheEditorPopup() {
 }
 
 void MainProgramsTest::topStyleItemsHiddenAndCommandWarnsWithoutClient() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(!main.FTopStyleAvailable);
   for (QAction *item : {main.barProgramsTopStyle, main.menuExtrasProgramsTopStyle, main.Explorer().popupExplorerProgramsTopStyle,
                         main.popupFileOpenProgramsTopStyle, main.Projects().popupProjectOpenProgramsTopStyle})
     QVERIFY2(!item->isVisible(), qPrintable(item->objectName()));
   QVERIFY(main.Checks().buttonCheckCSSTopStyle->isHidden());
   main.menuExtrasProgramsTopStyle->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QVERIFY(FRequests[0].Text.startsWith("Der markierte Text oder die Datei konnte nicht mit TopStyle geöffnet werden.\r\n"));
-  QCOMPARE(FRequests[0].Caption, QString("Warnung"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QVERIFY(FFixture.Requests[0].Text.startsWith("Der markierte Text oder die Datei konnte nicht mit TopStyle geöffnet werden.\r\n"));
+  QCOMPARE(FFixture.Requests[0].Caption, QString("Warnung"));
 }
 
 void MainProgramsTest::topStyleEditIsOneUndoStep_data() {
@@ -476,13 +472,13 @@ void MainProgramsTest::topStyleEditIsOneUndoStep() {
   QFETCH(bool, select);
   QFETCH(QString, sent);
   QFETCH(QString, result);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   auto *server = new TTopStyleStandIn;
-  main.FTopStyleServer.reset(server);
+  main.Programs().FTopStyleServer.reset(server);
   main.InitTopStyleSupport();
   QVERIFY(main.FTopStyleAvailable);
   QVERIFY(!main.Checks().buttonCheckCSSTopStyle->isHidden());
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("s.css"), "a { }\r\nb { }");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("s.css"), "a { }\r\nb { }");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
   if (select) {
@@ -501,37 +497,37 @@ void MainProgramsTest::topStyleEditIsOneUndoStep() {
 }
 
 void MainProgramsTest::topStyleFailureLeavesWindowEnabled() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   auto *server = new TTopStyleStandIn;
   server->Throw = true;
-  main.FTopStyleServer.reset(server);
+  main.Programs().FTopStyleServer.reset(server);
   main.InitTopStyleSupport();
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("s.css"), "a { }");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("s.css"), "a { }");
   QVERIFY(child);
-  main.DoExecuteTopStyle();
+  main.Programs().DoExecuteTopStyle();
   QVERIFY(main.isEnabled());
   QCOMPARE(server->Calls.last(), QString("disconnect"));
   QCOMPARE(child->GetActiveEditor()->Text(), QString("a { }"));
   // A client that is not ready gets the warning and nothing else.
   server->IsReady = false;
   server->Calls.clear();
-  main.DoExecuteTopStyleOnFile(FDir->filePath("s.css"));
+  main.Programs().DoExecuteTopStyleOnFile(FFixture.FilePath("s.css"));
   QVERIFY(server->Calls.isEmpty());
-  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FFixture.Requests.size(), 1);
 }
 
 void MainProgramsTest::localFileOpensAsUntitledDocument() {
-  TformMain main;
-  const QString file = FDir->filePath("page.html");
+  TformMain &main = FFixture.Main();
+  const QString file = FFixture.FilePath("page.html");
   // Windows-1252, as a document of that encoding would be read.
   QVERIFY(WriteBytes(file, "<p>Gr\xFC\xDF" "e</p>\r\n"));
-  FReplies = {TModalReply{mrOk, {}, 1, file}};
+  FFixture.Replies = {TModalReply{mrOk, {}, 1, file}};
   main.actionOpenWebsite->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::Input);
-  QCOMPARE(FRequests[0].Caption, QString("Webseite:"));
-  QCOMPARE(FRequests[0].Text, QString("Adresse:"));
-  QCOMPARE(FRequests[0].Value, QString("http://"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::Input);
+  QCOMPARE(FFixture.Requests[0].Caption, QString("Webseite:"));
+  QCOMPARE(FFixture.Requests[0].Text, QString("Adresse:"));
+  QCOMPARE(FFixture.Requests[0].Value, QString("http://"));
   TformChild *child = ActiveChild(main);
   QVERIFY(child);
   QVERIFY(child->Untitled());
@@ -541,12 +537,12 @@ void MainProgramsTest::localFileOpensAsUntitledDocument() {
 }
 
 void MainProgramsTest::unreachableAddressOpensNothing() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   // Port 1 on loopback: the connection is refused at once.
-  FReplies = {TModalReply{mrOk, {}, 1, "http://127.0.0.1:1/x"}, TModalReply{mrOk, {}, 1, "gopher://h/"},
-              TModalReply{mrCancel, {}, 1, FDir->filePath("none")}};
+  FFixture.Replies = {TModalReply{mrOk, {}, 1, "http://127.0.0.1:1/x"}, TModalReply{mrOk, {}, 1, "gopher://h/"},
+              TModalReply{mrCancel, {}, 1, FFixture.FilePath("none")}};
   for (int i = 0; i < 3; ++i)
-    main.OpenAddressAsDocument("http://");
+    main.Programs().OpenAddressAsDocument("http://");
   QCOMPARE(main.DocumentCount(), 0);
   QCOMPARE(main.FUntitledCount, 0);
 }
@@ -555,17 +551,17 @@ void MainProgramsTest::pageOpensAsUntitledDocument() {
   THttpServerFixture server;
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   QVERIFY(WriteBytes(server.RootPath("page.html"), "<html>\r\n<p>Seite &amp; mehr</p>\r\n"));
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.FUntitledCount = 4;
-  FReplies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "page.html"},
+  FFixture.Replies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "page.html"},
               TModalReply{mrOk, {}, 1, server.BaseUrl() + "echo?a=1&b=2"}};
-  main.OpenAddressAsDocument("http://");
+  main.Programs().OpenAddressAsDocument("http://");
   TformChild *child = ActiveChild(main);
   QVERIFY(child);
   QCOMPARE(child->FileName(), QString("Unbenannt [5]"));
   QCOMPARE(child->srcEdit->Text(), QString("<html>\r\n<p>Seite &amp; mehr</p>\r\n"));
   // The query reaches the server as typed, "&" and all.
-  main.OpenAddressAsDocument("http://");
+  main.Programs().OpenAddressAsDocument("http://");
   QCOMPARE(main.DocumentCount(), 2);
   QVERIFY2(ActiveChild(main)->srcEdit->Text().contains("/echo?a=1&b=2"), qPrintable(ActiveChild(main)->srcEdit->Text()));
 }
@@ -573,59 +569,59 @@ void MainProgramsTest::pageOpensAsUntitledDocument() {
 void MainProgramsTest::pageThatIsNotThereOpensNothing() {
   THttpServerFixture server;
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
-  TformMain main;
-  FReplies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "missing.html"}};
-  main.OpenAddressAsDocument("http://");
+  TformMain &main = FFixture.Main();
+  FFixture.Replies = {TModalReply{mrOk, {}, 1, server.BaseUrl() + "missing.html"}};
+  main.Programs().OpenAddressAsDocument("http://");
   QCOMPARE(main.DocumentCount(), 0);
   QCOMPARE(main.FUntitledCount, 0);
 }
 
 void MainProgramsTest::inclusiveSaveCopiesOnlyFilesInsideTheFolder() {
-  TformMain main;
-  QDir().mkpath(FDir->filePath("site/img"));
-  QDir().mkpath(FDir->filePath("copy"));
-  QVERIFY(WriteBytes(FDir->filePath("site/img/a.png"), "A"));
-  QVERIFY(WriteBytes(FDir->filePath("x.css"), "X"));
-  const QString absolute = FDir->filePath("site/img/a.png");
+  TformMain &main = FFixture.Main();
+  QDir().mkpath(FFixture.FilePath("site/img"));
+  QDir().mkpath(FFixture.FilePath("copy"));
+  QVERIFY(WriteBytes(FFixture.FilePath("site/img/a.png"), "A"));
+  QVERIFY(WriteBytes(FFixture.FilePath("x.css"), "X"));
+  const QString absolute = FFixture.FilePath("site/img/a.png");
   TformChild *child = OpenWrittenFile(
-      main, FDir->filePath("site/page.html"),
+      main, FFixture.FilePath("site/page.html"),
       ("<img src=\"img/a.png\"><link href=\"../x.css\"><img src=\"" + absolute + "\">").toUtf8());
   QVERIFY(child);
   // What the file check lists for this page.
   for (const QString &reference : {QStringLiteral("img/a.png"), QStringLiteral("../x.css"), absolute})
     new QTreeWidgetItem(main.Checks().listViewFiles, {reference, "Bild", "1"});
-  FReplies = {TModalReply{mrOk, {FDir->filePath("copy/page.html")}, 1}, TModalReply{mrOk}};
+  FFixture.Replies = {TModalReply{mrOk, {FFixture.FilePath("copy/page.html")}, 1}, TModalReply{mrOk}};
   main.actionSaveInclusiveFiles->trigger();
-  QCOMPARE(child->FileName(), FDir->filePath("copy/page.html"));
-  QCOMPARE(ReadBytes(FDir->filePath("copy/img/a.png")), QByteArray("A"));
-  QVERIFY(!QFile::exists(FDir->filePath("x.css.copy")));
-  QCOMPARE(QDir(FDir->filePath("copy")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+  QCOMPARE(child->FileName(), FFixture.FilePath("copy/page.html"));
+  QCOMPARE(ReadBytes(FFixture.FilePath("copy/img/a.png")), QByteArray("A"));
+  QVERIFY(!QFile::exists(FFixture.FilePath("x.css.copy")));
+  QCOMPARE(QDir(FFixture.FilePath("copy")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
            (QStringList{"img", "page.html"}));
   // Everything skipped is named in one message.
-  QCOMPARE(FRequests.size(), 2);
-  QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests[1].Text.contains("../x.css"));
-  QVERIFY(FRequests[1].Text.contains(absolute));
+  QCOMPARE(FFixture.Requests.size(), 2);
+  QCOMPARE(FFixture.Requests[1].Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests[1].Text.contains("../x.css"));
+  QVERIFY(FFixture.Requests[1].Text.contains(absolute));
 }
 
 void MainProgramsTest::openUnderAnotherNameKeepsBothInPlace() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
-  const QString x = FDir->filePath("x.txt"), a = FDir->filePath("a.txt"), b = FDir->filePath("b.txt");
+  const QString x = FFixture.FilePath("x.txt"), a = FFixture.FilePath("a.txt"), b = FFixture.FilePath("b.txt");
   QVERIFY(OpenWrittenFile(main, x, "x"));
   TformChild *child = OpenWrittenFile(main, a, "a");
   QVERIFY(child);
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("y.txt"), "y"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("y.txt"), "y"));
   main.ActivateDocumentWindow(main.DocumentWindow(a));
   child->srcEdit->SetSelText("new ");
   // Cancelling the save dialog changes nothing.
-  FReplies = {TModalReply{mrCancel}};
+  FFixture.Replies = {TModalReply{mrCancel}};
   main.actionOpenAnotherName->trigger();
-  QCOMPARE(OpenedFileList, (QStringList{x, a, FDir->filePath("y.txt")}));
-  FReplies = {TModalReply{mrOk, {b}, 1}};
+  QCOMPARE(OpenedFileList, (QStringList{x, a, FFixture.FilePath("y.txt")}));
+  FFixture.Replies = {TModalReply{mrOk, {b}, 1}};
   main.actionOpenAnotherName->trigger();
   // A keeps its place with its text on disk, B takes the new place with the edits.
-  QCOMPARE(OpenedFileList, (QStringList{x, a, FDir->filePath("y.txt"), b}));
+  QCOMPARE(OpenedFileList, (QStringList{x, a, FFixture.FilePath("y.txt"), b}));
   QCOMPARE(main.tabControlFiles->tabText(1), QString("a.txt"));
   QCOMPARE(main.tabControlFiles->tabText(3), QString("b.txt"));
   QCOMPARE(ActiveChild(main)->FileName(), b);
@@ -642,7 +638,7 @@ void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk_data() {
 
 void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk() {
   QFETCH(QString, item);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
   QAction *action = main.findChild<QAction *>(item);
   QVERIFY(action);
@@ -655,16 +651,16 @@ void MainProgramsTest::fileActionsOfferedOnlyForADocumentOnDisk() {
   QVERIFY(!action->isEnabled());
   QVERIFY(!action->isVisible());
   // A modified PHP document on disk: the command saves it under the name answered.
-  const QString a = FDir->filePath("a.php"), b = FDir->filePath("b.php");
+  const QString a = FFixture.FilePath("a.php"), b = FFixture.FilePath("b.php");
   TformChild *child = OpenWrittenFile(main, a, "<?php echo 1; ?>");
   QVERIFY(child);
   child->srcEdit->SetSelText("// x\n");
   Q_EMIT main.menuFile->aboutToShow();
   QVERIFY(action->isEnabled());
   QVERIFY(action->isVisible());
-  FReplies = {TModalReply{mrOk, {b}, 1}, TModalReply{mrOk}};
+  FFixture.Replies = {TModalReply{mrOk, {b}, 1}, TModalReply{mrOk}};
   action->trigger();
-  QVERIFY(!FRequests.isEmpty());
+  QVERIFY(!FFixture.Requests.isEmpty());
   QVERIFY(QFile::exists(b));
   QCOMPARE(ActiveChild(main)->FileName(), b);
 }
@@ -678,10 +674,10 @@ void MainProgramsTest::windowMenuSetsEveryWindowState_data() {
 void MainProgramsTest::windowMenuSetsEveryWindowState() {
   QFETCH(QString, item);
   QFETCH(int, state);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
   for (const char *name : {"a.php", "b.php", "c.php"})
-    QVERIFY(OpenWrittenFile(main, FDir->filePath(name), "<?php echo 1; ?>"));
+    QVERIFY(OpenWrittenFile(main, FFixture.FilePath(name), "<?php echo 1; ?>"));
   ActiveChild(main)->srcEdit->SetSelText("x");
   QAction *action = main.findChild<QAction *>(item);
   QVERIFY(action);

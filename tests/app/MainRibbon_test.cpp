@@ -11,6 +11,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "settings/uHelpOwn.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,9 +50,7 @@ private Q_SLOTS:
 
 private:
   void WriteSettings(const QList<std::pair<QString, QString>> &styleKeys);
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void MainRibbonTest::initTestCase() {
@@ -60,14 +59,10 @@ void MainRibbonTest::initTestCase() {
 }
 
 void MainRibbonTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
-void MainRibbonTest::cleanup() { ForgetDocuments(); }
+void MainRibbonTest::cleanup() { FFixture.Release(); }
 
 void MainRibbonTest::WriteSettings(const QList<std::pair<QString, QString>> &styleKeys) {
   TMemIniFile ini(UserDataPath("data/config.dat"));
@@ -100,10 +95,10 @@ void MainRibbonTest::buttonsFile() {
   QFETCH(QStringList, hidden);
   QFETCH(QStringList, shown);
   QVERIFY(WriteProgramLines(UserDataPath("data/buttons.dat"), lines));
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
   // With a document open the File menu shows its items.
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.html"), "<p>"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("a.html"), "<p>"));
   for (const QString &name : hidden) {
     auto *item = main.findChild<QAction *>(name);
     QWidget *field = item ? nullptr : main.findChild<QWidget *>(name);
@@ -131,7 +126,7 @@ void MainRibbonTest::buttonsFileIgnoredInRibbonStyle() {
 }
 
 void MainRibbonTest::savedButtonsListFiveToolbarsInOrder() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.barToolPrint->setVisible(false);
   QString failures;
   main.SaveToolbarButtons(failures);
@@ -161,12 +156,12 @@ void MainRibbonTest::resetShowsItemsAndBringsPluginsBack() {
                            "inactive/notes.txt", "inactive/Old.dll", "inactive/Same.vb", "Same.vb"})
     QVERIFY(WriteBytes(plugins + name, name));
   QVERIFY(WriteProgramLines(UserDataPath("data/buttons.dat"), {"barToolPrint=0", "barEditGotoLine=0"}));
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
   QVERIFY(!main.barToolPrint->isVisible());
   QVERIFY(!main.barEditLine->isVisible());
   main.barPlugins->hide();
-  FReplies = {TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrNo}};
   main.ResetToolbarButtons();
   QVERIFY(main.barToolPrint->isVisible());
   QTRY_VERIFY(main.barEditLine->isVisible());
@@ -179,8 +174,8 @@ void MainRibbonTest::resetShowsItemsAndBringsPluginsBack() {
   QCOMPARE(QDir(plugins + "inactive").entryList(QDir::Files, QDir::Name),
            (QStringList{"Old.dll", "Same.vb", "notes.txt"}));
   // The one file in the way was asked about, and kept.
-  QCOMPARE(FRequests.size(), 1);
-  QVERIFY(FRequests[0].Text.contains("Same.vb"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QVERIFY(FFixture.Requests[0].Text.contains("Same.vb"));
   QCOMPARE(ReadBytes(plugins + "Same.vb"), QByteArray("Same.vb"));
 }
 
@@ -188,7 +183,7 @@ void MainRibbonTest::ribbonStyleMovesSevenToolbarsIntoPages() {
   WriteSettings({{"MenuStyle", "1"}});
   QVERIFY(WriteProgramLines(UserDataPath("data/programs.dat"),
                             {"Ein recht langer Name eines Programms$~separator~$/bin/true$~separator~$$~separator~$"}));
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.show();
   QCOMPARE(main.FMenuStyle, 1);
   QCOMPARE(main.menuWidget(), main.dockRibbons);
@@ -251,7 +246,7 @@ void MainRibbonTest::ribbonPageFromSettings() {
   QFETCH(QString, stored);
   QFETCH(int, page);
   WriteSettings({{"MenuStyle", "1"}, {"RibbonsIndex", stored}});
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QCOMPARE(main.pageControlRibbons->currentIndex(), page);
 }
 
@@ -315,15 +310,15 @@ void MainRibbonTest::themeByName() {
   QFETCH(QString, theme);
   QFETCH(bool, styled);
   WriteSettings({{"Theme", stored}});
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QCOMPARE(main.FThemeShown, theme);
   QCOMPARE(main.barTool->styleSheet().isEmpty(), !styled);
   QCOMPARE(main.FTheme, stored);
 }
 
 void MainRibbonTest::clearingRecentFilesEmptiesTheMenu() {
-  TformMain main;
-  main.tbxMRUList.Items = {FDir->filePath("a.html"), FDir->filePath("b.css")};
+  TformMain &main = FFixture.Main();
+  main.tbxMRUList.Items = {FFixture.FilePath("a.html"), FFixture.FilePath("b.css")};
   main.RebuildRecentMenus();
   Q_EMIT main.menuFileLatest->aboutToShow();
   QVERIFY(main.menuFileLatestFilesClear->isVisible());
@@ -349,7 +344,7 @@ void MainRibbonTest::helpTopicOfPlace_data() {
 void MainRibbonTest::helpTopicOfPlace() {
   QFETCH(QString, control);
   QFETCH(QString, topic);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   auto *widget = main.findChild<QWidget *>(control);
   QVERIFY(widget);
   QCOMPARE(HelpTopicOfWidget(widget), topic);

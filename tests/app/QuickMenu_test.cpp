@@ -2,9 +2,11 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "app/QuickMenuTray.h"
 #include "app/uQuickMenu.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -34,7 +36,7 @@ private Q_SLOTS:
 private:
   static QPoint Centred(const TformMain &main) {
     const QRect outer = main.frameGeometry();
-    const QSize size = main.formQuickMenu->frameGeometry().size();
+    const QSize size = main.QuickMenu().formQuickMenu->frameGeometry().size();
     return QPoint(outer.left() + outer.width() / 2 - size.width() / 2,
                   outer.top() + outer.height() / 2 - size.height() / 2);
   }
@@ -44,122 +46,116 @@ private:
     QVERIFY(QTest::qWaitForWindowExposed(&main));
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void QuickMenuTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
-void QuickMenuTest::cleanup() { ForgetDocuments(); }
+void QuickMenuTest::cleanup() { FFixture.Release(); }
 
 void QuickMenuTest::settingOffNeverShows() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.FShowQuickMenu = false;
   ShowMain(main);
-  main.ShowQuickMenu();
-  QVERIFY(!main.formQuickMenu->isVisible());
+  main.QuickMenu().ShowQuickMenu();
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
   main.actionQuickMenu->trigger();
-  QVERIFY(!main.formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
 }
 
 void QuickMenuTest::staysCentredThroughMoveAndResize() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ShowMain(main);
-  main.ShowQuickMenu();
-  QVERIFY(main.formQuickMenu->isVisible());
-  QCOMPARE(main.formQuickMenu->pos(), Centred(main));
+  main.QuickMenu().ShowQuickMenu();
+  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
+  QCOMPARE(main.QuickMenu().formQuickMenu->pos(), Centred(main));
   main.move(160, 140);
   QTRY_COMPARE(main.frameGeometry().topLeft(), QPoint(160, 140));
-  QTRY_COMPARE(main.formQuickMenu->pos(), Centred(main));
+  QTRY_COMPARE(main.QuickMenu().formQuickMenu->pos(), Centred(main));
   main.resize(1101, 777);
   QTRY_COMPARE(main.width(), 1101);
-  QTRY_COMPARE(main.formQuickMenu->pos(), Centred(main));
+  QTRY_COMPARE(main.QuickMenu().formQuickMenu->pos(), Centred(main));
   // A panel button's other text does not move the window off centre.
-  main.formQuickMenu->buttonShowFeatures->click();
+  main.QuickMenu().formQuickMenu->buttonShowFeatures->click();
   QTest::qWait(20);
-  QCOMPARE(main.formQuickMenu->pos(), Centred(main));
+  QCOMPARE(main.QuickMenu().formQuickMenu->pos(), Centred(main));
 }
 
 void QuickMenuTest::shrinkingHidesAndEnlargingDoesNotBringBack() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ShowMain(main);
-  main.ShowQuickMenu();
-  QVERIFY(main.formQuickMenu->isVisible());
-  const QSize menu = main.formQuickMenu->frameGeometry().size();
+  main.QuickMenu().ShowQuickMenu();
+  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
+  const QSize menu = main.QuickMenu().formQuickMenu->frameGeometry().size();
   main.setMinimumSize(10, 10);
   main.resize(menu.width() - 5, 800);
-  QTRY_VERIFY(!main.formQuickMenu->isVisible());
+  QTRY_VERIFY(!main.QuickMenu().formQuickMenu->isVisible());
   main.resize(1000, 800);
   QTRY_COMPARE(main.width(), 1000);
-  QVERIFY(!main.formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
   // A main window no wider than the menu does not take it.
   const int frame = main.frameGeometry().width() - main.width();
   main.resize(menu.width() - frame, 800);
   QTRY_COMPARE(main.frameGeometry().width(), menu.width());
-  main.ShowQuickMenu();
-  QVERIFY(!main.formQuickMenu->isVisible());
+  main.QuickMenu().ShowQuickMenu();
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
 }
 
 void QuickMenuTest::toggleCommandShowsAndHides() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ShowMain(main);
   // The first show with no document brings it up.
-  QVERIFY(main.formQuickMenu->isVisible());
+  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
   QVERIFY(main.actionQuickMenu->isEnabled());
   main.actionQuickMenu->trigger();
-  QVERIFY(!main.formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
   main.actionQuickMenu->trigger();
-  QVERIFY(main.formQuickMenu->isVisible());
+  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
 }
 
 void QuickMenuTest::documentHidesItAndClosingTheLastShowsIt() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ShowMain(main);
-  main.ShowQuickMenu();
-  QVERIFY(main.formQuickMenu->isVisible());
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.txt"), "a"));
-  QVERIFY(!main.formQuickMenu->isVisible());
+  main.QuickMenu().ShowQuickMenu();
+  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("a.txt"), "a"));
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
   main.actionCloseFile->trigger();
   QVERIFY(OpenedFileList.isEmpty());
-  QVERIFY(main.formQuickMenu->isVisible());
+  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
 }
 
 void QuickMenuTest::panelButtonWithDocumentHidesFirst() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ShowMain(main);
   main.panelFeature->hide();
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.txt"), "a"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("a.txt"), "a"));
   main.actionQuickMenu->trigger();
-  QVERIFY(main.formQuickMenu->isVisible());
-  QCOMPARE(main.formQuickMenu->buttonShowFeatures->text(), QString("Fea&tures einblenden"));
+  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
+  QCOMPARE(main.QuickMenu().formQuickMenu->buttonShowFeatures->text(), QString("Fea&tures einblenden"));
   bool menuVisibleWhenPanelShown = true;
   connect(main.panelFeature, &QDockWidget::visibilityChanged, this, [&](bool visible) {
     if (visible)
-      menuVisibleWhenPanelShown = main.formQuickMenu->isVisible();
+      menuVisibleWhenPanelShown = main.QuickMenu().formQuickMenu->isVisible();
   });
-  main.formQuickMenu->buttonShowFeatures->click();
+  main.QuickMenu().formQuickMenu->buttonShowFeatures->click();
   QVERIFY(!main.panelFeature->isHidden());
-  QVERIFY(!main.formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
   QVERIFY(!menuVisibleWhenPanelShown);
-  QCOMPARE(main.formQuickMenu->buttonShowFeatures->text(), QString("Fea&tures ausblenden"));
+  QCOMPARE(main.QuickMenu().formQuickMenu->buttonShowFeatures->text(), QString("Fea&tures ausblenden"));
 }
 
 void QuickMenuTest::escapeAndLogoHide() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ShowMain(main);
-  main.ShowQuickMenu();
-  QTest::keyClick(main.formQuickMenu, Qt::Key_Escape);
-  QVERIFY(!main.formQuickMenu->isVisible());
-  main.ShowQuickMenu();
-  QTest::mouseClick(main.formQuickMenu->imgLogo, Qt::LeftButton);
-  QVERIFY(!main.formQuickMenu->isVisible());
+  main.QuickMenu().ShowQuickMenu();
+  QTest::keyClick(main.QuickMenu().formQuickMenu, Qt::Key_Escape);
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  main.QuickMenu().ShowQuickMenu();
+  QTest::mouseClick(main.QuickMenu().formQuickMenu->imgLogo, Qt::LeftButton);
+  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
 }
 
 void QuickMenuTest::minimiseToTray_data() {
@@ -170,9 +166,9 @@ void QuickMenuTest::minimiseToTray_data() {
 
 void QuickMenuTest::minimiseToTray() {
   QFETCH(bool, trayAvailable);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.FMinimizeToSysTray = true;
-  main.FTrayAvailable = [trayAvailable] { return trayAvailable; };
+  main.QuickMenu().FTrayAvailable = [trayAvailable] { return trayAvailable; };
   ShowMain(main);
   main.showMinimized();
   QVERIFY(main.isMinimized());

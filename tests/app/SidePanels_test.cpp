@@ -1,4 +1,5 @@
 // Tests of the main window's side pages: placement across a restart, hiding, page drag, panels and shared list handlers.
+#include "app/SidePanels.h"
 #include "app/uMain.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
@@ -92,11 +93,11 @@ void SidePanelsTest::pagesKeepPanelAndIndexAcrossRestart() {
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     // Functions to the front of Informationen, Inspektor hidden, Farbe first in Features.
     main.pageControlFeature->setCurrentWidget(main.Functions().pageFunctions);
-    main.DoPageControlDragDrop(main.pageControlInfos, main.pageControlFeature,
+    main.SidePanels().DoPageControlDragDrop(main.pageControlInfos, main.pageControlFeature,
                                main.pageControlInfos->tabBar()->tabRect(0).center());
-    main.ToggleSidePage(4);
+    main.SidePanels().ToggleSidePage(4);
     main.pageControlFeature->setCurrentWidget(main.pageColor);
-    main.DoPageControlDragDrop(main.pageControlFeature, main.pageControlFeature,
+    main.SidePanels().DoPageControlDragDrop(main.pageControlFeature, main.pageControlFeature,
                                main.pageControlFeature->tabBar()->tabRect(0).center());
     infos = Captions(main.pageControlInfos);
     features = Captions(main.pageControlFeature);
@@ -125,21 +126,21 @@ void SidePanelsTest::hiddenPageIsListedUncheckedAndShowsAtHome() {
   }
   TformMain main;
   QCOMPARE(main.pageControlHidden->indexOf(main.pageInspector), 0);
-  Q_EMIT main.menuOptionsFeaturePages->aboutToShow();
+  Q_EMIT main.SidePanels().menuOptionsFeaturePages->aboutToShow();
   QAction *inspector = nullptr;
-  for (QAction *item : main.menuOptionsFeaturePages->actions())
+  for (QAction *item : main.SidePanels().menuOptionsFeaturePages->actions())
     if (item->text() == QLatin1String("Inspektor"))
       inspector = item;
   QVERIFY(inspector);
   QVERIFY(!inspector->isChecked());
-  for (QAction *item : main.menuOptionsInfosPages->actions())
+  for (QAction *item : main.SidePanels().menuOptionsInfosPages->actions())
     QVERIFY(item->text() != QLatin1String("Inspektor"));
   // Shown again it goes home to Features, wherever it was before.
   inspector->trigger();
   QVERIFY(main.pageControlFeature->indexOf(main.pageInspector) >= 0);
-  Q_EMIT main.menuOptionsInfosPages->aboutToShow();
-  QCOMPARE(main.menuOptionsInfosPages->actions().size(), 3);
-  for (QAction *item : main.menuOptionsInfosPages->actions())
+  Q_EMIT main.SidePanels().menuOptionsInfosPages->aboutToShow();
+  QCOMPARE(main.SidePanels().menuOptionsInfosPages->actions().size(), 3);
+  for (QAction *item : main.SidePanels().menuOptionsInfosPages->actions())
     QVERIFY(item->isChecked());
 }
 
@@ -171,10 +172,10 @@ void SidePanelsTest::lastPageOfAControlIsNeverHidden() {
   main.resize(900, 700);
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
-  main.ToggleSidePage(0);
-  main.ToggleSidePage(5);
+  main.SidePanels().ToggleSidePage(0);
+  main.SidePanels().ToggleSidePage(5);
   QCOMPARE(main.pageControlInfos->count(), 1);
-  main.ToggleSidePage(2);
+  main.SidePanels().ToggleSidePage(2);
   QCOMPARE(main.pageControlInfos->count(), 1);
   QCOMPARE(main.pageControlInfos->widget(0), main.pageCodeBrowser);
   // A middle click on the only tab changes nothing; on a tab of a fuller control it hides.
@@ -198,26 +199,26 @@ void SidePanelsTest::pageDragBetweenPanels() {
   QTabWidget *infos = main.pageControlInfos, *features = main.pageControlFeature;
   // A drag starts only on the active tab.
   infos->setCurrentIndex(1);
-  QVERIFY(main.DoPageControlStartDrag(infos, infos->tabBar()->tabRect(1).center()));
-  QVERIFY(!main.DoPageControlStartDrag(infos, infos->tabBar()->tabRect(0).center()));
-  QVERIFY(!main.DoPageControlDragOver(infos, infos, infos->tabBar()->tabRect(1).center()));
-  QVERIFY(main.DoPageControlDragOver(infos, infos, infos->tabBar()->tabRect(2).center()));
-  QVERIFY(main.DoPageControlDragOver(features, infos, QPoint(-5, -5)));
+  QVERIFY(main.SidePanels().DoPageControlStartDrag(infos, infos->tabBar()->tabRect(1).center()));
+  QVERIFY(!main.SidePanels().DoPageControlStartDrag(infos, infos->tabBar()->tabRect(0).center()));
+  QVERIFY(!main.SidePanels().DoPageControlDragOver(infos, infos, infos->tabBar()->tabRect(1).center()));
+  QVERIFY(main.SidePanels().DoPageControlDragOver(infos, infos, infos->tabBar()->tabRect(2).center()));
+  QVERIFY(main.SidePanels().DoPageControlDragOver(features, infos, QPoint(-5, -5)));
   // Reorder inside one control.
-  main.DoPageControlDragDrop(infos, infos, infos->tabBar()->tabRect(2).center());
+  main.SidePanels().DoPageControlDragDrop(infos, infos, infos->tabBar()->tabRect(2).center());
   QCOMPARE(Captions(infos), QStringList({QStringLiteral("Check"), QStringLiteral("Projekt"),
                                          QStringLiteral("Code-Browser")}));
   // Across: the active page moves and takes the place under the drop point.
   features->setCurrentWidget(main.pageSearch);
-  main.DoPageControlDragDrop(infos, features, infos->tabBar()->tabRect(1).center());
+  main.SidePanels().DoPageControlDragDrop(infos, features, infos->tabBar()->tabRect(1).center());
   QCOMPARE(infos->indexOf(main.pageSearch), 1);
   QCOMPARE(infos->currentWidget(), main.pageSearch);
   QCOMPARE(features->indexOf(main.pageSearch), -1);
   // The only page of a control stays.
   while (infos->count() > 1)
-    main.ToggleSidePage(infos->widget(0)->property("Tag").toInt());
+    main.SidePanels().ToggleSidePage(infos->widget(0)->property("Tag").toInt());
   QWidget *last = infos->widget(0);
-  main.DoPageControlDragDrop(features, infos, features->tabBar()->tabRect(0).center());
+  main.SidePanels().DoPageControlDragDrop(features, infos, features->tabBar()->tabRect(0).center());
   QCOMPARE(infos->count(), 1);
   QCOMPARE(infos->widget(0), last);
 }
@@ -369,8 +370,8 @@ void SidePanelsTest::listInfoTip() {
   auto *view = main.findChild<QTreeWidget *>(list);
   QVERIFY(view);
   auto *item = new QTreeWidgetItem(view, texts);
-  QCOMPARE(main.ListViewInfoTip(view, item), tip);
-  QCOMPARE(main.ListViewInfoTip(view, nullptr), QString());
+  QCOMPARE(main.SidePanels().ListViewInfoTip(view, item), tip);
+  QCOMPARE(main.SidePanels().ListViewInfoTip(view, nullptr), QString());
 }
 
 void SidePanelsTest::shellListTipOutsideReportView() {
@@ -381,10 +382,10 @@ void SidePanelsTest::shellListTipOutsideReportView() {
   TformMain main;
   TShellListView *list = main.Explorer().listViewExplorerLeft;
   list->ChangeRoot(dir.path());
-  QCOMPARE(main.ShellListInfoTip(list, 0), QString());
+  QCOMPARE(main.SidePanels().ShellListInfoTip(list, 0), QString());
   list->SetViewStyle(TViewStyle::vsList);
-  QCOMPARE(main.ShellListInfoTip(list, 0), QStringLiteral("Name: a.txt"));
-  QCOMPARE(main.ShellListInfoTip(list, 1), QString());
+  QCOMPARE(main.SidePanels().ShellListInfoTip(list, 0), QStringLiteral("Name: a.txt"));
+  QCOMPARE(main.SidePanels().ShellListInfoTip(list, 1), QString());
 }
 
 void SidePanelsTest::rightClickSelectsTreeItem() {

@@ -13,6 +13,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -64,8 +65,7 @@ QStringList Captions(const QTreeWidget *list, int column) {
 class CodeLibTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
+  TMainWindowFixture FFixture;
   QList<TStep> FSteps;
   QString FInserted;
 
@@ -91,7 +91,7 @@ class CodeLibTest : public QObject {
   void Select(TformCodeLib *window, int row) { window->listView->setCurrentItem(window->listView->topLevelItem(row)); }
   QStringList MessageTexts() const {
     QStringList texts;
-    for (const TModalRequest &request : FRequests)
+    for (const TModalRequest &request : FFixture.Requests)
       if (request.Kind == TModalRequest::MessageBox)
         texts << request.Text;
     return texts;
@@ -99,13 +99,11 @@ class CodeLibTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-    FRequests.clear();
+    QVERIFY(FFixture.Prepare());
     FSteps.clear();
     FInserted.clear();
     SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-      FRequests << request;
+      FFixture.Requests << request;
       TModalReply reply;
       reply.Result = FSteps.isEmpty() ? 2 : FSteps.takeFirst()(request);
       return reply;
@@ -113,7 +111,7 @@ private Q_SLOTS:
   }
   void cleanup() {
     delete formCodeLib;
-    ForgetDocuments();
+    FFixture.Release();
     CodeSnippets.clear();
   }
 
@@ -291,7 +289,7 @@ private Q_SLOTS:
     Select(window, 0);
     QFETCH(QString, text);
     SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-      FRequests << request;
+      FFixture.Requests << request;
       TModalReply reply{1};
       reply.Value = text;
       return reply;
@@ -303,8 +301,8 @@ private Q_SLOTS:
       QCOMPARE(item->Entry().Found, found[row]);
       QCOMPARE(item->font(0).underline(), found[row]);
     }
-    QCOMPARE(FRequests[0].Kind, TModalRequest::Input);
-    QCOMPARE(FRequests[0].Caption, QStringLiteral("Code-Library durchsuchen"));
+    QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::Input);
+    QCOMPARE(FFixture.Requests[0].Caption, QStringLiteral("Code-Library durchsuchen"));
     QFETCH(QString, message);
     QCOMPARE(MessageTexts(), QStringList{message});
   }
@@ -313,7 +311,7 @@ private Q_SLOTS:
     WriteLibrary("a$~separator~$b$~separator~$c\r\n");
     TformCodeLib *window = Open();
     window->buttonSearchClick();
-    QCOMPARE(FRequests.size(), 1);
+    QCOMPARE(FFixture.Requests.size(), 1);
     QVERIFY(!window->Entries()[0].Found);
   }
 
@@ -375,8 +373,8 @@ private Q_SLOTS:
     QFETCH(int, answer);
     FSteps << Answer(answer);
     QTest::keyClick(window->listView, Qt::Key_Delete);
-    QCOMPARE(FRequests.size(), 1);
-    QCOMPARE(FRequests[0].DialogClass, QStringLiteral("TformDeleteEntry"));
+    QCOMPARE(FFixture.Requests.size(), 1);
+    QCOMPARE(FFixture.Requests[0].DialogClass, QStringLiteral("TformDeleteEntry"));
     QTEST(Captions(window->listView, 0), "left");
     QCOMPARE(window->SelectedItem()->text(0), answer == mrYes ? QStringLiteral("a") : QStringLiteral("b"));
   }
@@ -396,11 +394,11 @@ private Q_SLOTS:
     Select(window, 0);
     window->buttonCode->click();
     QVERIFY(!window->buttonCode->isEnabled());
-    QVERIFY(FRequests.isEmpty());
+    QVERIFY(FFixture.Requests.isEmpty());
   }
 
   void asCodePutsTheSnippetFirstInItsGroup() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     CodeSnippets = {"~HTML", "p" + kSep + "<p>" + kSep + "-1" + kSep + "-1", "~PHP",
                     "echo" + kSep + "echo $x;" + kSep + "-1" + kSep + "2"};
     main.Snippets().BuildCodeSnippetMenu();
@@ -458,7 +456,7 @@ private Q_SLOTS:
   }
 
   void geometryIsKeptInItsSection() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(SettingsIni);
     main.actionCodeLib->trigger();
     QPointer<TformCodeLib> window = formCodeLib;

@@ -1,6 +1,7 @@
 // Tests of the code snippets in the main window: slots, the Code tree and menu, inserting and copying a snippet.
 #include "DocumentTestSupport.h"
 
+#include "app/SidePanels.h"
 #include "app/uMain.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/uSearchMarkDelegate.h"
@@ -10,6 +11,7 @@
 #include "platform/completion/SrcAutoComplete.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -68,28 +70,27 @@ void AnswerVariables(std::optional<QString> value, int *rowsAsked = nullptr) {
 class MainCodeSnippetsTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 
   TformChild *Open(TformMain &main) {
     main.show();
-    TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "");
+    TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.txt"), "");
     QCoreApplication::processEvents();
     return child;
   }
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{2}; });
   }
   void cleanup() {
-    ForgetDocuments();
+    FFixture.Release();
     CompletionColorDialog = nullptr;
   }
 
   void firstSnippetWinsASlot() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     CodeSnippets = {"~Cat", Snippet("a", "A", true, 3), Snippet("b", "B", true, 3), Snippet("c", "C", true, 50),
                     Snippet("d", "D", true, 4) + "x"};
     main.Snippets().IndexCodeSnippets();
@@ -100,7 +101,7 @@ private Q_SLOTS:
   }
 
   void treeAndMenuShowVisibleSnippets() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main);
     QVERIFY(child);
     CodeSnippets = {"~Empty", "~Cat", Snippet("Tom & Jerry", "<b>$cursor$</b>"), Snippet("hidden", "H", false)};
@@ -129,7 +130,7 @@ private Q_SLOTS:
   }
 
   void ctrlCCopiesTheExpandedSnippet() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main));
     CodeSnippets = {"~Cat", Snippet("s", "a$cursor$b$line_break$c")};
     main.Snippets().BuildCodeSnippetMenu();
@@ -139,7 +140,7 @@ private Q_SLOTS:
   }
 
   void specialCharacterInsertsItsEntity() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main);
     QVERIFY(child);
     main.listViewSpecialChars->clear();
@@ -150,7 +151,7 @@ private Q_SLOTS:
   }
 
   void colourCancelledAfterVariablesInsertsNothing() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main);
     QVERIFY(child);
     int asked = 0;
@@ -190,7 +191,7 @@ private Q_SLOTS:
     QFETCH(QString, search);
     QFETCH(QString, selected);
     QFETCH(QStringList, marked);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     CodeSnippets = SearchSnippets();
     main.Snippets().BuildCodeSnippetMenu();
     main.treeViewCode->collapseAll();
@@ -227,7 +228,7 @@ private Q_SLOTS:
   }
 
   void searchFieldKeysWalkHitsAndInsert() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main);
     QVERIFY(child);
     CodeSnippets = SearchSnippets();
@@ -246,7 +247,7 @@ private Q_SLOTS:
   }
 
   void tabSetSwitchesSnippetsAndSpecialCharacters() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     main.advTabSetCode->setCurrentIndex(1);
     QVERIFY(main.panelCodeA->isHidden());
     QVERIFY(!main.listViewSpecialChars->isHidden());
@@ -258,11 +259,11 @@ private Q_SLOTS:
   }
 
   void searchCommandBringsBackTheParkedPage() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main));
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
-    main.ToggleSidePage(main.pageCode->property("Tag").toInt());
+    main.SidePanels().ToggleSidePage(main.pageCode->property("Tag").toInt());
     QVERIFY(main.pageControlHidden->indexOf(main.pageCode) >= 0);
     main.advTabSetCode->setCurrentIndex(1);
     QVERIFY(main.actionSearchCode->isEnabled());
@@ -289,7 +290,7 @@ private Q_SLOTS:
     QFETCH(QString, inserted);
     QFETCH(int, caretX);
     QFETCH(int, rowsAsked);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main);
     QVERIFY(child);
     int asked = 0;
@@ -302,7 +303,7 @@ private Q_SLOTS:
   }
 
   void numberedInsertTakesTheFirstSnippetOfASlot() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main);
     QVERIFY(child);
     CodeSnippets = {"~Cat", Snippet("a", "first", true, 3), Snippet("b", "second", true, 3)};
@@ -329,7 +330,7 @@ private Q_SLOTS:
     QFETCH(bool, answered);
     QFETCH(QString, text);
     QFETCH(int, caretX);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main);
     QVERIFY(child);
     // An active window, so that the window's shortcuts compete for the key as they do for a user.

@@ -10,6 +10,7 @@
 #include "services/uMainLists.h"
 #include "settings/uHelpHost.h"
 #include "webtools/TagInspectorController.h"
+#include "support/MainWindowFixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -38,22 +39,21 @@ TBufferCoord Caret(TformChild *child) { return child->GetActiveEditor()->CaretXY
 class MainDeclarationTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAddresses;
 
-  QString Path(const QString &name) const { return FDir->filePath(name); }
+  QString Path(const QString &name) const { return FFixture.FilePath(name); }
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
     FAddresses.clear();
     SetHelpSitesOpener([this](const QString &address, const THelpHost &) { FAddresses << address; });
   }
   void cleanup() {
     SetHelpSitesOpener(nullptr);
-    ForgetDocuments();
+    FFixture.Release();
   }
 
   void goesToTheDeclarationInTheDocument_data() {
@@ -67,7 +67,7 @@ private Q_SLOTS:
   void goesToTheDeclarationInTheDocument() {
     QFETCH(QString, at);
     QFETCH(QString, target);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     const QByteArray text = "<?php\n"
                             "class A { function area() {} function size() { return 1; } }\n"
                             "class B { function size() { return 2; } }\n"
@@ -113,7 +113,7 @@ private Q_SLOTS:
     QFETCH(QByteArray, text);
     QFETCH(QString, at);
     QFETCH(QString, target);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = OpenWrittenFile(main, Path("page.php"), text);
     QVERIFY(child);
     TCustomSrcEdit *view = child->GetActiveEditor();
@@ -125,7 +125,7 @@ private Q_SLOTS:
   }
 
   void goesToAFunctionOfAnIncludeUnderAFolderWithBrackets() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     const QString folder = Path("x (old)");
     QVERIFY(QDir().mkpath(folder));
     // LF breaks on disk: the target line counts as the editor counts it.
@@ -142,7 +142,7 @@ private Q_SLOTS:
   }
 
   void goesToAMethodOfAnIncludeClass() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(WriteBytes(Path("db.php"), "<?php\nclass Database {\n  function query($sql) {}\n}\n"));
     TformChild *page = OpenWrittenFile(main, Path("page.php"),
                                        "<?php\ninclude 'db.php';\n$db = new Database();\n$db->query('x');\n");
@@ -162,7 +162,7 @@ private Q_SLOTS:
   }
 
   void fileUnderTheCaret() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(QDir().mkpath(Path("lib")));
     QVERIFY(WriteBytes(Path("lib/db.php"), "<?php\n"));
     TformChild *page = OpenWrittenFile(main, Path("page.php"), "<?php\ninclude 'lib/db.php';\n$s = 'lib/db.php';\n");
@@ -179,7 +179,7 @@ private Q_SLOTS:
   }
 
   void lookupsGoToTheHelpWindow() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     PhpReferenceIndex = QStringList{"~strings", "strlen", "~math", "abs"};
     HtmlReferenceIndex = QStringList{"~schrift", "font-size", "~rahmen", "border-top"};
     TformChild *page = OpenWrittenFile(main, Path("page.php"), "<?php echo strlen('x'); echo trim(' ');\n?>\n<img>");

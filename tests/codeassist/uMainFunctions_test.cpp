@@ -9,6 +9,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "settings/uHelpHost.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,11 +28,11 @@
 class MainFunctionsTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 
   TformChild *Open(TformMain &main, const QByteArray &bytes) {
     main.show();
-    TformChild *child = OpenWrittenFile(main, FDir->filePath(QStringLiteral("a.php")), bytes);
+    TformChild *child = OpenWrittenFile(main, FFixture.FilePath(QStringLiteral("a.php")), bytes);
     QCoreApplication::processEvents();
     return child;
   }
@@ -43,8 +44,7 @@ class MainFunctionsTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
     QVERIFY(WriteProgramLines(UserDataPath(QStringLiteral("data/functions.dat")),
                               {"~Strings", "strlen(string str)", "str_replace(mixed search, mixed replace)",
                                "~Arrays", "count(array a)"}));
@@ -55,12 +55,12 @@ private Q_SLOTS:
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
   }
   void cleanup() {
-    ForgetDocuments();
+    FFixture.Release();
     SetModalAnswerer(nullptr);
   }
 
   void startLoadsTheListsAndFillsThePage() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QCOMPARE(PhpFunctionNames, QStringList({"count", "str_replace", "strlen"}));
     QCOMPARE(PhpFunctionItems[2], QStringLiteral("\\style{+B}strlen\\style{-B} string str"));
     QCOMPARE(JavascriptEntries.size(), 3);
@@ -85,7 +85,7 @@ private Q_SLOTS:
     QFETCH(int, caret);
     QFETCH(QString, line);
     QFETCH(int, caretAfter);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, text);
     QVERIFY(child);
     child->srcEdit->SetCaretXY(BufferCoord(caret, 1));
@@ -97,7 +97,7 @@ private Q_SLOTS:
   }
 
   void copyTakesCtrlCOnly() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main, "x"));
     main.Functions().advTabSetFunctions->setCurrentIndex(1);
     main.Functions().listBoxFunctions->setCurrentItem(ListItem(main, QStringLiteral("strlen(string str)")));
@@ -109,7 +109,7 @@ private Q_SLOTS:
   }
 
   void searchSelectsFirstMatchAndViewSwitchKeepsIt() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main, "x"));
     main.Functions().advTabSetFunctions->setCurrentIndex(0);
     main.Functions().editFunctions->setText(QStringLiteral("COUNT"));
@@ -132,7 +132,7 @@ private Q_SLOTS:
   }
   void searchMarksMatchesInRed() {
     QFETCH(int, tab);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main, "x"));
     main.Functions().advTabSetFunctions->setCurrentIndex(tab);
     QWidget *view = tab == 0 ? static_cast<QWidget *>(main.Functions().treeViewFunctions) : main.Functions().listBoxFunctions;
@@ -154,7 +154,7 @@ private Q_SLOTS:
   }
 
   void javascriptTabListsItsEntriesAndLooksNothingUp() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main, "x"));
     // Looking a function up serves the PHP list only.
     QVERIFY(main.Functions().buttonCheckFunction->isEnabled());
@@ -175,7 +175,7 @@ private Q_SLOTS:
   }
 
   void lookupsOfTheSelectedFunction() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main, "x"));
     QStringList addresses;
     SetHelpSitesOpener([&addresses](const QString &address, const THelpHost &) { addresses << address; });

@@ -7,6 +7,7 @@
 #include "documents/uChild.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,14 +39,13 @@ void AnswerOptionsCode(const std::function<int(TformOptionsCode &)> &work) {
 class MainOptionsCodeTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
   }
-  void cleanup() { ForgetDocuments(); }
+  void cleanup() { FFixture.Release(); }
 
   void popupStartsOnTheSelectedNode_data() {
     QTest::addColumn<QString>("command");
@@ -63,7 +63,7 @@ private Q_SLOTS:
   void popupStartsOnTheSelectedNode() {
     QFETCH(QString, command);
     QFETCH(int, selectedLine);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     CodeSnippets = {SnippetLine("orphan", "o"), "~A", SnippetLine("s1", "1"), SnippetLine("s2", "2")};
     main.Snippets().BuildCodeSnippetMenu();
     for (QTreeWidgetItemIterator it(main.treeViewCode); *it; ++it)
@@ -84,7 +84,7 @@ private Q_SLOTS:
   }
 
   void popupOrderAndNothingSelected() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QStringList names;
     for (const QAction *action : main.Snippets().popupCodeOptions->actions())
       names << action->objectName();
@@ -104,9 +104,9 @@ private Q_SLOTS:
   }
 
   void okRebuildsTheWindowAndTheSlotTakesTheSnippet() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     main.show();
-    TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "");
+    TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.txt"), "");
     QVERIFY(child);
     CodeSnippets = {"~A", SnippetLine("s1", "eins"), "~B", SnippetLine("s2", "zwei")};
     main.Snippets().BuildCodeSnippetMenu();

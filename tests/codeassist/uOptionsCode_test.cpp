@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QAction>
@@ -63,9 +64,7 @@ public:
 class OptionsCodeTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
   TRecordingHost FHost;
 
   std::unique_ptr<TformOptionsCode> Open() {
@@ -81,18 +80,14 @@ class OptionsCodeTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-    FRequests.clear();
-    FReplies.clear();
-    AnswerInTurn(FRequests, FReplies);
+    QVERIFY(FFixture.Prepare());
     FHost = TRecordingHost();
     FHost.Templates = {"lnk", "|Link", "=<a>", "=</a>", "", "php", "|PHP", "=<?php"};
     CodeSnippets = {"~HTML", Snippet("Link", "<a>$line_break$</a>", true, 3), Snippet("Bild", "<img>", false, -1),
                     Snippet("Tabelle", "<table>", true, 20), "~Leer"};
     SpecialChars = {"228$~separator~$ä$~separator~$&auml;", "169$~separator~$©$~separator~$&copy;"};
   }
-  void cleanup() { ForgetDocuments(); }
+  void cleanup() { FFixture.Release(); }
 
   void showsTheSelectedNode() {
     auto form = Open();
@@ -199,10 +194,10 @@ private Q_SLOTS:
     QCOMPARE(form->SelectedCodeNode(), 0);
     QCOMPARE(form->editCode->text(), QString("Neue Kategorie"));
     form->DoCodeDragDrop(5, 0);  // "Neu" becomes the new category's first snippet
-    FReplies = {TModalReply{6}};
+    FFixture.Replies = {TModalReply{6}};
     Focus(*form, 3);
     form->buttonCodeDelete->click();  // "Link", confirmed
-    FReplies = {TModalReply{2}};
+    FFixture.Replies = {TModalReply{2}};
     Focus(*form, 0);
     form->buttonCodeCategoryDelete->click();  // cancelled
     form->OkChanges();
@@ -219,7 +214,7 @@ private Q_SLOTS:
     Focus(*form, 0);
     QTest::keyClick(form->treeViewCode, Qt::Key_Insert);
     QCOMPARE(form->CodeTree().Node(0).Text, QString("Neue Kategorie"));
-    FReplies = {TModalReply{6}};
+    FFixture.Replies = {TModalReply{6}};
     QTest::keyClick(form->treeViewCode, Qt::Key_Delete);
     QVERIFY(form->CodeTree().Node(0).Text == QString("HTML"));
   }
@@ -237,8 +232,8 @@ private Q_SLOTS:
     form->editCode->setText(description);
     Focus(*form, 1);
     form->OkChanges();
-    QCOMPARE(FRequests.size(), 1);
-    QVERIFY(FRequests[0].Text.contains(description));
+    QCOMPARE(FFixture.Requests.size(), 1);
+    QVERIFY(FFixture.Requests[0].Text.contains(description));
     QVERIFY(form->result() != 1);
     QCOMPARE(form->SelectedCodeNode(), 2);
     QCOMPARE(ReadBytes(DataFile("code.dat")), before);
@@ -275,9 +270,9 @@ private Q_SLOTS:
     Focus(*form, 1);
     form->editCode->setText("Anker");
     form->OkChanges();
-    QCOMPARE(FRequests.size(), 1);
-    QCOMPARE(FRequests[0].Text.count("special_chars.dat"), 1);
-    QVERIFY(!FRequests[0].Text.contains("code.dat"));
+    QCOMPARE(FFixture.Requests.size(), 1);
+    QCOMPARE(FFixture.Requests[0].Text.count("special_chars.dat"), 1);
+    QVERIFY(!FFixture.Requests[0].Text.contains("code.dat"));
     QVERIFY(form->result() != 1);
     QCOMPARE(FileLines("code.dat").value(1), Snippet("Anker", "<a>$line_break$</a>", true, 3));
     QVERIFY(FileLines("auto_complete.dat").contains("|Anker"));
@@ -333,7 +328,7 @@ private Q_SLOTS:
     form->editSpecialCharsHtml->setText("&euro;");
     form->DoSpecialCharsDragDrop(-1);  // to the end
     form->listViewSpecialChars->setCurrentItem(form->listViewSpecialChars->topLevelItem(0));
-    FReplies = {TModalReply{6}};
+    FFixture.Replies = {TModalReply{6}};
     QTest::keyClick(form->listViewSpecialChars, Qt::Key_Delete);
     form->OkChanges();
     const QStringList expected{"169$~separator~$©$~separator~$&copy;", "8364$~separator~$€$~separator~$&euro;"};

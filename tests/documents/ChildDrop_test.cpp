@@ -14,6 +14,7 @@
 #include "webtools/ColorPageController.h"
 #include "webtools/uFileReference.h"
 #include "workspace/ShellCtrls.h"
+#include "support/MainWindowFixture.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -33,9 +34,9 @@
 class ChildDropTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 
-  QString Site(const QString &name) const { return FDir->filePath("site/" + name); }
+  QString Site(const QString &name) const { return FFixture.FilePath("site/" + name); }
 
   // A shown main window with `text` ("|" marks the caret) open as site/`name` and active.
   TformChild *Open(TformMain &main, const QString &name, const QString &text) {
@@ -74,8 +75,7 @@ class ChildDropTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
     QVERIFY(QDir().mkpath(Site("img")));
     QImage picture(3, 2, QImage::Format_RGB32);
@@ -87,7 +87,7 @@ private Q_SLOTS:
   }
   void cleanup() {
     SetCtrlKeyQuery(nullptr);
-    ForgetDocuments();
+    FFixture.Release();
   }
 
   // The reference a picture from the explorer becomes goes by what the caret stands in.
@@ -110,7 +110,7 @@ private Q_SLOTS:
     QFETCH(bool, ctrl);
     QFETCH(int, mode);
     QFETCH(QString, part);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, name, text);
     QVERIFY(child);
     const QString before = child->srcEdit->Lines()->Text();
@@ -126,7 +126,7 @@ private Q_SLOTS:
   }
 
   void twoFilesBecomeTwoLines() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.html", "<body>|</body>");
     QVERIFY(child);
     SelectInExplorer(main.Explorer().listViewExplorerRight, Site("img"), {"pic.png", "two.png"});
@@ -139,7 +139,7 @@ private Q_SLOTS:
 
   // Only a function node is taken from the function tree; a category node is refused.
   void functionTreeGivesOnlyFunctions() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.php", "<?php | ?>");
     QVERIFY(child);
     main.Functions().treeViewFunctions->clear();
@@ -154,7 +154,7 @@ private Q_SLOTS:
   }
 
   void panelTextGoesInAtCaret() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.css", "p { color: | }");
     QVERIFY(child);
     main.ColorPage().listBoxColorList->clear();
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
   // Panels that are not listed, and nothing at all, are refused; a read-only view takes nothing.
   void otherSourcesAreRefused() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.html", "<body>|</body>");
     QVERIFY(child);
     QVERIFY(!DragAndDrop(*child, main.Explorer().listViewExplorerFTP));
@@ -182,7 +182,7 @@ private Q_SLOTS:
   // point, in the view it was dropped on. (Qt delivers no synthetic drag events, so the view's
   // own step is taken by its DropFiles.)
   void desktopFilesGoWhereDropped() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.html", "<p>one</p>\n<p>two</p>|");
     QVERIFY(child);
     child->SetExtraViewShown(true);

@@ -14,6 +14,7 @@
 #include "webtools/ChecksController.h"
 #include "webtools/SearchController.h"
 #include "webtools/uSearchResult.h"
+#include "support/MainWindowFixture.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -27,12 +28,12 @@
 class ChildHintsTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 
   // A shown main window with `text` ("|" marks the caret) open as `name` and active.
   TformChild *Open(TformMain &main, const QString &name, const QString &text) {
     main.resize(900, 700);
-    return OpenTextWithCaret(main, FDir->filePath(name), text);
+    return OpenTextWithCaret(main, FFixture.FilePath(name), text);
   }
   // The middle of a text cell, or of the gutter beside `line`.
   static QPoint Cell(TCustomSrcEdit *view, int ch, int line) {
@@ -77,17 +78,16 @@ class ChildHintsTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   }
   void cleanup() {
     SetCtrlKeyQuery(nullptr);
-    ForgetDocuments();
+    FFixture.Release();
   }
 
   void gutterHintNamesLineAndBookmarks() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.html", "one\ntwo\nthree\nfour");
     QVERIFY(child);
     TCustomSrcEdit *view = child->srcEdit;
@@ -106,7 +106,7 @@ private Q_SLOTS:
 
   // The gutter row under the mouse stands for the buffer line it shows.
   void gutterHintUnderWordWrapNamesBufferLine() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.txt", QString(400, u'x') + "\nsecond\nthird");
     QVERIFY(child);
     TCustomSrcEdit *view = child->srcEdit;
@@ -132,7 +132,7 @@ private Q_SLOTS:
   void gutterHintShowsSourceMessagesLiterally() {
     QFETCH(int, source);
     QFETCH(QString, row);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.html", "one\ntwo <\\b>\nthree");
     QVERIFY(child);
     for (QTreeWidget *list : {main.Checks().listViewHTML, main.Checks().listViewPHP, main.Checks().listViewCSS}) {
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
   // Resting on a colour code shows its swatch; another code replaces it, plain text hides it.
   void colourCodeShowsSwatch() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.css", "a { color: #fff; background: #102030; }");
     QVERIFY(child);
     TCustomSrcEdit *view = child->srcEdit;
@@ -203,7 +203,7 @@ private Q_SLOTS:
     QFETCH(QString, text);
     QFETCH(int, column);
     QFETCH(QString, hint);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, name, text);
     QVERIFY(child);
     TCustomSrcEdit *view = child->srcEdit;
@@ -215,7 +215,7 @@ private Q_SLOTS:
 
   // Hiding a hint leaves the view's own hint: the number of selected lines.
   void hiddenHintShowsSelectedLines() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.css", "a { color: #fff; }\nb {}\nc {}");
     QVERIFY(child);
     TCustomSrcEdit *view = child->srcEdit;
@@ -228,7 +228,7 @@ private Q_SLOTS:
   }
 
   void doubleClickInGutterSelectsLine() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.txt", "one\n  second line\nthree");
     QVERIFY(child);
     TCustomSrcEdit *view = child->srcEdit;
@@ -240,7 +240,7 @@ private Q_SLOTS:
 
   // A left click right behind "(" opens the parameter hint; the next left press closes it.
   void clickBehindParenthesisOpensParameterHint() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.php", "<?php strlen($a); ?>");
     QVERIFY(child);
     TCustomSrcEdit *view = child->srcEdit;
@@ -258,18 +258,18 @@ private Q_SLOTS:
 
   // One Ctrl+Tab typed in a document's view steps exactly one document on.
   void ctrlTabInDocumentSwitchesOneDocument() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main, "a.html", "a"));
     QVERIFY(Open(main, "b.html", "b"));
     QVERIFY(Open(main, "c.html", "c"));
-    TformChild *first = qobject_cast<TformChild *>(main.DocumentWindow(FDir->filePath("a.html"))->widget());
+    TformChild *first = qobject_cast<TformChild *>(main.DocumentWindow(FFixture.FilePath("a.html"))->widget());
     QVERIFY(first);
-    main.ActivateDocumentWindow(main.DocumentWindow(FDir->filePath("a.html")));
+    main.ActivateDocumentWindow(main.DocumentWindow(FFixture.FilePath("a.html")));
     QCoreApplication::processEvents();
     first->srcEdit->setFocus();
     QTest::keyClick(first->srcEdit, Qt::Key_Tab, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    QCOMPARE(main.ActiveDocument()->DocumentFileName(), FDir->filePath("b.html"));
+    QCOMPARE(main.ActiveDocument()->DocumentFileName(), FFixture.FilePath("b.html"));
     QCOMPARE(first->srcEdit->Lines()->Text(), QString("a"));
   }
 };

@@ -6,6 +6,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "support/MainWindowFixture.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,20 +38,19 @@ void SetCompleteForIncludes(TformMain &main, bool on) { main.FCompletionSettings
 class ChildIncludeTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 
-  QString Path(const QString &name) const { return FDir->filePath(name); }
+  QString Path(const QString &name) const { return FFixture.FilePath(name); }
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{1}; });
   }
-  void cleanup() { ForgetDocuments(); }
+  void cleanup() { FFixture.Release(); }
 
   void activationScansTheIncludes() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(WriteBytes(Path("lib.php"), "<?php\ninclude 'base.php';\nfunction libFn($a, $b = 1) {}\n"));
     QVERIFY(WriteBytes(Path("base.php"), "<?php\nfunction baseFn() {}\n"));
     TformChild *page = OpenWrittenFile(main, Path("page.php"), "<?php\ninclude 'lib.php';\n");
@@ -61,7 +61,7 @@ private Q_SLOTS:
   }
 
   void switchingBeforeDeliveryLeavesTheOtherDocumentAlone() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     SetCompleteForIncludes(main, false);
     QVERIFY(WriteBytes(Path("la.php"), "<?php function fromA() {}\n"));
     QVERIFY(WriteBytes(Path("lb.php"), "<?php function fromB() {}\n"));
@@ -79,7 +79,7 @@ private Q_SLOTS:
   }
 
   void completeForIncludesOffStartsNothing() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     SetCompleteForIncludes(main, false);
     QVERIFY(WriteBytes(Path("lib.php"), "<?php function libFn() {}\n"));
     TformChild *page = OpenWrittenFile(main, Path("page.php"), "<?php include 'lib.php';");
@@ -92,7 +92,7 @@ private Q_SLOTS:
   }
 
   void startDuringAScanRunsOnceMore() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(WriteBytes(Path("lib.php"), "<?php function first() {}\n"));
     TformChild *page = OpenWrittenFile(main, Path("page.php"), "<?php include 'lib.php';");
     QVERIFY(page && page->IncludeScans());
@@ -105,7 +105,7 @@ private Q_SLOTS:
   }
 
   void closingADocumentMidScanIsSafe() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QByteArray page = "<?php\n";
     for (int i = 0; i < 40; ++i) {
       QByteArray body = "<?php\n";

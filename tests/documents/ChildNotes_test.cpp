@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,9 +45,7 @@ private Q_SLOTS:
 
 private:
   QString NotesPath() const { return NotesFilePath(); }
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 namespace {
@@ -71,16 +70,12 @@ std::unique_ptr<TformChild> ChildWithNotes(const QString &fileName) {
 }  // namespace
 
 void ChildNotesTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
 void ChildNotesTest::cleanup() {
   SetAtomicWriteFault(nullptr);
-  ForgetDocuments();
+  FFixture.Release();
 }
 
 void ChildNotesTest::editingOneFileKeepsTheOtherBlocksByteForByte() {
@@ -161,15 +156,15 @@ void ChildNotesTest::writeFailureIsReported() {
   child->AddNote(10, 10, 0, 0, QStringLiteral("x"), QStringLiteral("h"));
   SetAtomicWriteFault([](const QString &name) { return name.endsWith(QStringLiteral("notes.dat")); });
   QVERIFY(!child->SaveNotes(child->FileName()));
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Caption, QStringLiteral("Warnung"));
-  QVERIFY(FRequests[0].Text.startsWith(QStringLiteral("Es konnten nicht alle Dateien korrekt gespeichert werden!")));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Caption, QStringLiteral("Warnung"));
+  QVERIFY(FFixture.Requests[0].Text.startsWith(QStringLiteral("Es konnten nicht alle Dateien korrekt gespeichert werden!")));
   QCOMPARE(ReadBytes(NotesPath()), ThreeBlocks());
 }
 
 void ChildNotesTest::notesSheetDisablesTheEditorCommands() {
-  TformMain main;
-  const QString path = FDir->filePath("page.php");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("page.php");
   TformChild *child = OpenWrittenFile(main, path, "<?php echo 1; ?>\r\n");
   QVERIFY(child);
   QVERIFY(main.EditorCommandsEnabled());
@@ -190,8 +185,8 @@ void ChildNotesTest::notesSheetDisablesTheEditorCommands() {
 
 void ChildNotesTest::closingTheDocumentStoresItsNotes() {
   QVERIFY(WriteBytes(NotesPath(), ThreeBlocks()));
-  TformMain main;
-  const QString path = FDir->filePath("page.php");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("page.php");
   TformChild *child = OpenWrittenFile(main, path, "text\r\n");
   QVERIFY(child);
   child->advTabSet->setCurrentIndex(1);
@@ -214,20 +209,20 @@ void ChildNotesTest::copyAndExport() {
   child->barNoticeCopy->trigger();
   QCOMPARE(QApplication::clipboard()->text(),
            "zwei\nZeile\n\n" + rule + "\n\neins\n\n" + rule + "\n\n");
-  const QString target = FDir->filePath("notizen.txt");
-  FReplies << TModalReply{mrOk, {target}};
+  const QString target = FFixture.FilePath("notizen.txt");
+  FFixture.Replies << TModalReply{mrOk, {target}};
   child->barNoticeExport->trigger();
-  QCOMPARE(FRequests.last().Kind, TModalRequest::SaveFile);
+  QCOMPARE(FFixture.Requests.last().Kind, TModalRequest::SaveFile);
   QCOMPARE(ReadBytes(target), ("zwei\r\nZeile\r\n\r\n" + rule + "\r\n\r\neins\r\n\r\n" + rule + "\r\n\r\n").toUtf8());
   // A folder in place of the file: the user is told, nothing is written.
-  const QString folder = FDir->filePath("ordner.txt");
+  const QString folder = FFixture.FilePath("ordner.txt");
   QVERIFY(QDir().mkpath(folder));
-  FReplies << TModalReply{mrOk, {folder}};
-  const int asked = int(FRequests.size());
+  FFixture.Replies << TModalReply{mrOk, {folder}};
+  const int asked = int(FFixture.Requests.size());
   child->barNoticeExport->trigger();
-  QCOMPARE(FRequests.size(), asked + 2);
-  QCOMPARE(FRequests.last().Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests.last().Text.contains(folder));
+  QCOMPARE(FFixture.Requests.size(), asked + 2);
+  QCOMPARE(FFixture.Requests.last().Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests.last().Text.contains(folder));
 }
 
 QTEST_MAIN(ChildNotesTest)

@@ -1,6 +1,7 @@
 // Tests of opening documents in the main window: checks, the unknown-type question, highlighters and side data.
 #include "DocumentTestSupport.h"
 
+#include "app/OpenedFilesBar.h"
 #include "app/uMain.h"
 #include "documents/InsertController.h"
 #include "app/uMainChildren.h"
@@ -14,6 +15,7 @@
 #include "services/uSettingsIni.h"
 #include "tools/uDiff.h"
 #include "tools/uUnknownType.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +49,7 @@ private Q_SLOTS:
   void reopenedDocumentGetsItsBookmarksAndCaretBack();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAsked;            // dialog classes and message texts, in order
   QList<int> FUnknownAnswers;    // answers of the unknown-type question
   QList<QObject *> FQuestions;   // the question windows asked, in order
@@ -55,8 +57,7 @@ private:
 };
 
 void ChildOpenTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   FAsked.clear();
   FUnknownAnswers.clear();
   FQuestions.clear();
@@ -74,13 +75,13 @@ void ChildOpenTest::init() {
 }
 
 void ChildOpenTest::cleanup() {
-  ForgetDocuments();
+  FFixture.Release();
 }
 
 void ChildOpenTest::unknownExtensionAsks() {
-  TformMain main;
-  const QString notes = WriteLinesIn(*FDir, "notes.xyz", {"a"});
-  const QString text = WriteLinesIn(*FDir, "readme.txt", {"a"});
+  TformMain &main = FFixture.Main();
+  const QString notes = WriteLinesIn(FFixture.Dir(), "notes.xyz", {"a"});
+  const QString text = WriteLinesIn(FFixture.Dir(), "readme.txt", {"a"});
   QVERIFY(main.FAlertUnknownType);
   // Cancel: nothing is opened.
   QVERIFY(!main.CreateMDIChild(notes));
@@ -99,7 +100,7 @@ void ChildOpenTest::unknownExtensionAsks() {
   QCOMPARE(ActiveChild(main)->FileName(), notes);
   QVERIFY(!main.FAlertUnknownType);
   QCOMPARE(SettingsIni->ReadString("Other", "AlertUnknownType", ""), QStringLiteral("0"));
-  QVERIFY(main.CreateMDIChild(WriteLinesIn(*FDir, "other.qqq", {"b"})));
+  QVERIFY(main.CreateMDIChild(WriteLinesIn(FFixture.Dir(), "other.qqq", {"b"})));
   QCOMPARE(FAsked.size(), 2);
   // One question window serves every ask and stays for the next.
   QVERIFY(formUnknownType);
@@ -125,8 +126,8 @@ void ChildOpenTest::highlighterAndTabsByExtension() {
   QFETCH(int, kind);
   QFETCH(int, checkTab);
   QFETCH(int, codeBrowserTab);
-  TformMain main;
-  const QString path = WriteLinesIn(*FDir, name, {"x", "y"});
+  TformMain &main = FFixture.Main();
+  const QString path = WriteLinesIn(FFixture.Dir(), name, {"x", "y"});
   QVERIFY(main.CreateMDIChild(path));
   TformChild *child = ActiveChild(main);
   QVERIFY(child);
@@ -146,18 +147,18 @@ void ChildOpenTest::highlighterAndTabsByExtension() {
 }
 
 void ChildOpenTest::missingFileIsReportedAndForgotten() {
-  TformMain main;
-  const QString gone = FDir->filePath("gone.html");
-  main.tbxMRUList.Items = {FDir->filePath("a.html"), gone};
+  TformMain &main = FFixture.Main();
+  const QString gone = FFixture.FilePath("gone.html");
+  main.tbxMRUList.Items = {FFixture.FilePath("a.html"), gone};
   QVERIFY(!main.CreateMDIChild(gone));
   QCOMPARE(main.DocumentCount(), 0);
   QCOMPARE(FAsked, QStringList{QStringLiteral("Datei '%1' konnte nicht gefunden werden").arg(gone)});
-  QCOMPARE(main.tbxMRUList.Items, QStringList{FDir->filePath("a.html")});
+  QCOMPARE(main.tbxMRUList.Items, QStringList{FFixture.FilePath("a.html")});
   QVERIFY(OpenedFileList.isEmpty());
 }
 
 void ChildOpenTest::untitledDocumentTakesTheNewDocumentHighlighter() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   SettingsIni->WriteInteger("Other", "HighlighterNew", 5);
   main.FUntitledCount = 6;
   TformChild *child = main.NewUntitledChild();
@@ -182,17 +183,17 @@ void ChildOpenTest::newDocumentLeavesAFileOfItsNameAlone_data() {
 // untitled name in the working folder is neither asked about, nor loaded, nor written.
 void ChildOpenTest::newDocumentLeavesAFileOfItsNameAlone() {
   QFETCH(int, command);
-  const QString userFile = FDir->filePath("Unbenannt [1]");
+  const QString userFile = FFixture.FilePath("Unbenannt [1]");
   QVERIFY(WriteBytes(userFile, "user data\n"));
   const QString folder = QDir::currentPath();
-  QDir::setCurrent(FDir->path());
+  QDir::setCurrent(FFixture.Path());
   const auto restore = qScopeGuard([&folder] { QDir::setCurrent(folder); });
-  TformMain main;
+  TformMain &main = FFixture.Main();
   switch (command) {
   case 0: main.NewFile(); break;
   case 1: main.Insert().NewCssFile(); break;
   case 2: main.Insert().NewPHPFile(); break;
-  default: main.barFilesMouseDown(Qt::MiddleButton, false); break;
+  default: main.OpenedFiles().barFilesMouseDown(Qt::MiddleButton, false); break;
   }
   QVERIFY(FAsked.isEmpty());
   TformChild *child = ActiveChild(main);
@@ -216,7 +217,7 @@ void ChildOpenTest::newDocumentLeavesAFileOfItsNameAlone() {
 }
 
 void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {
-  const QString path = WriteLinesIn(*FDir, "list.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
+  const QString path = WriteLinesIn(FFixture.Dir(), "list.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
   {
     TformMain main;
     QVERIFY(main.CreateMDIChild(path));
@@ -228,7 +229,7 @@ void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {
     QVERIFY(main.FormClose());  // writes the caret positions
   }
   OpenedFileList.clear();
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(main.CreateMDIChild(path));
   TformChild *child = ActiveChild(main);
   int x = 0, y = 0;
@@ -239,8 +240,8 @@ void ChildOpenTest::reopenedDocumentGetsItsBookmarksAndCaretBack() {
 }
 
 void ChildOpenTest::fileDiffCommandOpensComparison() {
-  TformMain main;
-  const QString page = WriteLinesIn(*FDir, "page.html", {"<p>a</p>"});
+  TformMain &main = FFixture.Main();
+  const QString page = WriteLinesIn(FFixture.Dir(), "page.html", {"<p>a</p>"});
   QVERIFY(main.CreateMDIChild(page));
   main.actionFileDiff->trigger();
   QVERIFY(formDiff);
@@ -249,8 +250,8 @@ void ChildOpenTest::fileDiffCommandOpensComparison() {
 }
 
 void ChildOpenTest::openCommandOpensChosenFiles() {
-  TformMain main;
-  const QString a = WriteLinesIn(*FDir, "a.php", {"<?php"}), b = WriteLinesIn(*FDir, "b.css", {"p {}"});
+  TformMain &main = FFixture.Main();
+  const QString a = WriteLinesIn(FFixture.Dir(), "a.php", {"<?php"}), b = WriteLinesIn(FFixture.Dir(), "b.css", {"p {}"});
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.Kind != TModalRequest::OpenFiles)
       return std::nullopt;
@@ -264,9 +265,9 @@ void ChildOpenTest::openCommandOpensChosenFiles() {
 }
 
 void ChildOpenTest::dropsAndRecentFilesAskWhenAlreadyOpen() {
-  TformMain main;
-  const QString a = WriteLinesIn(*FDir, "a.css", {"a {}"}), b = WriteLinesIn(*FDir, "b.css", {"b {}"}), c = WriteLinesIn(*FDir, "c.css", {"c {}"}),
-                d = WriteLinesIn(*FDir, "d.css", {"d {}"});
+  TformMain &main = FFixture.Main();
+  const QString a = WriteLinesIn(FFixture.Dir(), "a.css", {"a {}"}), b = WriteLinesIn(FFixture.Dir(), "b.css", {"b {}"}), c = WriteLinesIn(FFixture.Dir(), "c.css", {"c {}"}),
+                d = WriteLinesIn(FFixture.Dir(), "d.css", {"d {}"});
   QList<int> answers;  // of the already-open question, in turn
   QStringList asked;   // the files it was asked for, and the messages shown
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {

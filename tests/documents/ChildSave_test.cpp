@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 #include "app/uQuickInformation.h"
 #include "documents/DocumentCommandsController.h"
 #include "app/uMainChildren.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -46,26 +48,20 @@ private Q_SLOTS:
   void alreadyOpenAnswers();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;  // in turn; none left: cancel
+  TMainWindowFixture FFixture;
 };
 
 void ChildSaveTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
 void ChildSaveTest::cleanup() {
-  ForgetDocuments();
+  FFixture.Release();
 }
 
 void ChildSaveTest::utf16BigEndianSavesWithItsMark() {
-  TformMain main;
-  const QString path = FDir->filePath("be.txt");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("be.txt");
   TformChild *child = OpenWrittenFile(main, path, QByteArray("\xFE\xFF\x00" "a\x00\r\x00\n\x00" "b", 10));
   QVERIFY(child);
   QCOMPARE(int(child->FileType()), int(dftUtf16BE));
@@ -78,24 +74,24 @@ void ChildSaveTest::utf16BigEndianSavesWithItsMark() {
   QCOMPARE(ReadBytes(path), QByteArray("\xFE\xFF\x00\xE4\x00" "a\x00\r\x00\n\x00" "b", 12));
   QVERIFY(!child->srcEdit->Modified());
   QVERIFY(!main.barToolSave->isEnabled());
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
 }
 
 void ChildSaveTest::untitledSaveProposesANameByHighlighter() {
-  TformMain main;
-  main.Explorer().FPathLeft = FDir->path();
+  TformMain &main = FFixture.Main();
+  main.Explorer().FPathLeft = FFixture.Path();
   main.NewFile();
   TformChild *child = ActiveChild(main);
   QVERIFY(child->Untitled());
   main.DocumentCommands().DoChangeHighlighter(hkHtml);
   child->srcEdit->SetSelText(QStringLiteral("<?php echo 1; ?>"));
-  const QString target = FDir->filePath("seite.php");
-  FReplies = {TModalReply{mrOk, {target}, 6}};
+  const QString target = FFixture.FilePath("seite.php");
+  FFixture.Replies = {TModalReply{mrOk, {target}, 6}};
   QVERIFY(main.SaveDocumentInPlace(child));
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::SaveFile);
-  QCOMPARE(QFileInfo(FRequests[0].FileName).fileName(), QStringLiteral("unbenannt.php"));
-  QCOMPARE(FRequests[0].FilterIndex, 6);
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::SaveFile);
+  QCOMPARE(QFileInfo(FFixture.Requests[0].FileName).fileName(), QStringLiteral("unbenannt.php"));
+  QCOMPARE(FFixture.Requests[0].FilterIndex, 6);
   QCOMPARE(ReadBytes(target), QByteArray("<?php echo 1; ?>"));
   QVERIFY(!child->Untitled());
   QCOMPARE(child->FileName(), target);
@@ -104,8 +100,8 @@ void ChildSaveTest::untitledSaveProposesANameByHighlighter() {
 }
 
 void ChildSaveTest::saveAsOntoAnotherOpenDocumentAsksFirst() {
-  TformMain main;
-  const QString a = FDir->filePath("a.css"), b = FDir->filePath("b.css");
+  TformMain &main = FFixture.Main();
+  const QString a = FFixture.FilePath("a.css"), b = FFixture.FilePath("b.css");
   QVERIFY(WriteBytes(a, "a {}"));
   QVERIFY(WriteBytes(b, "b {}"));
   QVERIFY(main.CreateMDIChild(b));
@@ -115,12 +111,12 @@ void ChildSaveTest::saveAsOntoAnotherOpenDocumentAsksFirst() {
   QVERIFY(main.CreateMDIChild(a));
   TformChild *child = ActiveChild(main);
   // "No" to the question: nothing is written.
-  FReplies = {TModalReply{mrOk, {b}, 7}, TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrOk, {b}, 7}, TModalReply{mrNo}};
   QVERIFY(!main.SaveDocumentAs());
   QCOMPARE(ReadBytes(b), QByteArray("b {}"));
   QCOMPARE(main.DocumentCount(), 2);
   // "Yes": a's text goes to b, and b's window goes without writing its own text.
-  FReplies = {TModalReply{mrOk, {b}, 7}, TModalReply{mrYes}};
+  FFixture.Replies = {TModalReply{mrOk, {b}, 7}, TModalReply{mrYes}};
   QVERIFY(main.SaveDocumentAs());
   QCOMPARE(ReadBytes(b), QByteArray("a {}"));
   QCOMPARE(main.DocumentCount(), 1);
@@ -131,36 +127,36 @@ void ChildSaveTest::saveAsOntoAnotherOpenDocumentAsksFirst() {
 
 void ChildSaveTest::saveAsCanMoveTheOriginalToTheTrash() {
   const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-  const QString dataHome = FDir->filePath("xdg");
+  const QString dataHome = FFixture.FilePath("xdg");
   qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
-  TformMain main;
-  const QString original = FDir->filePath("alt.css"), copy = FDir->filePath("neu.css");
+  TformMain &main = FFixture.Main();
+  const QString original = FFixture.FilePath("alt.css"), copy = FFixture.FilePath("neu.css");
   QVERIFY(WriteBytes(original, "a {}"));
   QVERIFY(main.CreateMDIChild(original));
   // The check box is offered for a document with a file; ticked, the original goes to the trash.
   TModalReply ticked{mrOk, {copy}, 7};
   ticked.Checked = true;
-  FReplies = {ticked};
+  FFixture.Replies = {ticked};
   QVERIFY(main.SaveDocumentAs());
-  QCOMPARE(FRequests.last().CheckCaption, QStringLiteral("Ursprüngliche Datei löschen?"));
+  QCOMPARE(FFixture.Requests.last().CheckCaption, QStringLiteral("Ursprüngliche Datei löschen?"));
   QCOMPARE(ReadBytes(copy), QByteArray("a {}"));
   QVERIFY(!QFileInfo::exists(original));
   QCOMPARE(ReadBytes(dataHome + "/Trash/files/alt.css"), QByteArray("a {}"));
   // Ticked while saving under the same name: the file just written stays.
-  FReplies = {ticked};
+  FFixture.Replies = {ticked};
   QVERIFY(main.SaveDocumentAs());
   QCOMPARE(ReadBytes(copy), QByteArray("a {}"));
   // An untitled document has no original: no check box.
   main.NewFile();
-  FReplies = {};
+  FFixture.Replies = {};
   QVERIFY(!main.SaveDocumentAs());
-  QVERIFY(FRequests.last().CheckCaption.isEmpty());
+  QVERIFY(FFixture.Requests.last().CheckCaption.isEmpty());
   qputenv("XDG_DATA_HOME", oldDataHome);
 }
 
 void ChildSaveTest::tabStripSaveWritesAnUnmodifiedDocument() {
-  TformMain main;
-  const QString path = FDir->filePath("t.txt");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("t.txt");
   QVERIFY(WriteBytes(path, "mine"));
   QVERIFY(main.CreateMDIChild(path));
   QVERIFY(WriteBytes(path, "theirs"));
@@ -174,8 +170,8 @@ void ChildSaveTest::tabStripSaveWritesAnUnmodifiedDocument() {
 }
 
 void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
-  TformMain main;
-  const QString path = FDir->filePath("r.sql");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("r.sql");
   TformChild *child = OpenWrittenFile(main, path, "select 1;");
   QVERIFY(child);
   QVERIFY(WriteBytes(path, "\xEF\xBB\xBFselect 2;\r\nselect 3;"));
@@ -186,8 +182,8 @@ void ChildSaveTest::reloadReplacesTheTextAsOneStep() {
   // A file gone from disk is reported and the text stays.
   QVERIFY(QFile::remove(path));
   main.ReloadActiveDocument();
-  QCOMPARE(FRequests.size(), 1);
-  QVERIFY(FRequests[0].Text.contains(QStringLiteral("konnte nicht gefunden werden")));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QVERIFY(FFixture.Requests[0].Text.contains(QStringLiteral("konnte nicht gefunden werden")));
   QCOMPARE(child->srcEdit->Lines()->Get(1), QStringLiteral("select 3;"));
 }
 
@@ -203,13 +199,13 @@ void ChildSaveTest::reloadOfAnUnchangedFileLeavesItUnmodified_data() {
 void ChildSaveTest::reloadOfAnUnchangedFileLeavesItUnmodified() {
   QFETCH(QByteArray, bytes);
   QFETCH(int, type);
-  TformMain main;
-  const QString path = FDir->filePath("u.txt");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("u.txt");
   TformChild *child = OpenWrittenFile(main, path, bytes);
   QVERIFY(child);
   QVERIFY(!child->srcEdit->Modified());
   main.actionRefresh->trigger();
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
   QCOMPARE(int(child->FileType()), type);
   QVERIFY(!child->srcEdit->Modified());
   QVERIFY(!child->srcEditExtra->Modified());
@@ -235,8 +231,8 @@ void ChildSaveTest::reloadOfAnUnchangedFileLeavesItUnmodified() {
 }
 
 void ChildSaveTest::highlighterChangeIsAnUndoStep() {
-  TformMain main;
-  const QString path = FDir->filePath("n.txt");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("n.txt");
   TformChild *child = OpenWrittenFile(main, path, "x");
   QVERIFY(child);
   QVERIFY(!child->srcEdit->Highlighter());
@@ -267,13 +263,13 @@ void ChildSaveTest::highlighterChangeIsAnUndoStep() {
 }
 
 void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
-  TformMain main;
-  const QString path = FDir->filePath("w.txt");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("w.txt");
   TformChild *child = OpenWrittenFile(main, path, "x");
   QVERIFY(child);
   // The command shows the list; the list's own keys step.
   main.actionHighlighterPrevious->trigger();
-  TformQuickInformation *quick = main.QuickInformation();
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   QVERIFY(quick->isVisible());
   QCOMPARE(quick->Mode(), 1);
   quick->actionHighlighterPrevious->trigger();
@@ -298,8 +294,8 @@ void ChildSaveTest::nextAndPreviousHighlighterWrapAround() {
 }
 
 void ChildSaveTest::lineBreakAndEncodingCommands() {
-  TformMain main;
-  const QString path = FDir->filePath("l.ini");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("l.ini");
   TformChild *child = OpenWrittenFile(main, path, "[a]\r\nb=1");
   QVERIFY(child);
   main.menuFileFormatUnix->trigger();
@@ -310,8 +306,8 @@ void ChildSaveTest::lineBreakAndEncodingCommands() {
 }
 
 void ChildSaveTest::lineBreakAndEncodingCycles() {
-  TformMain main;
-  const QString path = FDir->filePath("c.txt");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("c.txt");
   TformChild *child = OpenWrittenFile(main, path, "a\rb");
   QVERIFY(child);
   QCOMPARE(int(child->GetFileFormat()), 2);
@@ -344,8 +340,8 @@ void ChildSaveTest::lineBreakAndEncodingCycles() {
 }
 
 void ChildSaveTest::directTypingTogglesOnlyInColumnMode() {
-  TformMain main;
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("d.txt"), "abc");
+  TformMain &main = FFixture.Main();
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("d.txt"), "abc");
   QVERIFY(child);
   // Outside column mode the command changes nothing, on the action or the toolbar.
   const bool before = main.actionSelectionDirect->isChecked();
@@ -364,10 +360,10 @@ void ChildSaveTest::directTypingTogglesOnlyInColumnMode() {
 }
 
 void ChildSaveTest::closingAllAnswersYesNoCancel() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QStringList paths;
   for (const char *name : {"a.html", "b.css", "c.php"}) {
-    const QString path = FDir->filePath(QLatin1String(name));
+    const QString path = FFixture.FilePath(QLatin1String(name));
     QVERIFY(WriteBytes(path, "old"));
     QVERIFY(main.CreateMDIChild(path));
     TformChild *child = ActiveChild(main);
@@ -377,11 +373,11 @@ void ChildSaveTest::closingAllAnswersYesNoCancel() {
     paths << path;
   }
   // Last tab first: "no" for c, cancel for b. The shut-down stops with a and b open and unsaved.
-  FReplies = {TModalReply{mrNo}, TModalReply{mrCancel}};
+  FFixture.Replies = {TModalReply{mrNo}, TModalReply{mrCancel}};
   QVERIFY(!main.FormClose());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCOMPARE(FRequests.size(), 2);
-  QCOMPARE(FRequests[0].DialogClass, QStringLiteral("formSaveFile"));
+  QCOMPARE(FFixture.Requests.size(), 2);
+  QCOMPARE(FFixture.Requests[0].DialogClass, QStringLiteral("formSaveFile"));
   QCOMPARE(OpenedFileList, QStringList({paths[0], paths[1]}));
   QCOMPARE(main.DocumentCount(), 2);
   for (const QString &path : paths)
@@ -389,11 +385,11 @@ void ChildSaveTest::closingAllAnswersYesNoCancel() {
   QVERIFY(FindChild(main, paths[0])->srcEdit->Modified());
   QVERIFY(FindChild(main, paths[1])->srcEdit->Modified());
   // "Yes" with "Für alle Dateien": both are written without another question.
-  FRequests.clear();
-  FReplies = {TModalReply{mrYesToAll}};
+  FFixture.Requests.clear();
+  FFixture.Replies = {TModalReply{mrYesToAll}};
   QVERIFY(main.FormClose());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FFixture.Requests.size(), 1);
   QVERIFY(OpenedFileList.isEmpty());
   QCOMPARE(ReadBytes(paths[0]), QByteArray("new old"));
   QCOMPARE(ReadBytes(paths[1]), QByteArray("new old"));
@@ -401,8 +397,8 @@ void ChildSaveTest::closingAllAnswersYesNoCancel() {
 }
 
 void ChildSaveTest::alreadyOpenAnswers() {
-  TformMain main;
-  const QString path = FDir->filePath("o.css");
+  TformMain &main = FFixture.Main();
+  const QString path = FFixture.FilePath("o.css");
   TformChild *child = OpenWrittenFile(main, path, "p {}");
   QVERIFY(child);
   // 6: a copy as a new untitled document, without highlighter.

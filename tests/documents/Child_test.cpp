@@ -5,6 +5,7 @@
 #include "documents/uChild.h"
 #include "documents/uLineTypes.h"
 
+#include "app/OpenedFilesBar.h"
 #include "app/uMain.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "platform/shell/ImageLists.h"
@@ -439,7 +440,7 @@ void ChildTest::iconGoesByTheFirstViewsHighlighter() {
   child.srcEditExtra->SetHighlighter(&extra);
   child.srcEditExtra->setFocus();
   QCOMPARE(child.HighlighterName(), QStringLiteral("srcCss"));
-  QCOMPARE(TformMain::FileIconIndex(child.HighlighterName()), 2);
+  QCOMPARE(TOpenedFilesBar::FileIconIndex(child.HighlighterName()), 2);
   child.srcEdit->SetHighlighter(nullptr);
   child.srcEditExtra->SetHighlighter(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "support/MainWindowFixture.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -62,17 +63,14 @@ private:
   // Another program writes the file `milliseconds` after it was opened.
   void Change(const QString &fileName, const QByteArray &text, qint64 milliseconds);
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FLabels;          // labelConfirm of every question asked
-  QList<TModalReply> FReplies;  // in turn; none left: cancel
   std::function<void()> FDuringQuestion;
 };
 
 void FilesChangedTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   FLabels.clear();
-  FReplies.clear();
   FDuringQuestion = nullptr;
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.DialogClass != QStringLiteral("TformFilesChanged")) {
@@ -82,16 +80,16 @@ void FilesChangedTest::init() {
     FLabels << static_cast<TformFilesChanged *>(request.Dialog)->labelConfirm->text();
     if (FDuringQuestion)
       std::exchange(FDuringQuestion, nullptr)();
-    return FReplies.isEmpty() ? TModalReply{mrCancel} : FReplies.takeFirst();
+    return FFixture.Replies.isEmpty() ? TModalReply{mrCancel} : FFixture.Replies.takeFirst();
   });
 }
 
 void FilesChangedTest::cleanup() {
-  ForgetDocuments();
+  FFixture.Release();
 }
 
 TformChild *FilesChangedTest::Open(TformMain &main, const char *name, const QByteArray &text) {
-  const QString path = FDir->filePath(QLatin1String(name));
+  const QString path = FFixture.FilePath(QLatin1String(name));
   if (!WriteBytes(path, text) || !SetWriteTime(path, kOpened) || !main.CreateMDIChild(path))
     return nullptr;
   return ActiveChild(main);
@@ -103,12 +101,12 @@ void FilesChangedTest::Change(const QString &fileName, const QByteArray &text, q
 }
 
 void FilesChangedTest::theQuestion() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "q.txt", "q");
   QVERIFY(child);
   QCOMPARE(child->FileDate().toUTC(), kOpened);
   Change(child->FileName(), "r", 5000);
-  FReplies = {TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QCOMPARE(FLabels[0], QStringLiteral("Datei '%1' wurde von einem anderen Programm geändert.\n"
@@ -145,11 +143,11 @@ void FilesChangedTest::theQuestion() {
 
 void FilesChangedTest::theQuestionInEnglish() {
   QVERIFY(WriteProgramLines(UserDataPath(QStringLiteral("data/config.dat")), {"[Other]", "Language=en"}));
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "q.txt", "q");
   QVERIFY(child);
   Change(child->FileName(), "r", 5000);
-  FReplies = {TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QCOMPARE(FLabels[0], QStringLiteral("File '%1' was changed by another program.\nDo you want to reload it?\n\n"
@@ -175,11 +173,11 @@ void FilesChangedTest::nearTheStoredDateIsNotReported_data() {
 void FilesChangedTest::nearTheStoredDateIsNotReported() {
   QFETCH(qint64, milliseconds);
   QFETCH(bool, reported);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "t.css", "a {}");
   QVERIFY(child);
   Change(child->FileName(), "b {}", milliseconds);
-  FReplies = {TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), reported ? 1 : 0);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("a {}"));
@@ -195,7 +193,7 @@ void FilesChangedTest::yesReloadsAsOneUndoStep_data() {
 void FilesChangedTest::yesReloadsAsOneUndoStep() {
   QFETCH(bool, typed);
   QFETCH(QString, before);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *a = Open(main, "a.txt", "alpha");
   TformChild *b = Open(main, "b.txt", "bravo");
   QVERIFY(a && b);
@@ -207,7 +205,7 @@ void FilesChangedTest::yesReloadsAsOneUndoStep() {
   a->srcEdit->SetSelText(typed ? QStringLiteral("X") : QString());
   QCOMPARE(a->srcEdit->Text(), before);
   Change(a->FileName(), "alpha\r\nnew", 10000);
-  FReplies = {TModalReply{mrYes}};
+  FFixture.Replies = {TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QVERIFY(FLabels[0].contains(a->FileName()));
@@ -238,14 +236,14 @@ void FilesChangedTest::yesReloadsAsOneUndoStep() {
 }
 
 void FilesChangedTest::yesToAllReloadsTheRestWithoutAsking() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QList<TformChild *> children;
   for (const char *name : {"a.html", "b.html", "c.html", "d.html"})
     children << Open(main, name, "old");
   QVERIFY(!children.contains(nullptr));
   for (int i : {0, 1, 3})
     Change(children[i]->FileName(), "new", 2000);
-  FReplies = {TModalReply{mrYesToAll}};
+  FFixture.Replies = {TModalReply{mrYesToAll}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QVERIFY(FLabels[0].contains(children[0]->FileName()));
@@ -257,20 +255,20 @@ void FilesChangedTest::yesToAllReloadsTheRestWithoutAsking() {
   QCOMPARE(ActiveChild(main), children[3]);
   // "Alle" lasts for one check only.
   Change(children[2]->FileName(), "newer", 4000);
-  FReplies = {TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 2);
   QCOMPARE(children[2]->srcEdit->Text(), QStringLiteral("old"));
 }
 
 void FilesChangedTest::cancelLeavesTheRestForTheNextActivation() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *a = Open(main, "a.js", "var a;");
   TformChild *b = Open(main, "b.js", "var b;");
   QVERIFY(a && b);
   Change(a->FileName(), "var a2;", 3000);
   Change(b->FileName(), "var b2;", 3000);
-  FReplies = {TModalReply{mrCancel}};
+  FFixture.Replies = {TModalReply{mrCancel}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QVERIFY(FLabels[0].contains(a->FileName()));
@@ -278,7 +276,7 @@ void FilesChangedTest::cancelLeavesTheRestForTheNextActivation() {
   QCOMPARE(b->srcEdit->Text(), QStringLiteral("var b;"));
   QCOMPARE(b->FileDate().toUTC(), kOpened);
   // The next activation asks for b only: a's change was already reported.
-  FReplies = {TModalReply{mrYes}};
+  FFixture.Replies = {TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 2);
   QVERIFY(FLabels[1].contains(b->FileName()));
@@ -287,11 +285,11 @@ void FilesChangedTest::cancelLeavesTheRestForTheNextActivation() {
 }
 
 void FilesChangedTest::noKeepsTheDocumentAndTheChangeIsNotReportedAgain() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "n.sql", "select 1;");
   QVERIFY(child);
   Change(child->FileName(), "select 2;", 5000);
-  FReplies = {TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("select 1;"));
@@ -301,26 +299,26 @@ void FilesChangedTest::noKeepsTheDocumentAndTheChangeIsNotReportedAgain() {
   QCOMPARE(FLabels.size(), 1);
   // A later change is news again.
   Change(child->FileName(), "select 3;", 9000);
-  FReplies = {TModalReply{mrYes}};
+  FFixture.Replies = {TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 2);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("select 3;"));
 }
 
 void FilesChangedTest::reloadFromTheAlreadyOpenQuestionStillReports() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "o.xml", "<a/>");
   QVERIFY(child);
   Change(child->FileName(), "<b/>", 5000);
   HandleAlreadyOpenAnswer(main, child->FileName(), 10);
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<b/>"));
-  FReplies = {TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
 }
 
 void FilesChangedTest::switchedOffChecksNothing() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "s.ini", "[a]");
   QVERIFY(child);
   Change(child->FileName(), "[b]", 5000);
@@ -330,13 +328,13 @@ void FilesChangedTest::switchedOffChecksNothing() {
   QCOMPARE(child->FileDate().toUTC(), kOpened);
   // Switched on again, the change is still there to report.
   SettingsIni->WriteBool(QStringLiteral("Other"), QStringLiteral("FileChange"), true);
-  FReplies = {TModalReply{mrNo}};
+  FFixture.Replies = {TModalReply{mrNo}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 1);
 }
 
 void FilesChangedTest::filesGoneFromDiskAreSkipped() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *a = Open(main, "a.php", "<?php 1;");
   TformChild *b = Open(main, "b.php", "<?php 2;");
   TformChild *c = Open(main, "c.php", "<?php 3;");
@@ -346,7 +344,7 @@ void FilesChangedTest::filesGoneFromDiskAreSkipped() {
   Change(c->FileName(), "<?php 33;", 5000);
   // b goes while its question is shown: "Ja" then reloads nothing and reports nothing.
   FDuringQuestion = [b] { QFile::remove(b->FileName()); };
-  FReplies = {TModalReply{mrYes}, TModalReply{mrYes}};
+  FFixture.Replies = {TModalReply{mrYes}, TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 2);
   QVERIFY(FLabels[0].contains(b->FileName()));
@@ -358,7 +356,7 @@ void FilesChangedTest::filesGoneFromDiskAreSkipped() {
 }
 
 void FilesChangedTest::activationDuringTheQuestionStartsNoSecondCheck() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *a = Open(main, "a.txt", "a");
   TformChild *b = Open(main, "b.txt", "b");
   QVERIFY(a && b);
@@ -370,7 +368,7 @@ void FilesChangedTest::activationDuringTheQuestionStartsNoSecondCheck() {
     main.ApplicationActivate();
     nested = int(FLabels.size() - asked);
   };
-  FReplies = {TModalReply{mrNo}, TModalReply{mrYes}};
+  FFixture.Replies = {TModalReply{mrNo}, TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(nested, 0);
   QCOMPARE(FLabels.size(), 2);
@@ -378,18 +376,18 @@ void FilesChangedTest::activationDuringTheQuestionStartsNoSecondCheck() {
   QCOMPARE(b->srcEdit->Text(), QStringLiteral("b2"));
   // Once the check is over, the next activation checks again.
   Change(a->FileName(), "a3", 9000);
-  FReplies = {TModalReply{mrYes}};
+  FFixture.Replies = {TModalReply{mrYes}};
   main.ApplicationActivate();
   QCOMPARE(FLabels.size(), 3);
   QCOMPARE(a->srcEdit->Text(), QStringLiteral("a3"));
 }
 
 void FilesChangedTest::becomingActiveStartsTheCheck() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "e.txt", "e");
   QVERIFY(child);
   Change(child->FileName(), "f", 5000);
-  FReplies = {TModalReply{mrYes}};
+  FFixture.Replies = {TModalReply{mrYes}};
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
   QVERIFY(FLabels.isEmpty());
   Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);

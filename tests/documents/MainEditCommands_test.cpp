@@ -1,5 +1,6 @@
 // Tests of the main window's edit commands on the active document, its command state and the editor popup.
 #include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 #include "app/uQuickInformation.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "documents/uChild.h"
@@ -403,7 +404,7 @@ void MainEditCommandsTest::templateHintForTemplateNames() {
   TformChild *child = Open(main, "page.txt", "");
   QVERIFY(child);
   QTest::keyClicks(child->srcEdit, typed);
-  TformQuickInformation *quick = main.QuickInformation();
+  TformQuickInformation *quick = main.Switcher().QuickInformation();
   QCOMPARE(quick->isVisible(), shown);
   if (shown) {
     QCOMPARE(quick->Mode(), 0);

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "workspace/uProjectInfo.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,20 +34,14 @@ private Q_SLOTS:
   void folderInPlaceOfTheTargetFails();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void MainExportTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
-void MainExportTest::cleanup() { ForgetDocuments(); }
+void MainExportTest::cleanup() { FFixture.Release(); }
 
 void MainExportTest::filterGivesTheExtension_data() {
   QTest::addColumn<QString>("chosen");
@@ -63,16 +58,16 @@ void MainExportTest::filterGivesTheExtension() {
   QFETCH(QString, chosen);
   QFETCH(int, filter);
   QFETCH(QString, written);
-  TformMain main;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>Grüße</p>\r\n<?php echo $a; ?>\r\n"));
-  const QString out = FDir->filePath("out");
+  TformMain &main = FFixture.Main();
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("page.php"), "<p>Grüße</p>\r\n<?php echo $a; ?>\r\n"));
+  const QString out = FFixture.FilePath("out");
   QVERIFY(QDir().mkpath(out));
-  FReplies << TModalReply{mrOk, {QDir(out).filePath(chosen)}, filter};
+  FFixture.Replies << TModalReply{mrOk, {QDir(out).filePath(chosen)}, filter};
   main.actionExport->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::SaveFile);
-  QCOMPARE(FRequests[0].FileName, QStringLiteral("unbenannt"));
-  QCOMPARE(FRequests[0].Filter, QStringLiteral("HTML|*.htm;*.html;*.xhtml;*.shtml;*.tpl|RTF|*.rtf"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::SaveFile);
+  QCOMPARE(FFixture.Requests[0].FileName, QStringLiteral("unbenannt"));
+  QCOMPARE(FFixture.Requests[0].Filter, QStringLiteral("HTML|*.htm;*.html;*.xhtml;*.shtml;*.tpl|RTF|*.rtf"));
   const QStringList files = QDir(out).entryList(QDir::Files);
   QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
   if (written.isEmpty())
@@ -101,27 +96,27 @@ void MainExportTest::extendedNameAsksBeforeOverwriting() {
   QFETCH(int, filter);
   QFETCH(QString, existing);
   QFETCH(int, answer);
-  TformMain main;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
-  const QString target = FDir->filePath(existing);
+  TformMain &main = FFixture.Main();
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("page.php"), "<p>x</p>\r\n"));
+  const QString target = FFixture.FilePath(existing);
   QVERIFY(WriteBytes(target, "user's page"));
-  FReplies << TModalReply{mrOk, {FDir->filePath(chosen)}, filter};
+  FFixture.Replies << TModalReply{mrOk, {FFixture.FilePath(chosen)}, filter};
   if (answer)
-    FReplies << TModalReply{answer};
+    FFixture.Replies << TModalReply{answer};
   main.actionExport->trigger();
-  QCOMPARE(FRequests.size(), answer ? 2 : 1);
+  QCOMPARE(FFixture.Requests.size(), answer ? 2 : 1);
   if (answer) {
-    QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
-    QVERIFY2(FRequests[1].Text.contains(target), qPrintable(FRequests[1].Text));
+    QCOMPARE(FFixture.Requests[1].Kind, TModalRequest::MessageBox);
+    QVERIFY2(FFixture.Requests[1].Text.contains(target), qPrintable(FFixture.Requests[1].Text));
   }
   QCOMPARE(ReadBytes(target) == "user's page", answer == int(mrNo));
-  QCOMPARE(QDir(FDir->path()).entryList({QStringLiteral("out*")}, QDir::Files), QStringList{existing});
+  QCOMPARE(QDir(FFixture.Path()).entryList({QStringLiteral("out*")}, QDir::Files), QStringList{existing});
 }
 
 // The dialog lists the favourite folders, then the project's folders other than its working folder.
 void MainExportTest::dialogOffersFavouriteAndProjectFolders() {
-  TformMain main;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
+  TformMain &main = FFixture.Main();
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("page.php"), "<p>x</p>\r\n"));
   QComboBox *drives = main.Explorer().barExplorerLeftDrivesComboBox;
   int marker = drives->findText(main.Explorer().FFavoritesMarker);
   if (marker < 0) {
@@ -130,8 +125,8 @@ void MainExportTest::dialogOffersFavouriteAndProjectFolders() {
   }
   while (drives->count() > marker + 1)
     drives->removeItem(marker + 1);
-  drives->addItems({FDir->filePath("fav one"), FDir->filePath("fav two")});
-  const QString files = FDir->filePath("site") + QLatin1Char('/');
+  drives->addItems({FFixture.FilePath("fav one"), FFixture.FilePath("fav two")});
+  const QString files = FFixture.FilePath("site") + QLatin1Char('/');
   ProjectInfo = TProjectInfo{};
   ProjectInfo.Open = true;
   ProjectInfo.FilesDir = files;
@@ -154,41 +149,41 @@ void MainExportTest::dialogOffersFavouriteAndProjectFolders() {
     suffixRtf = dialog->defaultSuffix();
     dialog->selectNameFilter(dialog->nameFilters().value(0));
     Q_EMIT dialog->filterSelected(dialog->nameFilters().value(0));
-    dialog->selectFile(FDir->filePath("export"));
+    dialog->selectFile(FFixture.FilePath("export"));
     return TModalReply{mrOk};
   });
   main.actionExport->trigger();
-  QCOMPARE(offered, QStringList({FDir->filePath("fav one"), FDir->filePath("fav two"), files + "img/", files + "inc/"}));
+  QCOMPARE(offered, QStringList({FFixture.FilePath("fav one"), FFixture.FilePath("fav two"), files + "img/", files + "inc/"}));
   QCOMPARE(suffixHtml, QStringLiteral("html"));
   QCOMPARE(suffixRtf, QStringLiteral("rtf"));
-  QVERIFY(ReadBytes(FDir->filePath("export.html")).startsWith("<?xml"));
+  QVERIFY(ReadBytes(FFixture.FilePath("export.html")).startsWith("<?xml"));
 }
 
 void MainExportTest::untitledDocumentTitle() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.Insert().NewPHPFile();
   TformChild *child = ActiveChild(main);
   QVERIFY(child);
   QVERIFY(child->Untitled());
-  const QString target = FDir->filePath("neu.htm");
-  FReplies << TModalReply{mrOk, {target}, 1};
+  const QString target = FFixture.FilePath("neu.htm");
+  FFixture.Replies << TModalReply{mrOk, {target}, 1};
   main.actionExport->trigger();
   const QByteArray title = ("<title>Halvetra - Morvanti: " + QFileInfo(child->FileName()).fileName() + "</title>").toUtf8();
   QVERIFY2(ReadBytes(target).contains(title), title.constData());
 }
 
 void MainExportTest::folderInPlaceOfTheTargetFails() {
-  TformMain main;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("page.php"), "<p>x</p>\r\n"));
-  const QString target = FDir->filePath("ziel.rtf");
+  TformMain &main = FFixture.Main();
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("page.php"), "<p>x</p>\r\n"));
+  const QString target = FFixture.FilePath("ziel.rtf");
   QVERIFY(QDir().mkpath(target));
-  FReplies << TModalReply{mrOk, {target}, 2};
+  FFixture.Replies << TModalReply{mrOk, {target}, 2};
   main.actionExport->trigger();
-  QCOMPARE(FRequests.size(), 2);
-  QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests[1].Text.contains(target));
+  QCOMPARE(FFixture.Requests.size(), 2);
+  QCOMPARE(FFixture.Requests[1].Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests[1].Text.contains(target));
   QVERIFY(QFileInfo(target).isDir());
-  QCOMPARE(QDir(FDir->path()).entryList({QStringLiteral("ziel*")}, QDir::Files), QStringList());
+  QCOMPARE(QDir(FFixture.Path()).entryList({QStringLiteral("ziel*")}, QDir::Files), QStringList());
 }
 
 QTEST_MAIN(MainExportTest)

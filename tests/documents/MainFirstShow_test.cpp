@@ -15,6 +15,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "webtools/ChecksController.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -60,23 +61,22 @@ private:
     CursorPositions.clear();
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void MainFirstShowTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
 void MainFirstShowTest::cleanup() {
-  ForgetDocuments();
+  FFixture.Release();
 }
 
 void MainFirstShowTest::restartReopensTheLastDocuments() {
-  const QString first = WriteLinesIn(*FDir, "first.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
-  const QString second = WriteLinesIn(*FDir, "second.css", {"p {", "  color: red;", "}"});
-  const QString gone = WriteLinesIn(*FDir, "gone.sql", {"SELECT 1;"});
+  const QString first = WriteLinesIn(FFixture.Dir(), "first.ini", {"[a]", "b=1", "c=2", "d=3", "e=4"});
+  const QString second = WriteLinesIn(FFixture.Dir(), "second.css", {"p {", "  color: red;", "}"});
+  const QString gone = WriteLinesIn(FFixture.Dir(), "gone.sql", {"SELECT 1;"});
   {
     TformMain main;
     WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("ReOpenFiles"), true);
@@ -95,7 +95,7 @@ void MainFirstShowTest::restartReopensTheLastDocuments() {
   QCOMPARE(reopen, (QStringList{first, gone, second}));
   QVERIFY(QFile::remove(gone));
 
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.FCommandLine = {"halvetra"};
   main.show();
   main.show();  // later shows do nothing
@@ -114,10 +114,10 @@ void MainFirstShowTest::restartReopensTheLastDocuments() {
 // An untitled document is not in the reopen list, not even when a file in the
 // working folder carries its name.
 void MainFirstShowTest::untitledDocumentIsNotReopened() {
-  const QString first = WriteLinesIn(*FDir, "first.ini", {"[a]"});
-  const QString userFile = WriteLinesIn(*FDir, "Unbenannt [1]", {"user data"});
+  const QString first = WriteLinesIn(FFixture.Dir(), "first.ini", {"[a]"});
+  const QString userFile = WriteLinesIn(FFixture.Dir(), "Unbenannt [1]", {"user data"});
   const QString folder = QDir::currentPath();
-  QDir::setCurrent(FDir->path());
+  QDir::setCurrent(FFixture.Path());
   const auto restore = qScopeGuard([&folder] { QDir::setCurrent(folder); });
   {
     TformMain main;
@@ -136,10 +136,10 @@ void MainFirstShowTest::untitledDocumentIsNotReopened() {
 }
 
 void MainFirstShowTest::commandLineFilesComeToTheFront() {
-  QVERIFY(QDir(FDir->path()).mkpath("my site"));
-  const QString blank = WriteLinesIn(*FDir, "my site/index.html", {"<p>a</p>"});
-  const QString plain = WriteLinesIn(*FDir, "style.css", {"p {}"});
-  const QString last = WriteLinesIn(*FDir, "last.ini", {"[x]"});
+  QVERIFY(QDir(FFixture.Path()).mkpath("my site"));
+  const QString blank = WriteLinesIn(FFixture.Dir(), "my site/index.html", {"<p>a</p>"});
+  const QString plain = WriteLinesIn(FFixture.Dir(), "style.css", {"p {}"});
+  const QString last = WriteLinesIn(FFixture.Dir(), "last.ini", {"[x]"});
   {
     TformMain main;
     WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("ReOpenFiles"), true);
@@ -148,7 +148,7 @@ void MainFirstShowTest::commandLineFilesComeToTheFront() {
     main.ActivateDocumentWindow(main.DocumentWindow(last));
     EndSession(main);
   }
-  TformMain main;
+  TformMain &main = FFixture.Main();
   const int cut = blank.indexOf(QLatin1Char(' '));
   // The name with the blank arrives as two arguments; style.css is not opened
   // twice, and the command line wins over the document active at the last end.
@@ -185,7 +185,7 @@ private:
 void MainFirstShowTest::assistantComesOverTheDrawnWindow() {
   SetStandingModalAnswer(QStringLiteral("TformAssistent"), std::nullopt);
   const auto restore = qScopeGuard([] { SetStandingModalAnswer(QStringLiteral("TformAssistent"), 2); });
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.FCommandLine = {"halvetra"};
   TPaintCounter paints(&main);
   bool exposed = false;
@@ -209,7 +209,7 @@ void MainFirstShowTest::assistantComesOverTheDrawnWindow() {
 // A place near the lower right corner, given with a size smaller than the window's contents
 // need: the window is moved so that it lies on the screen as far as it fits.
 void MainFirstShowTest::windowGrownToItsContentsStaysOnTheScreen() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.FCommandLine = {"halvetra"};
   main.setWindowState(Qt::WindowNoState);
   const QRect available = main.screen()->availableGeometry();
@@ -256,8 +256,8 @@ void MainFirstShowTest::assistantOnlyWithoutCommandLineFiles() {
   QFETCH(int, assistantShows);
   QFETCH(int, quickMenuShows);
   QFETCH(bool, firstStartAfter);
-  const QString file = WriteLinesIn(*FDir, "page.php", {"<?php echo 1; ?>"});
-  TformMain main;
+  const QString file = WriteLinesIn(FFixture.Dir(), "page.php", {"<?php echo 1; ?>"});
+  TformMain &main = FFixture.Main();
   WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("Assistent"), assistant);
   WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("FirstStart"), firstStart);
   QStringList args{"halvetra"};
@@ -291,7 +291,7 @@ void MainFirstShowTest::newDocumentFromTemplate() {
   QFETCH(int, codeBrowserTab);
   const QString path = UserDataPath("templates/" + templateName + ".dat");
   WriteProgramLines(path, {"first " + templateName, "second"});
-  TformMain main;
+  TformMain &main = FFixture.Main();
   auto *action = main.findChild<QAction *>(command);
   QVERIFY(action);
   action->trigger();
@@ -340,7 +340,7 @@ void MainFirstShowTest::templateDialogListsAndOpens() {
     }
     return TModalReply{mrOk};
   });
-  TformMain main;
+  TformMain &main = FFixture.Main();
   pick = "aaa";
   main.menuFileNewMore->trigger();
   QCOMPARE(OpenedFileList, QStringList{"Unbenannt [1]"});

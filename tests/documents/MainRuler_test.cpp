@@ -16,6 +16,7 @@
 #include "webtools/SearchController.h"
 #include "webtools/uSearchMarks.h"
 #include "webtools/uSearchResult.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -75,26 +76,25 @@ bool PixelIs(const TformChild &child, int ruler, QPoint point, TColor color) {
 class MainRulerTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 
   TformChild *Open(TformMain &main, const QString &name, const QByteArray &text) {
     main.show();
-    TformChild *child = OpenWrittenFile(main, FDir->filePath(name), text);
+    TformChild *child = OpenWrittenFile(main, FFixture.FilePath(name), text);
     QCoreApplication::processEvents();
     return child;
   }
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
     // The CSS check knows properties from the web highlighter's word lists.
     TSrcWebEngine::SetDataFolder(ProgramDir() + QStringLiteral("originals/data/"));
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   }
   void cleanup() {
     SetModalAnswerer(nullptr);
-    ForgetDocuments();
+    FFixture.Release();
   }
 
   void checkListMarksEachLineOnceAndNamesItsMessages_data();
@@ -136,7 +136,7 @@ void MainRulerTest::checkListMarksEachLineOnceAndNamesItsMessages() {
   QFETCH(QList<int>, marked);
   QFETCH(int, hoverLine);
   QFETCH(QString, hint);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "page.txt", Lines(20));
   QVERIFY(child);
   // Both rulers 400 rows high: 20 rows a line.
@@ -169,7 +169,7 @@ void MainRulerTest::checkListMarksEachLineOnceAndNamesItsMessages() {
 }
 
 void MainRulerTest::sharedRowNamesTheMessagesOfEveryLineOnIt() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "long.css", Lines(1000));
   QVERIFY(child);
   main.mdiArea->activeSubWindow()->resize(600, 700);
@@ -187,7 +187,7 @@ void MainRulerTest::sharedRowNamesTheMessagesOfEveryLineOnIt() {
 }
 
 void MainRulerTest::checkRunShowsItsMessagesInTheRuler() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "style.css", "p {\r\n  colr: red;\r\n}\r\nb { color: red; }\r\n");
   QVERIFY(child);
   child->srcEdit->SetHighlighter(main.srcCss.get());
@@ -205,7 +205,7 @@ void MainRulerTest::checkRunShowsItsMessagesInTheRuler() {
 }
 
 void MainRulerTest::searchHitsShowUntilTheResultsAreCleared() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "hits.txt", Lines(20));
   QVERIFY(child);
   QVERIFY(SearchMarksTarget());
@@ -227,7 +227,7 @@ void MainRulerTest::searchHitsShowUntilTheResultsAreCleared() {
 }
 
 void MainRulerTest::anotherDocumentsCheckLeavesTheMarks() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *first = Open(main, "first.css", Lines(20));
   QVERIFY(first);
   main.Checks().listViewCSS->clear();
@@ -246,7 +246,7 @@ void MainRulerTest::anotherDocumentsCheckLeavesTheMarks() {
 }
 
 void MainRulerTest::rulerMenuSwitchesBetweenWholeDocumentAndSelection() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "range.txt", Lines(50));
   QVERIFY(child);
   QCOMPARE(main.RulerPopupMenu(), main.Ruler().popupPaintBox);

@@ -13,6 +13,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -86,7 +87,7 @@ private Q_SLOTS:
 private:
   TformChild *Open(TformMain &main, const QByteArray &bytes, const QString &name = QStringLiteral("a.txt")) {
     main.show();
-    TformChild *child = OpenWrittenFile(main, FDir->filePath(name), bytes);
+    TformChild *child = OpenWrittenFile(main, FFixture.FilePath(name), bytes);
     QCoreApplication::processEvents();
     return child;
   }
@@ -124,13 +125,12 @@ private:
     QTest::mouseClick(view->viewport(), button, Qt::NoModifier, at);
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FDialogs;
 };
 
 void MainTextCommandsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   FDialogs.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FDialogs.append(request.Kind == TModalRequest::ModalDialog ? request.DialogClass : request.Caption);
@@ -140,7 +140,7 @@ void MainTextCommandsTest::init() {
 }
 
 void MainTextCommandsTest::cleanup() {
-  ForgetDocuments();
+  FFixture.Release();
   SetCtrlKeyQuery(nullptr);
 }
 
@@ -169,7 +169,7 @@ void MainTextCommandsTest::insertTextPlacesCaret() {
   QFETCH(QString, line);
   QFETCH(int, caretX);
   QFETCH(QString, selected);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "xabcy\r\n");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -188,7 +188,7 @@ void MainTextCommandsTest::insertTextPlacesCaret() {
 }
 
 void MainTextCommandsTest::insertKeepsBlanksUnderTrimOption() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\n");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -201,7 +201,7 @@ void MainTextCommandsTest::insertKeepsBlanksUnderTrimOption() {
 }
 
 void MainTextCommandsTest::notesSheetTakesNoText() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\n");
   QVERIFY(child);
   child->advTabSet->setCurrentIndex(1);
@@ -241,7 +241,7 @@ void MainTextCommandsTest::commentToggles() {
   QFETCH(QPoint, to);
   QFETCH(QString, command);
   QFETCH(QStringList, lines);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, text);
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -254,7 +254,7 @@ void MainTextCommandsTest::lineCommentOfManyLinesIsOneUndo() {
   QByteArray text;
   for (int i = 0; i < 5000; ++i)
     text += "x\r\n";
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, text);
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -270,7 +270,7 @@ void MainTextCommandsTest::lineCommentOfManyLinesIsOneUndo() {
 
 // The code page's buttons run the insert commands, and only those that have work.
 void MainTextCommandsTest::codePageButtonsRunTheirCommands() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -318,7 +318,7 @@ void MainTextCommandsTest::selectedTextConversions() {
   QFETCH(QString, command);
   QFETCH(QString, line);
   QFETCH(QString, caption);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, text.toUtf8());
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -342,7 +342,7 @@ void MainTextCommandsTest::selectedTextConversions() {
 
 // "Einrücken" and "Ausrücken" shift the selected lines and leave the text alone without a selection.
 void MainTextCommandsTest::indentActsOnSelectedLinesOnly() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb\r\n");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -379,7 +379,7 @@ void MainTextCommandsTest::conversionsWithoutSelection_data() {
 void MainTextCommandsTest::conversionsWithoutSelection() {
   QFETCH(QString, command);
   QFETCH(QString, line);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, QStringLiteral("<p class=\"x\">\u00c4 & 'b'</p>").toUtf8());
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -405,7 +405,7 @@ void MainTextCommandsTest::moveLines() {
   QFETCH(QPoint, caret);
   QFETCH(QStringList, lines);
   QFETCH(QPoint, caretAfter);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nbb\r\nc");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -423,7 +423,7 @@ void MainTextCommandsTest::moveLinesRefusedOutsideNormalSelection_data() {
 
 void MainTextCommandsTest::moveLinesRefusedOutsideNormalSelection() {
   QFETCH(int, mode);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb\r\nc");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -446,7 +446,7 @@ void MainTextCommandsTest::fontSizeStopsAtLimits() {
   QFETCH(int, start);
   QFETCH(QString, command);
   QFETCH(int, size);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\n");
   QVERIFY(child);
   QVERIFY(SettingsIni);
@@ -459,7 +459,7 @@ void MainTextCommandsTest::fontSizeStopsAtLimits() {
 }
 
 void MainTextCommandsTest::bookmarkSetTwiceSwitchesAndMoves() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb\r\nc");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -487,7 +487,7 @@ void MainTextCommandsTest::bookmarkSetTwiceSwitchesAndMoves() {
 }
 
 void MainTextCommandsTest::bookmarkMenusShowSetBookmarks() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb");
   QVERIFY(child);
   Trigger(main, "barOptionsBookmarksSet_0");
@@ -504,7 +504,7 @@ void MainTextCommandsTest::bookmarkMenusShowSetBookmarks() {
 }
 
 void MainTextCommandsTest::bookmarkMenusOfferedAtLineEnd() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "<?php\r\necho 1;\r\n?>", QStringLiteral("a.php"));
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -536,7 +536,7 @@ void MainTextCommandsTest::codeEntries() {
   QFETCH(int, slot);
   QFETCH(QString, record);
   QFETCH(QString, text);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "ab");
   QVERIFY(child);
   main.Snippets().FCodeSnippetSlots[size_t(slot)] = record;
@@ -548,7 +548,7 @@ void MainTextCommandsTest::codeEntries() {
 }
 
 void MainTextCommandsTest::codeEntryAsksEachVariableOnce() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "");
   QVERIFY(child);
   QStringList asked;
@@ -573,7 +573,7 @@ void MainTextCommandsTest::codeEntryAsksEachVariableOnce() {
 }
 
 void MainTextCommandsTest::tagWrapsSelection() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "xabcy");
   QVERIFY(child);
   SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -603,7 +603,7 @@ void MainTextCommandsTest::columnTools() {
   QFETCH(bool, zeros);
   QFETCH(QStringList, lines);
   QFETCH(QString, selected);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "abcd\r\nabcd\r\nabcd");
   QVERIFY(child);
   SetModalAnswerer([zeros](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -629,7 +629,7 @@ void MainTextCommandsTest::columnTools() {
 }
 
 void MainTextCommandsTest::selectAllEndsColumnSelection() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "ab\r\ncd");
   QVERIFY(child);
   Trigger(main, "actionSelection");
@@ -651,10 +651,10 @@ void MainTextCommandsTest::insertFileEndsInOneBreak_data() {
 
 void MainTextCommandsTest::insertFileEndsInOneBreak() {
   QFETCH(QByteArray, bytes);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "ab");
   QVERIFY(child);
-  const QString file = FDir->filePath("part.txt");
+  const QString file = FFixture.FilePath("part.txt");
   QVERIFY(WriteBytes(file, bytes));
   SetModalAnswerer([file](const TModalRequest &) -> std::optional<TModalReply> {
     TModalReply reply{1};
@@ -668,10 +668,10 @@ void MainTextCommandsTest::insertFileEndsInOneBreak() {
 
 // A folder cannot be read as a file: it stands for a file another program holds.
 void MainTextCommandsTest::insertFileLockedIsReported() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "ab");
   QVERIFY(child);
-  const QString folder = FDir->filePath("held");
+  const QString folder = FFixture.FilePath("held");
   QVERIFY(QDir().mkpath(folder));
   QStringList texts;
   SetModalAnswerer([folder, &texts](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -687,7 +687,7 @@ void MainTextCommandsTest::insertFileLockedIsReported() {
 }
 
 void MainTextCommandsTest::gutterDefaultsShowInformationOnce() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb");
   QVERIFY(child);
   TCustomSrcEdit *view = child->srcEdit;
@@ -701,7 +701,7 @@ void MainTextCommandsTest::gutterDefaultsShowInformationOnce() {
 }
 
 void MainTextCommandsTest::gutterColourToggle() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb");
   QVERIFY(child);
   main.FGutterMouseLeft = 11;
@@ -718,7 +718,7 @@ void MainTextCommandsTest::gutterColourToggle() {
 }
 
 void MainTextCommandsTest::gutterBlockCommentKeepsIndent() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "  abc");
   QVERIFY(child);
   main.FGutterMouseLeft = 3;
@@ -733,7 +733,7 @@ void MainTextCommandsTest::gutterBlockCommentKeepsIndent() {
 }
 
 void MainTextCommandsTest::gutterRightClickOpensNoContextMenu() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a");
   QVERIFY(child);
   main.FGutterMouseRight = 5;
@@ -746,7 +746,7 @@ void MainTextCommandsTest::gutterRightClickOpensNoContextMenu() {
 }
 
 void MainTextCommandsTest::lineColoursPaintBackground() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb\r\nc\r\nd\r\ne\r\nf");
   QVERIFY(child);
   TCustomSrcEdit *view = child->srcEdit;
@@ -770,7 +770,7 @@ void MainTextCommandsTest::lineColoursPaintBackground() {
 // The undo and redo list items of the Edit menu and the toolbar fill themselves when they open:
 // they are usable while there is something to undo or redo.
 void MainTextCommandsTest::undoListItemsFollowTheSteps() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "");
   QVERIFY(child);
   const QList<QAction *> undoLists{main.menuEditUndoList, main.barEditUndoList};
@@ -793,7 +793,7 @@ void MainTextCommandsTest::undoListItemsFollowTheSteps() {
 }
 
 void MainTextCommandsTest::undoListRowIsOneUndo() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "");
   QVERIFY(child);
   TCustomSrcEdit *view = TypeRuns(child, {"abc", "xy"});
@@ -808,7 +808,7 @@ void MainTextCommandsTest::undoListRowIsOneUndo() {
 }
 
 void MainTextCommandsTest::undoListNumbersAligned() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "");
   QVERIFY(child);
   TypeRuns(child, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"});
@@ -821,7 +821,7 @@ void MainTextCommandsTest::undoListNumbersAligned() {
 }
 
 void MainTextCommandsTest::redoListRedoesDownToRow() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "");
   QVERIFY(child);
   TCustomSrcEdit *view = TypeRuns(child, {"ab", "cd", "ef"});
@@ -834,7 +834,7 @@ void MainTextCommandsTest::redoListRedoesDownToRow() {
 }
 
 void MainTextCommandsTest::closingDuringUndoByListDoesNoHarm() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "");
   QVERIFY(child);
   TypeRuns(child, {"a", "b", "c"});
@@ -860,7 +860,7 @@ void MainTextCommandsTest::rowInsert() {
   QFETCH(QString, before);
   QFETCH(QString, after);
   QFETCH(QStringList, lines);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a\r\nb\r\nc");
   QVERIFY(child);
   SetModalAnswerer([before, after](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -877,7 +877,7 @@ void MainTextCommandsTest::rowInsert() {
 }
 
 void MainTextCommandsTest::selTextButtonShowsSubmenu() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "abc");
   QVERIFY(child);
   child->GetActiveEditor()->SelectAll();

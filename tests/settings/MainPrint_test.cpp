@@ -16,6 +16,7 @@
 #include "settings/uPrintOptions.h"
 #include "settings/uPrintPreview.h"
 #include "workspace/ShellCtrls.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,9 +66,8 @@ private:
   // Opens the print options, presses its margins button, fills the margins and answers OK to both.
   void SetMarginsThroughOptions(TformMain &main, const std::function<void(TformMargins &)> &fill);
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QString FPdf;
-  QList<TModalRequest> FRequests;
   TformMain *FMain = nullptr;  // whose highlighter switch the print dialog looks at
   bool FSwitchDuringDialog = true;
   int FPrintDialogResult = 1;
@@ -82,14 +82,12 @@ const QDateTime kClock(QDate(2026, 12, 17), QTime(9, 5, 7));
 void MainPrintTest::initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
 void MainPrintTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FPdf = FDir->filePath("out.pdf");
-  FRequests.clear();
+  QVERIFY(FFixture.Prepare());
+  FPdf = FFixture.FilePath("out.pdf");
   FPrintDialogResult = 1;
   FOnDialog = nullptr;
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests << request;
+    FFixture.Requests << request;
     if (auto *dialog = qobject_cast<QPrintDialog *>(request.Dialog)) {
       if (FMain)
         FSwitchDuringDialog = FMain->srcHtml->ActiveHighlighterSwitch();
@@ -105,7 +103,7 @@ void MainPrintTest::init() {
   });
 }
 
-void MainPrintTest::cleanup() { ForgetDocuments(); }
+void MainPrintTest::cleanup() { FFixture.Release(); }
 
 TformChild *MainPrintTest::OpenDocument(TformMain &main, int lines) {
   // A font every test machine has, so that the text positions hold.
@@ -115,7 +113,7 @@ TformChild *MainPrintTest::OpenDocument(TformMain &main, int lines) {
   QByteArray text;
   for (int i = 1; i <= lines; ++i)
     text += "zeile " + QByteArray::number(i) + "\r\n";
-  const QString folder = FDir->filePath("ein/recht/langer/ordnername/fuer/den/kopf");
+  const QString folder = FFixture.FilePath("ein/recht/langer/ordnername/fuer/den/kopf");
   if (!QDir().mkpath(folder))
     return nullptr;
   return OpenWrittenFile(main, folder + "/seite.html", text);
@@ -141,7 +139,7 @@ void MainPrintTest::SetMarginsThroughOptions(TformMain &main, const std::functio
 }
 
 void MainPrintTest::documentPrintsTheDefaultHeader() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, 150));
   main.Print().FPrintSettings.Texts[1] = QStringLiteral("   ");  // a blank field adds nothing
   main.actionPrint->trigger();
@@ -165,11 +163,11 @@ void MainPrintTest::documentPrintsTheDefaultHeader() {
 }
 
 void MainPrintTest::printWithoutDocumentSaysSo() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.actionPrint->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
-  QCOMPARE(FRequests[0].Text, QStringLiteral("Es ist keine Datei geöffnet"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::MessageBox);
+  QCOMPARE(FFixture.Requests[0].Text, QStringLiteral("Es ist keine Datei geöffnet"));
   QVERIFY(!QFile::exists(FPdf));
 }
 
@@ -181,7 +179,7 @@ void MainPrintTest::highlighterSwitchComesBackOnEveryExit_data() {
 
 void MainPrintTest::highlighterSwitchComesBackOnEveryExit() {
   QFETCH(int, dialogResult);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, 3));
   main.srcHtml->SetActiveHighlighterSwitch(true);
   FMain = &main;
@@ -195,7 +193,7 @@ void MainPrintTest::highlighterSwitchComesBackOnEveryExit() {
 }
 
 void MainPrintTest::listPrintTurnsFileNameIntoTitle() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, 1));
   main.Print().FPrintSettings.Texts[3] = QStringLiteral("<$filename$>");
   QVERIFY(main.PrintList({"erste", "zweite"}, QStringLiteral("Meine Liste")));
@@ -208,8 +206,8 @@ void MainPrintTest::listPrintTurnsFileNameIntoTitle() {
 }
 
 void MainPrintTest::explorerPrintsFolderList() {
-  TformMain main;
-  const QString folder = FDir->filePath("liste");
+  TformMain &main = FFixture.Main();
+  const QString folder = FFixture.FilePath("liste");
   QVERIFY(QDir().mkpath(folder + "/unter"));
   QFile file(folder + "/datei.txt");
   QVERIFY(file.open(QIODevice::WriteOnly));
@@ -227,7 +225,7 @@ void MainPrintTest::explorerPrintsFolderList() {
 }
 
 void MainPrintTest::codeBrowserPrintsTitleAndTree() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, 1));
   main.popupCodeBrowserPrint->setEnabled(true);
   main.popupCodeBrowserPrint->trigger();
@@ -236,7 +234,7 @@ void MainPrintTest::codeBrowserPrintsTitleAndTree() {
 }
 
 void MainPrintTest::notesPrintThroughTheListEngine() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, 1);
   QVERIFY(child);
   child->barNoticePrint->trigger();
@@ -254,7 +252,7 @@ void MainPrintTest::onlyOptionsOkChangesWhatPrints_data() {
 void MainPrintTest::onlyOptionsOkChangesWhatPrints() {
   QFETCH(int, result);
   const bool ok = result == mrOk;
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, 1));
   FOnDialog = [result](QDialog *dialog) {
     auto *options = qobject_cast<TformPrintOptions *>(dialog);
@@ -290,7 +288,7 @@ void MainPrintTest::marginsReachBothEnginesAndSurviveARestart() {
 }
 
 void MainPrintTest::badMarginFieldStoresNothing() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   SetMarginsThroughOptions(main, [](TformMargins &margins) {
     margins.editLeft->setText(QStringLiteral("1,25"));
     margins.editTop->setText(QStringLiteral("3,"));
@@ -307,35 +305,35 @@ void MainPrintTest::unusableMarginsFileGivesDefaults_data() {
 
 void MainPrintTest::unusableMarginsFileGivesDefaults() {
   QFETCH(QByteArray, bytes);
-  QVERIFY(WriteBytes(FDir->filePath("Halvetra - Morvanti/data/margins.dat"), bytes));
-  TformMain main;
+  QVERIFY(WriteBytes(FFixture.FilePath("Halvetra - Morvanti/data/margins.dat"), bytes));
+  TformMain &main = FFixture.Main();
   QVERIFY(main.Print().srcEditPrint->Margins() == TSrcEditPrintMargins());
   QVERIFY(main.Print().srcEditPrintExtra->Margins() == TSrcEditPrintMargins());
 }
 
 void MainPrintTest::marginsWithoutRoomAreReported() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, 3));
   TSrcEditPrintMargins margins;
   margins.Top = 150;
   margins.Bottom = 150;
   main.Print().srcEditPrint->SetMargins(margins);
   main.actionPrint->trigger();
-  QCOMPARE(FRequests.size(), 2);
-  QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests[1].Text.contains("Platz"));
+  QCOMPARE(FFixture.Requests.size(), 2);
+  QCOMPARE(FFixture.Requests[1].Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests[1].Text.contains("Platz"));
   QVERIFY(!QFile::exists(FPdf));
 }
 
 void MainPrintTest::previewWithoutDocumentDoesNothing() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.actionPrintPreview->trigger();
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
   QVERIFY(!main.Print().formPrintPreview);
 }
 
 void MainPrintTest::previewRefillsPagesAfterOptions() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, 50));
   // Lines as wide as the page without numbers wrap once the numbers take room.
   TformChild *child = ActiveChild(main);

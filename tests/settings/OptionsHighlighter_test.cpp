@@ -17,6 +17,7 @@
 #include "services/uSettingsTable.h"
 #include "settings/uHighlighterThemes.h"
 #include "settings/uOptionsHighlighter.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -82,32 +83,27 @@ private:
   // The next colour chooser answers OK with `color`.
   void AnswerColor(const QColor &color) { FColors << color; }
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
   QList<QColor> FColors;
 };
 
 void OptionsHighlighterTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   TSrcWebEngine::SetDataFolder(ProgramDir() + QStringLiteral("originals/data/"));
-  FRequests.clear();
-  FReplies.clear();
   FColors.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests << request;
+    FFixture.Requests << request;
     if (auto *chooser = qobject_cast<QColorDialog *>(request.Dialog)) {
       if (FColors.isEmpty())
         return TModalReply{2};
       chooser->setCurrentColor(FColors.takeFirst());
       return TModalReply{1};
     }
-    return FReplies.isEmpty() ? TModalReply{2} : FReplies.takeFirst();
+    return FFixture.Replies.isEmpty() ? TModalReply{2} : FFixture.Replies.takeFirst();
   });
 }
 
-void OptionsHighlighterTest::cleanup() { ForgetDocuments(); }
+void OptionsHighlighterTest::cleanup() { FFixture.Release(); }
 
 void OptionsHighlighterTest::AddSecondTheme() {
   QVERIFY(CopyFolderTree(UserDataPath(QStringLiteral("highlighters/standard")),
@@ -168,8 +164,8 @@ void OptionsHighlighterTest::savedThemeReloadsExactly() {
   QVERIFY(QFile::remove(dir + "xml.dat"));
   QVERIFY(QDir().mkpath(dir + "xml.dat"));
   QVERIFY(!page.SaveThemeFiles(QStringLiteral("kopie")));
-  QCOMPARE(FRequests.size(), 1);
-  QVERIFY(FRequests[0].Text.contains(QStringLiteral("xml.dat")));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QVERIFY(FFixture.Requests[0].Text.contains(QStringLiteral("xml.dat")));
 }
 
 void OptionsHighlighterTest::highlighterChoiceListsItsAttributes_data() {
@@ -301,15 +297,15 @@ void OptionsHighlighterTest::colourChangeSurvivesRefusedThemeChange() {
   QCOMPARE(comment->Foreground(), TColor(0x0000FF));
   QVERIFY(page.HighlighterChanged());
 
-  FReplies << TModalReply{7};
+  FFixture.Replies << TModalReply{7};
   page.comboBoxHighlighterThemes->setCurrentIndex(1);
   page.DoChooseTheme();
-  QCOMPARE(FRequests.last().Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests.last().Text.startsWith(QStringLiteral("Die Änderungen am aktuell gewählten Highlighter-Thema")));
+  QCOMPARE(FFixture.Requests.last().Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests.last().Text.startsWith(QStringLiteral("Die Änderungen am aktuell gewählten Highlighter-Thema")));
   QCOMPARE(page.comboBoxHighlighterThemes->currentIndex(), 0);
   QCOMPARE(comment->Foreground(), TColor(0x0000FF));
 
-  FReplies << TModalReply{6};
+  FFixture.Replies << TModalReply{6};
   page.comboBoxHighlighterThemes->setCurrentIndex(1);
   page.DoChooseTheme();
   QCOMPARE(page.srcSql->FindAttribute("Comment")->Foreground(), TColor(0x123456));
@@ -330,14 +326,14 @@ void OptionsHighlighterTest::resetLoadsOriginalsAndOnlySaveWritesThem() {
 
   TOptionsHighlighterPage page({});
   QCOMPARE(page.srcSql->FindAttribute("Comment")->Foreground(), TColor(0x654321));
-  FReplies << TModalReply{7};
+  FFixture.Replies << TModalReply{7};
   page.DoHighlighterReset();
   QCOMPARE(page.srcSql->FindAttribute("Comment")->Foreground(), TColor(0x654321));
   QVERIFY(!page.HighlighterChanged());
 
-  FReplies << TModalReply{6};
+  FFixture.Replies << TModalReply{6};
   page.DoHighlighterReset();
-  QVERIFY(FRequests.last().Text.contains(QStringLiteral("zurücksetzen")));
+  QVERIFY(FFixture.Requests.last().Text.contains(QStringLiteral("zurücksetzen")));
   QCOMPARE(page.srcSql->FindAttribute("Comment")->Foreground(), original);
   QVERIFY(page.HighlighterChanged());
   // Cancelling the dialog now would leave the file as it was.
@@ -432,10 +428,10 @@ void OptionsHighlighterTest::startUpLoadsAllFiveFilesAndSaveReachesOpenDocuments
   TMemIniFile general(Theme("general.dat"));
   general.WriteInteger(QStringLiteral("Comment"), QStringLiteral("Foreground"), 0x0A0B0C);
   QVERIFY(general.UpdateFile());
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QCOMPARE(main.srcGeneral->FindAttribute("Comment")->Foreground(), TColor(0x0A0B0C));
 
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("page.html"), "<p>text</p>\r\n");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("page.html"), "<p>text</p>\r\n");
   QVERIFY(child);
   QCOMPARE(child->srcEdit->Highlighter(), main.srcHtml.get());
   TOptionsHighlighterPage page({});
@@ -447,9 +443,9 @@ void OptionsHighlighterTest::startUpLoadsAllFiveFilesAndSaveReachesOpenDocuments
 }
 
 void OptionsHighlighterTest::ownHighlightingNameIsResetAtEveryLoad() {
-  TformMain main;
-  const QString named = FDir->filePath("named.txt");
-  const QString unnamed = FDir->filePath("unnamed.txt");
+  TformMain &main = FFixture.Main();
+  const QString named = FFixture.FilePath("named.txt");
+  const QString unnamed = FFixture.FilePath("unnamed.txt");
   QVERIFY(WriteProgramLines(named, {"[Name]", "Meine Sprache", "[Key Words 3]", "drei"}));
   QVERIFY(WriteProgramLines(unnamed, {"[Reserved Words]", "wort"}));
   WriteSettingText(*SettingsIni, "Other", "OwnHighlighting", named);

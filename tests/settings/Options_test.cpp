@@ -22,6 +22,7 @@
 #include "settings/uOptionsHighlighter.h"
 #include "webtools/ChecksController.h"
 #include "webtools/uColor.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,23 +98,17 @@ private Q_SLOTS:
   void editorColorsComeFromTheColorChooser();
 
 private:
-  QString ConfigFile() const { return FDir->filePath("Halvetra - Morvanti/data/config.dat"); }
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  QString ConfigFile() const { return FFixture.FilePath("Halvetra - Morvanti/data/config.dat"); }
+  TMainWindowFixture FFixture;
 };
 
 void OptionsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   QFile::remove(ConfigFile());
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
 }
 
 void OptionsTest::cleanup() {
-  ForgetDocuments();
+  FFixture.Release();
   SetShowErrorWithHelpHandler(nullptr);
 }
 
@@ -317,10 +312,10 @@ void OptionsTest::blockedFileIsNamedWhileTheRestIsSaved() {
   form.checkBoxSpecialChars->setChecked(true);
   form.buttonOk->click();
   // One message names the blocked file; every other step ran and the dialog stays.
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests[0].Text.contains(QDir::toNativeSeparators(locals)));
-  QVERIFY(!FRequests[0].Text.contains("replacements.dat"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests[0].Text.contains(QDir::toNativeSeparators(locals)));
+  QVERIFY(!FFixture.Requests[0].Text.contains("replacements.dat"));
   QVERIFY(QFileInfo::exists(UserDataPath("data/replacements.dat")));
   QVERIFY(FileBytes(ConfigFile()).contains("SpecialChars=1"));
   QCOMPARE(host.Parts.last(), TOptionsApply::Php);
@@ -332,13 +327,13 @@ void OptionsTest::pathInsideProgramDirIsStoredRelative() {
   TRecordingHost host(ConfigFile());
   TformOptions form(host);
   form.FormCreate();
-  FReplies << TModalReply{1, {ProgramDir() + "php/php"}} << TModalReply{1, {"/usr/bin/php.ini"}};
+  FFixture.Replies << TModalReply{1, {ProgramDir() + "php/php"}} << TModalReply{1, {"/usr/bin/php.ini"}};
   form.DoSetPHPExecutable();
   form.DoSetPHPConfig();
   QCOMPARE(form.FPHPExecutable, QString("php/php"));
   QCOMPARE(form.editPHPExecutable->text(), ProgramDir() + "php/php");
   QCOMPARE(form.FPHPConfig, QString("/usr/bin/php.ini"));
-  QCOMPARE(FRequests.value(1).FilterIndex, 2);
+  QCOMPARE(FFixture.Requests.value(1).FilterIndex, 2);
 }
 
 void OptionsTest::linkLabelsUnderlineAndOpenTheirPages() {
@@ -367,10 +362,10 @@ void OptionsTest::linkLabelsUnderlineAndOpenTheirPages() {
 }
 
 void OptionsTest::documentsTakeTheSettingsLastFirst() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QList<TformChild *> children;
   for (const char *name : {"a.txt", "b.txt", "c.txt"}) {
-    TformChild *child = OpenWrittenFile(main, FDir->filePath(name), "x\r\n");
+    TformChild *child = OpenWrittenFile(main, FFixture.FilePath(name), "x\r\n");
     QVERIFY(child);
     children << child;
   }
@@ -406,7 +401,7 @@ void OptionsTest::documentsTakeTheSettingsLastFirst() {
   // whatever the settings file holds by then.
   QVERIFY(main.EditorSettings() == TEditorSettings::Read(*SettingsIni));
   QVERIFY(WriteSettingInt(*SettingsIni, "Tabs", "Size", 3));
-  TformChild *later = OpenWrittenFile(main, FDir->filePath("d.txt"), "x\r\n");
+  TformChild *later = OpenWrittenFile(main, FFixture.FilePath("d.txt"), "x\r\n");
   QVERIFY(later);
   QCOMPARE(later->srcEdit->TabWidth(), 7);
   QCOMPARE(later->srcEdit->RightEdge(), 90);
@@ -475,8 +470,8 @@ void OptionsTest::optimizerProgramComesFromTheDialogsSave() {
 }
 
 void OptionsTest::highlighterPageReachesTheMainWindow() {
-  TformMain main;
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("page.html"), "<p>text</p>\r\n");
+  TformMain &main = FFixture.Main();
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("page.html"), "<p>text</p>\r\n");
   QVERIFY(child);
   SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
     auto *form = qobject_cast<TformOptions *>(request.Dialog);
@@ -520,9 +515,9 @@ void OptionsTest::failedThemeWriteJoinsTheOneMessage() {
   form.show();
   form.pageHighlighters->srcHtml->FindAttribute("ML: Tag name")->SetForeground(TColor(0xC0FFEE));
   form.buttonOk->click();
-  QCOMPARE(FRequests.size(), 1);
-  QVERIFY(FRequests[0].Text.contains(QDir::toNativeSeparators(sql)));
-  QVERIFY(FRequests[0].Text.contains(QDir::toNativeSeparators(locals)));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QVERIFY(FFixture.Requests[0].Text.contains(QDir::toNativeSeparators(sql)));
+  QVERIFY(FFixture.Requests[0].Text.contains(QDir::toNativeSeparators(locals)));
   // The theme files before the blocked one were written and the main window still loads the theme.
   QCOMPARE(TMemIniFile(UserDataPath("highlighters/standard/html_php_css_js.dat"))
                .ReadInteger("ML: Tag name", "Foreground", -1),
@@ -534,8 +529,8 @@ void OptionsTest::failedThemeWriteJoinsTheOneMessage() {
 }
 
 void OptionsTest::gutterInformationOpensTheEditorPage() {
-  TformMain main;
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "x\r\n");
+  TformMain &main = FFixture.Main();
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.txt"), "x\r\n");
   QVERIFY(child);
   QStringList shown;
   SetModalAnswerer([&shown](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -562,7 +557,7 @@ void OptionsTest::editorColorsComeFromTheColorChooser_data() {
 void OptionsTest::editorColorsComeFromTheColorChooser() {
   QFETCH(QString, button);
   QFETCH(QString, startHex);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QStringList asked;
   QString shownHex;
   int chosen = -1;

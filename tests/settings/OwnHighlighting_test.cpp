@@ -8,6 +8,7 @@
 #include "services/uPaths.h"
 #include "settings/uOptionsHighlighter.h"
 #include "settings/uOwnHighlighting.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,27 +33,22 @@ private Q_SLOTS:
   void okHandsBackTheActiveFileWithoutWriting();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
   std::function<void(QWidget *)> FOnDialog;
 };
 
 void OwnHighlightingTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
+  QVERIFY(FFixture.Prepare());
   FOnDialog = nullptr;
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests << request;
+    FFixture.Requests << request;
     if (request.Dialog && FOnDialog)
       FOnDialog(request.Dialog);
-    return FReplies.isEmpty() ? TModalReply{2} : FReplies.takeFirst();
+    return FFixture.Replies.isEmpty() ? TModalReply{2} : FFixture.Replies.takeFirst();
   });
 }
 
-void OwnHighlightingTest::cleanup() { ForgetDocuments(); }
+void OwnHighlightingTest::cleanup() { FFixture.Release(); }
 
 void OwnHighlightingTest::writtenFileFollowsTheLayoutAndReadsBack() {
   TformOwnHighlighting form;
@@ -64,10 +60,10 @@ void OwnHighlightingTest::writtenFileFollowsTheLayoutAndReadsBack() {
   form.radioButtonStringSingle->setChecked(true);
   form.checkBoxCommentsB->setChecked(true);
   form.checkBoxCommentsE->setChecked(true);
-  const QString file = FDir->filePath("mine.txt");
-  FReplies << TModalReply{1, {file}};
+  const QString file = FFixture.FilePath("mine.txt");
+  FFixture.Replies << TModalReply{1, {file}};
   form.buttonSaveClick();
-  QCOMPARE(FRequests.last().Kind, TModalRequest::SaveFile);
+  QCOMPARE(FFixture.Requests.last().Kind, TModalRequest::SaveFile);
   QCOMPARE(ReadBytes(file), ReadBytes(QStringLiteral(HV_TEST_SOURCE_DIR "/tests/fixtures/own_highlighting/written.expected")));
   QCOMPARE(form.DefinitionFile(), file);
   QCOMPARE(form.editFilename->text(), file);
@@ -105,7 +101,7 @@ void OwnHighlightingTest::loadingFillsTheEditor() {
   QFETCH(QString, preview);
   QFETCH(bool, single);
   QFETCH(bool, commentsC);
-  const QString file = FDir->filePath("def.txt");
+  const QString file = FFixture.FilePath("def.txt");
   QVERIFY(WriteProgramLines(file, lines));
   TformOwnHighlighting form;
   // Earlier contents never survive a load.
@@ -127,7 +123,7 @@ void OwnHighlightingTest::missingFileActsAsNew() {
   form.editName->setText(QStringLiteral("Alt"));
   form.radioButtonStringSingle->setChecked(true);
   form.srcEdit2->SetText(QStringLiteral("wort"));
-  form.LoadFromFile(FDir->filePath("missing.txt"));
+  form.LoadFromFile(FFixture.FilePath("missing.txt"));
   QVERIFY(form.DefinitionFile().isEmpty());
   QVERIFY(form.editName->text().isEmpty());
   QVERIFY(form.srcEdit2->Text().isEmpty());
@@ -138,12 +134,12 @@ void OwnHighlightingTest::missingFileActsAsNew() {
 void OwnHighlightingTest::failedSaveKeepsTheActiveFile() {
   TformOwnHighlighting form;
   form.SetDefinitionFile(QStringLiteral("alt.txt"));
-  const QString blocked = FDir->filePath("blocked.txt");
+  const QString blocked = FFixture.FilePath("blocked.txt");
   QVERIFY(QDir().mkpath(blocked));
-  FReplies << TModalReply{1, {blocked}} << TModalReply{1};
+  FFixture.Replies << TModalReply{1, {blocked}} << TModalReply{1};
   form.buttonSaveClick();
-  QCOMPARE(FRequests.last().Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests.last().Text.contains(blocked));
+  QCOMPARE(FFixture.Requests.last().Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests.last().Text.contains(blocked));
   QCOMPARE(form.DefinitionFile(), QStringLiteral("alt.txt"));
 }
 
@@ -164,8 +160,8 @@ void OwnHighlightingTest::pathsInsideTheProgramFolderAreStoredRelative() {
 }
 
 void OwnHighlightingTest::okHandsBackTheActiveFileWithoutWriting() {
-  const QString first = FDir->filePath("first.txt");
-  const QString second = FDir->filePath("second.txt");
+  const QString first = FFixture.FilePath("first.txt");
+  const QString second = FFixture.FilePath("second.txt");
   QVERIFY(WriteProgramLines(first, {"[Reserved Words]", "eins"}));
   QVERIFY(WriteProgramLines(second, {"[Reserved Words]", "zwei", "[Preview Text]", "=zwei drei"}));
   const QByteArray stored = ReadBytes(second);
@@ -182,10 +178,10 @@ void OwnHighlightingTest::okHandsBackTheActiveFileWithoutWriting() {
     if (!form)
       return;
     QCOMPARE(form->srcEdit1->Text(), QStringLiteral("eins"));
-    FReplies.prepend(TModalReply{1, {second}});
+    FFixture.Replies.prepend(TModalReply{1, {second}});
     form->buttonLoadHighlightingClick();
     form->srcEdit1->SetText(QStringLiteral("geändert"));
-    FReplies.prepend(TModalReply{1});
+    FFixture.Replies.prepend(TModalReply{1});
   };
   page.DoSetOwnHighlighting();
   QCOMPARE(page.OwnHighlighting(), second);
@@ -195,7 +191,7 @@ void OwnHighlightingTest::okHandsBackTheActiveFileWithoutWriting() {
 
   // Cancel keeps the page's file.
   FOnDialog = nullptr;
-  FReplies << TModalReply{2};
+  FFixture.Replies << TModalReply{2};
   page.DoSetOwnHighlighting();
   QCOMPARE(page.OwnHighlighting(), second);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/VirtualKeys.h"
 #include "services/uPaths.h"
 #include "settings/uShortcuts.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,14 +66,13 @@ private:
     QVERIFY(ran);
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QList<TModalRequest> FQuestions;
   QList<int> FAnswers;
 };
 
 void ShortcutsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   FQuestions.clear();
   FAnswers.clear();
   SetModalAnswerer([](const TModalRequest &) { return TModalReply{mrCancel}; });
@@ -81,7 +81,7 @@ void ShortcutsTest::init() {
 void ShortcutsTest::cleanup() {
   SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
-  ForgetDocuments();
+  FFixture.Release();
 }
 
 void ShortcutsTest::takingAnotherCommandsShortcutAsksItsHolder_data() {
@@ -92,7 +92,7 @@ void ShortcutsTest::takingAnotherCommandsShortcutAsksItsHolder_data() {
 
 void ShortcutsTest::takingAnotherCommandsShortcutAsksItsHolder() {
   QFETCH(int, answer);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   const int saveKey = TformMain::ActionShortCut(main.actionSaveFile), openKey = TformMain::ActionShortCut(main.actionOpenFile);
   QCOMPARE(saveKey, 16467);
   FAnswers << answer;
@@ -132,7 +132,7 @@ void ShortcutsTest::bindingDecidesTheNumberedCommandsShortcut() {
   QFETCH(QString, action);
   QFETCH(int, entry);
   QFETCH(QString, line);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ExternalPrograms = {"Gimp$~separator~$/usr/bin/gimp$~separator~$$~separator~$",
                       "Kate$~separator~$/usr/bin/kate$~separator~$$~separator~$"};
   QAction *command = main.findChild<QAction *>(action);
@@ -172,7 +172,7 @@ void ShortcutsTest::onlyNumberedCommandsOfferABinding_data() {
 void ShortcutsTest::onlyNumberedCommandsOfferABinding() {
   QFETCH(QString, action);
   QFETCH(QStringList, entries);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ExternalPrograms = {"Gimp$~separator~$/usr/bin/gimp$~separator~$$~separator~$"};
   RunEditor(main, [&](TformShortcuts &form) {
     QCOMPARE(form.listView->topLevelItemCount(), main.actionList.size());
@@ -208,7 +208,7 @@ void ShortcutsTest::keyFieldHoldsOneKnownChord() {
 }
 
 void ShortcutsTest::specialShortcutsOnlyFillTheKeyField() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   const int before = TformMain::ActionShortCut(main.actionNewFile);
   RunEditor(main, [&](TformShortcuts &form) {
     QCOMPARE(form.popupShortcut->actions().size(), 14);  // remove, a separator, twelve keys
@@ -230,8 +230,8 @@ void ShortcutsTest::resetReadsTheShippedShortcuts_data() {
 
 void ShortcutsTest::resetReadsTheShippedShortcuts() {
   QFETCH(int, answer);
-  TformMain main;
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.php"), "<?php");
+  TformMain &main = FFixture.Main();
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.php"), "<?php");
   QVERIFY(child);
   TformMain::SetActionShortCut(main.actionSaveFile, 0);
   TformMain::SetActionShortCut(main.actionEditorCodeCompletion, scAlt | 'Q');
@@ -249,9 +249,9 @@ void ShortcutsTest::resetReadsTheShippedShortcuts() {
 }
 
 void ShortcutsTest::unreadableTagKeepsTheBinding() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformMain::SetActionTag(main.actionScript1, 2);
-  const QString file = FDir->filePath("shortcuts.dat");
+  const QString file = FFixture.FilePath("shortcuts.dat");
   QVERIFY(WriteProgramLines(file, {"actionScript1=16454~x", "actionScript2=99999~1"}));
   QVERIFY(main.Shortcuts().ReadShortcutsFile(file));
   QCOMPARE(TformMain::ActionShortCut(main.actionScript1), 16454);
@@ -262,7 +262,7 @@ void ShortcutsTest::unreadableTagKeepsTheBinding() {
 }
 
 void ShortcutsTest::failedSaveIsReportedForTheShutDown() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   const QString name = UserDataPath("data/shortcuts.dat");
   const QByteArray before = ReadBytes(name);
   SetAtomicWriteFault([](const QString &) { return true; });
@@ -273,11 +273,11 @@ void ShortcutsTest::failedSaveIsReportedForTheShutDown() {
 }
 
 void ShortcutsTest::assignedShortcutBeatsTheEditorsOwnKey() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.resize(900, 600);
   main.show();
   QVERIFY(QTest::qWaitForWindowActive(&main));
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.txt"), "abc");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.txt"), "abc");
   QVERIFY(child);
   RunEditor(main, [&](TformShortcuts &form) {
     SelectRow(form, Row(main, main.actionGotoLine));

@@ -19,6 +19,7 @@
 #include "webtools/uSearchResult.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"
+#include "support/MainWindowFixture.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -68,7 +69,7 @@ private Q_SLOTS:
 
 private:
   QString Plugins() const { return UserDataPath(QStringLiteral("plugins/")); }
-  QString Dir() const { return FDir->path(); }
+  QString Dir() const { return FFixture.Path(); }
   // A main window whose active document is doc.txt, with `my "q".txt` open before it.
   std::unique_ptr<TformMain> MainWithDocuments();
   // Writes the script into plugins/, lists it and starts it from its menu item.
@@ -77,45 +78,39 @@ private:
   // The texts of the message boxes shown so far.
   QStringList Messages() const;
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
   // Called with every question before it is answered.
   std::function<void(const TModalRequest &)> FOnQuestion;
 };
 
 void ActiveScriptTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   // The shipped plug-ins share the scripts' folder and menus and would show their own dialogs.
   for (const QString &name : QDir(Plugins()).entryList(QDir::Files))
     QVERIFY(QFile::remove(Plugins() + name));
-  FRequests.clear();
-  FReplies.clear();
   FOnQuestion = nullptr;
   // Questions take the next prepared reply; message boxes without one are confirmed.
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests << request;
+    FFixture.Requests << request;
     if (FOnQuestion)
       FOnQuestion(request);
-    if (!FReplies.isEmpty())
-      return FReplies.takeFirst();
+    if (!FFixture.Replies.isEmpty())
+      return FFixture.Replies.takeFirst();
     return TModalReply{request.Kind == TModalRequest::MessageBox ? 1 : 2};
   });
 }
 
 void ActiveScriptTest::cleanup() {
   SetActiveScriptFault(nullptr);
-  ForgetDocuments();
+  FFixture.Release();
   ExternalPrograms.clear();
   ProjectInfo = TProjectInfo();
-  FDir.reset();
 }
 
 std::unique_ptr<TformMain> ActiveScriptTest::MainWithDocuments() {
   auto main = std::make_unique<TformMain>();
-  OpenWrittenFile(*main, FDir->filePath("my \"q\".txt"), "q");
-  OpenWrittenFile(*main, FDir->filePath("doc.txt"), "Hello world\nline2");
+  OpenWrittenFile(*main, FFixture.FilePath("my \"q\".txt"), "q");
+  OpenWrittenFile(*main, FFixture.FilePath("doc.txt"), "Hello world\nline2");
   return main;
 }
 
@@ -136,14 +131,14 @@ QAction *ActiveScriptTest::MenuItem(TformMain &main, const QString &caption) con
 
 QStringList ActiveScriptTest::Messages() const {
   QStringList texts;
-  for (const TModalRequest &request : FRequests)
+  for (const TModalRequest &request : FFixture.Requests)
     if (request.Kind == TModalRequest::MessageBox)
       texts << request.Text;
   return texts;
 }
 
 void ActiveScriptTest::listingNamesHintsAndCaptions() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   const QString language = main.multiLanguageSync->Language();
   for (const char *name : {"test.vb", "abcdefghijklm.js", "bcdefghijklmno.js", "readme.txt", "c.js", "d.JS"})
     QVERIFY(WriteBytes(Plugins() + name, ""));
@@ -276,8 +271,8 @@ void ActiveScriptTest::errorsShowTheirLineAndKeepChanges() {
   main->Plugins().DoCreatePluginsList();
   main->menuExtrasScripts->actions().first()->trigger();
   QCOMPARE(Messages(), QStringList{message});
-  QCOMPARE(FRequests.first().Caption, QStringLiteral("Warnung"));
-  QCOMPARE(FRequests.first().Flags, MB_OK | MB_ICONWARNING);
+  QCOMPARE(FFixture.Requests.first().Caption, QStringLiteral("Warnung"));
+  QCOMPARE(FFixture.Requests.first().Flags, MB_OK | MB_ICONWARNING);
   QCOMPARE(ActiveChild(*main)->srcEdit->Text(), text);
   QCOMPARE(main->Plugins().Scripts().FScriptControl->Error().Line(), 0);
   main->close();
@@ -399,7 +394,7 @@ void ActiveScriptTest::growingScriptStopsAtTheMemoryCeiling() {
   // The running window is told to let the script go on.
   FOnQuestion = [this](const TModalRequest &request) {
     if (request.DialogClass == QLatin1String("formScriptRunning"))
-      FReplies.prepend(TModalReply{1});
+      FFixture.Replies.prepend(TModalReply{1});
   };
   Run(*main, "document.text = 'changed';\r\nvar s = '';\r\nwhile (true) s += 'abcdefghij'.repeat(100);");
   QCOMPARE(Messages(), QStringList{"Das Script wurde beendet, weil es mehr als 16 MB Speicher brauchte.\r\n"
@@ -463,14 +458,14 @@ void ActiveScriptTest::members() {
   auto main = MainWithDocuments();
   ExternalPrograms = QStringList{"Alpha$~separator~$/usr/bin/alpha$~separator~$$~separator~$",
                                  "Beta$~separator~$/opt/b c/beta$~separator~$-x$~separator~$"};
-  QVERIFY(WriteBytes(FDir->filePath("third.txt"), "third"));
+  QVERIFY(WriteBytes(FFixture.FilePath("third.txt"), "third"));
   const bool chooseColor = QString(QTest::currentDataTag()) == QLatin1String("colorDlg chosen");
   FOnQuestion = [this, chooseColor](const TModalRequest &request) {
     if (request.Kind == TModalRequest::Input && request.Caption == QLatin1String("answer"))
-      FReplies.prepend(TModalReply{1, {}, 1, QStringLiteral("typed")});
+      FFixture.Replies.prepend(TModalReply{1, {}, 1, QStringLiteral("typed")});
     if (auto *chooser = qobject_cast<TformColor *>(request.Dialog); chooser && chooseColor) {
       chooser->editHex->setText(QStringLiteral("#0A0B0C"));
-      FReplies.prepend(TModalReply{1});
+      FFixture.Replies.prepend(TModalReply{1});
     }
   };
   Run(*main, QString(script).replace("%dir%", Dir()));
@@ -496,12 +491,12 @@ void ActiveScriptTest::messageDlgPassesTheStyle() {
   QFETCH(int, pressed);
   QFETCH(int, flags);
   auto main = MainWithDocuments();
-  FReplies = {TModalReply{pressed}};
+  FFixture.Replies = {TModalReply{pressed}};
   Run(*main, QStringLiteral("document.text = String(messageDlg(%1, 42));").arg(btnType));
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests.first().Text, QStringLiteral("42"));
-  QCOMPARE(FRequests.first().Caption, QStringLiteral("Halvetra - Morvanti"));
-  QCOMPARE(FRequests.first().Flags, flags);
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests.first().Text, QStringLiteral("42"));
+  QCOMPARE(FFixture.Requests.first().Caption, QStringLiteral("Halvetra - Morvanti"));
+  QCOMPARE(FFixture.Requests.first().Flags, flags);
   QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QString::number(pressed));
   main->close();
 }
@@ -529,13 +524,13 @@ void ActiveScriptTest::writesAreOneUndoStep() {
 }
 
 void ActiveScriptTest::withoutDocumentMembersDoNothing() {
-  TformMain main;
-  OpenWrittenFile(main, FDir->filePath("doc.txt"), "kept");
+  TformMain &main = FFixture.Main();
+  OpenWrittenFile(main, FFixture.FilePath("doc.txt"), "kept");
   Run(main, "close();\r\n"
             "text = 'x'; seltext = 'y'; selstart = 3; gotoline(2); selall(); editSelText(1);\r\n"
             "showMessage(fileCount() + '[' + text + '|' + seltext + '|' + filename + '|' + selstart + '|' + openDlg() + ']');");
   QCOMPARE(Messages(), QStringList{"0[|||0|]"});
-  QCOMPARE(ReadBytes(FDir->filePath("doc.txt")), QByteArray("kept"));
+  QCOMPARE(ReadBytes(FFixture.FilePath("doc.txt")), QByteArray("kept"));
   main.close();
 }
 
@@ -555,12 +550,12 @@ void ActiveScriptTest::openDlgGivesARelativePath() {
   main->FFilterIndex = 3;
   const QString up = QFileInfo(Dir()).absolutePath();
   chosen.replace("%dir%", Dir()).replace("%up%", up);
-  FReplies = {chosen.isEmpty() ? TModalReply{2} : TModalReply{1, {chosen}, 4}};
+  FFixture.Replies = {chosen.isEmpty() ? TModalReply{2} : TModalReply{1, {chosen}, 4}};
   Run(*main, "document.text = '[' + openDlg() + ']';");
-  QCOMPARE(FRequests.first().Kind, TModalRequest::OpenFile);
-  QCOMPARE(FRequests.first().Directory, Dir());
-  QCOMPARE(FRequests.first().FileName, QString());
-  QCOMPARE(FRequests.first().FilterIndex, 3);
+  QCOMPARE(FFixture.Requests.first().Kind, TModalRequest::OpenFile);
+  QCOMPARE(FFixture.Requests.first().Directory, Dir());
+  QCOMPARE(FFixture.Requests.first().FileName, QString());
+  QCOMPARE(FFixture.Requests.first().FilterIndex, 3);
   QCOMPARE(ActiveChild(*main)->srcEdit->Text(), "[" + expected + "]");
   // The script's dialog leaves the main window's filter index alone.
   QCOMPARE(main->FFilterIndex, 3);
@@ -591,16 +586,16 @@ void ActiveScriptTest::projectFilesSkipDataExcludedAndLinks() {
 }
 
 void ActiveScriptTest::searchFillsTheBoxAndSearchesOpenFiles() {
-  TformMain main;
-  OpenWrittenFile(main, FDir->filePath("one.txt"), "a\nb and a\nb");
-  OpenWrittenFile(main, FDir->filePath("two.txt"), "xa\nb");
-  OpenWrittenFile(main, FDir->filePath("none.txt"), "nothing");
+  TformMain &main = FFixture.Main();
+  OpenWrittenFile(main, FFixture.FilePath("one.txt"), "a\nb and a\nb");
+  OpenWrittenFile(main, FFixture.FilePath("two.txt"), "xa\nb");
+  OpenWrittenFile(main, FFixture.FilePath("none.txt"), "nothing");
   Run(main, "showMessage(search.search('a\\r\\nb', 6, '') + ' ' + Search.Next(false) + ' ' + previous(true));");
   QCOMPARE(main.Search().comboBoxSearch->currentText(), QStringLiteral("a$line_break$b"));
   QVERIFY(main.Search().radioButtonOpen->isChecked());
   QCOMPARE(main.Search().searchResults->FileCount(), 2);
-  QCOMPARE(main.Search().searchResults->ResultCount(main.Search().searchResults->IndexOfFile(FDir->filePath("one.txt"))), 2);
-  QCOMPARE(main.Search().searchResults->ResultCount(main.Search().searchResults->IndexOfFile(FDir->filePath("two.txt"))), 1);
+  QCOMPARE(main.Search().searchResults->ResultCount(main.Search().searchResults->IndexOfFile(FFixture.FilePath("one.txt"))), 2);
+  QCOMPARE(main.Search().searchResults->ResultCount(main.Search().searchResults->IndexOfFile(FFixture.FilePath("two.txt"))), 1);
   QCOMPARE(Messages().value(Messages().size() - 1), QStringLiteral("true true true"));
   main.close();
 }

@@ -18,6 +18,7 @@
 #include "tools/uPlugins.h"
 #include "workspace/ShellCtrls.h"
 #include "workspace/uProjectInfo.h"
+#include "support/MainWindowFixture.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -75,17 +76,16 @@ private:
   TformChild *OpenDocument(TformMain &main, const QByteArray &text, const QString &name = QStringLiteral("doc.txt"));
   void Env(const char *name, const QByteArray &value) { qputenv(name, value); }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QString FLog;
 };
 
 void PluginHostTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   // The shipped plug-ins would show their dialogs; these tests list only their own libraries.
   for (const QString &name : QDir(PluginFolder()).entryList(QDir::Files))
     QVERIFY(QFile::remove(PluginFolder() + name));
-  FLog = FDir->filePath("plugin.log");
+  FLog = FFixture.FilePath("plugin.log");
   qputenv("HV_PLUGIN_LOG", FLog.toLocal8Bit());
   for (const char *name : {"HV_PLUGIN_RESULT", "HV_PLUGIN_TYPE", "HV_PLUGIN_QUESTIONS", "HV_PLUGIN_REQUESTS",
                            "HV_PLUGIN_REPEAT"})
@@ -95,9 +95,8 @@ void PluginHostTest::init() {
 }
 
 void PluginHostTest::cleanup() {
-  ForgetDocuments();
+  FFixture.Release();
   ExternalPrograms.clear();
-  FDir.reset();
 }
 
 void PluginHostTest::Install(const QString &kind, const QString &name, const QString &folder) {
@@ -114,11 +113,11 @@ QStringList PluginHostTest::Log() const {
 }
 
 TformChild *PluginHostTest::OpenDocument(TformMain &main, const QByteArray &text, const QString &name) {
-  return OpenWrittenFile(main, FDir->filePath(name), text);
+  return OpenWrittenFile(main, FFixture.FilePath(name), text);
 }
 
 void PluginHostTest::listingSortsAndDescribes() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   const QString language = main.multiLanguageSync->Language();
   Install("v1", "b.so");
   Install("v1", "a.so");
@@ -163,7 +162,7 @@ void PluginHostTest::listingSortsAndDescribes() {
 }
 
 void PluginHostTest::emptyFolderLeavesOnlyTheSeparator() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   main.Plugins().DoCreatePluginsList();
   QCOMPARE(main.Plugins().FPluginCount, 0);
   QVERIFY(main.barPlugins->actions().isEmpty());
@@ -206,7 +205,7 @@ void PluginHostTest::resultApplied() {
   Install(kind, "p.so");
   Env("HV_PLUGIN_RESULT", result);
   Env("HV_PLUGIN_TYPE", QByteArray::number(type));
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, "one\ntwo");
   QVERIFY(child);
   main.Plugins().DoCreatePluginsList();
@@ -235,7 +234,7 @@ void PluginHostTest::textArrivesAsUtf8WithByteOffsets() {
   QFETCH(int, selLength);
   QFETCH(QString, selection);
   Install("v1", "p.so");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, "ab\n\xc3\xa4\xc3\xb6x");
   QVERIFY(child);
   main.Plugins().DoCreatePluginsList();
@@ -264,7 +263,7 @@ void PluginHostTest::givenTextReturnedIsCopiedWhileValid() {
   for (int i = 0; i < 512; ++i)
     text += line + QByteArray::number(i) + '\n';
   text.chop(1);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, text);
   QVERIFY(child);
   main.Plugins().DoCreatePluginsList();
@@ -296,7 +295,7 @@ void PluginHostTest::exceptionsAreReported() {
       shown << request.Text;
     return TModalReply{7};
   });
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, "kept");
   QVERIFY(child);
   main.Plugins().DoCreatePluginsList();
@@ -318,7 +317,7 @@ void PluginHostTest::notesPageRunsNothing() {
   Install("v1", "p.so");
   Env("HV_PLUGIN_RESULT", "new");
   Env("HV_PLUGIN_TYPE", "2");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, "kept");
   QVERIFY(child);
   main.Plugins().DoCreatePluginsList();
@@ -347,7 +346,7 @@ void PluginHostTest::numberedActionsRunByTag() {
   Install("v1", "b.so");
   Env("HV_PLUGIN_RESULT", "second");
   Env("HV_PLUGIN_TYPE", "2");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, "doc");
   QVERIFY(child);
   main.Plugins().DoCreatePluginsList();
@@ -362,11 +361,11 @@ void PluginHostTest::numberedActionsRunByTag() {
 void PluginHostTest::versionTwoQuestionsAreAnswered() {
   Install("v2", "p.so");
   Env("HV_PLUGIN_QUESTIONS", "1,2,3,4,5,6,7,8,9,42");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QStringList files;
   for (const char *name : {"one.txt", "two.txt", "three.txt"}) {
     QVERIFY(OpenDocument(main, "x", name));
-    files << FDir->filePath(name);
+    files << FFixture.FilePath(name);
   }
   main.tbxMRUList.Items.clear();
   main.Plugins().DoCreatePluginsList();
@@ -394,7 +393,7 @@ void PluginHostTest::neverEndingQuestionsLeaveTheDocument() {
   Env("HV_PLUGIN_QUESTIONS", "forever");
   Env("HV_PLUGIN_RESULT", "lost");
   Env("HV_PLUGIN_TYPE", "2");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, "kept");
   QVERIFY(child);
   main.Plugins().DoCreatePluginsList();
@@ -416,7 +415,7 @@ void PluginHostTest::runsRepeatedlyAndAfterOthers() {
   Env("HV_PLUGIN_RESULT", "x");
   Env("HV_PLUGIN_TYPE", "1");
   Env("HV_PLUGIN_REQUESTS", "9:o");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenDocument(main, "");
   QVERIFY(child);
   main.Plugins().DoCreatePluginsList();
@@ -469,7 +468,7 @@ void PluginHostTest::olderRequests() {
   QFETCH(TMainCheck, check);
   Install("older", "old.so");
   Env("HV_PLUGIN_REQUESTS", requests);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QByteArray text;
   for (int i = 1; i <= 14; ++i)
     text += "line " + QByteArray::number(i) + "\n";
@@ -500,9 +499,9 @@ void PluginHostTest::olderRequests() {
 
 void PluginHostTest::olderRepliesLiveUntilTheRunEnds() {
   Install("older", "old.so");
-  const QString opened = FDir->filePath("other file.txt");
+  const QString opened = FFixture.FilePath("other file.txt");
   WriteBytes(opened, "other");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   ExternalPrograms = QStringList{"Gimp$~separator~$/usr/bin/gimp$~separator~$$~separator~$",
                                 "Kate$~separator~$/usr/bin/kate$~separator~$$~separator~$"};
   Env("HV_PLUGIN_REQUESTS", "1:" + opened.toUtf8() +
@@ -526,7 +525,7 @@ void PluginHostTest::olderRepliesLiveUntilTheRunEnds() {
                              "00" + untitled,
                              "00hello",
                              "001",
-                             "00" + FDir->filePath("doc.txt") + ",\"" + opened + "\",\"" + untitled + "\"",
+                             "00" + FFixture.FilePath("doc.txt") + ",\"" + opened + "\",\"" + untitled + "\"",
                              "00\"" + untitled + "\"",
                              "00" + htmlUrl,
                              "00/php/",
@@ -542,7 +541,7 @@ void PluginHostTest::manyCallbacksKeepMemoryBounded() {
   // Two million requests for the whole text, which the library never frees.
   Env("HV_PLUGIN_REQUESTS", "10");
   Env("HV_PLUGIN_REPEAT", "2000000");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   const QByteArray text = QByteArray(200, 'x');
   TformChild *child = OpenDocument(main, text);
   QVERIFY(child);
@@ -575,12 +574,12 @@ void PluginHostTest::projectFilesFolder() {
   Install(kind, "p.so");
   Env("HV_PLUGIN_REQUESTS", "18");
   Env("HV_PLUGIN_QUESTIONS", "5");
-  const QString files = FDir->filePath("site") + "/";
-  TformMain main;
+  const QString files = FFixture.FilePath("site") + "/";
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, "x"));
   ProjectInfo = TProjectInfo();
   ProjectInfo.Open = open;
-  ProjectInfo.ProjectDir = FDir->path() + "/";
+  ProjectInfo.ProjectDir = FFixture.Path() + "/";
   ProjectInfo.FilesDir = files;
   main.Plugins().DoCreatePluginsList();
   main.Plugins().DoOpenPlugin(0);
@@ -622,7 +621,7 @@ QStringList Files(const QString &folder) { return QDir(folder).entryList(QDir::F
 
 void PluginHostTest::managerCancelMovesNothing() {
   Install("v1", "a.so");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   AnswerManager([](TformPlugins &dialog) { dialog.buttonNoneClick(); }, 2, nullptr, nullptr);
   main.actionOptionsPlugins->trigger();
   QCOMPARE(Files(PluginFolder()), QStringList{"a.so"});
@@ -632,7 +631,7 @@ void PluginHostTest::managerCancelMovesNothing() {
 
 void PluginHostTest::managerMovesChangedFilesOnce() {
   const QString inactive = PluginFolder() + "inactive/";
-  TformMain main;
+  TformMain &main = FFixture.Main();
   const QString language = main.multiLanguageSync->Language();
   Install("v1", "a.so");
   Install("v1", "b.so");
@@ -665,7 +664,7 @@ void PluginHostTest::managerAllMarkActivatesEverything() {
   Install("v1", "a.so", inactive);
   WriteBytes(inactive + "a.dat", "[x]\n");
   WriteBytes(inactive + "b.js", "// script");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   AnswerManager([](TformPlugins &dialog) { dialog.buttonAllClick(); }, 1, nullptr, nullptr);
   main.actionOptionsPlugins->trigger();
   QCOMPARE(Files(PluginFolder()), (QStringList{"a.dat", "a.so", "b.js"}));
@@ -679,7 +678,7 @@ void PluginHostTest::managerAsksBeforeReplacing() {
   Install("v1", "x.so", inactive);
   WriteBytes(inactive + "x.dat", "inactive");
   WriteBytes(PluginFolder() + "x.dat", "active");
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QStringList asked;
   AnswerManager([](TformPlugins &dialog) { dialog.buttonAllClick(); }, 1, nullptr, &asked, 7);
   main.actionOptionsPlugins->trigger();

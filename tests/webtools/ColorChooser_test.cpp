@@ -14,6 +14,7 @@
 #include "webtools/hvColorPickers.h"
 #include "webtools/uColor.h"
 #include "webtools/uColorTools.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,30 +56,24 @@ private Q_SLOTS:
 
 private:
   TformChild *OpenPage(TformMain &main, const QByteArray &text);
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void ColorChooserTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
 void ColorChooserTest::cleanup() {
   delete formColor.data();
   delete formColorDialog.data();
   SetScreenReader(nullptr);
-  ForgetDocuments();
+  FFixture.Release();
   SetModalAnswerer(nullptr);
 }
 
 TformChild *ColorChooserTest::OpenPage(TformMain &main, const QByteArray &text) {
   main.show();
-  return OpenWrittenFile(main, FDir->filePath("a.html"), text);
+  return OpenWrittenFile(main, FFixture.FilePath("a.html"), text);
 }
 
 void ColorChooserTest::webSafeSlider_data() {
@@ -249,7 +244,7 @@ void ColorChooserTest::okInsertsIntoDocument() {
   QFETCH(int, selectionEnd);
   QFETCH(bool, replace);
   QFETCH(QString, result);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = OpenPage(main, text);
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -274,9 +269,9 @@ void ColorChooserTest::okInsertsIntoDocument() {
 }
 
 void ColorChooserTest::newChooserStartsWithLastColour() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenPage(main, "x"));
-  TMemIniFile settings(FDir->filePath("config.dat"));
+  TMemIniFile settings(FFixture.FilePath("config.dat"));
   TMemIniFile *const own = SettingsIni;
   SettingsIni = &settings;
   const auto restore = qScopeGuard([own] { SettingsIni = own; });
@@ -299,7 +294,7 @@ void ColorChooserTest::newChooserStartsWithLastColour() {
 }
 
 void ColorChooserTest::modalDialogAnswersCompletion() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenPage(main, "x"));
   QVERIFY(CompletionColorDialog);
   QStringList classes;
@@ -322,7 +317,7 @@ void ColorChooserTest::modalDialogAnswersCompletion() {
 
 // Test answers skip a dialog's own loop; this one runs it and presses OK from inside.
 void ColorChooserTest::modalDialogRunningItsOwnLoop() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenPage(main, "x"));
   SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.Kind == TModalRequest::ModalDialog)
@@ -352,7 +347,7 @@ void ColorChooserTest::pipettePicksScreenPixel_data() {
 
 void ColorChooserTest::pipettePicksScreenPixel() {
   QFETCH(bool, hide);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(OpenPage(main, "x"));
   QList<QRect> areas;
   SetScreenReader([&](const QRect &area) {

@@ -11,6 +11,7 @@
 #include "webtools/SearchController.h"
 #include "webtools/hvColorPickers.h"
 #include "webtools/uColor.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,23 +48,17 @@ private:
   // A main window with a document holding `text`, the colour page in view on the tab "Liste".
   TformChild *Open(TformMain &main, const QByteArray &text);
   QStringList ListItems(const TformMain &main) const;
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void ColorPageTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
 void ColorPageTest::cleanup() {
   delete formColor.data();
   delete formColorDialog.data();
-  ForgetDocuments();
+  FFixture.Release();
   SetModalAnswerer(nullptr);
 }
 
@@ -71,7 +66,7 @@ TformChild *ColorPageTest::Open(TformMain &main, const QByteArray &text) {
   main.show();
   main.ColorPage().advTabSetColor->setCurrentIndex(0);
   main.ShowPageInView(main.pageColor);
-  return OpenWrittenFile(main, FDir->filePath("a.html"), text);
+  return OpenWrittenFile(main, FFixture.FilePath("a.html"), text);
 }
 
 QStringList ColorPageTest::ListItems(const TformMain &main) const {
@@ -82,7 +77,7 @@ QStringList ColorPageTest::ListItems(const TformMain &main) const {
 }
 
 void ColorPageTest::listsDocumentColours() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(Open(main, "<p style=\"color:#FFF\">#fff &#169;</p>\r\n<b>#ffffff #12345</b>"));
   QCOMPARE(ListItems(main), (QStringList{"#169", "#FFF", "#ffffff"}));
   QCOMPARE(main.ColorPage().listBoxColorList->currentRow(), 0);
@@ -102,7 +97,7 @@ void ColorPageTest::listsDocumentColours() {
 }
 
 void ColorPageTest::tabsShowTheirGroups() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(Open(main, ""));
   for (int tab : {1, 2, 0}) {
     main.ColorPage().advTabSetColor->setCurrentIndex(tab);
@@ -129,7 +124,7 @@ void ColorPageTest::fields() {
   QFETCH(QString, field);
   QFETCH(QString, typed);
   QFETCH(QString, hex);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(Open(main, ""));
   main.ColorPage().advTabSetColor->setCurrentIndex(field == "editH" || field == "editV" ? 2 : 1);
   main.ColorPage().ShowColorOnColorPage(clLime);
@@ -146,7 +141,7 @@ void ColorPageTest::fields() {
 }
 
 void ColorPageTest::hueFromPickerShown() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(Open(main, ""));
   main.ColorPage().ShowColorOnColorPage(RgbColor(200, 50, 50));
   main.ColorPage().trackBarH->setValue(300);
@@ -160,7 +155,7 @@ void ColorPageTest::hueFromPickerShown() {
 }
 
 void ColorPageTest::insertButtonAndDoubleClick() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a {color: #a0b;}\r\ntext");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -178,7 +173,7 @@ void ColorPageTest::insertButtonAndDoubleClick() {
 }
 
 void ColorPageTest::searchAndReplaceListItem() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(Open(main, "b {color: #fff;} i {color: #ffffff;}"));
   QCOMPARE(ListItems(main), (QStringList{"#fff", "#ffffff"}));
   main.ColorPage().listBoxColorList->setCurrentRow(0);
@@ -208,7 +203,7 @@ void ColorPageTest::searchAndReplaceListItem() {
 }
 
 void ColorPageTest::popupStates() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(Open(main, "#abc"));
   const auto item = [&](const char *name) { return main.ColorPage().popupColorList->findChild<QAction *>(name); };
   QVERIFY(item("popupColorListRefresh") && item("popupColorListSearch"));
@@ -222,7 +217,7 @@ void ColorPageTest::popupStates() {
 }
 
 void ColorPageTest::colourFromImageViewer() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   QVERIFY(Open(main, ""));
   main.ShowPageInView(main.pageSearch);
   main.ColorPage().ShowColorOnColorPage(RgbColor(0x12, 0x34, 0x56));

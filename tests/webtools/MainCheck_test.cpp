@@ -1,4 +1,5 @@
 // Tests of the check page: the HTML check's rows, sorting, F5, going to a row or code-browser node, and refreshes.
+#include "app/OpenedFilesBar.h"
 #include "app/uMain.h"
 #include "codeassist/CodeBrowserController.h"
 #include "documents/uChild.h"
@@ -168,7 +169,7 @@ void MainCheckTest::closingADocumentEmptiesTheLists() {
   TformChild *child = NewDocument(main, PageWithWarningOnLine12());
   main.actionHTMLCheck->trigger();
   QCOMPARE(main.Checks().listViewHTML->topLevelItemCount(), 2);
-  main.RemoveFromOpenedFiles(child->FileName());
+  main.OpenedFiles().RemoveFromOpenedFiles(child->FileName());
   for (int tab = 0; tab < 4; ++tab)
     QCOMPARE(main.Checks().CheckList(tab)->topLevelItemCount(), 0);
 }

@@ -1,4 +1,5 @@
 // Tests of the search page: boxes and histories, the options dialog, find in documents, the results tree and going to hits.
+#include "app/SidePanels.h"
 #include "app/uMain.h"
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
@@ -217,7 +218,7 @@ void MainSearchTest::replaceKeyFocusesReplaceBox() {
     main.actionFeature->trigger();
     QVERIFY(!main.pageSearch->isVisible());
   } else if (state == QLatin1String("page hidden")) {
-    main.ToggleSidePage(main.pageSearch->property("Tag").toInt());
+    main.SidePanels().ToggleSidePage(main.pageSearch->property("Tag").toInt());
     QVERIFY(!main.pageSearch->isVisible());
   } else if (state == QLatin1String("search box")) {
     focus = main.Search().comboBoxSearch;

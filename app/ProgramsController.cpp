@@ -1,5 +1,8 @@
 // The user's own programs and websites, the outside CSS editor, addresses loaded as documents and the special file actions.
+#include "app/ProgramsController.h"
+
 #include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "app/uWebPage.h"
 #include "codeassist/LookupController.h"
 
@@ -76,16 +79,16 @@ void DoOpenAnotherName(TformMain &main) {
   if (!child || child->Untitled() || !QFileInfo(child->FileName()).isFile())
     return;
   const QString oldFile = child->FileName();
-  if (!main.SaveDocumentAs(child) || TformMain::SameFileName(child->FileName(), oldFile))
+  if (!main.SaveDocumentAs(child) || SameFileName(child->FileName(), oldFile))
     return;
   const QString newFile = child->FileName();
   // The save dialog may have deleted the original.
   if (!QFileInfo(oldFile).isFile() || !main.CreateMDIChild(oldFile))
     return;
-  const int a = main.OpenedFileIndex(oldFile), b = main.OpenedFileIndex(newFile);
+  const int a = main.OpenedFiles().OpenedFileIndex(oldFile), b = main.OpenedFiles().OpenedFileIndex(newFile);
   if (a > b && b >= 0) {
-    main.MoveOpenedFile(a, b);
-    main.MoveOpenedFile(b + 1, a);
+    main.OpenedFiles().MoveOpenedFile(a, b);
+    main.OpenedFiles().MoveOpenedFile(b + 1, a);
   }
   if (QMdiSubWindow *window = main.DocumentWindow(newFile))
     main.ActivateDocumentWindow(window);
@@ -93,62 +96,66 @@ void DoOpenAnotherName(TformMain &main) {
 
 }  // namespace
 
+TProgramsController::TProgramsController(TformMain &main) : QObject(&main), FMain(main) {}
+
+TProgramsController::~TProgramsController() = default;
+
 // Menu and toolbar items of the programs and websites, the outside CSS
 // editor's commands and the special file actions.
-void TformMain::ConnectProgramCommands() {
-  for (QAction *action : {actionProgram0, actionProgram1, actionProgram2, actionProgram3, actionProgram4,
-                           actionProgram5, actionProgram6, actionProgram7, actionProgram8, actionProgram9})
+void TProgramsController::ConnectProgramCommands() {
+  for (QAction *action : {FMain.actionProgram0, FMain.actionProgram1, FMain.actionProgram2, FMain.actionProgram3, FMain.actionProgram4,
+                           FMain.actionProgram5, FMain.actionProgram6, FMain.actionProgram7, FMain.actionProgram8, FMain.actionProgram9})
     // The shortcut editor binds a program by storing its index plus 1.
-    connect(action, &QAction::triggered, this, [this, action] { DoOpenOwnProgram(ActionTag(action) - 1); });
-  connect(menuHelpWebsitesCommunity, &QAction::triggered, this, &TformMain::DoOpenWebsiteForum);
-  connect(menuHelpDonation, &QAction::triggered, this, &TformMain::DoOpenDonation);
-  connect(actionOpenWebsite, &QAction::triggered, this, &TformMain::DoOpenWebsite);
-  connect(actionSaveInclusiveFiles, &QAction::triggered, this, &TformMain::DoSaveInclusiveFiles);
-  connect(actionOpenAnotherName, &QAction::triggered, this, [this] { DoOpenAnotherName(*this); });
-  for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle})
-    connect(item, &QAction::triggered, this, &TformMain::DoExecuteTopStyle);
-  connect(Checks().buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TformMain::DoExecuteTopStyle);
-  connect(Explorer().popupExplorerProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromExplorer);
-  connect(popupFileOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromFile);
-  connect(popupFileExecute, &QAction::triggered, this, &TformMain::popupFileExecuteClick);
-  connect(Projects().popupProjectOpenProgramsTopStyle, &QAction::triggered, this, &TformMain::DoExecuteTopStyleFromProject);
-  connect(menuExtras, &QMenu::aboutToShow, this, &TformMain::menuExtrasPopup);
+    connect(action, &QAction::triggered, this, [this, action] { DoOpenOwnProgram(FMain.ActionTag(action) - 1); });
+  connect(FMain.menuHelpWebsitesCommunity, &QAction::triggered, this, &TProgramsController::DoOpenWebsiteForum);
+  connect(FMain.menuHelpDonation, &QAction::triggered, this, &TProgramsController::DoOpenDonation);
+  connect(FMain.actionOpenWebsite, &QAction::triggered, this, &TProgramsController::DoOpenWebsite);
+  connect(FMain.actionSaveInclusiveFiles, &QAction::triggered, this, &TProgramsController::DoSaveInclusiveFiles);
+  connect(FMain.actionOpenAnotherName, &QAction::triggered, this, [this] { DoOpenAnotherName(FMain); });
+  for (QAction *item : {FMain.barProgramsTopStyle, FMain.menuExtrasProgramsTopStyle})
+    connect(item, &QAction::triggered, this, &TProgramsController::DoExecuteTopStyle);
+  connect(FMain.Checks().buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TProgramsController::DoExecuteTopStyle);
+  connect(FMain.Explorer().popupExplorerProgramsTopStyle, &QAction::triggered, this, &TProgramsController::DoExecuteTopStyleFromExplorer);
+  connect(FMain.popupFileOpenProgramsTopStyle, &QAction::triggered, this, &TProgramsController::DoExecuteTopStyleFromFile);
+  connect(FMain.popupFileExecute, &QAction::triggered, this, &TProgramsController::popupFileExecuteClick);
+  connect(FMain.Projects().popupProjectOpenProgramsTopStyle, &QAction::triggered, this, &TProgramsController::DoExecuteTopStyleFromProject);
+  connect(FMain.menuExtras, &QMenu::aboutToShow, this, &TProgramsController::menuExtrasPopup);
 }
 
-void TformMain::menuExtrasPopup() {
-  menuExtrasPrograms->menuAction()->setVisible(!ExternalPrograms.isEmpty() || menuExtrasProgramsTopStyle->isVisible());
-  menuExtrasScripts->menuAction()->setVisible(!menuExtrasScripts->actions().isEmpty() && ActiveDocument());
+void TProgramsController::menuExtrasPopup() {
+  FMain.menuExtrasPrograms->menuAction()->setVisible(!ExternalPrograms.isEmpty() || FMain.menuExtrasProgramsTopStyle->isVisible());
+  FMain.menuExtrasScripts->menuAction()->setVisible(!FMain.menuExtrasScripts->actions().isEmpty() && FMain.ActiveDocument());
 }
 
-void TformMain::DoCreateWebsitesList() {
-  RemoveItemsAfter(menuHelpWebsites, 3);
+void TProgramsController::DoCreateWebsitesList() {
+  RemoveItemsAfter(FMain.menuHelpWebsites, 3);
   QStringList lines;
   ReadProgramLines(UserDataPath(QStringLiteral("data/websites.dat")), lines);
   for (const QString &line : lines) {
     if (line.trimmed().isEmpty())
       continue;
-    QAction *item = menuHelpWebsites->addAction(imageList.Icon(MainImage::Website), WebsiteCaption(line));
-    item->setStatusTip(GetString(QStringLiteral("WebsiteOpen"), QStringLiteral("Website '%s' öffnen"))
+    QAction *item = FMain.menuHelpWebsites->addAction(FMain.imageList.Icon(MainImage::Website), WebsiteCaption(line));
+    item->setStatusTip(FMain.GetString(QStringLiteral("WebsiteOpen"), QStringLiteral("Website '%s' öffnen"))
                            .replace(QStringLiteral("%s"), EscapeAmpersands(item->text(), true)));
     // The line itself is what opens; the caption only shows it.
     item->setData(line);
     connect(item, &QAction::triggered, this, [this, item] { DoOpenOwnWebsite(item); });
   }
-  menuHelpWebsites->addSeparator();
-  QAction *edit = menuHelpWebsites->addAction(imageList.Icon(MainImage::WebsitesEdit),
-                                              GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")));
+  FMain.menuHelpWebsites->addSeparator();
+  QAction *edit = FMain.menuHelpWebsites->addAction(FMain.imageList.Icon(MainImage::WebsitesEdit),
+                                              FMain.GetString(QStringLiteral("WebsiteEdit"), QStringLiteral("Websites verwalten")));
   edit->setObjectName(QStringLiteral("menuHelpWebsitesEdit"));
-  connect(edit, &QAction::triggered, this, [this] { DoOpenOptionsWebsites(); });
+  connect(edit, &QAction::triggered, this, [this] { FMain.DoOpenOptionsWebsites(); });
 }
 
-void TformMain::DoOpenOwnWebsite(QAction *item) { OpenWebPage(*this, WebsiteAddress(item->data().toString())); }
+void TProgramsController::DoOpenOwnWebsite(QAction *item) { OpenWebPage(FMain, WebsiteAddress(item->data().toString())); }
 
-void TformMain::DoOpenWebsiteForum() {
-  OpenWebPage(*this, QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
+void TProgramsController::DoOpenWebsiteForum() {
+  OpenWebPage(FMain, QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("CommunityUrl"))));
 }
 
-void TformMain::DoOpenDonation() {
-  OpenWebPage(*this, QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
+void TProgramsController::DoOpenDonation() {
+  OpenWebPage(FMain, QUrl(ReadSettingText(*SettingsIni, QStringLiteral("Web"), QStringLiteral("DonationUrl"))));
 }
 
 bool OpenWebPage(TformMain &main, const QUrl &url) {
@@ -163,19 +170,19 @@ bool OpenWebPage(TformMain &main, const QUrl &url) {
   return false;
 }
 
-void TformMain::DoCreateProgramsList() {
+void TProgramsController::DoCreateProgramsList() {
   // Each place keeps its outside-CSS-editor item and the separator after it.
-  RemoveItemsAfter(barPrograms, 1);
-  for (QMenu *menu : {menuExtrasPrograms, Explorer().popupExplorerPrograms, popupFileOpenPrograms, Projects().popupProjectOpenPrograms})
+  RemoveItemsAfter(FMain.barPrograms, 1);
+  for (QMenu *menu : {FMain.menuExtrasPrograms, FMain.Explorer().popupExplorerPrograms, FMain.popupFileOpenPrograms, FMain.Projects().popupProjectOpenPrograms})
     RemoveItemsAfter(menu, 2);
   for (int i = 0; i < ExternalPrograms.size(); ++i) {
     const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[i]);
     const QString &name = entry.Name;
     // A Linux program file carries no icon inside: its file type's icon stands for it.
-    const QIcon icon = QFileInfo(entry.Program).isFile() ? FileIcon(entry.Program) : imageList.Icon(MainImage::Generic);
+    const QIcon icon = QFileInfo(entry.Program).isFile() ? FileIcon(entry.Program) : FMain.imageList.Icon(MainImage::Generic);
     const QString caption = EscapeAmpersands(name, false);
     const QString hint =
-        GetString(QStringLiteral("ProgramOpen"), QStringLiteral("Programm '%s' öffnen")).replace(QStringLiteral("%s"), name);
+        FMain.GetString(QStringLiteral("ProgramOpen"), QStringLiteral("Programm '%s' öffnen")).replace(QStringLiteral("%s"), name);
     const auto add = [&](QWidget *place, const std::function<void(int)> &run) {
       QAction *item = new QAction(icon, caption, place);
       item->setStatusTip(hint);
@@ -185,112 +192,112 @@ void TformMain::DoCreateProgramsList() {
       place->addAction(item);
       return item;
     };
-    add(menuExtrasPrograms, [this](int index) { DoOpenOwnProgram(index); });
-    QAction *button = add(barPrograms, [this](int index) { DoOpenOwnProgram(index); });
-    if (FMenuStyle > 0)
-      FitRibbonItem(barPrograms, button);
-    add(Explorer().popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
-    add(Projects().popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
-    add(popupFileOpenPrograms, [this](int index) { DoExecuteOwnProgramFromFile(index); });
+    add(FMain.menuExtrasPrograms, [this](int index) { DoOpenOwnProgram(index); });
+    QAction *button = add(FMain.barPrograms, [this](int index) { DoOpenOwnProgram(index); });
+    if (FMain.FMenuStyle > 0)
+      FMain.FitRibbonItem(FMain.barPrograms, button);
+    add(FMain.Explorer().popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
+    add(FMain.Projects().popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
+    add(FMain.popupFileOpenPrograms, [this](int index) { DoExecuteOwnProgramFromFile(index); });
   }
 }
 
-QString TformMain::DocumentWebName(const QString &fileName) const {
+QString TProgramsController::DocumentWebName(const QString &fileName) const {
   // Outside every mapped folder the path itself stands for the document.
   const QString address = MapFileToWebAddress(fileName, LocalFolderList);
   return address.isEmpty() ? fileName : address;
 }
 
-void TformMain::DoOpenOwnProgram(int index) {
+void TProgramsController::DoOpenOwnProgram(int index) {
   if (index < 0 || index >= ExternalPrograms.size())
     return;
   // A program file that is not there is reported by the start, as any other failure to start.
   const TExternalProgram entry = ParseExternalProgram(ExternalPrograms[index]);
   QString fileName;
-  if (TformChild *child = ActiveChild(*this); child && !child->Untitled() && QFileInfo(child->FileName()).isFile())
+  if (TformChild *child = ActiveChild(FMain); child && !child->Untitled() && QFileInfo(child->FileName()).isFile())
     fileName = child->FileName();
   StartOwnProgram(index, ExternalProgramArguments(entry.Parameters, fileName,
                                                   fileName.isEmpty() ? QString() : DocumentWebName(fileName)));
 }
 
-void TformMain::StartOwnProgram(int index, const QStringList &arguments) {
+void TProgramsController::StartOwnProgram(int index, const QStringList &arguments) {
   const TExternalProgram entry = ParseExternalProgram(ExternalPrograms.value(index));
   QString error;
   if (StartExternalProgram(entry.Program, arguments, entry.Folder, &error))
     return;
-  ShowMessageBox(this,
-                 GetString(QStringLiteral("ProgramStartError"),
+  ShowMessageBox(&FMain,
+                 FMain.GetString(QStringLiteral("ProgramStartError"),
                            QStringLiteral("Das Programm '%s' konnte nicht gestartet werden."))
                          .replace(QStringLiteral("%s"), entry.Program) +
                      QStringLiteral("\r\n\r\n") + error,
-                 GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                 FMain.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
 }
 
-void TformMain::DoExecuteOwnProgramOnFile(int index, const QString &fileName) {
+void TProgramsController::DoExecuteOwnProgramOnFile(int index, const QString &fileName) {
   if (index < 0 || index >= ExternalPrograms.size() || fileName.isEmpty())
     return;
   // Only the path: the configured parameters are for the active document.
   StartOwnProgram(index, {fileName});
 }
 
-QString TformMain::PopupExplorerFile() {
+QString TProgramsController::PopupExplorerFile() {
   QStringList names;
-  Explorer().CollectSelectedShellFiles(Explorer().FPopupExplorerList, names);
+  FMain.Explorer().CollectSelectedShellFiles(FMain.Explorer().FPopupExplorerList, names);
   return names.value(0);
 }
 
-void TformMain::DoExecuteOwnProgramFromExplorer(int index) { DoExecuteOwnProgramOnFile(index, PopupExplorerFile()); }
+void TProgramsController::DoExecuteOwnProgramFromExplorer(int index) { DoExecuteOwnProgramOnFile(index, PopupExplorerFile()); }
 
-void TformMain::DoExecuteOwnProgramFromFile(int index) {
+void TProgramsController::DoExecuteOwnProgramFromFile(int index) {
   QString fileName;
-  if (Lookups().GetFileNameAtCaret(fileName))
+  if (FMain.Lookups().GetFileNameAtCaret(fileName))
     DoExecuteOwnProgramOnFile(index, fileName);
 }
 
-void TformMain::DoExecuteOwnProgramFromProject(int index) { DoExecuteOwnProgramOnFile(index, Projects().SelectedProjectFile()); }
+void TProgramsController::DoExecuteOwnProgramFromProject(int index) { DoExecuteOwnProgramOnFile(index, FMain.Projects().SelectedProjectFile()); }
 
-void TformMain::popupFileExecuteClick() {
+void TProgramsController::popupFileExecuteClick() {
   QString fileName;
-  if (Lookups().GetFileNameAtCaret(fileName))
+  if (FMain.Lookups().GetFileNameAtCaret(fileName))
     ShellOpen(QUrl::fromLocalFile(fileName));
 }
 
-void TformMain::InitTopStyleSupport() {
+void TProgramsController::InitTopStyleSupport() {
   // Available only with a client; this platform has none, so the items stay hidden.
-  FTopStyleAvailable = FTopStyleServer != nullptr;
-  for (QAction *item : {barProgramsTopStyle, menuExtrasProgramsTopStyle, Explorer().popupExplorerProgramsTopStyle,
-                        popupFileOpenProgramsTopStyle, Projects().popupProjectOpenProgramsTopStyle})
-    item->setVisible(FTopStyleAvailable);
-  Checks().buttonCheckCSSTopStyle->setVisible(FTopStyleAvailable);
+  FMain.FTopStyleAvailable = FTopStyleServer != nullptr;
+  for (QAction *item : {FMain.barProgramsTopStyle, FMain.menuExtrasProgramsTopStyle, FMain.Explorer().popupExplorerProgramsTopStyle,
+                        FMain.popupFileOpenProgramsTopStyle, FMain.Projects().popupProjectOpenProgramsTopStyle})
+    item->setVisible(FMain.FTopStyleAvailable);
+  FMain.Checks().buttonCheckCSSTopStyle->setVisible(FMain.FTopStyleAvailable);
 }
 
-bool TformMain::RunTopStyleOperation(const std::function<void(TTopStyleServer &)> &operation) {
-  return RunTopStyle(FTopStyleServer.get(), this, operation, [this] {
-    ShowMessageBox(this,
-                   ExpandLineBreaks(GetString(
+bool TProgramsController::RunTopStyleOperation(const std::function<void(TTopStyleServer &)> &operation) {
+  return RunTopStyle(FTopStyleServer.get(), &FMain, operation, [this] {
+    ShowMessageBox(&FMain,
+                   ExpandLineBreaks(FMain.GetString(
                        QStringLiteral("TopStyleError"),
                        QStringLiteral("Der markierte Text oder die Datei konnte nicht mit TopStyle geöffnet "
                                       "werden.$line_break$Evtl. ist ein Problem beim Erstellen des Controls "
                                       "aufgetreten, mögliche Ursachen dafür können eine fehlerhafte "
                                       "TopStyle-Installation, die Windows-Version oder die vorhandenen "
                                       "Benutzerrechte sein!"))),
-                   GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
+                   FMain.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")), MB_OK | MB_ICONWARNING);
   });
 }
 
-void TformMain::DoExecuteTopStyle() {
+void TProgramsController::DoExecuteTopStyle() {
   RunTopStyleOperation([this](TTopStyleServer &server) {
     const QString caller = QStringLiteral("Halvetra - Morvanti");
-    TformChild *child = ActiveChild(*this);
+    TformChild *child = ActiveChild(FMain);
     TCustomSrcEdit *view = child ? child->GetActiveEditor() : nullptr;
     if (!view) {
       QString text;
-      server.EditText(text, false, caller, this);
+      server.EditText(text, false, caller, &FMain);
       return;
     }
     const bool selection = view->SelAvail();
     QString text = selection ? view->SelText() : view->Text();
-    if (!server.EditText(text, selection, caller, this))
+    if (!server.EditText(text, selection, caller, &FMain))
       return;
     if (!selection)
       view->SelectAll();
@@ -299,28 +306,28 @@ void TformMain::DoExecuteTopStyle() {
   });
 }
 
-void TformMain::DoExecuteTopStyleOnFile(const QString &fileName) {
+void TProgramsController::DoExecuteTopStyleOnFile(const QString &fileName) {
   if (fileName.isEmpty())
     return;
   RunTopStyleOperation([&fileName](TTopStyleServer &server) { server.OpenFile(fileName); });
 }
 
-void TformMain::DoExecuteTopStyleFromExplorer() { DoExecuteTopStyleOnFile(PopupExplorerFile()); }
+void TProgramsController::DoExecuteTopStyleFromExplorer() { DoExecuteTopStyleOnFile(PopupExplorerFile()); }
 
-void TformMain::DoExecuteTopStyleFromFile() {
+void TProgramsController::DoExecuteTopStyleFromFile() {
   QString fileName;
-  if (Lookups().GetFileNameAtCaret(fileName))
+  if (FMain.Lookups().GetFileNameAtCaret(fileName))
     DoExecuteTopStyleOnFile(fileName);
 }
 
-void TformMain::DoExecuteTopStyleFromProject() { DoExecuteTopStyleOnFile(Projects().SelectedProjectFile()); }
+void TProgramsController::DoExecuteTopStyleFromProject() { DoExecuteTopStyleOnFile(FMain.Projects().SelectedProjectFile()); }
 
-void TformMain::DoOpenWebsite() { OpenAddressAsDocument(QStringLiteral("http://")); }
+void TProgramsController::DoOpenWebsite() { OpenAddressAsDocument(QStringLiteral("http://")); }
 
-void TformMain::OpenAddressAsDocument(const QString &defaultAddress) {
+void TProgramsController::OpenAddressAsDocument(const QString &defaultAddress) {
   QString address = defaultAddress;
-  if (!AskInput(this, GetString(QStringLiteral("WebsiteOpenTitle"), QStringLiteral("Webseite:")),
-                GetString(QStringLiteral("WebsiteOpenAddress"), QStringLiteral("Adresse:")), address))
+  if (!AskInput(&FMain, FMain.GetString(QStringLiteral("WebsiteOpenTitle"), QStringLiteral("Webseite:")),
+                FMain.GetString(QStringLiteral("WebsiteOpenAddress"), QStringLiteral("Adresse:")), address))
     return;
   address = address.trimmed();
   if (address.isEmpty())
@@ -340,7 +347,7 @@ void TformMain::OpenAddressAsDocument(const QString &defaultAddress) {
       return;
   }
   // Decoded as a document file would be; the document is made only once the text is there.
-  Insert().NewUntitledDocument(hkNone, [&bytes](TformChild &child) {
+  FMain.Insert().NewUntitledDocument(hkNone, [&bytes](TformChild &child) {
     QByteArray oddTail;
     const TDocumentFileType type = LoadDocumentBytes(*child.srcEditExtra->Lines(), bytes, oddTail);
     child.SetFileType(type);
@@ -348,43 +355,43 @@ void TformMain::OpenAddressAsDocument(const QString &defaultAddress) {
   });
 }
 
-QStringList TformMain::ListedFileReferences() const {
+QStringList TProgramsController::ListedFileReferences() const {
   QStringList references;
-  for (int i = 0; i < Checks().listViewFiles->topLevelItemCount(); ++i)
-    references << Checks().listViewFiles->topLevelItem(i)->text(0);
+  for (int i = 0; i < FMain.Checks().listViewFiles->topLevelItemCount(); ++i)
+    references << FMain.Checks().listViewFiles->topLevelItem(i)->text(0);
   return references;
 }
 
-void TformMain::DoSaveInclusiveFiles() {
-  TformChild *child = ActiveChild(*this);
+void TProgramsController::DoSaveInclusiveFiles() {
+  TformChild *child = ActiveChild(FMain);
   if (!child || child->Untitled() || !QFileInfo(child->FileName()).isFile())
     return;
   const QString oldFile = child->FileName();
-  if (!SaveDocumentAs(child) || SameFileName(child->FileName(), oldFile))
+  if (!FMain.SaveDocumentAs(child) || SameFileName(child->FileName(), oldFile))
     return;
-  Checks().RunFilesCheck(nullptr);
+  FMain.Checks().RunFilesCheck(nullptr);
   const TReferencedFilesCopy copy =
       CopyReferencedFiles(ListedFileReferences(), oldFile, child->FileName(), [this](const QString &target) {
-        return ShowMessageBox(this,
-                              GetString(QStringLiteral("SaveInclusiveOverwrite"),
+        return ShowMessageBox(&FMain,
+                              FMain.GetString(QStringLiteral("SaveInclusiveOverwrite"),
                                         QStringLiteral("Die Datei '%s' existiert bereits. Überschreiben?"))
                                   .replace(QStringLiteral("%s"), target),
-                              GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
+                              FMain.GetString(QStringLiteral("TitleConfirmation"), QStringLiteral("Bestätigung")),
                               MB_YESNO | MB_ICONQUESTION) == mrYes;
       });
   QString report;
   if (!copy.Skipped.isEmpty())
-    report = ExpandLineBreaks(GetString(QStringLiteral("SaveInclusiveSkipped"),
+    report = ExpandLineBreaks(FMain.GetString(QStringLiteral("SaveInclusiveSkipped"),
                                         QStringLiteral("Diese Dateien liegen außerhalb des Ordners der Datei und "
                                                        "wurden nicht kopiert:$line_break$%s")))
                  .replace(QStringLiteral("%s"), copy.Skipped.join(QStringLiteral("\r\n")));
   if (!copy.Failed.isEmpty())
     report += (report.isEmpty() ? QString() : QStringLiteral("\r\n\r\n")) +
-              ExpandLineBreaks(GetString(QStringLiteral("SaveInclusiveFailed"),
+              ExpandLineBreaks(FMain.GetString(QStringLiteral("SaveInclusiveFailed"),
                                          QStringLiteral("Diese Dateien konnten nicht geschrieben werden:$line_break$%s")))
                   .replace(QStringLiteral("%s"), copy.Failed.join(QStringLiteral("\r\n")));
   if (!report.isEmpty())
-    ShowMessageBox(this, report, GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
+    ShowMessageBox(&FMain, report, FMain.GetString(QStringLiteral("TitleWarning"), QStringLiteral("Warnung")),
                    MB_OK | MB_ICONWARNING);
-  Checks().RunFilesCheck(nullptr);
+  FMain.Checks().RunFilesCheck(nullptr);
 }

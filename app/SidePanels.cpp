@@ -1,9 +1,14 @@
 // The main window's docking panels and side pages: placement toggles, page drag, relayout and shared list handlers.
+#include "app/SidePanels.h"
+
 #include "app/uMain.h"
 
+#include "app/DocumentSwitcher.h"
+#include "app/OpenedFilesBar.h"
 #include "app/uMainPanels.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
+#include "documents/ClipboardController.h"
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
 #include "services/widgets/hvColorListBox.h"
@@ -108,7 +113,7 @@ bool TMainPanelEvents::KeyHeld(int key) const { return FHeldKeys.contains(key); 
 bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
   if (FApplication) {
     TrackKeys(event);
-    return FMain->ApplicationMessage(watched, event);
+    return FMain->Switcher().ApplicationMessage(watched, event);
   }
   TformMain &m = *FMain;
   // A panel hiding with the keyboard focus inside hands the focus on to the next widget of the
@@ -132,7 +137,7 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
     return FilesEvent(event);
   if (watched == m.barFiles) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-      m.barFilesMouseDown(static_cast<QMouseEvent *>(event)->button(),
+      m.OpenedFiles().barFilesMouseDown(static_cast<QMouseEvent *>(event)->button(),
                           event->type() == QEvent::MouseButtonDblClick);
     return false;
   }
@@ -140,18 +145,18 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
     auto *key = static_cast<QKeyEvent *>(event);
     if (auto *edit = qobject_cast<QLineEdit *>(watched);
         edit && (edit == m.CodeBrowser().editCodeBrowser || edit == m.editCode || edit == m.Functions().editFunctions) &&
-        m.EditKeyDown(edit, key->key()))
+        m.SidePanels().EditKeyDown(edit, key->key()))
       return true;
-    return m.HandleKeyPress(watched, key);
+    return m.SidePanels().HandleKeyPress(watched, key);
   }
   auto *view = qobject_cast<QWidget *>(watched);
   QWidget *owner = view ? view->parentWidget() : nullptr;
   if (event->type() == QEvent::MouseButtonPress) {
     auto *mouse = static_cast<QMouseEvent *>(event);
     if (auto *tree = qobject_cast<QTreeWidget *>(owner))
-      m.DoTreeViewMouseDown(tree, mouse->button(), mouse->position().toPoint());
+      m.SidePanels().DoTreeViewMouseDown(tree, mouse->button(), mouse->position().toPoint());
     else if (auto *list = qobject_cast<QListWidget *>(owner))
-      m.ListBoxMouseDown(list, mouse->button(), mouse->position().toPoint());
+      m.SidePanels().ListBoxMouseDown(list, mouse->button(), mouse->position().toPoint());
     return false;
   }
   if (event->type() == QEvent::ToolTip) {
@@ -159,7 +164,7 @@ bool TMainPanelEvents::eventFilter(QObject *watched, QEvent *event) {
     if (!tree || !tree->property("ListViewInfoTip").toBool())
       return false;
     auto *help = static_cast<QHelpEvent *>(event);
-    const QString tip = m.ListViewInfoTip(tree, tree->itemAt(help->pos()));
+    const QString tip = m.SidePanels().ListViewInfoTip(tree, tree->itemAt(help->pos()));
     if (tip.isEmpty())
       QToolTip::hideText();
     else
@@ -184,7 +189,7 @@ bool TMainPanelEvents::PageControlEvent(QTabWidget *control, QObject *watched, Q
     const bool toggles = mouse->button() == Qt::MiddleButton ||
                          (mouse->button() == Qt::LeftButton &&
                           ((mouse->modifiers() & Qt::ControlModifier) || event->type() == QEvent::MouseButtonDblClick));
-    FMain->DoPageControlMouseDown(control, mouse->button(), mouse->modifiers(),
+    FMain->SidePanels().DoPageControlMouseDown(control, mouse->button(), mouse->modifiers(),
                                   event->type() == QEvent::MouseButtonDblClick, point);
     FPagePressControl = mouse->button() == Qt::LeftButton && !toggles ? control : nullptr;
     FPagePressPoint = point;
@@ -196,7 +201,7 @@ bool TMainPanelEvents::PageControlEvent(QTabWidget *control, QObject *watched, Q
         (mouse->position().toPoint() - FPagePressPoint).manhattanLength() < QApplication::startDragDistance())
       return false;
     FPagePressControl = nullptr;
-    if (!FMain->DoPageControlStartDrag(control, FPagePressPoint))
+    if (!FMain->SidePanels().DoPageControlStartDrag(control, FPagePressPoint))
       return false;
     auto *drag = new QDrag(bar);
     auto *data = new QMimeData;
@@ -215,7 +220,7 @@ bool TMainPanelEvents::PageControlEvent(QTabWidget *control, QObject *watched, Q
     auto *drag = static_cast<QDragMoveEvent *>(event);
     if (!FPageDragSource || !drag->mimeData()->hasFormat(QLatin1String(kSidePageMime)))
       return false;
-    if (FMain->DoPageControlDragOver(control, FPageDragSource, barPoint(drag->position(), watched)))
+    if (FMain->SidePanels().DoPageControlDragOver(control, FPageDragSource, barPoint(drag->position(), watched)))
       drag->acceptProposedAction();
     else
       drag->ignore();
@@ -225,7 +230,7 @@ bool TMainPanelEvents::PageControlEvent(QTabWidget *control, QObject *watched, Q
     auto *drop = static_cast<QDropEvent *>(event);
     if (!FPageDragSource || !drop->mimeData()->hasFormat(QLatin1String(kSidePageMime)))
       return false;
-    FMain->DoPageControlDragDrop(control, FPageDragSource, barPoint(drop->position(), watched));
+    FMain->SidePanels().DoPageControlDragDrop(control, FPageDragSource, barPoint(drop->position(), watched));
     drop->acceptProposedAction();
     return true;
   }
@@ -234,82 +239,84 @@ bool TMainPanelEvents::PageControlEvent(QTabWidget *control, QObject *watched, Q
   }
 }
 
-QList<QWidget *> TformMain::SidePages() const {
-  return {pageCheck, pageCodeBrowser, Projects().pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard, pageInspector,
-          pageColor};
+TSidePanels::TSidePanels(TformMain &main) : QObject(&main), FMain(main) {}
+
+QList<QWidget *> TSidePanels::SidePages() const {
+  return {FMain.pageCheck, FMain.pageCodeBrowser, FMain.Projects().pageProject, FMain.pageCode, FMain.pageSearch, FMain.Functions().pageFunctions, FMain.pageClipboard, FMain.pageInspector,
+          FMain.pageColor};
 }
 
-QTabWidget *TformMain::HomePageControl(int tag, QTabWidget *infos, QTabWidget *feature) {
+QTabWidget *TSidePanels::HomePageControl(int tag, QTabWidget *infos, QTabWidget *feature) {
   return tag == 0 || tag == 2 || tag == 5 ? infos : feature;
 }
 
-void TformMain::ToggleSidePage(int tag) {
+void TSidePanels::ToggleSidePage(int tag) {
   for (QWidget *page : SidePages()) {
     if (PageTag(page) != tag)
       continue;
-    QTabWidget *control = ControlOf(page, {pageControlInfos, pageControlFeature, pageControlHidden});
+    QTabWidget *control = ControlOf(page, {FMain.pageControlInfos, FMain.pageControlFeature, FMain.pageControlHidden});
     if (!control)
       continue;
-    if (control == pageControlHidden) {
+    if (control == FMain.pageControlHidden) {
       if (tag >= 0 && tag <= 9)
-        MovePage(page, control, HomePageControl(tag, pageControlInfos, pageControlFeature));
+        MovePage(page, control, HomePageControl(tag, FMain.pageControlInfos, FMain.pageControlFeature));
     } else if (control->count() > 1) {
       // The last page of a page control is never hidden.
-      MovePage(page, control, pageControlHidden);
+      MovePage(page, control, FMain.pageControlHidden);
     }
   }
 }
 
-void TformMain::DoCheckPages(QAction *item) { ToggleSidePage(item->data().toInt()); }
+void TSidePanels::DoCheckPages(QAction *item) { ToggleSidePage(item->data().toInt()); }
 
-void TformMain::DoChangeInfosStat(QObject *sender) {
-  if (sender != panelInfos)
-    panelInfos->setVisible(panelInfos->isHidden());
+void TSidePanels::DoChangeInfosStat(QObject *sender) {
+  if (sender != FMain.panelInfos)
+    FMain.panelInfos->setVisible(FMain.panelInfos->isHidden());
 }
 
-void TformMain::DoChangeFeatureStat(QObject *sender) {
-  if (sender != panelFeature)
-    panelFeature->setVisible(panelFeature->isHidden());
+void TSidePanels::DoChangeFeatureStat(QObject *sender) {
+  if (sender != FMain.panelFeature)
+    FMain.panelFeature->setVisible(FMain.panelFeature->isHidden());
 }
 
-void TformMain::DoChangeExplorerStat(QObject *sender) {
-  if (sender != panelExplorer)
-    panelExplorer->setVisible(panelExplorer->isHidden());
+void TSidePanels::DoChangeExplorerStat(QObject *sender) {
+  if (sender != FMain.panelExplorer)
+    FMain.panelExplorer->setVisible(FMain.panelExplorer->isHidden());
 }
 
-void TformMain::DoChangeWindowStats() {
-  if (panelFeature->isHidden() && panelInfos->isHidden() && panelExplorer->isHidden()) {
-    if (FExplorerWasVisible || FAllPanelsHiddenAtStart)
-      panelExplorer->show();
-    if (FFeatureWasVisible || FAllPanelsHiddenAtStart)
-      panelFeature->show();
-    if (FInfosWasVisible || FAllPanelsHiddenAtStart)
-      panelInfos->show();
-    FAllPanelsHiddenAtStart = false;
+void TSidePanels::DoChangeWindowStats() {
+  if (FMain.panelFeature->isHidden() && FMain.panelInfos->isHidden() && FMain.panelExplorer->isHidden()) {
+    if (FMain.FExplorerWasVisible || FMain.FAllPanelsHiddenAtStart)
+      FMain.panelExplorer->show();
+    if (FMain.FFeatureWasVisible || FMain.FAllPanelsHiddenAtStart)
+      FMain.panelFeature->show();
+    if (FMain.FInfosWasVisible || FMain.FAllPanelsHiddenAtStart)
+      FMain.panelInfos->show();
+    FMain.FAllPanelsHiddenAtStart = false;
     return;
   }
-  FInfosWasVisible = !panelInfos->isHidden();
-  FFeatureWasVisible = !panelFeature->isHidden();
-  FExplorerWasVisible = !panelExplorer->isHidden();
-  panelExplorer->hide();
-  panelFeature->hide();
-  panelInfos->hide();
+  FMain.FInfosWasVisible = !FMain.panelInfos->isHidden();
+  FMain.FFeatureWasVisible = !FMain.panelFeature->isHidden();
+  FMain.FExplorerWasVisible = !FMain.panelExplorer->isHidden();
+  FMain.panelExplorer->hide();
+  FMain.panelFeature->hide();
+  FMain.panelInfos->hide();
 }
 
 // Both submenus are built together: a page listed in one must vanish from the other.
-void TformMain::menuOptionsInfosPopup() {
+void TSidePanels::menuOptionsInfosPopup() {
   menuOptionsInfosPages->clear();
   menuOptionsFeaturePages->clear();
   for (QWidget *page : SidePages()) {
     const int tag = PageTag(page);
-    const bool hidden = pageControlHidden->indexOf(page) >= 0;
+    const bool hidden = FMain.pageControlHidden->indexOf(page) >= 0;
     QMenu *menu = nullptr;
     QTabWidget *control = nullptr;
-    if (pageControlInfos->indexOf(page) >= 0 ||
-        (hidden && HomePageControl(tag, pageControlInfos, pageControlFeature) == pageControlInfos))
-      menu = menuOptionsInfosPages, control = hidden ? pageControlHidden : pageControlInfos;
+    if (FMain.pageControlInfos->indexOf(page) >= 0 ||
+        (hidden && HomePageControl(tag, FMain.pageControlInfos, FMain.pageControlFeature) == FMain.pageControlInfos))
+      menu = menuOptionsInfosPages, control = hidden ? FMain.pageControlHidden : FMain.pageControlInfos;
     else
-      menu = menuOptionsFeaturePages, control = hidden ? pageControlHidden : pageControlFeature;
+      menu = menuOptionsFeaturePages, control = hidden ? FMain.pageControlHidden : FMain.pageControlFeature;
     const QString caption = control->tabText(control->indexOf(page));
     QAction *item = menu->addAction(caption);
     item->setStatusTip(HintOfCaption(caption));
@@ -320,7 +327,7 @@ void TformMain::menuOptionsInfosPopup() {
   }
 }
 
-void TformMain::menuOptionsFeaturePopup() { menuOptionsInfosPopup(); }
+void TSidePanels::menuOptionsFeaturePopup() { menuOptionsInfosPopup(); }
 
 void TformMain::menuOptionsBarsPopup() {
   const std::pair<QAction *, QDockWidget *> items[] = {
@@ -331,7 +338,7 @@ void TformMain::menuOptionsBarsPopup() {
   }
 }
 
-void TformMain::DoPageControlMouseDown(QTabWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+void TSidePanels::DoPageControlMouseDown(QTabWidget *control, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                                        bool doubleClick, const QPoint &point) {
   if (button == Qt::MiddleButton ||
       (button == Qt::LeftButton && ((modifiers & Qt::ControlModifier) || doubleClick))) {
@@ -341,18 +348,18 @@ void TformMain::DoPageControlMouseDown(QTabWidget *control, Qt::MouseButton butt
   }
 }
 
-bool TformMain::DoPageControlStartDrag(QTabWidget *source, const QPoint &point) const {
+bool TSidePanels::DoPageControlStartDrag(QTabWidget *source, const QPoint &point) const {
   const int index = source->tabBar()->tabAt(point);
   return index >= 0 && index == source->currentIndex();
 }
 
-bool TformMain::DoPageControlDragOver(QTabWidget *target, QTabWidget *source, const QPoint &point) const {
+bool TSidePanels::DoPageControlDragOver(QTabWidget *target, QTabWidget *source, const QPoint &point) const {
   if (target != source)
     return true;
   return target->tabBar()->tabAt(point) != target->currentIndex();
 }
 
-void TformMain::DoPageControlDragDrop(QTabWidget *target, QTabWidget *source, const QPoint &point) {
+void TSidePanels::DoPageControlDragDrop(QTabWidget *target, QTabWidget *source, const QPoint &point) {
   // The place is the tab the user saw under the drop point.
   const int index = target->tabBar()->tabAt(point);
   if (target != source) {
@@ -368,18 +375,18 @@ void TformMain::DoPageControlDragDrop(QTabWidget *target, QTabWidget *source, co
 }
 
 // Button rows stand in a column when their panel is docked at the bottom and in a row elsewhere.
-void TformMain::DoDockChanged() {
+void TSidePanels::DoDockChanged() {
   const auto dockedAtBottom = [this](QWidget *page, bool &docked) {
-    QTabWidget *control = ControlOf(page, {pageControlInfos, pageControlFeature});
+    QTabWidget *control = ControlOf(page, {FMain.pageControlInfos, FMain.pageControlFeature});
     auto *panel = control ? qobject_cast<QDockWidget *>(control->parentWidget()) : nullptr;
     if (!panel)
       return false;
-    docked = !panel->isFloating() && dockWidgetArea(panel) == Qt::BottomDockWidgetArea;
+    docked = !panel->isFloating() && FMain.dockWidgetArea(panel) == Qt::BottomDockWidgetArea;
     return true;
   };
   bool bottom = false;
-  if (dockedAtBottom(pageCheck, bottom))
-    for (QWidget *panel : {Checks().panelCheckFiles, Checks().panelCheckHTML, Checks().panelCheckPHP, Checks().panelCheckCSS}) {
+  if (dockedAtBottom(FMain.pageCheck, bottom))
+    for (QWidget *panel : {FMain.Checks().panelCheckFiles, FMain.Checks().panelCheckHTML, FMain.Checks().panelCheckPHP, FMain.Checks().panelCheckCSS}) {
       auto *layout = qobject_cast<QBoxLayout *>(panel->layout());
       if (!layout)
         continue;
@@ -387,24 +394,24 @@ void TformMain::DoDockChanged() {
       if (auto *row = qobject_cast<QBoxLayout *>(layout->itemAt(0) ? layout->itemAt(0)->layout() : nullptr))
         row->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     }
-  if (dockedAtBottom(Projects().pageProject, bottom))
-    if (auto *layout = qobject_cast<QBoxLayout *>(Projects().panelProjectBottom->layout()))
+  if (dockedAtBottom(FMain.Projects().pageProject, bottom))
+    if (auto *layout = qobject_cast<QBoxLayout *>(FMain.Projects().panelProjectBottom->layout()))
       layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-  if (dockedAtBottom(pageCodeBrowser, bottom)) {
-    if (auto *layout = qobject_cast<QBoxLayout *>(CodeBrowser().panelCodeBrowser->layout()))
+  if (dockedAtBottom(FMain.pageCodeBrowser, bottom)) {
+    if (auto *layout = qobject_cast<QBoxLayout *>(FMain.CodeBrowser().panelCodeBrowser->layout()))
       layout->setDirection(bottom ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    CodeBrowser().editCodeBrowser->setVisible(!bottom);
+    FMain.CodeBrowser().editCodeBrowser->setVisible(!bottom);
   }
 }
 
-void TformMain::DoTreeViewMouseDown(QTreeWidget *tree, Qt::MouseButton button, const QPoint &point) {
+void TSidePanels::DoTreeViewMouseDown(QTreeWidget *tree, Qt::MouseButton button, const QPoint &point) {
   if (button != Qt::RightButton)
     return;
   if (QTreeWidgetItem *item = tree->itemAt(point))
     tree->setCurrentItem(item);
 }
 
-void TformMain::ListBoxMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &point) {
+void TSidePanels::ListBoxMouseDown(QListWidget *list, Qt::MouseButton button, const QPoint &point) {
   if (button != Qt::RightButton)
     return;
   if (QListWidgetItem *item = list->itemAt(point))
@@ -419,7 +426,7 @@ static QString ShellItemTip(const QString &column0, const QString &name, bool re
   return column0 + QStringLiteral(": ") + (part.isEmpty() ? name : part);
 }
 
-QString TformMain::ShellListInfoTip(TShellListView *list, int row) const {
+QString TSidePanels::ShellListInfoTip(TShellListView *list, int row) const {
   const TShellFolder *item = list->GetFolder(row);
   if (!item)
     return QString();
@@ -427,7 +434,7 @@ QString TformMain::ShellListInfoTip(TShellListView *list, int row) const {
                       list->ViewStyle() == TViewStyle::vsReport);
 }
 
-QString TformMain::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) const {
+QString TSidePanels::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) const {
   if (!item)
     return QString();
   // A list with a visible header shows the report view unless it says otherwise.
@@ -438,7 +445,7 @@ QString TformMain::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) con
     const QString name = item->data(0, Qt::UserRole).toString();
     return ShellItemTip(column0, name.isEmpty() ? item->text(0) : name, report);
   }
-  if (list == Explorer().listViewExplorerFTP && report)
+  if (list == FMain.Explorer().listViewExplorerFTP && report)
     return QString();
   QString tip;
   if (!column0.trimmed().isEmpty() && !item->text(0).trimmed().isEmpty())
@@ -453,25 +460,25 @@ QString TformMain::ListViewInfoTip(QTreeWidget *list, QTreeWidgetItem *item) con
   return tip;
 }
 
-bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
+bool TSidePanels::EditKeyDown(QLineEdit *edit, int key) {
   QTreeWidget *tree = nullptr;
   QListWidget *list = nullptr;
-  if (edit == Functions().editFunctions) {
-    if (!Functions().treeViewFunctions->isHidden())
-      tree = Functions().treeViewFunctions;
+  if (edit == FMain.Functions().editFunctions) {
+    if (!FMain.Functions().treeViewFunctions->isHidden())
+      tree = FMain.Functions().treeViewFunctions;
     else
-      list = Functions().listBoxFunctions;
-  } else if (edit == editCode) {
-    tree = treeViewCode;
-  } else if (edit == CodeBrowser().editCodeBrowser) {
-    tree = CodeBrowser().treeViewCodeBrowser;
+      list = FMain.Functions().listBoxFunctions;
+  } else if (edit == FMain.editCode) {
+    tree = FMain.treeViewCode;
+  } else if (edit == FMain.CodeBrowser().editCodeBrowser) {
+    tree = FMain.CodeBrowser().treeViewCodeBrowser;
   } else {
     return false;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     // The pages insert or jump on activation of their entry.
-    if (edit == CodeBrowser().editCodeBrowser)
-      DoGotoPlace(CodeBrowser().treeViewCodeBrowser);
+    if (edit == FMain.CodeBrowser().editCodeBrowser)
+      FMain.DoGotoPlace(FMain.CodeBrowser().treeViewCodeBrowser);
     else if (tree && tree->currentItem())
       Q_EMIT tree->itemActivated(tree->currentItem(), 0);
     else if (list && list->currentItem())
@@ -508,72 +515,72 @@ bool TformMain::EditKeyDown(QLineEdit *edit, int key) {
   return true;
 }
 
-bool TformMain::HandleKeyPress(QObject *sender, QKeyEvent *event) {
-  const bool field = sender == CodeBrowser().editCodeBrowser || sender == editCode || sender == Functions().editFunctions ||
-                     sender == Search().comboBoxSearch || sender == Search().comboBoxReplace ||
-                     (Search().comboBoxSearch && sender == Search().comboBoxSearch->lineEdit()) ||
-                     (Search().comboBoxReplace && sender == Search().comboBoxReplace->lineEdit());
+bool TSidePanels::HandleKeyPress(QObject *sender, QKeyEvent *event) {
+  const bool field = sender == FMain.CodeBrowser().editCodeBrowser || sender == FMain.editCode || sender == FMain.Functions().editFunctions ||
+                     sender == FMain.Search().comboBoxSearch || sender == FMain.Search().comboBoxReplace ||
+                     (FMain.Search().comboBoxSearch && sender == FMain.Search().comboBoxSearch->lineEdit()) ||
+                     (FMain.Search().comboBoxReplace && sender == FMain.Search().comboBoxReplace->lineEdit());
   if (!field || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
     return false;
   // Enter in the search page's boxes starts find or replace.
-  if (sender == Search().comboBoxSearch || (Search().comboBoxSearch && sender == Search().comboBoxSearch->lineEdit()))
-    Search().EnterSearch(13);
-  else if (sender == Search().comboBoxReplace || (Search().comboBoxReplace && sender == Search().comboBoxReplace->lineEdit()))
-    Search().EnterReplace(13);
+  if (sender == FMain.Search().comboBoxSearch || (FMain.Search().comboBoxSearch && sender == FMain.Search().comboBoxSearch->lineEdit()))
+    FMain.Search().EnterSearch(13);
+  else if (sender == FMain.Search().comboBoxReplace || (FMain.Search().comboBoxReplace && sender == FMain.Search().comboBoxReplace->lineEdit()))
+    FMain.Search().EnterReplace(13);
   return true;
 }
 
-void TformMain::SetupPanelHandlers() {
-  FPanelEvents = new TMainPanelEvents(this, false);
-  for (QDockWidget *panel : {panelInfos, panelFeature, panelExplorer})
-    panel->installEventFilter(FPanelEvents);
-  FApplicationEvents = new TMainPanelEvents(this, true);
-  qApp->installEventFilter(FApplicationEvents);
+void TSidePanels::SetupPanelHandlers() {
+  FMain.FPanelEvents = new TMainPanelEvents(&FMain, false);
+  for (QDockWidget *panel : {FMain.panelInfos, FMain.panelFeature, FMain.panelExplorer})
+    panel->installEventFilter(FMain.FPanelEvents);
+  FMain.FApplicationEvents = new TMainPanelEvents(&FMain, true);
+  qApp->installEventFilter(FMain.FApplicationEvents);
 
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature}) {
+  for (QTabWidget *control : {FMain.pageControlInfos, FMain.pageControlFeature}) {
     control->setAcceptDrops(true);
-    control->installEventFilter(FPanelEvents);
-    control->tabBar()->installEventFilter(FPanelEvents);
+    control->installEventFilter(FMain.FPanelEvents);
+    control->tabBar()->installEventFilter(FMain.FPanelEvents);
   }
-  for (QTreeWidget *tree : {CodeBrowser().treeViewCodeBrowser, Projects().treeViewProject, treeViewCode, Functions().treeViewFunctions})
-    tree->viewport()->installEventFilter(FPanelEvents);
-  for (QListWidget *list : {Functions().listBoxFunctions, listBoxClipboard, static_cast<QListWidget *>(ColorPage().listBoxColorList)})
-    list->viewport()->installEventFilter(FPanelEvents);
-  for (QTreeWidget *list : {Checks().listViewFiles, Checks().listViewPHP, Checks().listViewHTML, Checks().listViewCSS, Projects().listViewProjects,
-                            listViewSpecialChars, Explorer().listViewExplorerOpenedFiles, Explorer().listViewExplorerFTP,
-                            Explorer().listViewExplorerProtocol}) {
+  for (QTreeWidget *tree : {FMain.CodeBrowser().treeViewCodeBrowser, FMain.Projects().treeViewProject, FMain.treeViewCode, FMain.Functions().treeViewFunctions})
+    tree->viewport()->installEventFilter(FMain.FPanelEvents);
+  for (QListWidget *list : {FMain.Functions().listBoxFunctions, FMain.Clipboard().listBoxClipboard, static_cast<QListWidget *>(FMain.ColorPage().listBoxColorList)})
+    list->viewport()->installEventFilter(FMain.FPanelEvents);
+  for (QTreeWidget *list : {FMain.Checks().listViewFiles, FMain.Checks().listViewPHP, FMain.Checks().listViewHTML, FMain.Checks().listViewCSS, FMain.Projects().listViewProjects,
+                            FMain.listViewSpecialChars, FMain.Explorer().listViewExplorerOpenedFiles, FMain.Explorer().listViewExplorerFTP,
+                            FMain.Explorer().listViewExplorerProtocol}) {
     // Other lists with these tips (code library, to-do list) set the same property and filter.
     list->setProperty("ListViewInfoTip", true);
-    list->viewport()->installEventFilter(FPanelEvents);
+    list->viewport()->installEventFilter(FMain.FPanelEvents);
   }
-  for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
+  for (TShellListView *list : {FMain.Explorer().listViewExplorerLeft, FMain.Explorer().listViewExplorerRight})
     list->OnInfoTip = [this, list](int row) { return ShellListInfoTip(list, row); };
-  for (QWidget *field : {static_cast<QWidget *>(CodeBrowser().editCodeBrowser), static_cast<QWidget *>(editCode),
-                         static_cast<QWidget *>(Functions().editFunctions), static_cast<QWidget *>(Search().comboBoxSearch),
-                         static_cast<QWidget *>(Search().comboBoxReplace)})
-    field->installEventFilter(FPanelEvents);
-  for (QComboBox *combo : {Search().comboBoxSearch, Search().comboBoxReplace})
+  for (QWidget *field : {static_cast<QWidget *>(FMain.CodeBrowser().editCodeBrowser), static_cast<QWidget *>(FMain.editCode),
+                         static_cast<QWidget *>(FMain.Functions().editFunctions), static_cast<QWidget *>(FMain.Search().comboBoxSearch),
+                         static_cast<QWidget *>(FMain.Search().comboBoxReplace)})
+    field->installEventFilter(FMain.FPanelEvents);
+  for (QComboBox *combo : {FMain.Search().comboBoxSearch, FMain.Search().comboBoxReplace})
     if (combo->lineEdit())
-      combo->lineEdit()->installEventFilter(FPanelEvents);
+      combo->lineEdit()->installEventFilter(FMain.FPanelEvents);
 
   // The Informationen and Features items open the lists of their pages.
-  menuOptionsInfosPages = new QMenu(this);
+  menuOptionsInfosPages = new QMenu(&FMain);
   menuOptionsInfosPages->setObjectName(QStringLiteral("menuOptionsInfosPages"));
-  menuOptionsFeaturePages = new QMenu(this);
+  menuOptionsFeaturePages = new QMenu(&FMain);
   menuOptionsFeaturePages->setObjectName(QStringLiteral("menuOptionsFeaturePages"));
-  disconnect(menuOptionsInfos, &QAction::triggered, actionInfos, &QAction::trigger);
-  disconnect(menuOptionsFeature, &QAction::triggered, actionFeature, &QAction::trigger);
-  menuOptionsInfos->setMenu(menuOptionsInfosPages);
-  menuOptionsFeature->setMenu(menuOptionsFeaturePages);
-  connect(menuOptionsInfosPages, &QMenu::aboutToShow, this, &TformMain::menuOptionsInfosPopup);
-  connect(menuOptionsFeaturePages, &QMenu::aboutToShow, this, &TformMain::menuOptionsFeaturePopup);
-  connect(actionChangeWindowStats, &QAction::triggered, this, &TformMain::DoChangeWindowStats);
-  for (QDockWidget *panel : {panelInfos, panelFeature}) {
-    connect(panel, &QDockWidget::dockLocationChanged, this, &TformMain::DoDockChanged);
-    connect(panel, &QDockWidget::topLevelChanged, this, &TformMain::DoDockChanged);
+  disconnect(FMain.menuOptionsInfos, &QAction::triggered, FMain.actionInfos, &QAction::trigger);
+  disconnect(FMain.menuOptionsFeature, &QAction::triggered, FMain.actionFeature, &QAction::trigger);
+  FMain.menuOptionsInfos->setMenu(menuOptionsInfosPages);
+  FMain.menuOptionsFeature->setMenu(menuOptionsFeaturePages);
+  connect(menuOptionsInfosPages, &QMenu::aboutToShow, this, &TSidePanels::menuOptionsInfosPopup);
+  connect(menuOptionsFeaturePages, &QMenu::aboutToShow, this, &TSidePanels::menuOptionsFeaturePopup);
+  connect(FMain.actionChangeWindowStats, &QAction::triggered, this, &TSidePanels::DoChangeWindowStats);
+  for (QDockWidget *panel : {FMain.panelInfos, FMain.panelFeature}) {
+    connect(panel, &QDockWidget::dockLocationChanged, this, &TSidePanels::DoDockChanged);
+    connect(panel, &QDockWidget::topLevelChanged, this, &TSidePanels::DoDockChanged);
   }
-  SetupDocumentTabs(*this);
-  SetupDocumentSwitching(*this);
+  FMain.OpenedFiles().ConnectCommands();
+  FMain.Switcher().ConnectCommands();
 }
 
 bool TformMain::PageShowing(QWidget *page) const {
@@ -585,7 +592,7 @@ bool TformMain::PageShowing(QWidget *page) const {
 
 void TformMain::ShowPageInView(QWidget *page) {
   if (pageControlHidden->indexOf(page) >= 0)
-    ToggleSidePage(page->property("Tag").toInt());
+    SidePanels().ToggleSidePage(page->property("Tag").toInt());
   QTabWidget *control = pageControlInfos->indexOf(page) >= 0 ? pageControlInfos : pageControlFeature;
   for (QWidget *parent = control; parent; parent = parent->parentWidget())
     if (auto *dock = qobject_cast<QDockWidget *>(parent)) {

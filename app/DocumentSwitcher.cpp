@@ -1,7 +1,8 @@
 // Next and previous document in tab order, Ctrl+Tab and Ctrl+F6, and the labels of the quick information window.
-#include "app/uMain.h"
+#include "app/DocumentSwitcher.h"
 
-#include "app/uMainPanels.h"
+#include "app/uMain.h"
+#include "app/OpenedFilesBar.h"
 #include "app/uQuickInformation.h"
 
 #include <QAction>
@@ -23,13 +24,15 @@ QString Cut(const QString &fileName, int limit, int kept) {
 
 }  // namespace
 
-TformQuickInformation *TformMain::QuickInformation() const {
+TDocumentSwitcher::TDocumentSwitcher(TformMain &main) : QObject(&main), FMain(main) {}
+
+TformQuickInformation *TDocumentSwitcher::QuickInformation() const {
   if (!formQuickInformation)
-    formQuickInformation = new TformQuickInformation(const_cast<TformMain *>(this));
+    formQuickInformation = new TformQuickInformation(&FMain);
   return formQuickInformation;
 }
 
-void TformMain::UpdateQuickSwitchLabels(int index) {
+void TDocumentSwitcher::UpdateQuickSwitchLabels(int index) {
   const int count = int(OpenedFileList.size());
   if (index < 0 || index >= count)
     return;
@@ -41,47 +44,45 @@ void TformMain::UpdateQuickSwitchLabels(int index) {
   {
     // The document of this index is already active: selecting its tab must not
     // count as a tab change.
-    const QSignalBlocker blocker(tabControlFiles);
-    tabControlFiles->setCurrentIndex(index);
+    const QSignalBlocker blocker(FMain.tabControlFiles);
+    FMain.tabControlFiles->setCurrentIndex(index);
   }
-  if (QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
-    Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
+  if (QTreeWidgetItem *row = FMain.Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
+    FMain.Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
 }
 
-void TformMain::ActivateNextDocument() {
-  TMainDocument *document = ActiveDocument();
-  const int index = document ? OpenedFileIndex(document->DocumentFileName()) : -1;
+void TDocumentSwitcher::ActivateNextDocument() {
+  TMainDocument *document = FMain.ActiveDocument();
+  const int index = document ? FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName()) : -1;
   if (index < 0)
     return;
   const int next = index + 1 < OpenedFileList.size() ? index + 1 : 0;
-  ActivateDocumentWindow(DocumentWindow(OpenedFileList[next]));
+  FMain.ActivateDocumentWindow(FMain.DocumentWindow(OpenedFileList[next]));
   UpdateQuickSwitchLabels(next);
 }
 
-void TformMain::ActivatePreviousDocument() {
-  TMainDocument *document = ActiveDocument();
-  const int index = document ? OpenedFileIndex(document->DocumentFileName()) : -1;
+void TDocumentSwitcher::ActivatePreviousDocument() {
+  TMainDocument *document = FMain.ActiveDocument();
+  const int index = document ? FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName()) : -1;
   if (index < 0)
     return;
   const int previous = index > 0 ? index - 1 : int(OpenedFileList.size()) - 1;
-  ActivateDocumentWindow(DocumentWindow(OpenedFileList[previous]));
+  FMain.ActivateDocumentWindow(FMain.DocumentWindow(OpenedFileList[previous]));
   UpdateQuickSwitchLabels(previous);
 }
 
-void TformMain::DoSetWindowNext() { ActivateNextDocument(); }
-void TformMain::DoSetWindowPrevious() { ActivatePreviousDocument(); }
+void TDocumentSwitcher::DoSetWindowNext() { ActivateNextDocument(); }
+void TDocumentSwitcher::DoSetWindowPrevious() { ActivatePreviousDocument(); }
 
-namespace {
-
-void WindowStep(TformMain &main, bool next, bool fromMenu) {
-  TMainDocument *document = main.ActiveDocument();
+void TDocumentSwitcher::WindowStep(bool next, bool fromMenu) {
+  TMainDocument *document = FMain.ActiveDocument();
   if (!document)
     return;
-  const int index = main.OpenedFileIndex(document->DocumentFileName());
+  const int index = FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName());
   if (index < 0)
     return;
-  main.UpdateQuickSwitchLabels(index);
-  TformQuickInformation *quick = main.QuickInformation();
+  UpdateQuickSwitchLabels(index);
+  TformQuickInformation *quick = QuickInformation();
   quick->timerClose->stop();
   if (quick->isVisible() && quick->Mode() == 0)
     quick->hide();
@@ -95,9 +96,9 @@ void WindowStep(TformMain &main, bool next, bool fromMenu) {
     return;
   }
   if (next)
-    main.DoSetWindowNext();
+    DoSetWindowNext();
   else
-    main.DoSetWindowPrevious();
+    DoSetWindowPrevious();
   quick->ShowPanel(2);
   quick->show();
   quick->raise();
@@ -105,15 +106,13 @@ void WindowStep(TformMain &main, bool next, bool fromMenu) {
   quick->activateWindow();
 }
 
-}  // namespace
-
-void TformMain::DoWindowNext(bool fromMenu) { WindowStep(*this, true, fromMenu); }
-void TformMain::DoWindowPrevious(bool fromMenu) { WindowStep(*this, false, fromMenu); }
+void TDocumentSwitcher::DoWindowNext(bool fromMenu) { WindowStep(true, fromMenu); }
+void TDocumentSwitcher::DoWindowPrevious(bool fromMenu) { WindowStep(false, fromMenu); }
 
 // Every event of the program passes here first. Ctrl+Tab and Ctrl+F6 step
 // through the documents in tab order before the document area can use them.
-bool TformMain::ApplicationMessage(QObject *watched, QEvent *event) {
-  if (event->type() != QEvent::KeyPress || FDestroyed)
+bool TDocumentSwitcher::ApplicationMessage(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress || FMain.FDestroyed)
     return false;
   auto *key = static_cast<QKeyEvent *>(event);
   if (!(key->modifiers() & Qt::ControlModifier))
@@ -124,7 +123,7 @@ bool TformMain::ApplicationMessage(QObject *watched, QEvent *event) {
   // Only in the main window and its switcher; dialogs keep their own Ctrl+Tab.
   auto *widget = qobject_cast<QWidget *>(watched);
   TformQuickInformation *quick = QuickInformation();
-  if (!widget || (widget->window() != this && widget->window() != quick))
+  if (!widget || (widget->window() != &FMain && widget->window() != quick))
     return false;
   if (quick->isVisible() && quick->Mode() == 0) {
     quick->timerClose->stop();
@@ -145,17 +144,17 @@ bool TformMain::ApplicationMessage(QObject *watched, QEvent *event) {
   return true;
 }
 
-void SetupDocumentSwitching(TformMain &m) {
+void TDocumentSwitcher::ConnectCommands() {
   // The menu items record their step for the switcher; shortcuts run the actions directly.
-  QObject::disconnect(m.menuWindowNext, &QAction::triggered, m.actionNextWindow, &QAction::trigger);
-  QObject::disconnect(m.menuWindowPrevious, &QAction::triggered, m.actionPreviousWindow, &QAction::trigger);
-  QObject::connect(m.menuWindowNext, &QAction::triggered, &m, [&m] { m.DoWindowNext(true); });
-  QObject::connect(m.menuWindowPrevious, &QAction::triggered, &m, [&m] { m.DoWindowPrevious(true); });
-  QObject::connect(m.actionNextWindow, &QAction::triggered, &m, [&m] { m.DoWindowNext(false); });
-  QObject::connect(m.actionPreviousWindow, &QAction::triggered, &m, [&m] { m.DoWindowPrevious(false); });
+  QObject::disconnect(FMain.menuWindowNext, &QAction::triggered, FMain.actionNextWindow, &QAction::trigger);
+  QObject::disconnect(FMain.menuWindowPrevious, &QAction::triggered, FMain.actionPreviousWindow, &QAction::trigger);
+  connect(FMain.menuWindowNext, &QAction::triggered, this, [this] { DoWindowNext(true); });
+  connect(FMain.menuWindowPrevious, &QAction::triggered, this, [this] { DoWindowPrevious(true); });
+  connect(FMain.actionNextWindow, &QAction::triggered, this, [this] { DoWindowNext(false); });
+  connect(FMain.actionPreviousWindow, &QAction::triggered, this, [this] { DoWindowPrevious(false); });
   // Second shortcuts beside the ones from the shortcuts file.
-  const std::pair<QAction *, QKeySequence> seconds[] = {{m.actionNextWindow, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
-                                                        {m.actionPreviousWindow, QKeySequence(Qt::CTRL | Qt::Key_PageUp)}};
+  const std::pair<QAction *, QKeySequence> seconds[] = {{FMain.actionNextWindow, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                                                        {FMain.actionPreviousWindow, QKeySequence(Qt::CTRL | Qt::Key_PageUp)}};
   for (const auto &[action, second] : seconds) {
     QList<QKeySequence> shortcuts = action->shortcuts();
     if (shortcuts.isEmpty())
@@ -164,5 +163,5 @@ void SetupDocumentSwitching(TformMain &m) {
       shortcuts << second;
     action->setShortcuts(shortcuts);
   }
-  m.QuickInformation();
+  QuickInformation();
 }
