@@ -409,8 +409,8 @@ void OptionsTest::documentsTakeTheSettingsLastFirst() {
 }
 
 void OptionsTest::completionGoesByTheDialogsValuesOnly() {
-  TformMain main;
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("page.html"), "<p>text</p>\r\n");
+  TformMain &main = FFixture.Main();
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("page.html"), "<p>text</p>\r\n");
   QVERIFY(child);
   QVERIFY(child->srcCompleteCode->CloseWhenEmpty);
   // Keys written behind the dialog's back after start-up reach neither the open documents nor a
@@ -421,7 +421,7 @@ void OptionsTest::completionGoesByTheDialogsValuesOnly() {
   QVERIFY(WriteSettingInt(*SettingsIni, "Other", "InsertFileLinks", 2));
   QVERIFY(CurrentTypingOptions().CompleteEndTagsAdd);
   QVERIFY(CurrentCompletionOptions().CompleteHtmlTags);
-  TformChild *later = OpenWrittenFile(main, FDir->filePath("later.html"), "<p>text</p>\r\n");
+  TformChild *later = OpenWrittenFile(main, FFixture.FilePath("later.html"), "<p>text</p>\r\n");
   QVERIFY(later);
   QVERIFY(later->srcCompleteCode->CloseWhenEmpty);
   QCOMPARE(main.CompletionSettings().IncludeKeyword(), QString("include"));
@@ -448,7 +448,7 @@ void OptionsTest::completionGoesByTheDialogsValuesOnly() {
 }
 
 void OptionsTest::optimizerProgramComesFromTheDialogsSave() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   // The optimisers' own dialogs change their switches in the checks only.
   main.Checks().FOptimizerSettings.CssCompression = 0;
   main.Checks().FOptimizerSettings.PhpSwitches[3] = true;
