@@ -40,7 +40,6 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("Other");
 const QString kWeb = QStringLiteral("Web");
 
 // The entries of comboBoxNew: caption key, German caption, theme icon.

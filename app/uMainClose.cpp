@@ -45,8 +45,6 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("Other");
-
 // One line per failed file: CR LF and its full name.
 void AddFailure(QString &failures, const QString &relative) {
   failures += QStringLiteral("\r\n") + QDir::toNativeSeparators(UserDataPath(relative));

@@ -56,8 +56,6 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("Other");
-
 // A list file of data/: its lines, or none when it is missing or unreadable
 // (the start goes on with an empty list).
 QStringList ReadListFile(const QString &name) {

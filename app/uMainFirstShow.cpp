@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("Other");
-
 // Makes the document window the current one and brings it to the front.
 void BringToFront(TformMain &main, QMdiSubWindow *window) {
   if (auto *child = qobject_cast<TformChild *>(window->widget()))

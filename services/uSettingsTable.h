@@ -11,6 +11,9 @@ class TMemIniFile;
 
 enum class TSettingType { Bool, Integer, Text, Color };
 
+// The section most of the program's switches stand in.
+inline const QString kOther = QStringLiteral("Other");
+
 // One key of the settings file. Booleans default to "1" or "0", colours to
 // their stored form ("clRed", "$00DFDFDF"). VmDefault, when set, replaces the
 // default on the virtual machines that lack Windows fonts and line breaks.

@@ -32,7 +32,6 @@
 #include <QTabWidget>
 
 namespace {
-const QString kOther = QStringLiteral("Other");
 }  // namespace
 
 void TformOptions::FormCreate() {

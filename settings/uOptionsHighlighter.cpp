@@ -34,7 +34,6 @@
 
 namespace {
 
-const QString kOther = QStringLiteral("Other");
 const QString kExtensionsSection = QStringLiteral("Extensions");
 
 // The attribute prefixes of the web highlighters, by Kind.

@@ -26,7 +26,6 @@
 #include <QSpinBox>
 
 namespace {
-const QString kOther = QStringLiteral("Other");
 
 bool Exists(const QString &path) { return QFileInfo::exists(path); }
 }  // namespace
