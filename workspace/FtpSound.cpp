@@ -1,16 +1,16 @@
-// The FTP explorer's chimes, played through Qt Multimedia unless a test put in its own player.
+// The FTP explorer's chimes, played through the sound library unless a test put in its own player.
 #include "workspace/FtpSound.h"
 
 #include "services/uPaths.h"
+#include "workspace/FtpSoundDevice.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QMediaDevices>
-#include <QSoundEffect>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QThread>
-#include <QTimer>
-#include <QUrl>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -19,38 +19,36 @@ TFtpSoundPlayer &InstalledPlayer() {
   return player;
 }
 
-// Waits until `done` holds, at most `limitMs`; the sound effect reports through signals only.
-template <typename TCondition>
-void WaitFor(QSoundEffect &effect, TCondition done, int limitMs) {
-  if (done())
-    return;
-  QEventLoop loop;
-  QTimer limit;
-  limit.setSingleShot(true);
-  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-  const auto check = [&] {
-    if (done())
-      loop.quit();
-  };
-  QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, check);
-  QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, check);
-  limit.start(limitMs);
-  loop.exec();
+// The folder this library was loaded from, where the sound library is built beside it.
+QString OwnFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<const void *>(&OwnFolder), &info) || !info.dli_fname)
+    return QCoreApplication::applicationDirPath();
+  return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
+// The sound library's entry, loaded on the sounds' thread when the first sound is played;
+// null when the library cannot be loaded, which is tried once.
+using TPlaySoundFile = void (*)(const QString &);
+TPlaySoundFile SoundLibraryEntry() {
+  static const TPlaySoundFile entry = [] {
+    QLibrary library(QDir(OwnFolder()).filePath(QStringLiteral("halvetra_sound")));
+    // The audio libraries keep threads and hooks for the rest of the run: never unloaded.
+    library.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!library.load())
+      return TPlaySoundFile(nullptr);
+    auto found = reinterpret_cast<TPlaySoundFile>(library.resolve(kSoundLibraryEntry));
+    if (!found)
+      library.unload();
+    return found;
+  }();
+  return entry;
+}
+
+// Without the sound library nothing is heard, as on a machine without an audio device.
 void PlayThroughDevice(const QString &path) {
-  if (QMediaDevices::audioOutputs().isEmpty())
-    return;
-  QSoundEffect effect;
-  effect.setSource(QUrl::fromLocalFile(path));
-  WaitFor(effect, [&] { return effect.status() != QSoundEffect::Loading && effect.status() != QSoundEffect::Null; },
-          2000);
-  if (effect.status() != QSoundEffect::Ready)
-    return;
-  effect.play();
-  // Playing starts asynchronously; wait for the start before waiting for the end.
-  WaitFor(effect, [&] { return effect.isPlaying(); }, 500);
-  WaitFor(effect, [&] { return !effect.isPlaying(); }, 5000);
+  if (TPlaySoundFile play = SoundLibraryEntry())
+    play(path);
 }
 
 // The thread the sounds play on, one after the other, so that neither the window nor a
