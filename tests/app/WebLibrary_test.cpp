@@ -137,6 +137,11 @@ void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
   QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_web.so")));
   // Nor does it bind the database client library, which only the MySQL window needs.
   QVERIFY(!libraries.contains(QStringLiteral("libmariadb.so.3")));
+  // Nor the audio libraries, which only a chime of the FTP explorer needs.
+  QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),
+                        [](const QString &name) { return name.startsWith(QLatin1String("libQt6Multimedia")); }),
+           qPrintable(libraries.join(u' ')));
+  QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_sound.so")));
 }
 
 void WebLibraryTest::unloadableLibraryIsReported_data() {
