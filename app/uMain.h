@@ -149,9 +149,10 @@ public:
   struct TCreateStep {
     const char *LoadingText;
     int BarWidth;
-    void (TformMain::*Call)();
+    void (*Call)(TformMain &);
   };
   static const std::vector<TCreateStep> &CreateSteps();
+  friend class TformMainStartUp;
 
   // Every text of the main window's code passes here (key, German default).
   QString GetString(const QString &key, const QString &defaultText) const override;
@@ -739,33 +740,6 @@ private:
   QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr);
   QAction *BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs = nullptr);
 
-  // The steps of FormCreate (uMainCreate.cpp), in the order of CreateSteps().
-  void StepComponents();
-  void StepSettingsStore();
-  void StepPlaceSidePages();
-  void StepLoadListFiles();
-  void StepLanguage();
-  void StepPhpSource();
-  void StepReadOptions();
-  void StepTidyAndSql();
-  void StepReadSearch();
-  void StepExplorerViewModes();
-  void StepPanelsAndThumbnails();
-  void StepStyleAndTheme();
-  void StepRecentFiles();
-  void StepProjects();
-  void StepGeometry();
-  void StepEditorOptions();
-  void StepDocumentTabs();
-  void StepBrowser();
-  void StepActivePages();
-  void StepCodeBrowser();
-  void StepSplitLists();
-  void StepHighlighters();
-  void StepTranslateTexts();
-  void StepFavorites();
-  void StepPrinter();
-  void StepGutterAndCompletion();
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;
   TBookmarksController *FBookmarks = nullptr;
@@ -773,10 +747,6 @@ private:
   TEditCommandsController *FEditCommands = nullptr;
   TDocumentCommandsController *FDocumentCommands = nullptr;
   TInsertController *FInsert = nullptr;
-  void StepOptimizeOptions();
-  void StepPluginsList();
-  void StepScriptEngine();
-  void StepDatabaseAccounts();
   // The plug-ins and the tool windows' controllers (uMainFrameTools.cpp).
   void CreateToolControllers();
   std::unique_ptr<TScriptAutomation> FScriptAutomation;
@@ -786,11 +756,6 @@ private:
   void CreateSettingsControllers();
   std::unique_ptr<TPrintController> FPrint;
   std::unique_ptr<TShortcutsController> FShortcuts;
-  void StepShortcuts();
-  void StepReplacementsList();
-  void StepFunctionsList();
-  void StepClipboard();
-  void StepExplorerSettings();
 
   // The writing steps of FormClose (uMainClose.cpp).
   void WriteReopenList(QString &failures);

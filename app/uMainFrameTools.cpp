@@ -47,10 +47,6 @@ TPluginsController &TformMain::Plugins() { return *FPlugins; }
 
 TToolsController &TformMain::Tools() { return *FTools; }
 
-void TformMain::StepScriptEngine() { Plugins().StartScriptEngine(); }
-
-void TformMain::StepDatabaseAccounts() { Tools().LoadDatabaseAccounts(); }
-
 bool TformMain::RibbonShown() const { return FMenuStyle > 0; }
 
 void TformMain::MoveFilesInto(const QStringList &files, const QString &folder) {
