@@ -7,6 +7,7 @@
 #include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
 #include "services/FrameHost.h"
+#include "services/ReplaceSettings.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
 #include "services/uTopStyle.h"
@@ -598,10 +599,8 @@ public:
   bool FMinimizeToSysTray = false;
   // The tray icon the window can be minimised into; hidden while the window shows.
   QSystemTrayIcon *coolTrayIcon = nullptr;
-  bool FReplaceUmls = true, FReplaceUmlsHighlighter = true, FReplaceUmlsComments = false,
-       FReplaceCommentsStar = true, FReplaceSpecials0 = true, FReplaceSpecials1 = true,
-       FReplaceSpecials2 = true, FReplaceSpecials3 = true, FReplaceSpecials4 = true,
-       FReplaceSpecials2Everytime = true, FReplaceSpecials2Linebreak = false, FReplaceAutomaticIndent = true;
+  // The typing-replacement switches in force (section Replace).
+  TReplaceSettings FReplace;
   bool FPreviewIE = true, FPreviewMOZ = false;
   int FSavePreview = 0;
   bool FAlertUnknownType = true;

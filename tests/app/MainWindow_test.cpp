@@ -412,7 +412,7 @@ void MainWindowTest::settingsTableDefaults() {
 void MainWindowTest::emptySettingsGiveTableDefaults() {
   TformMain main;
   QCOMPARE(main.Search().FSearchSubDirs, true);
-  QCOMPARE(main.FReplaceUmlsComments, false);
+  QCOMPARE(main.FReplace.UmlsComments, false);
   QCOMPARE(PairHighlight.Foreground, int(clRed));
   QCOMPARE(PairHighlight.Background, int(clAqua));
   QCOMPARE(main.Print().FPrintSettings.Texts[0], QString("$pagenum$/$pagecount$"));
