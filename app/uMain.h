@@ -7,6 +7,7 @@
 #include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
 #include "services/FrameHost.h"
+#include "services/PreviewSettings.h"
 #include "services/ReplaceSettings.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
@@ -601,8 +602,8 @@ public:
   QSystemTrayIcon *coolTrayIcon = nullptr;
   // The typing-replacement switches in force (section Replace).
   TReplaceSettings FReplace;
-  bool FPreviewIE = true, FPreviewMOZ = false;
-  int FSavePreview = 0;
+  // The browser-preview options in force (section Browser).
+  TPreviewSettings FPreview;
   bool FAlertUnknownType = true;
   // The editor settings in force: read at start-up, replaced by the options dialog's.
   TEditorSettings FEditorSettings;

@@ -251,9 +251,9 @@ void TformMain::WriteSettings() {
   if (Print().formPrintPreview)
     Print().formPrintPreview->FormDestroy(ini);
   const QString browser = QStringLiteral("Browser");
-  WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreviewIE);
-  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreviewMOZ);
-  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FSavePreview);
+  WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreview.IE);
+  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreview.MOZ);
+  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FPreview.SavePreview);
 
   const QString explorer = QStringLiteral("Explorer");
   WriteFtpOptions(ini, Ftp().FtpOptions());

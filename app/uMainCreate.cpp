@@ -396,13 +396,13 @@ void TformMainStartUp::StepDocumentTabs(TformMain &m) {
 
 void TformMainStartUp::StepBrowser(TformMain &m) {
   const QString browser = QStringLiteral("Browser");
-  m.FPreviewIE = ReadSettingBool(*SettingsIni, browser, QStringLiteral("IE"));
-  m.FPreviewMOZ = ReadSettingBool(*SettingsIni, browser, QStringLiteral("MOZ"));
-  m.FSavePreview = ReadSettingInt(*SettingsIni, browser, QStringLiteral("SavePreview"));
-  m.menuFileBrowserPreviewIE->setVisible(m.FPreviewIE);
-  m.barOptionsBrowserPreviewIE->setVisible(m.FPreviewIE);
-  m.menuFileBrowserPreviewMOZ->setVisible(m.FPreviewMOZ);
-  m.barOptionsBrowserPreviewMOZ->setVisible(m.FPreviewMOZ);
+  m.FPreview.IE = ReadSettingBool(*SettingsIni, browser, QStringLiteral("IE"));
+  m.FPreview.MOZ = ReadSettingBool(*SettingsIni, browser, QStringLiteral("MOZ"));
+  m.FPreview.SavePreview = ReadSettingInt(*SettingsIni, browser, QStringLiteral("SavePreview"));
+  m.menuFileBrowserPreviewIE->setVisible(m.FPreview.IE);
+  m.barOptionsBrowserPreviewIE->setVisible(m.FPreview.IE);
+  m.menuFileBrowserPreviewMOZ->setVisible(m.FPreview.MOZ);
+  m.barOptionsBrowserPreviewMOZ->setVisible(m.FPreview.MOZ);
 }
 
 void TformMainStartUp::StepActivePages(TformMain &m) {

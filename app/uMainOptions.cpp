@@ -56,9 +56,9 @@ TOptionsMainFields TformMain::OptionsMainFields() const {
   fields.ApplicationsFilter = FApplicationsFilter;
   fields.Themes = {QStringLiteral("Default"), QStringLiteral("Office XP")};
   fields.Theme = FTheme;
-  fields.PreviewIE = FPreviewIE;
-  fields.PreviewMOZ = FPreviewMOZ;
-  fields.SavePreview = FSavePreview;
+  fields.PreviewIE = FPreview.IE;
+  fields.PreviewMOZ = FPreview.MOZ;
+  fields.SavePreview = FPreview.SavePreview;
   fields.GeckoRuntimeDir = GeckoRuntimeDir;
   fields.SelfHtmlDir = FSelfHtmlDir;
   fields.SelfPhpDir = FSelfPhpDir;
@@ -94,9 +94,9 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     break;
   case TOptionsApply::Preview: {
     GeckoRuntimeDir = fields.GeckoRuntimeDir;
-    FPreviewIE = fields.PreviewIE;
-    FPreviewMOZ = fields.PreviewMOZ;
-    FSavePreview = fields.SavePreview;
+    FPreview.IE = fields.PreviewIE;
+    FPreview.MOZ = fields.PreviewMOZ;
+    FPreview.SavePreview = fields.SavePreview;
     // The menu and toolbar items follow the engines; with a document open they are enabled by them too.
     const bool open = ActiveChild(*this) != nullptr;
     const auto show = [open](std::initializer_list<QAction *> items, QAction *command, bool on) {
@@ -106,8 +106,8 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
       }
       command->setEnabled(open ? on : command->isEnabled());
     };
-    show({barOptionsBrowserPreviewIE, menuFileBrowserPreviewIE}, actionBrowserPreviewIE, FPreviewIE);
-    show({barOptionsBrowserPreviewMOZ, menuFileBrowserPreviewMOZ}, actionBrowserPreviewMOZ, FPreviewMOZ);
+    show({barOptionsBrowserPreviewIE, menuFileBrowserPreviewIE}, actionBrowserPreviewIE, FPreview.IE);
+    show({barOptionsBrowserPreviewMOZ, menuFileBrowserPreviewMOZ}, actionBrowserPreviewMOZ, FPreview.MOZ);
     break;
   }
   case TOptionsApply::SelfDirs:

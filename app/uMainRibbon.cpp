@@ -260,9 +260,9 @@ void TformMain::FitRibbonItem(QToolBar *bar, QAction *item) {
   if (item == barProgramsTopStyle)
     item->setVisible(FTopStyleAvailable);
   else if (item == barOptionsBrowserPreviewIE)
-    item->setVisible(FPreviewIE);
+    item->setVisible(FPreview.IE);
   else if (item == barOptionsBrowserPreviewMOZ)
-    item->setVisible(FPreviewMOZ);
+    item->setVisible(FPreview.MOZ);
   else
     item->setVisible(true);
   if (QWidget *button = bar->widgetForAction(item))
