@@ -9,6 +9,8 @@
 #include "services/FrameHost.h"
 #include "services/PreviewSettings.h"
 #include "services/ReplaceSettings.h"
+#include "services/StyleSettings.h"
+#include "services/TraySettings.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
 #include "services/uTopStyle.h"
@@ -595,9 +597,9 @@ public:
   // Option flags mirrored from config.dat (named after their keys).
   QString FPhpInterpreter, FPhpConfig;
   QString FSelfHtmlDir, FSelfPhpDir;
-  bool FShowQuickMenu = true;
   int FFilterIndex = 1;
-  bool FMinimizeToSysTray = false;
+  // The quick-menu and tray options in force.
+  TTraySettings FTray;
   // The tray icon the window can be minimised into; hidden while the window shows.
   QSystemTrayIcon *coolTrayIcon = nullptr;
   // The typing-replacement switches in force (section Replace).
@@ -610,8 +612,8 @@ public:
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
   // The completion settings in force: read at start-up, replaced by the options dialog's.
   TCompletionSettings FCompletionSettings;
-  int FMenuStyle = 0;
-  QString FTheme;
+  // The menu style and the theme in force.
+  TStyleSettings FStyle;
   bool FHideInactiveHighlighting = false;
   int FHighlightingVersionHtml = 6, FHighlightingVersionPhp = 1, FHighlightingVersionCss = 1;
   QString FHighlighterTheme;

@@ -240,7 +240,7 @@ void TformMain::WriteSettings() {
   SaveToolbarLayout();
   const QString style = QStringLiteral("Style");
   WriteSettingBool(ini, style, QStringLiteral("MenuStyleChanged"),
-                   MenuStyleOf(ReadSettingInt(ini, style, QStringLiteral("MenuStyle"))) != FMenuStyle);
+                   MenuStyleOf(ReadSettingInt(ini, style, QStringLiteral("MenuStyle"))) != FStyle.MenuStyle);
   WriteSettingInt(ini, style, QStringLiteral("RibbonsIndex"), std::max(0, pageControlRibbons->currentIndex()));
   WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer_Size"),
                   Explorer().FSplitterExplorerMaximized ? Explorer().FSplitterExplorerSize : Explorer().panelExplorerRight->width());

@@ -257,9 +257,9 @@ void TformMainStartUp::StepReadOptions(TformMain &m) {
     m.GeckoRuntimeDir += QLatin1Char('/');
   m.FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
   m.FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
-  m.FShowQuickMenu = ReadSettingBool(ini, kOther, QStringLiteral("QuickMenu"));
+  m.FTray.ShowQuickMenu = ReadSettingBool(ini, kOther, QStringLiteral("QuickMenu"));
   m.FFilterIndex = ReadSettingInt(ini, kOther, QStringLiteral("FilterIndex"));
-  m.FMinimizeToSysTray = ReadSettingBool(ini, kOther, QStringLiteral("MinimizeToSysTray"));
+  m.FTray.MinimizeToSysTray = ReadSettingBool(ini, kOther, QStringLiteral("MinimizeToSysTray"));
 }
 
 void TformMainStartUp::StepTidyAndSql(TformMain &m) {
@@ -309,11 +309,11 @@ void TformMainStartUp::StepPanelsAndThumbnails(TformMain &m) {
 }
 
 void TformMainStartUp::StepStyleAndTheme(TformMain &m) {
-  m.FMenuStyle = m.MenuStyleOf(ReadSettingInt(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyle")));
+  m.FStyle.MenuStyle = m.MenuStyleOf(ReadSettingInt(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyle")));
   if (!ReadSettingBool(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyleChanged")))
     m.LoadToolbarLayout();
-  m.FTheme = ReadSettingText(*SettingsIni, QStringLiteral("Style"), QStringLiteral("Theme"));
-  m.ApplyTheme(m.FTheme);
+  m.FStyle.Theme = ReadSettingText(*SettingsIni, QStringLiteral("Style"), QStringLiteral("Theme"));
+  m.ApplyTheme(m.FStyle.Theme);
 }
 
 void TformMainStartUp::StepRecentFiles(TformMain &m) {

@@ -30,7 +30,7 @@ public:
   TMemIniFile &Settings() override { return *SettingsIni; }
   TOptionsMainFields MainFields() override { return FMainWindow.OptionsMainFields(); }
   void ApplyTheme(const QString &style) override {
-    FMainWindow.FTheme = style;
+    FMainWindow.FStyle.Theme = style;
     FMainWindow.ApplyTheme(style);
   }
   void Apply(TOptionsApply part, const TOptionsMainFields &fields) override { FMainWindow.ApplyOptions(part, fields); }
@@ -55,7 +55,7 @@ TOptionsMainFields TformMain::OptionsMainFields() const {
   TOptionsMainFields fields;
   fields.ApplicationsFilter = FApplicationsFilter;
   fields.Themes = {QStringLiteral("Default"), QStringLiteral("Office XP")};
-  fields.Theme = FTheme;
+  fields.Theme = FStyle.Theme;
   fields.PreviewIE = FPreview.IE;
   fields.PreviewMOZ = FPreview.MOZ;
   fields.SavePreview = FPreview.SavePreview;
@@ -121,7 +121,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     break;
   case TOptionsApply::General:
     FAlertUnknownType = fields.AlertUnknownType;
-    FMinimizeToSysTray = fields.MinimizeToSysTray;
+    FTray.MinimizeToSysTray = fields.MinimizeToSysTray;
     FFileListMultiLine = fields.FileListMultiLine;
     FFileListStyle = fields.FileListStyle;
     tabControlFiles->setDocumentMode(FFileListStyle != 1);
@@ -131,7 +131,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     PairHighlight.Background = fields.StartEndBackground;
     break;
   case TOptionsApply::Completion:
-    FShowQuickMenu = fields.ShowQuickMenu;
+    FTray.ShowQuickMenu = fields.ShowQuickMenu;
     if (fields.Completion == FCompletionSettings)
       break;
     FCompletionSettings = fields.Completion;

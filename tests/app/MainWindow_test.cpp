@@ -199,7 +199,7 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
   QVERIFY(!main.Explorer().listViewExplorerLeft->isHidden());
   QVERIFY(!main.Explorer().listViewExplorerFTP->isHidden());
   QVERIFY(main.Explorer().listViewExplorerRight->isHidden());
-  QCOMPARE(main.FTheme, QString("Office XP"));
+  QCOMPARE(main.FStyle.Theme, QString("Office XP"));
   QCOMPARE(main.barOptionsHighlighter->count(), 9);
   QCOMPARE(main.barOptionsHighlighter->currentText(), QString("Kein Highlighting"));
   QCOMPARE(main.barOptionsHighlighter->itemText(8), QString("Eigenes Highlighting"));
