@@ -528,7 +528,7 @@ void TOpenedFilesBar::menuFilePopup() {
   FMain.menuFileCloseOthers->setVisible(several);
   FMain.menuFileCloseAll->setVisible(several);
   FMain.menuFileLatest->menuAction()->setVisible(!FMain.tbxMRUList.Items.isEmpty());
-  FMain.menuFileBrowserPreview->menuAction()->setVisible(FMain.DocumentCount() >= 1 && (FMain.FPreviewIE || FMain.FPreviewMOZ));
+  FMain.menuFileBrowserPreview->menuAction()->setVisible(FMain.DocumentCount() >= 1 && (FMain.FPreview.IE || FMain.FPreview.MOZ));
   // Reloading, opening under another name and saving with the linked files work on the
   // document's file: a document not saved yet has none to work on.
   if (FMain.FEditorCommandsEnabled && FMain.ActiveDocument()) {

@@ -194,7 +194,7 @@ void TProgramsController::DoCreateProgramsList() {
     };
     add(FMain.menuExtrasPrograms, [this](int index) { DoOpenOwnProgram(index); });
     QAction *button = add(FMain.barPrograms, [this](int index) { DoOpenOwnProgram(index); });
-    if (FMain.FMenuStyle > 0)
+    if (FMain.FStyle.MenuStyle > 0)
       FMain.FitRibbonItem(FMain.barPrograms, button);
     add(FMain.Explorer().popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
     add(FMain.Projects().popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });

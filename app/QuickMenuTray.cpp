@@ -34,7 +34,7 @@ void TQuickMenuTray::CenterQuickMenu() {
 
 void TQuickMenuTray::ShowQuickMenu() {
   ++FMain.FQuickMenuShowCount;
-  if (!FMain.FShowQuickMenu || !formQuickMenu || FMain.FDestroyed)
+  if (!FMain.FTray.ShowQuickMenu || !formQuickMenu || FMain.FDestroyed)
     return;
   const QSize size = formQuickMenu->frameGeometry().size();
   if (!(size.width() < FMain.frameGeometry().width() && size.height() < FMain.frameGeometry().height()))
@@ -47,7 +47,7 @@ void TQuickMenuTray::ShowQuickMenu() {
 }
 
 void TQuickMenuTray::actionQuickMenuExecute() {
-  if (!FMain.FShowQuickMenu || !formQuickMenu)
+  if (!FMain.FTray.ShowQuickMenu || !formQuickMenu)
     return;
   if (formQuickMenu->isVisible())
     formQuickMenu->hide();
@@ -67,7 +67,7 @@ void TQuickMenuTray::WindowFrameEvent(QEvent *event) {
           formQuickMenu->hide();
         else
           CenterQuickMenu();
-      } else if (FMain.FShowQuickMenu && OpenedFileList.isEmpty() && main.width() > size.width() &&
+      } else if (FMain.FTray.ShowQuickMenu && OpenedFileList.isEmpty() && main.width() > size.width() &&
                  main.height() > size.height()) {
         CenterQuickMenu();
       }
@@ -88,7 +88,7 @@ void TQuickMenuTray::WindowFrameEvent(QEvent *event) {
 
 void TQuickMenuTray::coolTrayIconMinimizeToTray() {
   // Only with a tray: a hidden window without an icon could not be brought back.
-  if (!FMain.FMinimizeToSysTray || !FMain.coolTrayIcon || !FTrayAvailable || !FTrayAvailable())
+  if (!FMain.FTray.MinimizeToSysTray || !FMain.coolTrayIcon || !FTrayAvailable || !FTrayAvailable())
     return;
   FMain.coolTrayIcon->show();
   // Hiding stands for taking the window off the task bar; it waits until the
@@ -102,14 +102,14 @@ void TQuickMenuTray::coolTrayIconMinimizeToTray() {
 void TQuickMenuTray::popupSysTrayShowClick() { ShowFromTray(); }
 
 void TQuickMenuTray::ShowFromTray() {
-  const bool toTray = FMain.FMinimizeToSysTray;
+  const bool toTray = FMain.FTray.MinimizeToSysTray;
   // Off while the window comes back, so that restoring it cannot send it to the tray.
-  FMain.FMinimizeToSysTray = false;
+  FMain.FTray.MinimizeToSysTray = false;
   FMain.setWindowState(FMain.windowState() & ~Qt::WindowMinimized);
   FMain.show();
   FMain.raise();
   FMain.activateWindow();
-  FMain.FMinimizeToSysTray = toTray;
+  FMain.FTray.MinimizeToSysTray = toTray;
   if (FMain.coolTrayIcon)
     FMain.coolTrayIcon->hide();
 }

@@ -459,7 +459,7 @@ void TformAssistent::FormClose() {
     if (pageEntry && FMain) {
       if (radioButtonMenuRibbon->isChecked() || radioButtonMenuNormal->isChecked()) {
         if (radioButtonMenuRibbon->isChecked()) {
-          FMain->FMenuStyle = 1;
+          FMain->FStyle.MenuStyle = 1;
           WriteSettingInt(Settings(), QStringLiteral("Style"), QStringLiteral("MenuStyle"), 1);
           FMain->ApplyRibbonStyle();
         }

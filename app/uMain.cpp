@@ -12,20 +12,20 @@
 #include <QSystemTrayIcon>
 
 void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
-  if (FMinimizeToSysTray && coolTrayIcon && coolTrayIcon->isVisible()) {
+  if (FTray.MinimizeToSysTray && coolTrayIcon && coolTrayIcon->isVisible()) {
     // Back from the tray: window and task-bar entry show again, the icon goes.
     QuickMenu().ShowFromTray();
     ForceForeground(this);
   } else {
     // Off while the window comes back, so that restoring it cannot send it to the tray.
-    const bool toTray = FMinimizeToSysTray;
-    FMinimizeToSysTray = false;
+    const bool toTray = FTray.MinimizeToSysTray;
+    FTray.MinimizeToSysTray = false;
     TOneInstance::RestoreWindow(this);
     if (auto *instance = qobject_cast<TOneInstance *>(sender))
       instance->ActivateApplication();
     else
       ForceForeground(this);
-    FMinimizeToSysTray = toTray;
+    FTray.MinimizeToSysTray = toTray;
   }
 
   const QStringList names = CollectCommandLineFiles(args);

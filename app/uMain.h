@@ -7,6 +7,10 @@
 #include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
 #include "services/FrameHost.h"
+#include "services/PreviewSettings.h"
+#include "services/ReplaceSettings.h"
+#include "services/StyleSettings.h"
+#include "services/TraySettings.h"
 #include "services/uMainDocument.h"
 #include "services/uMainLists.h"
 #include "services/uTopStyle.h"
@@ -149,9 +153,10 @@ public:
   struct TCreateStep {
     const char *LoadingText;
     int BarWidth;
-    void (TformMain::*Call)();
+    void (*Call)(TformMain &);
   };
   static const std::vector<TCreateStep> &CreateSteps();
+  friend class TformMainStartUp;
 
   // Every text of the main window's code passes here (key, German default).
   QString GetString(const QString &key, const QString &defaultText) const override;
@@ -592,25 +597,23 @@ public:
   // Option flags mirrored from config.dat (named after their keys).
   QString FPhpInterpreter, FPhpConfig;
   QString FSelfHtmlDir, FSelfPhpDir;
-  bool FShowQuickMenu = true;
   int FFilterIndex = 1;
-  bool FMinimizeToSysTray = false;
+  // The quick-menu and tray options in force.
+  TTraySettings FTray;
   // The tray icon the window can be minimised into; hidden while the window shows.
   QSystemTrayIcon *coolTrayIcon = nullptr;
-  bool FReplaceUmls = true, FReplaceUmlsHighlighter = true, FReplaceUmlsComments = false,
-       FReplaceCommentsStar = true, FReplaceSpecials0 = true, FReplaceSpecials1 = true,
-       FReplaceSpecials2 = true, FReplaceSpecials3 = true, FReplaceSpecials4 = true,
-       FReplaceSpecials2Everytime = true, FReplaceSpecials2Linebreak = false, FReplaceAutomaticIndent = true;
-  bool FPreviewIE = true, FPreviewMOZ = false;
-  int FSavePreview = 0;
+  // The typing-replacement switches in force (section Replace).
+  TReplaceSettings FReplace;
+  // The browser-preview options in force (section Browser).
+  TPreviewSettings FPreview;
   bool FAlertUnknownType = true;
   // The editor settings in force: read at start-up, replaced by the options dialog's.
   TEditorSettings FEditorSettings;
   int FGutterMouseLeft = 0, FGutterMouseMiddle = 0, FGutterMouseRight = -1;
   // The completion settings in force: read at start-up, replaced by the options dialog's.
   TCompletionSettings FCompletionSettings;
-  int FMenuStyle = 0;
-  QString FTheme;
+  // The menu style and the theme in force.
+  TStyleSettings FStyle;
   bool FHideInactiveHighlighting = false;
   int FHighlightingVersionHtml = 6, FHighlightingVersionPhp = 1, FHighlightingVersionCss = 1;
   QString FHighlighterTheme;
@@ -739,33 +742,6 @@ private:
   QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr);
   QAction *BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs = nullptr);
 
-  // The steps of FormCreate (uMainCreate.cpp), in the order of CreateSteps().
-  void StepComponents();
-  void StepSettingsStore();
-  void StepPlaceSidePages();
-  void StepLoadListFiles();
-  void StepLanguage();
-  void StepPhpSource();
-  void StepReadOptions();
-  void StepTidyAndSql();
-  void StepReadSearch();
-  void StepExplorerViewModes();
-  void StepPanelsAndThumbnails();
-  void StepStyleAndTheme();
-  void StepRecentFiles();
-  void StepProjects();
-  void StepGeometry();
-  void StepEditorOptions();
-  void StepDocumentTabs();
-  void StepBrowser();
-  void StepActivePages();
-  void StepCodeBrowser();
-  void StepSplitLists();
-  void StepHighlighters();
-  void StepTranslateTexts();
-  void StepFavorites();
-  void StepPrinter();
-  void StepGutterAndCompletion();
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;
   TBookmarksController *FBookmarks = nullptr;
@@ -773,10 +749,6 @@ private:
   TEditCommandsController *FEditCommands = nullptr;
   TDocumentCommandsController *FDocumentCommands = nullptr;
   TInsertController *FInsert = nullptr;
-  void StepOptimizeOptions();
-  void StepPluginsList();
-  void StepScriptEngine();
-  void StepDatabaseAccounts();
   // The plug-ins and the tool windows' controllers (uMainFrameTools.cpp).
   void CreateToolControllers();
   std::unique_ptr<TScriptAutomation> FScriptAutomation;
@@ -786,11 +758,6 @@ private:
   void CreateSettingsControllers();
   std::unique_ptr<TPrintController> FPrint;
   std::unique_ptr<TShortcutsController> FShortcuts;
-  void StepShortcuts();
-  void StepReplacementsList();
-  void StepFunctionsList();
-  void StepClipboard();
-  void StepExplorerSettings();
 
   // The writing steps of FormClose (uMainClose.cpp).
   void WriteReopenList(QString &failures);

@@ -240,7 +240,7 @@ void TformMain::WriteSettings() {
   SaveToolbarLayout();
   const QString style = QStringLiteral("Style");
   WriteSettingBool(ini, style, QStringLiteral("MenuStyleChanged"),
-                   MenuStyleOf(ReadSettingInt(ini, style, QStringLiteral("MenuStyle"))) != FMenuStyle);
+                   MenuStyleOf(ReadSettingInt(ini, style, QStringLiteral("MenuStyle"))) != FStyle.MenuStyle);
   WriteSettingInt(ini, style, QStringLiteral("RibbonsIndex"), std::max(0, pageControlRibbons->currentIndex()));
   WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer_Size"),
                   Explorer().FSplitterExplorerMaximized ? Explorer().FSplitterExplorerSize : Explorer().panelExplorerRight->width());
@@ -251,9 +251,9 @@ void TformMain::WriteSettings() {
   if (Print().formPrintPreview)
     Print().formPrintPreview->FormDestroy(ini);
   const QString browser = QStringLiteral("Browser");
-  WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreviewIE);
-  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreviewMOZ);
-  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FSavePreview);
+  WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreview.IE);
+  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreview.MOZ);
+  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FPreview.SavePreview);
 
   const QString explorer = QStringLiteral("Explorer");
   WriteFtpOptions(ini, Ftp().FtpOptions());

@@ -115,10 +115,10 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   if (!e && barOptionsHighlighter->count() > 0)
     barOptionsHighlighter->setCurrentIndex(0);
   barOptionsHighlighter->setEnabled(e);
-  barOptionsBrowserPreviewIE->setEnabled(e && FPreviewIE);
-  actionBrowserPreviewIE->setEnabled(e && FPreviewIE);
-  barOptionsBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
-  actionBrowserPreviewMOZ->setEnabled(e && FPreviewMOZ);
+  barOptionsBrowserPreviewIE->setEnabled(e && FPreview.IE);
+  actionBrowserPreviewIE->setEnabled(e && FPreview.IE);
+  barOptionsBrowserPreviewMOZ->setEnabled(e && FPreview.MOZ);
+  actionBrowserPreviewMOZ->setEnabled(e && FPreview.MOZ);
 
   Search().EnableDocumentScopes(e);
 

@@ -8,6 +8,7 @@
 #include "settings/PrintController.h"
 #include "settings/ShortcutsController.h"
 #include "tools/PluginsController.h"
+#include "tools/ToolsController.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorPageController.h"
 #include "workspace/ShellCtrls.h"
@@ -74,48 +75,89 @@ void SetVisibleEnabled(QAction *action, bool visible, bool enabled) {
 
 }  // namespace
 
+// The steps of FormCreate, in the order of CreateSteps(); a friend of the
+// main window, so the steps reach its private members.
+class TformMainStartUp {
+public:
+  static void StepComponents(TformMain &m);
+  static void StepSettingsStore(TformMain &m);
+  static void StepPlaceSidePages(TformMain &m);
+  static void StepLoadListFiles(TformMain &m);
+  static void StepLanguage(TformMain &m);
+  static void StepPhpSource(TformMain &m);
+  static void StepReadOptions(TformMain &m);
+  static void StepTidyAndSql(TformMain &m);
+  static void StepReadSearch(TformMain &m);
+  static void StepExplorerViewModes(TformMain &m);
+  static void StepPanelsAndThumbnails(TformMain &m);
+  static void StepStyleAndTheme(TformMain &m);
+  static void StepRecentFiles(TformMain &m);
+  static void StepProjects(TformMain &m);
+  static void StepGeometry(TformMain &m);
+  static void StepEditorOptions(TformMain &m);
+  static void StepDocumentTabs(TformMain &m);
+  static void StepBrowser(TformMain &m);
+  static void StepActivePages(TformMain &m);
+  static void StepCodeBrowser(TformMain &m);
+  static void StepSplitLists(TformMain &m);
+  static void StepHighlighters(TformMain &m);
+  static void StepTranslateTexts(TformMain &m);
+  static void StepFavorites(TformMain &m);
+  static void StepPrinter(TformMain &m);
+  static void StepGutterAndCompletion(TformMain &m);
+  static void StepOptimizeOptions(TformMain &m);
+  static void StepPluginsList(TformMain &m);
+  static void StepScriptEngine(TformMain &m);
+  static void StepDatabaseAccounts(TformMain &m);
+  static void StepShortcuts(TformMain &m);
+  static void StepReplacementsList(TformMain &m);
+  static void StepFunctionsList(TformMain &m);
+  static void StepClipboard(TformMain &m);
+  static void StepExplorerSettings(TformMain &m);
+};
+
 const std::vector<TformMain::TCreateStep> &TformMain::CreateSteps() {
   static const std::vector<TCreateStep> steps = {
-      {"Load settings...", 44, &TformMain::StepComponents},
-      {nullptr, 0, &TformMain::StepSettingsStore},
-      {"Load data...", 66, &TformMain::StepPlaceSidePages},
-      {nullptr, 0, &TformMain::StepLoadListFiles},
-      {"Load settings...", 88, &TformMain::StepLanguage},
-      {nullptr, 0, &TformMain::StepPhpSource},
-      {nullptr, 0, &TformMain::StepReadOptions},
-      {nullptr, 0, &TformMain::StepTidyAndSql},
-      {nullptr, 0, &TformMain::StepReadSearch},
-      {nullptr, 0, &TformMain::StepExplorerViewModes},
-      {nullptr, 0, &TformMain::StepPanelsAndThumbnails},
-      {nullptr, 0, &TformMain::StepStyleAndTheme},
-      {nullptr, 0, &TformMain::StepRecentFiles},
-      {nullptr, 0, &TformMain::StepProjects},
-      {nullptr, 0, &TformMain::StepGeometry},
-      {nullptr, 0, &TformMain::StepEditorOptions},
-      {nullptr, 0, &TformMain::StepDocumentTabs},
-      {nullptr, 0, &TformMain::StepBrowser},
-      {nullptr, 0, &TformMain::StepActivePages},
-      {nullptr, 0, &TformMain::StepCodeBrowser},
-      {nullptr, 0, &TformMain::StepSplitLists},
-      {nullptr, 0, &TformMain::StepHighlighters},
-      {nullptr, 0, &TformMain::StepTranslateTexts},
-      {nullptr, 0, &TformMain::StepFavorites},
-      {nullptr, 0, &TformMain::StepPrinter},
-      {nullptr, 0, &TformMain::StepGutterAndCompletion},
-      {"Load optimize options...", 110, &TformMain::StepOptimizeOptions},
-      {"Load plugins and scripts...", 132, &TformMain::StepPluginsList},
-      {"Activate scripting engine...", 154, &TformMain::StepScriptEngine},
-      {"Load TopStyle support...", 176, &TformMain::InitTopStyleSupport},
-      {"Create button-list...", 198, &TformMain::ApplyToolbarButtons},
-      {"Load shortcuts...", 220, &TformMain::StepShortcuts},
-      {"Load replacements-list...", 242, &TformMain::StepReplacementsList},
-      {"Load functions-list...", 264, &TformMain::StepFunctionsList},
-      {"Load websites...", 286, &TformMain::DoCreateWebsitesList},
-      {"Load programs...", 308, &TformMain::DoCreateProgramsList},
-      {"Load FTP-servers...", 330, &TformMain::LoadFtpAccounts},
-      {"Load database-servers...", 352, &TformMain::StepDatabaseAccounts},
-      {"Initialize clipboard-viewer...", 374, &TformMain::StepClipboard},
-      {"Create file-list...", 396, &TformMain::StepExplorerSettings},
+      {"Load settings...", 44, &TformMainStartUp::StepComponents},
+      {nullptr, 0, &TformMainStartUp::StepSettingsStore},
+      {"Load data...", 66, &TformMainStartUp::StepPlaceSidePages},
+      {nullptr, 0, &TformMainStartUp::StepLoadListFiles},
+      {"Load settings...", 88, &TformMainStartUp::StepLanguage},
+      {nullptr, 0, &TformMainStartUp::StepPhpSource},
+      {nullptr, 0, &TformMainStartUp::StepReadOptions},
+      {nullptr, 0, &TformMainStartUp::StepTidyAndSql},
+      {nullptr, 0, &TformMainStartUp::StepReadSearch},
+      {nullptr, 0, &TformMainStartUp::StepExplorerViewModes},
+      {nullptr, 0, &TformMainStartUp::StepPanelsAndThumbnails},
+      {nullptr, 0, &TformMainStartUp::StepStyleAndTheme},
+      {nullptr, 0, &TformMainStartUp::StepRecentFiles},
+      {nullptr, 0, &TformMainStartUp::StepProjects},
+      {nullptr, 0, &TformMainStartUp::StepGeometry},
+      {nullptr, 0, &TformMainStartUp::StepEditorOptions},
+      {nullptr, 0, &TformMainStartUp::StepDocumentTabs},
+      {nullptr, 0, &TformMainStartUp::StepBrowser},
+      {nullptr, 0, &TformMainStartUp::StepActivePages},
+      {nullptr, 0, &TformMainStartUp::StepCodeBrowser},
+      {nullptr, 0, &TformMainStartUp::StepSplitLists},
+      {nullptr, 0, &TformMainStartUp::StepHighlighters},
+      {nullptr, 0, &TformMainStartUp::StepTranslateTexts},
+      {nullptr, 0, &TformMainStartUp::StepFavorites},
+      {nullptr, 0, &TformMainStartUp::StepPrinter},
+      {nullptr, 0, &TformMainStartUp::StepGutterAndCompletion},
+      {"Load optimize options...", 110, &TformMainStartUp::StepOptimizeOptions},
+      {"Load plugins and scripts...", 132, &TformMainStartUp::StepPluginsList},
+      {"Activate scripting engine...", 154, &TformMainStartUp::StepScriptEngine},
+      {"Load TopStyle support...", 176, [](TformMain &m) { m.InitTopStyleSupport(); }},
+      {"Create button-list...", 198, [](TformMain &m) { m.ApplyToolbarButtons(); }},
+      {"Load shortcuts...", 220, &TformMainStartUp::StepShortcuts},
+      {"Load replacements-list...", 242, &TformMainStartUp::StepReplacementsList},
+      {"Load functions-list...", 264, &TformMainStartUp::StepFunctionsList},
+      {"Load websites...", 286, [](TformMain &m) { m.DoCreateWebsitesList(); }},
+      {"Load programs...", 308, [](TformMain &m) { m.DoCreateProgramsList(); }},
+      {"Load FTP-servers...", 330, [](TformMain &m) { m.LoadFtpAccounts(); }},
+      {"Load database-servers...", 352, &TformMainStartUp::StepDatabaseAccounts},
+      {"Initialize clipboard-viewer...", 374, &TformMainStartUp::StepClipboard},
+      {"Create file-list...", 396, &TformMainStartUp::StepExplorerSettings},
   };
   return steps;
 }
@@ -124,36 +166,36 @@ void TformMain::FormCreate() {
   for (const TCreateStep &step : CreateSteps()) {
     if (step.LoadingText)
       LoadingStep(QString::fromLatin1(step.LoadingText), step.BarWidth);
-    (this->*step.Call)();
+    step.Call(*this);
   }
 }
 
-void TformMain::StepComponents() {
-  TagInspector().inspectorBar->setEnabled(false);
-  SetPanelUpdateLock(false);
-  FUntitledCount = 0;
-  FShowCount = 0;
-  Search().FSearchScope = 1;
-  FDestroyed = false;
-  FLastActivatedFile.clear();
-  Explorer().FActiveExplorerList = Explorer().listViewExplorerLeft;
-  FCloseNoToAll = FCloseYesToAll = FCloseStop = false;
-  FCloseContinue = true;
+void TformMainStartUp::StepComponents(TformMain &m) {
+  m.TagInspector().inspectorBar->setEnabled(false);
+  m.SetPanelUpdateLock(false);
+  m.FUntitledCount = 0;
+  m.FShowCount = 0;
+  m.Search().FSearchScope = 1;
+  m.FDestroyed = false;
+  m.FLastActivatedFile.clear();
+  m.Explorer().FActiveExplorerList = m.Explorer().listViewExplorerLeft;
+  m.FCloseNoToAll = m.FCloseYesToAll = m.FCloseStop = false;
+  m.FCloseContinue = true;
   ProcessRunState().FProcessAbort = false;
   ProcessRunState().FProcessRunning = false;
-  ColorPage().UpdateColorControls();
+  m.ColorPage().UpdateColorControls();
 }
 
-void TformMain::StepSettingsStore() {
+void TformMainStartUp::StepSettingsStore(TformMain &m) {
   delete SettingsIni;
   SettingsIni = new TMemIniFile(UserDataPath(QStringLiteral("data/config.dat")));
   // The key of the saved FTP and database passwords, before either list is read.
   SetPasswordCipherKey(ReadSettingText(*SettingsIni, QStringLiteral("Security"), QStringLiteral("PasswordCipherKey")));
 }
 
-void TformMain::StepPlaceSidePages() { PlaceSidePages(); }
+void TformMainStartUp::StepPlaceSidePages(TformMain &m) { m.PlaceSidePages(); }
 
-void TformMain::StepLoadListFiles() {
+void TformMainStartUp::StepLoadListFiles(TformMain &m) {
   ClearSharedLists();
   struct TListFile {
     const char *File;
@@ -174,76 +216,76 @@ void TformMain::StepLoadListFiles() {
       {"selfphp.dat", &PhpReferenceIndex},
       {"selfhtml.dat", &HtmlReferenceIndex},
       {"special_chars.dat", &SpecialChars},
-      {"search_extensions.dat", &Search().FSearchExtensions},
-      {"auto_complete.dat", &Snippets().FAutoCompleteList},
+      {"search_extensions.dat", &m.Search().FSearchExtensions},
+      {"auto_complete.dat", &m.Snippets().FAutoCompleteList},
   };
   for (const TListFile &file : files)
     *file.List = ReadListFile(QLatin1String(file.File));
   const QStringList favorites = ReadListFile(QStringLiteral("favorites.dat"));
-  Explorer().barExplorerLeftDrivesComboBox->clear();
-  Explorer().barExplorerLeftDrivesComboBox->addItems(favorites);
-  Explorer().barExplorerRightDrivesComboBox->clear();
-  Explorer().barExplorerRightDrivesComboBox->addItems(favorites);
-  Search().comboBoxSearch->clear();
-  Search().comboBoxSearch->addItems(ReadListFile(QStringLiteral("texts_search.dat")));
-  Search().comboBoxReplace->clear();
-  Search().comboBoxReplace->addItems(ReadListFile(QStringLiteral("texts_replace.dat")));
+  m.Explorer().barExplorerLeftDrivesComboBox->clear();
+  m.Explorer().barExplorerLeftDrivesComboBox->addItems(favorites);
+  m.Explorer().barExplorerRightDrivesComboBox->clear();
+  m.Explorer().barExplorerRightDrivesComboBox->addItems(favorites);
+  m.Search().comboBoxSearch->clear();
+  m.Search().comboBoxSearch->addItems(ReadListFile(QStringLiteral("texts_search.dat")));
+  m.Search().comboBoxReplace->clear();
+  m.Search().comboBoxReplace->addItems(ReadListFile(QStringLiteral("texts_replace.dat")));
 }
 
 // A language other than German translates the form before it is first shown.
-void TformMain::StepLanguage() {
-  multiLanguageSync->SetIniFilesPath(ProgramDir() + QStringLiteral("languages/"));
-  FLanguage = ReadSettingText(*SettingsIni, kOther, QStringLiteral("Language"));
-  if (FLanguage != QLatin1String("de"))
-    multiLanguageSync->SetLanguage(FLanguage);
+void TformMainStartUp::StepLanguage(TformMain &m) {
+  m.multiLanguageSync->SetIniFilesPath(ProgramDir() + QStringLiteral("languages/"));
+  m.FLanguage = ReadSettingText(*SettingsIni, kOther, QStringLiteral("Language"));
+  if (m.FLanguage != QLatin1String("de"))
+    m.multiLanguageSync->SetLanguage(m.FLanguage);
 }
 
-void TformMain::StepPhpSource() {
-  FPhpInterpreter = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPExecutable")));
-  FPhpConfig = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPConfig")));
-  FPhpSource = std::make_unique<TPHPSource>();
-  FPhpSource->PhpExecutable = FPhpInterpreter;
-  FPhpSource->PhpIni = FPhpConfig;
-  UseProgramPhpBlocks(*FPhpSource);
+void TformMainStartUp::StepPhpSource(TformMain &m) {
+  m.FPhpInterpreter = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPExecutable")));
+  m.FPhpConfig = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPConfig")));
+  m.FPhpSource = std::make_unique<TPHPSource>();
+  m.FPhpSource->PhpExecutable = m.FPhpInterpreter;
+  m.FPhpSource->PhpIni = m.FPhpConfig;
+  UseProgramPhpBlocks(*m.FPhpSource);
 }
 
-void TformMain::StepReadOptions() {
+void TformMainStartUp::StepReadOptions(TformMain &m) {
   const TMemIniFile &ini = *SettingsIni;
-  GeckoRuntimeDir = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
-  if (!GeckoRuntimeDir.isEmpty() && !GeckoRuntimeDir.endsWith(QLatin1Char('/')) &&
-      !GeckoRuntimeDir.endsWith(QLatin1Char('\\')))
-    GeckoRuntimeDir += QLatin1Char('/');
-  FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
-  FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
-  FShowQuickMenu = ReadSettingBool(ini, kOther, QStringLiteral("QuickMenu"));
-  FFilterIndex = ReadSettingInt(ini, kOther, QStringLiteral("FilterIndex"));
-  FMinimizeToSysTray = ReadSettingBool(ini, kOther, QStringLiteral("MinimizeToSysTray"));
+  m.GeckoRuntimeDir = ReadSettingText(ini, kOther, QStringLiteral("FireFoxPath"));
+  if (!m.GeckoRuntimeDir.isEmpty() && !m.GeckoRuntimeDir.endsWith(QLatin1Char('/')) &&
+      !m.GeckoRuntimeDir.endsWith(QLatin1Char('\\')))
+    m.GeckoRuntimeDir += QLatin1Char('/');
+  m.FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
+  m.FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
+  m.FTray.ShowQuickMenu = ReadSettingBool(ini, kOther, QStringLiteral("QuickMenu"));
+  m.FFilterIndex = ReadSettingInt(ini, kOther, QStringLiteral("FilterIndex"));
+  m.FTray.MinimizeToSysTray = ReadSettingBool(ini, kOther, QStringLiteral("MinimizeToSysTray"));
 }
 
-void TformMain::StepTidyAndSql() {
-  Checks().LoadTidyConfiguration();
-  srcSql->SetDialect(TSrcSqlDialect::All);
+void TformMainStartUp::StepTidyAndSql(TformMain &m) {
+  m.Checks().LoadTidyConfiguration();
+  m.srcSql->SetDialect(TSrcSqlDialect::All);
 }
 
-void TformMain::StepReadSearch() {
+void TformMainStartUp::StepReadSearch(TformMain &m) {
   const TMemIniFile &ini = *SettingsIni;
   const QString search = QStringLiteral("Search");
-  Search().FSearchAllFiles = ReadSettingBool(ini, search, QStringLiteral("AllFiles"));
-  Search().FSearchSubDirs = ReadSettingBool(ini, search, QStringLiteral("SubDirs"));
-  Search().FSearchCursor = ReadSettingBool(ini, search, QStringLiteral("Cursor"));
-  Search().FSearchMatchCase = ReadSettingBool(ini, search, QStringLiteral("MatchCase"));
-  Search().FSearchWholeWords = ReadSettingBool(ini, search, QStringLiteral("WholeWords"));
-  Search().FSearchRegularExpression = ReadSettingBool(ini, search, QStringLiteral("RegularExpression"));
-  Search().FSearchSilentReplace = ReadSettingBool(ini, search, QStringLiteral("SilentReplace"));
-  Search().FSearchSilentSearch = ReadSettingBool(ini, search, QStringLiteral("SilentSearch"));
-  Search().FSearchDeleteResults = ReadSettingBool(ini, search, QStringLiteral("DeleteResults"));
-  Search().FSearchAgain = ReadSettingBool(ini, search, QStringLiteral("SearchAgain"));
+  m.Search().FSearchAllFiles = ReadSettingBool(ini, search, QStringLiteral("AllFiles"));
+  m.Search().FSearchSubDirs = ReadSettingBool(ini, search, QStringLiteral("SubDirs"));
+  m.Search().FSearchCursor = ReadSettingBool(ini, search, QStringLiteral("Cursor"));
+  m.Search().FSearchMatchCase = ReadSettingBool(ini, search, QStringLiteral("MatchCase"));
+  m.Search().FSearchWholeWords = ReadSettingBool(ini, search, QStringLiteral("WholeWords"));
+  m.Search().FSearchRegularExpression = ReadSettingBool(ini, search, QStringLiteral("RegularExpression"));
+  m.Search().FSearchSilentReplace = ReadSettingBool(ini, search, QStringLiteral("SilentReplace"));
+  m.Search().FSearchSilentSearch = ReadSettingBool(ini, search, QStringLiteral("SilentSearch"));
+  m.Search().FSearchDeleteResults = ReadSettingBool(ini, search, QStringLiteral("DeleteResults"));
+  m.Search().FSearchAgain = ReadSettingBool(ini, search, QStringLiteral("SearchAgain"));
 }
 
-void TformMain::StepExplorerViewModes() {
+void TformMainStartUp::StepExplorerViewModes(TformMain &m) {
   const QString left = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeLeft"));
   const QString right = ReadSettingText(*SettingsIni, QStringLiteral("Explorer"), QStringLiteral("ViewModeRight"));
-  TExplorerController &explorer = Explorer();
+  TExplorerController &explorer = m.Explorer();
   explorer.DoChangeExplorerViewMode(left == QLatin1String("Explorer")      ? explorer.barExplorerLeftExplorer
                                     : left == QLatin1String("OpenedFiles") ? explorer.barExplorerLeftOpenedFiles
                                                                            : explorer.barExplorerLeftThumbnails);
@@ -252,59 +294,63 @@ void TformMain::StepExplorerViewModes() {
                                                                        : explorer.barExplorerRightProtocol);
 }
 
-void TformMain::StepPanelsAndThumbnails() {
-  Checks().checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
-  CodeBrowser().checkBoxCodeBrowser->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
-  const bool bothShellLists = !Explorer().listViewExplorerLeft->isHidden() && !Explorer().listViewExplorerRight->isHidden();
-  Explorer().barExplorerMiddleDown->setEnabled(bothShellLists);
-  Explorer().barExplorerMiddleUp->setEnabled(bothShellLists);
-  FThumbnailHeight = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height"));
-  FThumbnailWidth = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width"));
-  Explorer().listViewExplorerThumbnails->SetImgWidth(FThumbnailWidth);
-  Explorer().listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
+void TformMainStartUp::StepPanelsAndThumbnails(TformMain &m) {
+  m.Checks().checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
+  m.CodeBrowser().checkBoxCodeBrowser->setChecked(
+      ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
+  const bool bothShellLists =
+      !m.Explorer().listViewExplorerLeft->isHidden() && !m.Explorer().listViewExplorerRight->isHidden();
+  m.Explorer().barExplorerMiddleDown->setEnabled(bothShellLists);
+  m.Explorer().barExplorerMiddleUp->setEnabled(bothShellLists);
+  m.FThumbnailHeight = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height"));
+  m.FThumbnailWidth = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width"));
+  m.Explorer().listViewExplorerThumbnails->SetImgWidth(m.FThumbnailWidth);
+  m.Explorer().listViewExplorerThumbnails->SetImgHeight(m.FThumbnailHeight);
 }
 
-void TformMain::StepStyleAndTheme() {
-  FMenuStyle = MenuStyleOf(ReadSettingInt(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyle")));
+void TformMainStartUp::StepStyleAndTheme(TformMain &m) {
+  m.FStyle.MenuStyle = m.MenuStyleOf(ReadSettingInt(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyle")));
   if (!ReadSettingBool(*SettingsIni, QStringLiteral("Style"), QStringLiteral("MenuStyleChanged")))
-    LoadToolbarLayout();
-  FTheme = ReadSettingText(*SettingsIni, QStringLiteral("Style"), QStringLiteral("Theme"));
-  ApplyTheme(FTheme);
+    m.LoadToolbarLayout();
+  m.FStyle.Theme = ReadSettingText(*SettingsIni, QStringLiteral("Style"), QStringLiteral("Theme"));
+  m.ApplyTheme(m.FStyle.Theme);
 }
 
-void TformMain::StepRecentFiles() {
-  tbxMRUList.ShowPaths = true;
-  tbxMRUList.LoadFromIni(*SettingsIni, QStringLiteral("LatestFiles"));
-  tbxMRUListProject.ShowPaths = false;
-  tbxMRUListProject.LoadFromIni(*SettingsIni, QStringLiteral("LatestProjects"));
-  RebuildRecentMenus();
+void TformMainStartUp::StepRecentFiles(TformMain &m) {
+  m.tbxMRUList.ShowPaths = true;
+  m.tbxMRUList.LoadFromIni(*SettingsIni, QStringLiteral("LatestFiles"));
+  m.tbxMRUListProject.ShowPaths = false;
+  m.tbxMRUListProject.LoadFromIni(*SettingsIni, QStringLiteral("LatestProjects"));
+  m.RebuildRecentMenus();
 }
 
-void TformMain::StepProjects() {
-  Projects().listViewProjects->clear();
+void TformMainStartUp::StepProjects(TformMain &m) {
+  m.Projects().listViewProjects->clear();
   for (const QString &line : ReadListFile(QStringLiteral("projects.dat"))) {
     if (line.trimmed().isEmpty())
       continue;
     const QFileInfo file(StoredPath(line));
-    auto *item = new QTreeWidgetItem(Projects().listViewProjects);
+    auto *item = new QTreeWidgetItem(m.Projects().listViewProjects);
     item->setText(0, file.completeBaseName());
     QString folder = file.path();
     if (!folder.endsWith(QLatin1Char('/')))
       folder += QLatin1Char('/');
     item->setText(1, folder);
     item->setData(0, Qt::UserRole, int(MainImage::Generic));  // image index of a project
-    item->setIcon(0, imageList.Icon(MainImage::Generic));
+    item->setIcon(0, m.imageList.Icon(MainImage::Generic));
   }
 }
 
-void TformMain::StepGeometry() {
-  RestoreMainWindowGeometry();
+void TformMainStartUp::StepGeometry(TformMain &m) {
+  m.RestoreMainWindowGeometry();
   const QString style = QStringLiteral("Style");
-  Explorer().FSplitterExplorerMaximized = ReadSettingBool(*SettingsIni, style, QStringLiteral("SplitterExplorer_State"));
-  Explorer().FSplitterExplorerSize = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer_Size"));
-  Explorer().FSplitterExplorerRestore = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer"));
-  if (!Explorer().FSplitterExplorerMaximized)
-    Explorer().panelExplorerRight->resize(Explorer().FSplitterExplorerSize, Explorer().panelExplorerRight->height());
+  m.Explorer().FSplitterExplorerMaximized =
+      ReadSettingBool(*SettingsIni, style, QStringLiteral("SplitterExplorer_State"));
+  m.Explorer().FSplitterExplorerSize = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer_Size"));
+  m.Explorer().FSplitterExplorerRestore = ReadSettingInt(*SettingsIni, style, QStringLiteral("SplitterExplorer"));
+  if (!m.Explorer().FSplitterExplorerMaximized)
+    m.Explorer().panelExplorerRight->resize(m.Explorer().FSplitterExplorerSize,
+                                            m.Explorer().panelExplorerRight->height());
 }
 
 // The stored place, on the screen it lies on (else the primary one), moved
@@ -328,79 +374,82 @@ void TformMain::RestoreMainWindowGeometry() {
   }
 }
 
-void TformMain::StepEditorOptions() {
+void TformMainStartUp::StepEditorOptions(TformMain &m) {
   const TMemIniFile &ini = *SettingsIni;
-  actionWordWrap->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("WordWrap")));
-  barOptionsWordWrap->setChecked(actionWordWrap->isChecked());
-  actionSelection->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("Selection")));
-  barOptionsSelection->setChecked(actionSelection->isChecked());
-  actionSelectionDirect->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("SelectionDirect")));
-  barOptionsSelectionDirect->setChecked(actionSelectionDirect->isChecked());
+  m.actionWordWrap->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("WordWrap")));
+  m.barOptionsWordWrap->setChecked(m.actionWordWrap->isChecked());
+  m.actionSelection->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("Selection")));
+  m.barOptionsSelection->setChecked(m.actionSelection->isChecked());
+  m.actionSelectionDirect->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("SelectionDirect")));
+  m.barOptionsSelectionDirect->setChecked(m.actionSelectionDirect->isChecked());
 
-  LoadReplaceSwitches();
-  menuWindowTileMode->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("SplitVertical")));
+  m.LoadReplaceSwitches();
+  m.menuWindowTileMode->setChecked(ReadSettingBool(ini, kOther, QStringLiteral("SplitVertical")));
 }
 
-void TformMain::StepDocumentTabs() {
-  barFiles->hide();
-  FFileListMultiLine = ReadSettingBool(*SettingsIni, kOther, QStringLiteral("FileListMultiLine"));
-  FFileListStyle = ReadSettingInt(*SettingsIni, kOther, QStringLiteral("FileListStyle"));
-  tabControlFiles->setDocumentMode(FFileListStyle != 1);
+void TformMainStartUp::StepDocumentTabs(TformMain &m) {
+  m.barFiles->hide();
+  m.FFileListMultiLine = ReadSettingBool(*SettingsIni, kOther, QStringLiteral("FileListMultiLine"));
+  m.FFileListStyle = ReadSettingInt(*SettingsIni, kOther, QStringLiteral("FileListStyle"));
+  m.tabControlFiles->setDocumentMode(m.FFileListStyle != 1);
 }
 
-void TformMain::StepBrowser() {
+void TformMainStartUp::StepBrowser(TformMain &m) {
   const QString browser = QStringLiteral("Browser");
-  FPreviewIE = ReadSettingBool(*SettingsIni, browser, QStringLiteral("IE"));
-  FPreviewMOZ = ReadSettingBool(*SettingsIni, browser, QStringLiteral("MOZ"));
-  FSavePreview = ReadSettingInt(*SettingsIni, browser, QStringLiteral("SavePreview"));
-  menuFileBrowserPreviewIE->setVisible(FPreviewIE);
-  barOptionsBrowserPreviewIE->setVisible(FPreviewIE);
-  menuFileBrowserPreviewMOZ->setVisible(FPreviewMOZ);
-  barOptionsBrowserPreviewMOZ->setVisible(FPreviewMOZ);
+  m.FPreview.IE = ReadSettingBool(*SettingsIni, browser, QStringLiteral("IE"));
+  m.FPreview.MOZ = ReadSettingBool(*SettingsIni, browser, QStringLiteral("MOZ"));
+  m.FPreview.SavePreview = ReadSettingInt(*SettingsIni, browser, QStringLiteral("SavePreview"));
+  m.menuFileBrowserPreviewIE->setVisible(m.FPreview.IE);
+  m.barOptionsBrowserPreviewIE->setVisible(m.FPreview.IE);
+  m.menuFileBrowserPreviewMOZ->setVisible(m.FPreview.MOZ);
+  m.barOptionsBrowserPreviewMOZ->setVisible(m.FPreview.MOZ);
 }
 
-void TformMain::StepActivePages() {
+void TformMainStartUp::StepActivePages(TformMain &m) {
   const TMemIniFile &ini = *SettingsIni;
   // An index outside the page control selects nothing and is written back as read.
-  FActivePageRead = ReadSettingInt(ini, kOther, QStringLiteral("ActivePage"));
-  FActivePageInfosRead = ReadSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"));
-  if (FActivePageRead >= 0 && FActivePageRead < pageControlFeature->count())
-    pageControlFeature->setCurrentIndex(FActivePageRead);
-  if (FActivePageInfosRead >= 0 && FActivePageInfosRead < pageControlInfos->count())
-    pageControlInfos->setCurrentIndex(FActivePageInfosRead);
-  const std::pair<QTabBar *, const char *> tabs[] = {
-      {CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
-      {Checks().advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
-      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {ColorPage().advTabSetColor, "ActivePageColor"}};
+  m.FActivePageRead = ReadSettingInt(ini, kOther, QStringLiteral("ActivePage"));
+  m.FActivePageInfosRead = ReadSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"));
+  if (m.FActivePageRead >= 0 && m.FActivePageRead < m.pageControlFeature->count())
+    m.pageControlFeature->setCurrentIndex(m.FActivePageRead);
+  if (m.FActivePageInfosRead >= 0 && m.FActivePageInfosRead < m.pageControlInfos->count())
+    m.pageControlInfos->setCurrentIndex(m.FActivePageInfosRead);
+  const std::pair<QTabBar *, const char *> tabs[] = {{m.CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"},
+                                                     {m.Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
+                                                     {m.Checks().advTabSetCheck, "ActivePageCheck"},
+                                                     {m.advTabSetCode, "ActivePageCode"},
+                                                     {m.Functions().advTabSetFunctions, "ActivePageFunctions"},
+                                                     {m.ColorPage().advTabSetColor, "ActivePageColor"}};
   for (const auto &[tabSet, key] : tabs) {
     const int index = ReadSettingInt(ini, kOther, QLatin1String(key));
     if (index >= 0 && index < tabSet->count())
       tabSet->setCurrentIndex(index);
   }
-  const auto isActive = [this](QWidget *page) {
-    for (QTabWidget *control : {pageControlFeature, pageControlInfos})
+  const auto isActive = [&m](QWidget *page) {
+    for (QTabWidget *control : {m.pageControlFeature, m.pageControlInfos})
       if (control->currentWidget() == page)
         return true;
     return false;
   };
-  FProjectPageActive = isActive(Projects().pageProject);
-  FCodeBrowserPageActive = isActive(pageCodeBrowser);
-  FCheckPageActive = isActive(pageCheck);
-  FAlertUnknownType = ReadSettingBool(ini, kOther, QStringLiteral("AlertUnknownType"));
-  FEditorSettings = TEditorSettings::Read(ini);
+  m.FProjectPageActive = isActive(m.Projects().pageProject);
+  m.FCodeBrowserPageActive = isActive(m.pageCodeBrowser);
+  m.FCheckPageActive = isActive(m.pageCheck);
+  m.FAlertUnknownType = ReadSettingBool(ini, kOther, QStringLiteral("AlertUnknownType"));
+  m.FEditorSettings = TEditorSettings::Read(ini);
 }
 
-void TformMain::StepCodeBrowser() {
+void TformMainStartUp::StepCodeBrowser(TformMain &m) {
   for (int i = 0; i < 10; ++i)
-    CodeBrowser().FCodeBrowserExpanded[i] = ReadSettingBool(*SettingsIni, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i));
-  Snippets().BuildCodeSnippetMenu();
+    m.CodeBrowser().FCodeBrowserExpanded[i] =
+        ReadSettingBool(*SettingsIni, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i));
+  m.Snippets().BuildCodeSnippetMenu();
 
-  const int count = treeViewCode->topLevelItemCount();
+  const int count = m.treeViewCode->topLevelItemCount();
   if (count == 0)
     return;
   QList<QTreeWidgetItem *> nodes;  // every node in tree order: the absolute node numbers
   for (int i = 0; i < count; ++i) {
-    QTreeWidgetItem *top = treeViewCode->topLevelItem(i);
+    QTreeWidgetItem *top = m.treeViewCode->topLevelItem(i);
     nodes << top;
     for (int j = 0; j < top->childCount(); ++j)
       nodes << top->child(j);
@@ -408,31 +457,32 @@ void TformMain::StepCodeBrowser() {
   const QString section = QStringLiteral("TreeCode");
   if (SettingsIni->SectionExists(section)) {
     for (int i = 0; i < count; ++i)
-      treeViewCode->topLevelItem(i)->setExpanded(ReadSettingBool(*SettingsIni, section, QStringLiteral("Node_%1").arg(i)));
+      m.treeViewCode->topLevelItem(i)->setExpanded(
+          ReadSettingBool(*SettingsIni, section, QStringLiteral("Node_%1").arg(i)));
     const int top = ReadSettingInt(*SettingsIni, section, QStringLiteral("TopItem"));
     if (top >= 0 && top < nodes.size())
-      treeViewCode->scrollToItem(nodes[top], QAbstractItemView::PositionAtTop);
+      m.treeViewCode->scrollToItem(nodes[top], QAbstractItemView::PositionAtTop);
     const int selected = ReadSettingInt(*SettingsIni, section, QStringLiteral("Selected"));
     if (selected >= 0 && selected < nodes.size())
-      treeViewCode->setCurrentItem(nodes[selected]);
+      m.treeViewCode->setCurrentItem(nodes[selected]);
   } else {
-    treeViewCode->collapseAll();
-    treeViewCode->scrollToItem(nodes.first(), QAbstractItemView::PositionAtTop);
-    treeViewCode->setCurrentItem(nodes.first());
+    m.treeViewCode->collapseAll();
+    m.treeViewCode->scrollToItem(nodes.first(), QAbstractItemView::PositionAtTop);
+    m.treeViewCode->setCurrentItem(nodes.first());
   }
 }
 
-void TformMain::StepSplitLists() {
+void TformMainStartUp::StepSplitLists(TformMain &m) {
   SplitKeyValueList(HtmlParamTags, HtmlParamLists);
   SplitKeyValueList(HtmlAttributeNames, HtmlAttributeValues);
   SplitKeyValueList(CssAttributeNames, CssAttributeValues);
   RebuildHtmlTagItems();
-  Snippets().FillSpecialCharsList();
+  m.Snippets().FillSpecialCharsList();
 }
 
-void TformMain::StepHighlighters() {
-  Snippets().IndexCodeSnippets();
-  LoadHighlighterExtensions();
+void TformMainStartUp::StepHighlighters(TformMain &m) {
+  m.Snippets().IndexCodeSnippets();
+  m.LoadHighlighterExtensions();
 
   // Punctuation breaks words everywhere; "#" and "$" only where they cannot
   // start a name of the language.
@@ -441,21 +491,21 @@ void TformMain::StepHighlighters() {
   punctuation.AddRange(u'[', u'^');
   punctuation.AddRange(u'{', u'}');
   for (TSrcCustomHighlighter *highlighter : std::initializer_list<TSrcCustomHighlighter *>{
-           srcGeneral.get(), srcXml.get(), srcSql.get(), srcIni.get(), srcJavascript.get()})
+           m.srcGeneral.get(), m.srcXml.get(), m.srcSql.get(), m.srcIni.get(), m.srcJavascript.get()})
     highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"#$"));
-  for (TSrcCustomHighlighter *highlighter : {srcSmarty.get(), srcPhp.get()})
+  for (TSrcCustomHighlighter *highlighter : {m.srcSmarty.get(), m.srcPhp.get()})
     highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"#"));
-  for (TSrcCustomHighlighter *highlighter : {srcCss.get(), srcHtml.get()})
+  for (TSrcCustomHighlighter *highlighter : {m.srcCss.get(), m.srcHtml.get()})
     highlighter->SetWordBreakChars(highlighter->WordBreakChars() + punctuation + TSrcCharSet::FromChars(u"$"));
 
   const TMemIniFile &ini = *SettingsIni;
-  ApplyHighlighterTheme(ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme")));
-  LoadOwnHighlighting();
+  m.ApplyHighlighterTheme(ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme")));
+  m.LoadOwnHighlighting();
 
-  FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
-  srcHtml->SetActiveHighlighterSwitch(FHideInactiveHighlighting);
-  srcHtmlExtra->SetActiveHighlighterSwitch(FHideInactiveHighlighting);
-  ApplyHighlighterVersions(ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml")),
+  m.FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
+  m.srcHtml->SetActiveHighlighterSwitch(m.FHideInactiveHighlighting);
+  m.srcHtmlExtra->SetActiveHighlighterSwitch(m.FHideInactiveHighlighting);
+  m.ApplyHighlighterVersions(ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml")),
                            ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp")),
                            ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss")));
   PairHighlight.Mode = ReadSettingInt(ini, kOther, QStringLiteral("HighlightingStartEnd"));
@@ -464,57 +514,64 @@ void TformMain::StepHighlighters() {
   PairHighlight.Background = ReadSettingColor(ini, kOther, QStringLiteral("HighlightingStartEndBackground"));
 }
 
-void TformMain::StepTranslateTexts() {
-  const QString line = GetString(QStringLiteral("ListView_Line"), QStringLiteral("Zeile"));
-  const QString type = GetString(QStringLiteral("ListView_Type"), QStringLiteral("Typ"));
-  const QString message = GetString(QStringLiteral("ListView_Message"), QStringLiteral("Meldung"));
-  Checks().listViewHTML->setHeaderLabels({line, type, message});
-  Checks().listViewPHP->setHeaderLabels({line, type, message});
-  Checks().listViewFiles->setHeaderLabels({GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")), type,
-                                  GetString(QStringLiteral("ListView_Count"), QStringLiteral("Anzahl"))});
-  Explorer().listViewExplorerProtocol->setHeaderLabels(
-      {GetString(QStringLiteral("ListViewProtocol_Time"), QStringLiteral("Uhrzeit")),
-       GetString(QStringLiteral("ListViewProtocol_Message"), QStringLiteral("Nachricht"))});
-  listViewSpecialChars->headerItem()->setText(1, GetString(QStringLiteral("ListViewSpecialChars_HTML"), QStringLiteral("HTML")));
-  listViewSpecialChars->headerItem()->setText(2, GetString(QStringLiteral("ListViewSpecialChars_Char"), QStringLiteral("Zeichen")));
-  const auto tabs = [this](QTabBar *bar, const QList<std::pair<const char *, const char *>> &texts) {
+void TformMainStartUp::StepTranslateTexts(TformMain &m) {
+  const QString line = m.GetString(QStringLiteral("ListView_Line"), QStringLiteral("Zeile"));
+  const QString type = m.GetString(QStringLiteral("ListView_Type"), QStringLiteral("Typ"));
+  const QString message = m.GetString(QStringLiteral("ListView_Message"), QStringLiteral("Meldung"));
+  m.Checks().listViewHTML->setHeaderLabels({line, type, message});
+  m.Checks().listViewPHP->setHeaderLabels({line, type, message});
+  m.Checks().listViewFiles->setHeaderLabels({m.GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")),
+                                             type,
+                                             m.GetString(QStringLiteral("ListView_Count"), QStringLiteral("Anzahl"))});
+  m.Explorer().listViewExplorerProtocol->setHeaderLabels(
+      {m.GetString(QStringLiteral("ListViewProtocol_Time"), QStringLiteral("Uhrzeit")),
+       m.GetString(QStringLiteral("ListViewProtocol_Message"), QStringLiteral("Nachricht"))});
+  m.listViewSpecialChars->headerItem()->setText(
+      1, m.GetString(QStringLiteral("ListViewSpecialChars_HTML"), QStringLiteral("HTML")));
+  m.listViewSpecialChars->headerItem()->setText(
+      2, m.GetString(QStringLiteral("ListViewSpecialChars_Char"), QStringLiteral("Zeichen")));
+  const auto tabs = [&m](QTabBar *bar, const QList<std::pair<const char *, const char *>> &texts) {
     for (int i = 0; i < texts.size() && i < bar->count(); ++i)
-      bar->setTabText(i, GetString(QLatin1String(texts[i].first), QString::fromUtf8(texts[i].second)));
+      bar->setTabText(i, m.GetString(QLatin1String(texts[i].first), QString::fromUtf8(texts[i].second)));
   };
-  tabs(advTabSetCode, {{"TabCode_Code", "Code"}, {"TabCode_SpecialChars", "Sonderzeichen"}});
-  tabs(Functions().advTabSetFunctions, {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
-  tabs(ColorPage().advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
-  tabs(Checks().advTabSetCheck, {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
-  tabs(CodeBrowser().advTabSetCodeBrowser, {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
-  Projects().listViewProjects->setHeaderLabels({GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
-                                     GetString(QStringLiteral("ListView_Path"), QStringLiteral("Pfad"))});
+  tabs(m.advTabSetCode, {{"TabCode_Code", "Code"}, {"TabCode_SpecialChars", "Sonderzeichen"}});
+  tabs(m.Functions().advTabSetFunctions,
+       {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
+  tabs(m.ColorPage().advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
+  tabs(m.Checks().advTabSetCheck,
+       {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
+  tabs(m.CodeBrowser().advTabSetCodeBrowser,
+       {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
+  m.Projects().listViewProjects->setHeaderLabels({m.GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
+                                     m.GetString(QStringLiteral("ListView_Path"), QStringLiteral("Pfad"))});
   const std::pair<const char *, const char *> ftpColumns[] = {
       {"ListViewExplorerFTP_Name", "Name"},          {"ListViewExplorerFTP_Size", "Größe"},
       {"ListViewExplorerFTP_Type", "Typ"},           {"ListViewExplorerFTP_Changes", "Geändert am"},
       {"ListViewExplorerFTP_Groupname", "Gruppenname"}, {"ListViewExplorerFTP_Ownername", "Besitzer"},
       {"ListViewExplorerFTP_Attributs", "Attribute"}};
   for (int i = 0; i < 7; ++i)
-    Explorer().listViewExplorerFTP->headerItem()->setText(i, GetString(QLatin1String(ftpColumns[i].first),
+    m.Explorer().listViewExplorerFTP->headerItem()->setText(i, m.GetString(QLatin1String(ftpColumns[i].first),
                                                             QString::fromUtf8(ftpColumns[i].second)));
-  panelFeature->setWindowTitle(GetString(QStringLiteral("PanelFeature"), QStringLiteral("Features")));
-  panelExplorer->setWindowTitle(GetString(QStringLiteral("PanelExplorer"), QStringLiteral("Explorer")));
-  panelInfos->setWindowTitle(GetString(QStringLiteral("PanelInfos"), QStringLiteral("Informationen")));
-  const QString noHighlighting = GetString(QStringLiteral("NoHighlighting"), QStringLiteral("Kein Highlighting"));
-  if (barOptionsHighlighter->count() == 0)
-    barOptionsHighlighter->addItem(noHighlighting);
+  m.panelFeature->setWindowTitle(m.GetString(QStringLiteral("PanelFeature"), QStringLiteral("Features")));
+  m.panelExplorer->setWindowTitle(m.GetString(QStringLiteral("PanelExplorer"), QStringLiteral("Explorer")));
+  m.panelInfos->setWindowTitle(m.GetString(QStringLiteral("PanelInfos"), QStringLiteral("Informationen")));
+  const QString noHighlighting = m.GetString(QStringLiteral("NoHighlighting"), QStringLiteral("Kein Highlighting"));
+  if (m.barOptionsHighlighter->count() == 0)
+    m.barOptionsHighlighter->addItem(noHighlighting);
   else
-    barOptionsHighlighter->setItemText(0, noHighlighting);
-  barOptionsHighlighter->setCurrentIndex(0);
+    m.barOptionsHighlighter->setItemText(0, noHighlighting);
+  m.barOptionsHighlighter->setCurrentIndex(0);
 
   QStringList undoTexts;
   for (int i = 0; i < UndoReasonTextKeys().size(); ++i)
-    undoTexts << GetString(UndoReasonTextKeys()[i], UndoReasonTextDefaults().value(i));
+    undoTexts << m.GetString(UndoReasonTextKeys()[i], UndoReasonTextDefaults().value(i));
   SetUndoReasonTexts(undoTexts);
-  FDeleteOriginalCaption = GetString(QStringLiteral("DeleteOriginal"), QStringLiteral("Ursprüngliche Datei löschen?"));
-  FReportTexts = {GetString(QStringLiteral("WarningTitleNormal"), QStringLiteral("Warnung")),
-                  GetString(QStringLiteral("WarningTitleExt"), QStringLiteral("Warnung: %s")),
-                  GetString(QStringLiteral("WarningDescriptionNormal"), QStringLiteral("Ein Fehler ist aufgetreten")),
-                  GetString(QStringLiteral("WarningDescriptionExt"),
+  m.FDeleteOriginalCaption =
+      m.GetString(QStringLiteral("DeleteOriginal"), QStringLiteral("Ursprüngliche Datei löschen?"));
+  m.FReportTexts = {m.GetString(QStringLiteral("WarningTitleNormal"), QStringLiteral("Warnung")),
+                  m.GetString(QStringLiteral("WarningTitleExt"), QStringLiteral("Warnung: %s")),
+                  m.GetString(QStringLiteral("WarningDescriptionNormal"), QStringLiteral("Ein Fehler ist aufgetreten")),
+                  m.GetString(QStringLiteral("WarningDescriptionExt"),
                             QStringLiteral("Ein Fehler vom Typ '%s' ist aufgetreten: %s"))};
   const std::pair<const char *, const char *> treeTexts[] = {
       {"TreeViewCode_Html", "HTML"},
@@ -526,14 +583,14 @@ void TformMain::StepTranslateTexts() {
       {"TreeViewCode_Includes", "Include-Dateien"},
       {"TreeViewCode_Css", "Definitionen"},
       {"TreeViewCode_Comments", "Kommentare"}};
-  CodeBrowser().FTreeViewCodeTexts.clear();
+  m.CodeBrowser().FTreeViewCodeTexts.clear();
   for (const auto &[key, text] : treeTexts)
-    CodeBrowser().FTreeViewCodeTexts << GetString(QLatin1String(key), QString::fromUtf8(text));
-  FFunctionText = GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
-  FConstantText = GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
-  FVariableText = GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
-  FClassText = GetString(QStringLiteral("Class"), QStringLiteral("Klasse"));
-  FInterfaceText = GetString(QStringLiteral("Interface"), QStringLiteral("Interface"));
+    m.CodeBrowser().FTreeViewCodeTexts << m.GetString(QLatin1String(key), QString::fromUtf8(text));
+  m.FFunctionText = m.GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
+  m.FConstantText = m.GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
+  m.FVariableText = m.GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
+  m.FClassText = m.GetString(QStringLiteral("Class"), QStringLiteral("Klasse"));
+  m.FInterfaceText = m.GetString(QStringLiteral("Interface"), QStringLiteral("Interface"));
   const std::pair<const char *, const char *> hintTexts[] = {
       {"InsertColor", "Farbe einfügen"},
       {"InsertLink", "Link einfügen"},
@@ -546,75 +603,79 @@ void TformMain::StepTranslateTexts() {
       {"InfoColor", "STRG+Linke Maustaste um den Farb-Dialog zu öffnen"},
       {"InfoFile", "STRG+Linke Maustaste um die Datei zu öffnen"},
       {"InfoDeclaration", "STRG+Linke Maustaste drücken um zur Deklaration zu gehen"}};
-  FEditorHintTexts.clear();
+  m.FEditorHintTexts.clear();
   for (const auto &[key, text] : hintTexts)
-    FEditorHintTexts << GetString(QLatin1String(key), QString::fromUtf8(text));
-  FStatusChange = GetString(QStringLiteral("Change"), QStringLiteral("Geändert"));
-  FStatusSel = GetString(QStringLiteral("Sel"), QStringLiteral("Markierte Zeilen: %d"));
-  FStatusInsert = GetString(QStringLiteral("Insert"), QStringLiteral("Einfügen"));
-  FStatusReadOnly = GetString(QStringLiteral("ReadOnly"), QStringLiteral("Schreibgeschützt"));
-  FStatusOverwrite = GetString(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
-  FAllFilesFilter = GetString(QStringLiteral("AllFiles"), QStringLiteral("Alle Dateien")) + QStringLiteral("|*");
-  FApplicationsFilter = GetString(QStringLiteral("Applications"), QStringLiteral("Anwendungen")) +
-                        QStringLiteral("|*|") + FAllFilesFilter;
-  FImageDialogFilter = GetString(QStringLiteral("AllImages"), QStringLiteral("Alle Bild-Dateien")) +
-                       QStringLiteral("|*.bmp;*.gif;*.jpg;*.jpeg;*.png|") + FAllFilesFilter +
+    m.FEditorHintTexts << m.GetString(QLatin1String(key), QString::fromUtf8(text));
+  m.FStatusChange = m.GetString(QStringLiteral("Change"), QStringLiteral("Geändert"));
+  m.FStatusSel = m.GetString(QStringLiteral("Sel"), QStringLiteral("Markierte Zeilen: %d"));
+  m.FStatusInsert = m.GetString(QStringLiteral("Insert"), QStringLiteral("Einfügen"));
+  m.FStatusReadOnly = m.GetString(QStringLiteral("ReadOnly"), QStringLiteral("Schreibgeschützt"));
+  m.FStatusOverwrite = m.GetString(QStringLiteral("Overwrite"), QStringLiteral("Überschreiben"));
+  m.FAllFilesFilter = m.GetString(QStringLiteral("AllFiles"), QStringLiteral("Alle Dateien")) + QStringLiteral("|*");
+  m.FApplicationsFilter = m.GetString(QStringLiteral("Applications"), QStringLiteral("Anwendungen")) +
+                        QStringLiteral("|*|") + m.FAllFilesFilter;
+  m.FImageDialogFilter = m.GetString(QStringLiteral("AllImages"), QStringLiteral("Alle Bild-Dateien")) +
+                       QStringLiteral("|*.bmp;*.gif;*.jpg;*.jpeg;*.png|") + m.FAllFilesFilter +
                        QStringLiteral("|GIF|*.gif|JPEG|*.jpg;*.jpeg|PNG|*.png|Bitmap|*.bmp");
-  Explorer().FFavoritesMarker = GetString(QStringLiteral("Favorites"), QStringLiteral("Favoriten"));
+  m.Explorer().FFavoritesMarker = m.GetString(QStringLiteral("Favorites"), QStringLiteral("Favoriten"));
 }
 
-void TformMain::StepFavorites() {
-  Explorer().barExplorerLeftDrivesComboBox->insertItem(0, Explorer().FFavoritesMarker);
-  Explorer().barExplorerRightDrivesComboBox->insertItem(0, Explorer().FFavoritesMarker);
-  Explorer().barExplorerLeftDrivesComboBox->setCurrentIndex(0);
-  Explorer().barExplorerRightDrivesComboBox->setCurrentIndex(0);
+void TformMainStartUp::StepFavorites(TformMain &m) {
+  m.Explorer().barExplorerLeftDrivesComboBox->insertItem(0, m.Explorer().FFavoritesMarker);
+  m.Explorer().barExplorerRightDrivesComboBox->insertItem(0, m.Explorer().FFavoritesMarker);
+  m.Explorer().barExplorerLeftDrivesComboBox->setCurrentIndex(0);
+  m.Explorer().barExplorerRightDrivesComboBox->setCurrentIndex(0);
 }
 
-void TformMain::StepPrinter() {
-  TPrintController &print = Print();
+void TformMainStartUp::StepPrinter(TformMain &m) {
+  TPrintController &print = m.Print();
   print.LoadPrintMargins();
   print.FPrintSettings = TPrintSettings::Read(*SettingsIni);
 }
 
-void TformMain::StepGutterAndCompletion() {
+void TformMainStartUp::StepGutterAndCompletion(TformMain &m) {
   const TMemIniFile &ini = *SettingsIni;
-  FGutterMouseLeft = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"));
-  FGutterMouseMiddle = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"));
-  FGutterMouseRight = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"));
-  FCompletionSettings = TCompletionSettings::Read(ini);
-  FAllPanelsHiddenAtStart = panelFeature->isHidden() && panelInfos->isHidden() && panelExplorer->isHidden();
+  m.FGutterMouseLeft = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"));
+  m.FGutterMouseMiddle = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"));
+  m.FGutterMouseRight = ReadSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"));
+  m.FCompletionSettings = TCompletionSettings::Read(ini);
+  m.FAllPanelsHiddenAtStart = m.panelFeature->isHidden() && m.panelInfos->isHidden() && m.panelExplorer->isHidden();
 }
 
-void TformMain::StepOptimizeOptions() {
-  Checks().FOptimizerSettings = TOptimizerSettings::Read(*SettingsIni);
+void TformMainStartUp::StepOptimizeOptions(TformMain &m) {
+  m.Checks().FOptimizerSettings = TOptimizerSettings::Read(*SettingsIni);
 }
 
-void TformMain::StepPluginsList() {
-  Plugins().DoCreatePluginsList();
-  for (QAction *item : barPlugins->actions())
+void TformMainStartUp::StepPluginsList(TformMain &m) {
+  m.Plugins().DoCreatePluginsList();
+  for (QAction *item : m.barPlugins->actions())
     item->setEnabled(false);
-  for (QAction *item : barScripts->actions())
+  for (QAction *item : m.barScripts->actions())
     item->setEnabled(false);
-  const QList<QAction *> extras = menuExtras->actions();
+  const QList<QAction *> extras = m.menuExtras->actions();
   if (extras.size() > 14)
     for (int i = 10; i <= extras.size() - 5; ++i)
       SetVisibleEnabled(extras[i], false, false);
 }
 
-void TformMain::StepShortcuts() { Shortcuts().LoadShortcuts(); }
+void TformMainStartUp::StepScriptEngine(TformMain &m) { m.Plugins().StartScriptEngine(); }
 
-void TformMain::StepReplacementsList() { Functions().DoCreateReplacementsList(); }
+void TformMainStartUp::StepDatabaseAccounts(TformMain &m) { m.Tools().LoadDatabaseAccounts(); }
 
-void TformMain::StepFunctionsList() {
-  Functions().DoCreateFunctionsList(Functions().advTabSetFunctionsType->currentIndex() == 0);
-  Functions().DoCreateJavascriptFunctionsList(Functions().advTabSetFunctionsType->currentIndex() == 1);
+void TformMainStartUp::StepShortcuts(TformMain &m) { m.Shortcuts().LoadShortcuts(); }
+
+void TformMainStartUp::StepReplacementsList(TformMain &m) { m.Functions().DoCreateReplacementsList(); }
+
+void TformMainStartUp::StepFunctionsList(TformMain &m) {
+  m.Functions().DoCreateFunctionsList(m.Functions().advTabSetFunctionsType->currentIndex() == 0);
+  m.Functions().DoCreateJavascriptFunctionsList(m.Functions().advTabSetFunctionsType->currentIndex() == 1);
 }
 
-void TformMain::StepClipboard() { Clipboard().JoinClipboardChain(); }
+void TformMainStartUp::StepClipboard(TformMain &m) { m.Clipboard().JoinClipboardChain(); }
 
-void TformMain::StepExplorerSettings() {
-  Explorer().LoadExplorerSettings();
-  ApplyRibbonStyle();
+void TformMainStartUp::StepExplorerSettings(TformMain &m) {
+  m.Explorer().LoadExplorerSettings();
+  m.ApplyRibbonStyle();
 }
 
 void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {

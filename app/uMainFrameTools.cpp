@@ -47,11 +47,7 @@ TPluginsController &TformMain::Plugins() { return *FPlugins; }
 
 TToolsController &TformMain::Tools() { return *FTools; }
 
-void TformMain::StepScriptEngine() { Plugins().StartScriptEngine(); }
-
-void TformMain::StepDatabaseAccounts() { Tools().LoadDatabaseAccounts(); }
-
-bool TformMain::RibbonShown() const { return FMenuStyle > 0; }
+bool TformMain::RibbonShown() const { return FStyle.MenuStyle > 0; }
 
 void TformMain::MoveFilesInto(const QStringList &files, const QString &folder) {
   TFileOperation operation;

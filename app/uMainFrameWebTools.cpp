@@ -49,14 +49,14 @@ int TformMain::FileFilterIndex() const { return FFilterIndex; }
 
 void TformMain::SetFileFilterIndex(int index) { FFilterIndex = index; }
 
-bool TformMain::PreviewMOZ() const { return FPreviewMOZ; }
+bool TformMain::PreviewMOZ() const { return FPreview.MOZ; }
 
 QString TformMain::GeckoRuntimeFolder() const { return GeckoRuntimeDir; }
 
 void TformMain::BrowserEngineFailed(int engine) {
   QAction *menuItem = engine == 0 ? menuFileBrowserPreviewIE : menuFileBrowserPreviewMOZ;
   QAction *barItem = engine == 0 ? barOptionsBrowserPreviewIE : barOptionsBrowserPreviewMOZ;
-  (engine == 0 ? FPreviewIE : FPreviewMOZ) = false;
+  (engine == 0 ? FPreview.IE : FPreview.MOZ) = false;
   for (QAction *item : {menuItem, barItem}) {
     item->setVisible(false);
     item->setEnabled(false);
@@ -65,9 +65,9 @@ void TformMain::BrowserEngineFailed(int engine) {
 }
 
 void TformMain::SaveBeforePreview() {
-  if (FSavePreview == 1)
+  if (FPreview.SavePreview == 1)
     SaveCurrentDocument();
-  else if (FSavePreview == 2)
+  else if (FPreview.SavePreview == 2)
     SaveAllFiles();
 }
 

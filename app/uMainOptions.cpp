@@ -30,7 +30,7 @@ public:
   TMemIniFile &Settings() override { return *SettingsIni; }
   TOptionsMainFields MainFields() override { return FMainWindow.OptionsMainFields(); }
   void ApplyTheme(const QString &style) override {
-    FMainWindow.FTheme = style;
+    FMainWindow.FStyle.Theme = style;
     FMainWindow.ApplyTheme(style);
   }
   void Apply(TOptionsApply part, const TOptionsMainFields &fields) override { FMainWindow.ApplyOptions(part, fields); }
@@ -55,10 +55,10 @@ TOptionsMainFields TformMain::OptionsMainFields() const {
   TOptionsMainFields fields;
   fields.ApplicationsFilter = FApplicationsFilter;
   fields.Themes = {QStringLiteral("Default"), QStringLiteral("Office XP")};
-  fields.Theme = FTheme;
-  fields.PreviewIE = FPreviewIE;
-  fields.PreviewMOZ = FPreviewMOZ;
-  fields.SavePreview = FSavePreview;
+  fields.Theme = FStyle.Theme;
+  fields.PreviewIE = FPreview.IE;
+  fields.PreviewMOZ = FPreview.MOZ;
+  fields.SavePreview = FPreview.SavePreview;
   fields.GeckoRuntimeDir = GeckoRuntimeDir;
   fields.SelfHtmlDir = FSelfHtmlDir;
   fields.SelfPhpDir = FSelfPhpDir;
@@ -94,9 +94,9 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     break;
   case TOptionsApply::Preview: {
     GeckoRuntimeDir = fields.GeckoRuntimeDir;
-    FPreviewIE = fields.PreviewIE;
-    FPreviewMOZ = fields.PreviewMOZ;
-    FSavePreview = fields.SavePreview;
+    FPreview.IE = fields.PreviewIE;
+    FPreview.MOZ = fields.PreviewMOZ;
+    FPreview.SavePreview = fields.SavePreview;
     // The menu and toolbar items follow the engines; with a document open they are enabled by them too.
     const bool open = ActiveChild(*this) != nullptr;
     const auto show = [open](std::initializer_list<QAction *> items, QAction *command, bool on) {
@@ -106,8 +106,8 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
       }
       command->setEnabled(open ? on : command->isEnabled());
     };
-    show({barOptionsBrowserPreviewIE, menuFileBrowserPreviewIE}, actionBrowserPreviewIE, FPreviewIE);
-    show({barOptionsBrowserPreviewMOZ, menuFileBrowserPreviewMOZ}, actionBrowserPreviewMOZ, FPreviewMOZ);
+    show({barOptionsBrowserPreviewIE, menuFileBrowserPreviewIE}, actionBrowserPreviewIE, FPreview.IE);
+    show({barOptionsBrowserPreviewMOZ, menuFileBrowserPreviewMOZ}, actionBrowserPreviewMOZ, FPreview.MOZ);
     break;
   }
   case TOptionsApply::SelfDirs:
@@ -121,7 +121,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     break;
   case TOptionsApply::General:
     FAlertUnknownType = fields.AlertUnknownType;
-    FMinimizeToSysTray = fields.MinimizeToSysTray;
+    FTray.MinimizeToSysTray = fields.MinimizeToSysTray;
     FFileListMultiLine = fields.FileListMultiLine;
     FFileListStyle = fields.FileListStyle;
     tabControlFiles->setDocumentMode(FFileListStyle != 1);
@@ -131,7 +131,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     PairHighlight.Background = fields.StartEndBackground;
     break;
   case TOptionsApply::Completion:
-    FShowQuickMenu = fields.ShowQuickMenu;
+    FTray.ShowQuickMenu = fields.ShowQuickMenu;
     if (fields.Completion == FCompletionSettings)
       break;
     FCompletionSettings = fields.Completion;

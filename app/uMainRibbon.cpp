@@ -79,7 +79,7 @@ QList<QAction *> TformMain::ToolbarButtonItems(QToolBar *bar) {
 }
 
 void TformMain::ApplyToolbarButtons() {
-  if (FMenuStyle > 0)
+  if (FStyle.MenuStyle > 0)
     return;
   QStringList lines;
   ReadProgramLines(UserDataPath(QStringLiteral("data/buttons.dat")), lines);
@@ -110,7 +110,7 @@ void TformMain::ApplyToolbarButtons() {
 }
 
 void TformMain::SaveToolbarButtons(QString &failures) {
-  if (FMenuStyle > 0)
+  if (FStyle.MenuStyle > 0)
     return;
   QStringList lines;
   for (QToolBar *bar : {barTool, barOptions, barExtras, barInsert, barEdit})
@@ -202,8 +202,8 @@ void TformMain::ApplyTheme(const QString &theme) {
 }
 
 void TformMain::ApplyRibbonStyle() {
-  ApplyImageSize(FMenuStyle > 0);
-  if (FMenuStyle == 0) {
+  ApplyImageSize(FStyle.MenuStyle > 0);
+  if (FStyle.MenuStyle == 0) {
     if (dockRibbons)
       dockRibbons->hide();
     barRibbons->hide();
@@ -260,9 +260,9 @@ void TformMain::FitRibbonItem(QToolBar *bar, QAction *item) {
   if (item == barProgramsTopStyle)
     item->setVisible(FTopStyleAvailable);
   else if (item == barOptionsBrowserPreviewIE)
-    item->setVisible(FPreviewIE);
+    item->setVisible(FPreview.IE);
   else if (item == barOptionsBrowserPreviewMOZ)
-    item->setVisible(FPreviewMOZ);
+    item->setVisible(FPreview.MOZ);
   else
     item->setVisible(true);
   if (QWidget *button = bar->widgetForAction(item))
@@ -297,4 +297,4 @@ void TformMain::ConnectRibbonCommands() {
     });
 }
 
-void TformMain::menuOptionsPopup() { menuOptionsBarsBars->menuAction()->setEnabled(FMenuStyle == 0); }
+void TformMain::menuOptionsPopup() { menuOptionsBarsBars->menuAction()->setEnabled(FStyle.MenuStyle == 0); }

@@ -224,7 +224,7 @@ void AssistentTest::styleChoiceOnClose() {
   QVERIFY(assistent.radioButtonMenuNormalFull->isChecked());
   assistent.findChild<QRadioButton *>(radio)->setChecked(true);
   assistent.FormClose();
-  QCOMPARE(main.FMenuStyle, menuStyle);
+  QCOMPARE(main.FStyle.MenuStyle, menuStyle);
   QCOMPARE(ReadSettingInt(*SettingsIni, "Style", "MenuStyle"), menuStyle);
   QCOMPARE(main.dockRibbons != nullptr && main.dockRibbons->isVisibleTo(&main), menuStyle == 1);
   for (QWidget *page : {main.Projects().pageProject, main.pageClipboard, main.pageSearch})

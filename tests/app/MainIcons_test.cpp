@@ -144,7 +144,7 @@ void MainIconsTest::largeImagesSwitchToolbarsAndListsLive() {
   QVERIFY(save);
   const int smallHeight = save->sizeHint().height();
 
-  main.FMenuStyle = 1;
+  main.FStyle.MenuStyle = 1;
   main.ApplyRibbonStyle();
   for (QToolBar *bar : main.findChildren<QToolBar *>())
     QCOMPARE(bar->iconSize(), big);
@@ -155,7 +155,7 @@ void MainIconsTest::largeImagesSwitchToolbarsAndListsLive() {
   QVERIFY(save->sizeHint().height() > smallHeight + kImageSizeBig - kImageSizeSmall);
   QCOMPARE(save->icon().pixmap(main.barTool->iconSize()).size(), big);
 
-  main.FMenuStyle = 0;
+  main.FStyle.MenuStyle = 0;
   main.ApplyRibbonStyle();
   for (QToolBar *bar : main.findChildren<QToolBar *>())
     QCOMPARE(bar->iconSize(), small);

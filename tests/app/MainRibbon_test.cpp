@@ -185,7 +185,7 @@ void MainRibbonTest::ribbonStyleMovesSevenToolbarsIntoPages() {
                             {"Ein recht langer Name eines Programms$~separator~$/bin/true$~separator~$$~separator~$"}));
   TformMain &main = FFixture.Main();
   main.show();
-  QCOMPARE(main.FMenuStyle, 1);
+  QCOMPARE(main.FStyle.MenuStyle, 1);
   QCOMPARE(main.menuWidget(), main.dockRibbons);
   QVERIFY(main.menuMain->isVisible());
   QCOMPARE(main.pageControlRibbons->count(), 7);
@@ -255,7 +255,7 @@ void MainRibbonTest::unknownMenuStyleIsClassic() {
   {
     TformMain main;
     main.show();
-    QCOMPARE(main.FMenuStyle, 0);
+    QCOMPARE(main.FStyle.MenuStyle, 0);
     QCOMPARE(main.menuWidget(), main.menuMain);
     QVERIFY(main.barRibbons->isHidden());
     QCOMPARE(main.toolBarArea(main.barTool), Qt::TopToolBarArea);
@@ -313,7 +313,7 @@ void MainRibbonTest::themeByName() {
   TformMain &main = FFixture.Main();
   QCOMPARE(main.FThemeShown, theme);
   QCOMPARE(main.barTool->styleSheet().isEmpty(), !styled);
-  QCOMPARE(main.FTheme, stored);
+  QCOMPARE(main.FStyle.Theme, stored);
 }
 
 void MainRibbonTest::clearingRecentFilesEmptiesTheMenu() {

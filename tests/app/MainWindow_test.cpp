@@ -199,7 +199,7 @@ void MainWindowTest::emptyDataFolderStartsGermanAndMaximised() {
   QVERIFY(!main.Explorer().listViewExplorerLeft->isHidden());
   QVERIFY(!main.Explorer().listViewExplorerFTP->isHidden());
   QVERIFY(main.Explorer().listViewExplorerRight->isHidden());
-  QCOMPARE(main.FTheme, QString("Office XP"));
+  QCOMPARE(main.FStyle.Theme, QString("Office XP"));
   QCOMPARE(main.barOptionsHighlighter->count(), 9);
   QCOMPARE(main.barOptionsHighlighter->currentText(), QString("Kein Highlighting"));
   QCOMPARE(main.barOptionsHighlighter->itemText(8), QString("Eigenes Highlighting"));
@@ -412,7 +412,7 @@ void MainWindowTest::settingsTableDefaults() {
 void MainWindowTest::emptySettingsGiveTableDefaults() {
   TformMain main;
   QCOMPARE(main.Search().FSearchSubDirs, true);
-  QCOMPARE(main.FReplaceUmlsComments, false);
+  QCOMPARE(main.FReplace.UmlsComments, false);
   QCOMPARE(PairHighlight.Foreground, int(clRed));
   QCOMPARE(PairHighlight.Background, int(clAqua));
   QCOMPARE(main.Print().FPrintSettings.Texts[0], QString("$pagenum$/$pagecount$"));

@@ -57,7 +57,7 @@ void QuickMenuTest::cleanup() { FFixture.Release(); }
 
 void QuickMenuTest::settingOffNeverShows() {
   TformMain &main = FFixture.Main();
-  main.FShowQuickMenu = false;
+  main.FTray.ShowQuickMenu = false;
   ShowMain(main);
   main.QuickMenu().ShowQuickMenu();
   QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
@@ -167,7 +167,7 @@ void QuickMenuTest::minimiseToTray_data() {
 void QuickMenuTest::minimiseToTray() {
   QFETCH(bool, trayAvailable);
   TformMain &main = FFixture.Main();
-  main.FMinimizeToSysTray = true;
+  main.FTray.MinimizeToSysTray = true;
   main.QuickMenu().FTrayAvailable = [trayAvailable] { return trayAvailable; };
   ShowMain(main);
   main.showMinimized();

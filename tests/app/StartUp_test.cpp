@@ -221,7 +221,7 @@ void StartUpTest::handOverBringsWindowBack() {
   auto *tray = main.findChild<QSystemTrayIcon *>("coolTrayIcon");
   QVERIFY(tray);
   QCOMPARE(tray->toolTip(), QString("Halvetra - Morvanti"));
-  main.FMinimizeToSysTray = minimizeToTray;
+  main.FTray.MinimizeToSysTray = minimizeToTray;
   main.setWindowState(maximised ? Qt::WindowMaximized : Qt::WindowNoState);
   main.showMinimized();
   if (inTray) {
@@ -233,7 +233,7 @@ void StartUpTest::handOverBringsWindowBack() {
   QVERIFY(!main.isMinimized());
   QCOMPARE(main.isMaximized(), maximised);
   QVERIFY(!tray->isVisible());
-  QCOMPARE(main.FMinimizeToSysTray, minimizeToTray);
+  QCOMPARE(main.FTray.MinimizeToSysTray, minimizeToTray);
   QVERIFY(OpenedFileList.isEmpty());
 }
 

@@ -170,8 +170,8 @@ void OptionsReplacementsTest::switchesAreSavedAndReadAtTheNextStart() {
     page.radioButtonReplacementsReplaceSpecials2Linebreak->setChecked(true);
     page.checkBoxReplaceAutomaticIndent->setChecked(false);
     main.StoreReplaceSwitches(page.Switches());
-    QCOMPARE(main.FReplaceSpecials2Everytime, false);
-    QCOMPARE(main.FReplaceAutomaticIndent, false);
+    QCOMPARE(main.FReplace.Specials2Everytime, false);
+    QCOMPARE(main.FReplace.AutomaticIndent, false);
   }
   // The main window wrote its settings when it closed; the next start reads them anew.
   QVERIFY(!SettingsIni);
@@ -179,10 +179,10 @@ void OptionsReplacementsTest::switchesAreSavedAndReadAtTheNextStart() {
   QCOMPARE(SettingsIni->ReadString("Replace", "Specials2Everytime", "?"), QString("0"));
   TformMain next;
   next.LoadReplaceSwitches();
-  QCOMPARE(next.FReplaceSpecials2Everytime, false);
-  QCOMPARE(next.FReplaceSpecials2Linebreak, true);
-  QCOMPARE(next.FReplaceAutomaticIndent, false);
-  QCOMPARE(next.FReplaceUmls, true);
+  QCOMPARE(next.FReplace.Specials2Everytime, false);
+  QCOMPARE(next.FReplace.Specials2Linebreak, true);
+  QCOMPARE(next.FReplace.AutomaticIndent, false);
+  QCOMPARE(next.FReplace.Umls, true);
 }
 
 void OptionsReplacementsTest::specials2SwitchEnablesItsChoices() {

@@ -361,12 +361,12 @@ void BrowserPreviewCommandTest::geckoCommandSwitchesItselfOff() {
   QStringList errors;
   SetShowErrorWithHelpHandler([&](const QString &, const QString &help) { errors << help; });
   TformMain main;
-  main.FPreviewMOZ = true;
+  main.FPreview.MOZ = true;
   QVERIFY(OpenWrittenFile(main, FDir->filePath("a.html"), "<p>a</p>"));
   main.BrowserPreview().DoBrowserPreview(1);
   SetShowErrorWithHelpHandler(nullptr);
   QCOMPARE(errors, QStringList{QStringLiteral("error_mozilla")});
-  QVERIFY(!main.FPreviewMOZ);
+  QVERIFY(!main.FPreview.MOZ);
   QVERIFY(!main.actionBrowserPreviewMOZ->isEnabled());
   QVERIFY(!main.menuFileBrowserPreviewMOZ->isVisible());
   QVERIFY(!main.barOptionsBrowserPreviewMOZ->isEnabled());
