@@ -23,6 +23,7 @@
 // The tree builds without Qt's keywords; QScintilla's headers use them.
 #define signals Q_SIGNALS
 #define slots Q_SLOTS
+#include <Qsci/qscilexerxml.h>
 #include <Qsci/qsciscintilla.h>
 #undef signals
 #undef slots
@@ -179,23 +180,32 @@ int ScintillaReplaceAll(QsciScintilla &editor, const QByteArray &pattern, const 
   return hits;
 }
 
-void RunScintilla(benchmark::State &state, const QByteArray &pattern, const QByteArray &replacement, int flags) {
+void RunScintilla(benchmark::State &state, const QByteArray &pattern, const QByteArray &replacement, int flags,
+                  TTimed timed = TTimed::Replace, int lines = LineCount, bool highlighted = false) {
   QsciScintilla editor;
   editor.setUtf8(true);
   editor.resize(800, 600);
+  QsciLexerXML lexer;
+  if (highlighted)
+    editor.setLexer(&lexer);
   // QScintilla's own handling of every modification notice costs milliseconds per change in a
   // 6 MB document; without it the figure is Scintilla's editing core.
   editor.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
   int hits = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    editor.setText(XmlText());
+    editor.setText(XmlText(lines));
     editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    if (timed == TTimed::Undo)
+      hits = ScintillaReplaceAll(editor, pattern, replacement, flags);
     state.ResumeTiming();
-    hits = ScintillaReplaceAll(editor, pattern, replacement, flags);
+    if (timed == TTimed::Undo)
+      editor.SendScintilla(QsciScintillaBase::SCI_UNDO);
+    else
+      hits = ScintillaReplaceAll(editor, pattern, replacement, flags);
   }
   state.counters["hits"] = hits;
-  state.counters["MB"] = double(XmlText().size()) / 1e6;
+  state.counters["MB"] = double(XmlText(lines).size()) / 1e6;
 }
 
 void BM_ScintillaReplaceAllPlain(benchmark::State &state) {
@@ -209,6 +219,15 @@ void BM_ScintillaReplaceAllRegex(benchmark::State &state) {
                    QsciScintillaBase::SCFIND_CXX11REGEX);
 }
 BENCHMARK(BM_ScintillaReplaceAllRegex)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The yardstick of BM_ControlUndoReplaceAllRegex10k: the same text, lexed as XML.
+void BM_ScintillaUndoReplaceAllRegex10k(benchmark::State &state) {
+  RunScintilla(state, "100|200", "EXACT",
+               QsciScintillaBase::SCFIND_MATCHCASE | QsciScintillaBase::SCFIND_REGEXP |
+                   QsciScintillaBase::SCFIND_CXX11REGEX,
+               TTimed::Undo, 10521, true);
+}
+BENCHMARK(BM_ScintillaUndoReplaceAllRegex10k)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
 } // namespace

@@ -76,13 +76,22 @@ QString TSrcXmlHighlighter::GetSampleSource() const {
       "</catalog>\n");
 }
 
-TSrcRange TSrcXmlHighlighter::ScanLine(QStringView line, TSrcRange start, TSrcTokenList &tokens) const {
+namespace {
+
+// One scan for both uses: with tokens for painting, without them when only the end range is
+// wanted (rescans after edits, where a token list per line would cost more than the scan).
+template <bool WithTokens>
+TSrcRange ScanXmlLine(QStringView line, TSrcRange start, TSrcTokenList *tokens,
+                      TSrcHighlighterAttributes *const *attributes) {
   const char16_t *s = line.utf16();
   const int n = int(line.size());
   uint32_t st = uint32_t(start & 0xFF);
   bool ns = start & NamespaceBit;
   int p = 0;
-  auto emit = [&](int b, int kind) { tokens.push_back({b, p - b, kind, FAttr[kind], 0}); };
+  auto emit = [&](int b, int kind) {
+    if constexpr (WithTokens)
+      tokens->push_back({b, p - b, kind, attributes[kind], 0});
+  };
   auto at = [&](int pos, const char *lit) {
     for (int i = 0; lit[i]; ++i)
       if (pos + i >= n || s[pos + i] != char16_t(lit[i])) return false;
@@ -209,4 +218,14 @@ TSrcRange TSrcXmlHighlighter::ScanLine(QStringView line, TSrcRange start, TSrcTo
     }
   }
   return TSrcRange(st) | (ns ? NamespaceBit : 0);
+}
+
+}  // namespace
+
+TSrcRange TSrcXmlHighlighter::ScanLine(QStringView line, TSrcRange start, TSrcTokenList &tokens) const {
+  return ScanXmlLine<true>(line, start, &tokens, FAttr);
+}
+
+TSrcRange TSrcXmlHighlighter::ScanLineRange(QStringView line, TSrcRange start) const {
+  return ScanXmlLine<false>(line, start, nullptr, FAttr);
 }

@@ -6,10 +6,12 @@
 #include "editor/SrcEditTextBuffer.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -210,6 +212,42 @@ void TSrcEditPrint::PaintHeaderFooter(QPainter &painter, const TSrcEditPrintHead
   }
 }
 
+bool TSrcEditPrint::DrawGlyphs(QPainter &painter, const QPointF &baseline, QStringView piece, uint8_t style) {
+  // The printing font in its bold and italic forms, made once per font.
+  const int key = (style & fsBold ? 1 : 0) | (style & fsItalic ? 2 : 0);
+  if (FGlyphFontsOf != FFont) {
+    FGlyphFonts = {};
+    FGlyphFontsOf = FFont;
+  }
+  QRawFont &raw = FGlyphFonts[size_t(key)];
+  if (!raw.isValid()) {
+    QFont font = FFont;
+    font.setBold(style & fsBold);
+    font.setItalic(style & fsItalic);
+    raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+      return false;
+  }
+  const QList<quint32> glyphs = raw.glyphIndexesForString(piece.toString());
+  // A character the font lacks (or a pair of surrogates) goes through the text layout,
+  // which finds a font that has it.
+  if (glyphs.size() != piece.size() || glyphs.contains(0u))
+    return false;
+  QList<QPointF> positions = raw.advancesForGlyphIndexes(glyphs);
+  double x = 0;
+  for (QPointF &position : positions) {
+    const double advance = position.x();
+    position = QPointF(x, 0);
+    x += advance;
+  }
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  painter.drawGlyphRun(baseline, run);
+  return true;
+}
+
 void TSrcEditPrint::PaintText(QPainter &painter, int page, double left) {
   const TLayout &l = FLayout;
   const TPageStart start = FPages[size_t(page - 1)];
@@ -220,6 +258,9 @@ void TSrcEditPrint::PaintText(QPainter &painter, int page, double left) {
   const QFontMetricsF metrics(FFont);
   const double textX = left + l.GutterWidth;
   QFont styled = FFont;
+  // What the painter holds now; none at first, so the first token sets both.
+  int paintedStyle = -1;
+  QColor paintedColor;
   TSrcTokenList tokens;
   int rowsLeft = l.RowsPerPage;
   double y = l.TextTop;
@@ -238,6 +279,8 @@ void TSrcEditPrint::PaintText(QPainter &painter, int page, double left) {
       if (row == 0 && FLineNumbers) {
         painter.setFont(FFont);
         painter.setPen(Qt::black);
+        paintedStyle = -1;
+        paintedColor = QColor();
         const QString number = QString::number(i + 1);
         painter.drawText(QPointF(textX - l.CharWidth - metrics.horizontalAdvance(number), y + metrics.ascent()),
                          number);
@@ -252,13 +295,30 @@ void TSrcEditPrint::PaintText(QPainter &painter, int page, double left) {
         if (attribute && FUseBackground && attribute->Background() != clNone)
           painter.fillRect(cell, ColorToQColor(attribute->Background()));
         const TFontStyles style = attribute ? attribute->Style() : 0;
-        styled.setBold(style & fsBold);
-        styled.setItalic(style & fsItalic);
-        styled.setUnderline(style & fsUnderline);
-        styled.setStrikeOut(style & fsStrikeOut);
-        painter.setFont(styled);
-        painter.setPen(attribute ? PrintColor(attribute->Foreground(), Qt::black) : QColor(Qt::black));
-        painter.drawText(QPointF(cell.left(), y + metrics.ascent()), text.mid(a, b - a));
+        const QStringView piece = QStringView(text).mid(a, b - a);
+        // Blanks leave no ink unless a line runs through or under them.
+        if (!(style & (fsUnderline | fsStrikeOut)) &&
+            std::all_of(piece.begin(), piece.end(), [](QChar c) { return c == u' '; }))
+          continue;
+        const QColor color = attribute ? PrintColor(attribute->Foreground(), Qt::black) : QColor(Qt::black);
+        if (color != paintedColor) {
+          painter.setPen(color);
+          paintedColor = color;
+        }
+        const QPointF baseline(cell.left(), y + metrics.ascent());
+        if (!(style & (fsUnderline | fsStrikeOut)) && DrawGlyphs(painter, baseline, piece, style))
+          continue;
+        // The painter's font changes only when the style does: each change costs the PDF
+        // engine a state record.
+        if (style != paintedStyle) {
+          styled.setBold(style & fsBold);
+          styled.setItalic(style & fsItalic);
+          styled.setUnderline(style & fsUnderline);
+          styled.setStrikeOut(style & fsStrikeOut);
+          painter.setFont(styled);
+          paintedStyle = style;
+        }
+        painter.drawText(baseline, piece.toString());
       }
     }
   }

@@ -8,9 +8,11 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPointer>
+#include <QRawFont>
 #include <QRectF>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -93,6 +95,9 @@ private:
   void PaintHeaderFooter(QPainter &painter, const TSrcEditPrintHeaderFooter &part, const QRectF &box,
                          int page) const;
   void PaintText(QPainter &painter, int page, double left);
+  // Draws a piece of a line as glyphs of the printing font, each at its advance; false when
+  // the font lacks one of its characters (the caller then draws it as text).
+  bool DrawGlyphs(QPainter &painter, const QPointF &baseline, QStringView piece, uint8_t style);
 
   TCustomSrcEdit *FEdit = nullptr;
   QPointer<QObject> FEditGuard;
@@ -100,6 +105,9 @@ private:
   TSrcEditPrintMargins FMargins;
   TSrcEditPrintHeaderFooter FHeader, FFooter;
   QFont FFont;
+  // The printing font's regular, bold, italic and bold italic glyphs, for FGlyphFontsOf.
+  std::array<QRawFont, 4> FGlyphFonts;
+  QFont FGlyphFontsOf;
   int FTabWidth = 8;
   bool FLineNumbers = true, FHighlight = true, FUseBackground = true;
   TColor FPaperColor = clWhite;

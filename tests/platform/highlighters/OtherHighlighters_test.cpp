@@ -122,7 +122,10 @@ void OtherHighlightersTest::tokensCoverSamples() {
     const QString text = h->GetSampleSource() + "\n\"unclosed\n/* x\n<a b='\n";
     for (const QString &line : text.split(u'\n')) {
       TSrcTokenList tokens;
-      r = h->ScanLine(line, r, tokens);
+      const TSrcRange start = r;
+      r = h->ScanLine(line, start, tokens);
+      // The rescan's range-only scan ends where the full scan does.
+      QCOMPARE(h->ScanLineRange(line, start), r);
       int pos = 0;
       for (const TSrcToken &t : tokens) {
         QCOMPARE(t.Start, pos);

@@ -29,6 +29,8 @@ private Q_SLOTS:
   void pdfCarriesHeaderPlaceholdersAndLineNumbers();
   void longLinesWrapWithoutNumbersOnContinuationRows();
   void copiesRepeatThePages();
+  void charactersPrintWhateverFontHasThem_data();
+  void charactersPrintWhateverFontHasThem();
   void pageStartsFromTheStoredRange();
   void highlightOffPaintsBlack();
   void marginsWithoutRoomGiveNoPages();
@@ -223,6 +225,24 @@ void SrcEditPrintTest::copiesRepeatThePages() {
   const QString text = PdfText(engine, 2, 3, 2, &pages);
   QCOMPARE(pages, 4);
   QVERIFY(!text.contains(QRegularExpression(QStringLiteral("\\bline1\\n"))));
+}
+
+void SrcEditPrintTest::charactersPrintWhateverFontHasThem_data() {
+  QTest::addColumn<QString>("line");
+  QTest::newRow("ascii") << QStringLiteral("<a href=\"x\">link</a>");
+  QTest::newRow("umlauts") << QStringLiteral("Gr\u00f6\u00dfe \u00e4\u00f6\u00fc");
+  // Georgian is not in the printing font, only in a fallback font.
+  QTest::newRow("not in the printing font") << QStringLiteral("x \u10a0\u10a1 y");
+}
+
+void SrcEditPrintTest::charactersPrintWhateverFontHasThem() {
+  QFETCH(QString, line);
+  TSrcEditPrint engine;
+  PinEngine(engine);
+  engine.SetLineNumbers(false);
+  engine.SetLines({line});
+  const QString text = PdfText(engine, 1, 1, 1);
+  QVERIFY2(text.simplified().contains(line), qPrintable(text.simplified()));
 }
 
 void SrcEditPrintTest::pageStartsFromTheStoredRange() {
