@@ -20,6 +20,78 @@ int DecimalDigits(int n) {
 }
 
 // ---------------------------------------------------------------------------
+// TTextLines
+
+namespace {
+
+// The lines' places in a text: breaks at CR LF, LF or CR, no empty line after
+// a final break.
+template <typename Char, typename Span>
+std::vector<Span> SplitSpans(const Char *text, qsizetype n) {
+  std::vector<Span> spans;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const Char c = text[i];
+    if (c == Char('\r') || c == Char('\n')) {
+      spans.push_back(Span{start, int32_t(i - start)});
+      if (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n'))
+        ++i;
+      start = i + 1;
+    }
+  }
+  if (start < n)
+    spans.push_back(Span{start, int32_t(n - start)});
+  return spans;
+}
+
+}  // namespace
+
+TTextLines::TTextLines(const QString &Text) {
+  auto data = std::make_shared<TData>();
+  data->Utf16 = Text;
+  data->Spans = SplitSpans<char16_t, TSpan>(reinterpret_cast<const char16_t *>(Text.utf16()), Text.size());
+  FData = std::move(data);
+}
+
+TTextLines TTextLines::FromLatin1(const QByteArray &Bytes) {
+  auto data = std::make_shared<TData>();
+  data->Latin1 = Bytes;
+  data->IsLatin1 = true;
+  data->Spans = SplitSpans<char, TSpan>(Bytes.constData(), Bytes.size());
+  TTextLines lines;
+  lines.FData = std::move(data);
+  return lines;
+}
+
+QString TTextLines::TData::Mid(qsizetype Start, int32_t Length) const {
+  return IsLatin1 ? QString::fromLatin1(Latin1.constData() + Start, Length)
+                  : QString(Utf16.constData() + Start, Length);
+}
+
+QString TTextLines::Line(int Index) const {
+  const TSpan &span = FData->Spans.at(size_t(Index));
+  return FData->Mid(span.Start, span.Length);
+}
+
+QStringList TTextLines::ToStringList() const {
+  QStringList out;
+  out.reserve(Count());
+  for (int i = 0; i < Count(); ++i)
+    out << Line(i);
+  return out;
+}
+
+QLatin1StringView TTextLines::Latin1Line(int Index) const {
+  const TSpan &span = FData->Spans.at(size_t(Index));
+  return QLatin1StringView(FData->Latin1.constData() + span.Start, span.Length);
+}
+
+QStringView TTextLines::Utf16Line(int Index) const {
+  const TSpan &span = FData->Spans.at(size_t(Index));
+  return QStringView(FData->Utf16.constData() + span.Start, span.Length);
+}
+
+// ---------------------------------------------------------------------------
 // TLines
 
 TLineObj &TLines::GetLineObj(int Index) {
@@ -34,9 +106,41 @@ const TLineObj &TLines::GetLineObj(int Index) const {
   return FObjects[size_t(Index)];
 }
 
+QString TLines::Strings(int Index) const {
+  const TLineText &text = FTexts.at(size_t(Index));
+  return text.Start < 0 ? text.Own : FSource->Mid(text.Start, FObjects[size_t(Index)].TextLength);
+}
+
+void TLines::AppendLine(QString &Out, int Index) const {
+  const TLineText &text = FTexts[size_t(Index)];
+  if (text.Start < 0)
+    Out += text.Own;
+  else if (FSource->IsLatin1)
+    Out += QLatin1StringView(FSource->Latin1.constData() + text.Start,
+                             FObjects[size_t(Index)].TextLength);
+  else
+    Out += QStringView(FSource->Utf16.constData() + text.Start, FObjects[size_t(Index)].TextLength);
+}
+
 int TLines::Add(const QString &Text) {
   InsertLine(Count(), Text);
   return Count() - 1;
+}
+
+int TLines::Add(const TTextLines &Source, int Index) {
+  const TTextLines::TSpan &span = Source.FData->Spans.at(size_t(Index));
+  if (FTexts.empty())
+    FSource = Source.FData;
+  if (FSource == Source.FData)
+    InsertText(Count(), TLineText{QString(), span.Start}, span.Length);
+  else
+    InsertLine(Count(), Source.Line(Index));
+  return Count() - 1;
+}
+
+void TLines::Reserve(int Count) {
+  FTexts.reserve(size_t(std::max(0, Count)));
+  FObjects.reserve(size_t(std::max(0, Count)));
 }
 
 void TLines::Insert(int Index, const QString &Text) {
@@ -44,15 +148,19 @@ void TLines::Insert(int Index, const QString &Text) {
 }
 
 void TLines::InsertLine(int Index, const QString &Text) {
+  InsertText(Index, TLineText{Text, -1}, int(Text.size()));
+}
+
+void TLines::InsertText(int Index, TLineText Text, int Length) {
   TLineObj obj;
   if (Index > 0) {
     const TLineObj &prev = FObjects[size_t(Index - 1)];
     obj.TextOffset = prev.TextOffset + prev.TextLength + 2;
   }
-  obj.TextLength = int32_t(Text.size());
+  obj.TextLength = int32_t(Length);
   obj.Changed = true;
   obj.LineColor = FEditor->Color();
-  FStrings.insert(FStrings.begin() + Index, Text);
+  FTexts.insert(FTexts.begin() + Index, std::move(Text));
   FObjects.insert(FObjects.begin() + Index, obj);
   ShiftOffsets(Index + 1, obj.TextLength + 2);
   FEditor->LineInserted(obj.TextLength);
@@ -63,7 +171,7 @@ void TLines::InsertLine(int Index, const QString &Text) {
 void TLines::Put(int Index, const QString &Text) {
   TLineObj &obj = GetLineObj(Index);
   const int delta = int(Text.size()) - obj.TextLength;
-  FStrings[size_t(Index)] = Text;
+  FTexts[size_t(Index)] = TLineText{Text, -1};
   obj.TextLength = int32_t(Text.size());
   obj.Changed = true;
   ShiftOffsets(Index + 1, delta);
@@ -74,7 +182,7 @@ void TLines::Put(int Index, const QString &Text) {
 
 void TLines::Delete(int Index) {
   const TLineObj obj = GetLineObj(Index);
-  FStrings.erase(FStrings.begin() + Index);
+  FTexts.erase(FTexts.begin() + Index);
   FObjects.erase(FObjects.begin() + Index);
   ShiftOffsets(Index, -(obj.TextLength + 2));
   FChanged = true;
@@ -82,8 +190,9 @@ void TLines::Delete(int Index) {
 }
 
 void TLines::Clear() {
-  FStrings.clear();
+  FTexts.clear();
   FObjects.clear();
+  FSource.reset();
   FEditor->LinesCleared();
   FChanged = true;
   NotifyChange();
@@ -103,10 +212,10 @@ void TLines::Assign(const TLines &Source) {
   FEditor->FUndo.Clear();
   BeginUpdate();
   Clear();
-  FStrings.reserve(Source.FStrings.size());
-  FObjects.reserve(Source.FObjects.size());
+  Reserve(Source.Count());
+  FSource = Source.FSource;
   for (int i = 0; i < Source.Count(); ++i) {
-    Add(Source.Strings(i));
+    InsertText(Count(), Source.FTexts[size_t(i)], Source.FObjects[size_t(i)].TextLength);
     FObjects.back().LineColor = Source.FObjects[size_t(i)].LineColor;
     FObjects.back().LineTag = Source.FObjects[size_t(i)].LineTag;
   }
@@ -118,10 +227,20 @@ void TLines::Assign(const QStringList &Source) {
   FEditor->FUndo.Clear();
   BeginUpdate();
   Clear();
-  FStrings.reserve(size_t(Source.size()));
-  FObjects.reserve(size_t(Source.size()));
+  Reserve(int(Source.size()));
   for (const QString &line : Source)
     Add(line);
+  SetChangedMarks(false);
+  EndUpdate();
+}
+
+void TLines::Assign(const TTextLines &Source) {
+  FEditor->FUndo.Clear();
+  BeginUpdate();
+  Clear();
+  Reserve(Source.Count());
+  for (int i = 0; i < Source.Count(); ++i)
+    Add(Source, i);
   SetChangedMarks(false);
   EndUpdate();
 }
@@ -142,19 +261,19 @@ void TLines::EndUpdate() {
 QString TLines::Text() const {
   QString out;
   out.reserve(TotalLength());
-  for (size_t i = 0; i < FStrings.size(); ++i) {
+  for (int i = 0; i < Count(); ++i) {
     if (i)
       out += QLatin1String("\r\n");
-    out += FStrings[i];
+    AppendLine(out, i);
   }
   return out;
 }
 
 QStringList TLines::ToStringList() const {
   QStringList out;
-  out.reserve(qsizetype(FStrings.size()));
-  for (const QString &s : FStrings)
-    out << s;
+  out.reserve(Count());
+  for (int i = 0; i < Count(); ++i)
+    out << Strings(i);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMenu;
@@ -17,6 +18,41 @@ class TCodeEdit;
 
 // The number of decimal digits of n (at least 1): the line-number gutters size by it.
 int DecimalDigits(int n);
+
+// A text split at CR LF, LF or CR (a final break adds no empty line), held as
+// one block with a small record per line instead of a string per line. The
+// block is either UTF-16 or one byte per character (Latin-1). Copies share it.
+class TTextLines {
+public:
+  TTextLines() = default;
+  explicit TTextLines(const QString &Text);
+  static TTextLines FromLatin1(const QByteArray &Bytes);
+
+  int Count() const { return FData ? int(FData->Spans.size()) : 0; }
+  bool IsEmpty() const { return Count() == 0; }
+  int Length(int Index) const { return FData->Spans.at(size_t(Index)).Length; }
+  QString Line(int Index) const;
+  QStringList ToStringList() const;
+  // The line's characters: Latin1Line when IsLatin1, Utf16Line otherwise.
+  bool IsLatin1() const { return FData && FData->IsLatin1; }
+  QLatin1StringView Latin1Line(int Index) const;
+  QStringView Utf16Line(int Index) const;
+
+private:
+  friend class TLines;
+  struct TSpan {
+    qsizetype Start;
+    int32_t Length;
+  };
+  struct TData {
+    QByteArray Latin1;
+    QString Utf16;
+    bool IsLatin1 = false;
+    std::vector<TSpan> Spans;
+    QString Mid(qsizetype Start, int32_t Length) const;
+  };
+  std::shared_ptr<const TData> FData;
+};
 
 // What a line carries besides its text.
 struct TLineObj {
@@ -35,13 +71,17 @@ class TLines {
 public:
   explicit TLines(TCodeEdit *editor) : FEditor(editor) {}
 
-  int Count() const { return int(FStrings.size()); }
-  const QString &Strings(int Index) const { return FStrings.at(size_t(Index)); }
+  int Count() const { return int(FTexts.size()); }
+  QString Strings(int Index) const;
   // Throws std::out_of_range for an index outside the lines.
   TLineObj &GetLineObj(int Index);
   const TLineObj &GetLineObj(int Index) const;
 
   int Add(const QString &Text);
+  // Adds line Index of Source; it keeps referring to Source's text, which
+  // the list holds on to, while the line is not changed.
+  int Add(const TTextLines &Source, int Index);
+  void Reserve(int Count);
   void Insert(int Index, const QString &Text);
   void Put(int Index, const QString &Text);
   void Delete(int Index);
@@ -54,6 +94,7 @@ public:
   // another TLines) and clears every changed mark.
   void Assign(const TLines &Source);
   void Assign(const QStringList &Source);
+  void Assign(const TTextLines &Source);
   void SetChangedMarks(bool Value);
   bool Changed() const { return FChanged; }
 
@@ -71,12 +112,21 @@ public:
 
 private:
   friend class TCodeEdit;
+  // A line's text: its own string, or (Start >= 0) the characters at Start
+  // of FSource, as many as the line's TextLength.
+  struct TLineText {
+    QString Own;
+    qsizetype Start = -1;
+  };
   void InsertLine(int Index, const QString &Text);
+  void InsertText(int Index, TLineText Text, int Length);
+  void AppendLine(QString &Out, int Index) const;
   void ShiftOffsets(int From, int Delta);
   void NotifyChange();
 
   TCodeEdit *FEditor;
-  std::vector<QString> FStrings;
+  std::vector<TLineText> FTexts;
+  std::shared_ptr<const TTextLines::TData> FSource;  // what the referring lines refer to
   std::vector<TLineObj> FObjects;
   bool FChanged = false;
   int FUpdateCount = 0;

@@ -67,13 +67,13 @@ void PutUtf8(TCrcFeed &feed, char32_t cp) {
   }
 }
 
-}  // namespace
-
-uint32_t HashLine(QStringView line, bool IgnoreCase, bool IgnoreBlanks) {
+// The one hashing rule over UTF-16 code units or Latin-1 bytes (whose code
+// units are the bytes themselves).
+template <typename Char>
+uint32_t HashChars(const Char *line, qsizetype n, bool IgnoreCase, bool IgnoreBlanks) {
   TCrcFeed feed;
-  const qsizetype n = line.size();
   for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = line[i].unicode();
+    const char16_t c = char16_t(line[i]);
     if (IgnoreBlanks && (c == u' ' || c == u'\t'))
       continue;
     if (c < 0x80) {
@@ -87,8 +87,8 @@ uint32_t HashLine(QStringView line, bool IgnoreCase, bool IgnoreBlanks) {
       continue;
     }
     char32_t cp = c;
-    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(line[i + 1].unicode()))
-      cp = QChar::surrogateToUcs4(c, line[++i].unicode());
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(char16_t(line[i + 1])))
+      cp = QChar::surrogateToUcs4(c, char16_t(line[++i]));
     if (IgnoreCase) {
       cp = QChar::toLower(cp);
       const int lowered = cp < 0x10000 ? Windows1252Byte(char16_t(cp)) : -1;
@@ -100,4 +100,15 @@ uint32_t HashLine(QStringView line, bool IgnoreCase, bool IgnoreBlanks) {
     PutUtf8(feed, cp);
   }
   return feed.Finish();
+}
+
+}  // namespace
+
+uint32_t HashLine(QStringView line, bool IgnoreCase, bool IgnoreBlanks) {
+  return HashChars(line.utf16(), line.size(), IgnoreCase, IgnoreBlanks);
+}
+
+uint32_t HashLine(QLatin1StringView line, bool IgnoreCase, bool IgnoreBlanks) {
+  return HashChars(reinterpret_cast<const unsigned char *>(line.data()), line.size(), IgnoreCase,
+                   IgnoreBlanks);
 }

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +55,43 @@ QString DecodeComparedFile(const QByteArray &bytes) {
     return decoder.decode(QByteArrayView(bytes).sliced(2));
   }
   return DecodeProgramText(bytes);
+}
+
+bool IsPlainAscii(const QByteArray &bytes) {
+  const char *p = bytes.constData();
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  uint64_t any = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    any |= word;
+  }
+  for (; i < n; ++i)
+    any |= uint64_t(static_cast<unsigned char>(p[i]));
+  return (any & 0x8080808080808080ull) == 0;
+}
+
+// A compared file's lines, decoded as DecodeComparedFile does. A file of
+// plain ASCII reads the same in every one of those encodings and is kept as
+// its bytes.
+TTextLines ComparedFileLines(const QByteArray &bytes) {
+  if (IsPlainAscii(bytes))
+    return TTextLines::FromLatin1(bytes);
+  return TTextLines(DecodeComparedFile(bytes));
+}
+
+std::vector<int32_t> LineHashes(const TTextLines &lines) {
+  std::vector<int32_t> out;
+  out.reserve(size_t(lines.Count()));
+  if (lines.IsLatin1()) {
+    for (int i = 0; i < lines.Count(); ++i)
+      out.push_back(int32_t(HashLine(lines.Latin1Line(i), true, true)));
+  } else {
+    for (int i = 0; i < lines.Count(); ++i)
+      out.push_back(int32_t(HashLine(lines.Utf16Line(i), true, true)));
+  }
+  return out;
 }
 
 // The marker bar: the frame's overview bitmap stretched over the whole box.
@@ -89,7 +127,7 @@ QLabel *CaptionPanel(const char *name, QWidget *parent) {
 // One comparison run: it owns copies of the texts and its engine, so closing
 // the window while it runs frees nothing the worker still uses.
 struct TFilesFrame::TCompareJob {
-  QStringList A, B;
+  TTextLines A, B;
   TDiff Engine;
   std::atomic<bool> Abandoned{false};  // the frame is gone or wants no result
   bool Ok = false;
@@ -236,17 +274,17 @@ bool TFilesFrame::LoadFile(const QString &FileName, bool IntoA) {
                    MB_ICONERROR);
     return false;
   }
-  LoadLines(SplitTextLines(DecodeComparedFile(bytes)), FileName, IntoA, true);
+  LoadLines(ComparedFileLines(bytes), FileName, IntoA, true);
   return true;
 }
 
 void TFilesFrame::LoadText(const QString &Text, const QString &FileName, bool IntoA) {
   if (FJob)
     return;
-  LoadLines(SplitTextLines(Text), FileName, IntoA, false);
+  LoadLines(TTextLines(Text), FileName, IntoA, false);
 }
 
-void TFilesFrame::LoadLines(const QStringList &Lines, const QString &FileName, bool IntoA,
+void TFilesFrame::LoadLines(const TTextLines &Lines, const QString &FileName, bool IntoA,
                             bool FromFile) {
   Compared = false;
   SetSyncScroll(false);
@@ -273,7 +311,7 @@ void TFilesFrame::LoadLines(const QStringList &Lines, const QString &FileName, b
 }
 
 void TFilesFrame::Compare() {
-  if (LinesA.isEmpty() || LinesB.isEmpty() || FJob)
+  if (LinesA.IsEmpty() || LinesB.IsEmpty() || FJob)
     return;
   auto job = std::make_shared<TCompareJob>();
   job->A = LinesA;
@@ -288,15 +326,8 @@ void TFilesFrame::Compare() {
 
   QPointer<TFilesFrame> self(this);
   QThreadPool::globalInstance()->start([job, self] {
-    const auto hashes = [](const QStringList &lines) {
-      std::vector<int32_t> out;
-      out.reserve(size_t(lines.size()));
-      for (const QString &line : lines)
-        out.push_back(int32_t(HashLine(line, true, true)));
-      return out;
-    };
     if (!job->Abandoned) {
-      const std::vector<int32_t> a = hashes(job->A), b = hashes(job->B);
+      const std::vector<int32_t> a = LineHashes(job->A), b = LineHashes(job->B);
       if (!job->Abandoned)
         job->Ok = job->Engine.Execute(a.data(), b.data(), int(a.size()), int(b.size()));
     }
@@ -333,51 +364,60 @@ void TFilesFrame::ShowDiffResult(const std::vector<TDiffChange> &Changes) {
   b.Clear();
   PaneA->SetAutoLineNum(false);
   PaneB->SetAutoLineNum(false);
-  PaneA->SetGutterWidth((DecimalDigits(int(LinesA.size())) + 1) * PaneA->CharWidth());
-  PaneB->SetGutterWidth((DecimalDigits(int(LinesB.size())) + 1) * PaneB->CharWidth());
+  PaneA->SetGutterWidth((DecimalDigits(LinesA.Count()) + 1) * PaneA->CharWidth());
+  PaneB->SetGutterWidth((DecimalDigits(LinesB.Count()) + 1) * PaneB->CharWidth());
 
-  const auto add = [](TLines &lines, const QString &text, TColor color, int tag) {
-    TLineObj &obj = lines.GetLineObj(lines.Add(text));
+  // Every line of A gets a row, and every added line one more.
+  int rows = LinesA.Count();
+  for (const TDiffChange &r : Changes)
+    rows += r.Kind == dkAdd ? r.Count : 0;
+  a.Reserve(rows);
+  b.Reserve(rows);
+  // Line `index` of `source` (an empty line for -1) with its colour and tag.
+  const auto add = [](TLines &lines, const TTextLines &source, int index, TColor color, int tag) {
+    const int row = index >= 0 && index < source.Count() ? lines.Add(source, index)
+                                                         : lines.Add(QString());
+    TLineObj &obj = lines.GetLineObj(row);
     obj.LineColor = color;
     obj.LineTag = tag;
   };
   int i = 0, j = 0;
   for (const TDiffChange &r : Changes) {
     while (i < r.PosA) {
-      add(a, LinesA[i], clWindow, i + 1);
-      add(b, LinesB[j], clWindow, j + 1);
+      add(a, LinesA, i, clWindow, i + 1);
+      add(b, LinesB, j, clWindow, j + 1);
       ++i;
       ++j;
     }
     switch (r.Kind) {
     case dkAdd:
       for (int n = 0; n < r.Count; ++n, ++j) {
-        add(a, QString(), AddedColor, 0);
-        add(b, LinesB[j], AddedColor, j + 1);
+        add(a, LinesA, -1, AddedColor, 0);
+        add(b, LinesB, j, AddedColor, j + 1);
       }
       i = r.PosA;
       j = r.PosB + r.Count;
       break;
     case dkModify:
       for (int n = 0; n < r.Count; ++n) {
-        add(a, LinesA[r.PosA + n], ModifiedColor, r.PosA + n + 1);
-        add(b, LinesB[j + n], ModifiedColor, j + n + 1);
+        add(a, LinesA, r.PosA + n, ModifiedColor, r.PosA + n + 1);
+        add(b, LinesB, j + n, ModifiedColor, j + n + 1);
       }
       i = r.PosA + r.Count;
       j = r.PosB + r.Count;
       break;
     case dkDelete:
       for (int n = 0; n < r.Count; ++n, ++i) {
-        add(a, LinesA[i], DeletedColor, i + 1);
-        add(b, QString(), DeletedColor, 0);
+        add(a, LinesA, i, DeletedColor, i + 1);
+        add(b, LinesB, -1, DeletedColor, 0);
       }
       i = r.PosA + r.Count;
       break;
     }
   }
-  while (i < LinesA.size()) {
-    add(a, LinesA[i], clWindow, i + 1);
-    add(b, j < LinesB.size() ? LinesB[j] : QString(), clWindow, j + 1);
+  while (i < LinesA.Count()) {
+    add(a, LinesA, i, clWindow, i + 1);
+    add(b, LinesB, j, clWindow, j + 1);
     ++i;
     ++j;
   }

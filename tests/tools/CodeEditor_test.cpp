@@ -53,6 +53,7 @@ private Q_SLOTS:
   void keysMoveAndExtend();
   void editing_data();
   void editing();
+  void linesReferToTextsTheyKeep();
   void editKeysJournalAndFollowCaret_data();
   void editKeysJournalAndFollowCaret();
   void readOnlyOnlyCopies();
@@ -290,33 +291,65 @@ void CodeEditorTest::editing() {
   QFETCH(QString, action);
   QFETCH(QStringList, expected);
   QFETCH(QPoint, caret);
-  TCodeEdit edit;
-  edit.resize(400, 200);
-  edit.Lines().Assign(lines);
-  edit.SetCaretPos(start);
-  if (action.startsWith("key:")) {
-    QTest::keyClicks(&edit, action.mid(4));
-  } else if (action == "enter") {
-    QTest::keyClick(&edit, Qt::Key_Return);
-  } else if (action == "backspace") {
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-  } else if (action == "delete") {
-    QTest::keyClick(&edit, Qt::Key_Delete);
-  } else if (action.startsWith("insert:")) {
-    edit.InsertText(action.mid(7));
-  } else if (action.startsWith("all:")) {
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&edit, action.mid(4));
-  } else if (action == "select4:delete") {
-    edit.SetSelLength(4);
-    QTest::keyClick(&edit, Qt::Key_Delete);
+  // The lines as strings, and as places in one text (UTF-16 and Latin-1).
+  for (int fill = 0; fill < 3; ++fill) {
+    TCodeEdit edit;
+    edit.resize(400, 200);
+    if (fill == 0)
+      edit.Lines().Assign(lines);
+    else if (fill == 1)
+      edit.Lines().Assign(TTextLines(lines.join("\r\n")));
+    else
+      edit.Lines().Assign(TTextLines::FromLatin1(lines.join("\n").toLatin1()));
+    edit.SetCaretPos(start);
+    if (action.startsWith("key:")) {
+      QTest::keyClicks(&edit, action.mid(4));
+    } else if (action == "enter") {
+      QTest::keyClick(&edit, Qt::Key_Return);
+    } else if (action == "backspace") {
+      QTest::keyClick(&edit, Qt::Key_Backspace);
+    } else if (action == "delete") {
+      QTest::keyClick(&edit, Qt::Key_Delete);
+    } else if (action.startsWith("insert:")) {
+      edit.InsertText(action.mid(7));
+    } else if (action.startsWith("all:")) {
+      QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(&edit, action.mid(4));
+    } else if (action == "select4:delete") {
+      edit.SetSelLength(4);
+      QTest::keyClick(&edit, Qt::Key_Delete);
+    }
+    QCOMPARE(edit.Lines().ToStringList(), expected);
+    QCOMPARE(edit.Lines().Text(), expected.join("\r\n"));
+    QCOMPARE(edit.CaretPos(), caret);
+    for (int i = 1; i < edit.Lines().Count(); ++i) {
+      const TLineObj &prev = edit.Lines().GetLineObj(i - 1);
+      QCOMPARE(edit.Lines().GetLineObj(i).TextOffset, prev.TextOffset + prev.TextLength + 2);
+    }
   }
-  QCOMPARE(edit.Lines().ToStringList(), expected);
-  QCOMPARE(edit.CaretPos(), caret);
-  for (int i = 1; i < edit.Lines().Count(); ++i) {
-    const TLineObj &prev = edit.Lines().GetLineObj(i - 1);
-    QCOMPARE(edit.Lines().GetLineObj(i).TextOffset, prev.TextOffset + prev.TextLength + 2);
+}
+
+// Lines taken from texts that are gone from the caller's hands still read
+// right, also in a copy, and lines of a second text next to the first.
+void CodeEditorTest::linesReferToTextsTheyKeep() {
+  TCodeEdit a, b;
+  {
+    const TTextLines latin1 = TTextLines::FromLatin1(QByteArray("one\r\n\xC4two\n"));
+    const TTextLines utf16(QString::fromUtf8("drei\rvier €"));
+    a.Lines().Add(latin1, 1);
+    a.Lines().Add(utf16, 1);
+    a.Lines().Add(latin1, 0);
+    a.Lines().Put(2, "eins");
+    b.Lines().Assign(a.Lines());
   }
+  const QStringList expected{QString::fromUtf8("Ätwo"), QString::fromUtf8("vier €"), "eins"};
+  QCOMPARE(a.Lines().ToStringList(), expected);
+  a.Lines().Clear();
+  QCOMPARE(b.Lines().ToStringList(), expected);
+  QCOMPARE(b.Lines().Text(), expected.join("\r\n"));
+  b.SelectAll();
+  QCOMPARE(b.GetSelText(), expected.join("\r\n"));
+  QCOMPARE(b.Lines().GetLineObj(2).TextOffset, 4 + 2 + 6 + 2);
 }
 
 void CodeEditorTest::editKeysJournalAndFollowCaret_data() {
