@@ -107,19 +107,44 @@ const TLineObj &TLines::GetLineObj(int Index) const {
 }
 
 QString TLines::Strings(int Index) const {
-  const TLineText &text = FTexts.at(size_t(Index));
-  return text.Start < 0 ? text.Own : FSource->Mid(text.Start, FObjects[size_t(Index)].TextLength);
+  const TLineText text = FTexts.at(size_t(Index));
+  const int32_t length = FObjects[size_t(Index)].TextLength;
+  if (text < 0)
+    return FOwned[size_t(-1 - text)];
+  return length == 0 ? QString() : FSource->Mid(text, length);
 }
 
 void TLines::AppendLine(QString &Out, int Index) const {
-  const TLineText &text = FTexts[size_t(Index)];
-  if (text.Start < 0)
-    Out += text.Own;
+  const TLineText text = FTexts[size_t(Index)];
+  const int32_t length = FObjects[size_t(Index)].TextLength;
+  if (text < 0)
+    Out += FOwned[size_t(-1 - text)];
+  else if (length == 0)
+    return;
   else if (FSource->IsLatin1)
-    Out += QLatin1StringView(FSource->Latin1.constData() + text.Start,
-                             FObjects[size_t(Index)].TextLength);
+    Out += QLatin1StringView(FSource->Latin1.constData() + text, length);
   else
-    Out += QStringView(FSource->Utf16.constData() + text.Start, FObjects[size_t(Index)].TextLength);
+    Out += QStringView(FSource->Utf16.constData() + text, length);
+}
+
+TLines::TLineText TLines::Own(const QString &Text) {
+  if (Text.isEmpty())
+    return 0;  // nothing to read at any place
+  if (FFreeSlots.empty()) {
+    FOwned.push_back(Text);
+    return OwnedText(qsizetype(FOwned.size()) - 1);
+  }
+  const qsizetype slot = FFreeSlots.back();
+  FFreeSlots.pop_back();
+  FOwned[size_t(slot)] = Text;
+  return OwnedText(slot);
+}
+
+void TLines::Release(TLineText Text) {
+  if (Text >= 0)
+    return;
+  FOwned[size_t(-1 - Text)] = QString();
+  FFreeSlots.push_back(-1 - Text);
 }
 
 int TLines::Add(const QString &Text) {
@@ -132,7 +157,7 @@ int TLines::Add(const TTextLines &Source, int Index) {
   if (FTexts.empty())
     FSource = Source.FData;
   if (FSource == Source.FData)
-    InsertText(Count(), TLineText{QString(), span.Start}, span.Length);
+    InsertText(Count(), span.Start, span.Length);
   else
     InsertLine(Count(), Source.Line(Index));
   return Count() - 1;
@@ -148,7 +173,7 @@ void TLines::Insert(int Index, const QString &Text) {
 }
 
 void TLines::InsertLine(int Index, const QString &Text) {
-  InsertText(Index, TLineText{Text, -1}, int(Text.size()));
+  InsertText(Index, Own(Text), int(Text.size()));
 }
 
 void TLines::InsertText(int Index, TLineText Text, int Length) {
@@ -160,7 +185,7 @@ void TLines::InsertText(int Index, TLineText Text, int Length) {
   obj.TextLength = int32_t(Length);
   obj.Changed = true;
   obj.LineColor = FEditor->Color();
-  FTexts.insert(FTexts.begin() + Index, std::move(Text));
+  FTexts.insert(FTexts.begin() + Index, Text);
   FObjects.insert(FObjects.begin() + Index, obj);
   ShiftOffsets(Index + 1, obj.TextLength + 2);
   FEditor->LineInserted(obj.TextLength);
@@ -171,7 +196,8 @@ void TLines::InsertText(int Index, TLineText Text, int Length) {
 void TLines::Put(int Index, const QString &Text) {
   TLineObj &obj = GetLineObj(Index);
   const int delta = int(Text.size()) - obj.TextLength;
-  FTexts[size_t(Index)] = TLineText{Text, -1};
+  Release(FTexts[size_t(Index)]);
+  FTexts[size_t(Index)] = Own(Text);
   obj.TextLength = int32_t(Text.size());
   obj.Changed = true;
   ShiftOffsets(Index + 1, delta);
@@ -182,6 +208,7 @@ void TLines::Put(int Index, const QString &Text) {
 
 void TLines::Delete(int Index) {
   const TLineObj obj = GetLineObj(Index);
+  Release(FTexts[size_t(Index)]);
   FTexts.erase(FTexts.begin() + Index);
   FObjects.erase(FObjects.begin() + Index);
   ShiftOffsets(Index, -(obj.TextLength + 2));
@@ -193,6 +220,8 @@ void TLines::Clear() {
   FTexts.clear();
   FObjects.clear();
   FSource.reset();
+  FOwned.clear();
+  FFreeSlots.clear();
   FEditor->LinesCleared();
   FChanged = true;
   NotifyChange();
@@ -214,6 +243,8 @@ void TLines::Assign(const TLines &Source) {
   Clear();
   Reserve(Source.Count());
   FSource = Source.FSource;
+  FOwned = Source.FOwned;
+  FFreeSlots = Source.FFreeSlots;
   for (int i = 0; i < Source.Count(); ++i) {
     InsertText(Count(), Source.FTexts[size_t(i)], Source.FObjects[size_t(i)].TextLength);
     FObjects.back().LineColor = Source.FObjects[size_t(i)].LineColor;

@@ -112,12 +112,12 @@ public:
 
 private:
   friend class TCodeEdit;
-  // A line's text: its own string, or (Start >= 0) the characters at Start
-  // of FSource, as many as the line's TextLength.
-  struct TLineText {
-    QString Own;
-    qsizetype Start = -1;
-  };
+  // Where a line's text is, as many characters as its TextLength: at this
+  // place of FSource (>= 0), or in FOwned[-1 - value].
+  using TLineText = qsizetype;
+  static TLineText OwnedText(qsizetype Slot) { return -1 - Slot; }
+  TLineText Own(const QString &Text);
+  void Release(TLineText Text);
   void InsertLine(int Index, const QString &Text);
   void InsertText(int Index, TLineText Text, int Length);
   void AppendLine(QString &Out, int Index) const;
@@ -127,6 +127,10 @@ private:
   TCodeEdit *FEditor;
   std::vector<TLineText> FTexts;
   std::shared_ptr<const TTextLines::TData> FSource;  // what the referring lines refer to
+  // The texts of lines that were given as strings or changed; a slot freed by
+  // a deleted or changed line is used again.
+  std::vector<QString> FOwned;
+  std::vector<qsizetype> FFreeSlots;
   std::vector<TLineObj> FObjects;
   bool FChanged = false;
   int FUpdateCount = 0;
