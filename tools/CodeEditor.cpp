@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 int DecimalDigits(int n) {
@@ -53,11 +55,70 @@ TTextLines::TTextLines(const QString &Text) {
   FData = std::move(data);
 }
 
-TTextLines TTextLines::FromLatin1(const QByteArray &Bytes) {
+namespace {
+
+constexpr uint64_t kBytes01 = 0x0101010101010101ull;
+constexpr uint64_t kBytes7F = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kBytes80 = 0x8080808080808080ull;
+
+// The high bit of every byte of x (all below 0x80) that equals c.
+uint64_t BytesEqual(uint64_t x, char c) {
+  const uint64_t v = x ^ (kBytes01 * uint8_t(c));
+  return ~(((v & kBytes7F) + kBytes7F) | v | kBytes7F);
+}
+
+uint64_t Word(const char *p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+}  // namespace
+
+std::optional<TTextLines> TTextLines::FromAscii(const QByteArray &Bytes) {
+  const char *p = Bytes.constData();
+  const qsizetype n = Bytes.size();
+  // First pass, eight bytes at a time: all ASCII? And an upper bound of the
+  // lines, so their records are placed once.
+  size_t breaks = 0;
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const uint64_t w = Word(p + i);
+    if (w & kBytes80)
+      return std::nullopt;
+    breaks += size_t(std::popcount(BytesEqual(w, '\n') | BytesEqual(w, '\r')));
+  }
+  for (; i < n; ++i) {
+    if (uint8_t(p[i]) >= 0x80)
+      return std::nullopt;
+    breaks += p[i] == '\n' || p[i] == '\r';
+  }
   auto data = std::make_shared<TData>();
   data->Latin1 = Bytes;
   data->IsLatin1 = true;
-  data->Spans = SplitSpans<char, TSpan>(Bytes.constData(), Bytes.size());
+  std::vector<TSpan> &spans = data->Spans;
+  spans.reserve(breaks + 1);
+  // Second pass: words without a break are stepped over whole.
+  qsizetype start = 0;
+  for (i = 0; i < n;) {
+    if (i + 8 <= n) {
+      const uint64_t w = Word(p + i);
+      if (!(BytesEqual(w, '\n') | BytesEqual(w, '\r'))) {
+        i += 8;
+        continue;
+      }
+    }
+    const char c = p[i];
+    if (c == '\r' || c == '\n') {
+      spans.push_back(TSpan{start, int32_t(i - start)});
+      if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
+        ++i;
+      start = i + 1;
+    }
+    ++i;
+  }
+  if (start < n)
+    spans.push_back(TSpan{start, int32_t(n - start)});
   TTextLines lines;
   lines.FData = std::move(data);
   return lines;

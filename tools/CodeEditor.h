@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -21,12 +22,14 @@ int DecimalDigits(int n);
 
 // A text split at CR LF, LF or CR (a final break adds no empty line), held as
 // one block with a small record per line instead of a string per line. The
-// block is either UTF-16 or one byte per character (Latin-1). Copies share it.
+// block is either UTF-16 or plain ASCII bytes. Copies share it.
 class TTextLines {
 public:
   TTextLines() = default;
   explicit TTextLines(const QString &Text);
-  static TTextLines FromLatin1(const QByteArray &Bytes);
+  // The lines of bytes that are plain ASCII (every encoding the program reads
+  // gives them the same characters); nothing when a byte is not.
+  static std::optional<TTextLines> FromAscii(const QByteArray &Bytes);
 
   int Count() const { return FData ? int(FData->Spans.size()) : 0; }
   bool IsEmpty() const { return Count() == 0; }

@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -57,27 +56,12 @@ QString DecodeComparedFile(const QByteArray &bytes) {
   return DecodeProgramText(bytes);
 }
 
-bool IsPlainAscii(const QByteArray &bytes) {
-  const char *p = bytes.constData();
-  const qsizetype n = bytes.size();
-  qsizetype i = 0;
-  uint64_t any = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    any |= word;
-  }
-  for (; i < n; ++i)
-    any |= uint64_t(static_cast<unsigned char>(p[i]));
-  return (any & 0x8080808080808080ull) == 0;
-}
-
 // A compared file's lines, decoded as DecodeComparedFile does. A file of
 // plain ASCII reads the same in every one of those encodings and is kept as
 // its bytes.
 TTextLines ComparedFileLines(const QByteArray &bytes) {
-  if (IsPlainAscii(bytes))
-    return TTextLines::FromLatin1(bytes);
+  if (std::optional<TTextLines> ascii = TTextLines::FromAscii(bytes))
+    return *std::move(ascii);
   return TTextLines(DecodeComparedFile(bytes));
 }
 

@@ -1,6 +1,8 @@
 // Tests of the comparison text view.
 #include "tools/CodeEditor.h"
 
+#include "platform/text/ProgramFiles.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -54,6 +56,8 @@ private Q_SLOTS:
   void editing_data();
   void editing();
   void linesReferToTextsTheyKeep();
+  void asciiBytesSplitAsText_data();
+  void asciiBytesSplitAsText();
   void editKeysJournalAndFollowCaret_data();
   void editKeysJournalAndFollowCaret();
   void readOnlyOnlyCopies();
@@ -300,7 +304,7 @@ void CodeEditorTest::editing() {
     else if (fill == 1)
       edit.Lines().Assign(TTextLines(lines.join("\r\n")));
     else
-      edit.Lines().Assign(TTextLines::FromLatin1(lines.join("\n").toLatin1()));
+      edit.Lines().Assign(*TTextLines::FromAscii(lines.join("\n").toLatin1()));
     edit.SetCaretPos(start);
     if (action.startsWith("key:")) {
       QTest::keyClicks(&edit, action.mid(4));
@@ -329,27 +333,52 @@ void CodeEditorTest::editing() {
   }
 }
 
+void CodeEditorTest::asciiBytesSplitAsText_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("ascii");
+  QTest::newRow("empty") << QByteArray() << true;
+  QTest::newRow("breaks only") << QByteArray("\r\n\n\r\r\n") << true;
+  QTest::newRow("long lines") << QByteArray("0123456789abcdefghij\nklmnopqrstuvwxyz0123456789") << true;
+  // CR at the end of one eight-byte word, LF at the start of the next.
+  QTest::newRow("cr lf across words") << QByteArray("abcdefg\r\nhijklmn\r\r\nxyz\r") << true;
+  QTest::newRow("nul and del") << QByteArray("ab\0cd\x7F" "efgh\n\0", 12) << true;
+  QTest::newRow("short tail") << QByteArray("12345678\n12") << true;
+  QTest::newRow("high byte in a word") << QByteArray("abc\xC4" "defgh\n") << false;
+  QTest::newRow("high byte in the tail") << QByteArray("abcdefgh\n\x80") << false;
+  QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFx") << false;
+}
+
+// Plain ASCII bytes give the lines their text gives; other bytes give nothing.
+void CodeEditorTest::asciiBytesSplitAsText() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, ascii);
+  const std::optional<TTextLines> lines = TTextLines::FromAscii(bytes);
+  QCOMPARE(lines.has_value(), ascii);
+  if (ascii)
+    QCOMPARE(lines->ToStringList(), SplitTextLines(QString::fromLatin1(bytes)));
+}
+
 // Lines taken from texts that are gone from the caller's hands still read
 // right, also in a copy, and lines of a second text next to the first.
 void CodeEditorTest::linesReferToTextsTheyKeep() {
   TCodeEdit a, b;
   {
-    const TTextLines latin1 = TTextLines::FromLatin1(QByteArray("one\r\n\xC4two\n"));
+    const TTextLines ascii = *TTextLines::FromAscii(QByteArray("one\r\nTwo\n"));
     const TTextLines utf16(QString::fromUtf8("drei\rvier €"));
-    a.Lines().Add(latin1, 1);
+    a.Lines().Add(ascii, 1);
     a.Lines().Add(utf16, 1);
-    a.Lines().Add(latin1, 0);
+    a.Lines().Add(ascii, 0);
     a.Lines().Put(2, "eins");
     b.Lines().Assign(a.Lines());
   }
-  const QStringList expected{QString::fromUtf8("Ätwo"), QString::fromUtf8("vier €"), "eins"};
+  const QStringList expected{"Two", QString::fromUtf8("vier €"), "eins"};
   QCOMPARE(a.Lines().ToStringList(), expected);
   a.Lines().Clear();
   QCOMPARE(b.Lines().ToStringList(), expected);
   QCOMPARE(b.Lines().Text(), expected.join("\r\n"));
   b.SelectAll();
   QCOMPARE(b.GetSelText(), expected.join("\r\n"));
-  QCOMPARE(b.Lines().GetLineObj(2).TextOffset, 4 + 2 + 6 + 2);
+  QCOMPARE(b.Lines().GetLineObj(2).TextOffset, 3 + 2 + 6 + 2);
 }
 
 void CodeEditorTest::editKeysJournalAndFollowCaret_data() {
