@@ -330,7 +330,10 @@ void TLines::Assign(const TTextLines &Source) {
   FEditor->FUndo.Clear();
   BeginUpdate();
   Clear();
-  Reserve(Source.Count());
+  // Room for some more rows, so filling the list again with the lines and
+  // their counterparts of a comparison keeps the records where they are (the
+  // room is only address space until it is used).
+  Reserve(Source.Count() + Source.Count() / 8);
   for (int i = 0; i < Source.Count(); ++i)
     Add(Source, i);
   SetChangedMarks(false);
