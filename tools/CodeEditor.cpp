@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -76,51 +75,71 @@ uint64_t Word(const char *p) {
 }  // namespace
 
 std::optional<TTextLines> TTextLines::FromAscii(const QByteArray &Bytes) {
-  const char *p = Bytes.constData();
-  const qsizetype n = Bytes.size();
-  // First pass, eight bytes at a time: all ASCII? And an upper bound of the
-  // lines, so their records are placed once.
-  size_t breaks = 0;
-  qsizetype i = 0;
-  for (; i + 8 <= n; i += 8) {
-    const uint64_t w = Word(p + i);
-    if (w & kBytes80)
-      return std::nullopt;
-    breaks += size_t(std::popcount(BytesEqual(w, '\n') | BytesEqual(w, '\r')));
-  }
-  for (; i < n; ++i) {
-    if (uint8_t(p[i]) >= 0x80)
-      return std::nullopt;
-    breaks += p[i] == '\n' || p[i] == '\r';
-  }
-  auto data = std::make_shared<TData>();
-  data->Latin1 = Bytes;
-  data->IsLatin1 = true;
-  std::vector<TSpan> &spans = data->Spans;
-  spans.reserve(breaks + 1);
-  // Second pass: words without a break are stepped over whole.
-  qsizetype start = 0;
-  for (i = 0; i < n;) {
-    if (i + 8 <= n) {
-      const uint64_t w = Word(p + i);
+  TAsciiSplitter splitter(Bytes.size());
+  splitter.Feed(Bytes.constData(), 0, Bytes.size());
+  return splitter.Finish(Bytes);
+}
+
+TTextLines::TAsciiSplitter::TAsciiSplitter(qsizetype ExpectedSize)
+    : FData(std::make_shared<TData>()), FExpected(ExpectedSize) {
+  FData->IsLatin1 = true;
+}
+
+bool TTextLines::TAsciiSplitter::Feed(const char *Text, qsizetype From, qsizetype To) {
+  if (!FAscii)
+    return false;
+  std::vector<TSpan> &spans = FData->Spans;
+  qsizetype i = From;
+  while (i < To) {
+    // Words without a break or a byte above 0x7F are stepped over whole.
+    if (!FAfterCR && i + 8 <= To) {
+      const uint64_t w = Word(Text + i);
+      if (w & kBytes80) {
+        FAscii = false;
+        return false;
+      }
       if (!(BytesEqual(w, '\n') | BytesEqual(w, '\r'))) {
         i += 8;
         continue;
       }
     }
-    const char c = p[i];
+    const char c = Text[i];
+    if (uint8_t(c) >= 0x80) {
+      FAscii = false;
+      return false;
+    }
+    if (FAfterCR) {
+      FAfterCR = false;
+      if (c == '\n') {  // the LF of a CR LF
+        FStart = ++i;
+        continue;
+      }
+    }
     if (c == '\r' || c == '\n') {
-      spans.push_back(TSpan{start, int32_t(i - start)});
-      if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
-        ++i;
-      start = i + 1;
+      spans.push_back(TSpan{FStart, int32_t(i - FStart)});
+      FStart = i + 1;
+      FAfterCR = c == '\r';
     }
     ++i;
   }
-  if (start < n)
-    spans.push_back(TSpan{start, int32_t(n - start)});
+  // The first piece tells how long the lines are: room for all of them, with
+  // a little to spare.
+  if (!FPlaced && To > 0) {
+    FPlaced = true;
+    const double perByte = double(spans.size() + 1) / double(To);
+    spans.reserve(size_t(perByte * double(std::max(FExpected, To)) * 1.125) + 16);
+  }
+  return true;
+}
+
+std::optional<TTextLines> TTextLines::TAsciiSplitter::Finish(const QByteArray &Bytes) {
+  if (!FAscii)
+    return std::nullopt;
+  if (FStart < Bytes.size())
+    FData->Spans.push_back(TSpan{FStart, int32_t(Bytes.size() - FStart)});
+  FData->Latin1 = Bytes;
   TTextLines lines;
-  lines.FData = std::move(data);
+  lines.FData = std::move(FData);
   return lines;
 }
 

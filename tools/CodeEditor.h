@@ -24,12 +24,35 @@ int DecimalDigits(int n);
 // one block with a small record per line instead of a string per line. The
 // block is either UTF-16 or plain ASCII bytes. Copies share it.
 class TTextLines {
+  struct TData;
+
 public:
   TTextLines() = default;
   explicit TTextLines(const QString &Text);
   // The lines of bytes that are plain ASCII (every encoding the program reads
   // gives them the same characters); nothing when a byte is not.
   static std::optional<TTextLines> FromAscii(const QByteArray &Bytes);
+
+  // Splits plain ASCII bytes into lines piece by piece as they are read, so
+  // each piece is looked at while it is fresh.
+  class TAsciiSplitter {
+  public:
+    // ExpectedSize: about how many bytes will come (places the records once).
+    explicit TAsciiSplitter(qsizetype ExpectedSize);
+    // Bytes From .. To-1 of the text at Text; false (for good) from the first
+    // byte that is not ASCII on.
+    bool Feed(const char *Text, qsizetype From, qsizetype To);
+    // The lines of Bytes, the whole text fed; nothing when it was not ASCII.
+    std::optional<TTextLines> Finish(const QByteArray &Bytes);
+
+  private:
+    std::shared_ptr<TData> FData;
+    qsizetype FExpected;
+    qsizetype FStart = 0;     // where the current line starts
+    bool FAfterCR = false;    // the last byte was a CR that ended a line
+    bool FAscii = true;
+    bool FPlaced = false;     // the records have their room
+  };
 
   int Count() const { return FData ? int(FData->Spans.size()) : 0; }
   bool IsEmpty() const { return Count() == 0; }

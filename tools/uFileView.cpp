@@ -56,13 +56,39 @@ QString DecodeComparedFile(const QByteArray &bytes) {
   return DecodeProgramText(bytes);
 }
 
-// A compared file's lines, decoded as DecodeComparedFile does. A file of
-// plain ASCII reads the same in every one of those encodings and is kept as
-// its bytes.
-TTextLines ComparedFileLines(const QByteArray &bytes) {
-  if (std::optional<TTextLines> ascii = TTextLines::FromAscii(bytes))
-    return *std::move(ascii);
-  return TTextLines(DecodeComparedFile(bytes));
+// Reads the whole file in pieces and splits it into lines on the way while
+// it is plain ASCII (which reads the same in every encoding DecodeComparedFile
+// knows); ascii stays empty otherwise. False on a read error.
+bool ReadComparedFile(QFile &file, QByteArray &bytes, std::optional<TTextLines> &ascii) {
+  constexpr qsizetype kPiece = 256 * 1024;
+  const qsizetype expected = qsizetype(std::max<qint64>(0, file.size()));
+  TTextLines::TAsciiSplitter splitter(expected);
+  bool isAscii = true;
+  bytes.resize(expected);
+  qsizetype have = 0;
+  for (;;) {
+    qint64 got;
+    if (have < bytes.size()) {
+      got = file.read(bytes.data() + have, std::min(kPiece, bytes.size() - have));
+    } else {
+      // All that was expected is in; a file that grew meanwhile goes on.
+      char more[64 * 1024];
+      got = file.read(more, sizeof more);
+      if (got > 0)
+        bytes.append(more, qsizetype(got));
+    }
+    if (got < 0)
+      return false;
+    if (got == 0)
+      break;
+    if (isAscii)
+      isAscii = splitter.Feed(bytes.constData(), have, have + qsizetype(got));
+    have += qsizetype(got);
+  }
+  bytes.truncate(have);  // a file that shrank meanwhile
+  if (isAscii)
+    ascii = splitter.Finish(bytes);
+  return true;
 }
 
 std::vector<int32_t> LineHashes(const TTextLines &lines) {
@@ -247,18 +273,14 @@ bool TFilesFrame::LoadFile(const QString &FileName, bool IntoA) {
   if (FJob || !QFileInfo(FileName).isFile())
     return false;
   QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly)) {
+  QByteArray bytes;
+  std::optional<TTextLines> ascii;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !ReadComparedFile(file, bytes, ascii)) {
     ShowMessageBox(this, FileName + "\n" + file.errorString(), DiffText(DiffTexts::Caption),
                    MB_ICONERROR);
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    ShowMessageBox(this, FileName + "\n" + file.errorString(), DiffText(DiffTexts::Caption),
-                   MB_ICONERROR);
-    return false;
-  }
-  LoadLines(ComparedFileLines(bytes), FileName, IntoA, true);
+  LoadLines(ascii ? *std::move(ascii) : TTextLines(DecodeComparedFile(bytes)), FileName, IntoA, true);
   return true;
 }
 

@@ -348,14 +348,25 @@ void CodeEditorTest::asciiBytesSplitAsText_data() {
   QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFx") << false;
 }
 
-// Plain ASCII bytes give the lines their text gives; other bytes give nothing.
+// Plain ASCII bytes give the lines their text gives, also when they come in
+// pieces of any size; other bytes give nothing.
 void CodeEditorTest::asciiBytesSplitAsText() {
   QFETCH(QByteArray, bytes);
   QFETCH(bool, ascii);
-  const std::optional<TTextLines> lines = TTextLines::FromAscii(bytes);
-  QCOMPARE(lines.has_value(), ascii);
+  const QStringList expected = SplitTextLines(QString::fromLatin1(bytes));
+  const std::optional<TTextLines> whole = TTextLines::FromAscii(bytes);
+  QCOMPARE(whole.has_value(), ascii);
   if (ascii)
-    QCOMPARE(lines->ToStringList(), SplitTextLines(QString::fromLatin1(bytes)));
+    QCOMPARE(whole->ToStringList(), expected);
+  for (qsizetype piece = 1; piece <= 9; ++piece) {
+    TTextLines::TAsciiSplitter splitter(bytes.size() / 2);  // a guess that falls short
+    for (qsizetype from = 0; from < bytes.size(); from += piece)
+      splitter.Feed(bytes.constData(), from, std::min(bytes.size(), from + piece));
+    const std::optional<TTextLines> lines = splitter.Finish(bytes);
+    QCOMPARE(lines.has_value(), ascii);
+    if (ascii)
+      QCOMPARE(lines->ToStringList(), expected);
+  }
 }
 
 // Lines taken from texts that are gone from the caller's hands still read
