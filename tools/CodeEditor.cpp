@@ -353,8 +353,22 @@ void TLines::Assign(const TTextLines &Source) {
   // their counterparts of a comparison keeps the records where they are (the
   // room is only address space until it is used).
   Reserve(Source.Count() + Source.Count() / 8);
-  for (int i = 0; i < Source.Count(); ++i)
-    Add(Source, i);
+  if (Source.Count() > 0) {
+    // The records in one sweep: InsertLine's rules for lines added at the end.
+    FSource = Source.FData;
+    int32_t offset = 0;
+    int longest = 0;
+    for (const TTextLines::TSpan &span : Source.FData->Spans) {
+      FTexts.push_back(span.Start);
+      TLineObj &obj = FObjects.emplace_back();
+      obj.TextLength = span.Length;
+      obj.TextOffset = offset;
+      obj.LineColor = FEditor->Color();
+      offset += span.Length + 2;
+      longest = std::max(longest, int(span.Length));
+    }
+    FEditor->LineInserted(longest);
+  }
   SetChangedMarks(false);
   EndUpdate();
 }

@@ -251,6 +251,7 @@ void CodeEditorTest::editing_data() {
   QTest::addColumn<QStringList>("expected");
   QTest::addColumn<QPoint>("caret");
   const QStringList two{"abc", "def"};
+  const QString wide(70, u'w');  // longer than the 60 columns an empty view allows for
   QTest::newRow("type") << two << QPoint(1, 0) << "key:X" << QStringList{"aXbc", "def"}
                         << QPoint(2, 0);
   QTest::newRow("type into empty view") << QStringList{} << QPoint(0, 0) << "key:Q"
@@ -285,6 +286,8 @@ void CodeEditorTest::editing_data() {
                                                  << QPoint(1, 2);
   QTest::newRow("select all and type") << two << QPoint(0, 0) << "all:Z" << QStringList{"Z"}
                                        << QPoint(1, 0);
+  QTest::newRow("type into a wide line") << QStringList{"a", wide, "z"} << QPoint(70, 1) << "key:X"
+                                        << QStringList{"a", wide + "X", "z"} << QPoint(71, 1);
   QTest::newRow("delete a selection over lines") << two << QPoint(1, 0) << "select4:delete"
                                                  << QStringList{"adef"} << QPoint(1, 0);
 }
@@ -295,7 +298,10 @@ void CodeEditorTest::editing() {
   QFETCH(QString, action);
   QFETCH(QStringList, expected);
   QFETCH(QPoint, caret);
-  // The lines as strings, and as places in one text (UTF-16 and Latin-1).
+  TCodeEdit reference;
+  reference.resize(400, 200);
+  reference.Lines().Assign(lines);
+  // The lines as strings, and as places in one text (UTF-16 and ASCII).
   for (int fill = 0; fill < 3; ++fill) {
     TCodeEdit edit;
     edit.resize(400, 200);
@@ -305,6 +311,17 @@ void CodeEditorTest::editing() {
       edit.Lines().Assign(TTextLines(lines.join("\r\n")));
     else
       edit.Lines().Assign(*TTextLines::FromAscii(lines.join("\n").toLatin1()));
+    QCOMPARE(edit.Lines().Count(), reference.Lines().Count());
+    QCOMPARE(edit.LongestLength(), reference.LongestLength());
+    QCOMPARE(edit.Lines().Changed(), reference.Lines().Changed());
+    for (int i = 0; i < edit.Lines().Count(); ++i) {
+      const TLineObj &got = edit.Lines().GetLineObj(i), &want = reference.Lines().GetLineObj(i);
+      QCOMPARE(got.TextLength, want.TextLength);
+      QCOMPARE(got.TextOffset, want.TextOffset);
+      QCOMPARE(got.Changed, want.Changed);
+      QCOMPARE(got.LineColor, want.LineColor);
+      QCOMPARE(got.LineTag, want.LineTag);
+    }
     edit.SetCaretPos(start);
     if (action.startsWith("key:")) {
       QTest::keyClicks(&edit, action.mid(4));
