@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -72,6 +73,14 @@ uint64_t Word(const char *p) {
   return w;
 }
 
+// The place in its word of the first byte whose high bit is set in marks.
+int FirstMarkedByte(uint64_t marks) {
+  if constexpr (std::endian::native == std::endian::little)
+    return std::countr_zero(marks) / 8;
+  else
+    return std::countl_zero(marks) / 8;
+}
+
 }  // namespace
 
 std::optional<TTextLines> TTextLines::FromAscii(const QByteArray &Bytes) {
@@ -91,36 +100,41 @@ bool TTextLines::TAsciiSplitter::Feed(const char *Text, qsizetype From, qsizetyp
   std::vector<TSpan> &spans = FData->Spans;
   qsizetype i = From;
   while (i < To) {
-    // Words without a break or a byte above 0x7F are stepped over whole.
-    if (!FAfterCR && i + 8 <= To) {
+    if (FAfterCR) {
+      FAfterCR = false;
+      if (Text[i] == '\n') {  // the LF of a CR LF
+        FStart = ++i;
+        continue;
+      }
+    }
+    if (i + 8 <= To) {
+      // Eight bytes at once: on to the first break among them, if any.
       const uint64_t w = Word(Text + i);
       if (w & kBytes80) {
         FAscii = false;
         return false;
       }
-      if (!(BytesEqual(w, '\n') | BytesEqual(w, '\r'))) {
+      const uint64_t breaks = BytesEqual(w, '\n') | BytesEqual(w, '\r');
+      if (!breaks) {
         i += 8;
         continue;
       }
-    }
-    const char c = Text[i];
-    if (uint8_t(c) >= 0x80) {
-      FAscii = false;
-      return false;
-    }
-    if (FAfterCR) {
-      FAfterCR = false;
-      if (c == '\n') {  // the LF of a CR LF
-        FStart = ++i;
+      i += FirstMarkedByte(breaks);
+    } else {
+      const char c = Text[i];
+      if (uint8_t(c) >= 0x80) {
+        FAscii = false;
+        return false;
+      }
+      if (c != '\r' && c != '\n') {
+        ++i;
         continue;
       }
     }
-    if (c == '\r' || c == '\n') {
-      spans.push_back(TSpan{FStart, int32_t(i - FStart)});
-      FStart = i + 1;
-      FAfterCR = c == '\r';
-    }
-    ++i;
+    // Text[i] is a break.
+    spans.push_back(TSpan{FStart, int32_t(i - FStart)});
+    FAfterCR = Text[i] == '\r';
+    FStart = ++i;
   }
   // The first piece tells how long the lines are: room for all of them, with
   // a little to spare.
