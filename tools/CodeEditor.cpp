@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <sys/mman.h>
 
 int DecimalDigits(int n) {
   int digits = 1;
@@ -19,6 +20,14 @@ int DecimalDigits(int n) {
     ++digits;
   }
   return digits;
+}
+
+void AdviseHugePages(void *Data, size_t Size) {
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(Data) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(Data) + Size) & ~(kHugePage - 1);
+  if (end > begin)
+    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // ---------------------------------------------------------------------------
@@ -142,6 +151,7 @@ bool TTextLines::TAsciiSplitter::Feed(const char *Text, qsizetype From, qsizetyp
     FPlaced = true;
     const double perByte = double(spans.size() + 1) / double(To);
     spans.reserve(size_t(perByte * double(std::max(FExpected, To)) * 1.125) + 16);
+    AdviseHugePages(spans.data(), spans.capacity() * sizeof(TSpan));
   }
   return true;
 }
@@ -258,8 +268,12 @@ int TLines::Add(const TTextLines &Source, int Index) {
 }
 
 void TLines::Reserve(int Count) {
-  FTexts.reserve(size_t(std::max(0, Count)));
-  FObjects.reserve(size_t(std::max(0, Count)));
+  if (size_t(std::max(0, Count)) <= FObjects.capacity())
+    return;
+  FTexts.reserve(size_t(Count));
+  FObjects.reserve(size_t(Count));
+  AdviseHugePages(FTexts.data(), FTexts.capacity() * sizeof(TLineText));
+  AdviseHugePages(FObjects.data(), FObjects.capacity() * sizeof(TLineObj));
 }
 
 void TLines::Insert(int Index, const QString &Text) {

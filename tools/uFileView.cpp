@@ -65,6 +65,7 @@ bool ReadComparedFile(QFile &file, QByteArray &bytes, std::optional<TTextLines> 
   TTextLines::TAsciiSplitter splitter(expected);
   bool isAscii = true;
   bytes.resize(expected);
+  AdviseHugePages(bytes.data(), size_t(bytes.size()));
   qsizetype have = 0;
   for (;;) {
     qint64 got;
