@@ -1,6 +1,8 @@
 // The comparison text view: line list, scrolling, caret, selection and painting.
 #include "tools/CodeEditor.h"
 
+#include "platform/text/TextMemory.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -11,7 +13,6 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
-#include <sys/mman.h>
 
 int DecimalDigits(int n) {
   int digits = 1;
@@ -20,14 +21,6 @@ int DecimalDigits(int n) {
     ++digits;
   }
   return digits;
-}
-
-void AdviseHugePages(void *Data, size_t Size) {
-  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(Data) + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(Data) + Size) & ~(kHugePage - 1);
-  if (end > begin)
-    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 // ---------------------------------------------------------------------------
@@ -40,6 +33,10 @@ namespace {
 template <typename Char, typename Span>
 std::vector<Span> SplitSpans(const Char *text, qsizetype n) {
   std::vector<Span> spans;
+  // An upper bound of the lines first, so their records are placed once.
+  const auto isBreak = [](Char c) { return c == Char('\r') || c == Char('\n'); };
+  spans.reserve(size_t(std::count_if(text, text + n, isBreak)) + 1);
+  AdviseHugePages(spans.data(), spans.capacity() * sizeof(Span));
   qsizetype start = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const Char c = text[i];

@@ -20,10 +20,6 @@ class TCodeEdit;
 // The number of decimal digits of n (at least 1): the line-number gutters size by it.
 int DecimalDigits(int n);
 
-// Asks for huge pages for the part of a big buffer they fit in, so filling it
-// takes a few page faults instead of one per 4 KB (a hint only).
-void AdviseHugePages(void *Data, size_t Size);
-
 // A text split at CR LF, LF or CR (a final break adds no empty line), held as
 // one block with a small record per line instead of a string per line. The
 // block is either UTF-16 or plain ASCII bytes. Copies share it.

@@ -2,6 +2,7 @@
 #include "tools/uFileView.h"
 
 #include "platform/text/ProgramFiles.h"
+#include "platform/text/TextMemory.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/MessageBox.h"
 #include "tools/CodeEditor.h"
@@ -51,7 +52,7 @@ QString DecodeComparedFile(const QByteArray &bytes) {
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
     auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                                : QStringDecoder::Utf16BE);
-    return decoder.decode(QByteArrayView(bytes).sliced(2));
+    return DecodeIntoBigBuffer(decoder, QByteArrayView(bytes).sliced(2));
   }
   return DecodeProgramText(bytes);
 }
