@@ -219,28 +219,8 @@ void TSrcEditPrint::PaintText(QPainter &painter, int page, double left) {
   TSrcRange range = highlighter ? FEdit->LineStartRange(start.Line) : 0;
   const QFontMetricsF metrics(FFont);
   const double textX = left + l.GutterWidth;
+  QFont styled = FFont;
   TSrcTokenList tokens;
-  // Every font the painter is given costs it a font look-up when it next
-  // draws, so font and pen are only set when they change.
-  int fontStyle = -2;  // -1: the plain font of the line numbers
-  QColor pen;
-  const auto use = [&](int style, const QColor &color) {
-    if (style != fontStyle) {
-      fontStyle = style;
-      QFont font = FFont;
-      if (style >= 0) {
-        font.setBold(style & fsBold);
-        font.setItalic(style & fsItalic);
-        font.setUnderline(style & fsUnderline);
-        font.setStrikeOut(style & fsStrikeOut);
-      }
-      painter.setFont(font);
-    }
-    if (!pen.isValid() || color != pen) {
-      pen = color;
-      painter.setPen(color);
-    }
-  };
   int rowsLeft = l.RowsPerPage;
   double y = l.TextTop;
   for (int i = start.Line, firstRow = start.Row; i < LineCount() && rowsLeft > 0; ++i, firstRow = 0) {
@@ -256,7 +236,8 @@ void TSrcEditPrint::PaintText(QPainter &painter, int page, double left) {
     const int rows = std::max<int>(1, int((text.size() + l.Columns - 1) / l.Columns));
     for (int row = firstRow; row < rows && rowsLeft > 0; ++row, --rowsLeft, y += l.LineHeight) {
       if (row == 0 && FLineNumbers) {
-        use(-1, Qt::black);
+        painter.setFont(FFont);
+        painter.setPen(Qt::black);
         const QString number = QString::number(i + 1);
         painter.drawText(QPointF(textX - l.CharWidth - metrics.horizontalAdvance(number), y + metrics.ascent()),
                          number);
@@ -270,8 +251,13 @@ void TSrcEditPrint::PaintText(QPainter &painter, int page, double left) {
         const QRectF cell(textX + (a - from) * l.CharWidth, y, (b - a) * l.CharWidth, l.LineHeight);
         if (attribute && FUseBackground && attribute->Background() != clNone)
           painter.fillRect(cell, ColorToQColor(attribute->Background()));
-        use(attribute ? attribute->Style() : 0,
-            attribute ? PrintColor(attribute->Foreground(), Qt::black) : QColor(Qt::black));
+        const TFontStyles style = attribute ? attribute->Style() : 0;
+        styled.setBold(style & fsBold);
+        styled.setItalic(style & fsItalic);
+        styled.setUnderline(style & fsUnderline);
+        styled.setStrikeOut(style & fsStrikeOut);
+        painter.setFont(styled);
+        painter.setPen(attribute ? PrintColor(attribute->Foreground(), Qt::black) : QColor(Qt::black));
         painter.drawText(QPointF(cell.left(), y + metrics.ascent()), text.mid(a, b - a));
       }
     }

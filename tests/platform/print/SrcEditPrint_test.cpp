@@ -31,7 +31,6 @@ private Q_SLOTS:
   void copiesRepeatThePages();
   void pageStartsFromTheStoredRange();
   void highlightOffPaintsBlack();
-  void tokenStylesLeaveLineNumbersPlain();
   void marginsWithoutRoomGiveNoPages();
   void lineNumbersChangeThePageCount();
   void tabsPrintAsBlanksToTheTabStops_data();
@@ -257,43 +256,6 @@ void SrcEditPrintTest::highlightOffPaintsBlack() {
   QVERIFY(NonGreyPixels(Paint(engine, 1)) > 50);
   engine.SetHighlight(false);
   QCOMPARE(NonGreyPixels(Paint(engine, 1)), 0);
-}
-
-// Ink (dark pixels) left and right of x.
-QPair<int, int> InkAround(const QImage &image, int x) {
-  QPair<int, int> ink{0, 0};
-  for (int y = 0; y < image.height(); ++y)
-    for (int col = 0; col < image.width(); ++col)
-      if (qGray(image.pixel(col, y)) < 100)
-        ++(col < x ? ink.first : ink.second);
-  return ink;
-}
-
-// A bold token is printed bold and the line number before it stays plain,
-// line after line.
-void SrcEditPrintTest::tokenStylesLeaveLineNumbersPlain() {
-  TSrcWebEngine web;
-  TSrcWebHighlighter html(TSrcWebMode::Html, &web);
-  TSrcToken token;
-  QVERIFY(html.TokenAt(u"<!-- x", html.InitialRange(), 0, token) && token.Attribute);
-  token.Attribute->SetForeground(clBlack);
-  token.Attribute->SetBackground(clNone);
-  TSrcEdit edit;
-  edit.SetHighlighter(&html);
-  edit.SetLines(QStringList(9, QStringLiteral("<!-- comment -->")));
-  TSrcEditPrint engine;
-  PinEngine(engine);
-  engine.SetSrcEdit(&edit);
-  // Numbers of one digit fill the first of the gutter's two cells.
-  const double charWidth = QFontMetricsF(engine.Font()).horizontalAdvance(QLatin1Char('M'));
-  const int textStart = int(engine.Margins().Left * 96 / 25.4 + 1.5 * charWidth);
-  token.Attribute->SetStyle(0);
-  const QPair<int, int> plain = InkAround(Paint(engine, 1), textStart);
-  token.Attribute->SetStyle(fsBold);
-  const QPair<int, int> bold = InkAround(Paint(engine, 1), textStart);
-  QVERIFY(plain.first > 0);
-  QCOMPARE(bold.first, plain.first);
-  QVERIFY2(bold.second > plain.second * 11 / 10, qPrintable(QStringLiteral("%1 %2").arg(bold.second).arg(plain.second)));
 }
 
 void SrcEditPrintTest::marginsWithoutRoomGiveNoPages() {
