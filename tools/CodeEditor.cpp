@@ -265,7 +265,7 @@ int TLines::Add(const TTextLines &Source, int Index) {
 }
 
 void TLines::Reserve(int Count) {
-  if (size_t(std::max(0, Count)) <= FObjects.capacity())
+  if (size_t(std::max(0, Count)) <= std::min(FTexts.capacity(), FObjects.capacity()))
     return;
   FTexts.reserve(size_t(Count));
   FObjects.reserve(size_t(Count));

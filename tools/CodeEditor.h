@@ -56,7 +56,6 @@ public:
 
   int Count() const { return FData ? int(FData->Spans.size()) : 0; }
   bool IsEmpty() const { return Count() == 0; }
-  int Length(int Index) const { return FData->Spans.at(size_t(Index)).Length; }
   QString Line(int Index) const;
   QStringList ToStringList() const;
   // The line's characters: Latin1Line when IsLatin1, Utf16Line otherwise.
