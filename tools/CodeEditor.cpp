@@ -40,7 +40,7 @@ std::vector<Span> SplitSpans(const Char *text, qsizetype n) {
   qsizetype start = 0;
   for (qsizetype i = 0; i < n; ++i) {
     const Char c = text[i];
-    if (c == Char('\r') || c == Char('\n')) {
+    if (isBreak(c)) {
       spans.push_back(Span{start, int32_t(i - start)});
       if (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n'))
         ++i;
