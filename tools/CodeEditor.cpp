@@ -1,6 +1,8 @@
 // The comparison text view: line list, scrolling, caret, selection and painting.
 #include "tools/CodeEditor.h"
 
+#include "platform/text/TextMemory.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -8,6 +10,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 int DecimalDigits(int n) {
@@ -17,6 +21,175 @@ int DecimalDigits(int n) {
     ++digits;
   }
   return digits;
+}
+
+// ---------------------------------------------------------------------------
+// TTextLines
+
+namespace {
+
+// The lines' places in a text: breaks at CR LF, LF or CR, no empty line after
+// a final break.
+template <typename Char, typename Span>
+std::vector<Span> SplitSpans(const Char *text, qsizetype n) {
+  std::vector<Span> spans;
+  // An upper bound of the lines first, so their records are placed once.
+  const auto isBreak = [](Char c) { return c == Char('\r') || c == Char('\n'); };
+  spans.reserve(size_t(std::count_if(text, text + n, isBreak)) + 1);
+  AdviseHugePages(spans.data(), spans.capacity() * sizeof(Span));
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const Char c = text[i];
+    if (isBreak(c)) {
+      spans.push_back(Span{start, int32_t(i - start)});
+      if (c == Char('\r') && i + 1 < n && text[i + 1] == Char('\n'))
+        ++i;
+      start = i + 1;
+    }
+  }
+  if (start < n)
+    spans.push_back(Span{start, int32_t(n - start)});
+  return spans;
+}
+
+}  // namespace
+
+TTextLines::TTextLines(const QString &Text) {
+  auto data = std::make_shared<TData>();
+  data->Utf16 = Text;
+  data->Spans = SplitSpans<char16_t, TSpan>(reinterpret_cast<const char16_t *>(Text.utf16()), Text.size());
+  FData = std::move(data);
+}
+
+namespace {
+
+constexpr uint64_t kBytes01 = 0x0101010101010101ull;
+constexpr uint64_t kBytes7F = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kBytes80 = 0x8080808080808080ull;
+
+// The high bit of every byte of x (all below 0x80) that equals c.
+uint64_t BytesEqual(uint64_t x, char c) {
+  const uint64_t v = x ^ (kBytes01 * uint8_t(c));
+  return ~(((v & kBytes7F) + kBytes7F) | v | kBytes7F);
+}
+
+uint64_t Word(const char *p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// The place in its word of the first byte whose high bit is set in marks.
+int FirstMarkedByte(uint64_t marks) {
+  if constexpr (std::endian::native == std::endian::little)
+    return std::countr_zero(marks) / 8;
+  else
+    return std::countl_zero(marks) / 8;
+}
+
+}  // namespace
+
+std::optional<TTextLines> TTextLines::FromAscii(const QByteArray &Bytes) {
+  TAsciiSplitter splitter(Bytes.size());
+  splitter.Feed(Bytes.constData(), 0, Bytes.size());
+  return splitter.Finish(Bytes);
+}
+
+TTextLines::TAsciiSplitter::TAsciiSplitter(qsizetype ExpectedSize)
+    : FData(std::make_shared<TData>()), FExpected(ExpectedSize) {
+  FData->IsLatin1 = true;
+}
+
+bool TTextLines::TAsciiSplitter::Feed(const char *Text, qsizetype From, qsizetype To) {
+  if (!FAscii)
+    return false;
+  std::vector<TSpan> &spans = FData->Spans;
+  qsizetype i = From;
+  while (i < To) {
+    if (FAfterCR) {
+      FAfterCR = false;
+      if (Text[i] == '\n') {  // the LF of a CR LF
+        FStart = ++i;
+        continue;
+      }
+    }
+    if (i + 8 <= To) {
+      // Eight bytes at once: on to the first break among them, if any.
+      const uint64_t w = Word(Text + i);
+      if (w & kBytes80) {
+        FAscii = false;
+        return false;
+      }
+      const uint64_t breaks = BytesEqual(w, '\n') | BytesEqual(w, '\r');
+      if (!breaks) {
+        i += 8;
+        continue;
+      }
+      i += FirstMarkedByte(breaks);
+    } else {
+      const char c = Text[i];
+      if (uint8_t(c) >= 0x80) {
+        FAscii = false;
+        return false;
+      }
+      if (c != '\r' && c != '\n') {
+        ++i;
+        continue;
+      }
+    }
+    // Text[i] is a break.
+    spans.push_back(TSpan{FStart, int32_t(i - FStart)});
+    FAfterCR = Text[i] == '\r';
+    FStart = ++i;
+  }
+  // The first piece tells how long the lines are: room for all of them, with
+  // a little to spare.
+  if (!FPlaced && To > 0) {
+    FPlaced = true;
+    const double perByte = double(spans.size() + 1) / double(To);
+    spans.reserve(size_t(perByte * double(std::max(FExpected, To)) * 1.125) + 16);
+    AdviseHugePages(spans.data(), spans.capacity() * sizeof(TSpan));
+  }
+  return true;
+}
+
+std::optional<TTextLines> TTextLines::TAsciiSplitter::Finish(const QByteArray &Bytes) {
+  if (!FAscii)
+    return std::nullopt;
+  if (FStart < Bytes.size())
+    FData->Spans.push_back(TSpan{FStart, int32_t(Bytes.size() - FStart)});
+  FData->Latin1 = Bytes;
+  TTextLines lines;
+  lines.FData = std::move(FData);
+  return lines;
+}
+
+QString TTextLines::TData::Mid(qsizetype Start, int32_t Length) const {
+  return IsLatin1 ? QString::fromLatin1(Latin1.constData() + Start, Length)
+                  : QString(Utf16.constData() + Start, Length);
+}
+
+QString TTextLines::Line(int Index) const {
+  const TSpan &span = FData->Spans.at(size_t(Index));
+  return FData->Mid(span.Start, span.Length);
+}
+
+QStringList TTextLines::ToStringList() const {
+  QStringList out;
+  out.reserve(Count());
+  for (int i = 0; i < Count(); ++i)
+    out << Line(i);
+  return out;
+}
+
+QLatin1StringView TTextLines::Latin1Line(int Index) const {
+  const TSpan &span = FData->Spans.at(size_t(Index));
+  return QLatin1StringView(FData->Latin1.constData() + span.Start, span.Length);
+}
+
+QStringView TTextLines::Utf16Line(int Index) const {
+  const TSpan &span = FData->Spans.at(size_t(Index));
+  return QStringView(FData->Utf16.constData() + span.Start, span.Length);
 }
 
 // ---------------------------------------------------------------------------
@@ -34,9 +207,70 @@ const TLineObj &TLines::GetLineObj(int Index) const {
   return FObjects[size_t(Index)];
 }
 
+QString TLines::Strings(int Index) const {
+  const TLineText text = FTexts.at(size_t(Index));
+  const int32_t length = FObjects[size_t(Index)].TextLength;
+  if (text < 0)
+    return FOwned[size_t(-1 - text)];
+  return length == 0 ? QString() : FSource->Mid(text, length);
+}
+
+void TLines::AppendLine(QString &Out, int Index) const {
+  const TLineText text = FTexts[size_t(Index)];
+  const int32_t length = FObjects[size_t(Index)].TextLength;
+  if (text < 0)
+    Out += FOwned[size_t(-1 - text)];
+  else if (length == 0)
+    return;
+  else if (FSource->IsLatin1)
+    Out += QLatin1StringView(FSource->Latin1.constData() + text, length);
+  else
+    Out += QStringView(FSource->Utf16.constData() + text, length);
+}
+
+TLines::TLineText TLines::Own(const QString &Text) {
+  if (Text.isEmpty())
+    return 0;  // nothing to read at any place
+  if (FFreeSlots.empty()) {
+    FOwned.push_back(Text);
+    return OwnedText(qsizetype(FOwned.size()) - 1);
+  }
+  const qsizetype slot = FFreeSlots.back();
+  FFreeSlots.pop_back();
+  FOwned[size_t(slot)] = Text;
+  return OwnedText(slot);
+}
+
+void TLines::Release(TLineText Text) {
+  if (Text >= 0)
+    return;
+  FOwned[size_t(-1 - Text)] = QString();
+  FFreeSlots.push_back(-1 - Text);
+}
+
 int TLines::Add(const QString &Text) {
   InsertLine(Count(), Text);
   return Count() - 1;
+}
+
+int TLines::Add(const TTextLines &Source, int Index) {
+  const TTextLines::TSpan &span = Source.FData->Spans.at(size_t(Index));
+  if (FTexts.empty())
+    FSource = Source.FData;
+  if (FSource == Source.FData)
+    InsertText(Count(), span.Start, span.Length);
+  else
+    InsertLine(Count(), Source.Line(Index));
+  return Count() - 1;
+}
+
+void TLines::Reserve(int Count) {
+  if (size_t(std::max(0, Count)) <= std::min(FTexts.capacity(), FObjects.capacity()))
+    return;
+  FTexts.reserve(size_t(Count));
+  FObjects.reserve(size_t(Count));
+  AdviseHugePages(FTexts.data(), FTexts.capacity() * sizeof(TLineText));
+  AdviseHugePages(FObjects.data(), FObjects.capacity() * sizeof(TLineObj));
 }
 
 void TLines::Insert(int Index, const QString &Text) {
@@ -44,15 +278,19 @@ void TLines::Insert(int Index, const QString &Text) {
 }
 
 void TLines::InsertLine(int Index, const QString &Text) {
+  InsertText(Index, Own(Text), int(Text.size()));
+}
+
+void TLines::InsertText(int Index, TLineText Text, int Length) {
   TLineObj obj;
   if (Index > 0) {
     const TLineObj &prev = FObjects[size_t(Index - 1)];
     obj.TextOffset = prev.TextOffset + prev.TextLength + 2;
   }
-  obj.TextLength = int32_t(Text.size());
+  obj.TextLength = int32_t(Length);
   obj.Changed = true;
   obj.LineColor = FEditor->Color();
-  FStrings.insert(FStrings.begin() + Index, Text);
+  FTexts.insert(FTexts.begin() + Index, Text);
   FObjects.insert(FObjects.begin() + Index, obj);
   ShiftOffsets(Index + 1, obj.TextLength + 2);
   FEditor->LineInserted(obj.TextLength);
@@ -63,7 +301,8 @@ void TLines::InsertLine(int Index, const QString &Text) {
 void TLines::Put(int Index, const QString &Text) {
   TLineObj &obj = GetLineObj(Index);
   const int delta = int(Text.size()) - obj.TextLength;
-  FStrings[size_t(Index)] = Text;
+  Release(FTexts[size_t(Index)]);
+  FTexts[size_t(Index)] = Own(Text);
   obj.TextLength = int32_t(Text.size());
   obj.Changed = true;
   ShiftOffsets(Index + 1, delta);
@@ -74,7 +313,8 @@ void TLines::Put(int Index, const QString &Text) {
 
 void TLines::Delete(int Index) {
   const TLineObj obj = GetLineObj(Index);
-  FStrings.erase(FStrings.begin() + Index);
+  Release(FTexts[size_t(Index)]);
+  FTexts.erase(FTexts.begin() + Index);
   FObjects.erase(FObjects.begin() + Index);
   ShiftOffsets(Index, -(obj.TextLength + 2));
   FChanged = true;
@@ -82,8 +322,11 @@ void TLines::Delete(int Index) {
 }
 
 void TLines::Clear() {
-  FStrings.clear();
+  FTexts.clear();
   FObjects.clear();
+  FSource.reset();
+  FOwned.clear();
+  FFreeSlots.clear();
   FEditor->LinesCleared();
   FChanged = true;
   NotifyChange();
@@ -103,10 +346,12 @@ void TLines::Assign(const TLines &Source) {
   FEditor->FUndo.Clear();
   BeginUpdate();
   Clear();
-  FStrings.reserve(Source.FStrings.size());
-  FObjects.reserve(Source.FObjects.size());
+  Reserve(Source.Count());
+  FSource = Source.FSource;
+  FOwned = Source.FOwned;
+  FFreeSlots = Source.FFreeSlots;
   for (int i = 0; i < Source.Count(); ++i) {
-    Add(Source.Strings(i));
+    InsertText(Count(), Source.FTexts[size_t(i)], Source.FObjects[size_t(i)].TextLength);
     FObjects.back().LineColor = Source.FObjects[size_t(i)].LineColor;
     FObjects.back().LineTag = Source.FObjects[size_t(i)].LineTag;
   }
@@ -118,10 +363,37 @@ void TLines::Assign(const QStringList &Source) {
   FEditor->FUndo.Clear();
   BeginUpdate();
   Clear();
-  FStrings.reserve(size_t(Source.size()));
-  FObjects.reserve(size_t(Source.size()));
+  Reserve(int(Source.size()));
   for (const QString &line : Source)
     Add(line);
+  SetChangedMarks(false);
+  EndUpdate();
+}
+
+void TLines::Assign(const TTextLines &Source) {
+  FEditor->FUndo.Clear();
+  BeginUpdate();
+  Clear();
+  // Room for some more rows, so filling the list again with the lines and
+  // their counterparts of a comparison keeps the records where they are (the
+  // room is only address space until it is used).
+  Reserve(Source.Count() + Source.Count() / 8);
+  if (Source.Count() > 0) {
+    // The records in one sweep: InsertLine's rules for lines added at the end.
+    FSource = Source.FData;
+    int32_t offset = 0;
+    int longest = 0;
+    for (const TTextLines::TSpan &span : Source.FData->Spans) {
+      FTexts.push_back(span.Start);
+      TLineObj &obj = FObjects.emplace_back();
+      obj.TextLength = span.Length;
+      obj.TextOffset = offset;
+      obj.LineColor = FEditor->Color();
+      offset += span.Length + 2;
+      longest = std::max(longest, int(span.Length));
+    }
+    FEditor->LineInserted(longest);
+  }
   SetChangedMarks(false);
   EndUpdate();
 }
@@ -142,19 +414,19 @@ void TLines::EndUpdate() {
 QString TLines::Text() const {
   QString out;
   out.reserve(TotalLength());
-  for (size_t i = 0; i < FStrings.size(); ++i) {
+  for (int i = 0; i < Count(); ++i) {
     if (i)
       out += QLatin1String("\r\n");
-    out += FStrings[i];
+    AppendLine(out, i);
   }
   return out;
 }
 
 QStringList TLines::ToStringList() const {
   QStringList out;
-  out.reserve(qsizetype(FStrings.size()));
-  for (const QString &s : FStrings)
-    out << s;
+  out.reserve(Count());
+  for (int i = 0; i < Count(); ++i)
+    out << Strings(i);
   return out;
 }
 

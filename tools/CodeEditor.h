@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -17,6 +19,65 @@ class TCodeEdit;
 
 // The number of decimal digits of n (at least 1): the line-number gutters size by it.
 int DecimalDigits(int n);
+
+// A text split at CR LF, LF or CR (a final break adds no empty line), held as
+// one block with a small record per line instead of a string per line. The
+// block is either UTF-16 or plain ASCII bytes. Copies share it.
+class TTextLines {
+  struct TData;
+
+public:
+  TTextLines() = default;
+  explicit TTextLines(const QString &Text);
+  // The lines of bytes that are plain ASCII (every encoding the program reads
+  // gives them the same characters); nothing when a byte is not.
+  static std::optional<TTextLines> FromAscii(const QByteArray &Bytes);
+
+  // Splits plain ASCII bytes into lines piece by piece as they are read, so
+  // each piece is looked at while it is fresh.
+  class TAsciiSplitter {
+  public:
+    // ExpectedSize: about how many bytes will come (places the records once).
+    explicit TAsciiSplitter(qsizetype ExpectedSize);
+    // Bytes From .. To-1 of the text at Text; false (for good) from the first
+    // byte that is not ASCII on.
+    bool Feed(const char *Text, qsizetype From, qsizetype To);
+    // The lines of Bytes, the whole text fed; nothing when it was not ASCII.
+    std::optional<TTextLines> Finish(const QByteArray &Bytes);
+
+  private:
+    std::shared_ptr<TData> FData;
+    qsizetype FExpected;
+    qsizetype FStart = 0;     // where the current line starts
+    bool FAfterCR = false;    // the last byte was a CR that ended a line
+    bool FAscii = true;
+    bool FPlaced = false;     // the records have their room
+  };
+
+  int Count() const { return FData ? int(FData->Spans.size()) : 0; }
+  bool IsEmpty() const { return Count() == 0; }
+  QString Line(int Index) const;
+  QStringList ToStringList() const;
+  // The line's characters: Latin1Line when IsLatin1, Utf16Line otherwise.
+  bool IsLatin1() const { return FData && FData->IsLatin1; }
+  QLatin1StringView Latin1Line(int Index) const;
+  QStringView Utf16Line(int Index) const;
+
+private:
+  friend class TLines;
+  struct TSpan {
+    qsizetype Start;
+    int32_t Length;
+  };
+  struct TData {
+    QByteArray Latin1;
+    QString Utf16;
+    bool IsLatin1 = false;
+    std::vector<TSpan> Spans;
+    QString Mid(qsizetype Start, int32_t Length) const;
+  };
+  std::shared_ptr<const TData> FData;
+};
 
 // What a line carries besides its text.
 struct TLineObj {
@@ -35,13 +96,17 @@ class TLines {
 public:
   explicit TLines(TCodeEdit *editor) : FEditor(editor) {}
 
-  int Count() const { return int(FStrings.size()); }
-  const QString &Strings(int Index) const { return FStrings.at(size_t(Index)); }
+  int Count() const { return int(FTexts.size()); }
+  QString Strings(int Index) const;
   // Throws std::out_of_range for an index outside the lines.
   TLineObj &GetLineObj(int Index);
   const TLineObj &GetLineObj(int Index) const;
 
   int Add(const QString &Text);
+  // Adds line Index of Source; it keeps referring to Source's text, which
+  // the list holds on to, while the line is not changed.
+  int Add(const TTextLines &Source, int Index);
+  void Reserve(int Count);
   void Insert(int Index, const QString &Text);
   void Put(int Index, const QString &Text);
   void Delete(int Index);
@@ -54,6 +119,7 @@ public:
   // another TLines) and clears every changed mark.
   void Assign(const TLines &Source);
   void Assign(const QStringList &Source);
+  void Assign(const TTextLines &Source);
   void SetChangedMarks(bool Value);
   bool Changed() const { return FChanged; }
 
@@ -71,12 +137,25 @@ public:
 
 private:
   friend class TCodeEdit;
+  // Where a line's text is, as many characters as its TextLength: at this
+  // place of FSource (>= 0), or in FOwned[-1 - value].
+  using TLineText = qsizetype;
+  static TLineText OwnedText(qsizetype Slot) { return -1 - Slot; }
+  TLineText Own(const QString &Text);
+  void Release(TLineText Text);
   void InsertLine(int Index, const QString &Text);
+  void InsertText(int Index, TLineText Text, int Length);
+  void AppendLine(QString &Out, int Index) const;
   void ShiftOffsets(int From, int Delta);
   void NotifyChange();
 
   TCodeEdit *FEditor;
-  std::vector<QString> FStrings;
+  std::vector<TLineText> FTexts;
+  std::shared_ptr<const TTextLines::TData> FSource;  // what the referring lines refer to
+  // The texts of lines that were given as strings or changed; a slot freed by
+  // a deleted or changed line is used again.
+  std::vector<QString> FOwned;
+  std::vector<qsizetype> FFreeSlots;
   std::vector<TLineObj> FObjects;
   bool FChanged = false;
   int FUpdateCount = 0;

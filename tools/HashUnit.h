@@ -1,6 +1,7 @@
 // Line hashes for the file comparison: every line becomes one 32-bit number.
 #pragma once
 
+#include <QLatin1StringView>
 #include <QStringView>
 #include <cstdint>
 
@@ -9,3 +10,5 @@
 // mapping. An empty result hashes to 0. A character the code page cannot hold
 // contributes its UTF-8 bytes, so such lines still hash apart.
 uint32_t HashLine(QStringView line, bool IgnoreCase, bool IgnoreBlanks);
+// The same hash of a Latin-1 line, without making a string of it.
+uint32_t HashLine(QLatin1StringView line, bool IgnoreCase, bool IgnoreBlanks);

@@ -2,6 +2,7 @@
 #include "tools/uFileView.h"
 
 #include "platform/text/ProgramFiles.h"
+#include "platform/text/TextMemory.h"
 #include "platform/text/Windows1252.h"
 #include "platform/ui/MessageBox.h"
 #include "tools/CodeEditor.h"
@@ -51,9 +52,58 @@ QString DecodeComparedFile(const QByteArray &bytes) {
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
     auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                                : QStringDecoder::Utf16BE);
-    return decoder.decode(QByteArrayView(bytes).sliced(2));
+    return DecodeIntoBigBuffer(decoder, QByteArrayView(bytes).sliced(2));
   }
   return DecodeProgramText(bytes);
+}
+
+// Reads the whole file in pieces and splits it into lines on the way while
+// it is plain ASCII (which reads the same in every encoding DecodeComparedFile
+// knows); ascii stays empty otherwise. False on a read error.
+bool ReadComparedFile(QFile &file, QByteArray &bytes, std::optional<TTextLines> &ascii) {
+  constexpr qsizetype kPiece = 256 * 1024;
+  const qsizetype expected = qsizetype(std::max<qint64>(0, file.size()));
+  TTextLines::TAsciiSplitter splitter(expected);
+  bool isAscii = true;
+  bytes.resize(expected);
+  AdviseHugePages(bytes.data(), size_t(bytes.size()));
+  qsizetype have = 0;
+  for (;;) {
+    qint64 got;
+    if (have < bytes.size()) {
+      got = file.read(bytes.data() + have, std::min(kPiece, bytes.size() - have));
+    } else {
+      // All that was expected is in; a file that grew meanwhile goes on.
+      char more[64 * 1024];
+      got = file.read(more, sizeof more);
+      if (got > 0)
+        bytes.append(more, qsizetype(got));
+    }
+    if (got < 0)
+      return false;
+    if (got == 0)
+      break;
+    if (isAscii)
+      isAscii = splitter.Feed(bytes.constData(), have, have + qsizetype(got));
+    have += qsizetype(got);
+  }
+  bytes.truncate(have);  // a file that shrank meanwhile
+  if (isAscii)
+    ascii = splitter.Finish(bytes);
+  return true;
+}
+
+std::vector<int32_t> LineHashes(const TTextLines &lines) {
+  std::vector<int32_t> out;
+  out.reserve(size_t(lines.Count()));
+  if (lines.IsLatin1()) {
+    for (int i = 0; i < lines.Count(); ++i)
+      out.push_back(int32_t(HashLine(lines.Latin1Line(i), true, true)));
+  } else {
+    for (int i = 0; i < lines.Count(); ++i)
+      out.push_back(int32_t(HashLine(lines.Utf16Line(i), true, true)));
+  }
+  return out;
 }
 
 // The marker bar: the frame's overview bitmap stretched over the whole box.
@@ -89,7 +139,7 @@ QLabel *CaptionPanel(const char *name, QWidget *parent) {
 // One comparison run: it owns copies of the texts and its engine, so closing
 // the window while it runs frees nothing the worker still uses.
 struct TFilesFrame::TCompareJob {
-  QStringList A, B;
+  TTextLines A, B;
   TDiff Engine;
   std::atomic<bool> Abandoned{false};  // the frame is gone or wants no result
   bool Ok = false;
@@ -225,28 +275,24 @@ bool TFilesFrame::LoadFile(const QString &FileName, bool IntoA) {
   if (FJob || !QFileInfo(FileName).isFile())
     return false;
   QFile file(FileName);
-  if (!file.open(QIODevice::ReadOnly)) {
+  QByteArray bytes;
+  std::optional<TTextLines> ascii;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !ReadComparedFile(file, bytes, ascii)) {
     ShowMessageBox(this, FileName + "\n" + file.errorString(), DiffText(DiffTexts::Caption),
                    MB_ICONERROR);
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    ShowMessageBox(this, FileName + "\n" + file.errorString(), DiffText(DiffTexts::Caption),
-                   MB_ICONERROR);
-    return false;
-  }
-  LoadLines(SplitTextLines(DecodeComparedFile(bytes)), FileName, IntoA, true);
+  LoadLines(ascii ? *std::move(ascii) : TTextLines(DecodeComparedFile(bytes)), FileName, IntoA, true);
   return true;
 }
 
 void TFilesFrame::LoadText(const QString &Text, const QString &FileName, bool IntoA) {
   if (FJob)
     return;
-  LoadLines(SplitTextLines(Text), FileName, IntoA, false);
+  LoadLines(TTextLines(Text), FileName, IntoA, false);
 }
 
-void TFilesFrame::LoadLines(const QStringList &Lines, const QString &FileName, bool IntoA,
+void TFilesFrame::LoadLines(const TTextLines &Lines, const QString &FileName, bool IntoA,
                             bool FromFile) {
   Compared = false;
   SetSyncScroll(false);
@@ -273,7 +319,7 @@ void TFilesFrame::LoadLines(const QStringList &Lines, const QString &FileName, b
 }
 
 void TFilesFrame::Compare() {
-  if (LinesA.isEmpty() || LinesB.isEmpty() || FJob)
+  if (LinesA.IsEmpty() || LinesB.IsEmpty() || FJob)
     return;
   auto job = std::make_shared<TCompareJob>();
   job->A = LinesA;
@@ -288,15 +334,8 @@ void TFilesFrame::Compare() {
 
   QPointer<TFilesFrame> self(this);
   QThreadPool::globalInstance()->start([job, self] {
-    const auto hashes = [](const QStringList &lines) {
-      std::vector<int32_t> out;
-      out.reserve(size_t(lines.size()));
-      for (const QString &line : lines)
-        out.push_back(int32_t(HashLine(line, true, true)));
-      return out;
-    };
     if (!job->Abandoned) {
-      const std::vector<int32_t> a = hashes(job->A), b = hashes(job->B);
+      const std::vector<int32_t> a = LineHashes(job->A), b = LineHashes(job->B);
       if (!job->Abandoned)
         job->Ok = job->Engine.Execute(a.data(), b.data(), int(a.size()), int(b.size()));
     }
@@ -333,51 +372,60 @@ void TFilesFrame::ShowDiffResult(const std::vector<TDiffChange> &Changes) {
   b.Clear();
   PaneA->SetAutoLineNum(false);
   PaneB->SetAutoLineNum(false);
-  PaneA->SetGutterWidth((DecimalDigits(int(LinesA.size())) + 1) * PaneA->CharWidth());
-  PaneB->SetGutterWidth((DecimalDigits(int(LinesB.size())) + 1) * PaneB->CharWidth());
+  PaneA->SetGutterWidth((DecimalDigits(LinesA.Count()) + 1) * PaneA->CharWidth());
+  PaneB->SetGutterWidth((DecimalDigits(LinesB.Count()) + 1) * PaneB->CharWidth());
 
-  const auto add = [](TLines &lines, const QString &text, TColor color, int tag) {
-    TLineObj &obj = lines.GetLineObj(lines.Add(text));
+  // Every line of A gets a row, and every added line one more.
+  int rows = LinesA.Count();
+  for (const TDiffChange &r : Changes)
+    rows += r.Kind == dkAdd ? r.Count : 0;
+  a.Reserve(rows);
+  b.Reserve(rows);
+  // Line `index` of `source` (an empty line for -1) with its colour and tag.
+  const auto add = [](TLines &lines, const TTextLines &source, int index, TColor color, int tag) {
+    const int row = index >= 0 && index < source.Count() ? lines.Add(source, index)
+                                                         : lines.Add(QString());
+    TLineObj &obj = lines.GetLineObj(row);
     obj.LineColor = color;
     obj.LineTag = tag;
   };
   int i = 0, j = 0;
   for (const TDiffChange &r : Changes) {
     while (i < r.PosA) {
-      add(a, LinesA[i], clWindow, i + 1);
-      add(b, LinesB[j], clWindow, j + 1);
+      add(a, LinesA, i, clWindow, i + 1);
+      add(b, LinesB, j, clWindow, j + 1);
       ++i;
       ++j;
     }
     switch (r.Kind) {
     case dkAdd:
       for (int n = 0; n < r.Count; ++n, ++j) {
-        add(a, QString(), AddedColor, 0);
-        add(b, LinesB[j], AddedColor, j + 1);
+        add(a, LinesA, -1, AddedColor, 0);
+        add(b, LinesB, j, AddedColor, j + 1);
       }
       i = r.PosA;
       j = r.PosB + r.Count;
       break;
     case dkModify:
       for (int n = 0; n < r.Count; ++n) {
-        add(a, LinesA[r.PosA + n], ModifiedColor, r.PosA + n + 1);
-        add(b, LinesB[j + n], ModifiedColor, j + n + 1);
+        add(a, LinesA, r.PosA + n, ModifiedColor, r.PosA + n + 1);
+        add(b, LinesB, j + n, ModifiedColor, j + n + 1);
       }
       i = r.PosA + r.Count;
       j = r.PosB + r.Count;
       break;
     case dkDelete:
       for (int n = 0; n < r.Count; ++n, ++i) {
-        add(a, LinesA[i], DeletedColor, i + 1);
-        add(b, QString(), DeletedColor, 0);
+        add(a, LinesA, i, DeletedColor, i + 1);
+        add(b, LinesB, -1, DeletedColor, 0);
       }
       i = r.PosA + r.Count;
       break;
     }
   }
-  while (i < LinesA.size()) {
-    add(a, LinesA[i], clWindow, i + 1);
-    add(b, j < LinesB.size() ? LinesB[j] : QString(), clWindow, j + 1);
+  while (i < LinesA.Count()) {
+    add(a, LinesA, i, clWindow, i + 1);
+    add(b, LinesB, j, clWindow, j + 1);
     ++i;
     ++j;
   }

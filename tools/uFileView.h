@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/ColorCodec.h"
+#include "tools/CodeEditor.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -13,7 +14,6 @@
 class QLabel;
 class QSplitter;
 class QDropEvent;
-class TCodeEdit;
 struct TDiffChange;
 
 // Holds texts A and B, compares them on a worker thread and shows the result
@@ -52,7 +52,7 @@ public:
 
   TCodeEdit *PaneA = nullptr;
   TCodeEdit *PaneB = nullptr;
-  QStringList LinesA, LinesB;
+  TTextLines LinesA, LinesB;
   QString FileNameA, FileNameB;
   QDateTime FileDateA, FileDateB;  // invalid = none
   bool Compared = false;
@@ -85,7 +85,7 @@ protected:
 private:
   struct TCompareJob;
   void Init();
-  void LoadLines(const QStringList &Lines, const QString &FileName, bool IntoA, bool FromFile);
+  void LoadLines(const TTextLines &Lines, const QString &FileName, bool IntoA, bool FromFile);
   void SetCaptionColor(bool SideA, int Which);
   void FinishCompare(const std::shared_ptr<TCompareJob> &Job);
   void ShowDiffResult(const std::vector<TDiffChange> &Changes);

@@ -1,6 +1,7 @@
 // Reading and writing the program's own text files (settings, lists, language files).
 #include "platform/text/ProgramFiles.h"
 
+#include "platform/text/TextMemory.h"
 #include "platform/text/Windows1252.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ QString DecodeProgramText(const QByteArray &bytes) {
   if (view.startsWith("\xEF\xBB\xBF"))
     view = view.sliced(3);
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(view);
+  QString text = DecodeIntoBigBuffer(utf8, view);
   if (!utf8.hasError())
     return text;
   return DecodeWindows1252(bytes);

@@ -87,6 +87,11 @@ void TextCodecsTest::programTextFallsBackToAnsi_data() {
   QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBFx") << QString("x");
   QTest::newRow("ansi") << QByteArray("Gr\xFC\xDF" "e") << QString("Grüße");
   QTest::newRow("ansi euro") << QByteArray("\x80") << QString(QChar(0x20AC));
+  QTest::newRow("cut-off sequence is ansi") << QByteArray("a\xC3") << QString("aÃ");
+  // Big texts are decoded into memory of their own: the same text comes out.
+  const QByteArray big = QByteArray("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80\n").repeated(400000);
+  QTest::newRow("big utf-8") << big << QString::fromUtf8(big);
+  QTest::newRow("big ansi") << big + "\xFF" << DecodeWindows1252(big + "\xFF");
 }
 
 void TextCodecsTest::programTextFallsBackToAnsi() {

@@ -1,6 +1,8 @@
 // Tests of the comparison text view.
 #include "tools/CodeEditor.h"
 
+#include "platform/text/ProgramFiles.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -53,6 +55,9 @@ private Q_SLOTS:
   void keysMoveAndExtend();
   void editing_data();
   void editing();
+  void linesReferToTextsTheyKeep();
+  void asciiBytesSplitAsText_data();
+  void asciiBytesSplitAsText();
   void editKeysJournalAndFollowCaret_data();
   void editKeysJournalAndFollowCaret();
   void readOnlyOnlyCopies();
@@ -246,6 +251,7 @@ void CodeEditorTest::editing_data() {
   QTest::addColumn<QStringList>("expected");
   QTest::addColumn<QPoint>("caret");
   const QStringList two{"abc", "def"};
+  const QString wide(70, u'w');  // longer than the 60 columns an empty view allows for
   QTest::newRow("type") << two << QPoint(1, 0) << "key:X" << QStringList{"aXbc", "def"}
                         << QPoint(2, 0);
   QTest::newRow("type into empty view") << QStringList{} << QPoint(0, 0) << "key:Q"
@@ -280,6 +286,8 @@ void CodeEditorTest::editing_data() {
                                                  << QPoint(1, 2);
   QTest::newRow("select all and type") << two << QPoint(0, 0) << "all:Z" << QStringList{"Z"}
                                        << QPoint(1, 0);
+  QTest::newRow("type into a wide line") << QStringList{"a", wide, "z"} << QPoint(70, 1) << "key:X"
+                                        << QStringList{"a", wide + "X", "z"} << QPoint(71, 1);
   QTest::newRow("delete a selection over lines") << two << QPoint(1, 0) << "select4:delete"
                                                  << QStringList{"adef"} << QPoint(1, 0);
 }
@@ -290,33 +298,115 @@ void CodeEditorTest::editing() {
   QFETCH(QString, action);
   QFETCH(QStringList, expected);
   QFETCH(QPoint, caret);
-  TCodeEdit edit;
-  edit.resize(400, 200);
-  edit.Lines().Assign(lines);
-  edit.SetCaretPos(start);
-  if (action.startsWith("key:")) {
-    QTest::keyClicks(&edit, action.mid(4));
-  } else if (action == "enter") {
-    QTest::keyClick(&edit, Qt::Key_Return);
-  } else if (action == "backspace") {
-    QTest::keyClick(&edit, Qt::Key_Backspace);
-  } else if (action == "delete") {
-    QTest::keyClick(&edit, Qt::Key_Delete);
-  } else if (action.startsWith("insert:")) {
-    edit.InsertText(action.mid(7));
-  } else if (action.startsWith("all:")) {
-    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(&edit, action.mid(4));
-  } else if (action == "select4:delete") {
-    edit.SetSelLength(4);
-    QTest::keyClick(&edit, Qt::Key_Delete);
+  TCodeEdit reference;
+  reference.resize(400, 200);
+  reference.Lines().Assign(lines);
+  // The lines as strings, and as places in one text (UTF-16 and ASCII).
+  for (int fill = 0; fill < 3; ++fill) {
+    TCodeEdit edit;
+    edit.resize(400, 200);
+    if (fill == 0)
+      edit.Lines().Assign(lines);
+    else if (fill == 1)
+      edit.Lines().Assign(TTextLines(lines.join("\r\n")));
+    else
+      edit.Lines().Assign(*TTextLines::FromAscii(lines.join("\n").toLatin1()));
+    QCOMPARE(edit.Lines().Count(), reference.Lines().Count());
+    QCOMPARE(edit.LongestLength(), reference.LongestLength());
+    QCOMPARE(edit.Lines().Changed(), reference.Lines().Changed());
+    for (int i = 0; i < edit.Lines().Count(); ++i) {
+      const TLineObj &got = edit.Lines().GetLineObj(i), &want = reference.Lines().GetLineObj(i);
+      QCOMPARE(got.TextLength, want.TextLength);
+      QCOMPARE(got.TextOffset, want.TextOffset);
+      QCOMPARE(got.Changed, want.Changed);
+      QCOMPARE(got.LineColor, want.LineColor);
+      QCOMPARE(got.LineTag, want.LineTag);
+    }
+    edit.SetCaretPos(start);
+    if (action.startsWith("key:")) {
+      QTest::keyClicks(&edit, action.mid(4));
+    } else if (action == "enter") {
+      QTest::keyClick(&edit, Qt::Key_Return);
+    } else if (action == "backspace") {
+      QTest::keyClick(&edit, Qt::Key_Backspace);
+    } else if (action == "delete") {
+      QTest::keyClick(&edit, Qt::Key_Delete);
+    } else if (action.startsWith("insert:")) {
+      edit.InsertText(action.mid(7));
+    } else if (action.startsWith("all:")) {
+      QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(&edit, action.mid(4));
+    } else if (action == "select4:delete") {
+      edit.SetSelLength(4);
+      QTest::keyClick(&edit, Qt::Key_Delete);
+    }
+    QCOMPARE(edit.Lines().ToStringList(), expected);
+    QCOMPARE(edit.Lines().Text(), expected.join("\r\n"));
+    QCOMPARE(edit.CaretPos(), caret);
+    for (int i = 1; i < edit.Lines().Count(); ++i) {
+      const TLineObj &prev = edit.Lines().GetLineObj(i - 1);
+      QCOMPARE(edit.Lines().GetLineObj(i).TextOffset, prev.TextOffset + prev.TextLength + 2);
+    }
   }
-  QCOMPARE(edit.Lines().ToStringList(), expected);
-  QCOMPARE(edit.CaretPos(), caret);
-  for (int i = 1; i < edit.Lines().Count(); ++i) {
-    const TLineObj &prev = edit.Lines().GetLineObj(i - 1);
-    QCOMPARE(edit.Lines().GetLineObj(i).TextOffset, prev.TextOffset + prev.TextLength + 2);
+}
+
+void CodeEditorTest::asciiBytesSplitAsText_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("ascii");
+  QTest::newRow("empty") << QByteArray() << true;
+  QTest::newRow("breaks only") << QByteArray("\r\n\n\r\r\n") << true;
+  QTest::newRow("long lines") << QByteArray("0123456789abcdefghij\nklmnopqrstuvwxyz0123456789") << true;
+  // CR at the end of one eight-byte word, LF at the start of the next.
+  QTest::newRow("cr lf across words") << QByteArray("abcdefg\r\nhijklmn\r\r\nxyz\r") << true;
+  QTest::newRow("nul and del") << QByteArray("ab\0cd\x7F" "efgh\n\0", 12) << true;
+  QTest::newRow("short tail") << QByteArray("12345678\n12") << true;
+  QTest::newRow("high byte in a word") << QByteArray("abc\xC4" "defgh\n") << false;
+  QTest::newRow("high byte in the tail") << QByteArray("abcdefgh\n\x80") << false;
+  QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFx") << false;
+}
+
+// Plain ASCII bytes give the lines their text gives, also when they come in
+// pieces of any size; other bytes give nothing.
+void CodeEditorTest::asciiBytesSplitAsText() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, ascii);
+  const QStringList expected = SplitTextLines(QString::fromLatin1(bytes));
+  const std::optional<TTextLines> whole = TTextLines::FromAscii(bytes);
+  QCOMPARE(whole.has_value(), ascii);
+  if (ascii)
+    QCOMPARE(whole->ToStringList(), expected);
+  for (qsizetype piece = 1; piece <= 9; ++piece) {
+    TTextLines::TAsciiSplitter splitter(bytes.size() / 2);  // a guess that falls short
+    for (qsizetype from = 0; from < bytes.size(); from += piece)
+      splitter.Feed(bytes.constData(), from, std::min(bytes.size(), from + piece));
+    const std::optional<TTextLines> lines = splitter.Finish(bytes);
+    QCOMPARE(lines.has_value(), ascii);
+    if (ascii)
+      QCOMPARE(lines->ToStringList(), expected);
   }
+}
+
+// Lines taken from texts that are gone from the caller's hands still read
+// right, also in a copy, and lines of a second text next to the first.
+void CodeEditorTest::linesReferToTextsTheyKeep() {
+  TCodeEdit a, b;
+  {
+    const TTextLines ascii = *TTextLines::FromAscii(QByteArray("one\r\nTwo\n"));
+    const TTextLines utf16(QString::fromUtf8("drei\rvier €"));
+    a.Lines().Add(ascii, 1);
+    a.Lines().Add(utf16, 1);
+    a.Lines().Add(ascii, 0);
+    a.Lines().Put(2, "eins");
+    b.Lines().Assign(a.Lines());
+  }
+  const QStringList expected{"Two", QString::fromUtf8("vier €"), "eins"};
+  QCOMPARE(a.Lines().ToStringList(), expected);
+  a.Lines().Clear();
+  QCOMPARE(b.Lines().ToStringList(), expected);
+  QCOMPARE(b.Lines().Text(), expected.join("\r\n"));
+  b.SelectAll();
+  QCOMPARE(b.GetSelText(), expected.join("\r\n"));
+  QCOMPARE(b.Lines().GetLineObj(2).TextOffset, 3 + 2 + 6 + 2);
 }
 
 void CodeEditorTest::editKeysJournalAndFollowCaret_data() {

@@ -93,6 +93,8 @@ private Q_SLOTS:
   void hashIsZlibCrcOfAnsiBytes();
   void hashFlags_data();
   void hashFlags();
+  void latin1LinesHashAsTheirText_data();
+  void latin1LinesHashAsTheirText();
   void runs_data();
   void runs();
   void collidingLinesCountAsEqual();
@@ -137,6 +139,26 @@ void DiffUnitTest::hashFlags() {
   QFETCH(bool, ignoreBlanks);
   QFETCH(bool, equal);
   QCOMPARE(HashLine(a, ignoreCase, ignoreBlanks) == HashLine(b, ignoreCase, ignoreBlanks), equal);
+}
+
+void DiffUnitTest::latin1LinesHashAsTheirText_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("blanks only") << QByteArray(" \t ");
+  QTest::newRow("ascii") << QByteArray("  <DIV Class=\"X\">\tText</div>");
+  QTest::newRow("latin-1 capitals and signs") << QByteArray("\xC4\xD6\xDC \xC0\xC9 \xD7\xF7 \xDF\xFF");
+  QTest::newRow("c1 controls") << QByteArray("a\x80\x8A\x9F");
+  QTest::newRow("nul") << QByteArray("a\0B", 3);
+}
+
+// A line held as Latin-1 bytes hashes as the same line held as a string.
+void DiffUnitTest::latin1LinesHashAsTheirText() {
+  QFETCH(QByteArray, bytes);
+  const QString text = QString::fromLatin1(bytes);
+  for (const bool ignoreCase : {false, true})
+    for (const bool ignoreBlanks : {false, true})
+      QCOMPARE(HashLine(QLatin1StringView(bytes), ignoreCase, ignoreBlanks),
+               HashLine(text, ignoreCase, ignoreBlanks));
 }
 
 void DiffUnitTest::runs_data() {

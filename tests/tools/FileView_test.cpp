@@ -172,11 +172,18 @@ void FileViewTest::loadingOneSideDoesNotCompare() {
 
 void FileViewTest::loadDecodesFileEncodings_data() {
   QTest::addColumn<QByteArray>("bytes");
-  QTest::newRow("utf-8") << QByteArray("gr\xC3\xBC\xC3\x9F\r\nzwei\r\n");
-  QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\nzwei");
-  QTest::newRow("windows-1252") << QByteArray("gr\xFC\xDF\rzwei\r");
-  QTest::newRow("utf-16 le") << QByteArray("\xFF\xFEg\0r\0\xFC\0\xDF\0\n\0z\0w\0e\0i\0", 20);
-  QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\0g\0r\0\xFC\0\xDF\0\n\0z\0w\0e\0i", 20);
+  QTest::addColumn<QStringList>("lines");
+  const QStringList umlauts{QString::fromUtf8("grüß"), "zwei"};
+  QTest::newRow("utf-8") << QByteArray("gr\xC3\xBC\xC3\x9F\r\nzwei\r\n") << umlauts;
+  QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\nzwei") << umlauts;
+  QTest::newRow("windows-1252") << QByteArray("gr\xFC\xDF\rzwei\r") << umlauts;
+  QTest::newRow("utf-16 le") << QByteArray("\xFF\xFEg\0r\0\xFC\0\xDF\0\n\0z\0w\0e\0i\0", 20) << umlauts;
+  QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\0g\0r\0\xFC\0\xDF\0\n\0z\0w\0e\0i", 20) << umlauts;
+  // Plain ASCII is kept as its bytes: the same breaks, empty lines and NULs.
+  QTest::newRow("ascii breaks") << QByteArray("one\r\ntwo\n\nthree\rfour\r\n")
+                                << QStringList{"one", "two", "", "three", "four"};
+  QTest::newRow("ascii without final break") << QByteArray("\tx \n\r\ny") << QStringList{"\tx ", "", "y"};
+  QTest::newRow("ascii with nul") << QByteArray("a\0b\nc", 5) << QStringList{QString("a") + QChar(0) + "b", "c"};
 }
 
 void FileViewTest::loadDecodesFileEncodings() {
@@ -187,9 +194,11 @@ void FileViewTest::loadDecodesFileEncodings() {
   f.write(bytes);
   f.close();
   TFilesFrame frame;
+  QFETCH(QStringList, lines);
   QVERIFY(frame.LoadFile(f.fileName(), true));
-  QCOMPARE(frame.LinesA, (QStringList{QString::fromUtf8("grüß"), "zwei"}));
-  QCOMPARE(frame.PaneA->Lines().ToStringList(), frame.LinesA);
+  QCOMPARE(frame.LinesA.ToStringList(), lines);
+  QCOMPARE(frame.PaneA->Lines().ToStringList(), lines);
+  QCOMPARE(frame.PaneA->Lines().Text(), lines.join("\r\n"));
 }
 
 void FileViewTest::dateSeparatorDependsOnSource() {
