@@ -97,10 +97,10 @@ bool TformMain::FormClose() {
 
   FCloseContinue = true;
   FCloseStop = false;
-  SetPanelUpdateLock(true);
+  Host().SetPanelUpdateLock(true);
   CheckIfOpenDocsSaved();
   if (!FCloseContinue) {
-    SetPanelUpdateLock(false);
+    Host().SetPanelUpdateLock(false);
     return false;
   }
   FClosed = true;
@@ -141,7 +141,7 @@ void TformMain::WriteReopenList(QString &failures) {
     auto *document = window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;
     return document && document->DocumentUntitled();
   };
-  if (TMainDocument *document = ActiveDocument())
+  if (TMainDocument *document = Host().ActiveDocument())
     if (document->DocumentUntitled() ||
         !WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), document->DocumentFileName()))
       WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), QString());

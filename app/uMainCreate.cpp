@@ -172,7 +172,7 @@ void TformMain::FormCreate() {
 
 void TformMainStartUp::StepComponents(TformMain &m) {
   m.TagInspector().inspectorBar->setEnabled(false);
-  m.SetPanelUpdateLock(false);
+  m.Host().SetPanelUpdateLock(false);
   m.FUntitledCount = 0;
   m.FShowCount = 0;
   m.Search().FSearchScope = 1;

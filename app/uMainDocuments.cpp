@@ -49,7 +49,7 @@ void TformMain::LatestFiles(const QString &fileName) {
 }
 
 void TformMain::ConnectDocumentCommands() {
-  SetDocumentHost(this);
+  SetDocumentHost(FHost.get());
   connect(actionNewFile, &QAction::triggered, this, &TformMain::NewFile);
   connect(actionFileDiff, &QAction::triggered, this, &TformMain::DoOpenFileDiff);
   connect(actionOpenFile, &QAction::triggered, this, &TformMain::OpenFilesWithDialog);
@@ -60,49 +60,49 @@ void TformMain::ConnectDocumentCommands() {
     CurrentChild = ActiveChild(*this);
     ReloadActiveDocument();
   });
-  FDocumentCommands = new TDocumentCommandsController(*this, *this, this);
+  FDocumentCommands = new TDocumentCommandsController(Host(), Host(), this);
 }
 
 // The open-files list carries the mark; tab and row captions follow from it.
-void TformMain::SetOpenedFileMark(int index, const QString &, const QString &, bool modified) {
+void TMainHost::SetOpenedFileMark(int index, const QString &, const QString &, bool modified) {
   if (index >= 0 && index < OpenedFileList.size())
-    OpenedFiles().SetOpenedFileModified(OpenedFileList[index], modified);
+    FMain.OpenedFiles().SetOpenedFileModified(OpenedFileList[index], modified);
 }
 
-void TformMain::SelectOpenedFile(int index) {
-  if (tabControlFiles && index < tabControlFiles->count())
-    tabControlFiles->setCurrentIndex(index);
-  if (Explorer().listViewExplorerOpenedFiles)
-    if (QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
-      Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
+void TMainHost::SelectOpenedFile(int index) {
+  if (FMain.tabControlFiles && index < FMain.tabControlFiles->count())
+    FMain.tabControlFiles->setCurrentIndex(index);
+  if (FMain.Explorer().listViewExplorerOpenedFiles)
+    if (QTreeWidgetItem *row = FMain.Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
+      FMain.Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
 }
 
-void TformMain::SetSaveEnabled(bool enabled) {
-  barToolSave->setEnabled(enabled);
-  menuFileSave->setEnabled(enabled);
+void TMainHost::SetSaveEnabled(bool enabled) {
+  FMain.barToolSave->setEnabled(enabled);
+  FMain.menuFileSave->setEnabled(enabled);
 }
 
-bool TformMain::HasActiveDocument() const { return ActiveChild(*this) != nullptr; }
+bool TMainHost::HasActiveDocument() const { return ActiveChild(FMain) != nullptr; }
 
-bool TformMain::IsActiveDocument(const TformChild &child) const { return ActiveChild(*this) == &child; }
+bool TMainHost::IsActiveDocument(const TformChild &child) const { return ActiveChild(FMain) == &child; }
 
-void TformMain::RefreshDocumentPanels(TformChild *child) {
-  RefreshCodeBrowser(child);
-  RefreshCheckPage(child);
-  RefreshColorList(child);
+void TMainHost::RefreshDocumentPanels(TformChild *child) {
+  FMain.RefreshCodeBrowser(child);
+  FMain.RefreshCheckPage(child);
+  FMain.RefreshColorList(child);
 }
 
-void TformMain::ShowColumnMode(bool columnMode) {
-  if (barOptionsSelection)
-    barOptionsSelection->setChecked(columnMode);
+void TMainHost::ShowColumnMode(bool columnMode) {
+  if (FMain.barOptionsSelection)
+    FMain.barOptionsSelection->setChecked(columnMode);
 }
 
-void TformMain::ShowCaretLine(int line) {
-  if (barEditLine)
-    barEditLine->setText(QString::number(line));
+void TMainHost::ShowCaretLine(int line) {
+  if (FMain.barEditLine)
+    FMain.barEditLine->setText(QString::number(line));
 }
 
-QMenu *TformMain::EditorPopupMenu() const { return popupSrcEdit; }
+QMenu *TMainHost::EditorPopupMenu() const { return FMain.popupSrcEdit; }
 
 void TformMain::DoOpenFileDiff() {
   if (!SettingsIni)
@@ -149,11 +149,11 @@ void TformMain::OpenFilesWithDialog() {
                        FOpenDialogFilter, &FFilterIndex);
   if (files.isEmpty())
     return;
-  SetPanelUpdateLock(true);
+  Host().SetPanelUpdateLock(true);
   for (const QString &file : files)
     if (!OpenOrAskAlreadyOpen(*this, file, false))
       break;
-  SetPanelUpdateLock(false);
+  Host().SetPanelUpdateLock(false);
 }
 
 QString TformMain::LastExplorerFolder() const {

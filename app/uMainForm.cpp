@@ -87,8 +87,9 @@
 TformMain *formMain = nullptr;
 
 TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
+  FHost = std::make_unique<TMainHost>(*this);
   setObjectName(QStringLiteral("formMain"));
-  SetFrameHost(this);
+  SetFrameHost(FHost.get());
   setWindowTitle(QStringLiteral("Halvetra - Morvanti"));
   setAcceptDrops(true);
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
@@ -101,9 +102,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
     if (window)
       window->ShowHelpTopic(topic);
   });
-  FExplorer = std::make_unique<TExplorerController>(*this);
-  FFtp = std::make_unique<TFtpController>(*this, *FExplorer);
-  FProjects = std::make_unique<TProjectController>(*this, *FExplorer);
+  FExplorer = std::make_unique<TExplorerController>(Host());
+  FFtp = std::make_unique<TFtpController>(Host(), *FExplorer);
+  FProjects = std::make_unique<TProjectController>(Host(), *FExplorer);
   FOpenedFiles = new TOpenedFilesBar(*this);
   FSidePanels = new TSidePanels(*this);
   FPrograms = new TProgramsController(*this);
@@ -123,21 +124,21 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FormCreate();
   FSidePanels->SetupPanelHandlers();
   ConnectDocumentCommands();
-  FInsert = new TInsertController(*this, *this, Snippets(), this);
-  FEditCommands = new TEditCommandsController(*this, *this, *mdiArea, *FLookups, this);
+  FInsert = new TInsertController(Host(), Host(), Snippets(), this);
+  FEditCommands = new TEditCommandsController(Host(), Host(), *mdiArea, *FLookups, this);
   EnableViewDropSources();
   connect(mdiArea, &QMdiArea::subWindowActivated, this, &TformMain::DocumentActivated);
   connect(menuOptions, &QMenu::aboutToShow, this, &TformMain::menuOptionsBarsPopup);
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TformMain::UpdatePasteCommands);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { Host().UpdatePasteCommands(); });
   Snippets().Connect(actionSearchCode, actionOptionsCode, actionCodeLib);
-  FWebInsert = std::make_unique<TWebInsertController>(*this);
-  FColors = std::make_unique<TColorController>(*this);
+  FWebInsert = std::make_unique<TWebInsertController>(Host());
+  FColors = std::make_unique<TColorController>(Host());
   ColorPage().ConnectColorPage(Colors(), Search());
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { ColorPage().ColorPageControlChange(control); });
   TagInspector().ConnectInspector(Colors(), WebInsert());
   FBookmarks = new TBookmarksController(
-      *this,
+      Host(),
       {{actionBookmarksSet_0, actionBookmarksSet_1, actionBookmarksSet_2, actionBookmarksSet_3, actionBookmarksSet_4,
         actionBookmarksSet_5, actionBookmarksSet_6, actionBookmarksSet_7, actionBookmarksSet_8, actionBookmarksSet_9},
        {actionBookmarksGoto_0, actionBookmarksGoto_1, actionBookmarksGoto_2, actionBookmarksGoto_3, actionBookmarksGoto_4,
@@ -147,8 +148,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
        barOptionsBookmarksDeleteAll,
        popupBookmarks},
       this);
-  FExport = new TExportController(*this, *this, actionExport, this);
-  FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
+  FExport = new TExportController(Host(), Host(), actionExport, this);
+  FUndoLists = new TUndoListsController(Host(), {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   FExplorer->ConnectExplorerCommands();
   FFtp->ConnectFtpSession(actionFTP, actionExplorerFTPCopyDomain);
   connect(popupFilesFTP, &QAction::triggered, FOpenedFiles, &TOpenedFilesBar::FilesFTPUpload);
@@ -168,7 +169,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   Functions().Connect(actionSearchFunctions);
   Lookups().ConnectEditorPopup(popupFunction, popupTag, popupCSSProperty, popupDeclaration, popupFileOpen);
   connect(buttonCheckTag, &QPushButton::clicked, FLookups, &TLookupController::CheckTag);
-  FBrowserPreview = std::make_unique<TBrowserPreviewController>(*this);
+  FBrowserPreview = std::make_unique<TBrowserPreviewController>(Host());
   ConnectErrorReport();
   FQuickMenu->ConnectCommands();
   Projects().ConnectProjectCommands(
@@ -326,14 +327,14 @@ void TformMain::CreateRibbonPages() {
 void TformMain::CreatePageCheck() {
   pageCheck = NamedPage("pageCheck", 0);
   pageCheck->setWindowTitle(QStringLiteral("Check"));
-  FChecks = std::make_unique<TChecksController>(*this, pageCheck);
+  FChecks = std::make_unique<TChecksController>(Host(), pageCheck);
 }
 
 // Clipboard page (tag 1).
 void TformMain::CreatePageClipboard() {
   pageClipboard = NamedPage("pageClipboard", 1);
   pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
-  FClipboard = new TClipboardController(*this, *this, pageClipboard, this);
+  FClipboard = new TClipboardController(Host(), Host(), pageClipboard, this);
 }
 
 // Code browser page (tag 2).
@@ -341,20 +342,20 @@ void TformMain::CreatePageCodeBrowser() {
   pageCodeBrowser = NamedPage("pageCodeBrowser", 2);
   pageCodeBrowser->setProperty("HelpKeyword", QStringLiteral("codebrowser"));
   pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
-  FCodeBrowser = std::make_unique<TCodeBrowserController>(*this, pageCodeBrowser, popupCodeBrowser, popupCodeBrowserOpen);
+  FCodeBrowser = std::make_unique<TCodeBrowserController>(Host(), pageCodeBrowser, popupCodeBrowser, popupCodeBrowserOpen);
 }
 
 // Functions page (tag 3): its controller builds it; the lookups it offers come first.
 void TformMain::CreatePageFunctions() {
-  FLookups = new TLookupController(*this);
-  FFunctions = new TFunctionsController(*this, *FLookups);
+  FLookups = new TLookupController(Host());
+  FFunctions = new TFunctionsController(Host(), *FLookups);
 }
 
 // Inspector page (tag 4).
 void TformMain::CreatePageInspector() {
   pageInspector = NamedPage("pageInspector", 4);
   pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
-  FTagInspector = std::make_unique<TTagInspectorController>(*this, pageInspector);
+  FTagInspector = std::make_unique<TTagInspectorController>(Host(), pageInspector);
   buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
   AddToPage(pageInspector, buttonCheckTag);
 }
@@ -363,7 +364,7 @@ void TformMain::CreatePageInspector() {
 void TformMain::CreatePageSearch() {
   pageSearch = NamedPage("pageSearch", 6);
   pageSearch->setWindowTitle(QStringLiteral("Suchen"));
-  FSearch = std::make_unique<TSearchController>(*this, pageSearch);
+  FSearch = std::make_unique<TSearchController>(Host(), pageSearch);
 }
 
 // Code page (tag 7).
@@ -401,7 +402,7 @@ void TformMain::CreatePageCode() {
                                   {QStringLiteral("Code"), QStringLiteral("HTML"), QStringLiteral("Zeichen")});
   AddToPage(pageCode, listViewSpecialChars);
   listViewSpecialChars->hide();
-  FSnippets = new TCodeSnippetsController(*this, *FFunctions,
+  FSnippets = new TCodeSnippetsController(Host(), *FFunctions,
                                           {pageCode, advTabSetCode, panelCodeA, editCode, treeViewCode,
                                            listViewSpecialChars, menuEditInsertCode});
   FSnippets->InsertCommands = [this] {
@@ -432,7 +433,7 @@ void TformMain::CreatePageColor() {
   pageColor = NamedPage("pageColor", 8);
   pageColor->setProperty("HelpKeyword", QStringLiteral("colors"));
   pageColor->setWindowTitle(QStringLiteral("Farbe"));
-  FColorPage = std::make_unique<TColorPageController>(*this, pageColor);
+  FColorPage = std::make_unique<TColorPageController>(Host(), pageColor);
 }
 
 void TformMain::CreateStatusBar() {
@@ -459,8 +460,8 @@ QLabel *TformMain::StatusPanel(int index) const {
   return index >= 0 && index < FStatusPanels.size() ? FStatusPanels[index] : nullptr;
 }
 
-void TformMain::SetStatusText(int index, const QString &text) {
-  if (QLabel *panel = StatusPanel(index))
+void TMainHost::SetStatusText(int index, const QString &text) {
+  if (QLabel *panel = FMain.StatusPanel(index))
     panel->setText(text);
 }
 
@@ -491,10 +492,10 @@ bool TformMain::eventFilter(QObject *watched, QEvent *event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-TMainDocument *TformMain::ActiveDocument() const {
-  QMdiSubWindow *window = mdiArea ? mdiArea->activeSubWindow() : nullptr;
-  if (!window && mdiArea && !mdiArea->subWindowList().isEmpty())
-    window = mdiArea->currentSubWindow();
+TMainDocument *TMainHost::ActiveDocument() const {
+  QMdiSubWindow *window = FMain.mdiArea ? FMain.mdiArea->activeSubWindow() : nullptr;
+  if (!window && FMain.mdiArea && !FMain.mdiArea->subWindowList().isEmpty())
+    window = FMain.mdiArea->currentSubWindow();
   return window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;
 }
 

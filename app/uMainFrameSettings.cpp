@@ -30,8 +30,8 @@ void CollectNodes(const QTreeWidgetItem *item, int level, QList<TPrintListNode> 
 }  // namespace
 
 void TformMain::CreateSettingsControllers() {
-  FPrint = std::make_unique<TPrintController>(*this, srcHtml.get(), imageList);
-  FShortcuts = std::make_unique<TShortcutsController>(*this, actionList, menuExtras, menuExtrasScripts);
+  FPrint = std::make_unique<TPrintController>(Host(), srcHtml.get(), imageList);
+  FShortcuts = std::make_unique<TShortcutsController>(Host(), actionList, menuExtras, menuExtrasScripts);
   connect(actionPrint, &QAction::triggered, FPrint.get(), &TPrintController::DoPrint);
   connect(actionPrintSetup, &QAction::triggered, FPrint.get(), &TPrintController::DoPrintSetup);
   connect(actionPrintPreview, &QAction::triggered, FPrint.get(), &TPrintController::DoPrintPreview);
@@ -43,9 +43,11 @@ TPrintController &TformMain::Print() { return *FPrint; }
 
 TShortcutsController &TformMain::Shortcuts() { return *FShortcuts; }
 
-TformChild *TformMain::TakeActiveDocumentWindow() { return TakeActiveChild(*this); }
+TformChild *TMainHost::TakeActiveDocumentWindow() { return TakeActiveChild(FMain); }
 
-bool TformMain::PrintList(const QStringList &lines, const QString &title) { return Print().PrintList(lines, title); }
+bool TMainHost::PrintList(const QStringList &lines, const QString &title) {
+  return FMain.Print().PrintList(lines, title);
+}
 
 void TformMain::PrintCodeBrowser() {
   TformChild *child = TakeActiveChild(*this);
@@ -58,19 +60,19 @@ void TformMain::PrintCodeBrowser() {
   for (int i = 0; i < CodeBrowser().treeViewCodeBrowser->topLevelItemCount(); ++i)
     CollectNodes(CodeBrowser().treeViewCodeBrowser->topLevelItem(i), 0, nodes);
   CodeBrowser().treeViewCodeBrowser->collapseAll();
-  PrintList(CodeBrowserPrintLines(title, nodes), title);
+  Host().PrintList(CodeBrowserPrintLines(title, nodes), title);
 }
 
-void TformMain::ApplyCompletionShortCuts() {
-  if (Snippets().srcAutoComplete)
-    Snippets().srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
-  if (!mdiArea)
+void TMainHost::ApplyCompletionShortCuts() {
+  if (FMain.Snippets().srcAutoComplete)
+    FMain.Snippets().srcAutoComplete->ShortCut = TShortCut(TformMain::ActionShortCut(FMain.actionEditorAutoComplete));
+  if (!FMain.mdiArea)
     return;
-  for (QMdiSubWindow *window : mdiArea->subWindowList())
+  for (QMdiSubWindow *window : FMain.mdiArea->subWindowList())
     if (auto *child = qobject_cast<TformChild *>(window->widget())) {
       if (child->srcCompleteCode)
-        child->srcCompleteCode->ShortCut = TShortCut(ActionShortCut(actionEditorCodeCompletion));
+        child->srcCompleteCode->ShortCut = TShortCut(TformMain::ActionShortCut(FMain.actionEditorCodeCompletion));
       if (child->srcCompleteParams)
-        child->srcCompleteParams->ShortCut = TShortCut(ActionShortCut(actionEditorParameters));
+        child->srcCompleteParams->ShortCut = TShortCut(TformMain::ActionShortCut(FMain.actionEditorParameters));
     }
 }

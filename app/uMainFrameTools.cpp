@@ -36,8 +36,8 @@ void TformMain::CreateToolControllers() {
   places.ScriptCommands = {actionScript0, actionScript1, actionScript2, actionScript3, actionScript4,
                            actionScript5, actionScript6, actionScript7, actionScript8, actionScript9};
   places.OptionsPlugins = actionOptionsPlugins;
-  FPlugins = std::make_unique<TPluginsController>(*this, *FScriptAutomation, places);
-  FTools = std::make_unique<TToolsController>(*this, [this] { return ImageViewerHost(); }, srcSql.get());
+  FPlugins = std::make_unique<TPluginsController>(Host(), *FScriptAutomation, places);
+  FTools = std::make_unique<TToolsController>(Host(), [this] { return ImageViewerHost(); }, srcSql.get());
   connect(actionImageViewer, &QAction::triggered, FTools.get(), &TToolsController::DoOpenImageViewer);
   connect(actionOptionsSql, &QAction::triggered, FTools.get(), &TToolsController::DoOpenDatabaseData);
   connect(actionMysql, &QAction::triggered, FTools.get(), &TToolsController::DoOpenSQL);
@@ -47,24 +47,24 @@ TPluginsController &TformMain::Plugins() { return *FPlugins; }
 
 TToolsController &TformMain::Tools() { return *FTools; }
 
-bool TformMain::RibbonShown() const { return FStyle.MenuStyle > 0; }
+bool TMainHost::RibbonShown() const { return FMain.FStyle.MenuStyle > 0; }
 
-void TformMain::MoveFilesInto(const QStringList &files, const QString &folder) {
+void TMainHost::MoveFilesInto(const QStringList &files, const QString &folder) {
   TFileOperation operation;
   operation.Operation = TFileOperationKind::Move;
   operation.Sources = files;
   operation.Destination = folder;
-  Explorer().RunFileOperation(operation);
+  FMain.Explorer().RunFileOperation(operation);
 }
 
-void TformMain::ShowImageInViewer(const QString &fileName) { Tools().ShowImageInViewer(fileName); }
+void TMainHost::ShowImageInViewer(const QString &fileName) { FMain.Tools().ShowImageInViewer(fileName); }
 
 TImageViewerHost TformMain::ImageViewerHost() {
   TImageViewerHost host;
   host.MainWindow = this;
   host.ImageDialogFilter = FImageDialogFilter;
   host.AlertUnknownType = [this] { return FAlertUnknownType; };
-  host.AskUnknownType = [this](const QString &fileName) { return AskUnknownType(fileName); };
+  host.AskUnknownType = [this](const QString &fileName) { return Host().AskUnknownType(fileName); };
   // Projects do not name a files folder yet: the explorer's folder serves.
   host.StartFolder = [this] { return LastExplorerFolder(); };
   host.HasDocuments = [this] { return DocumentCount() > 0; };

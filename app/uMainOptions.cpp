@@ -139,7 +139,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
       if (TformChild *child = FindChild(*this, file))
         child->ApplyCompletionSettings(FCompletionSettings);
     if (TformChild *child = ActiveChild(*this))
-      AttachAutoComplete(child->GetActiveEditor());
+      Host().AttachAutoComplete(child->GetActiveEditor());
     break;
   case TOptionsApply::Thumbnails:
     FThumbnailHeight = fields.ThumbnailsHeight;

@@ -247,7 +247,7 @@ void TformMain::ApplyRibbonStyle() {
     // Every item, the unnamed ones the program and plug-in lists add included.
     for (QAction *item : bar->actions())
       if (!item->isSeparator() && !qobject_cast<QWidgetAction *>(item))
-        FitRibbonItem(bar, item);
+        Host().FitRibbonItem(bar, item);
     // The caption may have been translated since the page was made.
     pageControlRibbons->setTabText(tag, pages[tag]->windowTitle());
   }
@@ -255,14 +255,14 @@ void TformMain::ApplyRibbonStyle() {
   pageControlRibbons->setCurrentIndex(index >= 0 && index < pageControlRibbons->count() ? index : 0);
 }
 
-void TformMain::FitRibbonItem(QToolBar *bar, QAction *item) {
+void TMainHost::FitRibbonItem(QToolBar *bar, QAction *item) {
   constexpr int kItemWidth = 125, kItemHeight = 50, kShortCutCaptionWidth = 80;
-  if (item == barProgramsTopStyle)
-    item->setVisible(FTopStyleAvailable);
-  else if (item == barOptionsBrowserPreviewIE)
-    item->setVisible(FPreview.IE);
-  else if (item == barOptionsBrowserPreviewMOZ)
-    item->setVisible(FPreview.MOZ);
+  if (item == FMain.barProgramsTopStyle)
+    item->setVisible(FMain.FTopStyleAvailable);
+  else if (item == FMain.barOptionsBrowserPreviewIE)
+    item->setVisible(FMain.FPreview.IE);
+  else if (item == FMain.barOptionsBrowserPreviewMOZ)
+    item->setVisible(FMain.FPreview.MOZ);
   else
     item->setVisible(true);
   if (QWidget *button = bar->widgetForAction(item))
