@@ -228,6 +228,9 @@ public:
   void OfferReloadOfChangedFiles() override;
   QStringList FavoriteFolders() const override;
 
+  // The folders of the local SelfHTML and SelfPHP copies in force ([Other] SelfHTMLDir, SelfPHPDir).
+  QString FSelfHtmlDir, FSelfPhpDir;
+
 private:
   TformMain &FMain;
 };

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "app/MainHost.h"
+#include "app/MruList.h"
 #include "app/uMainCommands.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
+#include "services/HighlightingSettings.h"
 #include "services/PreviewSettings.h"
 #include "services/ReplaceSettings.h"
 #include "services/StyleSettings.h"
@@ -95,19 +97,6 @@ class TSrcWebHighlighter;
 class TSrcXmlHighlighter;
 class ThvMultiLanguage;
 class ThvMultiLanguageSync;
-
-// The most recently used files or projects of a menu, stored as "MRU<n>" keys.
-struct TMruList {
-  QStringList Items;
-  int MaxItems = 10;
-  bool ShowPaths = true;
-  void LoadFromIni(const TMemIniFile &ini, const QString &section);
-  void SaveToIni(TMemIniFile &ini, const QString &section) const;
-  // Puts a name at the top (once; the oldest beyond MaxItems drop out), or removes it.
-  // A name with a line break or NUL cannot be stored and is not taken.
-  void Add(const QString &name);
-  void Remove(const QString &name);
-};
 
 // The main window. Its controls carry the names the language files and the
 // shortcuts file key on, as members and as object names. The bodies are spread
@@ -422,8 +411,6 @@ public:
   QString FLanguage;
 
   // Option flags mirrored from config.dat (named after their keys).
-  QString FPhpInterpreter, FPhpConfig;
-  QString FSelfHtmlDir, FSelfPhpDir;
   int FFilterIndex = 1;
   // The quick-menu and tray options in force.
   TTraySettings FTray;
@@ -441,16 +428,12 @@ public:
   TCompletionSettings FCompletionSettings;
   // The menu style and the theme in force.
   TStyleSettings FStyle;
-  bool FHideInactiveHighlighting = false;
-  int FHighlightingVersionHtml = 6, FHighlightingVersionPhp = 1, FHighlightingVersionCss = 1;
-  QString FHighlighterTheme;
-  // Explorer and FTP options (section Explorer).
-  int FThumbnailWidth = 64, FThumbnailHeight = 64;
+  // The highlighting options in force.
+  THighlightingSettings FHighlighting;
   // [Other] FireFoxPath: the folder of the Gecko runtime.
   QString GeckoRuntimeDir;
   // The main window's PHP source model (interpreter and configuration from the settings).
   std::unique_ptr<TPHPSource> FPhpSource;
-  QStringList FProjectIconIndexes;
   QString FPopupFileName;
   bool FInfosWasVisible = false, FFeatureWasVisible = false, FExplorerWasVisible = false;
   bool FTopStyleAvailable = false;
@@ -590,12 +573,6 @@ private:
   void WriteReopenList(QString &failures);
   void WriteLists(QString &failures);
   void WriteSettings();
-
-  // uMainPrograms.cpp.
-  void StartOwnProgram(int index, const QStringList &arguments);
-  QString PopupExplorerFile();
-  QStringList ListedFileReferences() const;
-  bool RunTopStyleOperation(const std::function<void(TTopStyleServer &)> &operation);
 
   void RestoreMainWindowGeometry();
   void StoreMainWindowGeometry();

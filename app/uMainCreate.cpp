@@ -241,11 +241,10 @@ void TformMainStartUp::StepLanguage(TformMain &m) {
 }
 
 void TformMainStartUp::StepPhpSource(TformMain &m) {
-  m.FPhpInterpreter = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPExecutable")));
-  m.FPhpConfig = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPConfig")));
   m.FPhpSource = std::make_unique<TPHPSource>();
-  m.FPhpSource->PhpExecutable = m.FPhpInterpreter;
-  m.FPhpSource->PhpIni = m.FPhpConfig;
+  m.FPhpSource->PhpExecutable =
+      ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPExecutable")));
+  m.FPhpSource->PhpIni = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPConfig")));
   UseProgramPhpBlocks(*m.FPhpSource);
 }
 
@@ -255,8 +254,8 @@ void TformMainStartUp::StepReadOptions(TformMain &m) {
   if (!m.GeckoRuntimeDir.isEmpty() && !m.GeckoRuntimeDir.endsWith(QLatin1Char('/')) &&
       !m.GeckoRuntimeDir.endsWith(QLatin1Char('\\')))
     m.GeckoRuntimeDir += QLatin1Char('/');
-  m.FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
-  m.FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
+  m.Host().FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
+  m.Host().FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
   m.FTray.ShowQuickMenu = ReadSettingBool(ini, kOther, QStringLiteral("QuickMenu"));
   m.FFilterIndex = ReadSettingInt(ini, kOther, QStringLiteral("FilterIndex"));
   m.FTray.MinimizeToSysTray = ReadSettingBool(ini, kOther, QStringLiteral("MinimizeToSysTray"));
@@ -302,10 +301,10 @@ void TformMainStartUp::StepPanelsAndThumbnails(TformMain &m) {
       !m.Explorer().listViewExplorerLeft->isHidden() && !m.Explorer().listViewExplorerRight->isHidden();
   m.Explorer().barExplorerMiddleDown->setEnabled(bothShellLists);
   m.Explorer().barExplorerMiddleUp->setEnabled(bothShellLists);
-  m.FThumbnailHeight = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height"));
-  m.FThumbnailWidth = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width"));
-  m.Explorer().listViewExplorerThumbnails->SetImgWidth(m.FThumbnailWidth);
-  m.Explorer().listViewExplorerThumbnails->SetImgHeight(m.FThumbnailHeight);
+  m.Explorer().listViewExplorerThumbnails->SetImgWidth(
+      ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width")));
+  m.Explorer().listViewExplorerThumbnails->SetImgHeight(
+      ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height")));
 }
 
 void TformMainStartUp::StepStyleAndTheme(TformMain &m) {
@@ -502,9 +501,9 @@ void TformMainStartUp::StepHighlighters(TformMain &m) {
   m.ApplyHighlighterTheme(ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme")));
   m.LoadOwnHighlighting();
 
-  m.FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
-  m.srcHtml->SetActiveHighlighterSwitch(m.FHideInactiveHighlighting);
-  m.srcHtmlExtra->SetActiveHighlighterSwitch(m.FHideInactiveHighlighting);
+  m.FHighlighting.HideInactive = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
+  m.srcHtml->SetActiveHighlighterSwitch(m.FHighlighting.HideInactive);
+  m.srcHtmlExtra->SetActiveHighlighterSwitch(m.FHighlighting.HideInactive);
   m.ApplyHighlighterVersions(ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml")),
                            ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp")),
                            ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss")));
@@ -676,30 +675,6 @@ void TformMainStartUp::StepClipboard(TformMain &m) { m.Clipboard().JoinClipboard
 void TformMainStartUp::StepExplorerSettings(TformMain &m) {
   m.Explorer().LoadExplorerSettings();
   m.ApplyRibbonStyle();
-}
-
-void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
-  Items.clear();
-  for (int i = 1; i <= MaxItems; ++i) {
-    const QString item = ReadSettingText(ini, section, QStringLiteral("MRU%1").arg(i));
-    if (!item.isEmpty())
-      Items << item;
-  }
-}
-
-// Rewrites the section in place, so a settings file keeps its order. A name
-// the settings file cannot hold is left out and the numbers stay gapless.
-void TMruList::SaveToIni(TMemIniFile &ini, const QString &section) const {
-  int count = 0;
-  for (const QString &item : Items)
-    if (count < MaxItems && WriteSettingText(ini, section, QStringLiteral("MRU%1").arg(count + 1), item))
-      ++count;
-  for (const QString &key : ini.ReadSection(section)) {
-    bool ok = false;
-    const int number = key.mid(3).toInt(&ok);
-    if (!key.startsWith(QLatin1String("MRU"), Qt::CaseInsensitive) || !ok || number > count)
-      ini.DeleteKey(section, key);
-  }
 }
 
 void TformMain::RebuildRecentMenus() {

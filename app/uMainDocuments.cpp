@@ -24,17 +24,6 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-void TMruList::Add(const QString &name) {
-  if (!FitsOneLine(name))
-    return;
-  Items.removeAll(name);
-  Items.prepend(name);
-  while (Items.size() > MaxItems)
-    Items.removeLast();
-}
-
-void TMruList::Remove(const QString &name) { Items.removeAll(name); }
-
 void TformMain::LoadHighlighterExtensions() {
   const TMemIniFile map(UserDataPath(QStringLiteral("highlighters/extensions.dat")));
   HighlighterExtensions = ReadHighlighterExtensions(

@@ -56,9 +56,9 @@ void TMainHost::ShowSidePage(QWidget *page) {
 
 void TMainHost::ShowHelpSite(const QString &address) { FMain.DoOpenHelps(address); }
 
-QString TMainHost::SelfPhpFolder() const { return FMain.FSelfPhpDir; }
+QString TMainHost::SelfPhpFolder() const { return FSelfPhpDir; }
 
-QString TMainHost::SelfHtmlFolder() const { return FMain.FSelfHtmlDir; }
+QString TMainHost::SelfHtmlFolder() const { return FSelfHtmlDir; }
 
 QString TMainHost::InspectorCaption() const { return FMain.FTagInspector->labelInspector->text(); }
 

@@ -8,6 +8,7 @@
 #include "app/uMainChildren.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/uSettingsIni.h"
+#include "services/widgets/hvImageListView.h"
 #include "codeassist/CodeBrowserController.h"
 #include "services/hvMultiLanguageSync.h"
 #include "webtools/ChecksController.h"
@@ -139,7 +140,10 @@ bool TMainHost::StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) 
                          highlighter == FMain.srcCss.get());
 }
 
-QSize TMainHost::ThumbnailSize() const { return QSize(FMain.FThumbnailWidth, FMain.FThumbnailHeight); }
+QSize TMainHost::ThumbnailSize() const {
+  const ThvImageListView *thumbnails = FMain.Explorer().listViewExplorerThumbnails;
+  return QSize(thumbnails->ImgWidth(), thumbnails->ImgHeight());
+}
 
 void TformMain::RefreshCheckPage(TMainDocument *document) { Checks().RefreshCheckPage(document); }
 

@@ -498,7 +498,7 @@ void OptionsTest::highlighterPageReachesTheMainWindow() {
   QVERIFY(main.srcWebEngine->XmlMode());
   QCOMPARE(main.srcWebEngine->HtmlVersion(), int(whvHtml5));
   QCOMPARE(main.srcWebEngine->CssVersion(), int(wcvCss1));
-  QCOMPARE(main.FHighlightingVersionHtml, 4);
+  QCOMPARE(main.FHighlighting.VersionHtml, 4);
   QCOMPARE(main.srcSmarty->SmartyBegin(), QString("{{"));
 }
 
