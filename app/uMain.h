@@ -4,6 +4,7 @@
 #include "app/MainHost.h"
 #include "app/MruList.h"
 #include "app/uMainCommands.h"
+#include "app/uMainControls.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
@@ -42,20 +43,10 @@ class TPluginsController;
 class TScriptAutomation;
 class TToolsController;
 class QAction;
-class QCheckBox;
-class QDockWidget;
 class QLabel;
-class QLineEdit;
 class QMdiArea;
-class QMenuBar;
-class QMenu;
-class QPushButton;
-class QStatusBar;
 class QSystemTrayIcon;
-class QTabBar;
-class QTabWidget;
 class QToolBar;
-class QTreeWidget;
 class QMdiSubWindow;
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -74,7 +65,6 @@ class TChecksController;
 class TClipboardController;
 class TCodeBrowserController;
 class TMainPanelEvents;
-class TMemIniFile;
 class TformChild;
 class TRulerController;
 class TBookmarksController;
@@ -102,7 +92,7 @@ class ThvMultiLanguageSync;
 // shortcuts file key on, as members and as object names. The bodies are spread
 // over uMain*.cpp by role: form (controls), actions (commands, menus,
 // toolbars), create (start-up), close (shut-down), command state, services.
-class TformMain : public QMainWindow, public TMainCommands {
+class TformMain : public QMainWindow, public TMainCommands, public TMainControls {
   Q_OBJECT
 public:
   explicit TformMain(QWidget *parent = nullptr);
@@ -466,30 +456,6 @@ public:
   ThvMultiLanguageSync *multiLanguageSync = nullptr;
   ThvMultiLanguage *multiLanguage = nullptr;
 
-  QMenuBar *menuMain = nullptr;
-  QStatusBar *barStatus = nullptr;
-  // The panel holding the ribbon pages.
-  QWidget *panelRibbons = nullptr;
-  QLineEdit *editCode = nullptr;
-  // The three dockable panels and the frames inside them.
-  QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
-  // Page controls and their pages.
-  QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
-  QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageCode = nullptr;
-  QWidget *panelCodeA = nullptr;
-  QWidget *pageSearch = nullptr, *pageClipboard = nullptr, *pageInspector = nullptr;
-  QWidget *pageColor = nullptr, *pageRibbons1 = nullptr, *pageRibbons2 = nullptr, *pageRibbons3 = nullptr;
-  QWidget *pageRibbons4 = nullptr, *pageRibbons5 = nullptr, *pageRibbons6 = nullptr, *pageRibbons7 = nullptr;
-  // Tab sets.
-  QTabBar *tabControlFiles = nullptr, *advTabSetCode = nullptr;
-  // Lists and trees of the side pages and the explorer.
-  QTreeWidget *listViewSpecialChars = nullptr;
-  QTreeWidget *treeViewCode = nullptr;
-  QCheckBox *checkBoxRegularExpressionCode = nullptr;
-  QPushButton *buttonCheckTag = nullptr, *buttonFile = nullptr;
-  QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;
-  QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr;
-
   // Side panels and pages, found by their "Tag" property (app/SidePanels.h).
   TSidePanels &SidePanels() const { return *FSidePanels; }
   TSidePanels *FSidePanels = nullptr;
@@ -549,8 +515,6 @@ private:
   void CreatePageColor();
   void CreateStatusBar();
   void CreateHighlighters();
-  QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr);
-  QAction *BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs = nullptr);
 
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;

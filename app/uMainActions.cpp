@@ -351,9 +351,8 @@ void FollowCommand(QAction *item, QAction *runs) {
   QObject::connect(item, &QAction::triggered, runs, &QAction::trigger);
 }
 
-}  // namespace
-
-QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {
+// A named menu item (or toolbar item) that, when given a command, runs it.
+QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr) {
   auto *item = new TCommandAction(caption, menu);
   item->SetRuns(runs);
   item->setObjectName(QLatin1String(name));
@@ -367,7 +366,7 @@ QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &capti
   return item;
 }
 
-QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs) {
+QAction *BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs = nullptr) {
   auto *item = new TCommandAction(caption, bar);
   item->SetRuns(runs);
   item->setObjectName(QLatin1String(name));
@@ -379,6 +378,8 @@ QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &capt
   bar->addAction(item);
   return item;
 }
+
+}  // namespace
 
 void TformMain::CreateMenus() {
   menuMain = menuBar();
