@@ -136,6 +136,8 @@ public:
   static const std::vector<TCreateStep> &CreateSteps();
   friend class TformMainStartUp;
   friend class TMainHost;
+  // Builds the form: its controls, commands, menus and pages (app/uMainBuilder.h).
+  friend class TformMainBuilder;
 
   // Every text of the main window's code passes here (key, German default).
   QString GetString(const QString &key, const QString &defaultText) const;
@@ -193,7 +195,6 @@ public:
   TShortcutsController &Shortcuts();
   void PrintCodeBrowser();
   // The list editors of the Options menu (uMainOptionsLists.cpp).
-  void ConnectOptionsListCommands();
   void DoOpenOptionsFavorites();
   int DoOpenOptionsWebsites();
   void DoOpenOptionsPrograms();
@@ -242,7 +243,6 @@ public:
   // The toolbar theme by its stored name; FThemeShown is the theme in use.
   void ApplyTheme(const QString &theme);
   QString FThemeShown;
-  void ConnectRibbonCommands();
   void menuOptionsPopup();
   QWidget *dockRibbons = nullptr;
   // Toolbars and lists at the small or the big image size; the ribbon style uses the big one.
@@ -272,8 +272,6 @@ public:
   // The browser preview (webtools/BrowserPreviewController.h).
   TBrowserPreviewController &BrowserPreview() { return *FBrowserPreview; }
   std::unique_ptr<TBrowserPreviewController> FBrowserPreview;
-  // Makes the two error-report windows and takes the uncaught errors.
-  void ConnectErrorReport();
   // Shows an uncaught error in the report windows; false when they cannot
   // show it (not made yet, or the window is going).
   bool DoExcept(const TCaughtError &error);
@@ -293,7 +291,6 @@ public:
   // The check page: the four checks, their lists and the tidy components, and the optimisers (webtools/ChecksController.h).
   TChecksController &Checks() const { return *FChecks; }
   std::unique_ptr<TChecksController> FChecks;
-  void ConnectRulerCommands();
   // The code browser page (codeassist/CodeBrowserController.h).
   TCodeBrowserController &CodeBrowser() const { return *FCodeBrowser; }
   std::unique_ptr<TCodeBrowserController> FCodeBrowser;
@@ -311,11 +308,6 @@ public:
   void RebuildRecentMenus();
   // Adds a file to the recent-files list and its menu.
   void LatestFiles(const QString &fileName);
-  // Document commands: new, save, save as, save all, reload, highlighter,
-  // line-break style and encoding of the active document.
-  void ConnectDocumentCommands();
-  // The panels' lists and trees become drag sources for the document views (app/uMainViewDrops.cpp).
-  void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   TExportController &Export();
   // Text insertion, the insert commands and new documents from templates
@@ -487,35 +479,6 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  // Building the form (uMainForm.cpp, uMainActions.cpp).
-  void CreateActions();
-  void CreateMenus();
-  // One per menu of the menu bar, in its order (uMainActions.cpp).
-  void CreateMenuFile();
-  void CreateMenuEdit();
-  void CreateMenuProject();
-  void CreateMenuExtras();
-  void CreateMenuOptions();
-  void CreateMenuWindow();
-  void CreateMenuHelp();
-  void CreateToolbars();
-  // Gives every command and named item that has no icon yet the one of the icon table (uMainIcons.cpp).
-  void ApplyCommandIcons();
-  void CreatePopups();
-  void CreatePanels();
-  // The ribbon pages and the side pages, one each (uMainForm.cpp).
-  void CreateRibbonPages();
-  void CreatePageCheck();
-  void CreatePageClipboard();
-  void CreatePageCodeBrowser();
-  void CreatePageFunctions();
-  void CreatePageInspector();
-  void CreatePageSearch();
-  void CreatePageCode();
-  void CreatePageColor();
-  void CreateStatusBar();
-  void CreateHighlighters();
-
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;
   TBookmarksController *FBookmarks = nullptr;
@@ -524,12 +487,10 @@ private:
   TDocumentCommandsController *FDocumentCommands = nullptr;
   TInsertController *FInsert = nullptr;
   // The plug-ins and the tool windows' controllers (uMainFrameTools.cpp).
-  void CreateToolControllers();
   std::unique_ptr<TScriptAutomation> FScriptAutomation;
   std::unique_ptr<TPluginsController> FPlugins;
   std::unique_ptr<TToolsController> FTools;
   // The printing and the shortcuts' controllers (uMainFrameSettings.cpp).
-  void CreateSettingsControllers();
   std::unique_ptr<TPrintController> FPrint;
   std::unique_ptr<TShortcutsController> FShortcuts;
 

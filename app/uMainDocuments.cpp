@@ -1,5 +1,6 @@
 // The main window's document bookkeeping: the extension map and its filters, the recent-files list.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "app/OpenedFilesBar.h"
 
 #include "documents/DocumentCommandsController.h"
@@ -37,19 +38,19 @@ void TformMain::LatestFiles(const QString &fileName) {
   RebuildRecentMenus();
 }
 
-void TformMain::ConnectDocumentCommands() {
-  SetDocumentHost(FHost.get());
-  connect(actionNewFile, &QAction::triggered, this, &TformMain::NewFile);
-  connect(actionFileDiff, &QAction::triggered, this, &TformMain::DoOpenFileDiff);
-  connect(actionOpenFile, &QAction::triggered, this, &TformMain::OpenFilesWithDialog);
-  connect(actionSaveFile, &QAction::triggered, this, &TformMain::SaveFile);
-  connect(actionSaveFileUnder, &QAction::triggered, this, [this] { SaveDocumentAs(); });
-  connect(actionSaveAll, &QAction::triggered, this, &TformMain::SaveAllFiles);
-  connect(actionRefresh, &QAction::triggered, this, [this] {
-    CurrentChild = ActiveChild(*this);
-    ReloadActiveDocument();
+void TformMainBuilder::ConnectDocumentCommands(TformMain &m) {
+  SetDocumentHost(m.FHost.get());
+  QObject::connect(m.actionNewFile, &QAction::triggered, &m, &TformMain::NewFile);
+  QObject::connect(m.actionFileDiff, &QAction::triggered, &m, &TformMain::DoOpenFileDiff);
+  QObject::connect(m.actionOpenFile, &QAction::triggered, &m, &TformMain::OpenFilesWithDialog);
+  QObject::connect(m.actionSaveFile, &QAction::triggered, &m, &TformMain::SaveFile);
+  QObject::connect(m.actionSaveFileUnder, &QAction::triggered, &m, [&m] { m.SaveDocumentAs(); });
+  QObject::connect(m.actionSaveAll, &QAction::triggered, &m, &TformMain::SaveAllFiles);
+  QObject::connect(m.actionRefresh, &QAction::triggered, &m, [&m] {
+    CurrentChild = ActiveChild(m);
+    m.ReloadActiveDocument();
   });
-  FDocumentCommands = new TDocumentCommandsController(Host(), Host(), this);
+  m.FDocumentCommands = new TDocumentCommandsController(m.Host(), m.Host(), &m);
 }
 
 // The open-files list carries the mark; tab and row captions follow from it.

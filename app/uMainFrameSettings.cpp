@@ -1,5 +1,6 @@
 // The main window as the frame of its options and printing: their controllers and what they ask of it.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
 
@@ -29,14 +30,15 @@ void CollectNodes(const QTreeWidgetItem *item, int level, QList<TPrintListNode> 
 
 }  // namespace
 
-void TformMain::CreateSettingsControllers() {
-  FPrint = std::make_unique<TPrintController>(Host(), srcHtml.get(), imageList);
-  FShortcuts = std::make_unique<TShortcutsController>(Host(), actionList, menuExtras, menuExtrasScripts);
-  connect(actionPrint, &QAction::triggered, FPrint.get(), &TPrintController::DoPrint);
-  connect(actionPrintSetup, &QAction::triggered, FPrint.get(), &TPrintController::DoPrintSetup);
-  connect(actionPrintPreview, &QAction::triggered, FPrint.get(), &TPrintController::DoPrintPreview);
-  connect(popupCodeBrowserPrint, &QAction::triggered, this, &TformMain::PrintCodeBrowser);
-  connect(actionOptionsShortcuts, &QAction::triggered, FShortcuts.get(), &TShortcutsController::DoOpenShortcuts);
+void TformMainBuilder::CreateSettingsControllers(TformMain &m) {
+  m.FPrint = std::make_unique<TPrintController>(m.Host(), m.srcHtml.get(), m.imageList);
+  m.FShortcuts = std::make_unique<TShortcutsController>(m.Host(), m.actionList, m.menuExtras, m.menuExtrasScripts);
+  QObject::connect(m.actionPrint, &QAction::triggered, m.FPrint.get(), &TPrintController::DoPrint);
+  QObject::connect(m.actionPrintSetup, &QAction::triggered, m.FPrint.get(), &TPrintController::DoPrintSetup);
+  QObject::connect(m.actionPrintPreview, &QAction::triggered, m.FPrint.get(), &TPrintController::DoPrintPreview);
+  QObject::connect(m.popupCodeBrowserPrint, &QAction::triggered, &m, &TformMain::PrintCodeBrowser);
+  QObject::connect(m.actionOptionsShortcuts, &QAction::triggered, m.FShortcuts.get(),
+                   &TShortcutsController::DoOpenShortcuts);
 }
 
 TPrintController &TformMain::Print() { return *FPrint; }

@@ -1,5 +1,6 @@
 // The menu styles: the ribbon view, the toolbar themes, the layout of the toolbars (data/style.dat) and their items (data/buttons.dat).
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/LineRecord.h"
@@ -285,15 +286,15 @@ void TMainHost::FitRibbonItem(QToolBar *bar, QAction *item) {
   item->setIconText(caption);
 }
 
-void TformMain::ConnectRibbonCommands() {
-  connect(menuOptions, &QMenu::aboutToShow, this, &TformMain::menuOptionsPopup);
+void TformMainBuilder::ConnectRibbonCommands(TformMain &m) {
+  QObject::connect(m.menuOptions, &QMenu::aboutToShow, &m, &TformMain::menuOptionsPopup);
   // "Liste leeren" shows while there is a recent file to forget.
-  connect(menuFileLatest, &QMenu::aboutToShow, this,
-          [this] { menuFileLatestFilesClear->setVisible(!tbxMRUList.Items.isEmpty()); });
-  for (QAction *clear : {menuFileLatestFilesClear, barToolOpenLatestFilesClear})
-    connect(clear, &QAction::triggered, this, [this] {
-      tbxMRUList.Items.clear();
-      RebuildRecentMenus();
+  QObject::connect(m.menuFileLatest, &QMenu::aboutToShow, &m,
+                   [&m] { m.menuFileLatestFilesClear->setVisible(!m.tbxMRUList.Items.isEmpty()); });
+  for (QAction *clear : {m.menuFileLatestFilesClear, m.barToolOpenLatestFilesClear})
+    QObject::connect(clear, &QAction::triggered, &m, [&m] {
+      m.tbxMRUList.Items.clear();
+      m.RebuildRecentMenus();
     });
 }
 

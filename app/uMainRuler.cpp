@@ -1,5 +1,6 @@
 // The main window's side of the overview rulers: their menu, and the check lists and search hits they show.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "documents/RulerController.h"
 #include "app/uMainChildren.h"
 #include "webtools/ChecksController.h"
@@ -55,8 +56,8 @@ std::vector<TRulerSourceItem> TMainHost::RulerSourceItems(const TformChild &chil
 
 QMenu *TMainHost::RulerPopupMenu() const { return FMain.FRuler->popupPaintBox; }
 
-void TformMain::ConnectRulerCommands() {
+void TformMainBuilder::ConnectRulerCommands(TformMain &m) {
   static TRulerSearchMarks searchMarks;
   SetSearchMarksTarget(&searchMarks);
-  FRuler = new TRulerController(Host(), this);
+  m.FRuler = new TRulerController(m.Host(), &m);
 }

@@ -1,5 +1,6 @@
 // The main window's side of the mouse hints and drops of the document views: names at a position, gutter-mark messages, panel items and files.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
@@ -73,11 +74,12 @@ QStringList TMainHost::PanelFiles(QObject *source) {
 
 // Each panel a document takes drops from starts drags of its items; the document tells them
 // apart by the panel, so the data the drag carries does not matter.
-void TformMain::EnableViewDropSources() {
-  for (QAbstractItemView *panel :
-       std::initializer_list<QAbstractItemView *>{treeViewCode, Functions().treeViewFunctions, Functions().listBoxFunctions, Explorer().listViewExplorerLeft,
-                                                  Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, Projects().treeViewProject,
-                                                  Clipboard().listBoxClipboard, ColorPage().listBoxColorList, listViewSpecialChars})
+void TformMainBuilder::EnableViewDropSources(TformMain &m) {
+  for (QAbstractItemView *panel : std::initializer_list<QAbstractItemView *>{
+           m.treeViewCode, m.Functions().treeViewFunctions, m.Functions().listBoxFunctions,
+           m.Explorer().listViewExplorerLeft, m.Explorer().listViewExplorerRight,
+           m.Explorer().listViewExplorerThumbnails, m.Projects().treeViewProject, m.Clipboard().listBoxClipboard,
+           m.ColorPage().listBoxColorList, m.listViewSpecialChars})
     if (panel)
       panel->setDragEnabled(true);
 }
