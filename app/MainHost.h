@@ -230,6 +230,8 @@ public:
 
   // The folders of the local SelfHTML and SelfPHP copies in force ([Other] SelfHTMLDir, SelfPHPDir).
   QString FSelfHtmlDir, FSelfPhpDir;
+  // The symbol kinds' words, translated at start-up.
+  QString FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText;
 
 private:
   TformMain &FMain;

@@ -189,7 +189,6 @@ public:
   // start-up and the options save both load a theme through here.
   void ApplyHighlighterTheme(const QString &theme);
   void ApplyHighlighterVersions(int html, int php, int css);
-  void ApplySmartyDelimiters(const QString &begin, const QString &end);
   // Printing and the shortcuts (uMainFrameSettings.cpp).
   TPrintController &Print();
   TShortcutsController &Shortcuts();
@@ -321,9 +320,7 @@ public:
   TImageViewerHost ImageViewerHost();
   // The open command: the open dialog with the document filters, several files at once.
   void OpenFilesWithDialog();
-  // One file: opened, or the already-open question when a document has it.
-  void OpenOrActivateFile(const QString &fileName);
-  // The same for a name chosen in the recent-files menu.
+  // A name chosen in the recent-files menu: opened, or the already-open question when a document has it.
   void DoOpenLatestFile(const QString &fileName);
   // Files dropped from the desktop, in order; a missing open file or a
   // question already showing skips the rest.
@@ -427,7 +424,6 @@ public:
 
   // Texts translated at start-up.
   QString FDeleteOriginalCaption, FOwnHighlightingName;
-  QString FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText;
   QString FStatusChange, FStatusSel, FStatusInsert, FStatusReadOnly, FStatusOverwrite;
   QStringList FReportTexts, FEditorHintTexts;
 
@@ -494,13 +490,6 @@ private:
   std::unique_ptr<TPrintController> FPrint;
   std::unique_ptr<TShortcutsController> FShortcuts;
 
-  // The writing steps of FormClose (uMainClose.cpp).
-  void WriteReopenList(QString &failures);
-  void WriteLists(QString &failures);
-  void WriteSettings();
-
-  void RestoreMainWindowGeometry();
-  void StoreMainWindowGeometry();
   bool FClosed = false;
   QList<QLabel *> FStatusPanels;
 };

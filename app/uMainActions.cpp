@@ -295,7 +295,7 @@ void TformMainBuilder::CreateActions(TformMain &m) {
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setStatusTip(HintOfCaption(action->text()));
     action->setToolTip(action->statusTip());
-    m.SetActionShortCut(action, def.ShortCut);
+    TformMain::SetActionShortCut(action, def.ShortCut);
     (&m)->*def.Member = action;
     m.actionList << action;
   }

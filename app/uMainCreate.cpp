@@ -73,6 +73,8 @@ void SetVisibleEnabled(QAction *action, bool visible, bool enabled) {
   action->setEnabled(enabled);
 }
 
+void RestoreMainWindowGeometry(TformMain &m);
+
 }  // namespace
 
 // The steps of FormCreate, in the order of CreateSteps(); a friend of the
@@ -341,7 +343,7 @@ void TformMainStartUp::StepProjects(TformMain &m) {
 }
 
 void TformMainStartUp::StepGeometry(TformMain &m) {
-  m.RestoreMainWindowGeometry();
+  RestoreMainWindowGeometry(m);
   const QString style = QStringLiteral("Style");
   m.Explorer().FSplitterExplorerMaximized =
       ReadSettingBool(*SettingsIni, style, QStringLiteral("SplitterExplorer_State"));
@@ -352,9 +354,11 @@ void TformMainStartUp::StepGeometry(TformMain &m) {
                                             m.Explorer().panelExplorerRight->height());
 }
 
+namespace {
+
 // The stored place, on the screen it lies on (else the primary one), moved
 // and cut so that the window lies wholly on that screen's free area.
-void TformMain::RestoreMainWindowGeometry() {
+void RestoreMainWindowGeometry(TformMain &m) {
   const QString size = QStringLiteral("Size");
   const bool positionStored = SettingsStored(*SettingsIni, size, {QStringLiteral("Left"), QStringLiteral("Top")});
   const QRect stored(positionStored ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Left")) : 0,
@@ -365,13 +369,15 @@ void TformMain::RestoreMainWindowGeometry() {
   if (!screen)
     screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  setGeometry(PlaceWindowRect(stored, positionStored, available));
+  m.setGeometry(PlaceWindowRect(stored, positionStored, available));
   switch (ReadSettingInt(*SettingsIni, size, QStringLiteral("State"))) {
-  case 0: setWindowState(Qt::WindowNoState); break;
-  case 2: setWindowState(Qt::WindowMinimized); break;
-  default: setWindowState(Qt::WindowMaximized); break;
+  case 0: m.setWindowState(Qt::WindowNoState); break;
+  case 2: m.setWindowState(Qt::WindowMinimized); break;
+  default: m.setWindowState(Qt::WindowMaximized); break;
   }
 }
+
+}  // namespace
 
 void TformMainStartUp::StepEditorOptions(TformMain &m) {
   const TMemIniFile &ini = *SettingsIni;
@@ -585,11 +591,11 @@ void TformMainStartUp::StepTranslateTexts(TformMain &m) {
   m.CodeBrowser().FTreeViewCodeTexts.clear();
   for (const auto &[key, text] : treeTexts)
     m.CodeBrowser().FTreeViewCodeTexts << m.GetString(QLatin1String(key), QString::fromUtf8(text));
-  m.FFunctionText = m.GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
-  m.FConstantText = m.GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
-  m.FVariableText = m.GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
-  m.FClassText = m.GetString(QStringLiteral("Class"), QStringLiteral("Klasse"));
-  m.FInterfaceText = m.GetString(QStringLiteral("Interface"), QStringLiteral("Interface"));
+  m.Host().FFunctionText = m.GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
+  m.Host().FConstantText = m.GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
+  m.Host().FVariableText = m.GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
+  m.Host().FClassText = m.GetString(QStringLiteral("Class"), QStringLiteral("Klasse"));
+  m.Host().FInterfaceText = m.GetString(QStringLiteral("Interface"), QStringLiteral("Interface"));
   const std::pair<const char *, const char *> hintTexts[] = {
       {"InsertColor", "Farbe einfügen"},
       {"InsertLink", "Link einfügen"},

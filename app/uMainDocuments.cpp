@@ -151,8 +151,6 @@ QString TformMain::LastExplorerFolder() const {
   return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
 }
 
-void TformMain::OpenOrActivateFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
-
 void TformMain::DoOpenLatestFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
 
 QMdiSubWindow *TformMain::DocumentWindow(const QString &fileName) const {

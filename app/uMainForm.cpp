@@ -410,12 +410,12 @@ void TformMainBuilder::CreatePageCode(TformMain &m) {
   m.FSnippets->InsertCommands = [&m] {
     QList<TCodeShortCut> commands;
     for (const QAction *action : m.actionList) {
-      if (m.ActionCategory(action) != QLatin1String("insert"))
+      if (TformMain::ActionCategory(action) != QLatin1String("insert"))
         continue;
-      const int shortCut = m.ActionShortCut(action);
+      const int shortCut = TformMain::ActionShortCut(action);
       commands.append(
           {shortCut ? KeySequenceFromShortCut(TShortCut(shortCut)).toString(QKeySequence::NativeText) : QString(),
-           action->text(), m.ActionTag(action)});
+           action->text(), TformMain::ActionTag(action)});
     }
     return commands;
   };

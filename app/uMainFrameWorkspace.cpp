@@ -107,7 +107,7 @@ bool TMainHost::RecentProjectsListed() const { return !FMain.tbxMRUListProject.I
 QString TMainHost::AllFilesFilter() const { return FMain.FAllFilesFilter; }
 
 QStringList TMainHost::SymbolKindWords() const {
-  return {FMain.FClassText, FMain.FInterfaceText, FMain.FFunctionText, FMain.FConstantText, FMain.FVariableText};
+  return {FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText};
 }
 
 void TMainHost::CloseColorTable() {

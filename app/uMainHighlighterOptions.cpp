@@ -26,10 +26,6 @@ void TformMain::ApplyHighlighterVersions(int html, int php, int css) {
   SetWebEngineVersions(*srcWebEngine, html, php, css);
 }
 
-void TformMain::ApplySmartyDelimiters(const QString &begin, const QString &end) {
-  srcSmarty->SetSmartyDelimiters(begin, end);
-}
-
 // The user's own keyword highlighting from the file [Other] OwnHighlighting names.
 void TformMain::LoadOwnHighlighting() {
   // The name goes back to the translated default at every call, so neither a

@@ -269,7 +269,7 @@ void TformMainBuilder::ApplyCommandIcons(TformMain &m) {
   for (QAction *item : m.findChildren<QAction *>()) {
     if (!item->icon().isNull() || item->objectName().isEmpty())
       continue;
-    const QString name = m.CommandIconName(item->objectName());
+    const QString name = TformMain::CommandIconName(item->objectName());
     if (!name.isEmpty())
       item->setIcon(ThemeIcon(name));
   }
