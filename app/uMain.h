@@ -135,8 +135,8 @@ public:
   };
   static const std::vector<TCreateStep> &CreateSteps();
   friend class TformMainStartUp;
+  // The host side and the form's builder reach the window's own parts (app/MainHost.h, app/uMainBuilder.h).
   friend class TMainHost;
-  // Builds the form: its controls, commands, menus and pages (app/uMainBuilder.h).
   friend class TformMainBuilder;
 
   // Every text of the main window's code passes here (key, German default).
