@@ -52,7 +52,7 @@ void TDocumentSwitcher::UpdateQuickSwitchLabels(int index) {
 }
 
 void TDocumentSwitcher::ActivateNextDocument() {
-  TMainDocument *document = FMain.ActiveDocument();
+  TMainDocument *document = FMain.Host().ActiveDocument();
   const int index = document ? FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName()) : -1;
   if (index < 0)
     return;
@@ -62,7 +62,7 @@ void TDocumentSwitcher::ActivateNextDocument() {
 }
 
 void TDocumentSwitcher::ActivatePreviousDocument() {
-  TMainDocument *document = FMain.ActiveDocument();
+  TMainDocument *document = FMain.Host().ActiveDocument();
   const int index = document ? FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName()) : -1;
   if (index < 0)
     return;
@@ -75,7 +75,7 @@ void TDocumentSwitcher::DoSetWindowNext() { ActivateNextDocument(); }
 void TDocumentSwitcher::DoSetWindowPrevious() { ActivatePreviousDocument(); }
 
 void TDocumentSwitcher::WindowStep(bool next, bool fromMenu) {
-  TMainDocument *document = FMain.ActiveDocument();
+  TMainDocument *document = FMain.Host().ActiveDocument();
   if (!document)
     return;
   const int index = FMain.OpenedFiles().OpenedFileIndex(document->DocumentFileName());

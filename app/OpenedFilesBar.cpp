@@ -175,7 +175,7 @@ void TOpenedFilesBar::DoPublishOpenedFilesIcons() {
 }
 
 void TOpenedFilesBar::FilebarChangeWindow(int index) {
-  if (!FMain.ActiveDocument() || index < 0 || index >= OpenedFileList.size())
+  if (!FMain.Host().ActiveDocument() || index < 0 || index >= OpenedFileList.size())
     return;
   if (QMdiSubWindow *window = FMain.DocumentWindow(OpenedFileList[index])) {
     FMain.ActivateDocumentWindow(window);
@@ -346,7 +346,7 @@ void TOpenedFilesBar::FilebarReload() {
 
 void TOpenedFilesBar::FilebarProperties() {
   const QFileInfo info(FMain.FPopupFileName);
-  if (!FMain.ActiveDocument() || !info.exists())
+  if (!FMain.Host().ActiveDocument() || !info.exists())
     return;
   const QLocale locale;
   ShowMessageBox(&FMain,
@@ -366,9 +366,9 @@ void TOpenedFilesBar::DoCloseFile() {
 }
 
 void TOpenedFilesBar::DoCloseAll() {
-  if (!FMain.ActiveDocument())
+  if (!FMain.Host().ActiveDocument())
     return;
-  FMain.SetPanelUpdateLock(true);
+  FMain.Host().SetPanelUpdateLock(true);
   for (int i = int(OpenedFileList.size()) - 1; i >= 0; --i) {
     if (i >= OpenedFileList.size())
       break;
@@ -382,7 +382,7 @@ void TOpenedFilesBar::DoCloseAll() {
 }
 
 void TOpenedFilesBar::DoCloseOthers(QObject *sender) {
-  TMainDocument *active = FMain.ActiveDocument();
+  TMainDocument *active = FMain.Host().ActiveDocument();
   if (!active)
     return;
   const QString kept = sender == FMain.popupFilesCloseOthers ? FMain.FPopupFileName : active->DocumentFileName();
@@ -462,7 +462,7 @@ void TOpenedFilesBar::DoMinAll() {
 
 void TOpenedFilesBar::menuWindowPopup() {
   QMdiSubWindow *active = FMain.mdiArea->activeSubWindow() ? FMain.mdiArea->activeSubWindow() : FMain.mdiArea->currentSubWindow();
-  if (FMain.ActiveDocument() && active) {
+  if (FMain.Host().ActiveDocument() && active) {
     QSplitter *splitter = SplitterOf(active->widget());
     FMain.menuWindowTile->setCheckable(true);
     FMain.menuWindowTile->setChecked(splitter && SplitOpen(splitter));
@@ -487,7 +487,7 @@ void TOpenedFilesBar::menuWindowPopup() {
 
 void TOpenedFilesBar::DoWindowTile() {
   QMdiSubWindow *active = FMain.mdiArea->activeSubWindow() ? FMain.mdiArea->activeSubWindow() : FMain.mdiArea->currentSubWindow();
-  if (!FMain.ActiveDocument() || !active)
+  if (!FMain.Host().ActiveDocument() || !active)
     return;
   QWidget *document = active->widget();
   QSplitter *splitter = SplitterOf(document);
@@ -509,7 +509,7 @@ void TOpenedFilesBar::DoWindowTileMode() {
   const bool vertical = !ReadSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("SplitVertical"));
   WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("SplitVertical"), vertical);
   FMain.menuWindowTileMode->setChecked(vertical);
-  if (!FMain.ActiveDocument())
+  if (!FMain.Host().ActiveDocument())
     return;
   for (QMdiSubWindow *window : FMain.mdiArea->subWindowList()) {
     QSplitter *splitter = SplitterOf(window->widget());
@@ -531,7 +531,7 @@ void TOpenedFilesBar::menuFilePopup() {
   FMain.menuFileBrowserPreview->menuAction()->setVisible(FMain.DocumentCount() >= 1 && (FMain.FPreview.IE || FMain.FPreview.MOZ));
   // Reloading, opening under another name and saving with the linked files work on the
   // document's file: a document not saved yet has none to work on.
-  if (FMain.FEditorCommandsEnabled && FMain.ActiveDocument()) {
+  if (FMain.FEditorCommandsEnabled && FMain.Host().ActiveDocument()) {
     TformChild *child = ActiveChild(FMain);
     const bool onDisk = child && !child->Untitled() && QFileInfo(child->FileName()).isFile();
     for (QAction *item : {FMain.menuFileOpenRefresh, FMain.menuFileOpenAnotherName, FMain.menuFileSaveInclusiveFiles}) {

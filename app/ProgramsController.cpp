@@ -124,7 +124,8 @@ void TProgramsController::ConnectProgramCommands() {
 
 void TProgramsController::menuExtrasPopup() {
   FMain.menuExtrasPrograms->menuAction()->setVisible(!ExternalPrograms.isEmpty() || FMain.menuExtrasProgramsTopStyle->isVisible());
-  FMain.menuExtrasScripts->menuAction()->setVisible(!FMain.menuExtrasScripts->actions().isEmpty() && FMain.ActiveDocument());
+  FMain.menuExtrasScripts->menuAction()->setVisible(!FMain.menuExtrasScripts->actions().isEmpty() &&
+                                                    FMain.Host().ActiveDocument());
 }
 
 void TProgramsController::DoCreateWebsitesList() {
@@ -195,7 +196,7 @@ void TProgramsController::DoCreateProgramsList() {
     add(FMain.menuExtrasPrograms, [this](int index) { DoOpenOwnProgram(index); });
     QAction *button = add(FMain.barPrograms, [this](int index) { DoOpenOwnProgram(index); });
     if (FMain.FStyle.MenuStyle > 0)
-      FMain.FitRibbonItem(FMain.barPrograms, button);
+      FMain.Host().FitRibbonItem(FMain.barPrograms, button);
     add(FMain.Explorer().popupExplorerPrograms, [this](int index) { DoExecuteOwnProgramFromExplorer(index); });
     add(FMain.Projects().popupProjectOpenPrograms, [this](int index) { DoExecuteOwnProgramFromProject(index); });
     add(FMain.popupFileOpenPrograms, [this](int index) { DoExecuteOwnProgramFromFile(index); });

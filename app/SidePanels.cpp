@@ -590,10 +590,10 @@ bool TformMain::PageShowing(QWidget *page) const {
   return false;
 }
 
-void TformMain::ShowPageInView(QWidget *page) {
-  if (pageControlHidden->indexOf(page) >= 0)
-    SidePanels().ToggleSidePage(page->property("Tag").toInt());
-  QTabWidget *control = pageControlInfos->indexOf(page) >= 0 ? pageControlInfos : pageControlFeature;
+void TMainHost::ShowPageInView(QWidget *page) {
+  if (FMain.pageControlHidden->indexOf(page) >= 0)
+    FMain.SidePanels().ToggleSidePage(page->property("Tag").toInt());
+  QTabWidget *control = FMain.pageControlInfos->indexOf(page) >= 0 ? FMain.pageControlInfos : FMain.pageControlFeature;
   for (QWidget *parent = control; parent; parent = parent->parentWidget())
     if (auto *dock = qobject_cast<QDockWidget *>(parent)) {
       dock->show();

@@ -29,11 +29,11 @@ void TformMain::HandleSecondInstance(QObject *sender, const QStringList &args) {
   }
 
   const QStringList names = CollectCommandLineFiles(args);
-  SetPanelUpdateLock(true);
+  Host().SetPanelUpdateLock(true);
   for (const QString &name : names)
     if (!OpenOrAskAlreadyOpen(*this, name, true))
       break;
-  SetPanelUpdateLock(false);
+  Host().SetPanelUpdateLock(false);
 }
 
 void TformMain::DoOpenAbout() {

@@ -1,12 +1,14 @@
 // The main window: owner of the settings store, the shared lists and every command.
 #pragma once
 
+#include "app/MainHost.h"
+#include "app/MruList.h"
 #include "app/uMainCommands.h"
-#include "documents/DocumentHost.h"
+#include "app/uMainControls.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/print/SrcEditPrint.h"
 #include "platform/shell/ImageLists.h"
-#include "services/FrameHost.h"
+#include "services/HighlightingSettings.h"
 #include "services/PreviewSettings.h"
 #include "services/ReplaceSettings.h"
 #include "services/StyleSettings.h"
@@ -29,7 +31,6 @@
 #include <memory>
 #include <vector>
 
-struct TBufferCoord;
 class TBrowserPreviewController;
 class TFunctionsController;
 class TLookupController;
@@ -41,28 +42,15 @@ class TTagInspectorController;
 class TPluginsController;
 class TScriptAutomation;
 class TToolsController;
-class QAbstractItemView;
 class QAction;
-class QCheckBox;
-class QDockWidget;
 class QLabel;
-class QLineEdit;
 class QMdiArea;
-class QMenuBar;
-class QMenu;
-class QPushButton;
-class QStatusBar;
 class QSystemTrayIcon;
-class QTabBar;
-class QTabWidget;
-class QTimer;
 class QToolBar;
-class QTreeWidget;
 class QMdiSubWindow;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
-class QIcon;
 class TDocumentSwitcher;
 class TOpenedFilesBar;
 class TProgramsController;
@@ -77,7 +65,6 @@ class TChecksController;
 class TClipboardController;
 class TCodeBrowserController;
 class TMainPanelEvents;
-class TMemIniFile;
 class TformChild;
 class TRulerController;
 class TBookmarksController;
@@ -101,28 +88,19 @@ class TSrcXmlHighlighter;
 class ThvMultiLanguage;
 class ThvMultiLanguageSync;
 
-// The most recently used files or projects of a menu, stored as "MRU<n>" keys.
-struct TMruList {
-  QStringList Items;
-  int MaxItems = 10;
-  bool ShowPaths = true;
-  void LoadFromIni(const TMemIniFile &ini, const QString &section);
-  void SaveToIni(TMemIniFile &ini, const QString &section) const;
-  // Puts a name at the top (once; the oldest beyond MaxItems drop out), or removes it.
-  // A name with a line break or NUL cannot be stored and is not taken.
-  void Add(const QString &name);
-  void Remove(const QString &name);
-};
-
 // The main window. Its controls carry the names the language files and the
 // shortcuts file key on, as members and as object names. The bodies are spread
 // over uMain*.cpp by role: form (controls), actions (commands, menus,
 // toolbars), create (start-up), close (shut-down), command state, services.
-class TformMain : public QMainWindow, public TDocumentHost, public TFrameHost, public TMainCommands {
+class TformMain : public QMainWindow, public TMainCommands, public TMainControls {
   Q_OBJECT
 public:
   explicit TformMain(QWidget *parent = nullptr);
   ~TformMain() override;
+  // What the features and the document windows ask of the window (app/MainHost.h): made first,
+  // so that everything made later can take it, and gone after every other member.
+  TMainHost &Host() const { return *FHost; }
+  std::unique_ptr<TMainHost> FHost;
 
   // The start-up: settings store, lists, components; advances the loading bar.
   void FormCreate();
@@ -157,9 +135,12 @@ public:
   };
   static const std::vector<TCreateStep> &CreateSteps();
   friend class TformMainStartUp;
+  // The host side and the form's builder reach the window's own parts (app/MainHost.h, app/uMainBuilder.h).
+  friend class TMainHost;
+  friend class TformMainBuilder;
 
   // Every text of the main window's code passes here (key, German default).
-  QString GetString(const QString &key, const QString &defaultText) const override;
+  QString GetString(const QString &key, const QString &defaultText) const;
 
   // A later start's command line (the first argument is that start's program
   // path): the window comes back, from the tray too, and the names open; a
@@ -176,54 +157,16 @@ public:
   // The last steps of every new document: not modified, side pages
   // refreshed, shown active, maximised when it is the only one.
   void ShowNewDocument(TformChild *child);
-  void SetPanelUpdateLock(bool value) override;
 
-  // Documents: the document area, the active document and how many there are.
+  // Documents: the document area and how many there are.
   QMdiArea *mdiArea = nullptr;
-  TMainDocument *ActiveDocument() const override;
-  // The frame's side of its features (uMainFrame.cpp).
-  QMainWindow *FrameWindow() override;
-  bool OpenFile(const QString &fileName) override;
-  void RegisterAction(QAction *action) override;
-  // The workspace's side of the frame (uMainFrameWorkspace.cpp).
-  bool FirstShowDone() const override;
-  bool OpenListedFile(const QString &fileName) override;
-  QString ActiveDocumentFile() const override;
-  void ChooseOpenedFile() override;
-  void OpenFavoritesOptions() override;
-  void CopyFileReference(const QString &filePath, int kind) override;
-  bool PrintFileList(const QStringList &lines, const QString &title) override;
-  bool FtpConnected() const override;
-  bool FtpListBusy() const override;
-  bool FtpTransferBusy() const override;
-  void FtpUpload() override;
-  void FtpDownload(QObject *sender) override;
-  void FtpDeleteSelection() override;
-  void FtpNewFolder() override;
-  void FtpUp() override;
-  void FtpCopyReference(int kind) override;
-  QString RemoteFileReference(const QString &fileName, int kind) const override;
-  void SaveActiveDocument() override;
-  bool UntitledDocument(const QString &fileName) const override;
-  bool ActivateDocument(const QString &fileName) override;
-  void CloseFileDocument(const QString &fileName) override;
-  void AddRecentProject(const QString &fileName) override;
-  void ClearRecentProjects() override;
-  bool RecentProjectsListed() const override;
-  // Drops a vanished file from the recent lists and its row from the project
-  // list (with the opening of documents, which meets vanished files too).
-  void ForgetMissingFile(const QString &fileName) override;
-  QString AllFilesFilter() const override;
-  QStringList SymbolKindWords() const override;
-  void CloseColorTable() override;
   int DocumentCount() const;
 
   // Command state: the editor state (true, false), the notes state (false,
   // true) and the empty state (false, false).
-  void ActivateButtons(bool editorShown, bool fileCommandsOn) override;
+  void ActivateButtons(bool editorShown, bool fileCommandsOn);
   // The status bar's panels 0 to 6 and what happens on a click into them.
   QLabel *StatusPanel(int index) const;
-  void SetStatusText(int index, const QString &text) override;
   void ShowHint(const QString &hint);
   void barStatusMouseDown(const QPoint &point);
 
@@ -246,15 +189,11 @@ public:
   // start-up and the options save both load a theme through here.
   void ApplyHighlighterTheme(const QString &theme);
   void ApplyHighlighterVersions(int html, int php, int css);
-  void ApplySmartyDelimiters(const QString &begin, const QString &end);
-  // Printing and the shortcuts (uMainFrameSettings.cpp); lists print through the printing.
+  // Printing and the shortcuts (uMainFrameSettings.cpp).
   TPrintController &Print();
   TShortcutsController &Shortcuts();
-  TformChild *TakeActiveDocumentWindow() override;
   void PrintCodeBrowser();
-  bool PrintList(const QStringList &lines, const QString &title) override;
   // The list editors of the Options menu (uMainOptionsLists.cpp).
-  void ConnectOptionsListCommands();
   void DoOpenOptionsFavorites();
   int DoOpenOptionsWebsites();
   void DoOpenOptionsPrograms();
@@ -263,19 +202,15 @@ public:
   std::array<bool, 12> ReplaceSwitches() const;
   void LoadReplaceSwitches();
   void StoreReplaceSwitches(const std::array<bool, 12> &switches);
-  // After the shortcut editor, the completion keys of every document follow their commands' shortcuts.
-  void ApplyCompletionShortCuts() override;
   // The toolbar editor (uMainOptionsBars.cpp).
   void DoOpenOptionsBars();
   // The options dialog, opened on a page, and what its save hands back (uMainOptions.cpp).
   void DoOpenOptions(int page = 0);
   TOptionsMainFields OptionsMainFields() const;
   void ApplyOptions(TOptionsApply part, const TOptionsMainFields &fields);
-  // The plug-ins and scripts, the tool windows, and what scripts and plug-ins drive (uMainFrameTools.cpp).
+  // The plug-ins and scripts and the tool windows (uMainFrameTools.cpp).
   TPluginsController &Plugins();
   TToolsController &Tools();
-  bool RibbonShown() const override;
-  void MoveFilesInto(const QStringList &files, const QString &folder) override;
   void InitTopStyleSupport();
   void ApplyToolbarButtons();
   void SaveToolbarButtons(QString &failures);
@@ -290,18 +225,6 @@ public:
   TFunctionsController *FFunctions = nullptr;
   TLookupController *FLookups = nullptr;
   TCodeSnippetsController *FSnippets = nullptr;
-  // What the code assistance asks of the frame (uMainFrameCodeAssist.cpp).
-  TMainDocument *TakeActiveDocument() override;
-  void InsertIntoDocument(const QString &text, int cursorPos) override;
-  bool BringToFrontOrOpen(const QString &fileName) override;
-  void OpenNamedFile(const QString &fileName) override;
-  void ShowSidePage(QWidget *page) override;
-  void ShowListInfoTips(QAbstractItemView *list) override;
-  void ShowHelpSite(const QString &address) override;
-  QString SelfPhpFolder() const override;
-  QString SelfHtmlFolder() const override;
-  QString InspectorCaption() const override;
-  bool CompleteForIncludes() const override;
   void DoCreateWebsitesList();
   void DoCreateProgramsList();
   void LoadFtpAccounts();
@@ -319,8 +242,6 @@ public:
   // The toolbar theme by its stored name; FThemeShown is the theme in use.
   void ApplyTheme(const QString &theme);
   QString FThemeShown;
-  void FitRibbonItem(QToolBar *bar, QAction *item) override;
-  void ConnectRibbonCommands();
   void menuOptionsPopup();
   QWidget *dockRibbons = nullptr;
   // Toolbars and lists at the small or the big image size; the ribbon style uses the big one.
@@ -340,7 +261,6 @@ public:
   // The clipboard history and its page's list (documents/ClipboardController.h), made with the page.
   TClipboardController &Clipboard() const { return *FClipboard; }
   TClipboardController *FClipboard = nullptr;
-  bool FrameDestroyed() const override;
 
   // The user's programs and websites, the outside CSS editor, addresses loaded as documents
   // and the special file actions (app/ProgramsController.h).
@@ -351,8 +271,6 @@ public:
   // The browser preview (webtools/BrowserPreviewController.h).
   TBrowserPreviewController &BrowserPreview() { return *FBrowserPreview; }
   std::unique_ptr<TBrowserPreviewController> FBrowserPreview;
-  // Makes the two error-report windows and takes the uncaught errors.
-  void ConnectErrorReport();
   // Shows an uncaught error in the report windows; false when they cannot
   // show it (not made yet, or the window is going).
   bool DoExcept(const TCaughtError &error);
@@ -372,25 +290,9 @@ public:
   // The check page: the four checks, their lists and the tidy components, and the optimisers (webtools/ChecksController.h).
   TChecksController &Checks() const { return *FChecks; }
   std::unique_ptr<TChecksController> FChecks;
-  void ConnectRulerCommands();
   // The code browser page (codeassist/CodeBrowserController.h).
   TCodeBrowserController &CodeBrowser() const { return *FCodeBrowser; }
   std::unique_ptr<TCodeBrowserController> FCodeBrowser;
-  // What the checks and the code browser ask of the frame (uMainFrameWebTools.cpp, uMainFrameCodeAssist.cpp).
-  bool PanelUpdateLocked() const override;
-  void RaiseSidePage(QWidget *page) override;
-  QString MessageLanguage() const override;
-  bool StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const override;
-  QSize ThumbnailSize() const override;
-  QIcon FileNodeIcon() const override;
-  QStringList HtmlComments(const QStringList &lines) override;
-  void RaisePlacedSidePage(QWidget *page) override;
-  void PlaceAndRaiseSidePage(QWidget *page) override;
-  void ReleasePanelUpdateLock() override;
-  int CodeBrowserTabOf(TMainDocument *document) const override;
-  void SetCodeBrowserTabOf(TMainDocument *document, int tab) override;
-  bool DocumentWaiting(TMainDocument *document) const override;
-  void MakeCurrentDocument(TMainDocument *document) override;
   // Files, FTP and projects.
   // The explorer panel (workspace/ExplorerController.cpp).
   TExplorerController &Explorer() const { return *FExplorer; }
@@ -405,52 +307,6 @@ public:
   void RebuildRecentMenus();
   // Adds a file to the recent-files list and its menu.
   void LatestFiles(const QString &fileName);
-  // Document commands: new, save, save as, save all, reload, highlighter,
-  // line-break style and encoding of the active document.
-  void ConnectDocumentCommands();
-  // The rest of the document windows' host.
-  void SetOpenedFileMark(int index, const QString &tabCaption, const QString &rowCaption, bool modified) override;
-  void SelectOpenedFile(int index) override;
-  void SetSaveEnabled(bool enabled) override;
-  bool EditorCommandsEnabled() const override { return FEditorCommandsEnabled; }
-  bool HasActiveDocument() const override;
-  TformChild *ActiveDocumentWindow() const override;
-  QString LastActivatedFile() const override { return FLastActivatedFile; }
-  void SetLastActivatedFile(const QString &fileName) override { FLastActivatedFile = fileName; }
-  void RefreshDocumentPanels(TformChild *child) override;
-  void ShowColumnMode(bool columnMode) override;
-  void ShowCaretLine(int line) override;
-  QMenu *EditorPopupMenu() const override;
-  bool CloseDocumentWindow(TformChild &child) override;
-  QString NotesExportFolder() const override;
-  QString ExportFolder() const override;
-  QStringList SaveDialogFolders() const override;
-  // The template hint in the quick-information window, when the template list names the word.
-  void ShowTemplateHint(const QString &word) override;
-  void AttachAutoComplete(TCustomSrcEdit *view) override;
-  bool IsActiveDocument(const TformChild &child) const override;
-  std::vector<TRulerSourceItem> RulerSourceItems(const TformChild &child, int source) const override;
-  QMenu *RulerPopupMenu() const override;
-  // The document views' mouse hints and drops (app/uMainViewDrops.cpp).
-  bool FileReferenceAt(const TBufferCoord &pos) override;
-  bool PhpIdentifierAt(const TBufferCoord &pos) override;
-  QList<TGutterMessage> GutterMessages(int markSource, const QString &fileName, int line) const override;
-  void InsertPanelItem(QObject *source) override;
-  QStringList PanelFiles(QObject *source) override;
-  // Opening and dropping files in documents: pictures, projects, unknown types, file references
-  // (app/uMainDocumentHost.cpp).
-  QString DroppedFileReference(const QString &documentFile, const QString &file, int mode) const override;
-  bool IsPictureFile(const QString &fileName) const override;
-  void ShowPicture(const QString &fileName) override;
-  void OpenProject(const QString &fileName) override;
-  bool AskUnknownType(const QString &fileName) override;
-  TEditorSettings EditorSettings() const override { return FEditorSettings; }
-  void TakeCompletionSwitches(bool completion, bool parameters) override {
-    FEditorSettings.Completion = completion;
-    FEditorSettings.Parameters = parameters;
-  }
-  TCompletionSettings CompletionSettings() const override { return FCompletionSettings; }
-  void EnableViewDropSources();
   // Datei → Exportieren: the active document as an HTML page or an RTF document.
   TExportController &Export();
   // Text insertion, the insert commands and new documents from templates
@@ -460,15 +316,11 @@ public:
   THtmlSkeletonTarget HtmlSkeletonTarget();
   // The file comparison window, fed with the open documents.
   void DoOpenFileDiff();
-  // The image viewer showing a picture file (recorded in the recent files by
-  // the caller); what it asks of this window.
-  void ShowImageInViewer(const QString &fileName) override;
+  // What the image viewer asks of this window.
   TImageViewerHost ImageViewerHost();
   // The open command: the open dialog with the document filters, several files at once.
   void OpenFilesWithDialog();
-  // One file: opened, or the already-open question when a document has it.
-  void OpenOrActivateFile(const QString &fileName);
-  // The same for a name chosen in the recent-files menu.
+  // A name chosen in the recent-files menu: opened, or the already-open question when a document has it.
   void DoOpenLatestFile(const QString &fileName);
   // Files dropped from the desktop, in order; a missing open file or a
   // question already showing skips the rest.
@@ -490,27 +342,10 @@ public:
   // Highlighter, line-break style, encoding, undo and redo of the active document
   // (documents/DocumentCommandsController.h).
   TDocumentCommandsController &DocumentCommands();
-  void UpdateUndoCommands() override;
-  bool SelectionDirect() const override;
-  // What the document commands, the insertion and the templates ask of the frame
-  // (app/uMainFrameDocuments.cpp).
-  int HighlighterKind(const TSrcCustomHighlighter *highlighter) override;
-  void SetHighlighterKind(TformChild &child, int kind) override;
-  void PublishOpenedFilesIcons() override;
-  void ShowHighlighterList() override;
-  void MarkHighlighterInList(int kind) override;
-  TformChild *NewUntitledDocumentWindow() override;
-  void SetDocumentStartTabs(TformChild &child, int checkTab, int codeBrowserTab) override;
-  void OpenHtmlSkeleton(bool newDocument) override;
-  void OpenTemplateForEditing(const QString &fileName) override;
 
   // Edit, line and selection commands on the active document's active view, the editor popup
   // and the word-wrap switch (documents/EditCommandsController.h).
   TEditCommandsController &EditCommands();
-  void DoPaste() override;
-  // What the document commands ask of the frame (app/uMainDocumentHost.cpp).
-  bool ChooseColorAtCaret() override;
-  bool TopStyleAvailable() const override { return FTopStyleAvailable; }
 
   // The web insertion dialogs and the include markers (webtools/WebInsertController.h).
   TWebInsertController &WebInsert() { return *FWebInsert; }
@@ -521,51 +356,18 @@ public:
   // The colour page (webtools/ColorPageController.h).
   TColorPageController &ColorPage() const { return *FColorPage; }
   std::unique_ptr<TColorPageController> FColorPage;
-  void ShowPageInView(QWidget *page) override;
   // The page is the current one of a side page control that is shown.
   bool PageShowing(QWidget *page) const;
-  // What the web tools ask of the frame (uMainFrameWebTools.cpp).
-  TMainDocument *CommandDocument() override;
-  void InsertIntoDocument(const QString &text, int cursorPos, bool wrap) override;
-  bool DocumentOpen(const QString &fileName) const override;
-  void ReloadOpenDocument(const QString &fileName) override;
-  void InformAboutFile(const QString &key, const QString &defaultText, const QString &fileName) override;
-  bool AskUnknownFileType(const QString &fileName) override;
-  bool AlertUnknownType() const override;
-  QString ExplorerFolder() const override;
-  QString ImageDialogFilter() const override;
-  QString OpenDialogFilter() const override;
-  int FileFilterIndex() const override;
-  void SetFileFilterIndex(int index) override;
-  bool PreviewMOZ() const override;
-  QString GeckoRuntimeFolder() const override;
-  void BrowserEngineFailed(int engine) override;
-  void SaveBeforePreview() override;
-  void OpenAddressAsNewDocument(const QString &defaultAddress) override;
-  void ShowSnapshot(const QImage &image) override;
-  TPHPSource *PhpSource() override;
-  void SearchFor(const QString &text) override;
-  TMainDocument *ActiveWindowDocument() const override;
-  bool SidePageShowing(QWidget *page) const override;
-  bool MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const override;
-  // The tag inspector (webtools/TagInspectorController.h), as the document windows reach it.
-  bool InspectorShown() const override;
-  void UpdateTagInspector(TformChild &child) override;
+  // The tag inspector (webtools/TagInspectorController.h).
   TTagInspectorController &TagInspector() { return *FTagInspector; }
   std::unique_ptr<TTagInspectorController> FTagInspector;
-  void ColumnSelectionOff() override;
-  // Bookmarks and gutter clicks (uMainBookmarks.cpp).
+  // Bookmarks (uMainBookmarks.cpp).
   TBookmarksController &Bookmarks();
-  void GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) override;
   // The undo and redo lists (uMainUndoLists.cpp): a row undoes (redoes)
   // everything down to it; `calls` is the number of Undo (Redo) calls.
   TUndoListsController &UndoLists();
   // A document window became the active one.
   void DocumentActivated(QMdiSubWindow *window);
-  // Cut, copy, indent, the selected-text and row-insert items follow the
-  // active view's selection; paste follows the clipboard.
-  void UpdateSelectionCommands() override;
-  void UpdatePasteCommands() override;
   // The overview rulers' menu: whole document or the selected lines, and a fresh paint.
   TRulerController &Ruler();
   // The panel items of the Optionen menu carry a check mark while their panel shows.
@@ -574,13 +376,6 @@ public:
   // The search page: options, histories, find, replace and the results tree (webtools/SearchController.h).
   TSearchController &Search() const { return *FSearch; }
   std::unique_ptr<TSearchController> FSearch;
-  // What the search asks of the frame (uMainFrameWebTools.cpp).
-  QList<TMainDocument *> OpenDocuments() const override;
-  TMainDocument *OpenDocumentOf(const QString &fileName) const override;
-  void BringDocumentToFront(const QString &fileName) override;
-  void SelectOpenedFileOf(const QString &fileName) override;
-  void OfferReloadOfChangedFiles() override;
-  QStringList FavoriteFolders() const override;
 
   // Fields set by FormCreate (start values in the start-up table).
   bool FDestroyed = false;
@@ -595,8 +390,6 @@ public:
   QString FLanguage;
 
   // Option flags mirrored from config.dat (named after their keys).
-  QString FPhpInterpreter, FPhpConfig;
-  QString FSelfHtmlDir, FSelfPhpDir;
   int FFilterIndex = 1;
   // The quick-menu and tray options in force.
   TTraySettings FTray;
@@ -614,16 +407,12 @@ public:
   TCompletionSettings FCompletionSettings;
   // The menu style and the theme in force.
   TStyleSettings FStyle;
-  bool FHideInactiveHighlighting = false;
-  int FHighlightingVersionHtml = 6, FHighlightingVersionPhp = 1, FHighlightingVersionCss = 1;
-  QString FHighlighterTheme;
-  // Explorer and FTP options (section Explorer).
-  int FThumbnailWidth = 64, FThumbnailHeight = 64;
+  // The highlighting options in force.
+  THighlightingSettings FHighlighting;
   // [Other] FireFoxPath: the folder of the Gecko runtime.
   QString GeckoRuntimeDir;
   // The main window's PHP source model (interpreter and configuration from the settings).
   std::unique_ptr<TPHPSource> FPhpSource;
-  QStringList FProjectIconIndexes;
   QString FPopupFileName;
   bool FInfosWasVisible = false, FFeatureWasVisible = false, FExplorerWasVisible = false;
   bool FTopStyleAvailable = false;
@@ -635,7 +424,6 @@ public:
 
   // Texts translated at start-up.
   QString FDeleteOriginalCaption, FOwnHighlightingName;
-  QString FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText;
   QString FStatusChange, FStatusSel, FStatusInsert, FStatusReadOnly, FStatusOverwrite;
   QStringList FReportTexts, FEditorHintTexts;
 
@@ -655,30 +443,6 @@ public:
   // The program's loaded language and the main window's translator.
   ThvMultiLanguageSync *multiLanguageSync = nullptr;
   ThvMultiLanguage *multiLanguage = nullptr;
-
-  QMenuBar *menuMain = nullptr;
-  QStatusBar *barStatus = nullptr;
-  // The panel holding the ribbon pages.
-  QWidget *panelRibbons = nullptr;
-  QLineEdit *editCode = nullptr;
-  // The three dockable panels and the frames inside them.
-  QDockWidget *panelFeature = nullptr, *panelInfos = nullptr, *panelExplorer = nullptr;
-  // Page controls and their pages.
-  QTabWidget *pageControlFeature = nullptr, *pageControlInfos = nullptr, *pageControlHidden = nullptr, *pageControlRibbons = nullptr;
-  QWidget *pageCheck = nullptr, *pageCodeBrowser = nullptr, *pageCode = nullptr;
-  QWidget *panelCodeA = nullptr;
-  QWidget *pageSearch = nullptr, *pageClipboard = nullptr, *pageInspector = nullptr;
-  QWidget *pageColor = nullptr, *pageRibbons1 = nullptr, *pageRibbons2 = nullptr, *pageRibbons3 = nullptr;
-  QWidget *pageRibbons4 = nullptr, *pageRibbons5 = nullptr, *pageRibbons6 = nullptr, *pageRibbons7 = nullptr;
-  // Tab sets.
-  QTabBar *tabControlFiles = nullptr, *advTabSetCode = nullptr;
-  // Lists and trees of the side pages and the explorer.
-  QTreeWidget *listViewSpecialChars = nullptr;
-  QTreeWidget *treeViewCode = nullptr;
-  QCheckBox *checkBoxRegularExpressionCode = nullptr;
-  QPushButton *buttonCheckTag = nullptr, *buttonFile = nullptr;
-  QPushButton *buttonImage = nullptr, *buttonColor = nullptr, *buttonCommentA = nullptr, *buttonCommentB = nullptr;
-  QPushButton *buttonCommentC = nullptr, *buttonSelText = nullptr;
 
   // Side panels and pages, found by their "Tag" property (app/SidePanels.h).
   TSidePanels &SidePanels() const { return *FSidePanels; }
@@ -711,37 +475,6 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  // Building the form (uMainForm.cpp, uMainActions.cpp).
-  void CreateActions();
-  void CreateMenus();
-  // One per menu of the menu bar, in its order (uMainActions.cpp).
-  void CreateMenuFile();
-  void CreateMenuEdit();
-  void CreateMenuProject();
-  void CreateMenuExtras();
-  void CreateMenuOptions();
-  void CreateMenuWindow();
-  void CreateMenuHelp();
-  void CreateToolbars();
-  // Gives every command and named item that has no icon yet the one of the icon table (uMainIcons.cpp).
-  void ApplyCommandIcons();
-  void CreatePopups();
-  void CreatePanels();
-  // The ribbon pages and the side pages, one each (uMainForm.cpp).
-  void CreateRibbonPages();
-  void CreatePageCheck();
-  void CreatePageClipboard();
-  void CreatePageCodeBrowser();
-  void CreatePageFunctions();
-  void CreatePageInspector();
-  void CreatePageSearch();
-  void CreatePageCode();
-  void CreatePageColor();
-  void CreateStatusBar();
-  void CreateHighlighters();
-  QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr);
-  QAction *BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs = nullptr);
-
   TUndoListsController *FUndoLists = nullptr;
   TRulerController *FRuler = nullptr;
   TBookmarksController *FBookmarks = nullptr;
@@ -750,28 +483,13 @@ private:
   TDocumentCommandsController *FDocumentCommands = nullptr;
   TInsertController *FInsert = nullptr;
   // The plug-ins and the tool windows' controllers (uMainFrameTools.cpp).
-  void CreateToolControllers();
   std::unique_ptr<TScriptAutomation> FScriptAutomation;
   std::unique_ptr<TPluginsController> FPlugins;
   std::unique_ptr<TToolsController> FTools;
   // The printing and the shortcuts' controllers (uMainFrameSettings.cpp).
-  void CreateSettingsControllers();
   std::unique_ptr<TPrintController> FPrint;
   std::unique_ptr<TShortcutsController> FShortcuts;
 
-  // The writing steps of FormClose (uMainClose.cpp).
-  void WriteReopenList(QString &failures);
-  void WriteLists(QString &failures);
-  void WriteSettings();
-
-  // uMainPrograms.cpp.
-  void StartOwnProgram(int index, const QStringList &arguments);
-  QString PopupExplorerFile();
-  QStringList ListedFileReferences() const;
-  bool RunTopStyleOperation(const std::function<void(TTopStyleServer &)> &operation);
-
-  void RestoreMainWindowGeometry();
-  void StoreMainWindowGeometry();
   bool FClosed = false;
   QList<QLabel *> FStatusPanels;
 };

@@ -1,5 +1,6 @@
 // The main window's commands: the action list, the menus, the toolbars and the popup menus.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include "platform/ui/VirtualKeys.h"
 #include "services/hvCommandAction.h"
@@ -284,53 +285,55 @@ int TformMain::ActionTag(const QAction *action) { return CommandTag(action); }
 
 void TformMain::SetActionTag(QAction *action, int tag) { SetCommandTag(action, tag); }
 
-void TformMain::CreateActions() {
-  actionList.reserve(int(std::size(kActions)));
+void TformMainBuilder::CreateActions(TformMain &m) {
+  m.actionList.reserve(int(std::size(kActions)));
   for (const TActionDef &def : kActions) {
-    auto *action = new TCommandAction(QString::fromUtf8(def.Caption), this);
+    auto *action = new TCommandAction(QString::fromUtf8(def.Caption), &m);
     action->setObjectName(QLatin1String(def.Name));
     action->setProperty("Category", QLatin1String(def.Category));
     action->setProperty("Tag", 0);
     action->setShortcutContext(Qt::ApplicationShortcut);
     action->setStatusTip(HintOfCaption(action->text()));
     action->setToolTip(action->statusTip());
-    SetActionShortCut(action, def.ShortCut);
-    this->*def.Member = action;
-    actionList << action;
+    TformMain::SetActionShortCut(action, def.ShortCut);
+    (&m)->*def.Member = action;
+    m.actionList << action;
   }
   // The numbered code commands insert the snippet bound to slot n, the
   // bookmark commands act on bookmark n.
   for (int i = 0; i < 50; ++i)
-    findChild<QAction *>(QStringLiteral("actionInsert%1").arg(i), Qt::FindDirectChildrenOnly)->setProperty("Tag", i);
+    m.findChild<QAction *>(QStringLiteral("actionInsert%1").arg(i), Qt::FindDirectChildrenOnly)->setProperty("Tag", i);
   for (int i = 0; i < 10; ++i) {
-    findChild<QAction *>(QStringLiteral("actionBookmarksGoto_%1").arg(i), Qt::FindDirectChildrenOnly)->setProperty("Tag", i);
-    findChild<QAction *>(QStringLiteral("actionBookmarksSet_%1").arg(i), Qt::FindDirectChildrenOnly)->setProperty("Tag", i);
+    m.findChild<QAction *>(QStringLiteral("actionBookmarksGoto_%1").arg(i), Qt::FindDirectChildrenOnly)
+        ->setProperty("Tag", i);
+    m.findChild<QAction *>(QStringLiteral("actionBookmarksSet_%1").arg(i), Qt::FindDirectChildrenOnly)
+        ->setProperty("Tag", i);
   }
-  for (QAction *action : {actionWordWrap, actionSelection, actionSelectionDirect, actionInfos, actionFeature,
-                          actionExplorer, actionExplorerTile})
+  for (QAction *action : {m.actionWordWrap, m.actionSelection, m.actionSelectionDirect, m.actionInfos, m.actionFeature,
+                          m.actionExplorer, m.actionExplorerTile})
     action->setCheckable(true);
-  addActions(actionList);
+  m.addActions(m.actionList);
 
-  actionHelp = new TCommandAction(QStringLiteral("&Hilfe"), this);
-  actionHelp->setObjectName(QStringLiteral("actionHelp"));
-  actionHelp->setShortcut(QKeySequence(Qt::Key_F1));
+  m.actionHelp = new TCommandAction(QStringLiteral("&Hilfe"), &m);
+  m.actionHelp->setObjectName(QStringLiteral("actionHelp"));
+  m.actionHelp->setShortcut(QKeySequence(Qt::Key_F1));
   // F1 also in the tool windows, each of which names its own topic.
-  actionHelp->setShortcutContext(Qt::ApplicationShortcut);
-  addAction(actionHelp);
-  auto *openProject = new TCommandAction(QStringLiteral("Projekt ö&ffnen..."), this);
-  openProject->SetRuns(actionProjectOpen);
-  actionOpenProject = openProject;
-  actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
-  ApplyCommandIcons();
-  connect(actionHelp, &QAction::triggered, this, &TformMain::ApplicationHelp);
-  connect(actionOpenProject, &QAction::triggered, actionProjectOpen, &QAction::trigger);
-  connect(actionCloseApp, &QAction::triggered, this, &TformMain::CloseApp);
-  connect(actionOptionsFtp, &QAction::triggered, this, [this] { Ftp().DoOpenFtpData(); });
+  m.actionHelp->setShortcutContext(Qt::ApplicationShortcut);
+  m.addAction(m.actionHelp);
+  auto *openProject = new TCommandAction(QStringLiteral("Projekt ö&ffnen..."), &m);
+  openProject->SetRuns(m.actionProjectOpen);
+  m.actionOpenProject = openProject;
+  m.actionOpenProject->setObjectName(QStringLiteral("actionOpenProject"));
+  ApplyCommandIcons(m);
+  QObject::connect(m.actionHelp, &QAction::triggered, &m, &TformMain::ApplicationHelp);
+  QObject::connect(m.actionOpenProject, &QAction::triggered, m.actionProjectOpen, &QAction::trigger);
+  QObject::connect(m.actionCloseApp, &QAction::triggered, &m, &TformMain::CloseApp);
+  QObject::connect(m.actionOptionsFtp, &QAction::triggered, &m, [&m] { m.Ftp().DoOpenFtpData(); });
   // Go to line puts the caret into the line field of the edit toolbar.
-  connect(actionGotoLine, &QAction::triggered, this, [this] {
-    if (barEditLine->isEnabled()) {
-      barEditLine->setFocus();
-      barEditLine->selectAll();
+  QObject::connect(m.actionGotoLine, &QAction::triggered, &m, [&m] {
+    if (m.barEditLine->isEnabled()) {
+      m.barEditLine->setFocus();
+      m.barEditLine->selectAll();
     }
   });
 }
@@ -351,9 +354,8 @@ void FollowCommand(QAction *item, QAction *runs) {
   QObject::connect(item, &QAction::triggered, runs, &QAction::trigger);
 }
 
-}  // namespace
-
-QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs) {
+// A named menu item (or toolbar item) that, when given a command, runs it.
+QAction *MenuItem(QMenu *menu, const char *name, const QString &caption, QAction *runs = nullptr) {
   auto *item = new TCommandAction(caption, menu);
   item->SetRuns(runs);
   item->setObjectName(QLatin1String(name));
@@ -367,7 +369,7 @@ QAction *TformMain::MenuItem(QMenu *menu, const char *name, const QString &capti
   return item;
 }
 
-QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs) {
+QAction *BarItem(QToolBar *bar, const char *name, const QString &caption, QAction *runs = nullptr) {
   auto *item = new TCommandAction(caption, bar);
   item->SetRuns(runs);
   item->setObjectName(QLatin1String(name));
@@ -380,416 +382,452 @@ QAction *TformMain::BarItem(QToolBar *bar, const char *name, const QString &capt
   return item;
 }
 
-void TformMain::CreateMenus() {
-  menuMain = menuBar();
-  menuMain->setObjectName(QStringLiteral("menuMain"));
-  CreateMenuFile();
-  CreateMenuEdit();
-  CreateMenuProject();
-  CreateMenuExtras();
-  CreateMenuOptions();
-  CreateMenuWindow();
-  CreateMenuHelp();
+}  // namespace
+
+void TformMainBuilder::CreateMenus(TformMain &m) {
+  m.menuMain = m.menuBar();
+  m.menuMain->setObjectName(QStringLiteral("menuMain"));
+  CreateMenuFile(m);
+  CreateMenuEdit(m);
+  CreateMenuProject(m);
+  CreateMenuExtras(m);
+  CreateMenuOptions(m);
+  CreateMenuWindow(m);
+  CreateMenuHelp(m);
 }
 
 // The File menu.
-void TformMain::CreateMenuFile() {
-  menuFile = SubMenu(this, "menuFile", QStringLiteral("&Datei"));
-  menuFileNew = SubMenu(menuFile, "menuFileNew", QStringLiteral("&Neu"));
-  menuFile->addMenu(menuFileNew);
-  menuFileNewHtml = MenuItem(menuFileNew, "menuFileNewHtml", QStringLiteral("&HTML-Datei"));
-  menuFileNewPHP = MenuItem(menuFileNew, "menuFileNewPHP", QStringLiteral("&PHP-Datei"));
-  menuFileNewCss = MenuItem(menuFileNew, "menuFileNewCss", QStringLiteral("&CSS-Datei"));
-  menuFileNewJavascript = MenuItem(menuFileNew, "menuFileNewJavascript", QStringLiteral("&Javascript-Datei"));
-  menuFileNewSmarty = MenuItem(menuFileNew, "menuFileNewSmarty", QStringLiteral("&Smarty-Datei"));
-  menuFileNewSql = MenuItem(menuFileNew, "menuFileNewSql", QStringLiteral("S&QL-Datei"));
-  menuFileNewXml = MenuItem(menuFileNew, "menuFileNewXml", QStringLiteral("&XML-Datei"));
-  menuFileNewIni = MenuItem(menuFileNew, "menuFileNewIni", QStringLiteral("&INI-Datei"));
-  menuFileNew->addSeparator();
-  menuFileNewMore = MenuItem(menuFileNew, "menuFileNewMore", QStringLiteral("&Weitere..."), actionNewFile);
-  menuFileOpen = MenuItem(menuFile, "menuFileOpen", QStringLiteral("Ö&ffnen..."), actionOpenFile);
-  menuFileLatest = SubMenu(menuFile, "menuFileLatest", QStringLiteral("&Zuletzt geöffnet"));
-  menuFile->addMenu(menuFileLatest);
-  menuFileLatest->addSeparator();
-  menuFileLatestFilesClear = MenuItem(menuFileLatest, "menuFileLatestFilesClear", QStringLiteral("Liste &leeren"));
-  menuFileOpenAnotherName = MenuItem(menuFile, "menuFileOpenAnotherName", QStringLiteral("Unter anderem &Namen öffnen"),
-                                     actionOpenAnotherName);
-  menuFileOpenRefresh = MenuItem(menuFile, "menuFileOpenRefresh", QStringLiteral("Neu &laden"), actionRefresh);
-  menuFile->addSeparator();
-  menuFileSave = MenuItem(menuFile, "menuFileSave", QStringLiteral("&Speichern"), actionSaveFile);
-  menuFileSaveUnder = MenuItem(menuFile, "menuFileSaveUnder", QStringLiteral("Speichern &unter..."), actionSaveFileUnder);
-  menuFileSaveAll = MenuItem(menuFile, "menuFileSaveAll", QStringLiteral("&Alles speichern"), actionSaveAll);
-  menuFileSaveInclusiveFiles = MenuItem(menuFile, "menuFileSaveInclusiveFiles",
-                                        QStringLiteral("Inklusive Include-&Dateien speichern"), actionSaveInclusiveFiles);
-  menuFile->addSeparator();
-  menuFileClose = MenuItem(menuFile, "menuFileClose", QStringLiteral("S&chließen"), actionCloseFile);
-  menuFileCloseAll = MenuItem(menuFile, "menuFileCloseAll", QStringLiteral("A&lle schließen"), actionCloseAll);
-  menuFileCloseOthers = MenuItem(menuFile, "menuFileCloseOthers", QStringLiteral("Alle &anderen schließen"));
-  menuFile->addSeparator();
-  menuFileExport = MenuItem(menuFile, "menuFileExport", QStringLiteral("E&xportieren..."), actionExport);
-  menuFileFormatType = SubMenu(menuFile, "menuFileFormatType", QStringLiteral("&Format"));
-  menuFile->addMenu(menuFileFormatType);
-  menuFileFormat = SubMenu(menuFileFormatType, "menuFileFormat", QStringLiteral("Zeilenumbruch"));
-  menuFileFormatType->addMenu(menuFileFormat);
-  menuFileFormatWindows = MenuItem(menuFileFormat, "menuFileFormatWindows", QStringLiteral("&Windows"));
-  menuFileFormatUnix = MenuItem(menuFileFormat, "menuFileFormatUnix", QStringLiteral("&Unix"));
-  menuFileFormatMac = MenuItem(menuFileFormat, "menuFileFormatMac", QStringLiteral("&Mac"));
-  menuFileType = SubMenu(menuFileFormatType, "menuFileType", QStringLiteral("Kodierung"));
-  menuFileFormatType->addMenu(menuFileType);
-  menuFileTypeNormal = MenuItem(menuFileType, "menuFileTypeNormal", QStringLiteral("&ANSI/ASCII"));
-  menuFileTypeUtf8 = MenuItem(menuFileType, "menuFileTypeUtf8", QStringLiteral("UTF-&8"));
-  menuFileTypeUtf8BOM = MenuItem(menuFileType, "menuFileTypeUtf8BOM", QStringLiteral("UTF-8 (&BOM)"));
-  menuFileTypeUtf16Le = MenuItem(menuFileType, "menuFileTypeUtf16Le", QStringLiteral("UTF-16 &LE"));
-  menuFileTypeUtf16Be = MenuItem(menuFileType, "menuFileTypeUtf16Be", QStringLiteral("UTF-16 B&E"));
-  for (QAction *item : {menuFileFormatWindows, menuFileFormatUnix, menuFileFormatMac, menuFileTypeNormal,
-                        menuFileTypeUtf8, menuFileTypeUtf8BOM, menuFileTypeUtf16Le, menuFileTypeUtf16Be})
+void TformMainBuilder::CreateMenuFile(TformMain &m) {
+  m.menuFile = SubMenu(&m, "menuFile", QStringLiteral("&Datei"));
+  m.menuFileNew = SubMenu(m.menuFile, "menuFileNew", QStringLiteral("&Neu"));
+  m.menuFile->addMenu(m.menuFileNew);
+  m.menuFileNewHtml = MenuItem(m.menuFileNew, "menuFileNewHtml", QStringLiteral("&HTML-Datei"));
+  m.menuFileNewPHP = MenuItem(m.menuFileNew, "menuFileNewPHP", QStringLiteral("&PHP-Datei"));
+  m.menuFileNewCss = MenuItem(m.menuFileNew, "menuFileNewCss", QStringLiteral("&CSS-Datei"));
+  m.menuFileNewJavascript = MenuItem(m.menuFileNew, "menuFileNewJavascript", QStringLiteral("&Javascript-Datei"));
+  m.menuFileNewSmarty = MenuItem(m.menuFileNew, "menuFileNewSmarty", QStringLiteral("&Smarty-Datei"));
+  m.menuFileNewSql = MenuItem(m.menuFileNew, "menuFileNewSql", QStringLiteral("S&QL-Datei"));
+  m.menuFileNewXml = MenuItem(m.menuFileNew, "menuFileNewXml", QStringLiteral("&XML-Datei"));
+  m.menuFileNewIni = MenuItem(m.menuFileNew, "menuFileNewIni", QStringLiteral("&INI-Datei"));
+  m.menuFileNew->addSeparator();
+  m.menuFileNewMore = MenuItem(m.menuFileNew, "menuFileNewMore", QStringLiteral("&Weitere..."), m.actionNewFile);
+  m.menuFileOpen = MenuItem(m.menuFile, "menuFileOpen", QStringLiteral("Ö&ffnen..."), m.actionOpenFile);
+  m.menuFileLatest = SubMenu(m.menuFile, "menuFileLatest", QStringLiteral("&Zuletzt geöffnet"));
+  m.menuFile->addMenu(m.menuFileLatest);
+  m.menuFileLatest->addSeparator();
+  m.menuFileLatestFilesClear = MenuItem(m.menuFileLatest, "menuFileLatestFilesClear", QStringLiteral("Liste &leeren"));
+  m.menuFileOpenAnotherName = MenuItem(m.menuFile, "menuFileOpenAnotherName",
+                                       QStringLiteral("Unter anderem &Namen öffnen"), m.actionOpenAnotherName);
+  m.menuFileOpenRefresh = MenuItem(m.menuFile, "menuFileOpenRefresh", QStringLiteral("Neu &laden"), m.actionRefresh);
+  m.menuFile->addSeparator();
+  m.menuFileSave = MenuItem(m.menuFile, "menuFileSave", QStringLiteral("&Speichern"), m.actionSaveFile);
+  m.menuFileSaveUnder =
+      MenuItem(m.menuFile, "menuFileSaveUnder", QStringLiteral("Speichern &unter..."), m.actionSaveFileUnder);
+  m.menuFileSaveAll = MenuItem(m.menuFile, "menuFileSaveAll", QStringLiteral("&Alles speichern"), m.actionSaveAll);
+  m.menuFileSaveInclusiveFiles =
+      MenuItem(m.menuFile, "menuFileSaveInclusiveFiles", QStringLiteral("Inklusive Include-&Dateien speichern"),
+               m.actionSaveInclusiveFiles);
+  m.menuFile->addSeparator();
+  m.menuFileClose = MenuItem(m.menuFile, "menuFileClose", QStringLiteral("S&chließen"), m.actionCloseFile);
+  m.menuFileCloseAll = MenuItem(m.menuFile, "menuFileCloseAll", QStringLiteral("A&lle schließen"), m.actionCloseAll);
+  m.menuFileCloseOthers = MenuItem(m.menuFile, "menuFileCloseOthers", QStringLiteral("Alle &anderen schließen"));
+  m.menuFile->addSeparator();
+  m.menuFileExport = MenuItem(m.menuFile, "menuFileExport", QStringLiteral("E&xportieren..."), m.actionExport);
+  m.menuFileFormatType = SubMenu(m.menuFile, "menuFileFormatType", QStringLiteral("&Format"));
+  m.menuFile->addMenu(m.menuFileFormatType);
+  m.menuFileFormat = SubMenu(m.menuFileFormatType, "menuFileFormat", QStringLiteral("Zeilenumbruch"));
+  m.menuFileFormatType->addMenu(m.menuFileFormat);
+  m.menuFileFormatWindows = MenuItem(m.menuFileFormat, "menuFileFormatWindows", QStringLiteral("&Windows"));
+  m.menuFileFormatUnix = MenuItem(m.menuFileFormat, "menuFileFormatUnix", QStringLiteral("&Unix"));
+  m.menuFileFormatMac = MenuItem(m.menuFileFormat, "menuFileFormatMac", QStringLiteral("&Mac"));
+  m.menuFileType = SubMenu(m.menuFileFormatType, "menuFileType", QStringLiteral("Kodierung"));
+  m.menuFileFormatType->addMenu(m.menuFileType);
+  m.menuFileTypeNormal = MenuItem(m.menuFileType, "menuFileTypeNormal", QStringLiteral("&ANSI/ASCII"));
+  m.menuFileTypeUtf8 = MenuItem(m.menuFileType, "menuFileTypeUtf8", QStringLiteral("UTF-&8"));
+  m.menuFileTypeUtf8BOM = MenuItem(m.menuFileType, "menuFileTypeUtf8BOM", QStringLiteral("UTF-8 (&BOM)"));
+  m.menuFileTypeUtf16Le = MenuItem(m.menuFileType, "menuFileTypeUtf16Le", QStringLiteral("UTF-16 &LE"));
+  m.menuFileTypeUtf16Be = MenuItem(m.menuFileType, "menuFileTypeUtf16Be", QStringLiteral("UTF-16 B&E"));
+  for (QAction *item : {m.menuFileFormatWindows, m.menuFileFormatUnix, m.menuFileFormatMac, m.menuFileTypeNormal,
+                        m.menuFileTypeUtf8, m.menuFileTypeUtf8BOM, m.menuFileTypeUtf16Le, m.menuFileTypeUtf16Be})
     item->setCheckable(true);
-  menuFileBrowserPreview = SubMenu(menuFile, "menuFileBrowserPreview", QStringLiteral("&Browser-Vorschau"));
-  menuFile->addMenu(menuFileBrowserPreview);
-  menuFileBrowserPreviewIE = MenuItem(menuFileBrowserPreview, "menuFileBrowserPreviewIE",
-                                      QStringLiteral("&Interne Vorschau"), actionBrowserPreviewIE);
-  menuFileBrowserPreviewMOZ = MenuItem(menuFileBrowserPreview, "menuFileBrowserPreviewMOZ",
-                                       QStringLiteral("&Mozilla-Vorschau"), actionBrowserPreviewMOZ);
-  menuFile->addSeparator();
-  menuFilePrint = MenuItem(menuFile, "menuFilePrint", QStringLiteral("&Drucken..."), actionPrint);
-  menuFilePrintPreview = MenuItem(menuFile, "menuFilePrintPreview", QStringLiteral("Druck&vorschau"), actionPrintPreview);
-  menuFilePrintSetup = MenuItem(menuFile, "menuFilePrintSetup", QStringLiteral("Drucker &einrichten..."), actionPrintSetup);
-  menuFile->addSeparator();
-  menuFileExit = MenuItem(menuFile, "menuFileExit", QStringLiteral("&Beenden"), actionCloseApp);
-  menuMain->addMenu(menuFile);
+  m.menuFileBrowserPreview = SubMenu(m.menuFile, "menuFileBrowserPreview", QStringLiteral("&Browser-Vorschau"));
+  m.menuFile->addMenu(m.menuFileBrowserPreview);
+  m.menuFileBrowserPreviewIE = MenuItem(m.menuFileBrowserPreview, "menuFileBrowserPreviewIE",
+                                        QStringLiteral("&Interne Vorschau"), m.actionBrowserPreviewIE);
+  m.menuFileBrowserPreviewMOZ = MenuItem(m.menuFileBrowserPreview, "menuFileBrowserPreviewMOZ",
+                                         QStringLiteral("&Mozilla-Vorschau"), m.actionBrowserPreviewMOZ);
+  m.menuFile->addSeparator();
+  m.menuFilePrint = MenuItem(m.menuFile, "menuFilePrint", QStringLiteral("&Drucken..."), m.actionPrint);
+  m.menuFilePrintPreview =
+      MenuItem(m.menuFile, "menuFilePrintPreview", QStringLiteral("Druck&vorschau"), m.actionPrintPreview);
+  m.menuFilePrintSetup =
+      MenuItem(m.menuFile, "menuFilePrintSetup", QStringLiteral("Drucker &einrichten..."), m.actionPrintSetup);
+  m.menuFile->addSeparator();
+  m.menuFileExit = MenuItem(m.menuFile, "menuFileExit", QStringLiteral("&Beenden"), m.actionCloseApp);
+  m.menuMain->addMenu(m.menuFile);
 }
 
 // The Edit menu.
-void TformMain::CreateMenuEdit() {
-  menuEdit = SubMenu(this, "menuEdit", QStringLiteral("&Bearbeiten"));
-  menuEditUndo = MenuItem(menuEdit, "menuEditUndo", QStringLiteral("&Rückgängig"));
-  menuEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  menuEditRedo = MenuItem(menuEdit, "menuEditRedo", QStringLiteral("&Wiederherstellen"));
-  menuEditRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
-  menuEditUndoList = MenuItem(menuEdit, "menuEditUndoList", QStringLiteral("Rückgängig-&Liste"));
-  menuEditRedoList = MenuItem(menuEdit, "menuEditRedoList", QStringLiteral("Wiederherstellen-L&iste"));
-  menuEdit->addSeparator();
-  menuEditCut = MenuItem(menuEdit, "menuEditCut", QStringLiteral("&Ausschneiden"));
-  menuEditCopy = MenuItem(menuEdit, "menuEditCopy", QStringLiteral("&Kopieren"));
-  menuEditPaste = MenuItem(menuEdit, "menuEditPaste", QStringLiteral("&Einfügen"));
-  menuEditSelectAll = MenuItem(menuEdit, "menuEditSelectAll", QStringLiteral("&Alles markieren"));
-  menuEditDelete = SubMenu(menuEdit, "menuEditDelete", QStringLiteral("&Löschen"));
-  menuEdit->addMenu(menuEditDelete);
-  menuEditDelete->addActions({actionDeleteLine, actionDeleteTag, actionDeleteTagWithContent});
-  menuEdit->addSeparator();
-  menuEditSelText = SubMenu(menuEdit, "menuEditSelText", QStringLiteral("&Markierter Text"));
-  menuEdit->addMenu(menuEditSelText);
-  menuEditSelText->addActions({actionSelTextTags, actionSelTextUpperCase, actionSelTextLowerCase,
-                               actionSelTextToggleCase, actionSelTextReplaceUmlsA, actionSelTextReplaceUmlsB,
-                               actionSelTextReplaceAmp, actionSelTextReplaceQuotes, actionSelTextEscapeA,
-                               actionSelTextEscapeB, actionSelTextEscapeC, actionSelTextEscapeD,
-                               actionSelTextEscapeE, actionSelTextEscapeF});
-  menuEditRowInsert = MenuItem(menuEdit, "menuEditRowInsert", QStringLiteral("&Zeilenweise-Ergänzung"), actionRowInsert);
-  menuEditInsertCode = SubMenu(menuEdit, "menuEditInsertCode", QStringLiteral("&Code"));
-  menuEdit->addMenu(menuEditInsertCode);
-  menuEditIncludes = SubMenu(menuEdit, "menuEditIncludes", QStringLiteral("&Include-Marken"));
-  menuEdit->addMenu(menuEditIncludes);
-  menuEditIncludes->addActions({actionInsertIncludesFile, actionInsertIncludesDate});
-  menuEdit->addSeparator();
-  menuEdit->addActions({actionInsertFile, actionInsertImage, actionInsertColor, actionInsertCommentA,
-                        actionInsertCommentB, actionInsertCommentC});
-  menuEdit->addSeparator();
-  menuEdit->addActions({actionIndent, actionUnindent, actionDuplicate, actionMoveLineUp, actionMoveLineDown,
-                        actionGetOther, actionGotoLine});
-  menuEdit->addSeparator();
-  menuEdit->addActions({actionSearch, actionReplace, actionSearchNext, actionSearchPrevious});
-  menuMain->addMenu(menuEdit);
+void TformMainBuilder::CreateMenuEdit(TformMain &m) {
+  m.menuEdit = SubMenu(&m, "menuEdit", QStringLiteral("&Bearbeiten"));
+  m.menuEditUndo = MenuItem(m.menuEdit, "menuEditUndo", QStringLiteral("&Rückgängig"));
+  m.menuEditUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  m.menuEditRedo = MenuItem(m.menuEdit, "menuEditRedo", QStringLiteral("&Wiederherstellen"));
+  m.menuEditRedo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  m.menuEditUndoList = MenuItem(m.menuEdit, "menuEditUndoList", QStringLiteral("Rückgängig-&Liste"));
+  m.menuEditRedoList = MenuItem(m.menuEdit, "menuEditRedoList", QStringLiteral("Wiederherstellen-L&iste"));
+  m.menuEdit->addSeparator();
+  m.menuEditCut = MenuItem(m.menuEdit, "menuEditCut", QStringLiteral("&Ausschneiden"));
+  m.menuEditCopy = MenuItem(m.menuEdit, "menuEditCopy", QStringLiteral("&Kopieren"));
+  m.menuEditPaste = MenuItem(m.menuEdit, "menuEditPaste", QStringLiteral("&Einfügen"));
+  m.menuEditSelectAll = MenuItem(m.menuEdit, "menuEditSelectAll", QStringLiteral("&Alles markieren"));
+  m.menuEditDelete = SubMenu(m.menuEdit, "menuEditDelete", QStringLiteral("&Löschen"));
+  m.menuEdit->addMenu(m.menuEditDelete);
+  m.menuEditDelete->addActions({m.actionDeleteLine, m.actionDeleteTag, m.actionDeleteTagWithContent});
+  m.menuEdit->addSeparator();
+  m.menuEditSelText = SubMenu(m.menuEdit, "menuEditSelText", QStringLiteral("&Markierter Text"));
+  m.menuEdit->addMenu(m.menuEditSelText);
+  m.menuEditSelText->addActions({m.actionSelTextTags, m.actionSelTextUpperCase, m.actionSelTextLowerCase,
+                                 m.actionSelTextToggleCase, m.actionSelTextReplaceUmlsA, m.actionSelTextReplaceUmlsB,
+                                 m.actionSelTextReplaceAmp, m.actionSelTextReplaceQuotes, m.actionSelTextEscapeA,
+                                 m.actionSelTextEscapeB, m.actionSelTextEscapeC, m.actionSelTextEscapeD,
+                                 m.actionSelTextEscapeE, m.actionSelTextEscapeF});
+  m.menuEditRowInsert =
+      MenuItem(m.menuEdit, "menuEditRowInsert", QStringLiteral("&Zeilenweise-Ergänzung"), m.actionRowInsert);
+  m.menuEditInsertCode = SubMenu(m.menuEdit, "menuEditInsertCode", QStringLiteral("&Code"));
+  m.menuEdit->addMenu(m.menuEditInsertCode);
+  m.menuEditIncludes = SubMenu(m.menuEdit, "menuEditIncludes", QStringLiteral("&Include-Marken"));
+  m.menuEdit->addMenu(m.menuEditIncludes);
+  m.menuEditIncludes->addActions({m.actionInsertIncludesFile, m.actionInsertIncludesDate});
+  m.menuEdit->addSeparator();
+  m.menuEdit->addActions({m.actionInsertFile, m.actionInsertImage, m.actionInsertColor, m.actionInsertCommentA,
+                          m.actionInsertCommentB, m.actionInsertCommentC});
+  m.menuEdit->addSeparator();
+  m.menuEdit->addActions({m.actionIndent, m.actionUnindent, m.actionDuplicate, m.actionMoveLineUp, m.actionMoveLineDown,
+                          m.actionGetOther, m.actionGotoLine});
+  m.menuEdit->addSeparator();
+  m.menuEdit->addActions({m.actionSearch, m.actionReplace, m.actionSearchNext, m.actionSearchPrevious});
+  m.menuMain->addMenu(m.menuEdit);
 }
 
 // The Project menu.
-void TformMain::CreateMenuProject() {
-  menuProject = SubMenu(this, "menuProject", QStringLiteral("&Projekt"));
-  menuProject->addActions({actionProjectNew, actionProjectOpen});
-  menuProjectLatest = SubMenu(menuProject, "menuProjectLatest", QStringLiteral("&Zuletzt geöffnet"));
-  menuProject->addMenu(menuProjectLatest);
-  menuProjectClose = MenuItem(menuProject, "menuProjectClose", QStringLiteral("Projekt s&chließen"), actionProjectClose);
-  menuProjectDelete = MenuItem(menuProject, "menuProjectDelete", QStringLiteral("Projekt &löschen"), actionProjectDelete);
-  menuProject->addSeparator();
-  menuProjectFileAdd = MenuItem(menuProject, "menuProjectFileAdd", QStringLiteral("&Hinzufügen (Datei zu Projekt)"));
-  menuProjectFileAdd->setStatusTip(QStringLiteral("Datei von außerhalb des Projekt-Ordners hinzufügen"));
-  menuProjectOptions = MenuItem(menuProject, "menuProjectOptions", QStringLiteral("&Eigenschaften..."), actionProjectOptions);
-  menuProjectBrowser = MenuItem(menuProject, "menuProjectBrowser", QStringLiteral("Projekt-&Browser"), actionProjectBrowser);
-  menuProjectColor = MenuItem(menuProject, "menuProjectColor", QStringLiteral("&Farbtabelle"), actionProjectColorTable);
-  menuProjectTodo = MenuItem(menuProject, "menuProjectTodo", QStringLiteral("&To-Do-Liste"), actionProjectTodo);
-  menuProjectNotice = MenuItem(menuProject, "menuProjectNotice", QStringLiteral("&Notizen"), actionProjectNotice);
-  menuProjectBackup = MenuItem(menuProject, "menuProjectBackup", QStringLiteral("&Sicherung..."), actionProjectBackup);
-  menuProjectIncludes = MenuItem(menuProject, "menuProjectIncludes", QStringLiteral("&Include-Marken aktualisieren"),
-                                 actionProjectIncludes);
-  menuMain->addMenu(menuProject);
+void TformMainBuilder::CreateMenuProject(TformMain &m) {
+  m.menuProject = SubMenu(&m, "menuProject", QStringLiteral("&Projekt"));
+  m.menuProject->addActions({m.actionProjectNew, m.actionProjectOpen});
+  m.menuProjectLatest = SubMenu(m.menuProject, "menuProjectLatest", QStringLiteral("&Zuletzt geöffnet"));
+  m.menuProject->addMenu(m.menuProjectLatest);
+  m.menuProjectClose =
+      MenuItem(m.menuProject, "menuProjectClose", QStringLiteral("Projekt s&chließen"), m.actionProjectClose);
+  m.menuProjectDelete =
+      MenuItem(m.menuProject, "menuProjectDelete", QStringLiteral("Projekt &löschen"), m.actionProjectDelete);
+  m.menuProject->addSeparator();
+  m.menuProjectFileAdd =
+      MenuItem(m.menuProject, "menuProjectFileAdd", QStringLiteral("&Hinzufügen (Datei zu Projekt)"));
+  m.menuProjectFileAdd->setStatusTip(QStringLiteral("Datei von außerhalb des Projekt-Ordners hinzufügen"));
+  m.menuProjectOptions =
+      MenuItem(m.menuProject, "menuProjectOptions", QStringLiteral("&Eigenschaften..."), m.actionProjectOptions);
+  m.menuProjectBrowser =
+      MenuItem(m.menuProject, "menuProjectBrowser", QStringLiteral("Projekt-&Browser"), m.actionProjectBrowser);
+  m.menuProjectColor =
+      MenuItem(m.menuProject, "menuProjectColor", QStringLiteral("&Farbtabelle"), m.actionProjectColorTable);
+  m.menuProjectTodo = MenuItem(m.menuProject, "menuProjectTodo", QStringLiteral("&To-Do-Liste"), m.actionProjectTodo);
+  m.menuProjectNotice = MenuItem(m.menuProject, "menuProjectNotice", QStringLiteral("&Notizen"), m.actionProjectNotice);
+  m.menuProjectBackup =
+      MenuItem(m.menuProject, "menuProjectBackup", QStringLiteral("&Sicherung..."), m.actionProjectBackup);
+  m.menuProjectIncludes = MenuItem(m.menuProject, "menuProjectIncludes",
+                                   QStringLiteral("&Include-Marken aktualisieren"), m.actionProjectIncludes);
+  m.menuMain->addMenu(m.menuProject);
 }
 
 // The Extras menu: ten fixed items, the plug-in items, then four fixed items at the end.
-void TformMain::CreateMenuExtras() {
-  menuExtras = SubMenu(this, "menuExtras", QStringLiteral("E&xtras"));
-  menuExtrasHtml = MenuItem(menuExtras, "menuExtrasHtml", QStringLiteral("&HTML-Grundgerüst..."), actionExtrasHtml);
-  menuExtrasTable = MenuItem(menuExtras, "menuExtrasTable", QStringLiteral("&Tabelle..."), actionExtrasTable);
-  menuExtrasFrame = MenuItem(menuExtras, "menuExtrasFrame", QStringLiteral("&Frameset..."), actionExtrasFrame);
-  menuExtrasImageMap = MenuItem(menuExtras, "menuExtrasImageMap", QStringLiteral("&Image-Map..."), actionExtrasImageMap);
-  menuExtras->addSeparator();
-  menuExtrasImageViewer = MenuItem(menuExtras, "menuExtrasImageViewer", QStringLiteral("&Bildbetrachter"), actionImageViewer);
-  menuExtrasFileDiff = MenuItem(menuExtras, "menuExtrasFileDiff", QStringLiteral("Dateien &vergleichen"), actionFileDiff);
-  menuExtras->addAction(actionMysql);
-  menuExtras->addAction(actionCodeLib);
-  menuExtras->addSeparator();
-  menuExtras->addSeparator();
-  menuExtrasPrograms = SubMenu(menuExtras, "menuExtrasPrograms", QStringLiteral("&Programme"));
-  menuExtras->addMenu(menuExtrasPrograms);
-  menuExtrasProgramsTopStyle = MenuItem(menuExtrasPrograms, "menuExtrasProgramsTopStyle", QStringLiteral("&TopStyle"));
-  menuExtrasPrograms->addSeparator();
-  menuExtrasScripts = SubMenu(menuExtras, "menuExtrasScripts", QStringLiteral("&Scripts"));
-  menuExtras->addMenu(menuExtrasScripts);
-  menuExtras->addAction(actionOptionsPlugins);
-  menuMain->addMenu(menuExtras);
+void TformMainBuilder::CreateMenuExtras(TformMain &m) {
+  m.menuExtras = SubMenu(&m, "menuExtras", QStringLiteral("E&xtras"));
+  m.menuExtrasHtml =
+      MenuItem(m.menuExtras, "menuExtrasHtml", QStringLiteral("&HTML-Grundgerüst..."), m.actionExtrasHtml);
+  m.menuExtrasTable = MenuItem(m.menuExtras, "menuExtrasTable", QStringLiteral("&Tabelle..."), m.actionExtrasTable);
+  m.menuExtrasFrame = MenuItem(m.menuExtras, "menuExtrasFrame", QStringLiteral("&Frameset..."), m.actionExtrasFrame);
+  m.menuExtrasImageMap =
+      MenuItem(m.menuExtras, "menuExtrasImageMap", QStringLiteral("&Image-Map..."), m.actionExtrasImageMap);
+  m.menuExtras->addSeparator();
+  m.menuExtrasImageViewer =
+      MenuItem(m.menuExtras, "menuExtrasImageViewer", QStringLiteral("&Bildbetrachter"), m.actionImageViewer);
+  m.menuExtrasFileDiff =
+      MenuItem(m.menuExtras, "menuExtrasFileDiff", QStringLiteral("Dateien &vergleichen"), m.actionFileDiff);
+  m.menuExtras->addAction(m.actionMysql);
+  m.menuExtras->addAction(m.actionCodeLib);
+  m.menuExtras->addSeparator();
+  m.menuExtras->addSeparator();
+  m.menuExtrasPrograms = SubMenu(m.menuExtras, "menuExtrasPrograms", QStringLiteral("&Programme"));
+  m.menuExtras->addMenu(m.menuExtrasPrograms);
+  m.menuExtrasProgramsTopStyle =
+      MenuItem(m.menuExtrasPrograms, "menuExtrasProgramsTopStyle", QStringLiteral("&TopStyle"));
+  m.menuExtrasPrograms->addSeparator();
+  m.menuExtrasScripts = SubMenu(m.menuExtras, "menuExtrasScripts", QStringLiteral("&Scripts"));
+  m.menuExtras->addMenu(m.menuExtrasScripts);
+  m.menuExtras->addAction(m.actionOptionsPlugins);
+  m.menuMain->addMenu(m.menuExtras);
 }
 
 // The Options menu.
-void TformMain::CreateMenuOptions() {
-  menuOptions = SubMenu(this, "menuOptions", QStringLiteral("&Optionen"));
-  menuOptions->addActions({actionOptions, actionOptionsCode, actionOptionsShortcuts, actionOptionsSearch,
-                           actionOptionsPrograms, actionOptionsFavorites, actionOptionsBars, actionOptionsFtp});
-  menuOptionsSql = MenuItem(menuOptions, "menuOptionsSql", QStringLiteral("M&ySQL-Daten"), actionOptionsSql);
-  menuOptions->addSeparator();
-  menuOptionsInfos = MenuItem(menuOptions, "menuOptionsInfos", QStringLiteral("&Informationen"), actionInfos);
-  menuOptionsFeature = MenuItem(menuOptions, "menuOptionsFeature", QStringLiteral("&Features"), actionFeature);
-  menuOptionsExplorer = MenuItem(menuOptions, "menuOptionsExplorer", QStringLiteral("&Explorer"), actionExplorer);
-  menuOptions->addAction(actionChangeWindowStats);
-  menuOptionsBarsBars = SubMenu(menuOptions, "menuOptionsBarsBars", QStringLiteral("&Symbolleisten"));
-  menuOptions->addMenu(menuOptionsBarsBars);
-  menuOptions->addSeparator();
-  menuOptions->addActions({actionWordWrap, actionSelection, actionSelectionDirect, actionQuickMenu});
-  menuMain->addMenu(menuOptions);
+void TformMainBuilder::CreateMenuOptions(TformMain &m) {
+  m.menuOptions = SubMenu(&m, "menuOptions", QStringLiteral("&Optionen"));
+  m.menuOptions->addActions({m.actionOptions, m.actionOptionsCode, m.actionOptionsShortcuts, m.actionOptionsSearch,
+                             m.actionOptionsPrograms, m.actionOptionsFavorites, m.actionOptionsBars,
+                             m.actionOptionsFtp});
+  m.menuOptionsSql = MenuItem(m.menuOptions, "menuOptionsSql", QStringLiteral("M&ySQL-Daten"), m.actionOptionsSql);
+  m.menuOptions->addSeparator();
+  m.menuOptionsInfos = MenuItem(m.menuOptions, "menuOptionsInfos", QStringLiteral("&Informationen"), m.actionInfos);
+  m.menuOptionsFeature = MenuItem(m.menuOptions, "menuOptionsFeature", QStringLiteral("&Features"), m.actionFeature);
+  m.menuOptionsExplorer = MenuItem(m.menuOptions, "menuOptionsExplorer", QStringLiteral("&Explorer"), m.actionExplorer);
+  m.menuOptions->addAction(m.actionChangeWindowStats);
+  m.menuOptionsBarsBars = SubMenu(m.menuOptions, "menuOptionsBarsBars", QStringLiteral("&Symbolleisten"));
+  m.menuOptions->addMenu(m.menuOptionsBarsBars);
+  m.menuOptions->addSeparator();
+  m.menuOptions->addActions({m.actionWordWrap, m.actionSelection, m.actionSelectionDirect, m.actionQuickMenu});
+  m.menuMain->addMenu(m.menuOptions);
 }
 
 // The Window menu.
-void TformMain::CreateMenuWindow() {
-  menuWindow = SubMenu(this, "menuWindow", QStringLiteral("&Fenster"));
-  menuWindowCascade = MenuItem(menuWindow, "menuWindowCascade", QStringLiteral("Ü&berlappend"), actionWindowCascade);
-  menuWindowTileA = MenuItem(menuWindow, "menuWindowTileA", QStringLiteral("Über&einander"), actionWindowTileA);
-  menuWindowTileB = MenuItem(menuWindow, "menuWindowTileB", QStringLiteral("&Nebeneinander"), actionWindowTileB);
-  menuWindowMax = MenuItem(menuWindow, "menuWindowMax", QStringLiteral("Alle &maximieren"), actionWindowMax);
-  menuWindowMin = MenuItem(menuWindow, "menuWindowMin", QStringLiteral("Alle m&inimieren"), actionWindowMin);
-  menuWindow->addSeparator();
-  menuWindowTile = MenuItem(menuWindow, "menuWindowTile", QStringLiteral("&Teilen"), actionWindowTile);
-  menuWindowTileMode = MenuItem(menuWindow, "menuWindowTileMode", QStringLiteral("Teilung &vertikal"));
-  menuWindowTileMode->setCheckable(true);
-  menuWindow->addSeparator();
-  menuWindowPrevious = MenuItem(menuWindow, "menuWindowPrevious", QStringLiteral("Voriges &Fenster"), actionPreviousWindow);
-  menuWindowNext = MenuItem(menuWindow, "menuWindowNext", QStringLiteral("Nächstes F&enster"), actionNextWindow);
-  menuWindowsMDI = menuWindow->addSeparator();
-  menuWindowsMDI->setObjectName(QStringLiteral("menuWindowsMDI"));
-  menuMain->addMenu(menuWindow);
+void TformMainBuilder::CreateMenuWindow(TformMain &m) {
+  m.menuWindow = SubMenu(&m, "menuWindow", QStringLiteral("&Fenster"));
+  m.menuWindowCascade =
+      MenuItem(m.menuWindow, "menuWindowCascade", QStringLiteral("Ü&berlappend"), m.actionWindowCascade);
+  m.menuWindowTileA = MenuItem(m.menuWindow, "menuWindowTileA", QStringLiteral("Über&einander"), m.actionWindowTileA);
+  m.menuWindowTileB = MenuItem(m.menuWindow, "menuWindowTileB", QStringLiteral("&Nebeneinander"), m.actionWindowTileB);
+  m.menuWindowMax = MenuItem(m.menuWindow, "menuWindowMax", QStringLiteral("Alle &maximieren"), m.actionWindowMax);
+  m.menuWindowMin = MenuItem(m.menuWindow, "menuWindowMin", QStringLiteral("Alle m&inimieren"), m.actionWindowMin);
+  m.menuWindow->addSeparator();
+  m.menuWindowTile = MenuItem(m.menuWindow, "menuWindowTile", QStringLiteral("&Teilen"), m.actionWindowTile);
+  m.menuWindowTileMode = MenuItem(m.menuWindow, "menuWindowTileMode", QStringLiteral("Teilung &vertikal"));
+  m.menuWindowTileMode->setCheckable(true);
+  m.menuWindow->addSeparator();
+  m.menuWindowPrevious =
+      MenuItem(m.menuWindow, "menuWindowPrevious", QStringLiteral("Voriges &Fenster"), m.actionPreviousWindow);
+  m.menuWindowNext = MenuItem(m.menuWindow, "menuWindowNext", QStringLiteral("Nächstes F&enster"), m.actionNextWindow);
+  m.menuWindowsMDI = m.menuWindow->addSeparator();
+  m.menuWindowsMDI->setObjectName(QStringLiteral("menuWindowsMDI"));
+  m.menuMain->addMenu(m.menuWindow);
 }
 
 // The Help menu.
-void TformMain::CreateMenuHelp() {
-  menuHelp = SubMenu(this, "menuHelp", QStringLiteral("&Hilfe"));
-  menuHelpFile = MenuItem(menuHelp, "menuHelpFile", QStringLiteral("&Hilfe"), actionHelp);
-  menuHelpHelps = MenuItem(menuHelp, "menuHelpHelps", QStringLiteral("Hil&fen"));
-  menuHelpWebsites = SubMenu(menuHelp, "menuHelpWebsites", QStringLiteral("&Webseiten"));
-  menuHelp->addMenu(menuHelpWebsites);
-  menuHelpWebsitesMorvanti = MenuItem(menuHelpWebsites, "menuHelpWebsitesMorvanti", QStringLiteral("Halvetra - &Morvanti"));
-  menuHelpWebsitesCommunity = MenuItem(menuHelpWebsites, "menuHelpWebsitesCommunity", QStringLiteral("&Community"));
-  menuHelpWebsitesSpacerA = menuHelpWebsites->addSeparator();
-  menuHelpWebsitesSpacerA->setObjectName(QStringLiteral("menuHelpWebsitesSpacerA"));
-  menuHelp->addSeparator();
-  menuHelpUpdate = MenuItem(menuHelp, "menuHelpUpdate", QStringLiteral("Nach &Updates suchen"));
-  menuHelpDonation = MenuItem(menuHelp, "menuHelpDonation", QStringLiteral("&Spenden"));
-  menuHelp->addSeparator();
-  menuHelpAbout = MenuItem(menuHelp, "menuHelpAbout", QStringLiteral("&Über"));
-  connect(menuHelpAbout, &QAction::triggered, this, &TformMain::DoOpenAbout);
-  connect(menuHelpUpdate, &QAction::triggered, this, &TformMain::DoUpdateCheck);
-  connect(menuHelpWebsitesMorvanti, &QAction::triggered, this, &TformMain::DoOpenWebsiteMorvanti);
+void TformMainBuilder::CreateMenuHelp(TformMain &m) {
+  m.menuHelp = SubMenu(&m, "menuHelp", QStringLiteral("&Hilfe"));
+  m.menuHelpFile = MenuItem(m.menuHelp, "menuHelpFile", QStringLiteral("&Hilfe"), m.actionHelp);
+  m.menuHelpHelps = MenuItem(m.menuHelp, "menuHelpHelps", QStringLiteral("Hil&fen"));
+  m.menuHelpWebsites = SubMenu(m.menuHelp, "menuHelpWebsites", QStringLiteral("&Webseiten"));
+  m.menuHelp->addMenu(m.menuHelpWebsites);
+  m.menuHelpWebsitesMorvanti =
+      MenuItem(m.menuHelpWebsites, "menuHelpWebsitesMorvanti", QStringLiteral("Halvetra - &Morvanti"));
+  m.menuHelpWebsitesCommunity = MenuItem(m.menuHelpWebsites, "menuHelpWebsitesCommunity", QStringLiteral("&Community"));
+  m.menuHelpWebsitesSpacerA = m.menuHelpWebsites->addSeparator();
+  m.menuHelpWebsitesSpacerA->setObjectName(QStringLiteral("menuHelpWebsitesSpacerA"));
+  m.menuHelp->addSeparator();
+  m.menuHelpUpdate = MenuItem(m.menuHelp, "menuHelpUpdate", QStringLiteral("Nach &Updates suchen"));
+  m.menuHelpDonation = MenuItem(m.menuHelp, "menuHelpDonation", QStringLiteral("&Spenden"));
+  m.menuHelp->addSeparator();
+  m.menuHelpAbout = MenuItem(m.menuHelp, "menuHelpAbout", QStringLiteral("&Über"));
+  QObject::connect(m.menuHelpAbout, &QAction::triggered, &m, &TformMain::DoOpenAbout);
+  QObject::connect(m.menuHelpUpdate, &QAction::triggered, &m, &TformMain::DoUpdateCheck);
+  QObject::connect(m.menuHelpWebsitesMorvanti, &QAction::triggered, &m, &TformMain::DoOpenWebsiteMorvanti);
   // The help sites window needs the browser engine, which the program links and the tests of the core do not.
-  menuHelpHelps->setEnabled(HelpSitesAvailable());
-  connect(menuHelpHelps, &QAction::triggered, this, [this] { DoOpenHelps(); });
-  menuMain->addMenu(menuHelp);
+  m.menuHelpHelps->setEnabled(HelpSitesAvailable());
+  QObject::connect(m.menuHelpHelps, &QAction::triggered, &m, [&m] { m.DoOpenHelps(); });
+  m.menuMain->addMenu(m.menuHelp);
 }
 
-void TformMain::CreateToolbars() {
-  const auto bar = [this](const char *name, const QString &caption) {
-    auto *toolBar = new QToolBar(caption, this);
+void TformMainBuilder::CreateToolbars(TformMain &m) {
+  const auto bar = [&m](const char *name, const QString &caption) {
+    auto *toolBar = new QToolBar(caption, &m);
     toolBar->setObjectName(QLatin1String(name));
-    addToolBar(Qt::TopToolBarArea, toolBar);
-    menuOptionsBarsBars->addAction(toolBar->toggleViewAction());
+    m.addToolBar(Qt::TopToolBarArea, toolBar);
+    m.menuOptionsBarsBars->addAction(toolBar->toggleViewAction());
     return toolBar;
   };
-  barTool = bar("barTool", QStringLiteral("Toolbar"));
-  barToolNew = BarItem(barTool, "barToolNew", QStringLiteral("Neu"), actionNewFile);
-  barToolOpen = BarItem(barTool, "barToolOpen", QStringLiteral("Öffnen"), actionOpenFile);
-  barToolOpenLatestFilesClear = new QAction(QStringLiteral("Liste leeren"), barTool);
-  barToolOpenLatestFilesClear->setObjectName(QStringLiteral("barToolOpenLatestFilesClear"));
-  barToolSave = BarItem(barTool, "barToolSave", QStringLiteral("Speichern"), actionSaveFile);
-  barToolSaveAll = BarItem(barTool, "barToolSaveAll", QStringLiteral("Alles speichern"), actionSaveAll);
-  barToolSaveUnder = BarItem(barTool, "barToolSaveUnder", QStringLiteral("Speichern unter"), actionSaveFileUnder);
-  barTool->addSeparator();
-  barToolPrint = BarItem(barTool, "barToolPrint", QStringLiteral("Drucken"), actionPrint);
-  barToolPrintPreview = BarItem(barTool, "barToolPrintPreview", QStringLiteral("Druckvorschau"), actionPrintPreview);
-  barToolPrintSetup = BarItem(barTool, "barToolPrintSetup", QStringLiteral("Drucker einrichten"), actionPrintSetup);
+  m.barTool = bar("barTool", QStringLiteral("Toolbar"));
+  m.barToolNew = BarItem(m.barTool, "barToolNew", QStringLiteral("Neu"), m.actionNewFile);
+  m.barToolOpen = BarItem(m.barTool, "barToolOpen", QStringLiteral("Öffnen"), m.actionOpenFile);
+  m.barToolOpenLatestFilesClear = new QAction(QStringLiteral("Liste leeren"), m.barTool);
+  m.barToolOpenLatestFilesClear->setObjectName(QStringLiteral("barToolOpenLatestFilesClear"));
+  m.barToolSave = BarItem(m.barTool, "barToolSave", QStringLiteral("Speichern"), m.actionSaveFile);
+  m.barToolSaveAll = BarItem(m.barTool, "barToolSaveAll", QStringLiteral("Alles speichern"), m.actionSaveAll);
+  m.barToolSaveUnder = BarItem(m.barTool, "barToolSaveUnder", QStringLiteral("Speichern unter"), m.actionSaveFileUnder);
+  m.barTool->addSeparator();
+  m.barToolPrint = BarItem(m.barTool, "barToolPrint", QStringLiteral("Drucken"), m.actionPrint);
+  m.barToolPrintPreview =
+      BarItem(m.barTool, "barToolPrintPreview", QStringLiteral("Druckvorschau"), m.actionPrintPreview);
+  m.barToolPrintSetup =
+      BarItem(m.barTool, "barToolPrintSetup", QStringLiteral("Drucker einrichten"), m.actionPrintSetup);
 
-  barEdit = bar("barEdit", QStringLiteral("Bearbeiten"));
-  barEditUndo = BarItem(barEdit, "barEditUndo", QStringLiteral("Rückgängig"));
-  barEditUndoList = BarItem(barEdit, "barEditUndoList", QStringLiteral("Rückgängig-Liste"));
-  barEditRedo = BarItem(barEdit, "barEditRedo", QStringLiteral("Wiederherstellen"));
-  barEditRedoList = BarItem(barEdit, "barEditRedoList", QStringLiteral("Wiederherstellen-Liste"));
-  barEdit->addSeparator();
-  barEditCut = BarItem(barEdit, "barEditCut", QStringLiteral("Ausschneiden"));
-  barEditCopy = BarItem(barEdit, "barEditCopy", QStringLiteral("Kopieren"));
-  barEditPaste = BarItem(barEdit, "barEditPaste", QStringLiteral("Einfügen"));
-  barEdit->addSeparator();
-  barEditIndent = BarItem(barEdit, "barEditIndent", QStringLiteral("Einrücken"), actionIndent);
-  barEditUnindent = BarItem(barEdit, "barEditUnindent", QStringLiteral("Ausrücken"), actionUnindent);
-  barEdit->addSeparator();
-  barEditGotoLine = BarItem(barEdit, "barEditGotoLine", QStringLiteral("Gehe zu"));
-  barEditLine = new QLineEdit(QStringLiteral("1"), barEdit);
-  barEditLine->setObjectName(QStringLiteral("barEditLine"));
-  barEditLine->setMaximumWidth(60);
-  barEdit->addWidget(barEditLine);
+  m.barEdit = bar("barEdit", QStringLiteral("Bearbeiten"));
+  m.barEditUndo = BarItem(m.barEdit, "barEditUndo", QStringLiteral("Rückgängig"));
+  m.barEditUndoList = BarItem(m.barEdit, "barEditUndoList", QStringLiteral("Rückgängig-Liste"));
+  m.barEditRedo = BarItem(m.barEdit, "barEditRedo", QStringLiteral("Wiederherstellen"));
+  m.barEditRedoList = BarItem(m.barEdit, "barEditRedoList", QStringLiteral("Wiederherstellen-Liste"));
+  m.barEdit->addSeparator();
+  m.barEditCut = BarItem(m.barEdit, "barEditCut", QStringLiteral("Ausschneiden"));
+  m.barEditCopy = BarItem(m.barEdit, "barEditCopy", QStringLiteral("Kopieren"));
+  m.barEditPaste = BarItem(m.barEdit, "barEditPaste", QStringLiteral("Einfügen"));
+  m.barEdit->addSeparator();
+  m.barEditIndent = BarItem(m.barEdit, "barEditIndent", QStringLiteral("Einrücken"), m.actionIndent);
+  m.barEditUnindent = BarItem(m.barEdit, "barEditUnindent", QStringLiteral("Ausrücken"), m.actionUnindent);
+  m.barEdit->addSeparator();
+  m.barEditGotoLine = BarItem(m.barEdit, "barEditGotoLine", QStringLiteral("Gehe zu"));
+  m.barEditLine = new QLineEdit(QStringLiteral("1"), m.barEdit);
+  m.barEditLine->setObjectName(QStringLiteral("barEditLine"));
+  m.barEditLine->setMaximumWidth(60);
+  m.barEdit->addWidget(m.barEditLine);
 
-  barOptions = bar("barOptions", QStringLiteral("Optionen"));
-  barOptionsWordWrap = BarItem(barOptions, "barOptionsWordWrap", QStringLiteral("Zeilenumbruch"), actionWordWrap);
-  barOptionsSelection = BarItem(barOptions, "barOptionsSelection", QStringLiteral("Blockmarkierung"), actionSelection);
-  barOptionsSelectionDirect = BarItem(barOptions, "barOptionsSelectionDirect", QStringLiteral("Markierung direkt"),
-                                      actionSelectionDirect);
-  barOptionsLinesColor = BarItem(barOptions, "barOptionsLinesColor", QStringLiteral("Zeilen hervorheben"));
-  barOptionsBookmarks = BarItem(barOptions, "barOptionsBookmarks", QStringLiteral("Lesezeichen"));
-  auto *bookmarks = new QMenu(barOptions);
-  barOptionsBookmarks->setMenu(bookmarks);
-  barOptionsBookmarksSet = MenuItem(bookmarks, "barOptionsBookmarksSet", QStringLiteral("Setzen"));
-  barOptionsBookmarksGoto = MenuItem(bookmarks, "barOptionsBookmarksGoto", QStringLiteral("Gehe zu"));
-  barOptionsBookmarksDeleteAll = MenuItem(bookmarks, "barOptionsBookmarksDeleteAll", QStringLiteral("Alle löschen"));
-  barOptionsHighlighter = new QComboBox(barOptions);
-  barOptionsHighlighter->setObjectName(QStringLiteral("barOptionsHighlighter"));
+  m.barOptions = bar("barOptions", QStringLiteral("Optionen"));
+  m.barOptionsWordWrap = BarItem(m.barOptions, "barOptionsWordWrap", QStringLiteral("Zeilenumbruch"), m.actionWordWrap);
+  m.barOptionsSelection =
+      BarItem(m.barOptions, "barOptionsSelection", QStringLiteral("Blockmarkierung"), m.actionSelection);
+  m.barOptionsSelectionDirect =
+      BarItem(m.barOptions, "barOptionsSelectionDirect", QStringLiteral("Markierung direkt"), m.actionSelectionDirect);
+  m.barOptionsLinesColor = BarItem(m.barOptions, "barOptionsLinesColor", QStringLiteral("Zeilen hervorheben"));
+  m.barOptionsBookmarks = BarItem(m.barOptions, "barOptionsBookmarks", QStringLiteral("Lesezeichen"));
+  auto *bookmarks = new QMenu(m.barOptions);
+  m.barOptionsBookmarks->setMenu(bookmarks);
+  m.barOptionsBookmarksSet = MenuItem(bookmarks, "barOptionsBookmarksSet", QStringLiteral("Setzen"));
+  m.barOptionsBookmarksGoto = MenuItem(bookmarks, "barOptionsBookmarksGoto", QStringLiteral("Gehe zu"));
+  m.barOptionsBookmarksDeleteAll = MenuItem(bookmarks, "barOptionsBookmarksDeleteAll", QStringLiteral("Alle löschen"));
+  m.barOptionsHighlighter = new QComboBox(m.barOptions);
+  m.barOptionsHighlighter->setObjectName(QStringLiteral("barOptionsHighlighter"));
   // By index: none, then srcHtml, srcCss, srcJavascript, srcSmarty, srcSql, srcXml, srcIni, srcGeneral.
-  barOptionsHighlighter->addItems({QStringLiteral("Kein Highlighting"), QStringLiteral("HTML & PHP"), QStringLiteral("CSS"),
-                                   QStringLiteral("Javascript"), QStringLiteral("Smarty"), QStringLiteral("SQL"),
-                                   QStringLiteral("XML"), QStringLiteral("INI"), QStringLiteral("Eigenes Highlighting")});
-  barOptions->addWidget(barOptionsHighlighter);
-  barOptionsBrowserPreviewIE = BarItem(barOptions, "barOptionsBrowserPreviewIE", QStringLiteral("Browser-Vorschau"),
-                                       actionBrowserPreviewIE);
-  barOptionsBrowserPreviewMOZ = BarItem(barOptions, "barOptionsBrowserPreviewMOZ",
-                                        QStringLiteral("Mozilla-Vorschau"), actionBrowserPreviewMOZ);
+  m.barOptionsHighlighter->addItems({QStringLiteral("Kein Highlighting"), QStringLiteral("HTML & PHP"),
+                                     QStringLiteral("CSS"), QStringLiteral("Javascript"), QStringLiteral("Smarty"),
+                                     QStringLiteral("SQL"), QStringLiteral("XML"), QStringLiteral("INI"),
+                                     QStringLiteral("Eigenes Highlighting")});
+  m.barOptions->addWidget(m.barOptionsHighlighter);
+  m.barOptionsBrowserPreviewIE =
+      BarItem(m.barOptions, "barOptionsBrowserPreviewIE", QStringLiteral("Browser-Vorschau"), m.actionBrowserPreviewIE);
+  m.barOptionsBrowserPreviewMOZ = BarItem(m.barOptions, "barOptionsBrowserPreviewMOZ",
+                                          QStringLiteral("Mozilla-Vorschau"), m.actionBrowserPreviewMOZ);
 
-  barExtras = bar("barExtras", QStringLiteral("Extras"));
-  barExtrasHtml = BarItem(barExtras, "barExtrasHtml", QStringLiteral("HTML-Grundgerüst"), actionExtrasHtml);
-  barExtrasTable = BarItem(barExtras, "barExtrasTable", QStringLiteral("Tabelle"), actionExtrasTable);
-  barExtrasFrame = BarItem(barExtras, "barExtrasFrame", QStringLiteral("Frameset"), actionExtrasFrame);
-  barExtrasImageMap = BarItem(barExtras, "barExtrasImageMap", QStringLiteral("Image-Map"), actionExtrasImageMap);
-  barExtrasFileDiff = BarItem(barExtras, "barExtrasFileDiff", QStringLiteral("Dateien vergleichen"), actionFileDiff);
-  barExtrasImage = BarItem(barExtras, "barExtrasImage", QStringLiteral("Bildbetrachter"), actionImageViewer);
-  barExtrasPlugins = BarItem(barExtras, "barExtrasPlugins", QStringLiteral("Plugins"));
-  barExtrasPlugins->setMenu(new QMenu(barExtras));
+  m.barExtras = bar("barExtras", QStringLiteral("Extras"));
+  m.barExtrasHtml = BarItem(m.barExtras, "barExtrasHtml", QStringLiteral("HTML-Grundgerüst"), m.actionExtrasHtml);
+  m.barExtrasTable = BarItem(m.barExtras, "barExtrasTable", QStringLiteral("Tabelle"), m.actionExtrasTable);
+  m.barExtrasFrame = BarItem(m.barExtras, "barExtrasFrame", QStringLiteral("Frameset"), m.actionExtrasFrame);
+  m.barExtrasImageMap = BarItem(m.barExtras, "barExtrasImageMap", QStringLiteral("Image-Map"), m.actionExtrasImageMap);
+  m.barExtrasFileDiff =
+      BarItem(m.barExtras, "barExtrasFileDiff", QStringLiteral("Dateien vergleichen"), m.actionFileDiff);
+  m.barExtrasImage = BarItem(m.barExtras, "barExtrasImage", QStringLiteral("Bildbetrachter"), m.actionImageViewer);
+  m.barExtrasPlugins = BarItem(m.barExtras, "barExtrasPlugins", QStringLiteral("Plugins"));
+  m.barExtrasPlugins->setMenu(new QMenu(m.barExtras));
 
-  barInsert = bar("barInsert", QStringLiteral("Einfügen"));
-  barInsertCode = BarItem(barInsert, "barInsertCode", QStringLiteral("Code"));
-  barInsertCode->setMenu(menuEditInsertCode);
-  barInsertColor = BarItem(barInsert, "barInsertColor", QStringLiteral("Farbe"), actionInsertColor);
-  barInsertImage = BarItem(barInsert, "barInsertImage", QStringLiteral("Bild"), actionInsertImage);
-  barInsertFile = BarItem(barInsert, "barInsertFile", QStringLiteral("Datei"), actionInsertFile);
-  barInsertCommentA = BarItem(barInsert, "barInsertCommentA", QStringLiteral("HTML-Kommentar"), actionInsertCommentA);
-  barInsertCommentB = BarItem(barInsert, "barInsertCommentB", QStringLiteral("Einzeiliger Kommentar"), actionInsertCommentB);
-  barInsertCommentC = BarItem(barInsert, "barInsertCommentC", QStringLiteral("Mehrzeiliger Kommentar"), actionInsertCommentC);
-  barInsertSelText = BarItem(barInsert, "barInsertSelText", QStringLiteral("Markierter Text"));
-  barInsertSelText->setMenu(menuEditSelText);
+  m.barInsert = bar("barInsert", QStringLiteral("Einfügen"));
+  m.barInsertCode = BarItem(m.barInsert, "barInsertCode", QStringLiteral("Code"));
+  m.barInsertCode->setMenu(m.menuEditInsertCode);
+  m.barInsertColor = BarItem(m.barInsert, "barInsertColor", QStringLiteral("Farbe"), m.actionInsertColor);
+  m.barInsertImage = BarItem(m.barInsert, "barInsertImage", QStringLiteral("Bild"), m.actionInsertImage);
+  m.barInsertFile = BarItem(m.barInsert, "barInsertFile", QStringLiteral("Datei"), m.actionInsertFile);
+  m.barInsertCommentA =
+      BarItem(m.barInsert, "barInsertCommentA", QStringLiteral("HTML-Kommentar"), m.actionInsertCommentA);
+  m.barInsertCommentB =
+      BarItem(m.barInsert, "barInsertCommentB", QStringLiteral("Einzeiliger Kommentar"), m.actionInsertCommentB);
+  m.barInsertCommentC =
+      BarItem(m.barInsert, "barInsertCommentC", QStringLiteral("Mehrzeiliger Kommentar"), m.actionInsertCommentC);
+  m.barInsertSelText = BarItem(m.barInsert, "barInsertSelText", QStringLiteral("Markierter Text"));
+  m.barInsertSelText->setMenu(m.menuEditSelText);
 
-  barPrograms = bar("barPrograms", QStringLiteral("Programme"));
-  barProgramsTopStyle = BarItem(barPrograms, "barProgramsTopStyle", QStringLiteral("TopStyle"));
-  barPlugins = bar("barPlugins", QStringLiteral("Plugins"));
-  barScripts = bar("barScripts", QStringLiteral("Scripts"));
+  m.barPrograms = bar("barPrograms", QStringLiteral("Programme"));
+  m.barProgramsTopStyle = BarItem(m.barPrograms, "barProgramsTopStyle", QStringLiteral("TopStyle"));
+  m.barPlugins = bar("barPlugins", QStringLiteral("Plugins"));
+  m.barScripts = bar("barScripts", QStringLiteral("Scripts"));
 }
 
-void TformMain::CreatePopups() {
-  const auto popup = [this](const char *name) {
-    auto *menu = new QMenu(this);
+void TformMainBuilder::CreatePopups(TformMain &m) {
+  const auto popup = [&m](const char *name) {
+    auto *menu = new QMenu(&m);
     menu->setObjectName(QLatin1String(name));
     return menu;
   };
-  popupFiles = popup("popupFiles");
-  popupFilesName = MenuItem(popupFiles, "popupFilesName", QString());
-  popupFilesName->setEnabled(false);
-  popupFiles->addSeparator();
-  popupFilesReload = MenuItem(popupFiles, "popupFilesReload", QStringLiteral("Neu &laden"));
-  popupFilesSave = MenuItem(popupFiles, "popupFilesSave", QStringLiteral("&Speichern"));
-  popupFilesSaveAs = MenuItem(popupFiles, "popupFilesSaveAs", QStringLiteral("Speichern &unter..."));
-  popupFilesClose = MenuItem(popupFiles, "popupFilesClose", QStringLiteral("S&chließen"));
-  popupFilesCloseOthers = MenuItem(popupFiles, "popupFilesCloseOthers", QStringLiteral("Alle &anderen schließen"));
-  popupFilesCloseAll = MenuItem(popupFiles, "popupFilesCloseAll", QStringLiteral("A&lle schließen"), actionCloseAll);
-  popupFilesFTP = MenuItem(popupFiles, "popupFilesFTP", QStringLiteral("FTP Quick-Upload"));
-  popupFiles->addSeparator();
-  popupFilesNormal = MenuItem(popupFiles, "popupFilesNormal", QStringLiteral("&Normal"));
-  popupFilesMaximize = MenuItem(popupFiles, "popupFilesMaximize", QStringLiteral("Ma&ximieren"));
-  popupFilesMinimize = MenuItem(popupFiles, "popupFilesMinimize", QStringLiteral("M&inimieren"));
-  popupFiles->addSeparator();
-  popupFilesProperties = MenuItem(popupFiles, "popupFilesProperties", QStringLiteral("&Eigenschaften"));
+  m.popupFiles = popup("popupFiles");
+  m.popupFilesName = MenuItem(m.popupFiles, "popupFilesName", QString());
+  m.popupFilesName->setEnabled(false);
+  m.popupFiles->addSeparator();
+  m.popupFilesReload = MenuItem(m.popupFiles, "popupFilesReload", QStringLiteral("Neu &laden"));
+  m.popupFilesSave = MenuItem(m.popupFiles, "popupFilesSave", QStringLiteral("&Speichern"));
+  m.popupFilesSaveAs = MenuItem(m.popupFiles, "popupFilesSaveAs", QStringLiteral("Speichern &unter..."));
+  m.popupFilesClose = MenuItem(m.popupFiles, "popupFilesClose", QStringLiteral("S&chließen"));
+  m.popupFilesCloseOthers = MenuItem(m.popupFiles, "popupFilesCloseOthers", QStringLiteral("Alle &anderen schließen"));
+  m.popupFilesCloseAll =
+      MenuItem(m.popupFiles, "popupFilesCloseAll", QStringLiteral("A&lle schließen"), m.actionCloseAll);
+  m.popupFilesFTP = MenuItem(m.popupFiles, "popupFilesFTP", QStringLiteral("FTP Quick-Upload"));
+  m.popupFiles->addSeparator();
+  m.popupFilesNormal = MenuItem(m.popupFiles, "popupFilesNormal", QStringLiteral("&Normal"));
+  m.popupFilesMaximize = MenuItem(m.popupFiles, "popupFilesMaximize", QStringLiteral("Ma&ximieren"));
+  m.popupFilesMinimize = MenuItem(m.popupFiles, "popupFilesMinimize", QStringLiteral("M&inimieren"));
+  m.popupFiles->addSeparator();
+  m.popupFilesProperties = MenuItem(m.popupFiles, "popupFilesProperties", QStringLiteral("&Eigenschaften"));
 
-  popupClipboard = popup("popupClipboard");
-  popupClipboardCopy = MenuItem(popupClipboard, "popupClipboardCopy", QStringLiteral("Text in die Zwischenablage"));
-  popupClipboardRefresh = MenuItem(popupClipboard, "popupClipboardRefresh", QStringLiteral("Aktualisieren"));
-  popupClipboardList = MenuItem(popupClipboard, "popupClipboardList", QStringLiteral("Zwischenablagen-Liste leeren"));
-  popupClipboardClear = MenuItem(popupClipboard, "popupClipboardClear", QStringLiteral("Zwischenablage leeren"));
-  popupSysTray = popup("popupSysTray");
-  popupSysTrayShow = MenuItem(popupSysTray, "popupSysTrayShow", QStringLiteral("&Anzeigen"));
-  popupSysTray->addAction(actionCloseApp);
-  coolTrayIcon = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("accessories-text-editor")), this);
-  coolTrayIcon->setObjectName(QStringLiteral("coolTrayIcon"));
-  coolTrayIcon->setToolTip(QStringLiteral("Halvetra - Morvanti"));
-  coolTrayIcon->setContextMenu(popupSysTray);
-  popupNewFile = popup("popupNewFile");
-  popupOpenFile = popup("popupOpenFile");
-  popupOpenProject = popup("popupOpenProject");
-  FExplorer->CreatePopups();
-  FFtp->CreatePopups();
-  popupCodeBrowser = popup("popupCodeBrowser");
-  popupCodeBrowserOpen = MenuItem(popupCodeBrowser, "popupCodeBrowserOpen", QStringLiteral("Datei öffnen"));
-  popupCodeBrowserOpen->setToolTip(QStringLiteral("Gewählte Include-/Require-Datei öffnen"));
-  popupCodeBrowserRefresh = MenuItem(popupCodeBrowser, "popupCodeBrowserRefresh", QStringLiteral("&Aktualisieren"),
-                                     actionBrowseCode);
-  popupCodeBrowserPrint = MenuItem(popupCodeBrowser, "popupCodeBrowserPrint", QStringLiteral("Codebrowser &drucken"));
-  popupCodeBrowserPrint->setToolTip(QStringLiteral("Codebrowser-Inhalt ausdrucken"));
-  popupDiff = popup("popupDiff");
-  popupDiffFile = MenuItem(popupDiff, "popupDiffFile", QStringLiteral("&Datei öffnen"));
-  popupDiffCut = MenuItem(popupDiff, "popupDiffCut", QStringLiteral("&Ausschneiden"));
-  popupDiffCopy = MenuItem(popupDiff, "popupDiffCopy", QStringLiteral("&Kopieren"));
-  popupDiffSelectAll = MenuItem(popupDiff, "popupDiffSelectAll", QStringLiteral("Alles &markieren"));
-  FProjects->CreatePopups();
-  popupSrcEdit = popup("popupSrcEdit");
-  popupUndo = MenuItem(popupSrcEdit, "popupUndo", QStringLiteral("&Rückgängig"));
-  popupRedo = MenuItem(popupSrcEdit, "popupRedo", QStringLiteral("&Wiederherstellen"));
-  popupSrcEdit->addSeparator();
-  popupCut = MenuItem(popupSrcEdit, "popupCut", QStringLiteral("&Ausschneiden"));
-  popupCopy = MenuItem(popupSrcEdit, "popupCopy", QStringLiteral("&Kopieren"));
-  popupPaste = MenuItem(popupSrcEdit, "popupPaste", QStringLiteral("&Einfügen"));
-  popupDelete = MenuItem(popupSrcEdit, "popupDelete", QStringLiteral("&Löschen"));
-  popupSelectAll = MenuItem(popupSrcEdit, "popupSelectAll", QStringLiteral("Alles &markieren"));
-  popupSrcEdit->addSeparator();
-  popupInsert = SubMenu(popupSrcEdit, "popupInsert", QStringLiteral("Code"));
-  popupSrcEdit->addMenu(popupInsert);
-  popupSelText = SubMenu(popupSrcEdit, "popupSelText", QStringLiteral("Markierter Text"));
-  popupSrcEdit->addMenu(popupSelText);
-  popupRowInsert = MenuItem(popupSrcEdit, "popupRowInsert", QStringLiteral("Zeilenweise-Ergänzung"), actionRowInsert);
-  popupDeleteTag = MenuItem(popupSrcEdit, "popupDeleteTag", QStringLiteral("Tag löschen"), actionDeleteTag);
-  popupDeleteTagWithContent = MenuItem(popupSrcEdit, "popupDeleteTagWithContent", QStringLiteral("Tag mit Inhalt löschen"),
-                                       actionDeleteTagWithContent);
-  popupSrcEdit->addSeparator();
-  popupTag = MenuItem(popupSrcEdit, "popupTag", QStringLiteral("HTML-Tag nachschlagen"));
-  popupCSSProperty = MenuItem(popupSrcEdit, "popupCSSProperty", QStringLiteral("CSS-Eigenschaft nachschlagen"));
-  popupFunction = MenuItem(popupSrcEdit, "popupFunction", QStringLiteral("Funktion nachschlagen"));
-  popupDeclaration = MenuItem(popupSrcEdit, "popupDeclaration", QStringLiteral("Deklaration aufrufen"));
-  popupFileOpen = MenuItem(popupSrcEdit, "popupFileOpen", QStringLiteral("Datei öffnen"));
-  popupFileExecute = MenuItem(popupSrcEdit, "popupFileExecute", QStringLiteral("Ausführen oder Öffnen"));
-  popupFileOpenPrograms = SubMenu(popupSrcEdit, "popupFileOpenPrograms", QStringLiteral("Mit Programm öffnen"));
-  popupSrcEdit->addMenu(popupFileOpenPrograms);
-  popupFileOpenProgramsTopStyle = MenuItem(popupFileOpenPrograms, "popupFileOpenProgramsTopStyle", QStringLiteral("TopStyle"));
-  popupFileOpenPrograms->addSeparator();
-  popupSrcEdit->addSeparator();
-  popupBookmarks = SubMenu(popupSrcEdit, "popupBookmarks", QStringLiteral("Lesezeichen"));
-  popupSrcEdit->addMenu(popupBookmarks);
-  popupLinesColor = SubMenu(popupSrcEdit, "popupLinesColor", QStringLiteral("Zeilen hervorheben"));
-  popupSrcEdit->addMenu(popupLinesColor);
-  popupLinesColor->addActions({actionLinesColorA, actionLinesColorB, actionLinesColorC, actionLinesColorD,
-                               actionLinesColorStandard});
+  m.popupClipboard = popup("popupClipboard");
+  m.popupClipboardCopy = MenuItem(m.popupClipboard, "popupClipboardCopy", QStringLiteral("Text in die Zwischenablage"));
+  m.popupClipboardRefresh = MenuItem(m.popupClipboard, "popupClipboardRefresh", QStringLiteral("Aktualisieren"));
+  m.popupClipboardList =
+      MenuItem(m.popupClipboard, "popupClipboardList", QStringLiteral("Zwischenablagen-Liste leeren"));
+  m.popupClipboardClear = MenuItem(m.popupClipboard, "popupClipboardClear", QStringLiteral("Zwischenablage leeren"));
+  m.popupSysTray = popup("popupSysTray");
+  m.popupSysTrayShow = MenuItem(m.popupSysTray, "popupSysTrayShow", QStringLiteral("&Anzeigen"));
+  m.popupSysTray->addAction(m.actionCloseApp);
+  m.coolTrayIcon = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("accessories-text-editor")), &m);
+  m.coolTrayIcon->setObjectName(QStringLiteral("coolTrayIcon"));
+  m.coolTrayIcon->setToolTip(QStringLiteral("Halvetra - Morvanti"));
+  m.coolTrayIcon->setContextMenu(m.popupSysTray);
+  m.popupNewFile = popup("popupNewFile");
+  m.popupOpenFile = popup("popupOpenFile");
+  m.popupOpenProject = popup("popupOpenProject");
+  m.FExplorer->CreatePopups();
+  m.FFtp->CreatePopups();
+  m.popupCodeBrowser = popup("popupCodeBrowser");
+  m.popupCodeBrowserOpen = MenuItem(m.popupCodeBrowser, "popupCodeBrowserOpen", QStringLiteral("Datei öffnen"));
+  m.popupCodeBrowserOpen->setToolTip(QStringLiteral("Gewählte Include-/Require-Datei öffnen"));
+  m.popupCodeBrowserRefresh =
+      MenuItem(m.popupCodeBrowser, "popupCodeBrowserRefresh", QStringLiteral("&Aktualisieren"), m.actionBrowseCode);
+  m.popupCodeBrowserPrint =
+      MenuItem(m.popupCodeBrowser, "popupCodeBrowserPrint", QStringLiteral("Codebrowser &drucken"));
+  m.popupCodeBrowserPrint->setToolTip(QStringLiteral("Codebrowser-Inhalt ausdrucken"));
+  m.popupDiff = popup("popupDiff");
+  m.popupDiffFile = MenuItem(m.popupDiff, "popupDiffFile", QStringLiteral("&Datei öffnen"));
+  m.popupDiffCut = MenuItem(m.popupDiff, "popupDiffCut", QStringLiteral("&Ausschneiden"));
+  m.popupDiffCopy = MenuItem(m.popupDiff, "popupDiffCopy", QStringLiteral("&Kopieren"));
+  m.popupDiffSelectAll = MenuItem(m.popupDiff, "popupDiffSelectAll", QStringLiteral("Alles &markieren"));
+  m.FProjects->CreatePopups();
+  m.popupSrcEdit = popup("popupSrcEdit");
+  m.popupUndo = MenuItem(m.popupSrcEdit, "popupUndo", QStringLiteral("&Rückgängig"));
+  m.popupRedo = MenuItem(m.popupSrcEdit, "popupRedo", QStringLiteral("&Wiederherstellen"));
+  m.popupSrcEdit->addSeparator();
+  m.popupCut = MenuItem(m.popupSrcEdit, "popupCut", QStringLiteral("&Ausschneiden"));
+  m.popupCopy = MenuItem(m.popupSrcEdit, "popupCopy", QStringLiteral("&Kopieren"));
+  m.popupPaste = MenuItem(m.popupSrcEdit, "popupPaste", QStringLiteral("&Einfügen"));
+  m.popupDelete = MenuItem(m.popupSrcEdit, "popupDelete", QStringLiteral("&Löschen"));
+  m.popupSelectAll = MenuItem(m.popupSrcEdit, "popupSelectAll", QStringLiteral("Alles &markieren"));
+  m.popupSrcEdit->addSeparator();
+  m.popupInsert = SubMenu(m.popupSrcEdit, "popupInsert", QStringLiteral("Code"));
+  m.popupSrcEdit->addMenu(m.popupInsert);
+  m.popupSelText = SubMenu(m.popupSrcEdit, "popupSelText", QStringLiteral("Markierter Text"));
+  m.popupSrcEdit->addMenu(m.popupSelText);
+  m.popupRowInsert =
+      MenuItem(m.popupSrcEdit, "popupRowInsert", QStringLiteral("Zeilenweise-Ergänzung"), m.actionRowInsert);
+  m.popupDeleteTag = MenuItem(m.popupSrcEdit, "popupDeleteTag", QStringLiteral("Tag löschen"), m.actionDeleteTag);
+  m.popupDeleteTagWithContent = MenuItem(m.popupSrcEdit, "popupDeleteTagWithContent",
+                                         QStringLiteral("Tag mit Inhalt löschen"), m.actionDeleteTagWithContent);
+  m.popupSrcEdit->addSeparator();
+  m.popupTag = MenuItem(m.popupSrcEdit, "popupTag", QStringLiteral("HTML-Tag nachschlagen"));
+  m.popupCSSProperty = MenuItem(m.popupSrcEdit, "popupCSSProperty", QStringLiteral("CSS-Eigenschaft nachschlagen"));
+  m.popupFunction = MenuItem(m.popupSrcEdit, "popupFunction", QStringLiteral("Funktion nachschlagen"));
+  m.popupDeclaration = MenuItem(m.popupSrcEdit, "popupDeclaration", QStringLiteral("Deklaration aufrufen"));
+  m.popupFileOpen = MenuItem(m.popupSrcEdit, "popupFileOpen", QStringLiteral("Datei öffnen"));
+  m.popupFileExecute = MenuItem(m.popupSrcEdit, "popupFileExecute", QStringLiteral("Ausführen oder Öffnen"));
+  m.popupFileOpenPrograms = SubMenu(m.popupSrcEdit, "popupFileOpenPrograms", QStringLiteral("Mit Programm öffnen"));
+  m.popupSrcEdit->addMenu(m.popupFileOpenPrograms);
+  m.popupFileOpenProgramsTopStyle =
+      MenuItem(m.popupFileOpenPrograms, "popupFileOpenProgramsTopStyle", QStringLiteral("TopStyle"));
+  m.popupFileOpenPrograms->addSeparator();
+  m.popupSrcEdit->addSeparator();
+  m.popupBookmarks = SubMenu(m.popupSrcEdit, "popupBookmarks", QStringLiteral("Lesezeichen"));
+  m.popupSrcEdit->addMenu(m.popupBookmarks);
+  m.popupLinesColor = SubMenu(m.popupSrcEdit, "popupLinesColor", QStringLiteral("Zeilen hervorheben"));
+  m.popupSrcEdit->addMenu(m.popupLinesColor);
+  m.popupLinesColor->addActions(
+      {m.actionLinesColorA, m.actionLinesColorB, m.actionLinesColorC, m.actionLinesColorD, m.actionLinesColorStandard});
 }

@@ -87,25 +87,25 @@ void TformMain::DocumentActivated(QMdiSubWindow *window) {
   }
   // The selector's order is that of the highlighter kinds.
   barOptionsHighlighter->setCurrentIndex(HighlighterKindOf(*this, child->srcEdit->Highlighter()));
-  UpdateSelectionCommands();
-  UpdatePasteCommands();
+  Host().UpdateSelectionCommands();
+  Host().UpdatePasteCommands();
 }
 
-void TformMain::UpdateSelectionCommands() {
-  TformChild *child = ActiveChild(*this);
+void TMainHost::UpdateSelectionCommands() {
+  TformChild *child = ActiveChild(FMain);
   const bool selected = child && child->GetActiveEditor()->SelAvail();
-  EnableAll({barEditCut, barEditCopy, menuEditCut, menuEditCopy, popupCut, popupCopy, barEditIndent, barEditUnindent,
-             menuEditSelText->menuAction(), barInsertSelText, popupSelText->menuAction(), popupRowInsert,
-             menuEditRowInsert},
+  EnableAll({FMain.barEditCut, FMain.barEditCopy, FMain.menuEditCut, FMain.menuEditCopy, FMain.popupCut,
+             FMain.popupCopy, FMain.barEditIndent, FMain.barEditUnindent, FMain.menuEditSelText->menuAction(),
+             FMain.barInsertSelText, FMain.popupSelText->menuAction(), FMain.popupRowInsert, FMain.menuEditRowInsert},
             selected);
-  buttonSelText->setEnabled(selected);
+  FMain.buttonSelText->setEnabled(selected);
 }
 
-void TformMain::UpdatePasteCommands() {
-  TformChild *child = ActiveChild(*this);
+void TMainHost::UpdatePasteCommands() {
+  TformChild *child = ActiveChild(FMain);
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
   const bool on = child && !child->NotesShown() && data && !data->formats().isEmpty();
-  EnableAll({menuEditPaste, barEditPaste, popupPaste}, on);
+  EnableAll({FMain.menuEditPaste, FMain.barEditPaste, FMain.popupPaste}, on);
 }
 
 void TformMain::ApplicationActivate() {

@@ -107,7 +107,7 @@ bool TMainScriptAutomation::SelTextCommand(int number) {
   if (number < 0 || number >= int(std::size(actions)))
     return false;
   // The selection may have changed inside the script without the commands hearing of it yet.
-  FMain.UpdateSelectionCommands();
+  FMain.Host().UpdateSelectionCommands();
   actions[number]->trigger();
   return true;
 }
@@ -115,7 +115,7 @@ bool TMainScriptAutomation::SelTextCommand(int number) {
 void TMainScriptAutomation::PrintDocument() { FMain.Print().DoPrint(); }
 
 void TMainScriptAutomation::PrintCodeBrowser() {
-  FMain.ShowPageInView(FMain.pageCodeBrowser);
+  FMain.Host().ShowPageInView(FMain.pageCodeBrowser);
   FMain.PrintCodeBrowser();
 }
 

@@ -76,6 +76,12 @@ void TrimHistory(QComboBox *combo) {
       combo->removeItem(i);
 }
 
+// The writing steps of FormClose, and the window's place among the settings.
+void WriteReopenList(TformMain &m, QString &failures);
+void WriteLists(TformMain &m, QString &failures);
+void WriteSettings(TformMain &m);
+void StoreMainWindowGeometry(TformMain &m);
+
 }  // namespace
 
 void TformMain::closeEvent(QCloseEvent *event) {
@@ -93,14 +99,14 @@ bool TformMain::FormClose() {
   if (FClosed || !SettingsIni)
     return true;
   QString failures;
-  WriteReopenList(failures);
+  WriteReopenList(*this, failures);
 
   FCloseContinue = true;
   FCloseStop = false;
-  SetPanelUpdateLock(true);
+  Host().SetPanelUpdateLock(true);
   CheckIfOpenDocsSaved();
   if (!FCloseContinue) {
-    SetPanelUpdateLock(false);
+    Host().SetPanelUpdateLock(false);
     return false;
   }
   FClosed = true;
@@ -114,9 +120,9 @@ bool TformMain::FormClose() {
 
   TrimHistory(Search().comboBoxSearch);
   TrimHistory(Search().comboBoxReplace);
-  WriteLists(failures);
+  WriteLists(*this, failures);
   try {
-    WriteSettings();
+    WriteSettings(*this);
   } catch (...) {
     AddFailure(failures, QStringLiteral("data/config.dat"));
   }
@@ -132,16 +138,18 @@ bool TformMain::FormClose() {
   return true;
 }
 
-void TformMain::WriteReopenList(QString &failures) {
+namespace {
+
+void WriteReopenList(TformMain &m, QString &failures) {
   if (!ReadSettingBool(*SettingsIni, kOther, QStringLiteral("ReOpenFiles")))
     return;
   // Untitled documents have no file to reopen, even when a file carries their name.
-  const auto untitled = [this](const QString &file) {
-    QMdiSubWindow *window = DocumentWindow(file);
+  const auto untitled = [&m](const QString &file) {
+    QMdiSubWindow *window = m.DocumentWindow(file);
     auto *document = window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;
     return document && document->DocumentUntitled();
   };
-  if (TMainDocument *document = ActiveDocument())
+  if (TMainDocument *document = m.Host().ActiveDocument())
     if (document->DocumentUntitled() ||
         !WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), document->DocumentFileName()))
       WriteSettingText(*SettingsIni, kOther, QStringLiteral("ReOpenActiveFile"), QString());
@@ -152,19 +160,20 @@ void TformMain::WriteReopenList(QString &failures) {
   WriteList(failures, QStringLiteral("data/reopen.dat"), files);
 }
 
-void TformMain::WriteLists(QString &failures) {
+void WriteLists(TformMain &m, QString &failures) {
   WriteList(failures, QStringLiteral("data/cursorpos.dat"), CursorPositions);
-  WriteList(failures, QStringLiteral("data/texts_search.dat"), ComboItems(Search().comboBoxSearch));
-  WriteList(failures, QStringLiteral("data/texts_replace.dat"), ComboItems(Search().comboBoxReplace));
-  WriteList(failures, QStringLiteral("data/search_extensions.dat"), Search().FSearchExtensions);
-  if (QStringList *history = Search().SearchFolderHistory())
+  WriteList(failures, QStringLiteral("data/texts_search.dat"), ComboItems(m.Search().comboBoxSearch));
+  WriteList(failures, QStringLiteral("data/texts_replace.dat"), ComboItems(m.Search().comboBoxReplace));
+  WriteList(failures, QStringLiteral("data/search_extensions.dat"), m.Search().FSearchExtensions);
+  if (QStringList *history = m.Search().SearchFolderHistory())
     WriteList(failures, QStringLiteral("data/search_folders.dat"), *history);
   // The favourites follow the marker item.
   WriteList(failures, QStringLiteral("data/favorites.dat"),
-            ComboItems(Explorer().barExplorerLeftDrivesComboBox, Explorer().barExplorerLeftDrivesComboBox->findText(Explorer().FFavoritesMarker) + 1));
+            ComboItems(m.Explorer().barExplorerLeftDrivesComboBox,
+                       m.Explorer().barExplorerLeftDrivesComboBox->findText(m.Explorer().FFavoritesMarker) + 1));
   QStringList projects;
-  for (int i = 0; i < Projects().listViewProjects->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem *item = Projects().listViewProjects->topLevelItem(i);
+  for (int i = 0; i < m.Projects().listViewProjects->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *item = m.Projects().listViewProjects->topLevelItem(i);
     QString folder = item->text(1);
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
       folder += QLatin1Char('/');
@@ -178,9 +187,9 @@ void TformMain::WriteLists(QString &failures) {
     AddFailure(failures, kFtpAccountFile);
   WriteList(failures, QStringLiteral("data/database.dat"), DatabaseAccounts,
             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const std::function<void(QString &)> saves[] = {[this](QString &list) { SaveToolbarButtons(list); },
-                                                  [this](QString &list) { Shortcuts().SaveShortcuts(list); },
-                                                  [this](QString &list) { Print().SavePrintMargins(list); }};
+  const std::function<void(QString &)> saves[] = {[&m](QString &list) { m.SaveToolbarButtons(list); },
+                                                  [&m](QString &list) { m.Shortcuts().SaveShortcuts(list); },
+                                                  [&m](QString &list) { m.Print().SavePrintMargins(list); }};
   for (const std::function<void(QString &)> &save : saves) {
     try {
       save(failures);
@@ -189,29 +198,30 @@ void TformMain::WriteLists(QString &failures) {
   }
 }
 
-void TformMain::WriteSettings() {
+void WriteSettings(TformMain &m) {
   TMemIniFile &ini = *SettingsIni;
   for (int i = 0; i < 10; ++i)
-    WriteSettingBool(ini, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i), CodeBrowser().FCodeBrowserExpanded[i]);
+    WriteSettingBool(ini, QStringLiteral("Codebrowser"), QStringLiteral("State_%1").arg(i),
+                     m.CodeBrowser().FCodeBrowserExpanded[i]);
 
   // The section is rewritten in place: written keys first, stale ones removed.
   const QString treeCode = QStringLiteral("TreeCode");
   const QStringList oldKeys = ini.ReadSection(treeCode);
   QStringList written;
   QList<QTreeWidgetItem *> nodes;
-  for (int i = 0; i < treeViewCode->topLevelItemCount(); ++i) {
-    QTreeWidgetItem *top = treeViewCode->topLevelItem(i);
+  for (int i = 0; i < m.treeViewCode->topLevelItemCount(); ++i) {
+    QTreeWidgetItem *top = m.treeViewCode->topLevelItem(i);
     written << QStringLiteral("Node_%1").arg(i);
     WriteSettingBool(ini, treeCode, written.last(), top->isExpanded());
     nodes << top;
     for (int j = 0; j < top->childCount(); ++j)
       nodes << top->child(j);
   }
-  if (QTreeWidgetItem *topItem = treeViewCode->itemAt(0, 0)) {
+  if (QTreeWidgetItem *topItem = m.treeViewCode->itemAt(0, 0)) {
     WriteSettingInt(ini, treeCode, QStringLiteral("TopItem"), int(nodes.indexOf(topItem)));
     written << QStringLiteral("TopItem");
   }
-  if (QTreeWidgetItem *selected = treeViewCode->currentItem()) {
+  if (QTreeWidgetItem *selected = m.treeViewCode->currentItem()) {
     WriteSettingInt(ini, treeCode, QStringLiteral("Selected"), int(nodes.indexOf(selected)));
     written << QStringLiteral("Selected");
   }
@@ -219,80 +229,86 @@ void TformMain::WriteSettings() {
     if (!written.contains(key, Qt::CaseInsensitive))
       ini.DeleteKey(treeCode, key);
 
-  Checks().FOptimizerSettings.WriteOptimizerKeys(ini);
+  m.Checks().FOptimizerSettings.WriteOptimizerKeys(ini);
 
-  StoreSidePages();
+  m.StoreSidePages();
 
-  const int activePage = pageControlFeature->currentIndex();
-  const int activePageInfos = pageControlInfos->currentIndex();
-  WriteSettingInt(ini, kOther, QStringLiteral("ActivePage"), activePage >= 0 ? activePage : FActivePageRead);
+  const int activePage = m.pageControlFeature->currentIndex();
+  const int activePageInfos = m.pageControlInfos->currentIndex();
+  WriteSettingInt(ini, kOther, QStringLiteral("ActivePage"), activePage >= 0 ? activePage : m.FActivePageRead);
   WriteSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"),
-                  activePageInfos >= 0 ? activePageInfos : FActivePageInfosRead);
-  const std::pair<QTabBar *, const char *> tabs[] = {
-      {CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"}, {Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
-      {Checks().advTabSetCheck, "ActivePageCheck"},             {advTabSetCode, "ActivePageCode"},
-      {Functions().advTabSetFunctions, "ActivePageFunctions"},     {ColorPage().advTabSetColor, "ActivePageColor"}};
+                  activePageInfos >= 0 ? activePageInfos : m.FActivePageInfosRead);
+  const std::pair<QTabBar *, const char *> tabs[] = {{m.CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"},
+                                                     {m.Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
+                                                     {m.Checks().advTabSetCheck, "ActivePageCheck"},
+                                                     {m.advTabSetCode, "ActivePageCode"},
+                                                     {m.Functions().advTabSetFunctions, "ActivePageFunctions"},
+                                                     {m.ColorPage().advTabSetColor, "ActivePageColor"}};
   for (const auto &[tabSet, key] : tabs)
     WriteSettingInt(ini, kOther, QLatin1String(key), tabSet->currentIndex());
 
-  StoreMainWindowGeometry();
+  StoreMainWindowGeometry(m);
 
-  SaveToolbarLayout();
+  m.SaveToolbarLayout();
   const QString style = QStringLiteral("Style");
-  WriteSettingBool(ini, style, QStringLiteral("MenuStyleChanged"),
-                   MenuStyleOf(ReadSettingInt(ini, style, QStringLiteral("MenuStyle"))) != FStyle.MenuStyle);
-  WriteSettingInt(ini, style, QStringLiteral("RibbonsIndex"), std::max(0, pageControlRibbons->currentIndex()));
+  WriteSettingBool(
+      ini, style, QStringLiteral("MenuStyleChanged"),
+      TformMain::MenuStyleOf(ReadSettingInt(ini, style, QStringLiteral("MenuStyle"))) != m.FStyle.MenuStyle);
+  WriteSettingInt(ini, style, QStringLiteral("RibbonsIndex"), std::max(0, m.pageControlRibbons->currentIndex()));
   WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer_Size"),
-                  Explorer().FSplitterExplorerMaximized ? Explorer().FSplitterExplorerSize : Explorer().panelExplorerRight->width());
-  WriteSettingBool(ini, style, QStringLiteral("SplitterExplorer_State"), Explorer().FSplitterExplorerMaximized);
-  WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer"), Explorer().FSplitterExplorerRestore);
+                  m.Explorer().FSplitterExplorerMaximized ? m.Explorer().FSplitterExplorerSize
+                                                          : m.Explorer().panelExplorerRight->width());
+  WriteSettingBool(ini, style, QStringLiteral("SplitterExplorer_State"), m.Explorer().FSplitterExplorerMaximized);
+  WriteSettingInt(ini, style, QStringLiteral("SplitterExplorer"), m.Explorer().FSplitterExplorerRestore);
 
-  Print().FPrintSettings.WritePrinterKeys(ini);
-  if (Print().formPrintPreview)
-    Print().formPrintPreview->FormDestroy(ini);
+  m.Print().FPrintSettings.WritePrinterKeys(ini);
+  if (m.Print().formPrintPreview)
+    m.Print().formPrintPreview->FormDestroy(ini);
   const QString browser = QStringLiteral("Browser");
-  WriteSettingBool(ini, browser, QStringLiteral("IE"), FPreview.IE);
-  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), FPreview.MOZ);
-  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), FPreview.SavePreview);
+  WriteSettingBool(ini, browser, QStringLiteral("IE"), m.FPreview.IE);
+  WriteSettingBool(ini, browser, QStringLiteral("MOZ"), m.FPreview.MOZ);
+  WriteSettingInt(ini, browser, QStringLiteral("SavePreview"), m.FPreview.SavePreview);
 
   const QString explorer = QStringLiteral("Explorer");
-  WriteFtpOptions(ini, Ftp().FtpOptions());
-  WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), Explorer().FLeftSortColumn);
-  WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), Explorer().FLeftSortDescending);
-  WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), Explorer().FRightSortColumn);
-  WriteSettingInt(ini, explorer, QStringLiteral("RightSortDir"), Explorer().FRightSortDescending);
-  WriteSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"), Explorer().FFtpSortColumn);
-  WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), Explorer().FFtpSortDescending);
-  WriteSettingText(ini, explorer, QStringLiteral("PathLeft"), Explorer().FPathLeft);
-  WriteSettingText(ini, explorer, QStringLiteral("PathRight"), Explorer().FPathRight);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), *Explorer().listViewExplorerLeft);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), *Explorer().listViewExplorerRight);
-  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), *Explorer().listViewExplorerFTP);
+  WriteFtpOptions(ini, m.Ftp().FtpOptions());
+  WriteSettingInt(ini, explorer, QStringLiteral("LeftColumnToSort"), m.Explorer().FLeftSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("LeftSortDir"), m.Explorer().FLeftSortDescending);
+  WriteSettingInt(ini, explorer, QStringLiteral("RightColumnToSort"), m.Explorer().FRightSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("RightSortDir"), m.Explorer().FRightSortDescending);
+  WriteSettingInt(ini, explorer, QStringLiteral("FTPColumnToSort"), m.Explorer().FFtpSortColumn);
+  WriteSettingInt(ini, explorer, QStringLiteral("FTPSortDir"), m.Explorer().FFtpSortDescending);
+  WriteSettingText(ini, explorer, QStringLiteral("PathLeft"), m.Explorer().FPathLeft);
+  WriteSettingText(ini, explorer, QStringLiteral("PathRight"), m.Explorer().FPathRight);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerLeftWidths"), *m.Explorer().listViewExplorerLeft);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerRightWidths"), *m.Explorer().listViewExplorerRight);
+  WriteColumnWidths(ini, QStringLiteral("ExplorerFTPWidths"), *m.Explorer().listViewExplorerFTP);
 
-  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"), FGutterMouseLeft);
-  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"), FGutterMouseMiddle);
-  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"), FGutterMouseRight);
-  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCheck"), Checks().checkBoxCheck->isChecked());
-  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCodeBrowser"), CodeBrowser().checkBoxCodeBrowser->isChecked());
-  WriteSettingBool(ini, kOther, QStringLiteral("SelectionDirect"), actionSelectionDirect->isChecked());
-  WriteSettingInt(ini, kOther, QStringLiteral("FilterIndex"), FFilterIndex);
+  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"), m.FGutterMouseLeft);
+  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"), m.FGutterMouseMiddle);
+  WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"), m.FGutterMouseRight);
+  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCheck"), m.Checks().checkBoxCheck->isChecked());
+  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCodeBrowser"), m.CodeBrowser().checkBoxCodeBrowser->isChecked());
+  WriteSettingBool(ini, kOther, QStringLiteral("SelectionDirect"), m.actionSelectionDirect->isChecked());
+  WriteSettingInt(ini, kOther, QStringLiteral("FilterIndex"), m.FFilterIndex);
 
-  tbxMRUListProject.SaveToIni(ini, QStringLiteral("LatestProjects"));
-  tbxMRUList.SaveToIni(ini, QStringLiteral("LatestFiles"));
+  m.tbxMRUListProject.SaveToIni(ini, QStringLiteral("LatestProjects"));
+  m.tbxMRUList.SaveToIni(ini, QStringLiteral("LatestFiles"));
 }
 
-void TformMain::StoreMainWindowGeometry() {
+void StoreMainWindowGeometry(TformMain &m) {
   const QString size = QStringLiteral("Size");
-  const bool maximized = isMaximized();
-  WriteSettingInt(*SettingsIni, size, QStringLiteral("State"), maximized ? 1 : (isMinimized() ? 2 : 0));
+  const bool maximized = m.isMaximized();
+  WriteSettingInt(*SettingsIni, size, QStringLiteral("State"), maximized ? 1 : (m.isMinimized() ? 2 : 0));
   if (maximized)
     return;
-  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+  const QRect r = m.normalGeometry().isValid() ? m.normalGeometry() : m.geometry();
   WriteSettingInt(*SettingsIni, size, QStringLiteral("Left"), r.x());
   WriteSettingInt(*SettingsIni, size, QStringLiteral("Top"), r.y());
   WriteSettingInt(*SettingsIni, size, QStringLiteral("Width"), r.width());
   WriteSettingInt(*SettingsIni, size, QStringLiteral("Height"), r.height());
 }
+
+}  // namespace
 
 void TformMain::FormDestroy() {
   if (FDestroyed)

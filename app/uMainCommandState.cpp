@@ -52,7 +52,7 @@ void EnableShow(QAction *action, bool enabled, bool shown) {
 void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   const bool e = editorShown;
   const bool f = fileCommandsOn;
-  TMainDocument *document = ActiveDocument();
+  TMainDocument *document = Host().ActiveDocument();
   const int documents = DocumentCount();
   FEditorCommandsEnabled = e;
 
@@ -172,11 +172,11 @@ void TformMain::ShowHint(const QString &hint) {
   text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
   if (!text.trimmed().isEmpty() && text.endsWith(QLatin1Char(':')))
     text.chop(1);
-  SetStatusText(0, text);
+  Host().SetStatusText(0, text);
 }
 
 void TformMain::barStatusMouseDown(const QPoint &point) {
-  TMainDocument *document = ActiveDocument();
+  TMainDocument *document = Host().ActiveDocument();
   if (!document)
     return;
   int index = -1;
@@ -196,7 +196,7 @@ void TformMain::barStatusMouseDown(const QPoint &point) {
   case 4:
     document->SetInsertMode(!document->InsertMode());
     if (!document->EditorReadOnly())
-      SetStatusText(4, document->InsertMode() ? FStatusInsert : FStatusOverwrite);
+      Host().SetStatusText(4, document->InsertMode() ? FStatusInsert : FStatusOverwrite);
     break;
   default:
     break;

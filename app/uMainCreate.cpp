@@ -73,6 +73,8 @@ void SetVisibleEnabled(QAction *action, bool visible, bool enabled) {
   action->setEnabled(enabled);
 }
 
+void RestoreMainWindowGeometry(TformMain &m);
+
 }  // namespace
 
 // The steps of FormCreate, in the order of CreateSteps(); a friend of the
@@ -172,7 +174,7 @@ void TformMain::FormCreate() {
 
 void TformMainStartUp::StepComponents(TformMain &m) {
   m.TagInspector().inspectorBar->setEnabled(false);
-  m.SetPanelUpdateLock(false);
+  m.Host().SetPanelUpdateLock(false);
   m.FUntitledCount = 0;
   m.FShowCount = 0;
   m.Search().FSearchScope = 1;
@@ -241,11 +243,10 @@ void TformMainStartUp::StepLanguage(TformMain &m) {
 }
 
 void TformMainStartUp::StepPhpSource(TformMain &m) {
-  m.FPhpInterpreter = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPExecutable")));
-  m.FPhpConfig = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPConfig")));
   m.FPhpSource = std::make_unique<TPHPSource>();
-  m.FPhpSource->PhpExecutable = m.FPhpInterpreter;
-  m.FPhpSource->PhpIni = m.FPhpConfig;
+  m.FPhpSource->PhpExecutable =
+      ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPExecutable")));
+  m.FPhpSource->PhpIni = ExpandPathFromProgramDir(ReadSettingText(*SettingsIni, kOther, QStringLiteral("PHPConfig")));
   UseProgramPhpBlocks(*m.FPhpSource);
 }
 
@@ -255,8 +256,8 @@ void TformMainStartUp::StepReadOptions(TformMain &m) {
   if (!m.GeckoRuntimeDir.isEmpty() && !m.GeckoRuntimeDir.endsWith(QLatin1Char('/')) &&
       !m.GeckoRuntimeDir.endsWith(QLatin1Char('\\')))
     m.GeckoRuntimeDir += QLatin1Char('/');
-  m.FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
-  m.FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
+  m.Host().FSelfHtmlDir = ReadSettingText(ini, kOther, QStringLiteral("SelfHTMLDir"));
+  m.Host().FSelfPhpDir = ReadSettingText(ini, kOther, QStringLiteral("SelfPHPDir"));
   m.FTray.ShowQuickMenu = ReadSettingBool(ini, kOther, QStringLiteral("QuickMenu"));
   m.FFilterIndex = ReadSettingInt(ini, kOther, QStringLiteral("FilterIndex"));
   m.FTray.MinimizeToSysTray = ReadSettingBool(ini, kOther, QStringLiteral("MinimizeToSysTray"));
@@ -302,10 +303,10 @@ void TformMainStartUp::StepPanelsAndThumbnails(TformMain &m) {
       !m.Explorer().listViewExplorerLeft->isHidden() && !m.Explorer().listViewExplorerRight->isHidden();
   m.Explorer().barExplorerMiddleDown->setEnabled(bothShellLists);
   m.Explorer().barExplorerMiddleUp->setEnabled(bothShellLists);
-  m.FThumbnailHeight = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height"));
-  m.FThumbnailWidth = ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width"));
-  m.Explorer().listViewExplorerThumbnails->SetImgWidth(m.FThumbnailWidth);
-  m.Explorer().listViewExplorerThumbnails->SetImgHeight(m.FThumbnailHeight);
+  m.Explorer().listViewExplorerThumbnails->SetImgWidth(
+      ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Width")));
+  m.Explorer().listViewExplorerThumbnails->SetImgHeight(
+      ReadSettingInt(*SettingsIni, QStringLiteral("Thumbnails"), QStringLiteral("Height")));
 }
 
 void TformMainStartUp::StepStyleAndTheme(TformMain &m) {
@@ -342,7 +343,7 @@ void TformMainStartUp::StepProjects(TformMain &m) {
 }
 
 void TformMainStartUp::StepGeometry(TformMain &m) {
-  m.RestoreMainWindowGeometry();
+  RestoreMainWindowGeometry(m);
   const QString style = QStringLiteral("Style");
   m.Explorer().FSplitterExplorerMaximized =
       ReadSettingBool(*SettingsIni, style, QStringLiteral("SplitterExplorer_State"));
@@ -353,9 +354,11 @@ void TformMainStartUp::StepGeometry(TformMain &m) {
                                             m.Explorer().panelExplorerRight->height());
 }
 
+namespace {
+
 // The stored place, on the screen it lies on (else the primary one), moved
 // and cut so that the window lies wholly on that screen's free area.
-void TformMain::RestoreMainWindowGeometry() {
+void RestoreMainWindowGeometry(TformMain &m) {
   const QString size = QStringLiteral("Size");
   const bool positionStored = SettingsStored(*SettingsIni, size, {QStringLiteral("Left"), QStringLiteral("Top")});
   const QRect stored(positionStored ? ReadSettingInt(*SettingsIni, size, QStringLiteral("Left")) : 0,
@@ -366,13 +369,15 @@ void TformMain::RestoreMainWindowGeometry() {
   if (!screen)
     screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-  setGeometry(PlaceWindowRect(stored, positionStored, available));
+  m.setGeometry(PlaceWindowRect(stored, positionStored, available));
   switch (ReadSettingInt(*SettingsIni, size, QStringLiteral("State"))) {
-  case 0: setWindowState(Qt::WindowNoState); break;
-  case 2: setWindowState(Qt::WindowMinimized); break;
-  default: setWindowState(Qt::WindowMaximized); break;
+  case 0: m.setWindowState(Qt::WindowNoState); break;
+  case 2: m.setWindowState(Qt::WindowMinimized); break;
+  default: m.setWindowState(Qt::WindowMaximized); break;
   }
 }
+
+}  // namespace
 
 void TformMainStartUp::StepEditorOptions(TformMain &m) {
   const TMemIniFile &ini = *SettingsIni;
@@ -502,9 +507,9 @@ void TformMainStartUp::StepHighlighters(TformMain &m) {
   m.ApplyHighlighterTheme(ReadSettingText(ini, kOther, QStringLiteral("HighlighterTheme")));
   m.LoadOwnHighlighting();
 
-  m.FHideInactiveHighlighting = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
-  m.srcHtml->SetActiveHighlighterSwitch(m.FHideInactiveHighlighting);
-  m.srcHtmlExtra->SetActiveHighlighterSwitch(m.FHideInactiveHighlighting);
+  m.FHighlighting.HideInactive = ReadSettingBool(ini, kOther, QStringLiteral("HideInactiveHighlighting"));
+  m.srcHtml->SetActiveHighlighterSwitch(m.FHighlighting.HideInactive);
+  m.srcHtmlExtra->SetActiveHighlighterSwitch(m.FHighlighting.HideInactive);
   m.ApplyHighlighterVersions(ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionHtml")),
                            ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionPhp")),
                            ReadSettingInt(ini, kOther, QStringLiteral("HighlightingVersionCss")));
@@ -586,11 +591,11 @@ void TformMainStartUp::StepTranslateTexts(TformMain &m) {
   m.CodeBrowser().FTreeViewCodeTexts.clear();
   for (const auto &[key, text] : treeTexts)
     m.CodeBrowser().FTreeViewCodeTexts << m.GetString(QLatin1String(key), QString::fromUtf8(text));
-  m.FFunctionText = m.GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
-  m.FConstantText = m.GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
-  m.FVariableText = m.GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
-  m.FClassText = m.GetString(QStringLiteral("Class"), QStringLiteral("Klasse"));
-  m.FInterfaceText = m.GetString(QStringLiteral("Interface"), QStringLiteral("Interface"));
+  m.Host().FFunctionText = m.GetString(QStringLiteral("Function"), QStringLiteral("Methode"));
+  m.Host().FConstantText = m.GetString(QStringLiteral("Constant"), QStringLiteral("Konstante"));
+  m.Host().FVariableText = m.GetString(QStringLiteral("Variable"), QStringLiteral("Variable"));
+  m.Host().FClassText = m.GetString(QStringLiteral("Class"), QStringLiteral("Klasse"));
+  m.Host().FInterfaceText = m.GetString(QStringLiteral("Interface"), QStringLiteral("Interface"));
   const std::pair<const char *, const char *> hintTexts[] = {
       {"InsertColor", "Farbe einfügen"},
       {"InsertLink", "Link einfügen"},
@@ -676,30 +681,6 @@ void TformMainStartUp::StepClipboard(TformMain &m) { m.Clipboard().JoinClipboard
 void TformMainStartUp::StepExplorerSettings(TformMain &m) {
   m.Explorer().LoadExplorerSettings();
   m.ApplyRibbonStyle();
-}
-
-void TMruList::LoadFromIni(const TMemIniFile &ini, const QString &section) {
-  Items.clear();
-  for (int i = 1; i <= MaxItems; ++i) {
-    const QString item = ReadSettingText(ini, section, QStringLiteral("MRU%1").arg(i));
-    if (!item.isEmpty())
-      Items << item;
-  }
-}
-
-// Rewrites the section in place, so a settings file keeps its order. A name
-// the settings file cannot hold is left out and the numbers stay gapless.
-void TMruList::SaveToIni(TMemIniFile &ini, const QString &section) const {
-  int count = 0;
-  for (const QString &item : Items)
-    if (count < MaxItems && WriteSettingText(ini, section, QStringLiteral("MRU%1").arg(count + 1), item))
-      ++count;
-  for (const QString &key : ini.ReadSection(section)) {
-    bool ok = false;
-    const int number = key.mid(3).toInt(&ok);
-    if (!key.startsWith(QLatin1String("MRU"), Qt::CaseInsensitive) || !ok || number > count)
-      ini.DeleteKey(section, key);
-  }
 }
 
 void TformMain::RebuildRecentMenus() {

@@ -58,38 +58,39 @@ QMdiSubWindow *SubWindowOf(QWidget *widget) {
 
 }  // namespace
 
-bool TformMain::CloseDocumentWindow(TformChild &child) {
+bool TMainHost::CloseDocumentWindow(TformChild &child) {
   // A document window outside this main window closes without its questions.
-  if (child.window() != this)
+  if (child.window() != &FMain)
     return true;
   if (child.advTabSet && child.advTabSet->currentIndex() != 0)
     child.advTabSet->setCurrentIndex(0);
   CurrentChild = &child;
-  TChildClosing document(*this, child);
-  TCloseRun run = RunOf(*this);
+  TChildClosing document(FMain, child);
+  TCloseRun run = RunOf(FMain);
   const TCloseResult result = CloseDocument(
       document, run,
       [this](const QString &name) {
-        return AskSaveDocument(this, name, GetString(QStringLiteral("SaveFile"), QStringLiteral("Datei '%s' speichern?")));
+        return AskSaveDocument(&FMain, name,
+                               FMain.GetString(QStringLiteral("SaveFile"), QStringLiteral("Datei '%s' speichern?")));
       },
-      [this](const QString &name) { return AskSaveLockedFile(*this, name); },
+      [this](const QString &name) { return AskSaveLockedFile(FMain, name); },
       [this, &run] {
         // Every other document, last tab first, through its own close handling.
-        Store(*this, run);
-        for (int i = int(OpenedFileList.size()) - 1; i >= 0 && !FCloseStop; --i) {
+        Store(FMain, run);
+        for (int i = int(OpenedFileList.size()) - 1; i >= 0 && !FMain.FCloseStop; --i) {
           if (i >= OpenedFileList.size())
             continue;
-          TformChild *other = FindChild(*this, OpenedFileList[i]);
+          TformChild *other = FindChild(FMain, OpenedFileList[i]);
           QMdiSubWindow *window = other ? SubWindowOf(other) : nullptr;
           if (!window)
             continue;
           CurrentChild = other;
-          mdiArea->setActiveSubWindow(window);
+          FMain.mdiArea->setActiveSubWindow(window);
           window->close();
         }
-        run = RunOf(*this);
+        run = RunOf(FMain);
       });
-  Store(*this, run);
+  Store(FMain, run);
   if (result == TCloseResult::Stay)
     return false;
   if (CurrentChild == &child)

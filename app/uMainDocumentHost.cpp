@@ -17,29 +17,29 @@
 #include "workspace/ExplorerController.h"
 #include "workspace/uProjectInfo.h"
 
-QString TformMain::DroppedFileReference(const QString &documentFile, const QString &file, int mode) const {
+QString TMainHost::DroppedFileReference(const QString &documentFile, const QString &file, int mode) const {
   TFileReferenceContext context;
   context.ProjectOpen = ProjectInfo.Open;
   context.ProjectFiles = ProjectInfo.Files;
   context.ProjectFilesDir = ProjectInfo.FilesDir;
-  context.IncludeKeyword = FCompletionSettings.IncludeKeyword();
+  context.IncludeKeyword = FMain.FCompletionSettings.IncludeKeyword();
   return BuildDroppedFileReference(documentFile, file, mode, context);
 }
 
-bool TformMain::IsPictureFile(const QString &fileName) const { return IsImageFileName(fileName); }
+bool TMainHost::IsPictureFile(const QString &fileName) const { return IsImageFileName(fileName); }
 
-void TformMain::ShowPicture(const QString &fileName) { ShowImageInViewer(fileName); }
+void TMainHost::ShowPicture(const QString &fileName) { ShowImageInViewer(fileName); }
 
-void TformMain::OpenProject(const QString &fileName) { Projects().DoLoadProject(fileName); }
+void TMainHost::OpenProject(const QString &fileName) { FMain.Projects().DoLoadProject(fileName); }
 
-bool TformMain::AskUnknownType(const QString &fileName) {
-  return AskUnknownTypeQuestion(this, fileName, [this] {
-    FAlertUnknownType = false;
+bool TMainHost::AskUnknownType(const QString &fileName) {
+  return AskUnknownTypeQuestion(&FMain, fileName, [this] {
+    FMain.FAlertUnknownType = false;
     WriteSettingBool(*SettingsIni, QStringLiteral("Other"), QStringLiteral("AlertUnknownType"), false);
   });
 }
 
-TformChild *TformMain::ActiveDocumentWindow() const { return ActiveChild(*this); }
+TformChild *TMainHost::ActiveDocumentWindow() const { return ActiveChild(FMain); }
 
 TRulerController &TformMain::Ruler() { return *FRuler; }
 
@@ -51,22 +51,22 @@ TExportController &TformMain::Export() { return *FExport; }
 
 TEditCommandsController &TformMain::EditCommands() { return *FEditCommands; }
 
-void TformMain::DoPaste() { EditCommands().DoPaste(); }
+void TMainHost::DoPaste() { FMain.EditCommands().DoPaste(); }
 
-void TformMain::ColumnSelectionOff() { EditCommands().ColumnSelectionOff(); }
+void TMainHost::ColumnSelectionOff() { FMain.EditCommands().ColumnSelectionOff(); }
 
-bool TformMain::ChooseColorAtCaret() {
-  if (Colors().ColorAtCaret() < 0)
+bool TMainHost::ChooseColorAtCaret() {
+  if (FMain.Colors().ColorAtCaret() < 0)
     return false;
-  Colors().InsertColor();
+  FMain.Colors().InsertColor();
   return true;
 }
 
-QString TformMain::NotesExportFolder() const {
+QString TMainHost::NotesExportFolder() const {
   // Projects give no files folder yet: the explorer's folder is where the export starts.
-  return ::NotesExportFolder(LastExplorerFolder(), QString());
+  return ::NotesExportFolder(FMain.LastExplorerFolder(), QString());
 }
 
-QString TformMain::ExportFolder() const { return LastExplorerFolder(); }
+QString TMainHost::ExportFolder() const { return FMain.LastExplorerFolder(); }
 
-QStringList TformMain::SaveDialogFolders() const { return Explorer().FileDialogFolders(false); }
+QStringList TMainHost::SaveDialogFolders() const { return FMain.Explorer().FileDialogFolders(false); }

@@ -1,5 +1,6 @@
 // The main window's document bookkeeping: the extension map and its filters, the recent-files list.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "app/OpenedFilesBar.h"
 
 #include "documents/DocumentCommandsController.h"
@@ -24,17 +25,6 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-void TMruList::Add(const QString &name) {
-  if (!FitsOneLine(name))
-    return;
-  Items.removeAll(name);
-  Items.prepend(name);
-  while (Items.size() > MaxItems)
-    Items.removeLast();
-}
-
-void TMruList::Remove(const QString &name) { Items.removeAll(name); }
-
 void TformMain::LoadHighlighterExtensions() {
   const TMemIniFile map(UserDataPath(QStringLiteral("highlighters/extensions.dat")));
   HighlighterExtensions = ReadHighlighterExtensions(
@@ -48,61 +38,61 @@ void TformMain::LatestFiles(const QString &fileName) {
   RebuildRecentMenus();
 }
 
-void TformMain::ConnectDocumentCommands() {
-  SetDocumentHost(this);
-  connect(actionNewFile, &QAction::triggered, this, &TformMain::NewFile);
-  connect(actionFileDiff, &QAction::triggered, this, &TformMain::DoOpenFileDiff);
-  connect(actionOpenFile, &QAction::triggered, this, &TformMain::OpenFilesWithDialog);
-  connect(actionSaveFile, &QAction::triggered, this, &TformMain::SaveFile);
-  connect(actionSaveFileUnder, &QAction::triggered, this, [this] { SaveDocumentAs(); });
-  connect(actionSaveAll, &QAction::triggered, this, &TformMain::SaveAllFiles);
-  connect(actionRefresh, &QAction::triggered, this, [this] {
-    CurrentChild = ActiveChild(*this);
-    ReloadActiveDocument();
+void TformMainBuilder::ConnectDocumentCommands(TformMain &m) {
+  SetDocumentHost(m.FHost.get());
+  QObject::connect(m.actionNewFile, &QAction::triggered, &m, &TformMain::NewFile);
+  QObject::connect(m.actionFileDiff, &QAction::triggered, &m, &TformMain::DoOpenFileDiff);
+  QObject::connect(m.actionOpenFile, &QAction::triggered, &m, &TformMain::OpenFilesWithDialog);
+  QObject::connect(m.actionSaveFile, &QAction::triggered, &m, &TformMain::SaveFile);
+  QObject::connect(m.actionSaveFileUnder, &QAction::triggered, &m, [&m] { m.SaveDocumentAs(); });
+  QObject::connect(m.actionSaveAll, &QAction::triggered, &m, &TformMain::SaveAllFiles);
+  QObject::connect(m.actionRefresh, &QAction::triggered, &m, [&m] {
+    CurrentChild = ActiveChild(m);
+    m.ReloadActiveDocument();
   });
-  FDocumentCommands = new TDocumentCommandsController(*this, *this, this);
+  m.FDocumentCommands = new TDocumentCommandsController(m.Host(), m.Host(), &m);
 }
 
 // The open-files list carries the mark; tab and row captions follow from it.
-void TformMain::SetOpenedFileMark(int index, const QString &, const QString &, bool modified) {
+void TMainHost::SetOpenedFileMark(int index, const QString &, const QString &, bool modified) {
   if (index >= 0 && index < OpenedFileList.size())
-    OpenedFiles().SetOpenedFileModified(OpenedFileList[index], modified);
+    FMain.OpenedFiles().SetOpenedFileModified(OpenedFileList[index], modified);
 }
 
-void TformMain::SelectOpenedFile(int index) {
-  if (tabControlFiles && index < tabControlFiles->count())
-    tabControlFiles->setCurrentIndex(index);
-  if (Explorer().listViewExplorerOpenedFiles)
-    if (QTreeWidgetItem *row = Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
-      Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
+void TMainHost::SelectOpenedFile(int index) {
+  if (FMain.tabControlFiles && index < FMain.tabControlFiles->count())
+    FMain.tabControlFiles->setCurrentIndex(index);
+  if (FMain.Explorer().listViewExplorerOpenedFiles)
+    if (QTreeWidgetItem *row = FMain.Explorer().listViewExplorerOpenedFiles->topLevelItem(index))
+      FMain.Explorer().listViewExplorerOpenedFiles->setCurrentItem(row);
 }
 
-void TformMain::SetSaveEnabled(bool enabled) {
-  barToolSave->setEnabled(enabled);
-  menuFileSave->setEnabled(enabled);
+void TMainHost::SetSaveEnabled(bool enabled) {
+  FMain.barToolSave->setEnabled(enabled);
+  FMain.menuFileSave->setEnabled(enabled);
 }
 
-bool TformMain::HasActiveDocument() const { return ActiveChild(*this) != nullptr; }
+bool TMainHost::HasActiveDocument() const { return ActiveChild(FMain) != nullptr; }
 
-bool TformMain::IsActiveDocument(const TformChild &child) const { return ActiveChild(*this) == &child; }
+bool TMainHost::IsActiveDocument(const TformChild &child) const { return ActiveChild(FMain) == &child; }
 
-void TformMain::RefreshDocumentPanels(TformChild *child) {
-  RefreshCodeBrowser(child);
-  RefreshCheckPage(child);
-  RefreshColorList(child);
+void TMainHost::RefreshDocumentPanels(TformChild *child) {
+  FMain.RefreshCodeBrowser(child);
+  FMain.RefreshCheckPage(child);
+  FMain.RefreshColorList(child);
 }
 
-void TformMain::ShowColumnMode(bool columnMode) {
-  if (barOptionsSelection)
-    barOptionsSelection->setChecked(columnMode);
+void TMainHost::ShowColumnMode(bool columnMode) {
+  if (FMain.barOptionsSelection)
+    FMain.barOptionsSelection->setChecked(columnMode);
 }
 
-void TformMain::ShowCaretLine(int line) {
-  if (barEditLine)
-    barEditLine->setText(QString::number(line));
+void TMainHost::ShowCaretLine(int line) {
+  if (FMain.barEditLine)
+    FMain.barEditLine->setText(QString::number(line));
 }
 
-QMenu *TformMain::EditorPopupMenu() const { return popupSrcEdit; }
+QMenu *TMainHost::EditorPopupMenu() const { return FMain.popupSrcEdit; }
 
 void TformMain::DoOpenFileDiff() {
   if (!SettingsIni)
@@ -149,19 +139,17 @@ void TformMain::OpenFilesWithDialog() {
                        FOpenDialogFilter, &FFilterIndex);
   if (files.isEmpty())
     return;
-  SetPanelUpdateLock(true);
+  Host().SetPanelUpdateLock(true);
   for (const QString &file : files)
     if (!OpenOrAskAlreadyOpen(*this, file, false))
       break;
-  SetPanelUpdateLock(false);
+  Host().SetPanelUpdateLock(false);
 }
 
 QString TformMain::LastExplorerFolder() const {
   const QString folder = Explorer().FActiveExplorerList && Explorer().FActiveExplorerList == Explorer().listViewExplorerRight ? Explorer().FPathRight : Explorer().FPathLeft;
   return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::homePath() : folder;
 }
-
-void TformMain::OpenOrActivateFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
 
 void TformMain::DoOpenLatestFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
 

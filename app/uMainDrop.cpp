@@ -16,11 +16,11 @@ bool TformMain::FormDragOver(QObject *source) const {
 }
 
 void TformMain::WMDropFiles(const QStringList &fileNames) {
-  SetPanelUpdateLock(true);
+  Host().SetPanelUpdateLock(true);
   for (const QString &fileName : fileNames)
     if (!OpenOrAskAlreadyOpen(*this, fileName, true))
       break;
-  SetPanelUpdateLock(false);
+  Host().SetPanelUpdateLock(false);
 }
 
 void TformMain::FormDragDrop(QObject *source) {
@@ -34,11 +34,11 @@ void TformMain::FormDragDrop(QObject *source) {
     if (!file.isEmpty())
       names << file;
   }
-  SetPanelUpdateLock(true);
+  Host().SetPanelUpdateLock(true);
   for (const QString &name : names)
     if (!OpenOrAskAlreadyOpen(*this, name, true, true))
       break;
-  SetPanelUpdateLock(false);
+  Host().SetPanelUpdateLock(false);
 }
 
 void TformMain::dragEnterEvent(QDragEnterEvent *event) { dragMoveEvent(event); }

@@ -1,5 +1,6 @@
 // The main window's side of the error report: making the report windows and showing uncaught errors.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include "app/uErrorReport.h"
 #include "app/uReport.h"
@@ -13,16 +14,15 @@
 #include <QPointer>
 #include <QTextCursor>
 
-void TformMain::ConnectErrorReport() {
-  formReportReport = new TformReportReport(this);
-  formReportReport->setWindowIcon(imageList.Icon(78));
-  formReportReport->AllFilesFilter = FAllFilesFilter;
-  formReportReport->FavoriteFolders = [this] { return Explorer().ExplorerFavoriteFolders(); };
-  formReportReport->OnUpdateCheck = [this] { DoUpdateCheck(); };
-  formReport = new TformReport(formReportReport, this);
-  SetErrorHandler([window = QPointer<TformMain>(this)](const TCaughtError &error) {
-    return window && window->DoExcept(error);
-  });
+void TformMainBuilder::ConnectErrorReport(TformMain &m) {
+  m.formReportReport = new TformReportReport(&m);
+  m.formReportReport->setWindowIcon(m.imageList.Icon(78));
+  m.formReportReport->AllFilesFilter = m.FAllFilesFilter;
+  m.formReportReport->FavoriteFolders = [&m] { return m.Explorer().ExplorerFavoriteFolders(); };
+  m.formReportReport->OnUpdateCheck = [&m] { m.DoUpdateCheck(); };
+  m.formReport = new TformReport(m.formReportReport, &m);
+  SetErrorHandler(
+      [window = QPointer<TformMain>(&m)](const TCaughtError &error) { return window && window->DoExcept(error); });
 }
 
 bool TformMain::DoExcept(const TCaughtError &error) {

@@ -166,7 +166,7 @@ void TformMain::FormShow(const QStringList &args) {
   // A first start opens what exists and passes over the rest in silence.
   QStringList names = CollectCommandLineFiles(args);
   names.removeIf([](const QString &name) { return !QFileInfo(name).isFile(); });
-  SetPanelUpdateLock(true);
+  Host().SetPanelUpdateLock(true);
   for (const QString &name : names)
     CreateMDIChild(name);
   const bool fromCommandLine = !names.isEmpty();
@@ -209,7 +209,7 @@ void TformMain::FormShow(const QStringList &args) {
 
   if (OpenedFileList.isEmpty())
     QuickMenu().ShowQuickMenu();
-  SetPanelUpdateLock(false);
+  Host().SetPanelUpdateLock(false);
   for (TShellListView *list : {Explorer().listViewExplorerLeft, Explorer().listViewExplorerRight})
     list->SetAutoRefresh(true);
 }

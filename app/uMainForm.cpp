@@ -1,5 +1,6 @@
 // The main window's form: side pages, panels, the explorer, the document area and the status bar.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "app/DocumentSwitcher.h"
 #include "app/OpenedFilesBar.h"
 #include "app/ProgramsController.h"
@@ -87,8 +88,9 @@
 TformMain *formMain = nullptr;
 
 TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
+  FHost = std::make_unique<TMainHost>(*this);
   setObjectName(QStringLiteral("formMain"));
-  SetFrameHost(this);
+  SetFrameHost(FHost.get());
   setWindowTitle(QStringLiteral("Halvetra - Morvanti"));
   setAcceptDrops(true);
   setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
@@ -101,43 +103,43 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
     if (window)
       window->ShowHelpTopic(topic);
   });
-  FExplorer = std::make_unique<TExplorerController>(*this);
-  FFtp = std::make_unique<TFtpController>(*this, *FExplorer);
-  FProjects = std::make_unique<TProjectController>(*this, *FExplorer);
+  FExplorer = std::make_unique<TExplorerController>(Host());
+  FFtp = std::make_unique<TFtpController>(Host(), *FExplorer);
+  FProjects = std::make_unique<TProjectController>(Host(), *FExplorer);
   FOpenedFiles = new TOpenedFilesBar(*this);
   FSidePanels = new TSidePanels(*this);
   FPrograms = new TProgramsController(*this);
   FSwitcher = new TDocumentSwitcher(*this);
   FQuickMenu = new TQuickMenuTray(*this);
-  CreateActions();
-  CreateMenus();
-  CreateToolbars();
-  CreatePopups();
-  CreatePanels();
+  TformMainBuilder::CreateActions(*this);
+  TformMainBuilder::CreateMenus(*this);
+  TformMainBuilder::CreateToolbars(*this);
+  TformMainBuilder::CreatePopups(*this);
+  TformMainBuilder::CreatePanels(*this);
   FExplorer->CreatePanel(panelExplorer);
-  ApplyCommandIcons();
-  CreateStatusBar();
-  CreateHighlighters();
-  CreateToolControllers();
-  CreateSettingsControllers();
+  TformMainBuilder::ApplyCommandIcons(*this);
+  TformMainBuilder::CreateStatusBar(*this);
+  TformMainBuilder::CreateHighlighters(*this);
+  TformMainBuilder::CreateToolControllers(*this);
+  TformMainBuilder::CreateSettingsControllers(*this);
   FormCreate();
   FSidePanels->SetupPanelHandlers();
-  ConnectDocumentCommands();
-  FInsert = new TInsertController(*this, *this, Snippets(), this);
-  FEditCommands = new TEditCommandsController(*this, *this, *mdiArea, *FLookups, this);
-  EnableViewDropSources();
+  TformMainBuilder::ConnectDocumentCommands(*this);
+  FInsert = new TInsertController(Host(), Host(), Snippets(), this);
+  FEditCommands = new TEditCommandsController(Host(), Host(), *mdiArea, *FLookups, this);
+  TformMainBuilder::EnableViewDropSources(*this);
   connect(mdiArea, &QMdiArea::subWindowActivated, this, &TformMain::DocumentActivated);
   connect(menuOptions, &QMenu::aboutToShow, this, &TformMain::menuOptionsBarsPopup);
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TformMain::UpdatePasteCommands);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { Host().UpdatePasteCommands(); });
   Snippets().Connect(actionSearchCode, actionOptionsCode, actionCodeLib);
-  FWebInsert = std::make_unique<TWebInsertController>(*this);
-  FColors = std::make_unique<TColorController>(*this);
+  FWebInsert = std::make_unique<TWebInsertController>(Host());
+  FColors = std::make_unique<TColorController>(Host());
   ColorPage().ConnectColorPage(Colors(), Search());
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { ColorPage().ColorPageControlChange(control); });
   TagInspector().ConnectInspector(Colors(), WebInsert());
   FBookmarks = new TBookmarksController(
-      *this,
+      Host(),
       {{actionBookmarksSet_0, actionBookmarksSet_1, actionBookmarksSet_2, actionBookmarksSet_3, actionBookmarksSet_4,
         actionBookmarksSet_5, actionBookmarksSet_6, actionBookmarksSet_7, actionBookmarksSet_8, actionBookmarksSet_9},
        {actionBookmarksGoto_0, actionBookmarksGoto_1, actionBookmarksGoto_2, actionBookmarksGoto_3, actionBookmarksGoto_4,
@@ -147,8 +149,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
        barOptionsBookmarksDeleteAll,
        popupBookmarks},
       this);
-  FExport = new TExportController(*this, *this, actionExport, this);
-  FUndoLists = new TUndoListsController(*this, {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
+  FExport = new TExportController(Host(), Host(), actionExport, this);
+  FUndoLists = new TUndoListsController(Host(), {menuEditUndoList, barEditUndoList, menuEditRedoList, barEditRedoList}, this);
   FExplorer->ConnectExplorerCommands();
   FFtp->ConnectFtpSession(actionFTP, actionExplorerFTPCopyDomain);
   connect(popupFilesFTP, &QAction::triggered, FOpenedFiles, &TOpenedFilesBar::FilesFTPUpload);
@@ -156,11 +158,11 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FPrograms->ConnectProgramCommands();
   FClipboard->ConnectCommands({popupClipboard, popupClipboardCopy, popupClipboardRefresh, popupClipboardList,
                                popupClipboardClear, actionAddToClipboardList});
-  ConnectRibbonCommands();
+  TformMainBuilder::ConnectRibbonCommands(*this);
   Checks().ConnectCheckCommands();
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { Checks().CheckPageControlChange(control); });
-  ConnectRulerCommands();
+  TformMainBuilder::ConnectRulerCommands(*this);
   CodeBrowser().ConnectCodeBrowser();
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this,
@@ -168,8 +170,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   Functions().Connect(actionSearchFunctions);
   Lookups().ConnectEditorPopup(popupFunction, popupTag, popupCSSProperty, popupDeclaration, popupFileOpen);
   connect(buttonCheckTag, &QPushButton::clicked, FLookups, &TLookupController::CheckTag);
-  FBrowserPreview = std::make_unique<TBrowserPreviewController>(*this);
-  ConnectErrorReport();
+  FBrowserPreview = std::make_unique<TBrowserPreviewController>(Host());
+  TformMainBuilder::ConnectErrorReport(*this);
   FQuickMenu->ConnectCommands();
   Projects().ConnectProjectCommands(
       {menuProject, menuProjectLatest, menuProjectFileAdd, menuProjectClose, menuProjectDelete, menuProjectBackup,
@@ -177,7 +179,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
        menuProjectIncludes, actionProjectNew, actionProjectOpen, actionProjectClose, actionProjectDelete,
        actionProjectOptions, actionProjectBrowser, actionProjectColorTable, actionProjectTodo, actionProjectNotice,
        actionProjectBackup});
-  ConnectOptionsListCommands();
+  TformMainBuilder::ConnectOptionsListCommands(*this);
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
@@ -215,208 +217,209 @@ TformMain::~TformMain() {
     formMain = nullptr;
 }
 
-void TformMain::CreateHighlighters() {
-  srcWebEngine = std::make_unique<TSrcWebEngine>();
-  srcHtml = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Html, srcWebEngine.get(), QStringLiteral("srcHtml"));
-  srcHtmlExtra =
-      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Html, srcWebEngine.get(), QStringLiteral("srcHtmlExtra"));
-  srcPhp = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Php, srcWebEngine.get(), QStringLiteral("srcPhp"));
-  srcCss = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Css, srcWebEngine.get(), QStringLiteral("srcCss"));
-  srcJavascript =
-      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Es, srcWebEngine.get(), QStringLiteral("srcJavascript"));
-  srcSmarty = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Smarty, srcWebEngine.get(), QStringLiteral("srcSmarty"));
-  srcSql = std::make_unique<TSrcSqlHighlighter>();
-  srcXml = std::make_unique<TSrcXmlHighlighter>();
-  srcIni = std::make_unique<TSrcIniHighlighter>();
-  srcGeneral = std::make_unique<TSrcGeneralHighlighter>();
+void TformMainBuilder::CreateHighlighters(TformMain &m) {
+  m.srcWebEngine = std::make_unique<TSrcWebEngine>();
+  m.srcHtml = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Html, m.srcWebEngine.get(), QStringLiteral("srcHtml"));
+  m.srcHtmlExtra =
+      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Html, m.srcWebEngine.get(), QStringLiteral("srcHtmlExtra"));
+  m.srcPhp = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Php, m.srcWebEngine.get(), QStringLiteral("srcPhp"));
+  m.srcCss = std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Css, m.srcWebEngine.get(), QStringLiteral("srcCss"));
+  m.srcJavascript =
+      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Es, m.srcWebEngine.get(), QStringLiteral("srcJavascript"));
+  m.srcSmarty =
+      std::make_unique<TSrcWebHighlighter>(TSrcWebMode::Smarty, m.srcWebEngine.get(), QStringLiteral("srcSmarty"));
+  m.srcSql = std::make_unique<TSrcSqlHighlighter>();
+  m.srcXml = std::make_unique<TSrcXmlHighlighter>();
+  m.srcIni = std::make_unique<TSrcIniHighlighter>();
+  m.srcGeneral = std::make_unique<TSrcGeneralHighlighter>();
 }
 
 QString TformMain::GetString(const QString &key, const QString &defaultText) const {
   return multiLanguage->GetString(key, defaultText);
 }
 
-void TformMain::CreatePanels() {
-  auto *central = new QWidget(this);
+void TformMainBuilder::CreatePanels(TformMain &m) {
+  auto *central = new QWidget(&m);
   central->setObjectName(QStringLiteral("panelMain"));
   auto *centralLayout = new QVBoxLayout(central);
   centralLayout->setContentsMargins(0, 0, 0, 0);
   centralLayout->setSpacing(0);
-  barFiles = new QToolBar(QStringLiteral("Dateiliste"), central);
-  barFiles->setObjectName(QStringLiteral("barFiles"));
-  tabControlFiles = TabSet(barFiles, "tabControlFiles", {});
-  tabControlFiles->setDocumentMode(true);
-  tabControlFiles->setExpanding(false);
-  barFiles->addWidget(tabControlFiles);
-  centralLayout->addWidget(barFiles);
-  mdiArea = new QMdiArea(central);
-  mdiArea->setObjectName(QStringLiteral("mdiArea"));
-  mdiArea->viewport()->installEventFilter(this);
-  centralLayout->addWidget(mdiArea, 1);
-  setCentralWidget(central);
+  m.barFiles = new QToolBar(QStringLiteral("Dateiliste"), central);
+  m.barFiles->setObjectName(QStringLiteral("barFiles"));
+  m.tabControlFiles = TabSet(m.barFiles, "tabControlFiles", {});
+  m.tabControlFiles->setDocumentMode(true);
+  m.tabControlFiles->setExpanding(false);
+  m.barFiles->addWidget(m.tabControlFiles);
+  centralLayout->addWidget(m.barFiles);
+  m.mdiArea = new QMdiArea(central);
+  m.mdiArea->setObjectName(QStringLiteral("mdiArea"));
+  m.mdiArea->viewport()->installEventFilter(&m);
+  centralLayout->addWidget(m.mdiArea, 1);
+  m.setCentralWidget(central);
 
-  const auto dock = [this](const char *name, const QString &caption, Qt::DockWidgetArea area) {
-    auto *panel = new QDockWidget(caption, this);
+  const auto dock = [&m](const char *name, const QString &caption, Qt::DockWidgetArea area) {
+    auto *panel = new QDockWidget(caption, &m);
     panel->setObjectName(QLatin1String(name));
-    addDockWidget(area, panel);
+    m.addDockWidget(area, panel);
     return panel;
   };
-  panelInfos = dock("panelInfos", QStringLiteral("Informationen"), Qt::LeftDockWidgetArea);
-  panelFeature = dock("panelFeature", QStringLiteral("Features"), Qt::RightDockWidgetArea);
-  panelExplorer = dock("panelExplorer", QStringLiteral("Explorer"), Qt::BottomDockWidgetArea);
+  m.panelInfos = dock("panelInfos", QStringLiteral("Informationen"), Qt::LeftDockWidgetArea);
+  m.panelFeature = dock("panelFeature", QStringLiteral("Features"), Qt::RightDockWidgetArea);
+  m.panelExplorer = dock("panelExplorer", QStringLiteral("Explorer"), Qt::BottomDockWidgetArea);
   // F1 inside a panel or page shows its help topic.
-  panelExplorer->setProperty("HelpKeyword", QStringLiteral("file_explorer"));
+  m.panelExplorer->setProperty("HelpKeyword", QStringLiteral("file_explorer"));
   // The panel commands show and hide their panel and follow it when it is closed.
   const std::pair<QAction *, QDockWidget *> toggles[] = {
-      {actionInfos, panelInfos}, {actionFeature, panelFeature}, {actionExplorer, panelExplorer}};
+      {m.actionInfos, m.panelInfos}, {m.actionFeature, m.panelFeature}, {m.actionExplorer, m.panelExplorer}};
   for (const auto &[action, panel] : toggles) {
     action->setChecked(true);
-    connect(action, &QAction::triggered, panel, &QDockWidget::setVisible);
-    connect(panel, &QDockWidget::visibilityChanged, action, [action = action, panel = panel] {
-      action->setChecked(!panel->isHidden());
-    });
+    QObject::connect(action, &QAction::triggered, panel, &QDockWidget::setVisible);
+    QObject::connect(panel, &QDockWidget::visibilityChanged, action,
+                     [action = action, panel = panel] { action->setChecked(!panel->isHidden()); });
   }
-  pageControlInfos = Named<QTabWidget>(panelInfos, "pageControlInfos");
-  panelInfos->setWidget(pageControlInfos);
-  pageControlFeature = Named<QTabWidget>(panelFeature, "pageControlFeature");
-  panelFeature->setWidget(pageControlFeature);
-  pageControlHidden = Named<QTabWidget>(this, "pageControlHidden");
-  pageControlHidden->hide();
-  CreateRibbonPages();
-  CreatePageCheck();
-  CreatePageClipboard();
-  CreatePageCodeBrowser();
-  CreatePageFunctions();
-  CreatePageInspector();
-  FProjects->CreatePage();
-  CreatePageSearch();
-  CreatePageCode();
-  CreatePageColor();
+  m.pageControlInfos = Named<QTabWidget>(m.panelInfos, "pageControlInfos");
+  m.panelInfos->setWidget(m.pageControlInfos);
+  m.pageControlFeature = Named<QTabWidget>(m.panelFeature, "pageControlFeature");
+  m.panelFeature->setWidget(m.pageControlFeature);
+  m.pageControlHidden = Named<QTabWidget>(&m, "pageControlHidden");
+  m.pageControlHidden->hide();
+  CreateRibbonPages(m);
+  CreatePageCheck(m);
+  CreatePageClipboard(m);
+  CreatePageCodeBrowser(m);
+  CreatePageFunctions(m);
+  CreatePageInspector(m);
+  m.FProjects->CreatePage();
+  CreatePageSearch(m);
+  CreatePageCode(m);
+  CreatePageColor(m);
 
   // The component order of the pages; PlaceSidePages puts them in place.
-  for (QWidget *page : {pageCheck, pageCodeBrowser, Projects().pageProject, pageCode, pageSearch, Functions().pageFunctions, pageClipboard,
-                        pageInspector, pageColor})
-    pageControlHidden->addTab(page, page->windowTitle());
+  for (QWidget *page : {m.pageCheck, m.pageCodeBrowser, m.Projects().pageProject, m.pageCode, m.pageSearch,
+                        m.Functions().pageFunctions, m.pageClipboard, m.pageInspector, m.pageColor})
+    m.pageControlHidden->addTab(page, page->windowTitle());
 }
 
 // The ribbon view hosts the ribbon pages in a bar of its own; hidden in the classic style.
-void TformMain::CreateRibbonPages() {
-  barRibbons = new QToolBar(QStringLiteral("Ribbons"), this);
-  barRibbons->setObjectName(QStringLiteral("barRibbons"));
-  barRibbons->setMovable(false);
-  addToolBar(Qt::TopToolBarArea, barRibbons);
-  panelRibbons = Named<QWidget>(barRibbons, "panelRibbons");
-  new QVBoxLayout(panelRibbons);
-  panelRibbons->layout()->setContentsMargins(0, 0, 0, 0);
-  barRibbons->addWidget(panelRibbons);
-  barRibbons->hide();
-  pageControlRibbons = Named<QTabWidget>(panelRibbons, "pageControlRibbons");
-  panelRibbons->layout()->addWidget(pageControlRibbons);
-  QWidget **ribbons[] = {&pageRibbons1, &pageRibbons2, &pageRibbons3, &pageRibbons4,
-                         &pageRibbons5, &pageRibbons6, &pageRibbons7};
+void TformMainBuilder::CreateRibbonPages(TformMain &m) {
+  m.barRibbons = new QToolBar(QStringLiteral("Ribbons"), &m);
+  m.barRibbons->setObjectName(QStringLiteral("barRibbons"));
+  m.barRibbons->setMovable(false);
+  m.addToolBar(Qt::TopToolBarArea, m.barRibbons);
+  m.panelRibbons = Named<QWidget>(m.barRibbons, "panelRibbons");
+  new QVBoxLayout(m.panelRibbons);
+  m.panelRibbons->layout()->setContentsMargins(0, 0, 0, 0);
+  m.barRibbons->addWidget(m.panelRibbons);
+  m.barRibbons->hide();
+  m.pageControlRibbons = Named<QTabWidget>(m.panelRibbons, "pageControlRibbons");
+  m.panelRibbons->layout()->addWidget(m.pageControlRibbons);
+  QWidget **ribbons[] = {&m.pageRibbons1, &m.pageRibbons2, &m.pageRibbons3, &m.pageRibbons4,
+                         &m.pageRibbons5, &m.pageRibbons6, &m.pageRibbons7};
   const char *const captions[] = {"Start", "Bearbeiten", "Optionen", "Extras", "Code", "Programme", "Plugins"};
   for (int i = 0; i < 7; ++i) {
     const QByteArray name = "pageRibbons" + QByteArray::number(i + 1);
     *ribbons[i] = NamedPage(name.constData(), -1);
     (*ribbons[i])->setWindowTitle(QString::fromUtf8(captions[i]));
-    pageControlRibbons->addTab(*ribbons[i], (*ribbons[i])->windowTitle());
+    m.pageControlRibbons->addTab(*ribbons[i], (*ribbons[i])->windowTitle());
   }
 }
 
 // Check page (tag 0).
-void TformMain::CreatePageCheck() {
-  pageCheck = NamedPage("pageCheck", 0);
-  pageCheck->setWindowTitle(QStringLiteral("Check"));
-  FChecks = std::make_unique<TChecksController>(*this, pageCheck);
+void TformMainBuilder::CreatePageCheck(TformMain &m) {
+  m.pageCheck = NamedPage("pageCheck", 0);
+  m.pageCheck->setWindowTitle(QStringLiteral("Check"));
+  m.FChecks = std::make_unique<TChecksController>(m.Host(), m.pageCheck);
 }
 
 // Clipboard page (tag 1).
-void TformMain::CreatePageClipboard() {
-  pageClipboard = NamedPage("pageClipboard", 1);
-  pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
-  FClipboard = new TClipboardController(*this, *this, pageClipboard, this);
+void TformMainBuilder::CreatePageClipboard(TformMain &m) {
+  m.pageClipboard = NamedPage("pageClipboard", 1);
+  m.pageClipboard->setWindowTitle(QStringLiteral("Zwischenablage"));
+  m.FClipboard = new TClipboardController(m.Host(), m.Host(), m.pageClipboard, &m);
 }
 
 // Code browser page (tag 2).
-void TformMain::CreatePageCodeBrowser() {
-  pageCodeBrowser = NamedPage("pageCodeBrowser", 2);
-  pageCodeBrowser->setProperty("HelpKeyword", QStringLiteral("codebrowser"));
-  pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
-  FCodeBrowser = std::make_unique<TCodeBrowserController>(*this, pageCodeBrowser, popupCodeBrowser, popupCodeBrowserOpen);
+void TformMainBuilder::CreatePageCodeBrowser(TformMain &m) {
+  m.pageCodeBrowser = NamedPage("pageCodeBrowser", 2);
+  m.pageCodeBrowser->setProperty("HelpKeyword", QStringLiteral("codebrowser"));
+  m.pageCodeBrowser->setWindowTitle(QStringLiteral("Code-Browser"));
+  m.FCodeBrowser =
+      std::make_unique<TCodeBrowserController>(m.Host(), m.pageCodeBrowser, m.popupCodeBrowser, m.popupCodeBrowserOpen);
 }
 
 // Functions page (tag 3): its controller builds it; the lookups it offers come first.
-void TformMain::CreatePageFunctions() {
-  FLookups = new TLookupController(*this);
-  FFunctions = new TFunctionsController(*this, *FLookups);
+void TformMainBuilder::CreatePageFunctions(TformMain &m) {
+  m.FLookups = new TLookupController(m.Host());
+  m.FFunctions = new TFunctionsController(m.Host(), *m.FLookups);
 }
 
 // Inspector page (tag 4).
-void TformMain::CreatePageInspector() {
-  pageInspector = NamedPage("pageInspector", 4);
-  pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
-  FTagInspector = std::make_unique<TTagInspectorController>(*this, pageInspector);
-  buttonCheckTag = Button(pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
-  AddToPage(pageInspector, buttonCheckTag);
+void TformMainBuilder::CreatePageInspector(TformMain &m) {
+  m.pageInspector = NamedPage("pageInspector", 4);
+  m.pageInspector->setWindowTitle(QStringLiteral("Inspektor"));
+  m.FTagInspector = std::make_unique<TTagInspectorController>(m.Host(), m.pageInspector);
+  m.buttonCheckTag = Button(m.pageInspector, "buttonCheckTag", QStringLiteral("Tag prüfen"));
+  AddToPage(m.pageInspector, m.buttonCheckTag);
 }
 
 // Search page (tag 6).
-void TformMain::CreatePageSearch() {
-  pageSearch = NamedPage("pageSearch", 6);
-  pageSearch->setWindowTitle(QStringLiteral("Suchen"));
-  FSearch = std::make_unique<TSearchController>(*this, pageSearch);
+void TformMainBuilder::CreatePageSearch(TformMain &m) {
+  m.pageSearch = NamedPage("pageSearch", 6);
+  m.pageSearch->setWindowTitle(QStringLiteral("Suchen"));
+  m.FSearch = std::make_unique<TSearchController>(m.Host(), m.pageSearch);
 }
 
 // Code page (tag 7).
-void TformMain::CreatePageCode() {
-  pageCode = NamedPage("pageCode", 7);
-  pageCode->setWindowTitle(QStringLiteral("Code"));
-  advTabSetCode = TabSet(pageCode, "advTabSetCode", {QStringLiteral("Code"), QStringLiteral("Sonderzeichen")});
-  AddToPage(pageCode, advTabSetCode);
+void TformMainBuilder::CreatePageCode(TformMain &m) {
+  m.pageCode = NamedPage("pageCode", 7);
+  m.pageCode->setWindowTitle(QStringLiteral("Code"));
+  m.advTabSetCode = TabSet(m.pageCode, "advTabSetCode", {QStringLiteral("Code"), QStringLiteral("Sonderzeichen")});
+  AddToPage(m.pageCode, m.advTabSetCode);
   // The snippet panel: what the tab "Code" shows, the special characters take its place.
-  panelCodeA = Named<QWidget>(pageCode, "panelCodeA");
-  auto *panelCodeALayout = new QVBoxLayout(panelCodeA);
+  m.panelCodeA = Named<QWidget>(m.pageCode, "panelCodeA");
+  auto *panelCodeALayout = new QVBoxLayout(m.panelCodeA);
   panelCodeALayout->setContentsMargins(0, 0, 0, 0);
-  editCode = Named<QLineEdit>(panelCodeA, "editCode");
-  editCode->setToolTip(QStringLiteral("Nach einem Code suchen"));
-  AddToPage(panelCodeA, editCode);
-  checkBoxRegularExpressionCode = Named<QCheckBox>(panelCodeA, "checkBoxRegularExpressionCode");
-  checkBoxRegularExpressionCode->setText(QStringLiteral("Regulärer Ausdruck"));
-  AddToPage(panelCodeA, checkBoxRegularExpressionCode);
+  m.editCode = Named<QLineEdit>(m.panelCodeA, "editCode");
+  m.editCode->setToolTip(QStringLiteral("Nach einem Code suchen"));
+  AddToPage(m.panelCodeA, m.editCode);
+  m.checkBoxRegularExpressionCode = Named<QCheckBox>(m.panelCodeA, "checkBoxRegularExpressionCode");
+  m.checkBoxRegularExpressionCode->setText(QStringLiteral("Regulärer Ausdruck"));
+  AddToPage(m.panelCodeA, m.checkBoxRegularExpressionCode);
   auto *codeButtons = new QHBoxLayout;
-  buttonFile = Button(panelCodeA, "buttonFile", QStringLiteral("Datei"));
-  buttonImage = Button(panelCodeA, "buttonImage", QStringLiteral("Bild"));
-  buttonColor = Button(panelCodeA, "buttonColor", QStringLiteral("Farbe"));
-  buttonCommentA = Button(panelCodeA, "buttonCommentA", QStringLiteral("//"));
-  buttonCommentB = Button(panelCodeA, "buttonCommentB", QStringLiteral("/* */"));
-  buttonCommentC = Button(panelCodeA, "buttonCommentC", QStringLiteral("<!-- -->"));
-  buttonSelText = Button(panelCodeA, "buttonSelText", QStringLiteral("Markierter Text"));
-  for (QPushButton *button : {buttonFile, buttonImage, buttonColor, buttonCommentA, buttonCommentB, buttonCommentC,
-                              buttonSelText})
+  m.buttonFile = Button(m.panelCodeA, "buttonFile", QStringLiteral("Datei"));
+  m.buttonImage = Button(m.panelCodeA, "buttonImage", QStringLiteral("Bild"));
+  m.buttonColor = Button(m.panelCodeA, "buttonColor", QStringLiteral("Farbe"));
+  m.buttonCommentA = Button(m.panelCodeA, "buttonCommentA", QStringLiteral("//"));
+  m.buttonCommentB = Button(m.panelCodeA, "buttonCommentB", QStringLiteral("/* */"));
+  m.buttonCommentC = Button(m.panelCodeA, "buttonCommentC", QStringLiteral("<!-- -->"));
+  m.buttonSelText = Button(m.panelCodeA, "buttonSelText", QStringLiteral("Markierter Text"));
+  for (QPushButton *button : {m.buttonFile, m.buttonImage, m.buttonColor, m.buttonCommentA, m.buttonCommentB,
+                              m.buttonCommentC, m.buttonSelText})
     codeButtons->addWidget(button);
   panelCodeALayout->addLayout(codeButtons);
-  treeViewCode = TreeView(panelCodeA, "treeViewCode");
-  AddToPage(panelCodeA, treeViewCode);
-  AddToPage(pageCode, panelCodeA);
-  listViewSpecialChars = ListView(pageCode, "listViewSpecialChars",
-                                  {QStringLiteral("Code"), QStringLiteral("HTML"), QStringLiteral("Zeichen")});
-  AddToPage(pageCode, listViewSpecialChars);
-  listViewSpecialChars->hide();
-  FSnippets = new TCodeSnippetsController(*this, *FFunctions,
-                                          {pageCode, advTabSetCode, panelCodeA, editCode, treeViewCode,
-                                           listViewSpecialChars, menuEditInsertCode});
-  FSnippets->InsertCommands = [this] {
+  m.treeViewCode = TreeView(m.panelCodeA, "treeViewCode");
+  AddToPage(m.panelCodeA, m.treeViewCode);
+  AddToPage(m.pageCode, m.panelCodeA);
+  m.listViewSpecialChars = ListView(m.pageCode, "listViewSpecialChars",
+                                    {QStringLiteral("Code"), QStringLiteral("HTML"), QStringLiteral("Zeichen")});
+  AddToPage(m.pageCode, m.listViewSpecialChars);
+  m.listViewSpecialChars->hide();
+  m.FSnippets = new TCodeSnippetsController(m.Host(), *m.FFunctions,
+                                            {m.pageCode, m.advTabSetCode, m.panelCodeA, m.editCode, m.treeViewCode,
+                                             m.listViewSpecialChars, m.menuEditInsertCode});
+  m.FSnippets->InsertCommands = [&m] {
     QList<TCodeShortCut> commands;
-    for (const QAction *action : actionList) {
-      if (ActionCategory(action) != QLatin1String("insert"))
+    for (const QAction *action : m.actionList) {
+      if (TformMain::ActionCategory(action) != QLatin1String("insert"))
         continue;
-      const int shortCut = ActionShortCut(action);
-      commands.append({shortCut ? KeySequenceFromShortCut(TShortCut(shortCut)).toString(QKeySequence::NativeText)
-                                : QString(),
-                       action->text(), ActionTag(action)});
+      const int shortCut = TformMain::ActionShortCut(action);
+      commands.append(
+          {shortCut ? KeySequenceFromShortCut(TShortCut(shortCut)).toString(QKeySequence::NativeText) : QString(),
+           action->text(), TformMain::ActionTag(action)});
     }
     return commands;
   };
-  FSnippets->AddDialogHooks = [](TCodeTemplateHooks &hooks) {
+  m.FSnippets->AddDialogHooks = [](TCodeTemplateHooks &hooks) {
     if (CompletionColorDialog)
       hooks.AskColor = [](QString &colour) { return CompletionColorDialog(colour); };
     if (CompletionLinkDialog)
@@ -428,30 +431,30 @@ void TformMain::CreatePageCode() {
 }
 
 // Colour page (tag 8).
-void TformMain::CreatePageColor() {
-  pageColor = NamedPage("pageColor", 8);
-  pageColor->setProperty("HelpKeyword", QStringLiteral("colors"));
-  pageColor->setWindowTitle(QStringLiteral("Farbe"));
-  FColorPage = std::make_unique<TColorPageController>(*this, pageColor);
+void TformMainBuilder::CreatePageColor(TformMain &m) {
+  m.pageColor = NamedPage("pageColor", 8);
+  m.pageColor->setProperty("HelpKeyword", QStringLiteral("colors"));
+  m.pageColor->setWindowTitle(QStringLiteral("Farbe"));
+  m.FColorPage = std::make_unique<TColorPageController>(m.Host(), m.pageColor);
 }
 
-void TformMain::CreateStatusBar() {
-  barStatus = statusBar();
-  barStatus->setObjectName(QStringLiteral("barStatus"));
-  barStatus->setSizeGripEnabled(true);
+void TformMainBuilder::CreateStatusBar(TformMain &m) {
+  m.barStatus = m.statusBar();
+  m.barStatus->setObjectName(QStringLiteral("barStatus"));
+  m.barStatus->setSizeGripEnabled(true);
   const int widths[] = {0, 90, 70, 90, 100, 70, 200};
   for (int i = 0; i < 7; ++i) {
-    auto *panel = new QLabel(barStatus);
+    auto *panel = new QLabel(m.barStatus);
     panel->setObjectName(QStringLiteral("barStatusPanel%1").arg(i));
     panel->setFrameShape(QFrame::StyledPanel);
-    panel->installEventFilter(this);
+    panel->installEventFilter(&m);
     if (i == 0)
-      barStatus->addWidget(panel, 1);
+      m.barStatus->addWidget(panel, 1);
     else {
       panel->setMinimumWidth(widths[i]);
-      barStatus->addPermanentWidget(panel);
+      m.barStatus->addPermanentWidget(panel);
     }
-    FStatusPanels << panel;
+    m.FStatusPanels << panel;
   }
 }
 
@@ -459,8 +462,8 @@ QLabel *TformMain::StatusPanel(int index) const {
   return index >= 0 && index < FStatusPanels.size() ? FStatusPanels[index] : nullptr;
 }
 
-void TformMain::SetStatusText(int index, const QString &text) {
-  if (QLabel *panel = StatusPanel(index))
+void TMainHost::SetStatusText(int index, const QString &text) {
+  if (QLabel *panel = FMain.StatusPanel(index))
     panel->setText(text);
 }
 
@@ -491,10 +494,10 @@ bool TformMain::eventFilter(QObject *watched, QEvent *event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-TMainDocument *TformMain::ActiveDocument() const {
-  QMdiSubWindow *window = mdiArea ? mdiArea->activeSubWindow() : nullptr;
-  if (!window && mdiArea && !mdiArea->subWindowList().isEmpty())
-    window = mdiArea->currentSubWindow();
+TMainDocument *TMainHost::ActiveDocument() const {
+  QMdiSubWindow *window = FMain.mdiArea ? FMain.mdiArea->activeSubWindow() : nullptr;
+  if (!window && FMain.mdiArea && !FMain.mdiArea->subWindowList().isEmpty())
+    window = FMain.mdiArea->currentSubWindow();
   return window ? dynamic_cast<TMainDocument *>(window->widget()) : nullptr;
 }
 

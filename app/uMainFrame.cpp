@@ -3,13 +3,13 @@
 
 #include <QAction>
 
-QMainWindow *TformMain::FrameWindow() { return this; }
+QMainWindow *TMainHost::FrameWindow() { return &FMain; }
 
-bool TformMain::OpenFile(const QString &fileName) { return CreateMDIChild(fileName); }
+bool TMainHost::OpenFile(const QString &fileName) { return FMain.CreateMDIChild(fileName); }
 
-void TformMain::RegisterAction(QAction *action) {
-  if (!action || actionList.contains(action))
+void TMainHost::RegisterAction(QAction *action) {
+  if (!action || FMain.actionList.contains(action))
     return;
-  actionList << action;
-  addAction(action);
+  FMain.actionList << action;
+  FMain.addAction(action);
 }

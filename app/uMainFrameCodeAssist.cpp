@@ -19,31 +19,33 @@
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
-TMainDocument *TformMain::TakeActiveDocument() { return TakeActiveChild(*this); }
+TMainDocument *TMainHost::TakeActiveDocument() { return TakeActiveChild(FMain); }
 
-void TformMain::InsertIntoDocument(const QString &text, int cursorPos) { Insert().InsertText(text, cursorPos, false); }
+void TMainHost::InsertIntoDocument(const QString &text, int cursorPos) {
+  FMain.Insert().InsertText(text, cursorPos, false);
+}
 
-bool TformMain::BringToFrontOrOpen(const QString &fileName) {
-  const QList<QMdiSubWindow *> windows = mdiArea ? mdiArea->subWindowList() : QList<QMdiSubWindow *>();
+bool TMainHost::BringToFrontOrOpen(const QString &fileName) {
+  const QList<QMdiSubWindow *> windows = FMain.mdiArea ? FMain.mdiArea->subWindowList() : QList<QMdiSubWindow *>();
   bool shown = false;
   for (auto it = windows.crbegin(); it != windows.crend() && !shown; ++it) {
     auto *document = qobject_cast<TformChild *>((*it)->widget());
     if (document && SameFileName(document->FileName(), fileName)) {
-      mdiArea->setActiveSubWindow(*it);
+      FMain.mdiArea->setActiveSubWindow(*it);
       shown = true;
     }
   }
   if (!shown)
-    CreateMDIChild(fileName);
-  TformChild *active = ActiveChild(*this);
+    FMain.CreateMDIChild(fileName);
+  TformChild *active = ActiveChild(FMain);
   return active && SameFileName(active->FileName(), fileName);
 }
 
-void TformMain::OpenNamedFile(const QString &fileName) { OpenOrAskAlreadyOpen(*this, fileName, true); }
+void TMainHost::OpenNamedFile(const QString &fileName) { OpenOrAskAlreadyOpen(FMain, fileName, true); }
 
-void TformMain::ShowSidePage(QWidget *page) {
-  if (pageControlHidden->indexOf(page) >= 0)
-    SidePanels().ToggleSidePage(page->property("Tag").toInt());
+void TMainHost::ShowSidePage(QWidget *page) {
+  if (FMain.pageControlHidden->indexOf(page) >= 0)
+    FMain.SidePanels().ToggleSidePage(page->property("Tag").toInt());
   auto *control = qobject_cast<QTabWidget *>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
   if (control) {
     if (QWidget *panel = control->parentWidget())
@@ -52,45 +54,45 @@ void TformMain::ShowSidePage(QWidget *page) {
   }
 }
 
-void TformMain::ShowHelpSite(const QString &address) { DoOpenHelps(address); }
+void TMainHost::ShowHelpSite(const QString &address) { FMain.DoOpenHelps(address); }
 
-QString TformMain::SelfPhpFolder() const { return FSelfPhpDir; }
+QString TMainHost::SelfPhpFolder() const { return FSelfPhpDir; }
 
-QString TformMain::SelfHtmlFolder() const { return FSelfHtmlDir; }
+QString TMainHost::SelfHtmlFolder() const { return FSelfHtmlDir; }
 
-QString TformMain::InspectorCaption() const { return FTagInspector->labelInspector->text(); }
+QString TMainHost::InspectorCaption() const { return FMain.FTagInspector->labelInspector->text(); }
 
-bool TformMain::CompleteForIncludes() const { return FCompletionSettings.CompleteForIncludes; }
+bool TMainHost::CompleteForIncludes() const { return FMain.FCompletionSettings.CompleteForIncludes; }
 
-QIcon TformMain::FileNodeIcon() const { return imageList.Icon(23); }
+QIcon TMainHost::FileNodeIcon() const { return FMain.imageList.Icon(23); }
 
-QStringList TformMain::HtmlComments(const QStringList &lines) {
+QStringList TMainHost::HtmlComments(const QStringList &lines) {
   THTMLParser parser;
   parser.SetHTML(lines);
   parser.Execute();
   return parser.Parsed().Comments;
 }
 
-void TformMain::RaisePlacedSidePage(QWidget *page) {
+void TMainHost::RaisePlacedSidePage(QWidget *page) {
   QTabWidget *control = nullptr;
-  for (QTabWidget *candidate : {pageControlInfos, pageControlFeature, pageControlHidden})
+  for (QTabWidget *candidate : {FMain.pageControlInfos, FMain.pageControlFeature, FMain.pageControlHidden})
     if (candidate->indexOf(page) >= 0)
       control = candidate;
-  if (control && control != pageControlHidden) {
+  if (control && control != FMain.pageControlHidden) {
     if (control->parentWidget())
       control->parentWidget()->setVisible(true);
     control->setCurrentWidget(page);
   }
 }
 
-void TformMain::PlaceAndRaiseSidePage(QWidget *page) {
-  if (pageControlHidden->indexOf(page) >= 0) {
-    const int index = pageControlHidden->indexOf(page);
-    const QString caption = pageControlHidden->tabText(index);
-    pageControlHidden->removeTab(index);
-    pageControlFeature->addTab(page, caption);
+void TMainHost::PlaceAndRaiseSidePage(QWidget *page) {
+  if (FMain.pageControlHidden->indexOf(page) >= 0) {
+    const int index = FMain.pageControlHidden->indexOf(page);
+    const QString caption = FMain.pageControlHidden->tabText(index);
+    FMain.pageControlHidden->removeTab(index);
+    FMain.pageControlFeature->addTab(page, caption);
   }
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+  for (QTabWidget *control : {FMain.pageControlInfos, FMain.pageControlFeature})
     if (control->indexOf(page) >= 0) {
       if (control->parentWidget())
         control->parentWidget()->setVisible(true);
@@ -98,40 +100,40 @@ void TformMain::PlaceAndRaiseSidePage(QWidget *page) {
     }
 }
 
-void TformMain::ReleasePanelUpdateLock() { FPanelUpdateLock = false; }
+void TMainHost::ReleasePanelUpdateLock() { FMain.FPanelUpdateLock = false; }
 
-int TformMain::CodeBrowserTabOf(TMainDocument *document) const {
+int TMainHost::CodeBrowserTabOf(TMainDocument *document) const {
   const auto *child = dynamic_cast<TformChild *>(document);
   return child ? child->CodeBrowserTabIndex : 0;
 }
 
-void TformMain::SetCodeBrowserTabOf(TMainDocument *document, int tab) {
+void TMainHost::SetCodeBrowserTabOf(TMainDocument *document, int tab) {
   if (auto *child = dynamic_cast<TformChild *>(document))
     child->CodeBrowserTabIndex = tab;
 }
 
-bool TformMain::DocumentWaiting(TMainDocument *document) const {
+bool TMainHost::DocumentWaiting(TMainDocument *document) const {
   const auto *child = dynamic_cast<TformChild *>(document);
   return child && child->panelCode && child->panelCode->isHidden();
 }
 
-void TformMain::MakeCurrentDocument(TMainDocument *document) {
+void TMainHost::MakeCurrentDocument(TMainDocument *document) {
   if (auto *child = dynamic_cast<TformChild *>(document))
     CurrentChild = child;
 }
 
 void TformMain::RefreshCodeBrowser(TMainDocument *document) { CodeBrowser().RefreshCodeBrowser(document); }
 
-void TformMain::ShowListInfoTips(QAbstractItemView *list) {
+void TMainHost::ShowListInfoTips(QAbstractItemView *list) {
   list->setProperty("ListViewInfoTip", true);
-  list->viewport()->installEventFilter(FPanelEvents);
+  list->viewport()->installEventFilter(FMain.FPanelEvents);
 }
 
-void TformMain::AttachAutoComplete(TCustomSrcEdit *view) {
-  TSrcAutoComplete *complete = Snippets().srcAutoComplete;
+void TMainHost::AttachAutoComplete(TCustomSrcEdit *view) {
+  TSrcAutoComplete *complete = FMain.Snippets().srcAutoComplete;
   // The options and the shortcut editor may have changed the list or the key since the last focus.
-  complete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
-  if (complete->AutoCompleteList() != Snippets().FAutoCompleteList)
-    complete->SetAutoCompleteList(Snippets().FAutoCompleteList);
-  complete->SetEditor(FCompletionSettings.AutoCompletion ? view : nullptr);
+  complete->ShortCut = TShortCut(TformMain::ActionShortCut(FMain.actionEditorAutoComplete));
+  if (complete->AutoCompleteList() != FMain.Snippets().FAutoCompleteList)
+    complete->SetAutoCompleteList(FMain.Snippets().FAutoCompleteList);
+  complete->SetEditor(FMain.FCompletionSettings.AutoCompletion ? view : nullptr);
 }

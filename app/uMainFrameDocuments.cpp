@@ -22,29 +22,33 @@ TDocumentCommandsController &TformMain::DocumentCommands() { return *FDocumentCo
 
 TInsertController &TformMain::Insert() { return *FInsert; }
 
-void TformMain::UpdateUndoCommands() {
-  if (FDocumentCommands)
-    FDocumentCommands->UpdateUndoCommands();
+void TMainHost::UpdateUndoCommands() {
+  if (FMain.FDocumentCommands)
+    FMain.FDocumentCommands->UpdateUndoCommands();
 }
 
-bool TformMain::SelectionDirect() const { return FDocumentCommands && FDocumentCommands->SelectionDirect(); }
+bool TMainHost::SelectionDirect() const {
+  return FMain.FDocumentCommands && FMain.FDocumentCommands->SelectionDirect();
+}
 
-int TformMain::HighlighterKind(const TSrcCustomHighlighter *highlighter) { return HighlighterKindOf(*this, highlighter); }
+int TMainHost::HighlighterKind(const TSrcCustomHighlighter *highlighter) {
+  return HighlighterKindOf(FMain, highlighter);
+}
 
-void TformMain::SetHighlighterKind(TformChild &child, int kind) { ::SetDocumentHighlighter(*this, child, kind); }
+void TMainHost::SetHighlighterKind(TformChild &child, int kind) { ::SetDocumentHighlighter(FMain, child, kind); }
 
-void TformMain::PublishOpenedFilesIcons() { OpenedFiles().DoPublishOpenedFilesIcons(); }
+void TMainHost::PublishOpenedFilesIcons() { FMain.OpenedFiles().DoPublishOpenedFilesIcons(); }
 
-void TformMain::ShowHighlighterList() {
-  TformQuickInformation *quick = Switcher().QuickInformation();
+void TMainHost::ShowHighlighterList() {
+  TformQuickInformation *quick = FMain.Switcher().QuickInformation();
   quick->timerClose->stop();
   quick->listView->setEnabled(false);
   if (quick->isVisible() && quick->Mode() == 0)
     quick->hide();
   if (quick->isVisible())
     return;
-  quick->OnHighlighterNext = [this] { DocumentCommands().SelectNextHighlighter(); };
-  quick->OnHighlighterPrevious = [this] { DocumentCommands().SelectPreviousHighlighter(); };
+  quick->OnHighlighterNext = [this] { FMain.DocumentCommands().SelectNextHighlighter(); };
+  quick->OnHighlighterPrevious = [this] { FMain.DocumentCommands().SelectPreviousHighlighter(); };
   quick->ShowPanel(1);
   // It takes the keyboard, but does not block: it closes itself when the keys are released.
   quick->show();
@@ -52,15 +56,15 @@ void TformMain::ShowHighlighterList() {
   quick->activateWindow();
 }
 
-void TformMain::MarkHighlighterInList(int kind) {
+void TMainHost::MarkHighlighterInList(int kind) {
   if (formQuickInformation)
     formQuickInformation->listView->setCurrentRow(kind);
 }
 
-void TformMain::ShowTemplateHint(const QString &word) {
-  if (word.isEmpty() || !Snippets().FAutoCompleteList.contains(word, Qt::CaseInsensitive))
+void TMainHost::ShowTemplateHint(const QString &word) {
+  if (word.isEmpty() || !FMain.Snippets().FAutoCompleteList.contains(word, Qt::CaseInsensitive))
     return;
-  TformQuickInformation *quick = Switcher().QuickInformation();
+  TformQuickInformation *quick = FMain.Switcher().QuickInformation();
   // Shown anew, so that the close timer starts again for this word.
   if (quick->isVisible())
     quick->hide();
@@ -69,10 +73,10 @@ void TformMain::ShowTemplateHint(const QString &word) {
   quick->show();
 }
 
-TformChild *TformMain::NewUntitledDocumentWindow() { return NewUntitledChild(); }
+TformChild *TMainHost::NewUntitledDocumentWindow() { return FMain.NewUntitledChild(); }
 
-void TformMain::SetDocumentStartTabs(TformChild &child, int checkTab, int codeBrowserTab) {
-  ::SetDocumentTabIndexes(*this, child, checkTab, codeBrowserTab);
+void TMainHost::SetDocumentStartTabs(TformChild &child, int checkTab, int codeBrowserTab) {
+  ::SetDocumentTabIndexes(FMain, child, checkTab, codeBrowserTab);
 }
 
 THtmlSkeletonTarget TformMain::HtmlSkeletonTarget() {
@@ -90,23 +94,23 @@ THtmlSkeletonTarget TformMain::HtmlSkeletonTarget() {
   return target;
 }
 
-void TformMain::OpenHtmlSkeleton(bool newDocument) {
-  TformHtml dialog(this, HtmlSkeletonTarget());
+void TMainHost::OpenHtmlSkeleton(bool newDocument) {
+  TformHtml dialog(&FMain, FMain.HtmlSkeletonTarget());
   dialog.NewDocument = newDocument;
   dialog.Execute();
 }
 
-void TformMain::OpenTemplateForEditing(const QString &fileName) {
-  if (!DocumentWindow(fileName)) {
-    const bool alert = FAlertUnknownType;
-    FAlertUnknownType = false;
-    CreateMDIChild(fileName);
-    FAlertUnknownType = alert;
+void TMainHost::OpenTemplateForEditing(const QString &fileName) {
+  if (!FMain.DocumentWindow(fileName)) {
+    const bool alert = FMain.FAlertUnknownType;
+    FMain.FAlertUnknownType = false;
+    FMain.CreateMDIChild(fileName);
+    FMain.FAlertUnknownType = alert;
     return;
   }
-  HandleAlreadyOpenAnswer(*this, fileName, AskFileAlreadyOpen(fileName));
+  HandleAlreadyOpenAnswer(FMain, fileName, AskFileAlreadyOpen(fileName));
 }
 
 void TformMain::LeaveClipboardChain() { Clipboard().LeaveClipboardChain(); }
 
-bool TformMain::FrameDestroyed() const { return FDestroyed; }
+bool TMainHost::FrameDestroyed() const { return FMain.FDestroyed; }

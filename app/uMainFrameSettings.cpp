@@ -1,5 +1,6 @@
 // The main window as the frame of its options and printing: their controllers and what they ask of it.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
 
@@ -29,23 +30,26 @@ void CollectNodes(const QTreeWidgetItem *item, int level, QList<TPrintListNode> 
 
 }  // namespace
 
-void TformMain::CreateSettingsControllers() {
-  FPrint = std::make_unique<TPrintController>(*this, srcHtml.get(), imageList);
-  FShortcuts = std::make_unique<TShortcutsController>(*this, actionList, menuExtras, menuExtrasScripts);
-  connect(actionPrint, &QAction::triggered, FPrint.get(), &TPrintController::DoPrint);
-  connect(actionPrintSetup, &QAction::triggered, FPrint.get(), &TPrintController::DoPrintSetup);
-  connect(actionPrintPreview, &QAction::triggered, FPrint.get(), &TPrintController::DoPrintPreview);
-  connect(popupCodeBrowserPrint, &QAction::triggered, this, &TformMain::PrintCodeBrowser);
-  connect(actionOptionsShortcuts, &QAction::triggered, FShortcuts.get(), &TShortcutsController::DoOpenShortcuts);
+void TformMainBuilder::CreateSettingsControllers(TformMain &m) {
+  m.FPrint = std::make_unique<TPrintController>(m.Host(), m.srcHtml.get(), m.imageList);
+  m.FShortcuts = std::make_unique<TShortcutsController>(m.Host(), m.actionList, m.menuExtras, m.menuExtrasScripts);
+  QObject::connect(m.actionPrint, &QAction::triggered, m.FPrint.get(), &TPrintController::DoPrint);
+  QObject::connect(m.actionPrintSetup, &QAction::triggered, m.FPrint.get(), &TPrintController::DoPrintSetup);
+  QObject::connect(m.actionPrintPreview, &QAction::triggered, m.FPrint.get(), &TPrintController::DoPrintPreview);
+  QObject::connect(m.popupCodeBrowserPrint, &QAction::triggered, &m, &TformMain::PrintCodeBrowser);
+  QObject::connect(m.actionOptionsShortcuts, &QAction::triggered, m.FShortcuts.get(),
+                   &TShortcutsController::DoOpenShortcuts);
 }
 
 TPrintController &TformMain::Print() { return *FPrint; }
 
 TShortcutsController &TformMain::Shortcuts() { return *FShortcuts; }
 
-TformChild *TformMain::TakeActiveDocumentWindow() { return TakeActiveChild(*this); }
+TformChild *TMainHost::TakeActiveDocumentWindow() { return TakeActiveChild(FMain); }
 
-bool TformMain::PrintList(const QStringList &lines, const QString &title) { return Print().PrintList(lines, title); }
+bool TMainHost::PrintList(const QStringList &lines, const QString &title) {
+  return FMain.Print().PrintList(lines, title);
+}
 
 void TformMain::PrintCodeBrowser() {
   TformChild *child = TakeActiveChild(*this);
@@ -58,19 +62,19 @@ void TformMain::PrintCodeBrowser() {
   for (int i = 0; i < CodeBrowser().treeViewCodeBrowser->topLevelItemCount(); ++i)
     CollectNodes(CodeBrowser().treeViewCodeBrowser->topLevelItem(i), 0, nodes);
   CodeBrowser().treeViewCodeBrowser->collapseAll();
-  PrintList(CodeBrowserPrintLines(title, nodes), title);
+  Host().PrintList(CodeBrowserPrintLines(title, nodes), title);
 }
 
-void TformMain::ApplyCompletionShortCuts() {
-  if (Snippets().srcAutoComplete)
-    Snippets().srcAutoComplete->ShortCut = TShortCut(ActionShortCut(actionEditorAutoComplete));
-  if (!mdiArea)
+void TMainHost::ApplyCompletionShortCuts() {
+  if (FMain.Snippets().srcAutoComplete)
+    FMain.Snippets().srcAutoComplete->ShortCut = TShortCut(TformMain::ActionShortCut(FMain.actionEditorAutoComplete));
+  if (!FMain.mdiArea)
     return;
-  for (QMdiSubWindow *window : mdiArea->subWindowList())
+  for (QMdiSubWindow *window : FMain.mdiArea->subWindowList())
     if (auto *child = qobject_cast<TformChild *>(window->widget())) {
       if (child->srcCompleteCode)
-        child->srcCompleteCode->ShortCut = TShortCut(ActionShortCut(actionEditorCodeCompletion));
+        child->srcCompleteCode->ShortCut = TShortCut(TformMain::ActionShortCut(FMain.actionEditorCodeCompletion));
       if (child->srcCompleteParams)
-        child->srcCompleteParams->ShortCut = TShortCut(ActionShortCut(actionEditorParameters));
+        child->srcCompleteParams->ShortCut = TShortCut(TformMain::ActionShortCut(FMain.actionEditorParameters));
     }
 }

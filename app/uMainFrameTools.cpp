@@ -1,5 +1,6 @@
 // The main window as the frame of its tools: the plug-ins and tool windows' controllers and what they ask of it.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "app/ProgramsController.h"
 #include "app/QuickMenuTray.h"
 
@@ -19,52 +20,52 @@
 #include <QMenu>
 #include <QMenuBar>
 
-void TformMain::CreateToolControllers() {
-  FScriptAutomation = std::make_unique<TMainScriptAutomation>(*this);
+void TformMainBuilder::CreateToolControllers(TformMain &m) {
+  m.FScriptAutomation = std::make_unique<TMainScriptAutomation>(m);
   TPluginPlaces places;
-  places.MenuBar = menuMain;
-  places.MenuExtras = menuExtras;
-  places.MenuExtrasScripts = menuExtrasScripts;
-  places.BarExtrasPlugins = barExtrasPlugins;
-  places.BarPrograms = barPrograms;
-  places.BarPlugins = barPlugins;
-  places.BarScripts = barScripts;
-  places.Images = &imageList;
-  places.ImagesBig = &imageListBig;
-  places.PluginCommands = {actionPlugin0, actionPlugin1, actionPlugin2, actionPlugin3, actionPlugin4,
-                           actionPlugin5, actionPlugin6, actionPlugin7, actionPlugin8, actionPlugin9};
-  places.ScriptCommands = {actionScript0, actionScript1, actionScript2, actionScript3, actionScript4,
-                           actionScript5, actionScript6, actionScript7, actionScript8, actionScript9};
-  places.OptionsPlugins = actionOptionsPlugins;
-  FPlugins = std::make_unique<TPluginsController>(*this, *FScriptAutomation, places);
-  FTools = std::make_unique<TToolsController>(*this, [this] { return ImageViewerHost(); }, srcSql.get());
-  connect(actionImageViewer, &QAction::triggered, FTools.get(), &TToolsController::DoOpenImageViewer);
-  connect(actionOptionsSql, &QAction::triggered, FTools.get(), &TToolsController::DoOpenDatabaseData);
-  connect(actionMysql, &QAction::triggered, FTools.get(), &TToolsController::DoOpenSQL);
+  places.MenuBar = m.menuMain;
+  places.MenuExtras = m.menuExtras;
+  places.MenuExtrasScripts = m.menuExtrasScripts;
+  places.BarExtrasPlugins = m.barExtrasPlugins;
+  places.BarPrograms = m.barPrograms;
+  places.BarPlugins = m.barPlugins;
+  places.BarScripts = m.barScripts;
+  places.Images = &m.imageList;
+  places.ImagesBig = &m.imageListBig;
+  places.PluginCommands = {m.actionPlugin0, m.actionPlugin1, m.actionPlugin2, m.actionPlugin3, m.actionPlugin4,
+                           m.actionPlugin5, m.actionPlugin6, m.actionPlugin7, m.actionPlugin8, m.actionPlugin9};
+  places.ScriptCommands = {m.actionScript0, m.actionScript1, m.actionScript2, m.actionScript3, m.actionScript4,
+                           m.actionScript5, m.actionScript6, m.actionScript7, m.actionScript8, m.actionScript9};
+  places.OptionsPlugins = m.actionOptionsPlugins;
+  m.FPlugins = std::make_unique<TPluginsController>(m.Host(), *m.FScriptAutomation, places);
+  m.FTools = std::make_unique<TToolsController>(m.Host(), [&m] { return m.ImageViewerHost(); }, m.srcSql.get());
+  QObject::connect(m.actionImageViewer, &QAction::triggered, m.FTools.get(), &TToolsController::DoOpenImageViewer);
+  QObject::connect(m.actionOptionsSql, &QAction::triggered, m.FTools.get(), &TToolsController::DoOpenDatabaseData);
+  QObject::connect(m.actionMysql, &QAction::triggered, m.FTools.get(), &TToolsController::DoOpenSQL);
 }
 
 TPluginsController &TformMain::Plugins() { return *FPlugins; }
 
 TToolsController &TformMain::Tools() { return *FTools; }
 
-bool TformMain::RibbonShown() const { return FStyle.MenuStyle > 0; }
+bool TMainHost::RibbonShown() const { return FMain.FStyle.MenuStyle > 0; }
 
-void TformMain::MoveFilesInto(const QStringList &files, const QString &folder) {
+void TMainHost::MoveFilesInto(const QStringList &files, const QString &folder) {
   TFileOperation operation;
   operation.Operation = TFileOperationKind::Move;
   operation.Sources = files;
   operation.Destination = folder;
-  Explorer().RunFileOperation(operation);
+  FMain.Explorer().RunFileOperation(operation);
 }
 
-void TformMain::ShowImageInViewer(const QString &fileName) { Tools().ShowImageInViewer(fileName); }
+void TMainHost::ShowImageInViewer(const QString &fileName) { FMain.Tools().ShowImageInViewer(fileName); }
 
 TImageViewerHost TformMain::ImageViewerHost() {
   TImageViewerHost host;
   host.MainWindow = this;
   host.ImageDialogFilter = FImageDialogFilter;
   host.AlertUnknownType = [this] { return FAlertUnknownType; };
-  host.AskUnknownType = [this](const QString &fileName) { return AskUnknownType(fileName); };
+  host.AskUnknownType = [this](const QString &fileName) { return Host().AskUnknownType(fileName); };
   // Projects do not name a files folder yet: the explorer's folder serves.
   host.StartFolder = [this] { return LastExplorerFolder(); };
   host.HasDocuments = [this] { return DocumentCount() > 0; };

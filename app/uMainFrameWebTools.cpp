@@ -8,6 +8,7 @@
 #include "app/uMainChildren.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/uSettingsIni.h"
+#include "services/widgets/hvImageListView.h"
 #include "codeassist/CodeBrowserController.h"
 #include "services/hvMultiLanguageSync.h"
 #include "webtools/ChecksController.h"
@@ -23,99 +24,108 @@
 
 #include <QAction>
 
-TMainDocument *TformMain::CommandDocument() { return TakeActiveChild(*this); }
+TMainDocument *TMainHost::CommandDocument() { return TakeActiveChild(FMain); }
 
-void TformMain::InsertIntoDocument(const QString &text, int cursorPos, bool wrap) { Insert().InsertText(text, cursorPos, wrap); }
-
-bool TformMain::DocumentOpen(const QString &fileName) const { return FindChild(*this, fileName) != nullptr; }
-
-void TformMain::ReloadOpenDocument(const QString &fileName) { HandleAlreadyOpenAnswer(*this, fileName, 10); }
-
-void TformMain::InformAboutFile(const QString &key, const QString &defaultText, const QString &fileName) {
-  Inform(*this, key, defaultText, fileName);
+void TMainHost::InsertIntoDocument(const QString &text, int cursorPos, bool wrap) {
+  FMain.Insert().InsertText(text, cursorPos, wrap);
 }
 
-bool TformMain::AskUnknownFileType(const QString &fileName) { return AskUnknownType(fileName); }
+bool TMainHost::DocumentOpen(const QString &fileName) const { return FindChild(FMain, fileName) != nullptr; }
 
-bool TformMain::AlertUnknownType() const { return FAlertUnknownType; }
+void TMainHost::ReloadOpenDocument(const QString &fileName) { HandleAlreadyOpenAnswer(FMain, fileName, 10); }
 
-QString TformMain::ExplorerFolder() const { return LastExplorerFolder(); }
+void TMainHost::InformAboutFile(const QString &key, const QString &defaultText, const QString &fileName) {
+  Inform(FMain, key, defaultText, fileName);
+}
 
-QString TformMain::ImageDialogFilter() const { return FImageDialogFilter; }
+bool TMainHost::AskUnknownFileType(const QString &fileName) { return AskUnknownType(fileName); }
 
-QString TformMain::OpenDialogFilter() const { return FOpenDialogFilter; }
+bool TMainHost::AlertUnknownType() const { return FMain.FAlertUnknownType; }
 
-int TformMain::FileFilterIndex() const { return FFilterIndex; }
+QString TMainHost::ExplorerFolder() const { return FMain.LastExplorerFolder(); }
 
-void TformMain::SetFileFilterIndex(int index) { FFilterIndex = index; }
+QString TMainHost::ImageDialogFilter() const { return FMain.FImageDialogFilter; }
 
-bool TformMain::PreviewMOZ() const { return FPreview.MOZ; }
+QString TMainHost::OpenDialogFilter() const { return FMain.FOpenDialogFilter; }
 
-QString TformMain::GeckoRuntimeFolder() const { return GeckoRuntimeDir; }
+int TMainHost::FileFilterIndex() const { return FMain.FFilterIndex; }
 
-void TformMain::BrowserEngineFailed(int engine) {
-  QAction *menuItem = engine == 0 ? menuFileBrowserPreviewIE : menuFileBrowserPreviewMOZ;
-  QAction *barItem = engine == 0 ? barOptionsBrowserPreviewIE : barOptionsBrowserPreviewMOZ;
-  (engine == 0 ? FPreview.IE : FPreview.MOZ) = false;
+void TMainHost::SetFileFilterIndex(int index) { FMain.FFilterIndex = index; }
+
+bool TMainHost::PreviewMOZ() const { return FMain.FPreview.MOZ; }
+
+QString TMainHost::GeckoRuntimeFolder() const { return FMain.GeckoRuntimeDir; }
+
+void TMainHost::BrowserEngineFailed(int engine) {
+  QAction *menuItem = engine == 0 ? FMain.menuFileBrowserPreviewIE : FMain.menuFileBrowserPreviewMOZ;
+  QAction *barItem = engine == 0 ? FMain.barOptionsBrowserPreviewIE : FMain.barOptionsBrowserPreviewMOZ;
+  (engine == 0 ? FMain.FPreview.IE : FMain.FPreview.MOZ) = false;
   for (QAction *item : {menuItem, barItem}) {
     item->setVisible(false);
     item->setEnabled(false);
   }
-  (engine == 0 ? actionBrowserPreviewIE : actionBrowserPreviewMOZ)->setEnabled(false);
+  (engine == 0 ? FMain.actionBrowserPreviewIE : FMain.actionBrowserPreviewMOZ)->setEnabled(false);
 }
 
-void TformMain::SaveBeforePreview() {
-  if (FPreview.SavePreview == 1)
-    SaveCurrentDocument();
-  else if (FPreview.SavePreview == 2)
-    SaveAllFiles();
+void TMainHost::SaveBeforePreview() {
+  if (FMain.FPreview.SavePreview == 1)
+    FMain.SaveCurrentDocument();
+  else if (FMain.FPreview.SavePreview == 2)
+    FMain.SaveAllFiles();
 }
 
-void TformMain::OpenAddressAsNewDocument(const QString &defaultAddress) { Programs().OpenAddressAsDocument(defaultAddress); }
+void TMainHost::OpenAddressAsNewDocument(const QString &defaultAddress) {
+  FMain.Programs().OpenAddressAsDocument(defaultAddress);
+}
 
-void TformMain::ShowSnapshot(const QImage &image) {
+void TMainHost::ShowSnapshot(const QImage &image) {
   if (!SettingsIni)
     return;
   if (!formImageViewer)
-    new TformImageViewer(*SettingsIni, ImageViewerHost());
+    new TformImageViewer(*SettingsIni, FMain.ImageViewerHost());
   formImageViewer->ShowBitmap(image);
-  OpenImageViewer(*SettingsIni, ImageViewerHost());
+  OpenImageViewer(*SettingsIni, FMain.ImageViewerHost());
 }
 
-TPHPSource *TformMain::PhpSource() { return FPhpSource.get(); }
+TPHPSource *TMainHost::PhpSource() { return FMain.FPhpSource.get(); }
 
-void TformMain::SearchFor(const QString &text) { Search().SearchFor(text); }
+void TMainHost::SearchFor(const QString &text) { FMain.Search().SearchFor(text); }
 
-TMainDocument *TformMain::ActiveWindowDocument() const { return ActiveChild(*this); }
+TMainDocument *TMainHost::ActiveWindowDocument() const { return ActiveChild(FMain); }
 
-bool TformMain::SidePageShowing(QWidget *page) const { return PageShowing(page); }
+bool TMainHost::SidePageShowing(QWidget *page) const { return FMain.PageShowing(page); }
 
-bool TformMain::MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const {
-  return highlighter && (highlighter == srcHtml.get() || highlighter == srcHtmlExtra.get() || highlighter == srcSmarty.get());
+bool TMainHost::MarkupHighlighter(const TSrcCustomHighlighter *highlighter) const {
+  return highlighter && (highlighter == FMain.srcHtml.get() || highlighter == FMain.srcHtmlExtra.get() ||
+                         highlighter == FMain.srcSmarty.get());
 }
 
-QList<TMainDocument *> TformMain::OpenDocuments() const {
+QList<TMainDocument *> TMainHost::OpenDocuments() const {
   QList<TMainDocument *> documents;
-  for (QMdiSubWindow *window : mdiArea->subWindowList())
+  for (QMdiSubWindow *window : FMain.mdiArea->subWindowList())
     if (auto *document = dynamic_cast<TMainDocument *>(window->widget()))
       documents << document;
   return documents;
 }
 
-TMainDocument *TformMain::OpenDocumentOf(const QString &fileName) const { return FindChild(*this, fileName); }
+TMainDocument *TMainHost::OpenDocumentOf(const QString &fileName) const { return FindChild(FMain, fileName); }
 
-void TformMain::BringDocumentToFront(const QString &fileName) { ActivateDocumentWindow(DocumentWindow(fileName)); }
+void TMainHost::BringDocumentToFront(const QString &fileName) {
+  FMain.ActivateDocumentWindow(FMain.DocumentWindow(fileName));
+}
 
-void TformMain::SelectOpenedFileOf(const QString &fileName) { SelectOpenedFile(OpenedFiles().OpenedFileIndex(fileName)); }
+void TMainHost::SelectOpenedFileOf(const QString &fileName) {
+  SelectOpenedFile(FMain.OpenedFiles().OpenedFileIndex(fileName));
+}
 
-void TformMain::OfferReloadOfChangedFiles() { ApplicationActivate(); }
+void TMainHost::OfferReloadOfChangedFiles() { FMain.ApplicationActivate(); }
 
-QStringList TformMain::FavoriteFolders() const { return Explorer().ExplorerFavoriteFolders(); }
+QStringList TMainHost::FavoriteFolders() const { return FMain.Explorer().ExplorerFavoriteFolders(); }
 
-bool TformMain::PanelUpdateLocked() const { return FPanelUpdateLock; }
+bool TMainHost::PanelUpdateLocked() const { return FMain.FPanelUpdateLock; }
 
-void TformMain::RaiseSidePage(QWidget *page) {
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature, pageControlHidden})
+void TMainHost::RaiseSidePage(QWidget *page) {
+  for (QTabWidget *control : {FMain.pageControlInfos, FMain.pageControlFeature, FMain.pageControlHidden})
     if (control->indexOf(page) >= 0) {
       if (QWidget *dock = control->parentWidget())
         dock->setVisible(true);
@@ -123,13 +133,17 @@ void TformMain::RaiseSidePage(QWidget *page) {
     }
 }
 
-QString TformMain::MessageLanguage() const { return multiLanguageSync->Language(); }
+QString TMainHost::MessageLanguage() const { return FMain.multiLanguageSync->Language(); }
 
-bool TformMain::StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const {
-  return highlighter && (highlighter == srcHtml.get() || highlighter == srcHtmlExtra.get() || highlighter == srcCss.get());
+bool TMainHost::StylesheetHighlighter(const TSrcCustomHighlighter *highlighter) const {
+  return highlighter && (highlighter == FMain.srcHtml.get() || highlighter == FMain.srcHtmlExtra.get() ||
+                         highlighter == FMain.srcCss.get());
 }
 
-QSize TformMain::ThumbnailSize() const { return QSize(FThumbnailWidth, FThumbnailHeight); }
+QSize TMainHost::ThumbnailSize() const {
+  const ThvImageListView *thumbnails = FMain.Explorer().listViewExplorerThumbnails;
+  return QSize(thumbnails->ImgWidth(), thumbnails->ImgHeight());
+}
 
 void TformMain::RefreshCheckPage(TMainDocument *document) { Checks().RefreshCheckPage(document); }
 
@@ -142,9 +156,9 @@ void TformMain::DoGotoPlace(QObject *sender) {
     Checks().DoGotoPlace(sender);
 }
 
-bool TformMain::InspectorShown() const { return FTagInspector && FTagInspector->InspectorShown(); }
+bool TMainHost::InspectorShown() const { return FMain.FTagInspector && FMain.FTagInspector->InspectorShown(); }
 
-void TformMain::UpdateTagInspector(TformChild &child) {
-  if (FTagInspector)
-    FTagInspector->UpdateTagInspector(child);
+void TMainHost::UpdateTagInspector(TformChild &child) {
+  if (FMain.FTagInspector)
+    FMain.FTagInspector->UpdateTagInspector(child);
 }

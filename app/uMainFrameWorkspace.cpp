@@ -12,105 +12,105 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
-bool TformMain::FirstShowDone() const { return FShowCount > 0; }
+bool TMainHost::FirstShowDone() const { return FMain.FShowCount > 0; }
 
-bool TformMain::OpenListedFile(const QString &fileName) { return OpenOrAskAlreadyOpen(*this, fileName, true); }
+bool TMainHost::OpenListedFile(const QString &fileName) { return OpenOrAskAlreadyOpen(FMain, fileName, true); }
 
-QString TformMain::ActiveDocumentFile() const {
-  const TformChild *child = ActiveChild(*this);
+QString TMainHost::ActiveDocumentFile() const {
+  const TformChild *child = ActiveChild(FMain);
   return child && !child->Untitled() ? child->FileName() : QString();
 }
 
-void TformMain::ChooseOpenedFile() {
-  QTreeWidget *list = Explorer().listViewExplorerOpenedFiles;
+void TMainHost::ChooseOpenedFile() {
+  QTreeWidget *list = FMain.Explorer().listViewExplorerOpenedFiles;
   const int row = list->indexOfTopLevelItem(list->currentItem());
-  if (!ActiveChild(*this) || row < 0 || row >= OpenedFileList.size())
+  if (!ActiveChild(FMain) || row < 0 || row >= OpenedFileList.size())
     return;
-  HandleAlreadyOpenAnswer(*this, OpenedFileList.at(row), 1);
+  HandleAlreadyOpenAnswer(FMain, OpenedFileList.at(row), 1);
 }
 
-void TformMain::OpenFavoritesOptions() { DoOpenOptionsFavorites(); }
+void TMainHost::OpenFavoritesOptions() { FMain.DoOpenOptionsFavorites(); }
 
-void TformMain::CopyFileReference(const QString &filePath, int kind) {
-  const TformChild *child = ActiveChild(*this);
+void TMainHost::CopyFileReference(const QString &filePath, int kind) {
+  const TformChild *child = ActiveChild(FMain);
   TFileReferenceContext context;
   context.ProjectOpen = ProjectInfo.Open;
   context.ProjectFiles = ProjectInfo.Files;
   context.ProjectFilesDir = ProjectInfo.FilesDir;
-  context.IncludeKeyword = FCompletionSettings.IncludeKeyword();
+  context.IncludeKeyword = FMain.FCompletionSettings.IncludeKeyword();
   // An untitled document lies in no folder: its reference is made as without a document.
   const QString document = child && !child->Untitled() ? child->FileName() : QString();
   QGuiApplication::clipboard()->setText(BuildFileReference(document, filePath, kind, context));
 }
 
-bool TformMain::PrintFileList(const QStringList &lines, const QString &title) { return PrintList(lines, title); }
+bool TMainHost::PrintFileList(const QStringList &lines, const QString &title) { return PrintList(lines, title); }
 
-bool TformMain::FtpConnected() const { return Ftp().IsFtpConnected(); }
+bool TMainHost::FtpConnected() const { return FMain.Ftp().IsFtpConnected(); }
 
-bool TformMain::FtpListBusy() const { return Ftp().FFtpListBusy; }
+bool TMainHost::FtpListBusy() const { return FMain.Ftp().FFtpListBusy; }
 
-bool TformMain::FtpTransferBusy() const { return Ftp().FFtpTransferBusy; }
+bool TMainHost::FtpTransferBusy() const { return FMain.Ftp().FFtpTransferBusy; }
 
-void TformMain::FtpUpload() { Ftp().ExplorerFTPUpload(); }
+void TMainHost::FtpUpload() { FMain.Ftp().ExplorerFTPUpload(); }
 
-void TformMain::FtpDownload(QObject *sender) { Ftp().ExplorerFTPDownload(sender); }
+void TMainHost::FtpDownload(QObject *sender) { FMain.Ftp().ExplorerFTPDownload(sender); }
 
-void TformMain::FtpDeleteSelection() { Ftp().ExplorerFTPDelete(); }
+void TMainHost::FtpDeleteSelection() { FMain.Ftp().ExplorerFTPDelete(); }
 
-void TformMain::FtpNewFolder() { Ftp().ExplorerFTPNewFolder(); }
+void TMainHost::FtpNewFolder() { FMain.Ftp().ExplorerFTPNewFolder(); }
 
-void TformMain::FtpUp() { Ftp().ExplorerFTPUp(); }
+void TMainHost::FtpUp() { FMain.Ftp().ExplorerFTPUp(); }
 
-void TformMain::FtpCopyReference(int kind) { Ftp().ExplorerFTPCopy(kind); }
+void TMainHost::FtpCopyReference(int kind) { FMain.Ftp().ExplorerFTPCopy(kind); }
 
-QString TformMain::RemoteFileReference(const QString &fileName, int kind) const {
+QString TMainHost::RemoteFileReference(const QString &fileName, int kind) const {
   TFileReferenceContext context;
-  context.IncludeKeyword = FCompletionSettings.IncludeKeyword();
+  context.IncludeKeyword = FMain.FCompletionSettings.IncludeKeyword();
   // The file is on the server: its bare name is the reference, whatever lies beside the document.
   context.Remote = true;
   const TMainDocument *document = ActiveDocument();
   return BuildFileReference(document ? document->DocumentFileName() : QString(), fileName, kind, context);
 }
 
-void TformMain::SaveActiveDocument() { SaveFile(); }
+void TMainHost::SaveActiveDocument() { FMain.SaveFile(); }
 
-bool TformMain::UntitledDocument(const QString &fileName) const {
-  const TformChild *child = FindChild(*this, fileName);
+bool TMainHost::UntitledDocument(const QString &fileName) const {
+  const TformChild *child = FindChild(FMain, fileName);
   return child && child->Untitled();
 }
 
-bool TformMain::ActivateDocument(const QString &fileName) {
-  QMdiSubWindow *window = DocumentWindow(fileName);
+bool TMainHost::ActivateDocument(const QString &fileName) {
+  QMdiSubWindow *window = FMain.DocumentWindow(fileName);
   if (!window)
     return false;
-  ActivateDocumentWindow(window);
+  FMain.ActivateDocumentWindow(window);
   return true;
 }
 
-void TformMain::CloseFileDocument(const QString &fileName) {
-  if (QMdiSubWindow *window = DocumentWindow(fileName))
+void TMainHost::CloseFileDocument(const QString &fileName) {
+  if (QMdiSubWindow *window = FMain.DocumentWindow(fileName))
     window->close();
 }
 
-void TformMain::AddRecentProject(const QString &fileName) {
-  tbxMRUListProject.Add(fileName);
-  RebuildRecentMenus();
+void TMainHost::AddRecentProject(const QString &fileName) {
+  FMain.tbxMRUListProject.Add(fileName);
+  FMain.RebuildRecentMenus();
 }
 
-void TformMain::ClearRecentProjects() {
-  tbxMRUListProject.Items.clear();
-  RebuildRecentMenus();
+void TMainHost::ClearRecentProjects() {
+  FMain.tbxMRUListProject.Items.clear();
+  FMain.RebuildRecentMenus();
 }
 
-bool TformMain::RecentProjectsListed() const { return !tbxMRUListProject.Items.isEmpty(); }
+bool TMainHost::RecentProjectsListed() const { return !FMain.tbxMRUListProject.Items.isEmpty(); }
 
-QString TformMain::AllFilesFilter() const { return FAllFilesFilter; }
+QString TMainHost::AllFilesFilter() const { return FMain.FAllFilesFilter; }
 
-QStringList TformMain::SymbolKindWords() const {
+QStringList TMainHost::SymbolKindWords() const {
   return {FClassText, FInterfaceText, FFunctionText, FConstantText, FVariableText};
 }
 
-void TformMain::CloseColorTable() {
+void TMainHost::CloseColorTable() {
   if (TformColorTable *table = formColorTable) {
     table->close();
     delete table;

@@ -11,11 +11,11 @@
 #include <QAction>
 #include <QMenu>
 
-void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) {
+void TMainHost::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseButton button, int x, int y) {
   CurrentChild = &child;
-  const int code = button == Qt::LeftButton     ? FGutterMouseLeft
-                   : button == Qt::MiddleButton ? FGutterMouseMiddle
-                   : button == Qt::RightButton  ? FGutterMouseRight
+  const int code = button == Qt::LeftButton     ? FMain.FGutterMouseLeft
+                   : button == Qt::MiddleButton ? FMain.FGutterMouseMiddle
+                   : button == Qt::RightButton  ? FMain.FGutterMouseRight
                                                 : 0;
   TCustomSrcEdit *active = child.GetActiveEditor();
   const int line = active->CaretY();
@@ -24,13 +24,13 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
     if (button != Qt::RightButton)
       return;
     {
-      TformGutterClickInfo info(this);
+      TformGutterClickInfo info(&FMain);
       // Either button ends the introduction; the value is stored at shut-down.
       const int result = ExecModal(&info);
       if (result == 1 || result == TformGutterClickInfo::OptionsResult)
-        FGutterMouseRight = 0;
+        FMain.FGutterMouseRight = 0;
       if (result == TformGutterClickInfo::OptionsResult)
-        DoOpenOptions(1);
+        FMain.DoOpenOptions(1);
     }
     return;
   case 1:
@@ -38,7 +38,7 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
       view->PopupMenu()->popup(view->viewport()->mapToGlobal(QPoint(x, y)));
     return;
   case 2:
-    Insert().InsertCommentA();
+    FMain.Insert().InsertCommentA();
     return;
   case 3:
   case 4:
@@ -50,7 +50,7 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
       const int end = int(active->Lines()->Get(line - 1).length()) + 1;
       active->SetCaretAndSelection(BufferCoord(end, line), active->CaretXY(), BufferCoord(end, line));
     }
-    code == 3 ? Insert().InsertCommentB() : Insert().InsertCommentC();
+    code == 3 ? FMain.Insert().InsertCommentB() : FMain.Insert().InsertCommentC();
     return;
   case 5:
     active->CommandProcessor(ecDeleteLine, QChar(), nullptr);
@@ -61,8 +61,8 @@ void TformMain::GutterClick(TformChild &child, TCustomSrcEdit *view, Qt::MouseBu
   if (code >= 6 && code <= 14) {
     active->SetCaretXY(BufferCoord(1, line));
     if (code <= 10)
-      EditCommands().DoColorLines(code - 6);
+      FMain.EditCommands().DoColorLines(code - 6);
     else
-      EditCommands().DoColorLines(GetLineColor(*active->Lines(), line - 1) == 0 ? code - 11 : 4);
+      FMain.EditCommands().DoColorLines(GetLineColor(*active->Lines(), line - 1) == 0 ? code - 11 : 4);
   }
 }

@@ -14,20 +14,16 @@
 #include <QFileInfo>
 
 void TformMain::ApplyHighlighterTheme(const QString &theme) {
-  FHighlighterTheme = theme;
+  FHighlighting.Theme = theme;
   LoadHighlighterTheme(HighlighterThemeDir(theme),
                        {{srcHtml.get(), srcHtmlExtra.get()}, srcSql.get(), srcXml.get(), srcIni.get(), srcGeneral.get()});
 }
 
 void TformMain::ApplyHighlighterVersions(int html, int php, int css) {
-  FHighlightingVersionHtml = html;
-  FHighlightingVersionPhp = php;
-  FHighlightingVersionCss = css;
+  FHighlighting.VersionHtml = html;
+  FHighlighting.VersionPhp = php;
+  FHighlighting.VersionCss = css;
   SetWebEngineVersions(*srcWebEngine, html, php, css);
-}
-
-void TformMain::ApplySmartyDelimiters(const QString &begin, const QString &end) {
-  srcSmarty->SetSmartyDelimiters(begin, end);
 }
 
 // The user's own keyword highlighting from the file [Other] OwnHighlighting names.

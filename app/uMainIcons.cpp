@@ -1,5 +1,6 @@
 // The icons of the main window's commands and items: a table from object name to freedesktop icon name.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include <QAction>
 #include <QList>
@@ -264,11 +265,11 @@ QString TformMain::CommandIconName(const QString &objectName) {
   return name.isEmpty() ? Lookup(kItemIcons, objectName) : name;
 }
 
-void TformMain::ApplyCommandIcons() {
-  for (QAction *item : findChildren<QAction *>()) {
+void TformMainBuilder::ApplyCommandIcons(TformMain &m) {
+  for (QAction *item : m.findChildren<QAction *>()) {
     if (!item->icon().isNull() || item->objectName().isEmpty())
       continue;
-    const QString name = CommandIconName(item->objectName());
+    const QString name = TformMain::CommandIconName(item->objectName());
     if (!name.isEmpty())
       item->setIcon(ThemeIcon(name));
   }

@@ -109,11 +109,11 @@ QString TrimFileName(const QString &name) {
 
 }  // namespace
 
-void TformMain::ForgetMissingFile(const QString &fileName) {
-  tbxMRUList.Remove(fileName);
-  tbxMRUListProject.Remove(fileName);
-  RebuildRecentMenus();
-  QTreeWidget *projects = Projects().listViewProjects;
+void TMainHost::ForgetMissingFile(const QString &fileName) {
+  FMain.tbxMRUList.Remove(fileName);
+  FMain.tbxMRUListProject.Remove(fileName);
+  FMain.RebuildRecentMenus();
+  QTreeWidget *projects = FMain.Projects().listViewProjects;
   if (!projects)
     return;
   const QFileInfo info(fileName);
@@ -195,7 +195,7 @@ bool TformMain::CreateMDIChild(const QString &name) {
   const QString fileName = TrimFileName(name);
   if (!QFileInfo(fileName).isFile()) {
     Inform(*this, QStringLiteral("FileNotFound"), QStringLiteral("Datei '%s' konnte nicht gefunden werden"), fileName);
-    ForgetMissingFile(fileName);
+    Host().ForgetMissingFile(fileName);
     return false;
   }
   if (IsFileLockedForWriting(fileName)) {
@@ -212,17 +212,17 @@ bool TformMain::CreateMDIChild(const QString &name) {
            fileName);
   }
   const QString extension = FileExtension(fileName);
-  if (IsPictureFile(fileName)) {
+  if (Host().IsPictureFile(fileName)) {
     LatestFiles(fileName);
-    ShowPicture(fileName);
+    Host().ShowPicture(fileName);
     return true;
   }
   if (extension == QLatin1String("hvp")) {
-    OpenProject(fileName);
+    Host().OpenProject(fileName);
     return true;
   }
   if (FAlertUnknownType && HighlighterExtensions.IsUnknownType(extension, Search().FSearchExtensions) &&
-      !AskUnknownType(fileName))
+      !Host().AskUnknownType(fileName))
     return false;
   FLastActivatedFile = windowTitle();
 

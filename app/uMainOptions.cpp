@@ -60,8 +60,8 @@ TOptionsMainFields TformMain::OptionsMainFields() const {
   fields.PreviewMOZ = FPreview.MOZ;
   fields.SavePreview = FPreview.SavePreview;
   fields.GeckoRuntimeDir = GeckoRuntimeDir;
-  fields.SelfHtmlDir = FSelfHtmlDir;
-  fields.SelfPhpDir = FSelfPhpDir;
+  fields.SelfHtmlDir = Host().FSelfHtmlDir;
+  fields.SelfPhpDir = Host().FSelfPhpDir;
   fields.Gutter = {FGutterMouseLeft, FGutterMouseMiddle, FGutterMouseRight};
   fields.ReplaceFlags = ReplaceSwitches();
   fields.Replacements = Replacements;
@@ -79,7 +79,7 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     PairHighlight.CompleteTags = fields.HighlightingCompleteTags;
     ApplyHighlighterVersions(fields.VersionHtml, fields.VersionPhp, fields.VersionCss);
     srcSmarty->SetSmartyDelimiters(fields.SmartyBegin, fields.SmartyEnd);
-    FHideInactiveHighlighting = fields.HideInactiveHighlighting;
+    FHighlighting.HideInactive = fields.HideInactiveHighlighting;
     srcHtml->SetActiveHighlighterSwitch(fields.HideInactiveHighlighting);
     srcHtmlExtra->SetActiveHighlighterSwitch(fields.HideInactiveHighlighting);
     break;
@@ -111,8 +111,8 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     break;
   }
   case TOptionsApply::SelfDirs:
-    FSelfHtmlDir = fields.SelfHtmlDir;
-    FSelfPhpDir = fields.SelfPhpDir;
+    Host().FSelfHtmlDir = fields.SelfHtmlDir;
+    Host().FSelfPhpDir = fields.SelfPhpDir;
     break;
   case TOptionsApply::Gutter:
     FGutterMouseLeft = fields.Gutter.Left;
@@ -139,13 +139,11 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
       if (TformChild *child = FindChild(*this, file))
         child->ApplyCompletionSettings(FCompletionSettings);
     if (TformChild *child = ActiveChild(*this))
-      AttachAutoComplete(child->GetActiveEditor());
+      Host().AttachAutoComplete(child->GetActiveEditor());
     break;
   case TOptionsApply::Thumbnails:
-    FThumbnailHeight = fields.ThumbnailsHeight;
-    FThumbnailWidth = fields.ThumbnailsWidth;
-    Explorer().listViewExplorerThumbnails->SetImgWidth(FThumbnailWidth);
-    Explorer().listViewExplorerThumbnails->SetImgHeight(FThumbnailHeight);
+    Explorer().listViewExplorerThumbnails->SetImgWidth(fields.ThumbnailsWidth);
+    Explorer().listViewExplorerThumbnails->SetImgHeight(fields.ThumbnailsHeight);
     break;
   case TOptionsApply::Replacements:
     Functions().DoCreateReplacementsList();
@@ -176,10 +174,8 @@ void TformMain::ApplyOptions(TOptionsApply part, const TOptionsMainFields &field
     break;
   }
   case TOptionsApply::Php:
-    FPhpInterpreter = ExpandPathFromProgramDir(fields.PhpExecutable);
-    FPhpConfig = ExpandPathFromProgramDir(fields.PhpConfig);
-    FPhpSource->PhpExecutable = FPhpInterpreter;
-    FPhpSource->PhpIni = FPhpConfig;
+    FPhpSource->PhpExecutable = ExpandPathFromProgramDir(fields.PhpExecutable);
+    FPhpSource->PhpIni = ExpandPathFromProgramDir(fields.PhpConfig);
     {
       TOptimizerSettings optimizer = Checks().FOptimizerSettings;
       optimizer.PhpCodeBeautifier = fields.PHPCBExecutable;

@@ -1,5 +1,6 @@
 // The main window's commands that open the editors of the Options menu: favourites, websites, programs, shortcuts, toolbars.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
@@ -8,11 +9,11 @@
 #include "settings/uOptionsPrograms.h"
 #include "settings/uOptionsWebsites.h"
 
-void TformMain::ConnectOptionsListCommands() {
-  connect(actionOptionsFavorites, &QAction::triggered, this, &TformMain::DoOpenOptionsFavorites);
-  connect(actionOptionsPrograms, &QAction::triggered, this, &TformMain::DoOpenOptionsPrograms);
-  connect(actionOptionsBars, &QAction::triggered, this, &TformMain::DoOpenOptionsBars);
-  connect(actionOptions, &QAction::triggered, this, [this] { DoOpenOptions(); });
+void TformMainBuilder::ConnectOptionsListCommands(TformMain &m) {
+  QObject::connect(m.actionOptionsFavorites, &QAction::triggered, &m, &TformMain::DoOpenOptionsFavorites);
+  QObject::connect(m.actionOptionsPrograms, &QAction::triggered, &m, &TformMain::DoOpenOptionsPrograms);
+  QObject::connect(m.actionOptionsBars, &QAction::triggered, &m, &TformMain::DoOpenOptionsBars);
+  QObject::connect(m.actionOptions, &QAction::triggered, &m, [&m] { m.DoOpenOptions(); });
 }
 
 void TformMain::DoOpenOptionsFavorites() {

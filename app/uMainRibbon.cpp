@@ -1,5 +1,6 @@
 // The menu styles: the ribbon view, the toolbar themes, the layout of the toolbars (data/style.dat) and their items (data/buttons.dat).
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/LineRecord.h"
@@ -247,7 +248,7 @@ void TformMain::ApplyRibbonStyle() {
     // Every item, the unnamed ones the program and plug-in lists add included.
     for (QAction *item : bar->actions())
       if (!item->isSeparator() && !qobject_cast<QWidgetAction *>(item))
-        FitRibbonItem(bar, item);
+        Host().FitRibbonItem(bar, item);
     // The caption may have been translated since the page was made.
     pageControlRibbons->setTabText(tag, pages[tag]->windowTitle());
   }
@@ -255,14 +256,14 @@ void TformMain::ApplyRibbonStyle() {
   pageControlRibbons->setCurrentIndex(index >= 0 && index < pageControlRibbons->count() ? index : 0);
 }
 
-void TformMain::FitRibbonItem(QToolBar *bar, QAction *item) {
+void TMainHost::FitRibbonItem(QToolBar *bar, QAction *item) {
   constexpr int kItemWidth = 125, kItemHeight = 50, kShortCutCaptionWidth = 80;
-  if (item == barProgramsTopStyle)
-    item->setVisible(FTopStyleAvailable);
-  else if (item == barOptionsBrowserPreviewIE)
-    item->setVisible(FPreview.IE);
-  else if (item == barOptionsBrowserPreviewMOZ)
-    item->setVisible(FPreview.MOZ);
+  if (item == FMain.barProgramsTopStyle)
+    item->setVisible(FMain.FTopStyleAvailable);
+  else if (item == FMain.barOptionsBrowserPreviewIE)
+    item->setVisible(FMain.FPreview.IE);
+  else if (item == FMain.barOptionsBrowserPreviewMOZ)
+    item->setVisible(FMain.FPreview.MOZ);
   else
     item->setVisible(true);
   if (QWidget *button = bar->widgetForAction(item))
@@ -285,15 +286,15 @@ void TformMain::FitRibbonItem(QToolBar *bar, QAction *item) {
   item->setIconText(caption);
 }
 
-void TformMain::ConnectRibbonCommands() {
-  connect(menuOptions, &QMenu::aboutToShow, this, &TformMain::menuOptionsPopup);
+void TformMainBuilder::ConnectRibbonCommands(TformMain &m) {
+  QObject::connect(m.menuOptions, &QMenu::aboutToShow, &m, &TformMain::menuOptionsPopup);
   // "Liste leeren" shows while there is a recent file to forget.
-  connect(menuFileLatest, &QMenu::aboutToShow, this,
-          [this] { menuFileLatestFilesClear->setVisible(!tbxMRUList.Items.isEmpty()); });
-  for (QAction *clear : {menuFileLatestFilesClear, barToolOpenLatestFilesClear})
-    connect(clear, &QAction::triggered, this, [this] {
-      tbxMRUList.Items.clear();
-      RebuildRecentMenus();
+  QObject::connect(m.menuFileLatest, &QMenu::aboutToShow, &m,
+                   [&m] { m.menuFileLatestFilesClear->setVisible(!m.tbxMRUList.Items.isEmpty()); });
+  for (QAction *clear : {m.menuFileLatestFilesClear, m.barToolOpenLatestFilesClear})
+    QObject::connect(clear, &QAction::triggered, &m, [&m] {
+      m.tbxMRUList.Items.clear();
+      m.RebuildRecentMenus();
     });
 }
 

@@ -1,5 +1,6 @@
 // The main window's side of the overview rulers: their menu, and the check lists and search hits they show.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "documents/RulerController.h"
 #include "app/uMainChildren.h"
 #include "webtools/ChecksController.h"
@@ -25,21 +26,21 @@ public:
 
 }  // namespace
 
-std::vector<TRulerSourceItem> TformMain::RulerSourceItems(const TformChild &child, int source) const {
+std::vector<TRulerSourceItem> TMainHost::RulerSourceItems(const TformChild &child, int source) const {
   std::vector<TRulerSourceItem> items;
   if (source == rsSearch) {
-    const int file = Search().searchResults->IndexOfFile(child.FileName());
-    const int count = file >= 0 ? Search().searchResults->ResultCount(file) : 0;
+    const int file = FMain.Search().searchResults->IndexOfFile(child.FileName());
+    const int count = file >= 0 ? FMain.Search().searchResults->ResultCount(file) : 0;
     items.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-      const TSearchResult &hit = Search().searchResults->Result(file, i);
+      const TSearchResult &hit = FMain.Search().searchResults->Result(file, i);
       items.push_back({hit.Line, hit.FoundText.trimmed()});
     }
     return items;
   }
-  const QTreeWidget *list = source == rsHtmlCheck ? Checks().listViewHTML
-                            : source == rsPhpCheck ? Checks().listViewPHP
-                            : source == rsCssCheck ? Checks().listViewCSS
+  const QTreeWidget *list = source == rsHtmlCheck ? FMain.Checks().listViewHTML
+                            : source == rsPhpCheck ? FMain.Checks().listViewPHP
+                            : source == rsCssCheck ? FMain.Checks().listViewCSS
                                                    : nullptr;
   if (!list)
     return items;
@@ -53,10 +54,10 @@ std::vector<TRulerSourceItem> TformMain::RulerSourceItems(const TformChild &chil
   return items;
 }
 
-QMenu *TformMain::RulerPopupMenu() const { return FRuler->popupPaintBox; }
+QMenu *TMainHost::RulerPopupMenu() const { return FMain.FRuler->popupPaintBox; }
 
-void TformMain::ConnectRulerCommands() {
+void TformMainBuilder::ConnectRulerCommands(TformMain &m) {
   static TRulerSearchMarks searchMarks;
   SetSearchMarksTarget(&searchMarks);
-  FRuler = new TRulerController(*this, this);
+  m.FRuler = new TRulerController(m.Host(), &m);
 }

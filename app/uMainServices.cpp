@@ -38,15 +38,15 @@ const char *const kPageControlNames[] = {"infos", "features", "hidden"};
 
 }  // namespace
 
-void TformMain::SetPanelUpdateLock(bool value) {
-  FPanelUpdateLock = value;
+void TMainHost::SetPanelUpdateLock(bool value) {
+  FMain.FPanelUpdateLock = value;
   QCoreApplication::processEvents();
   if (value)
     return;
   if (TMainDocument *document = ActiveDocument()) {
-    RefreshCodeBrowser(document);
-    RefreshCheckPage(document);
-    RefreshColorList(document);
+    FMain.RefreshCodeBrowser(document);
+    FMain.RefreshCheckPage(document);
+    FMain.RefreshColorList(document);
   }
 }
 

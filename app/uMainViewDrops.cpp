@@ -1,5 +1,6 @@
 // The main window's side of the mouse hints and drops of the document views: names at a position, gutter-mark messages, panel items and files.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
@@ -18,24 +19,24 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-bool TformMain::FileReferenceAt(const TBufferCoord &pos) {
+bool TMainHost::FileReferenceAt(const TBufferCoord &pos) {
   QString name;
-  return Lookups().GetFileNameAtPos(name, pos, false);
+  return FMain.Lookups().GetFileNameAtPos(name, pos, false);
 }
 
-bool TformMain::PhpIdentifierAt(const TBufferCoord &pos) { return Lookups().IsPhpIdentifierAtPos(pos); }
+bool TMainHost::PhpIdentifierAt(const TBufferCoord &pos) { return FMain.Lookups().IsPhpIdentifierAtPos(pos); }
 
 // The hits of the file's node on the line, their context with the match marked as the results
 // tree draws it.
-QList<TGutterMessage> TformMain::GutterMessages(int markSource, const QString &fileName, int line) const {
+QList<TGutterMessage> TMainHost::GutterMessages(int markSource, const QString &fileName, int line) const {
   QList<TGutterMessage> messages;
   if (markSource == rsSearch) {
-    const int file = Search().searchResults ? Search().searchResults->IndexOfFile(fileName) : -1;
-    for (int hit = 0; file >= 0 && hit < Search().searchResults->ResultCount(file); ++hit) {
-      const TSearchResult &result = Search().searchResults->Result(file, hit);
+    const int file = FMain.Search().searchResults ? FMain.Search().searchResults->IndexOfFile(fileName) : -1;
+    for (int hit = 0; file >= 0 && hit < FMain.Search().searchResults->ResultCount(file); ++hit) {
+      const TSearchResult &result = FMain.Search().searchResults->Result(file, hit);
       if (result.Line != line)
         continue;
-      const QString context = Search().searchResults->Context(file, hit);
+      const QString context = FMain.Search().searchResults->Context(file, hit);
       const TContextSplit split = SearchContextSplit(result, int(context.size()));
       messages.append({context, split.Start, split.Length});
     }
@@ -43,29 +44,29 @@ QList<TGutterMessage> TformMain::GutterMessages(int markSource, const QString &f
   return messages;
 }
 
-void TformMain::InsertPanelItem(QObject *source) {
-  if (source == Functions().treeViewFunctions || source == Functions().listBoxFunctions) {
-    Functions().InsertFunction(source == Functions().treeViewFunctions);
-  } else if (source == treeViewCode) {
-    Snippets().InsertCode(Snippets().SelectedCodeSnippet());
-  } else if (source == listViewSpecialChars) {
-    Snippets().InsertSpecialChar();
-  } else if (source == Clipboard().listBoxClipboard) {
-    Clipboard().InsertFromClipboard();
-  } else if (source == ColorPage().listBoxColorList) {
-    if (const QListWidgetItem *item = ColorPage().listBoxColorList->currentItem())
-      Insert().InsertText(item->text(), 0, false);
+void TMainHost::InsertPanelItem(QObject *source) {
+  if (source == FMain.Functions().treeViewFunctions || source == FMain.Functions().listBoxFunctions) {
+    FMain.Functions().InsertFunction(source == FMain.Functions().treeViewFunctions);
+  } else if (source == FMain.treeViewCode) {
+    FMain.Snippets().InsertCode(FMain.Snippets().SelectedCodeSnippet());
+  } else if (source == FMain.listViewSpecialChars) {
+    FMain.Snippets().InsertSpecialChar();
+  } else if (source == FMain.Clipboard().listBoxClipboard) {
+    FMain.Clipboard().InsertFromClipboard();
+  } else if (source == FMain.ColorPage().listBoxColorList) {
+    if (const QListWidgetItem *item = FMain.ColorPage().listBoxColorList->currentItem())
+      FMain.Insert().InsertText(item->text(), 0, false);
   }
 }
 
-QStringList TformMain::PanelFiles(QObject *source) {
+QStringList TMainHost::PanelFiles(QObject *source) {
   QStringList files;
-  if (source == Explorer().listViewExplorerLeft || source == Explorer().listViewExplorerRight) {
-    Explorer().CollectSelectedShellFiles(static_cast<TShellListView *>(source), files);
-  } else if (source == Explorer().listViewExplorerThumbnails) {
-    files << Explorer().listViewExplorerThumbnails->GetSelectedFileName();
-  } else if (source == Projects().treeViewProject) {
-    files << Projects().SelectedProjectFile();
+  if (source == FMain.Explorer().listViewExplorerLeft || source == FMain.Explorer().listViewExplorerRight) {
+    FMain.Explorer().CollectSelectedShellFiles(static_cast<TShellListView *>(source), files);
+  } else if (source == FMain.Explorer().listViewExplorerThumbnails) {
+    files << FMain.Explorer().listViewExplorerThumbnails->GetSelectedFileName();
+  } else if (source == FMain.Projects().treeViewProject) {
+    files << FMain.Projects().SelectedProjectFile();
   }
   files.removeIf([](const QString &file) { return file.isEmpty() || !QFileInfo(file).isFile(); });
   return files;
@@ -73,11 +74,12 @@ QStringList TformMain::PanelFiles(QObject *source) {
 
 // Each panel a document takes drops from starts drags of its items; the document tells them
 // apart by the panel, so the data the drag carries does not matter.
-void TformMain::EnableViewDropSources() {
-  for (QAbstractItemView *panel :
-       std::initializer_list<QAbstractItemView *>{treeViewCode, Functions().treeViewFunctions, Functions().listBoxFunctions, Explorer().listViewExplorerLeft,
-                                                  Explorer().listViewExplorerRight, Explorer().listViewExplorerThumbnails, Projects().treeViewProject,
-                                                  Clipboard().listBoxClipboard, ColorPage().listBoxColorList, listViewSpecialChars})
+void TformMainBuilder::EnableViewDropSources(TformMain &m) {
+  for (QAbstractItemView *panel : std::initializer_list<QAbstractItemView *>{
+           m.treeViewCode, m.Functions().treeViewFunctions, m.Functions().listBoxFunctions,
+           m.Explorer().listViewExplorerLeft, m.Explorer().listViewExplorerRight,
+           m.Explorer().listViewExplorerThumbnails, m.Projects().treeViewProject, m.Clipboard().listBoxClipboard,
+           m.ColorPage().listBoxColorList, m.listViewSpecialChars})
     if (panel)
       panel->setDragEnabled(true);
 }

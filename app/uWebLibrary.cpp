@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLibrary>
+#include <QMainWindow>
 #include <QOpenGLContext>
 
 // Qt's hook for the OpenGL context that every later context shares with, which the browser
@@ -30,8 +31,8 @@ TWebLibraryState &State() {
 // A text in the program's language when the owner is the main window.
 QString Text(QWidget *owner, const char *key, const char *defaultText) {
   const QString fallback = QString::fromUtf8(defaultText);
-  const auto *frame = dynamic_cast<const TFrameHost *>(owner);
-  return frame ? frame->GetString(QLatin1String(key), fallback) : fallback;
+  TFrameHost *frame = FrameHost();
+  return frame && owner && owner == frame->FrameWindow() ? frame->GetString(QLatin1String(key), fallback) : fallback;
 }
 
 // The shared context, made as Qt makes it when told at start, but now that the engine is about

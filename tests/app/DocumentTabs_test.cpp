@@ -119,7 +119,7 @@ TTabDocumentStandIn *DocumentTabsTest::Open(TformMain &main, const QString &file
 }
 
 QString DocumentTabsTest::ActiveName(TformMain &main) {
-  TMainDocument *document = main.ActiveDocument();
+  TMainDocument *document = main.Host().ActiveDocument();
   return document ? document->DocumentFileName() : QString();
 }
 

@@ -417,7 +417,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(PairHighlight.Background, int(clAqua));
   QCOMPARE(main.Print().FPrintSettings.Texts[0], QString("$pagenum$/$pagecount$"));
   QCOMPARE(main.FGutterMouseRight, -1);
-  QCOMPARE(main.CompletionSettings().IncludeKeyword(), QString("include"));
+  QCOMPARE(main.Host().CompletionSettings().IncludeKeyword(), QString("include"));
   QCOMPARE(main.Checks().FOptimizerSettings.CssCompression, 2);
   QVERIFY(main.Checks().checkBoxCheck->isChecked());
   QVERIFY(main.actionSelectionDirect->isChecked());
@@ -427,7 +427,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
                             {"[Other]", "InsertFileLinks=7", "HighlightingStartEndForeground=$00DFDFDF", "[Search]",
                              "SubDirs=0"}));
   TformMain again;
-  QCOMPARE(again.CompletionSettings().IncludeKeyword(), QString("include"));
+  QCOMPARE(again.Host().CompletionSettings().IncludeKeyword(), QString("include"));
   QCOMPARE(PairHighlight.Foreground, 0xDFDFDF);
   QCOMPARE(again.Search().FSearchSubDirs, false);
 }
@@ -603,7 +603,7 @@ void MainWindowTest::hintPanel() {
   QFETCH(QString, hint);
   QFETCH(QString, shown);
   TformMain main;
-  main.SetStatusText(0, "alt");
+  main.Host().SetStatusText(0, "alt");
   main.ShowHint(hint);
   QCOMPARE(main.StatusPanel(0)->text(), shown);
 }

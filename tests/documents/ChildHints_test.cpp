@@ -269,7 +269,7 @@ private Q_SLOTS:
     first->srcEdit->setFocus();
     QTest::keyClick(first->srcEdit, Qt::Key_Tab, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    QCOMPARE(main.ActiveDocument()->DocumentFileName(), FFixture.FilePath("b.html"));
+    QCOMPARE(main.Host().ActiveDocument()->DocumentFileName(), FFixture.FilePath("b.html"));
     QCOMPARE(first->srcEdit->Lines()->Text(), QString("a"));
   }
 };

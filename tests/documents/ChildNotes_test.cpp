@@ -167,10 +167,10 @@ void ChildNotesTest::notesSheetDisablesTheEditorCommands() {
   const QString path = FFixture.FilePath("page.php");
   TformChild *child = OpenWrittenFile(main, path, "<?php echo 1; ?>\r\n");
   QVERIFY(child);
-  QVERIFY(main.EditorCommandsEnabled());
+  QVERIFY(main.Host().EditorCommandsEnabled());
   QVERIFY(!main.actionProjectNotice->isEnabled());
   child->advTabSet->setCurrentIndex(1);
-  QVERIFY(!main.EditorCommandsEnabled());
+  QVERIFY(!main.Host().EditorCommandsEnabled());
   QVERIFY(child->ModifiedShown());
   QVERIFY(child->panelNotice->isVisibleTo(child));
   QVERIFY(!child->panelCode->isVisibleTo(child));
@@ -179,7 +179,7 @@ void ChildNotesTest::notesSheetDisablesTheEditorCommands() {
   main.Insert().InsertText(QStringLiteral("<b>"), 0, false);
   QCOMPARE(child->srcEdit->Text(), before);
   child->advTabSet->setCurrentIndex(0);
-  QVERIFY(main.EditorCommandsEnabled());
+  QVERIFY(main.Host().EditorCommandsEnabled());
   QVERIFY(!child->ModifiedShown());
 }
 

@@ -140,8 +140,8 @@ void ChildOpenTest::highlighterAndTabsByExtension() {
   QCOMPARE(main.tbxMRUList.Items.value(0), path);
   QCOMPARE(child->srcEdit->Lines()->Get(1), QStringLiteral("y"));
   QVERIFY(!child->srcEdit->Modified());
-  QVERIFY(main.ActiveDocument());
-  QCOMPARE(main.ActiveDocument()->DocumentFileName(), path);
+  QVERIFY(main.Host().ActiveDocument());
+  QCOMPARE(main.Host().ActiveDocument()->DocumentFileName(), path);
   QVERIFY(main.mdiArea->activeSubWindow()->isMaximized());
   QVERIFY(FAsked.isEmpty());
 }

@@ -640,7 +640,7 @@ void ChildTest::marksShowInTheMainWindow() {
   QCOMPARE(main.Explorer().listViewExplorerOpenedFiles->topLevelItem(0)->text(0), name + " *");
   QCOMPARE(main.StatusPanel(5)->text(), QStringLiteral("Geändert"));
   QVERIFY(main.barToolSave->isEnabled());
-  QCOMPARE(main.ActiveDocument(), static_cast<TMainDocument *>(child));
+  QCOMPARE(main.Host().ActiveDocument(), static_cast<TMainDocument *>(child));
   // The undo and redo commands follow the document's lists.
   QVERIFY(main.menuEditUndo->isEnabled());
   QVERIFY(!main.menuEditRedo->isEnabled());

@@ -246,7 +246,7 @@ private Q_SLOTS:
     QVERIFY(!later->buttonCompletion->isChecked());
     QVERIFY(later->buttonParameters->isChecked());
     QCOMPARE(later->srcCompleteCode->EditorsCount(), 0);
-    QVERIFY(!main.EditorSettings().Completion);
+    QVERIFY(!main.Host().EditorSettings().Completion);
   }
 };
 

@@ -249,7 +249,7 @@ void MainRulerTest::rulerMenuSwitchesBetweenWholeDocumentAndSelection() {
   TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "range.txt", Lines(50));
   QVERIFY(child);
-  QCOMPARE(main.RulerPopupMenu(), main.Ruler().popupPaintBox);
+  QCOMPARE(main.Host().RulerPopupMenu(), main.Ruler().popupPaintBox);
   QVERIFY(main.Ruler().popupPaintBoxRefresh->isEnabled());
   const auto popup = [&main] { Q_EMIT main.Ruler().popupPaintBox->aboutToShow(); };
   // The ruler's own context menu is the main window's ruler menu.

@@ -778,7 +778,7 @@ void MainTextCommandsTest::undoListItemsFollowTheSteps() {
   for (QAction *item : undoLists + redoLists)
     QVERIFY2(!item->isEnabled(), qPrintable(item->objectName()));
   TCustomSrcEdit *view = TypeRuns(child, {"abc"});
-  main.UpdateUndoCommands();
+  main.Host().UpdateUndoCommands();
   for (QAction *item : undoLists)
     QVERIFY2(item->isEnabled(), qPrintable(item->objectName()));
   Q_EMIT main.menuEditUndoList->menu()->aboutToShow();

@@ -196,7 +196,7 @@ void MainPrintTest::listPrintTurnsFileNameIntoTitle() {
   TformMain &main = FFixture.Main();
   QVERIFY(OpenDocument(main, 1));
   main.Print().FPrintSettings.Texts[3] = QStringLiteral("<$filename$>");
-  QVERIFY(main.PrintList({"erste", "zweite"}, QStringLiteral("Meine Liste")));
+  QVERIFY(main.Host().PrintList({"erste", "zweite"}, QStringLiteral("Meine Liste")));
   QVERIFY(!FPageRangeOffered);
   const QString text = PdfText();
   QVERIFY2(text.contains("<Meine Liste>"), qPrintable(text));

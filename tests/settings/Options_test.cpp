@@ -399,7 +399,7 @@ void OptionsTest::documentsTakeTheSettingsLastFirst() {
 
   // The main window keeps the values the dialog handed over; a later document takes them, not
   // whatever the settings file holds by then.
-  QVERIFY(main.EditorSettings() == TEditorSettings::Read(*SettingsIni));
+  QVERIFY(main.Host().EditorSettings() == TEditorSettings::Read(*SettingsIni));
   QVERIFY(WriteSettingInt(*SettingsIni, "Tabs", "Size", 3));
   TformChild *later = OpenWrittenFile(main, FFixture.FilePath("d.txt"), "x\r\n");
   QVERIFY(later);
@@ -424,7 +424,7 @@ void OptionsTest::completionGoesByTheDialogsValuesOnly() {
   TformChild *later = OpenWrittenFile(main, FFixture.FilePath("later.html"), "<p>text</p>\r\n");
   QVERIFY(later);
   QVERIFY(later->srcCompleteCode->CloseWhenEmpty);
-  QCOMPARE(main.CompletionSettings().IncludeKeyword(), QString("include"));
+  QCOMPARE(main.Host().CompletionSettings().IncludeKeyword(), QString("include"));
 
   // The dialog's save hands its values over, to the open documents too.
   SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -443,8 +443,8 @@ void OptionsTest::completionGoesByTheDialogsValuesOnly() {
   QVERIFY(!CurrentCompletionOptions().CompleteHtmlTags);
   QVERIFY(!child->srcCompleteCode->CloseWhenEmpty);
   QVERIFY(!later->srcCompleteCode->CloseWhenEmpty);
-  QCOMPARE(main.CompletionSettings().IncludeKeyword(), QString("require_once"));
-  QVERIFY(main.CompletionSettings() == TCompletionSettings::Read(*SettingsIni));
+  QCOMPARE(main.Host().CompletionSettings().IncludeKeyword(), QString("require_once"));
+  QVERIFY(main.Host().CompletionSettings() == TCompletionSettings::Read(*SettingsIni));
 }
 
 void OptionsTest::optimizerProgramComesFromTheDialogsSave() {
@@ -498,7 +498,7 @@ void OptionsTest::highlighterPageReachesTheMainWindow() {
   QVERIFY(main.srcWebEngine->XmlMode());
   QCOMPARE(main.srcWebEngine->HtmlVersion(), int(whvHtml5));
   QCOMPARE(main.srcWebEngine->CssVersion(), int(wcvCss1));
-  QCOMPARE(main.FHighlightingVersionHtml, 4);
+  QCOMPARE(main.FHighlighting.VersionHtml, 4);
   QCOMPARE(main.srcSmarty->SmartyBegin(), QString("{{"));
 }
 
@@ -541,7 +541,7 @@ void OptionsTest::gutterInformationOpensTheEditorPage() {
     shown << request.DialogClass;
     return TModalReply{TformGutterClickInfo::OptionsResult};
   });
-  main.GutterClick(*child, child->srcEdit, Qt::RightButton, 0, 0);
+  main.Host().GutterClick(*child, child->srcEdit, Qt::RightButton, 0, 0);
   QCOMPARE(shown, QStringList({"formGutterClickInfo", "pageEditor", "0"}));
   QCOMPARE(main.FGutterMouseRight, 0);
 }

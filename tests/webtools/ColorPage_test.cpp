@@ -65,7 +65,7 @@ void ColorPageTest::cleanup() {
 TformChild *ColorPageTest::Open(TformMain &main, const QByteArray &text) {
   main.show();
   main.ColorPage().advTabSetColor->setCurrentIndex(0);
-  main.ShowPageInView(main.pageColor);
+  main.Host().ShowPageInView(main.pageColor);
   return OpenWrittenFile(main, FFixture.FilePath("a.html"), text);
 }
 
@@ -219,7 +219,7 @@ void ColorPageTest::popupStates() {
 void ColorPageTest::colourFromImageViewer() {
   TformMain &main = FFixture.Main();
   QVERIFY(Open(main, ""));
-  main.ShowPageInView(main.pageSearch);
+  main.Host().ShowPageInView(main.pageSearch);
   main.ColorPage().ShowColorOnColorPage(RgbColor(0x12, 0x34, 0x56));
   QVERIFY(main.PageShowing(main.pageColor));
   QCOMPARE(main.ColorPage().editHex->text(), QStringLiteral("#123456"));

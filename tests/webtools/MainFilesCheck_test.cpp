@@ -144,7 +144,7 @@ void MainFilesCheckTest::fileStatesInBothViews() {
     QCOMPARE(main.Checks().FFilesCheckDetails, details);
     QCOMPARE(main.Checks().listViewFiles->topLevelItemCount(), 4);
     const QSize size = main.Checks().listViewFiles->iconSize();
-    QCOMPARE(size, details ? QSize(16, 16) : QSize(main.FThumbnailWidth, main.FThumbnailHeight));
+    QCOMPARE(size, details ? QSize(16, 16) : main.Host().ThumbnailSize());
     const QImage thumbnail = RowOf(main.Checks().listViewFiles, "img/a.png")->icon(0).pixmap(size).toImage();
     const QImage missing = RowOf(main.Checks().listViewFiles, "img/gone.png")->icon(0).pixmap(size).toImage();
     const QImage tif = RowOf(main.Checks().listViewFiles, "img/b.tif")->icon(0).pixmap(size).toImage();

@@ -217,7 +217,7 @@ void TagInspectorTest::inspectorFollowsCaret() {
   main.show();
   TformChild *child = OpenPage(main, "<IMG SRC=\"Bild.PNG\" width=10 alt=\"x\"><br>\n<p>\n<style>p { }</style>\n");
   QVERIFY(child);
-  QVERIFY(main.InspectorShown());
+  QVERIFY(main.Host().InspectorShown());
   PutCaret(child, 1, 6);
   QCOMPARE(main.TagInspector().inspectorBar->PanelCaption(), QStringLiteral("<img>"));
   QCOMPARE(main.TagInspector().labelInspector->text(), QStringLiteral("Grafik"));

@@ -68,7 +68,7 @@ void MainProjectBrowserTest::loadScansIntoHiddenWindow() {
   QVERIFY(formProjectBrowser);
   QVERIFY(formProjectBrowser->isHidden());
   QTRY_COMPARE_WITH_TIMEOUT(formProjectBrowser->listViewMain->topLevelItemCount(), 2, 10000);
-  QCOMPARE(formProjectBrowser->listViewMain->topLevelItem(0)->text(1), main.FClassText);
+  QCOMPARE(formProjectBrowser->listViewMain->topLevelItem(0)->text(1), main.Host().FClassText);
   QVERIFY(main.actionProjectBrowser->isEnabled());
   main.actionProjectBrowser->trigger();
   QVERIFY(formProjectBrowser->isVisible());
