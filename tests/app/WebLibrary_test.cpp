@@ -142,6 +142,11 @@ void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
                         [](const QString &name) { return name.startsWith(QLatin1String("libQt6Multimedia")); }),
            qPrintable(libraries.join(u' ')));
   QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_sound.so")));
+  // Nor the JavaScript engine, which only a user script needs.
+  QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),
+                        [](const QString &name) { return name.startsWith(QLatin1String("libQt6Qml")); }),
+           qPrintable(libraries.join(u' ')));
+  QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_script.so")));
 }
 
 void WebLibraryTest::unloadableLibraryIsReported_data() {
