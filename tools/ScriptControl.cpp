@@ -3,15 +3,13 @@
 #include "tools/ScriptControl.h"
 #include "tools/ScriptEngine.h"
 
+#include "platform/shell/OwnLibraries.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -27,7 +25,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace {
@@ -80,14 +77,6 @@ qint64 ResidentBytes() {
 int HostCallDepth = 0;
 std::optional<QString> HostCallFailure;
 
-// The folder this library was loaded from, where the script library is built beside it.
-QString OwnFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<const void *>(&OwnFolder), &info) || !info.dli_fname)
-    return QCoreApplication::applicationDirPath();
-  return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
 QString &ScriptLibraryFolder() {
   static QString folder;
   return folder;
@@ -96,19 +85,9 @@ QString &ScriptLibraryFolder() {
 // The script library's entry, loaded once it is first needed; on failure null and the reason.
 TMakeScriptEngine ScriptLibraryEntry(QString *error) {
   static TMakeScriptEngine entry = nullptr;
-  if (entry)
-    return entry;
-  const QString folder = ScriptLibraryFolder().isEmpty() ? OwnFolder() : ScriptLibraryFolder();
-  QLibrary library(QDir(folder).filePath(QStringLiteral("halvetra_script")));
-  // Engines it made live on until the end of the run: never unloaded.
-  library.setLoadHints(QLibrary::PreventUnloadHint);
-  if (library.load())
-    entry = reinterpret_cast<TMakeScriptEngine>(library.resolve(kScriptLibraryEntry));
-  if (!entry) {
-    if (error)
-      *error = library.errorString();
-    library.unload();
-  }
+  if (!entry)
+    entry = reinterpret_cast<TMakeScriptEngine>(
+        OwnLibraryEntry(QStringLiteral("halvetra_script"), kScriptLibraryEntry, error, ScriptLibraryFolder()));
   return entry;
 }
 
