@@ -1,6 +1,6 @@
 // Tests that the browser engine is loaded only when a window that embeds it is first opened:
 // the program starts without it (nor other libraries it needs only later: database client, audio,
-// JavaScript engine, libzip), the help sites window and the browser preview open through
+// JavaScript engine, libzip, libtidy), the help sites window and the browser preview open through
 // the library loaded on demand, and a library that cannot be loaded is reported.
 #include "app/uWebLibrary.h"
 #include "platform/ui/MessageBox.h"
@@ -155,6 +155,11 @@ void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
                         }),
            qPrintable(libraries.join(u' ')));
   QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_zip.so")));
+  // Nor libtidy, which only the HTML check and the optimiser run.
+  QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),
+                        [](const QString &name) { return name.startsWith(QLatin1String("libtidy.")); }),
+           qPrintable(libraries.join(u' ')));
+  QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_tidy.so")));
 }
 
 void WebLibraryTest::unloadableLibraryIsReported_data() {
