@@ -14,7 +14,7 @@ const std::pair<const char *, const char *> kProgramDefaults[] = {{"drop-empty-e
 
 // The engine of the tidy library, loaded when first needed; null when it cannot be loaded, with the
 // reason in `error`.
-const TTidyEngine *Engine(QString *error = nullptr) {
+const TTidyEngine *LoadedTidyEngine(QString *error = nullptr) {
   static const TTidyEngine *engine = nullptr;
   if (!engine)
     if (auto entry = reinterpret_cast<TTidyEngineEntry>(
@@ -32,12 +32,12 @@ QPair<QString, QString> SplitTidyConfigLine(const QString &line) {
 }
 
 bool TTidy::IsKnownOption(const QString &name) {
-  const TTidyEngine *engine = Engine();
+  const TTidyEngine *engine = LoadedTidyEngine();
   return engine && engine->IsKnownOption(name);
 }
 
 TTidyOptionKind TTidy::OptionKind(const QString &name) {
-  const TTidyEngine *engine = Engine();
+  const TTidyEngine *engine = LoadedTidyEngine();
   return engine ? engine->OptionKind(name) : TTidyOptionKind::Unknown;
 }
 
@@ -69,7 +69,7 @@ void TTidy::SetOption(const QString &name, const QString &value) {
 QString TTidy::Option(const QString &name) const {
   for (auto it = FOverrides.crbegin(); it != FOverrides.crend(); ++it)
     if (it->first == name) return it->second;
-  const TTidyEngine *engine = Engine();
+  const TTidyEngine *engine = LoadedTidyEngine();
   if (!engine || !engine->IsKnownOption(name)) return {};
   for (auto it = FConfig.crbegin(); it != FConfig.crend(); ++it)
     if (it->first == name) return it->second;
@@ -83,7 +83,7 @@ bool TTidy::Execute(const QString &input, QString *output) {
   FErrorSummary.clear();
   if (output) output->clear();
   QString why;
-  const TTidyEngine *engine = Engine(&why);
+  const TTidyEngine *engine = LoadedTidyEngine(&why);
   if (!engine) {
     FErrorSummary = QStringLiteral("Die Tidy-Komponente konnte nicht geladen werden: ") + why;
     if (OnReport) OnReport(6, 0, 0, FErrorSummary);
