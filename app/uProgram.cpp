@@ -62,6 +62,8 @@ int RunProgramBlock(const QString &programDir, const QStringList &arguments) {
     QString error;
     if (!CopyOriginalsToDataFolder(&error))
       qWarning("The data folder could not be created: %s", qPrintable(error));
+  } else {
+    CompleteFirstRunCopy();
   }
   QDir().mkpath(UserDataPath(QStringLiteral("data")));
   RemoveStaleWriteTemporaries();

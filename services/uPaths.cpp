@@ -11,6 +11,13 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QString &ProgramDirValue() {
@@ -67,7 +74,70 @@ QString UserDataPath(const QString &relative) { return UserDataDir() + Relative(
 
 QString ProgramPath(const QString &relative) { return ProgramDir() + Relative(relative); }
 
-bool CopyFolderTree(const QString &from, const QString &to, QString *error) {
+namespace {
+
+// Copies one file's bytes and permissions. The bytes reach the disk later (see SyncFirstRunCopy).
+bool CopyFileContents(const QString &from, const QString &to) {
+  QFile source(from);
+  QFile target(to);
+  if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    return false;
+  char buffer[64 * 1024];
+  for (qint64 read; (read = source.read(buffer, sizeof buffer)) != 0;)
+    if (read < 0 || target.write(buffer, read) != read)
+      return false;
+  if (!target.flush() || !target.setPermissions(source.permissions()))
+    return false;
+  // Starts the writing without waiting for it.
+  sync_file_range(target.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  return true;
+}
+
+// Lies in the data folder from the first run's copy until the copy is known to be on the disk.
+const QString kUnsyncedCopyMarker = QStringLiteral(".first-run-copy-unsynced");
+
+bool SyncPath(const std::string &path) {
+  const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = handle >= 0 && ::fdatasync(handle) == 0;
+  if (handle >= 0)
+    ::close(handle);
+  return synced;
+}
+
+// Waits, on a thread of its own, until the copied files and the data folder's entry are on the
+// disk, then takes the marker away. Waiting for the disk on the start's way would keep the first
+// window waiting, one disk commit per file. Until the marker is gone a crash may leave the copy
+// with empty files; the next start copies those again (CompleteFirstRunCopy).
+void SyncFirstRunCopy(const QString &dataFolder, const QStringList &files) {
+  std::vector<std::string> paths;
+  for (const QString &file : files)
+    paths.push_back(QFile::encodeName(file).toStdString());
+  const std::string folder = QFile::encodeName(dataFolder).toStdString();
+  const std::string parent = QFile::encodeName(QFileInfo(dataFolder).absolutePath()).toStdString();
+  const std::string marker = QFile::encodeName(dataFolder + QLatin1Char('/') + kUnsyncedCopyMarker).toStdString();
+  std::thread([paths = std::move(paths), folder, parent, marker] {
+    for (const std::string &path : paths)
+      if (!SyncPath(path))
+        return;
+    if (!SyncPath(parent) || ::unlink(marker.c_str()) != 0)
+      return;
+    SyncPath(folder);
+  }).detach();
+}
+
+// The files of a tree below `from`, as paths relative to it.
+QStringList FilesBelow(const QString &from) {
+  QStringList files;
+  const QDir source(from);
+  QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    files << source.relativeFilePath(it.next());
+  return files;
+}
+
+}  // namespace
+
+bool CopyFolderTree(const QString &from, const QString &to, QString *error, QStringList *copied) {
   const auto fail = [&](const QString &why) {
     if (error)
       *error = why;
@@ -87,8 +157,10 @@ bool CopyFolderTree(const QString &from, const QString &to, QString *error) {
     if (info.isDir() && !info.isSymLink()) {
       if (!QDir().mkpath(target))
         return fail(QStringLiteral("cannot create %1").arg(target));
-    } else if (!QFile::copy(path, target)) {
+    } else if (!CopyFileContents(path, target)) {
       return fail(QStringLiteral("cannot copy %1 to %2").arg(path, target));
+    } else if (copied) {
+      *copied << target;
     }
   }
   return true;
@@ -102,8 +174,12 @@ bool CopyOriginalsToDataFolder(QString *error) {
   QFileInfo parent(QFileInfo(target).absolutePath());
   if (!parent.exists())
     QDir().mkpath(parent.absoluteFilePath());
-  if (!CopyFolderTree(ProgramDir() + QStringLiteral("originals"), temporary, error)) {
+  QStringList copied;
+  if (!CopyFolderTree(ProgramDir() + QStringLiteral("originals"), temporary, error, &copied) ||
+      !QFile(temporary + QLatin1Char('/') + kUnsyncedCopyMarker).open(QIODevice::WriteOnly)) {
     QDir(temporary).removeRecursively();
+    if (error && error->isEmpty())
+      *error = QStringLiteral("cannot write into %1").arg(temporary);
     return false;
   }
   // Git keeps no empty folders, so the layout's folders are made here.
@@ -115,7 +191,34 @@ bool CopyOriginalsToDataFolder(QString *error) {
       *error = QStringLiteral("cannot rename %1 to %2").arg(temporary, target);
     return false;
   }
+  for (QString &file : copied)
+    file.replace(0, temporary.size(), target);
+  SyncFirstRunCopy(target, copied);
   return true;
+}
+
+void CompleteFirstRunCopy() {
+  QString folder = UserDataDir();
+  folder.chop(1);
+  if (!QFileInfo::exists(folder + QLatin1Char('/') + kUnsyncedCopyMarker))
+    return;
+  // The copy's bytes may have been lost on the way to the disk: a file that is missing or empty
+  // where the shipped one is not is copied again.
+  const QString originals = ProgramDir() + QStringLiteral("originals");
+  QStringList files;
+  for (const QString &relative : FilesBelow(originals)) {
+    const QString shipped = originals + QLatin1Char('/') + relative;
+    const QString copy = folder + QLatin1Char('/') + relative;
+    const QFileInfo info(copy);
+    if (!info.exists() || (info.size() == 0 && QFileInfo(shipped).size() > 0)) {
+      QFile::remove(copy);
+      QDir().mkpath(info.absolutePath());
+      if (!CopyFileContents(shipped, copy))
+        continue;
+    }
+    files << copy;
+  }
+  SyncFirstRunCopy(folder, files);
 }
 
 void RemoveStaleWriteTemporaries() {

@@ -1,20 +1,20 @@
-// The script control: a QJSEngine on a thread of its own, host objects whose members are found in
+// The script control: the JavaScript engine on a thread of its own, host objects whose members are found in
 // any case and run on the GUI thread, errors with their line, a window that stops a long run, a memory ceiling.
 #include "tools/ScriptControl.h"
+#include "tools/ScriptEngine.h"
 
+#include "platform/shell/OwnLibraries.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QJSEngine>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaProperty>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
@@ -28,85 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Dispatch names are case-blind, JS names are not. Each host object is a plain object whose members
-// call the host; before a run, every word of the script that names an object or a member in
-// another case is bound as that spelling too: object names as globals, member names on every host
-// object. No proxy and no `with` scope stand between the script and its names, so an interrupted run
-// leaves the engine sound. Global member names keep their exact spelling.
-const char kGlue[] = R"JS(
-(function (global) {
-  const bridge = global.__hostBridge;
-  delete global.__hostBridge;
-  const objects = Object.create(null);
-  const hosts = [];
-  return {
-    // The stand-in for host object `index`: its members call the host through the bridge.
-    host(index, methods, properties) {
-      const target = {};
-      const exact = Object.create(null);
-      for (const name of methods) {
-        exact[name.toLowerCase()] = name;
-        Object.defineProperty(target, name, {
-          configurable: true, writable: true,
-          value: function () { return bridge.call(index, name, 0, Array.prototype.slice.call(arguments)); }
-        });
-      }
-      for (const name of properties) {
-        exact[name.toLowerCase()] = name;
-        Object.defineProperty(target, name, {
-          configurable: true,
-          get() { return bridge.call(index, name, 1, []); },
-          set(value) { bridge.call(index, name, 2, [value]); }
-        });
-      }
-      hosts.push({ target, exact });
-      return target;
-    },
-    share(target, names, reserved) {
-      for (const name of names) {
-        if (reserved.indexOf(name) >= 0) continue;
-        Object.defineProperty(global, name, {
-          configurable: true,
-          get() { return target[name]; },
-          set(value) { target[name] = value; }
-        });
-      }
-    },
-    publish(name, target) {
-      objects[name.toLowerCase()] = target;
-      Object.defineProperty(global, name, { value: target, writable: true, configurable: true });
-    },
-    // Binds the other spellings of object and member names that the script's words use.
-    spell(words) {
-      for (const word of words) {
-        const lower = word.toLowerCase();
-        if ((lower in objects) && !(word in global))
-          Object.defineProperty(global, word, { value: objects[lower], writable: true, configurable: true });
-        for (const host of hosts) {
-          const name = host.exact[lower];
-          if (name === undefined || name === word || (word in host.target)) continue;
-          const target = host.target;
-          Object.defineProperty(target, word, {
-            configurable: true,
-            get() { return target[name]; },
-            set(value) { target[name] = value; }
-          });
-        }
-      }
-    }
-  };
-})(this)
-)JS";
-
-// The words of a script that may name an object or a member, each once.
-QStringList ScriptWords(const QString &text) {
-  static const QRegularExpression word(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*"));
-  QSet<QString> words;
-  for (auto match = word.globalMatch(text); match.hasNext();)
-    words.insert(match.next().captured());
-  return QStringList(words.cbegin(), words.cend());
-}
 
 // The methods a class declares itself (not those every QObject has).
 QStringList OwnMethodNames(const QMetaObject &meta) {
@@ -125,13 +46,6 @@ QStringList OwnPropertyNames(const QMetaObject &meta) {
   for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
     names << QString::fromLatin1(meta.property(i).name());
   return names;
-}
-
-QJSValue NamesArray(QJSEngine &engine, const QStringList &names) {
-  QJSValue array = engine.newArray(uint(names.size()));
-  for (int i = 0; i < names.size(); ++i)
-    array.setProperty(quint32(i), names[i]);
-  return array;
 }
 
 // The script runs under this file name, so its frames stand apart from the glue's.
@@ -163,83 +77,36 @@ qint64 ResidentBytes() {
 int HostCallDepth = 0;
 std::optional<QString> HostCallFailure;
 
+QString &ScriptLibraryFolder() {
+  static QString folder;
+  return folder;
+}
+
+// The script library's entry, loaded once it is first needed; on failure null and the reason.
+TMakeScriptEngine ScriptLibraryEntry(QString *error) {
+  static TMakeScriptEngine entry = nullptr;
+  if (!entry)
+    entry = reinterpret_cast<TMakeScriptEngine>(
+        OwnLibraryEntry(QStringLiteral("halvetra_script"), kScriptLibraryEntry, error, ScriptLibraryFolder()));
+  return entry;
+}
+
 }  // namespace
+
+void SetScriptLibraryFolder(const QString &folder) { ScriptLibraryFolder() = folder; }
 
 void ThrowScriptError(const QString &message) {
   if (HostCallDepth > 0 && !HostCallFailure)
     HostCallFailure = message;
 }
 
-// The engine side of the host objects: lives on the engine's thread and hands every member call to
-// the GUI thread, waiting for its answer.
-class TScriptBridge : public QObject {
-  Q_OBJECT
-
-public:
-  TScriptBridge(TScriptControl &control, QJSEngine &engine) : QObject(&engine), FControl(control), FEngine(engine) {}
-
-  Q_INVOKABLE QJSValue call(int object, const QString &member, int kind, const QJSValue &arguments) {
-    QVariantList values;
-    const int count = arguments.property(QStringLiteral("length")).toInt();
-    for (int i = 0; i < count; ++i)
-      values << arguments.property(quint32(i)).toVariant();
-    TScriptControl::TCallReply reply;
-    QMetaObject::invokeMethod(
-        &FControl, [&] { reply = FControl.HostCall(object, member, kind, values); }, Qt::BlockingQueuedConnection);
-    if (reply.Failed) {
-      FEngine.throwError(reply.Message);
-      return QJSValue();
-    }
-    if (reply.Object >= 0 && size_t(reply.Object) < Targets.size())
-      return Targets[size_t(reply.Object)];
-    if (!reply.Value.isValid())
-      return QJSValue(kind == TScriptControl::ReadProperty ? QJSValue::NullValue : QJSValue::UndefinedValue);
-    return FEngine.toScriptValue(reply.Value);
-  }
-
-  // The stand-ins of the host objects, by their index.
-  std::vector<QJSValue> Targets;
-
-private:
-  TScriptControl &FControl;
-  QJSEngine &FEngine;
-};
-
 // The engine and everything of it; lives on the engine's thread.
 class TScriptWorker : public QObject {
 public:
-  void Create(TScriptControl &control) {
-    Release();
-    Engine.reset();
-    Engine = std::make_unique<QJSEngine>();
-    Bridge = new TScriptBridge(control, *Engine);
-    QJSEngine::setObjectOwnership(Bridge, QJSEngine::CppOwnership);
-    Engine->globalObject().setProperty(QStringLiteral("__hostBridge"), Engine->newQObject(Bridge));
-    Glue = Engine->evaluate(QString::fromUtf8(kGlue), QStringLiteral("glue"));
-  }
-  ~TScriptWorker() override { Release(); }
-
-  // The values that hold parts of the engine go before it.
-  void Release() {
-    Glue = QJSValue();
-    if (Bridge)
-      Bridge->Targets.clear();
-    Bridge = nullptr;
-  }
-
-  std::unique_ptr<QJSEngine> Engine;
-  QJSValue Glue;
-  TScriptBridge *Bridge = nullptr;
+  std::unique_ptr<TScriptEngine> Engine;
 };
 
-TScriptControl::TScriptControl(QObject *parent) : QObject(parent) {
-  FThread = new QThread;
-  FThread->setObjectName(QStringLiteral("script engine"));
-  FWorker = new TScriptWorker;
-  FWorker->moveToThread(FThread);
-  FThread->start();
-  QMetaObject::invokeMethod(FWorker, [this] { FWorker->Create(*this); }, Qt::BlockingQueuedConnection);
-}
+TScriptControl::TScriptControl(QObject *parent) : QObject(parent) {}
 
 TScriptControl::~TScriptControl() {
   // A run still going on is stopped first: its engine calls this control until it ends.
@@ -248,6 +115,8 @@ TScriptControl::~TScriptControl() {
     while (!FRunDone)
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   }
+  if (!FThread)
+    return;
   // The engine goes on its own thread, as the thread ends.
   FWorker->deleteLater();
   FThread->quit();
@@ -257,10 +126,43 @@ TScriptControl::~TScriptControl() {
 
 bool TScriptControl::LanguageRuns() const { return FLanguage.compare(QLatin1String("JScript"), Qt::CaseInsensitive) == 0; }
 
+bool TScriptControl::LoadEngine(QString *error) {
+  if (FWorker && FWorker->Engine)
+    return true;
+  if (FRunning)
+    return false;
+  const TMakeScriptEngine make = ScriptLibraryEntry(error);
+  if (!make)
+    return false;
+  if (!FThread) {
+    FThread = new QThread;
+    FThread->setObjectName(QStringLiteral("script engine"));
+    FWorker = new TScriptWorker;
+    FWorker->moveToThread(FThread);
+    FThread->start();
+  }
+  MakeEngine(make);
+  return true;
+}
+
+void TScriptControl::MakeEngine(TMakeScriptEngine make) {
+  const TScriptHostCall host = [this](int object, const QString &member, int kind, const QVariantList &arguments) {
+    return HostCall(object, member, kind, arguments);
+  };
+  QMetaObject::invokeMethod(
+      FWorker,
+      [this, make, host] {
+        FWorker->Engine.reset();
+        FWorker->Engine.reset(make(this, host));
+      },
+      Qt::BlockingQueuedConnection);
+}
+
 void TScriptControl::Reset() {
   if (FRunning)
     return;
-  QMetaObject::invokeMethod(FWorker, [this] { FWorker->Create(*this); }, Qt::BlockingQueuedConnection);
+  if (FWorker && FWorker->Engine)
+    MakeEngine(ScriptLibraryEntry(nullptr));
   FObjects.clear();
   FObjectNames.clear();
   FLanguage.clear();
@@ -268,32 +170,21 @@ void TScriptControl::Reset() {
 }
 
 void TScriptControl::AddObject(const QString &name, QObject *object, bool addMembers) {
-  if (!object || FRunning)
+  if (!object || FRunning || !LoadEngine())
     return;
   const QStringList methods = OwnMethodNames(*object->metaObject());
   const QStringList properties = OwnPropertyNames(*object->metaObject());
-  const int index = int(FObjects.size());
   FObjects.emplace_back(object);
   FObjectNames.insert(name);
   const QStringList reserved(FObjectNames.cbegin(), FObjectNames.cend());
   QMetaObject::invokeMethod(
-      FWorker,
-      [&] {
-        QJSEngine &engine = *FWorker->Engine;
-        const QJSValue glue = FWorker->Glue;
-        const QJSValue target = glue.property(QStringLiteral("host")).call(
-            {index, NamesArray(engine, methods), NamesArray(engine, properties)});
-        FWorker->Bridge->Targets.push_back(target);
-        if (addMembers)
-          glue.property(QStringLiteral("share")).call({target, NamesArray(engine, methods + properties), NamesArray(engine, reserved)});
-        glue.property(QStringLiteral("publish")).call({name, target});
-      },
+      FWorker, [&] { FWorker->Engine->AddObject(name, methods, properties, addMembers, reserved); },
       Qt::BlockingQueuedConnection);
 }
 
-TScriptControl::TCallReply TScriptControl::HostCall(int object, const QString &member, int kind,
+TScriptHostReply TScriptControl::HostCall(int object, const QString &member, int kind,
                                                     const QVariantList &arguments) {
-  TCallReply reply;
+  TScriptHostReply reply;
   QObject *target = object >= 0 && size_t(object) < FObjects.size() ? FObjects[size_t(object)].data() : nullptr;
   const auto fail = [&reply](const QString &message) {
     reply.Failed = true;
@@ -384,39 +275,25 @@ TScriptControl::TCallReply TScriptControl::HostCall(int object, const QString &m
 }
 
 bool TScriptControl::ExecuteStatement(const QString &text) {
-  if (FRunning || !LanguageRuns() || !FWorker)
+  if (FRunning || !LanguageRuns() || !LoadEngine())
     return false;
   FRunning = true;
   FRunDone = false;
   FLastEnd = TScriptEnd::Finished;
   // Cleared here, while the engine is idle: a flag the engine's thread cleared as the run starts
   // could swallow a stop the user asked for at once.
-  FWorker->Engine->setInterrupted(false);
+  FWorker->Engine->SetInterrupted(false);
   QMetaObject::invokeMethod(
       FWorker,
       [this, text] {
-        QJSEngine &engine = *FWorker->Engine;
-        QStringList stackTrace;
-        QJSValue result;
-        try {
-          FWorker->Glue.property(QStringLiteral("spell")).call({NamesArray(engine, ScriptWords(text))});
-          result = engine.evaluate(text, kScriptFile, 1, &stackTrace);
-        } catch (...) {
-          result = QJSValue();
-        }
-        // The error is read with the engine running again.
-        engine.setInterrupted(false);
-        // Plain values only cross to the GUI thread.
-        const bool isError = result.isError();
-        const int line = isError ? result.property(QStringLiteral("lineNumber")).toInt() : 0;
-        const QString description = result.toString();
+        const TScriptRunResult result = FWorker->Engine->Evaluate(text);
         QMetaObject::invokeMethod(
             this,
-            [this, isError, line, description, stackTrace] {
-              FResultIsError = isError;
-              FResultLine = line;
-              FResultText = description;
-              FResultStack = stackTrace;
+            [this, result] {
+              FResultIsError = result.IsError;
+              FResultLine = result.Line;
+              FResultText = result.Text;
+              FResultStack = result.Stack;
               RunFinished();
             },
             Qt::QueuedConnection);
@@ -425,7 +302,7 @@ bool TScriptControl::ExecuteStatement(const QString &text) {
   WaitForRun();
   FRunning = false;
   // A stop that came as the run ended must not reach the next run or the objects added for it.
-  FWorker->Engine->setInterrupted(false);
+  FWorker->Engine->SetInterrupted(false);
 
   FError.Clear();
   switch (FLastEnd) {
@@ -516,9 +393,8 @@ void TScriptControl::Interrupt(TScriptEnd reason) {
     return;
   FLastEnd = reason;
   // The engine checks this flag as it runs; setting it from another thread is what it is for.
-  FWorker->Engine->setInterrupted(true);
+  FWorker->Engine->SetInterrupted(true);
   if (FRunningWindow)
     FRunningWindow->done(QDialog::Accepted);
 }
 
-#include "ScriptControl.moc"

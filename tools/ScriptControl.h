@@ -1,5 +1,8 @@
-// The script control the main window runs user scripts with: JScript on QJSEngine, one engine per run.
+// The script control the main window runs user scripts with: JScript on a JavaScript engine, one engine
+// per run, made by a library loaded when the first script runs (tools/ScriptEngine.h).
 #pragma once
+
+#include "tools/ScriptEngine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,6 +42,10 @@ private:
 // does nothing.
 void ThrowScriptError(const QString &message);
 
+// The folder the engine's library is loaded from; empty (the default) for the folder this
+// program's own libraries are in.
+void SetScriptLibraryFolder(const QString &folder);
+
 // How a run ended.
 enum class TScriptEnd { Finished, Cancelled, MemoryCeiling };
 
@@ -72,6 +79,9 @@ public:
   QWidget *SitehWnd() const { return FSitehWnd; }
   void SetSitehWnd(QWidget *window) { FSitehWnd = window; }
 
+  // Loads the engine's library, the first time, and makes an engine unless there is one. False,
+  // with the loader's reason, when the library cannot be loaded; then no script runs.
+  bool LoadEngine(QString *error = nullptr);
   // A fresh engine: the objects and code of the previous run are gone. Refused while a script runs,
   // because the running script still uses the engine.
   void Reset();
@@ -80,7 +90,7 @@ public:
   // members are called on the thread it lives in.
   void AddObject(const QString &name, QObject *object, bool addMembers);
   // Runs the text; an error ends the run and arrives through OnError. False when nothing ran
-  // (no engine for the language, or a run is going on).
+  // (no engine for the language, its library cannot be loaded, or a run is going on).
   bool ExecuteStatement(const QString &text);
   bool Running() const { return FRunning; }
   // Stops the running script (what the running window's "Abbrechen" does).
@@ -96,16 +106,10 @@ public:
   std::function<void()> OnError;
 
 private:
-  friend class TScriptBridge;
-  struct TCallReply {
-    QVariant Value;
-    int Object = -1;  // the index of a registered object the member gave back
-    bool Failed = false;
-    QString Message;
-  };
-  enum TCallKind { CallMethod, ReadProperty, WriteProperty };
   // A member call of a running script, on the GUI thread.
-  TCallReply HostCall(int object, const QString &member, int kind, const QVariantList &arguments);
+  TScriptHostReply HostCall(int object, const QString &member, int kind, const QVariantList &arguments);
+  // A fresh engine made by the library's entry, on the engine's thread.
+  void MakeEngine(TMakeScriptEngine make);
   void WaitForRun();
   void RunFinished();
 

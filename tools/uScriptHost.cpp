@@ -109,6 +109,17 @@ void TScriptHost::DoOpenScript(QAction *item) {
                    warning, MB_OK | MB_ICONWARNING);
     return;
   }
+  // The JavaScript engine is loaded when the first script runs.
+  QString why;
+  if (suffix == QLatin1String("js") && !FScriptControl->LoadEngine(&why)) {
+    ShowMessageBox(FProgram.AutomationWindow(),
+                   FFrame.GetString(QStringLiteral("ScriptLibraryMissing"),
+                                    QStringLiteral("Die Script-Komponente konnte nicht geladen werden, Scripte "
+                                                   "stehen nicht zur Verfügung.")) +
+                       QStringLiteral("\r\n\r\n") + why,
+                   warning, MB_OK | MB_ICONWARNING);
+    return;
+  }
   if (!FScriptControl->Language().isEmpty())
     FScriptControl->Reset();
   FScriptControl->SetSitehWnd(FProgram.AutomationWindow());

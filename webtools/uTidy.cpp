@@ -1,101 +1,27 @@
-// The tidy component: configuration, one libtidy run per call, its messages and counts.
+// The tidy component: configuration and one run per call through libtidy, which is bound in the
+// library halvetra_tidy (webtools/TidyEngine.h) and loaded when first needed.
 #include "webtools/uTidy.h"
 
+#include "platform/shell/OwnLibraries.h"
 #include "platform/text/ProgramFiles.h"
-#include "webtools/uTidyMessages.h"
-
-#include <tidy/tidy.h>
-#include <tidy/tidybuffio.h>
-
-#include <cctype>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <string>
-#include <type_traits>
+#include "webtools/TidyEngine.h"
 
 namespace {
-
-// Every run gets its own document, so nothing of an earlier input or setting leaks into the next.
-struct TidyDocDeleter {
-  void operator()(TidyDoc doc) const { tidyRelease(doc); }
-};
-using TidyDocPtr = std::unique_ptr<std::remove_pointer_t<TidyDoc>, TidyDocDeleter>;
-TidyDocPtr NewDoc() { return TidyDocPtr(tidyCreate()); }
-TidyDoc Doc(const TidyDocPtr &doc) { return doc.get(); }
-
-// What a run collects through libtidy's message callback.
-struct TRunState {
-  const TTidy::TReportEvent *report = nullptr;
-  bool german = true;
-  QString summary;
-};
-
-// One argument of a message as libtidy would write it, by the argument's own conversion ("%s", "%u", "%04X").
-QString ArgumentText(TidyMessage message, TidyMessageArgument *argument) {
-  // libtidy's text may run on past the conversion: keep "%", flags, width, length and the one conversion letter.
-  std::string format;
-  if (const char *given = tidyGetArgFormat(message, argument); given && *given == '%') {
-    format = "%";
-    for (const char *c = given + 1; *c && format.size() < 16; ++c) {
-      format += *c;
-      if (std::isalpha(static_cast<unsigned char>(*c)) && !std::strchr("hlLqjzt", *c))
-        break;
-    }
-  }
-  char text[64] = {};
-  switch (tidyGetArgType(message, argument)) {
-  case tidyFormatType_STRING: {
-    const char *value = tidyGetArgValueString(message, argument);
-    return QString::fromUtf8(value ? value : "");
-  }
-  case tidyFormatType_INT:
-    std::snprintf(text, sizeof text, format.c_str(), tidyGetArgValueInt(message, argument));
-    break;
-  case tidyFormatType_UINT:
-    std::snprintf(text, sizeof text, format.c_str(), tidyGetArgValueUInt(message, argument));
-    break;
-  case tidyFormatType_DOUBLE:
-    std::snprintf(text, sizeof text, format.c_str(), tidyGetArgValueDouble(message, argument));
-    break;
-  default:
-    break;
-  }
-  return QString::fromUtf8(text);
-}
-
-// The message in German when our table knows its key, else libtidy's own (English) text.
-QString MessageText(TidyMessage message, bool inGerman) {
-  const char *german = inGerman ? TidyGermanMessageFormat(tidyGetMessageKey(message)) : nullptr;
-  if (!german)
-    return QString::fromUtf8(tidyGetMessage(message));
-  QStringList arguments;
-  for (TidyIterator it = tidyGetMessageArguments(message); it;) {
-    TidyMessageArgument argument = tidyGetNextMessageArgument(message, &it);
-    arguments << ArgumentText(message, &argument);
-  }
-  return FillTidyMessageFormat(QString::fromUtf8(german), arguments);
-}
-
-Bool TIDY_CALL MessageCallback(TidyMessage message) {
-  auto *state = static_cast<TRunState *>(tidyGetAppData(tidyGetMessageDoc(message)));
-  if (!state) return no;
-  const TidyReportLevel level = tidyGetMessageLevel(message);
-  // Notes on the document as a whole ("looks like HTML5") have no place in it: they belong to the summary.
-  if (level >= TidyDialogueSummary || (level == TidyInfo && tidyGetMessageLine(message) == 0)) {
-    state->summary += QString::fromUtf8(tidyGetMessageOutput(message));
-    if (!state->summary.endsWith(QLatin1Char('\n')))
-      state->summary += QLatin1Char('\n');
-  } else if (state->report && *state->report) {
-    (*state->report)(int(level) - int(TidyInfo), tidyGetMessageLine(message), tidyGetMessageColumn(message),
-                     MessageText(message, state->german));
-  }
-  return no;  // nothing goes to libtidy's own error output
-}
 
 // Where this program's default differs from libtidy's; the configuration file may still say otherwise.
 // Empty elements (icon <i> and <span>, menu <button>, <label>) carry styling and scripts: they go only on request.
 const std::pair<const char *, const char *> kProgramDefaults[] = {{"drop-empty-elements", "no"}};
+
+// The engine of the tidy library, loaded when first needed; null when it cannot be loaded, with the
+// reason in `error`.
+const TTidyEngine *LoadedTidyEngine(QString *error = nullptr) {
+  static const TTidyEngine *engine = nullptr;
+  if (!engine)
+    if (auto entry = reinterpret_cast<TTidyEngineEntry>(
+            OwnLibraryEntry(QStringLiteral("halvetra_tidy"), kTidyLibraryEntry, error)))
+      engine = entry();
+  return engine;
+}
 
 }  // namespace
 
@@ -106,24 +32,13 @@ QPair<QString, QString> SplitTidyConfigLine(const QString &line) {
 }
 
 bool TTidy::IsKnownOption(const QString &name) {
-  return tidyOptGetIdForName(name.toUtf8().constData()) != N_TIDY_OPTIONS;
+  const TTidyEngine *engine = LoadedTidyEngine();
+  return engine && engine->IsKnownOption(name);
 }
 
 TTidyOptionKind TTidy::OptionKind(const QString &name) {
-  if (!IsKnownOption(name)) return TTidyOptionKind::Unknown;
-  const TidyDocPtr doc = NewDoc();
-  const TidyOption option = tidyGetOptionByName(Doc(doc), name.toUtf8().constData());
-  if (!option) return TTidyOptionKind::Unknown;
-  if (tidyOptGetType(option) == TidyBoolean) return TTidyOptionKind::Switch;
-  // Tristate options ("auto", "preserve") are integers picked from a list: one that offers "yes" and "no" can be
-  // ticked, and the dialog writes its other values back while the tick stays as it was.
-  bool offersYes = false, offersNo = false;
-  for (TidyIterator pick = tidyOptGetPickList(option); pick;) {
-    const QString value = QString::fromUtf8(tidyOptGetNextPick(option, &pick));
-    offersYes |= value == QLatin1String("yes");
-    offersNo |= value == QLatin1String("no");
-  }
-  return offersYes && offersNo ? TTidyOptionKind::Switch : TTidyOptionKind::Other;
+  const TTidyEngine *engine = LoadedTidyEngine();
+  return engine ? engine->OptionKind(name) : TTidyOptionKind::Unknown;
 }
 
 void TTidy::LoadConfigFile(const QString &fileName) {
@@ -132,11 +47,13 @@ void TTidy::LoadConfigFile(const QString &fileName) {
   SetConfigLines(lines);
 }
 
+// Names libtidy does not know are passed over where the configuration is used, so that reading it
+// needs no libtidy.
 void TTidy::SetConfigLines(const QStringList &lines) {
   FConfig.clear();
   for (const QString &line : lines) {
     const auto [name, value] = SplitTidyConfigLine(line);
-    if (!name.isEmpty() && IsKnownOption(name)) FConfig.append({name, value});
+    if (!name.isEmpty()) FConfig.append({name, value});
   }
 }
 
@@ -152,64 +69,39 @@ void TTidy::SetOption(const QString &name, const QString &value) {
 QString TTidy::Option(const QString &name) const {
   for (auto it = FOverrides.crbegin(); it != FOverrides.crend(); ++it)
     if (it->first == name) return it->second;
+  const TTidyEngine *engine = LoadedTidyEngine();
+  if (!engine || !engine->IsKnownOption(name)) return {};
   for (auto it = FConfig.crbegin(); it != FConfig.crend(); ++it)
     if (it->first == name) return it->second;
   for (const auto &[option, value] : kProgramDefaults)
     if (name == QLatin1String(option)) return QString::fromLatin1(value);
-  const TidyDocPtr doc = NewDoc();
-  const TidyOptionId id = tidyOptGetIdForName(name.toUtf8().constData());
-  if (id == N_TIDY_OPTIONS) return {};
-  const TidyOption option = tidyGetOption(Doc(doc), id);
-  switch (tidyOptGetType(option)) {
-  case TidyBoolean:
-    return tidyOptGetBool(Doc(doc), id) ? QStringLiteral("yes") : QStringLiteral("no");
-  case TidyInteger:
-    // libtidy keeps no text for numbers: a picked value is named by its pick list, others are numbers.
-    if (tidyOptGetPickList(option))
-      return QString::fromUtf8(tidyOptGetCurrPick(Doc(doc), id));
-    return QString::number(tidyOptGetInt(Doc(doc), id));
-  default:
-    return QString::fromUtf8(tidyOptGetValue(Doc(doc), id));
-  }
+  return engine->DefaultValue(name);
 }
 
 bool TTidy::Execute(const QString &input, QString *output) {
   FErrorCount = FWarningCount = 0;
   FErrorSummary.clear();
-  TRunState state;
-  state.report = &OnReport;
-  state.german = FMessageLanguage == QLatin1String("de");
-  const TidyDocPtr docPtr = NewDoc();
-  const TidyDoc doc = Doc(docPtr);
-  tidySetAppData(doc, &state);
-  tidySetMessageCallback(doc, MessageCallback);
-  for (const auto &[name, value] : kProgramDefaults)
-    tidyOptParseValue(doc, name, value);
-  for (const auto &[name, value] : FConfig)
-    tidyOptParseValue(doc, name.toUtf8().constData(), value.toUtf8().constData());
-  for (const auto &[name, value] : FOverrides)
-    tidyOptParseValue(doc, name.toUtf8().constData(), value.toUtf8().constData());
-  // The buffers are ours and always UTF-8, whatever the configuration names for files.
-  tidySetCharEncoding(doc, "utf8");
-  tidyOptSetBool(doc, TidyXhtmlOut, FOutputMode == tomXhtml ? yes : no);
-  tidyOptSetBool(doc, TidyXmlOut, FOutputMode == tomXml ? yes : no);
-  tidyOptSetBool(doc, TidyHtmlOut, FOutputMode == tomAuto || FOutputMode == tomHtml ? yes : no);
-
-  int rc = tidyParseString(doc, input.toUtf8().constData());
-  if (rc >= 0) rc = tidyCleanAndRepair(doc);
-  if (rc >= 0) rc = tidyRunDiagnostics(doc);
-  QString text;
-  if (rc >= 0) {
-    TidyBuffer buffer;
-    tidyBufInit(&buffer);
-    tidySaveBuffer(doc, &buffer);
-    if (buffer.bp) text = QString::fromUtf8(reinterpret_cast<const char *>(buffer.bp), int(buffer.size));
-    tidyBufFree(&buffer);
+  if (output) output->clear();
+  QString why;
+  const TTidyEngine *engine = LoadedTidyEngine(&why);
+  if (!engine) {
+    FErrorSummary = QStringLiteral("Die Tidy-Komponente konnte nicht geladen werden: ") + why;
+    if (OnReport) OnReport(6, 0, 0, FErrorSummary);
+    return false;
   }
-  tidyErrorSummary(doc);
-  FErrorCount = int(tidyErrorCount(doc));
-  FWarningCount = int(tidyWarningCount(doc));
-  FErrorSummary = state.summary;
-  if (output) *output = text;
-  return rc >= 0 && !text.isEmpty();
+  TTidyRunRequest request;
+  for (const auto &[name, value] : kProgramDefaults)
+    request.Settings.append({QString::fromLatin1(name), QString::fromLatin1(value)});
+  for (const auto &setting : FConfig)
+    if (engine->IsKnownOption(setting.first)) request.Settings.append(setting);
+  request.Settings.append(FOverrides);
+  request.OutputMode = FOutputMode;
+  request.German = FMessageLanguage == QLatin1String("de");
+  request.Report = &OnReport;
+  const TTidyRunResult result = engine->Run(request, input);
+  FErrorCount = result.Errors;
+  FWarningCount = result.Warnings;
+  FErrorSummary = result.Summary;
+  if (output) *output = result.Output;
+  return result.Done;
 }

@@ -1,16 +1,12 @@
 // The FTP explorer's chimes, played through the sound library unless a test put in its own player.
 #include "workspace/FtpSound.h"
 
+#include "platform/shell/OwnLibraries.h"
 #include "services/uPaths.h"
 #include "workspace/FtpSoundDevice.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QThread>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -19,29 +15,12 @@ TFtpSoundPlayer &InstalledPlayer() {
   return player;
 }
 
-// The folder this library was loaded from, where the sound library is built beside it.
-QString OwnFolder() {
-  Dl_info info{};
-  if (!dladdr(reinterpret_cast<const void *>(&OwnFolder), &info) || !info.dli_fname)
-    return QCoreApplication::applicationDirPath();
-  return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
 // The sound library's entry, loaded on the sounds' thread when the first sound is played;
 // null when the library cannot be loaded, which is tried once.
 using TPlaySoundFile = void (*)(const QString &);
 TPlaySoundFile SoundLibraryEntry() {
-  static const TPlaySoundFile entry = [] {
-    QLibrary library(QDir(OwnFolder()).filePath(QStringLiteral("halvetra_sound")));
-    // The audio libraries keep threads and hooks for the rest of the run: never unloaded.
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load())
-      return TPlaySoundFile(nullptr);
-    auto found = reinterpret_cast<TPlaySoundFile>(library.resolve(kSoundLibraryEntry));
-    if (!found)
-      library.unload();
-    return found;
-  }();
+  static const TPlaySoundFile entry =
+      reinterpret_cast<TPlaySoundFile>(OwnLibraryEntry(QStringLiteral("halvetra_sound"), kSoundLibraryEntry));
   return entry;
 }
 

@@ -2,12 +2,15 @@
 #include "platform/shell/ImageLists.h"
 
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QMimeDatabase>
+#include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -110,9 +113,51 @@ void UseIconTheme() {
     QIcon::setThemeName(QStringLiteral("breeze"));
 }
 
+namespace {
+
+// A theme icon that looks for its picture files only when it is first drawn or asked about: the
+// main window gives hundreds of commands their icons, most of them shown only in menus.
+class TThemeIconEngine : public QIconEngine {
+public:
+  explicit TThemeIconEngine(const QString &name) : FName(name) {}
+  TThemeIconEngine(const TThemeIconEngine &other) : QIconEngine(other), FName(other.FName), FIcon(other.FIcon) {}
+
+  void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, 1.0, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Icon().pixmap(size / scale, scale, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  QString iconName() override { return Icon().name(); }
+  bool isNull() override { return Icon().isNull(); }
+  QString key() const override { return QStringLiteral("TThemeIconEngine"); }
+  QIconEngine *clone() const override { return new TThemeIconEngine(*this); }
+
+private:
+  const QIcon &Icon() {
+    if (!FIcon)
+      FIcon = QIcon::fromTheme(FName);
+    return *FIcon;
+  }
+
+  QString FName;
+  std::optional<QIcon> FIcon;
+};
+
+}  // namespace
+
 QIcon ThemeIcon(const QString &name) {
   UseIconTheme();
-  return QIcon::fromTheme(name);
+  return QIcon(new TThemeIconEngine(name));
 }
 
 QString FileIconName(const QString &fileName) {

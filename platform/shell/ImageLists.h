@@ -66,7 +66,8 @@ class TImageList {
 
 // Sets Breeze as Qt's fallback theme (and as the theme when the desktop names none); safe to call often.
 void UseIconTheme();
-// An icon of the theme by its freedesktop name.
+// An icon of the theme by its freedesktop name. Its picture files are looked up when it is first
+// drawn or asked about.
 QIcon ThemeIcon(const QString &name);
 // The theme icon name for a file by its mime type ("folder" for a folder); never empty.
 QString FileIconName(const QString &fileName);

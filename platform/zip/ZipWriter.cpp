@@ -1,68 +1,29 @@
-// Writing a ZIP archive from a list of files and folder entries, on libzip.
+// Writing a ZIP archive through the library halvetra_zip, loaded on the first archive written.
 #include "platform/zip/ZipWriter.h"
 
-#include <QFile>
-
-#include <zip.h>
+#include "platform/shell/OwnLibraries.h"
 
 std::function<bool(const QString &archive)> TZipWriter::FaultHook;
 
 namespace {
 
-QString ErrorText(zip_t *archive) { return QString::fromLocal8Bit(zip_strerror(archive)); }
-
-void Progress(zip_t *, double share, void *context) {
-  const auto *writer = static_cast<const TZipWriter *>(context);
-  if (writer->OnProgress)
-    writer->OnProgress(share);
+// The ZIP library's entry, loaded when it is first needed; on failure null and the reason.
+TWriteZip ZipLibraryEntry(QString *error) {
+  static TWriteZip entry = nullptr;
+  if (!entry)
+    entry = reinterpret_cast<TWriteZip>(OwnLibraryEntry(QStringLiteral("halvetra_zip"), kZipLibraryEntry, error));
+  return entry;
 }
 
 }  // namespace
 
 bool TZipWriter::Write(const QString &archive, const QList<TZipEntry> &entries, QString *error) {
-  const auto fail = [error](const QString &text) {
+  QString why;
+  const TWriteZip write = ZipLibraryEntry(&why);
+  if (!write) {
     if (error)
-      *error = text;
+      *error = QStringLiteral("Die ZIP-Komponente konnte nicht geladen werden: ") + why;
     return false;
-  };
-  int code = 0;
-  zip_t *zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!zip) {
-    zip_error_t state;
-    zip_error_init_with_code(&state, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&state));
-    zip_error_fini(&state);
-    return fail(text);
   }
-  const auto discard = [zip, &fail](const QString &text) {
-    zip_discard(zip);
-    return fail(text);
-  };
-  for (const TZipEntry &entry : entries) {
-    const QByteArray name = entry.Name.toUtf8();
-    if (entry.SourcePath.isEmpty()) {
-      if (zip_dir_add(zip, name.constData(), ZIP_FL_ENC_UTF_8) < 0)
-        return discard(entry.Name + QStringLiteral(": ") + ErrorText(zip));
-      continue;
-    }
-    zip_source_t *source = zip_source_file(zip, QFile::encodeName(entry.SourcePath).constData(), 0, 0);
-    if (!source)
-      return discard(entry.SourcePath + QStringLiteral(": ") + ErrorText(zip));
-    const zip_int64_t index = zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-      zip_source_free(source);
-      return discard(entry.Name + QStringLiteral(": ") + ErrorText(zip));
-    }
-    if (zip_set_file_compression(zip, zip_uint64_t(index), entry.Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 entry.Store ? 0 : zip_uint32_t(Level)) < 0)
-      return discard(entry.Name + QStringLiteral(": ") + ErrorText(zip));
-  }
-  if (FaultHook && FaultHook(archive))
-    return discard(QStringLiteral("injected fault"));
-  zip_register_progress_callback_with_state(zip, 0.001, Progress, nullptr, this);
-  if (zip_close(zip) < 0) {
-    const QString text = ErrorText(zip);
-    return discard(text);
-  }
-  return true;
+  return write(archive, entries, Level, OnProgress, FaultHook, error);
 }

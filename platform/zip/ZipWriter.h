@@ -1,4 +1,6 @@
-// Writing a ZIP archive from a list of files and folder entries, on libzip.
+// Writing a ZIP archive from a list of files and folder entries, on libzip. libzip is bound in a
+// library of its own (halvetra_zip), loaded when the first archive is written: a start that writes
+// none does not load libzip and the cipher library it brings.
 #pragma once
 
 #include <QList>
@@ -27,3 +29,9 @@ public:
   // after every entry was added, as a full disk would make it fail.
   static std::function<bool(const QString &archive)> FaultHook;
 };
+
+// The ZIP library's one entry: writes the archive as TZipWriter::Write does.
+inline constexpr char kZipLibraryEntry[] = "hvWriteZip";
+using TWriteZip = bool (*)(const QString &archive, const QList<TZipEntry> &entries, int level,
+                           const std::function<void(double)> &progress,
+                           const std::function<bool(const QString &)> &fault, QString *error);

@@ -27,6 +27,10 @@ private Q_SLOTS:
   void cleanup();
   void firstRunCopiesOriginalsOnce();
   void brokenCopyIsRetried();
+  void copiedTreeKeepsBytesAndPermissions_data();
+  void copiedTreeKeepsBytesAndPermissions();
+  void lostFirstRunCopyIsMadeAgain_data();
+  void lostFirstRunCopyIsMadeAgain();
   void settingSurvivesRestart();
   void unwritableSettingsAreReported();
   void missingSizeSectionOpensMaximised();
@@ -88,6 +92,92 @@ void StartUpTest::brokenCopyIsRetried() {
   SetProgramDir(HV_TEST_PROGRAM_DIR);
   QVERIFY(CopyOriginalsToDataFolder());
   QVERIFY(QFileInfo(UserDataPath("data")).isDir());
+}
+
+void StartUpTest::copiedTreeKeepsBytesAndPermissions_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("permissionBits");
+  const QFileDevice::Permissions plain = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                         QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  QByteArray large;
+  for (int i = 0; i < 200000; ++i)
+    large += char(i * 7 % 251);
+  QTest::newRow("empty file") << "empty.dat" << QByteArray() << int(plain);
+  QTest::newRow("bytes with NUL and CR LF") << "data/x.dat" << QByteArray("a\0b\r\nc", 6) << int(plain);
+  QTest::newRow("larger than one read") << "deep/er/large.bin" << large << int(plain);
+  QTest::newRow("executable") << "plugins/run.sh" << QByteArray("#!/bin/sh\n")
+                              << int(plain | QFileDevice::ExeOwner | QFileDevice::ExeUser | QFileDevice::ExeGroup);
+}
+
+// The copy of the shipped files, and of a highlighter set, keeps every byte and the permissions.
+void StartUpTest::copiedTreeKeepsBytesAndPermissions() {
+  QFETCH(QString, name);
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, permissionBits);
+  const QFileDevice::Permissions permissions(permissionBits);
+  const QString from = FDir->filePath("from");
+  QVERIFY(QDir().mkpath(QFileInfo(from + '/' + name).path()));
+  QFile file(from + '/' + name);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), qint64(bytes.size()));
+  file.close();
+  QVERIFY(file.setPermissions(permissions));
+  QVERIFY(QDir().mkpath(from + "/empty folder"));
+
+  const QString to = FDir->filePath("to");
+  QVERIFY(CopyFolderTree(from, to));
+  QFile copy(to + '/' + name);
+  QVERIFY(copy.open(QIODevice::ReadOnly));
+  QCOMPARE(copy.readAll(), bytes);
+  QCOMPARE(copy.permissions(), permissions);
+  QVERIFY(QFileInfo(to + "/empty folder").isDir());
+
+  // A copy never writes over what stands in its way.
+  QString error;
+  QVERIFY(!CopyFolderTree(from, to, &error));
+  QVERIFY2(error.contains(name), qPrintable(error));
+  QVERIFY(copy.seek(0));
+  QCOMPARE(copy.readAll(), bytes);
+}
+
+void StartUpTest::lostFirstRunCopyIsMadeAgain_data() {
+  QTest::addColumn<bool>("markerLeft");
+  QTest::newRow("the copy may not have reached the disk") << true;
+  QTest::newRow("the copy reached the disk") << false;
+}
+
+// The first run does not wait for its copy to reach the disk; a later start checks the copy
+// only while the marker of a copy not known to be on the disk is there.
+void StartUpTest::lostFirstRunCopyIsMadeAgain() {
+  QFETCH(bool, markerLeft);
+  const QString marker = UserDataPath(".first-run-copy-unsynced");
+  QVERIFY(CopyOriginalsToDataFolder());
+  QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(marker), 30000);
+  const QString emptied = UserDataPath("data/html_tags.dat");
+  const QString removed = UserDataPath("highlighters/standard/sql.dat");
+  const QString kept = UserDataPath("data/config.dat");
+  QVERIFY(WriteProgramLines(kept, {"[Other]", "Language=en"}));
+  QFile file(emptied);
+  QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.close();
+  QVERIFY(QFile::remove(removed));
+  if (markerLeft)
+    QVERIFY(QFile(marker).open(QIODevice::WriteOnly));
+
+  CompleteFirstRunCopy();
+  const auto bytes = [](const QString &path) {
+    QFile read(path);
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray("missing");
+  };
+  const QString originals = QStringLiteral(HV_TEST_PROGRAM_DIR "originals/");
+  QCOMPARE(bytes(emptied), markerLeft ? bytes(originals + "data/html_tags.dat") : QByteArray());
+  QCOMPARE(bytes(removed), markerLeft ? bytes(originals + "highlighters/standard/sql.dat") : QByteArray("missing"));
+  // What is there and not empty is the user's.
+  QStringList lines;
+  QVERIFY(ReadProgramLines(kept, lines));
+  QCOMPARE(lines, (QStringList{"[Other]", "Language=en"}));
+  QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(marker), 30000);
 }
 
 void StartUpTest::settingSurvivesRestart() {

@@ -1,5 +1,6 @@
 // Tests that the browser engine is loaded only when a window that embeds it is first opened:
-// the program starts without it (nor other libraries it needs only later), the help sites window and the browser preview open through
+// the program starts without it (nor other libraries it needs only later: database client, audio,
+// JavaScript engine, libzip, libtidy), the help sites window and the browser preview open through
 // the library loaded on demand, and a library that cannot be loaded is reported.
 #include "app/uWebLibrary.h"
 #include "platform/ui/MessageBox.h"
@@ -142,6 +143,23 @@ void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
                         [](const QString &name) { return name.startsWith(QLatin1String("libQt6Multimedia")); }),
            qPrintable(libraries.join(u' ')));
   QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_sound.so")));
+  // Nor the JavaScript engine, which only a user script needs.
+  QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),
+                        [](const QString &name) { return name.startsWith(QLatin1String("libQt6Qml")); }),
+           qPrintable(libraries.join(u' ')));
+  QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_script.so")));
+  // Nor libzip with the cipher library it brings, which only a project backup needs.
+  QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),
+                        [](const QString &name) {
+                          return name.startsWith(QLatin1String("libzip.")) || name.startsWith(QLatin1String("libcrypto."));
+                        }),
+           qPrintable(libraries.join(u' ')));
+  QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_zip.so")));
+  // Nor libtidy, which only the HTML check and the optimiser run.
+  QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),
+                        [](const QString &name) { return name.startsWith(QLatin1String("libtidy.")); }),
+           qPrintable(libraries.join(u' ')));
+  QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_tidy.so")));
 }
 
 void WebLibraryTest::unloadableLibraryIsReported_data() {

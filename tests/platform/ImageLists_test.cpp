@@ -2,6 +2,7 @@
 #include "platform/shell/ImageLists.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +17,8 @@ private Q_SLOTS:
   void fileIconFollowsMimeType_data();
   void fileIconFollowsMimeType();
   void folderGetsFolderIcon();
+  void themeIconIsTheThemesPicture_data();
+  void themeIconIsTheThemesPicture();
 };
 
 namespace {
@@ -122,6 +125,38 @@ void ImageListsTest::folderGetsFolderIcon() {
   QCOMPARE(FileIconName(file.fileName()), QStringLiteral("text-css"));
   // A program file without an extension is an executable by its content.
   QCOMPARE(FileIconName(QStringLiteral("/bin/sh")), QStringLiteral("application-x-executable"));
+}
+
+void ImageListsTest::themeIconIsTheThemesPicture_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("a picture of the theme") << "document-open";
+  QTest::newRow("a name the theme lacks") << "no-such-picture-anywhere";
+}
+
+// A theme icon looks for its files only when first used, and then is what the theme gives.
+void ImageListsTest::themeIconIsTheThemesPicture() {
+  QFETCH(QString, name);
+  UseIconTheme();
+  const QIcon theme = QIcon::fromTheme(name);
+  const QIcon ours = ThemeIcon(name);
+  const QIcon copy = ours;
+  QCOMPARE(ours.isNull(), theme.isNull());
+  QCOMPARE(copy.name(), theme.name());
+  QCOMPARE(ours.availableSizes(), theme.availableSizes());
+  for (const int size : {16, 22, 32}) {
+    QCOMPARE(ours.actualSize(QSize(size, size)), theme.actualSize(QSize(size, size)));
+    QCOMPARE(ours.pixmap(size).toImage(), theme.pixmap(size).toImage());
+    QCOMPARE(copy.pixmap(size, QIcon::Disabled).toImage(), theme.pixmap(size, QIcon::Disabled).toImage());
+    QImage painted(size, size, QImage::Format_ARGB32_Premultiplied), expected = painted;
+    painted.fill(Qt::transparent);
+    expected.fill(Qt::transparent);
+    QPainter onPainted(&painted), onExpected(&expected);
+    ours.paint(&onPainted, painted.rect());
+    theme.paint(&onExpected, expected.rect());
+    onPainted.end();
+    onExpected.end();
+    QCOMPARE(painted, expected);
+  }
 }
 
 QTEST_MAIN(ImageListsTest)

@@ -41,6 +41,8 @@ class ActiveScriptTest : public QObject {
 private Q_SLOTS:
   void init();
   void cleanup();
+  // Runs before the engine's library is loaded into this process: once loaded, it stays.
+  void missingEngineLibraryIsReported();
   void listingNamesHintsAndCaptions();
   void runsFromEveryStartingItem_data();
   void runsFromEveryStartingItem();
@@ -135,6 +137,23 @@ QStringList ActiveScriptTest::Messages() const {
     if (request.Kind == TModalRequest::MessageBox)
       texts << request.Text;
   return texts;
+}
+
+void ActiveScriptTest::missingEngineLibraryIsReported() {
+  auto main = MainWithDocuments();
+  SetScriptLibraryFolder(FFixture.FilePath("nowhere"));
+  Run(*main, "document.text = 'ran';");
+  SetScriptLibraryFolder(QString());
+  QCOMPARE(Messages().size(), 1);
+  QVERIFY2(Messages()[0].startsWith("Die Script-Komponente konnte nicht geladen werden, Scripte stehen nicht zur "
+                                    "Verfügung.\r\n\r\n"),
+           qPrintable(Messages()[0]));
+  QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QStringLiteral("Hello world\r\nline2"));
+  // With the library in its place the same command runs the script.
+  MenuItem(*main, "t")->trigger();
+  QCOMPARE(Messages().size(), 1);
+  QCOMPARE(ActiveChild(*main)->srcEdit->Text(), QStringLiteral("ran"));
+  main->close();
 }
 
 void ActiveScriptTest::listingNamesHintsAndCaptions() {

@@ -1,7 +1,7 @@
 // Tests of the script control: case-blind members, global names, errors with their lines, languages, runs.
 #include "tools/ScriptControl.h"
 
-#include <QJSEngine>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <optional>
@@ -42,6 +42,8 @@ public:
 class ScriptControlTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  // Runs before the engine's library is loaded into this process: once loaded, it stays.
+  void unloadableLibraryRunsNothing();
   void membersAndNames_data();
   void membersAndNames();
   void errorsCarryTheirLine_data();
@@ -72,6 +74,33 @@ struct TRun {
 };
 
 }  // namespace
+
+void ScriptControlTest::unloadableLibraryRunsNothing() {
+  QTemporaryDir folder;
+  SetScriptLibraryFolder(folder.path());
+  // Adding the objects loads nothing either.
+  TRun run;
+  // What stands in the folder under the library's name: nothing, or a file that is no library.
+  for (const QByteArray &library : {QByteArray(), QByteArray("no library\n")}) {
+    if (!library.isEmpty()) {
+      QFile file(folder.filePath("libhalvetra_script.so"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(library);
+    }
+    QString why;
+    QVERIFY(!run.Control.LoadEngine(&why));
+    QVERIFY2(why.contains("halvetra_script"), qPrintable(why));
+    QVERIFY(!run.Control.ExecuteStatement(QStringLiteral("text = 'ran';")));
+    QVERIFY(!run.Control.Running());
+    QCOMPARE(run.Fixture.FText, QString());
+  }
+  // Once the library can be loaded, the same control runs scripts.
+  SetScriptLibraryFolder(QString());
+  run.Control.AddObject(QStringLiteral("fixture"), &run.Fixture, true);
+  QVERIFY(run.Control.ExecuteStatement(QStringLiteral("text = 'ran';")));
+  QCOMPARE(run.Fixture.FText, QStringLiteral("ran"));
+  QCOMPARE(run.Errors, 0);
+}
 
 void ScriptControlTest::membersAndNames_data() {
   QTest::addColumn<QString>("script");
