@@ -208,13 +208,12 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
   std::vector<int> changed;
   TReplacePair last; // the last hit replayed here
   // Per line, kept across lines so that a line costs no allocation of its own.
-  std::vector<size_t> order;
-  std::vector<QString> found, put;
-  std::vector<int> startCol;
+  std::vector<int> hitAt, startCol, endCol;
   std::vector<TSrcLineEdit> edits;
+  const QString noText;
   // Most hits share their texts: an equal text is shared, not copied again.
   QString lastCut;
-  const auto cut = [&lastCut](const QString &text, int at, int len) {
+  const auto cut = [&lastCut](const QString &text, int at, int len) -> const QString & {
     const QStringView piece = QStringView(text).mid(at, len);
     if (QStringView(lastCut) != piece)
       lastCut = piece.toString();
@@ -232,38 +231,42 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
     }
     const int line = pairs[0].Line;
     const QString text = FLines->Get(line - 1);
-    // The line's pairs left to right, with their texts and display columns.
-    order.clear();
-    for (size_t k = 0; k < n; ++k)
-      order.push_back(k);
-    if (undo)
-      std::reverse(order.begin(), order.end());
-    found.assign(n, QString());
-    put.assign(n, QString());
-    startCol.assign(n, 0);
+    // Pieces of a line without tabs advance by their length.
+    const bool tabs = FLines->LineHasTabs(line - 1);
+    const auto pass = [&](int col, int at, int len) {
+      return tabs ? advance(col, QStringView(text).mid(at, len)) : col + len;
+    };
+    // The line's pairs left to right: where each stands, its edit and the display
+    // columns the caret takes before and after its step.
+    hitAt.resize(n);
+    startCol.resize(n);
+    endCol.resize(n);
     edits.clear();
     int col = 1;
     int from = 0;  // in the line as it stands
     int shift = 0; // redo: how far the hits before moved the recorded positions
-    for (size_t slot : order) {
+    for (size_t k = 0; k < n; ++k) {
+      const size_t slot = undo ? n - 1 - k : k;
       const TReplacePair &q = pairs[slot];
       const int at = undo ? q.Pos - 1 : q.Pos - 1 - shift; // where the hit stands in `text`
-      col = advance(col, QStringView(text).mid(from, at - from));
+      col = pass(col, from, at - from);
+      hitAt[slot] = at;
       startCol[slot] = col;
       if (undo) {
-        put[slot] = cut(text, at, q.Put);
-        found[slot] = q.Delete->Text;
+        const QString &found = q.Delete->Text;
+        endCol[slot] = advance(col, found);
         from = at + q.Put;
-        edits.push_back({at, q.Put, found[slot]});
+        edits.push_back({at, q.Put, found});
+        // The caret passes the hit as it stands after this step.
+        col = pass(col, at, q.Put);
       } else {
-        found[slot] = cut(text, at, q.Len);
-        put[slot] = q.Insert ? q.Insert->Text : QString();
+        const QString &put = q.Insert ? q.Insert->Text : noText;
         from = at + q.Len;
         shift += q.Put - q.Len;
-        edits.push_back({at, q.Len, put[slot]});
+        edits.push_back({at, q.Len, put});
+        col = advance(col, put);
+        endCol[slot] = col;
       }
-      // The caret passes the hit as it stands after this step.
-      col = advance(col, put[slot]);
     }
     // Pop, push and follow in the list's order, as the step-by-step replay does.
     int length = int(text.size()); // no tabs where the scroll width follows it
@@ -279,9 +282,9 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         const TSrcEditUndoItem *del = q.Insert ? second.get() : first.get();
         trace.Follow(*this, line, startCol[slot]);
         if (ins)
-          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, put[slot], smNormal, ins->ChangeNumber,
-                         std::move(first));
-        trace.Follow(*this, line, advance(startCol[slot], found[slot]));
+          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, cut(text, hitAt[slot], q.Put), smNormal,
+                         ins->ChangeNumber, std::move(first));
+        trace.Follow(*this, line, endCol[slot]);
         PushReplayStep(FRedoList, urDelete, start, del->EndPos, QString(), smNormal, del->ChangeNumber,
                        std::move(ins ? second : first));
       } else {
@@ -289,10 +292,10 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         const TSrcEditUndoItem *ins = second.get();
         trace.Follow(*this, line, startCol[slot]);
         FUndoList->SetInsideRedo(true);
-        PushReplayStep(FUndoList, urDelete, start, del->EndPos, found[slot], smNormal, del->ChangeNumber,
-                       std::move(first));
+        PushReplayStep(FUndoList, urDelete, start, del->EndPos, cut(text, hitAt[slot], q.Len), smNormal,
+                       del->ChangeNumber, std::move(first));
         if (ins) {
-          trace.Follow(*this, line, advance(startCol[slot], put[slot]));
+          trace.Follow(*this, line, endCol[slot]);
           PushReplayStep(FUndoList, urInsert, start, ins->EndPos, QString(), smNormal, ins->ChangeNumber,
                          std::move(second));
         }
