@@ -187,7 +187,8 @@ QList<TSrcUndoReason> TCustomSrcEdit::UndoActions(bool redo) const {
 // changed line is stored once and told once, and the inverse steps are pushed as the
 // step-by-step replay pushes them. The last hit is left to that replay, so caret and
 // selection end where it puts them; the scroll position and status the skipped caret
-// moves would have given are worked out and set before it.
+// moves would have given are worked out and set before it. A line is replayed as soon
+// as a hit on another line is known to follow, so the hits are never all held at once.
 bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
   if (FWordWrap)
     return false;
@@ -197,7 +198,118 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
   TSrcEditUndoList *target = undo ? FRedoList : FUndoList;
   if (target->IsLocked())
     return false;
-  std::vector<TReplacePair> pairs;
+
+  // Set up when the first line is replayed.
+  bool started = false;
+  TSrcEditorOptions savedOptions = FOptions;
+  TViewTrace trace;
+  const int tabWidth = FLines->TabWidth();
+  auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
+  std::vector<int> changed;
+  TReplacePair last; // the last hit replayed here
+  // Per line, kept across lines so that a line costs no allocation of its own.
+  std::vector<int> hitAt, startCol, endCol;
+  std::vector<TSrcLineEdit> edits;
+  const QString noText;
+  // Most hits share their texts: an equal text is shared, not copied again.
+  QString lastCut;
+  const auto cut = [&lastCut](const QString &text, int at, int len) -> const QString & {
+    const QStringView piece = QStringView(text).mid(at, len);
+    if (QStringView(lastCut) != piece)
+      lastCut = piece.toString();
+    return lastCut;
+  };
+  // Replays the first `n` hits of one line; they are the top items of the list.
+  const auto replayLine = [&](const std::vector<TReplacePair> &pairs, size_t n) {
+    if (!started) {
+      started = true;
+      // Replay runs with virtual space allowed, as each step's frame has it.
+      savedOptions = FOptions;
+      FOptions |= eoScrollPastEol;
+      trace.Start(*this);
+      FLines->BeginUpdate();
+    }
+    const int line = pairs[0].Line;
+    const QString text = FLines->Get(line - 1);
+    // Pieces of a line without tabs advance by their length.
+    const bool tabs = FLines->LineHasTabs(line - 1);
+    const auto pass = [&](int col, int at, int len) {
+      return tabs ? advance(col, QStringView(text).mid(at, len)) : col + len;
+    };
+    // The line's pairs left to right: where each stands, its edit and the display
+    // columns the caret takes before and after its step.
+    hitAt.resize(n);
+    startCol.resize(n);
+    endCol.resize(n);
+    edits.clear();
+    int col = 1;
+    int from = 0;  // in the line as it stands
+    int shift = 0; // redo: how far the hits before moved the recorded positions
+    for (size_t k = 0; k < n; ++k) {
+      const size_t slot = undo ? n - 1 - k : k;
+      const TReplacePair &q = pairs[slot];
+      const int at = undo ? q.Pos - 1 : q.Pos - 1 - shift; // where the hit stands in `text`
+      col = pass(col, from, at - from);
+      hitAt[slot] = at;
+      startCol[slot] = col;
+      if (undo) {
+        const QString &found = q.Delete->Text;
+        endCol[slot] = advance(col, found);
+        from = at + q.Put;
+        edits.push_back({at, q.Put, found});
+        // The caret passes the hit as it stands after this step.
+        col = pass(col, at, q.Put);
+      } else {
+        const QString &put = q.Insert ? q.Insert->Text : noText;
+        from = at + q.Len;
+        shift += q.Put - q.Len;
+        edits.push_back({at, q.Len, put});
+        col = advance(col, put);
+        endCol[slot] = col;
+      }
+    }
+    // Pop, push and follow in the list's order, as the step-by-step replay does.
+    int length = int(text.size()); // no tabs where the scroll width follows it
+    for (size_t slot = 0; slot < n; ++slot) {
+      const TReplacePair &q = pairs[slot];
+      length += undo ? q.Len - q.Put : q.Put - q.Len;
+      trace.Widen(*this, length);
+      const TBufferCoord start = BufferCoord(q.Pos, line);
+      std::unique_ptr<TSrcEditUndoItem> first(list->PopItem());
+      std::unique_ptr<TSrcEditUndoItem> second(q.Insert ? list->PopItem() : nullptr);
+      if (undo) {
+        const TSrcEditUndoItem *ins = q.Insert ? first.get() : nullptr;
+        const TSrcEditUndoItem *del = q.Insert ? second.get() : first.get();
+        trace.Follow(*this, line, startCol[slot]);
+        if (ins)
+          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, cut(text, hitAt[slot], q.Put), smNormal,
+                         ins->ChangeNumber, std::move(first));
+        trace.Follow(*this, line, endCol[slot]);
+        PushReplayStep(FRedoList, urDelete, start, del->EndPos, QString(), smNormal, del->ChangeNumber,
+                       std::move(ins ? second : first));
+      } else {
+        const TSrcEditUndoItem *del = first.get();
+        const TSrcEditUndoItem *ins = second.get();
+        trace.Follow(*this, line, startCol[slot]);
+        FUndoList->SetInsideRedo(true);
+        PushReplayStep(FUndoList, urDelete, start, del->EndPos, cut(text, hitAt[slot], q.Len), smNormal,
+                       del->ChangeNumber, std::move(first));
+        if (ins) {
+          trace.Follow(*this, line, endCol[slot]);
+          PushReplayStep(FUndoList, urInsert, start, ins->EndPos, QString(), smNormal, ins->ChangeNumber,
+                         std::move(second));
+        }
+        FUndoList->SetInsideRedo(false);
+      }
+    }
+    FLines->ReplaceInLine(line - 1, edits);
+    changed.push_back(line - 1);
+    last = pairs[n - 1];
+  };
+
+  std::vector<TReplacePair> pending; // the hits of the line being read, not yet replayed
+  TReplacePair prev;                 // the hit read before, replayed or not
+  bool havePrev = false;
   int textLine = 0;
   QString lineText;
   int lineShift = 0; // redo: how far the line's pairs so far moved the recorded positions
@@ -240,8 +352,7 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
     if (ins && pair.Put == 0)
       break;
     // Hits come right to left when undone, left to right when redone, and never overlap.
-    if (!pairs.empty()) {
-      const TReplacePair &prev = pairs.back();
+    if (havePrev) {
       const bool ordered = undo ? pair.Line < prev.Line || (pair.Line == prev.Line && pair.Pos + pair.Put <= prev.Pos)
                                 : pair.Line > prev.Line || (pair.Line == prev.Line && pair.Pos >= prev.Pos + prev.Put);
       if (!ordered)
@@ -261,13 +372,13 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         lineShift = 0;
       }
       const QString &text = lineText;
-      const bool sameLine = !pairs.empty() && pairs.back().Line == pair.Line;
+      const bool sameLine = havePrev && prev.Line == pair.Line;
       const int from = undo ? pair.Pos - 1 : pair.Pos - 1 - lineShift;
       const int to = from + (undo ? pair.Put : pair.Len);
       int restEnd = int(text.size());
       QChar before = from > 0 ? text[from - 1] : QChar();
       if (undo && sameLine) {
-        restEnd = pairs.back().Pos - 1; // the hit to the right is still replaced
+        restEnd = prev.Pos - 1; // the hit to the right is still replaced
       } else if (!undo && sameLine) {
         // Positions of redo steps count the hits before as replaced: a neighbour would
         // leave its replacement before this one.
@@ -277,119 +388,25 @@ bool TCustomSrcEdit::ReplayReplacePairs(bool undo, uint32_t number) {
         break;
       lineShift += pair.Put - pair.Len;
     }
-    pairs.push_back(pair);
+    // A hit on another line follows: the line read so far is replayed whole.
+    if (!pending.empty() && pending.back().Line != pair.Line) {
+      replayLine(pending, pending.size());
+      pending.clear();
+    }
+    pending.push_back(pair);
+    prev = pair;
+    havePrev = true;
     i -= ins ? 2 : 1;
   }
-  if (pairs.size() < 2)
+  // The last hit read is left to the step-by-step replay.
+  if (pending.size() >= 2)
+    replayLine(pending, pending.size() - 1);
+  if (!started)
     return false;
-  pairs.pop_back();
 
-  // Replay runs with virtual space allowed, as each step's frame has it.
-  const TSrcEditorOptions savedOptions = FOptions;
-  FOptions |= eoScrollPastEol;
-  TViewTrace trace;
-  trace.Start(*this);
-  FLines->BeginUpdate();
-  const int tabWidth = FLines->TabWidth();
-  auto advance = [tabWidth](int col, QStringView s) { return TViewTrace::Advance(col, s, tabWidth); };
-  std::vector<int> changed;
-  // Per line, kept across lines so that a line costs no allocation of its own.
-  std::vector<size_t> order;
-  std::vector<QString> found, put;
-  std::vector<int> startCol;
-  std::vector<TSrcLineEdit> edits;
-  // Most hits share their texts: an equal text is shared, not copied again.
-  QString lastCut;
-  const auto cut = [&lastCut](const QString &text, int at, int len) {
-    const QStringView piece = QStringView(text).mid(at, len);
-    if (QStringView(lastCut) != piece)
-      lastCut = piece.toString();
-    return lastCut;
-  };
-  for (size_t g = 0; g < pairs.size();) {
-    size_t h = g;
-    while (h < pairs.size() && pairs[h].Line == pairs[g].Line)
-      ++h;
-    const int line = pairs[g].Line;
-    const QString text = FLines->Get(line - 1);
-    // The line's pairs left to right, with their texts and display columns.
-    order.clear();
-    for (size_t k = g; k < h; ++k)
-      order.push_back(k);
-    if (undo)
-      std::reverse(order.begin(), order.end());
-    const size_t n = h - g;
-    found.assign(n, QString());
-    put.assign(n, QString());
-    startCol.assign(n, 0);
-    edits.clear();
-    int col = 1;
-    int from = 0;  // in the line as it stands
-    int shift = 0; // redo: how far the hits before moved the recorded positions
-    for (size_t k : order) {
-      const TReplacePair &q = pairs[k];
-      const size_t slot = k - g;
-      const int at = undo ? q.Pos - 1 : q.Pos - 1 - shift; // where the hit stands in `text`
-      col = advance(col, QStringView(text).mid(from, at - from));
-      startCol[slot] = col;
-      if (undo) {
-        put[slot] = cut(text, at, q.Put);
-        found[slot] = q.Delete->Text;
-        from = at + q.Put;
-        edits.push_back({at, q.Put, found[slot]});
-      } else {
-        found[slot] = cut(text, at, q.Len);
-        put[slot] = q.Insert ? q.Insert->Text : QString();
-        from = at + q.Len;
-        shift += q.Put - q.Len;
-        edits.push_back({at, q.Len, put[slot]});
-      }
-      // The caret passes the hit as it stands after this step.
-      col = advance(col, put[slot]);
-    }
-    // Pop, push and follow in the list's order, as the step-by-step replay does.
-    int length = int(text.size()); // no tabs where the scroll width follows it
-    for (size_t k = g; k < h; ++k) {
-      const TReplacePair &q = pairs[k];
-      const size_t slot = k - g;
-      length += undo ? q.Len - q.Put : q.Put - q.Len;
-      trace.Widen(*this, length);
-      const TBufferCoord start = BufferCoord(q.Pos, line);
-      std::unique_ptr<TSrcEditUndoItem> first(list->PopItem());
-      std::unique_ptr<TSrcEditUndoItem> second(q.Insert ? list->PopItem() : nullptr);
-      if (undo) {
-        const TSrcEditUndoItem *ins = q.Insert ? first.get() : nullptr;
-        const TSrcEditUndoItem *del = q.Insert ? second.get() : first.get();
-        trace.Follow(*this, line, startCol[slot]);
-        if (ins)
-          PushReplayStep(FRedoList, urInsert, start, ins->EndPos, put[slot], smNormal, ins->ChangeNumber,
-                         std::move(first));
-        trace.Follow(*this, line, advance(startCol[slot], found[slot]));
-        PushReplayStep(FRedoList, urDelete, start, del->EndPos, QString(), smNormal, del->ChangeNumber,
-                       std::move(ins ? second : first));
-      } else {
-        const TSrcEditUndoItem *del = first.get();
-        const TSrcEditUndoItem *ins = second.get();
-        trace.Follow(*this, line, startCol[slot]);
-        FUndoList->SetInsideRedo(true);
-        PushReplayStep(FUndoList, urDelete, start, del->EndPos, found[slot], smNormal, del->ChangeNumber,
-                       std::move(first));
-        if (ins) {
-          trace.Follow(*this, line, advance(startCol[slot], put[slot]));
-          PushReplayStep(FUndoList, urInsert, start, ins->EndPos, QString(), smNormal, ins->ChangeNumber,
-                         std::move(second));
-        }
-        FUndoList->SetInsideRedo(false);
-      }
-    }
-    FLines->ReplaceInLine(line - 1, edits);
-    changed.push_back(line - 1);
-    g = h;
-  }
   FLines->NotifyPut(std::move(changed));
   trace.Apply(*this);
   FLines->EndUpdate();
-  const TReplacePair &last = pairs.back();
   const TBufferCoord start = BufferCoord(last.Pos, last.Line);
   if (undo) {
     const TBufferCoord end = BufferCoord(last.Pos + last.Len, last.Line);
