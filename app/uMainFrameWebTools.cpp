@@ -9,6 +9,7 @@
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/uSettingsIni.h"
 #include "codeassist/CodeBrowserController.h"
+#include "codeassist/uOutlineView.h"
 #include "services/hvMultiLanguageSync.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorPageController.h"

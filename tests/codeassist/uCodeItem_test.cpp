@@ -1,17 +1,17 @@
 // Tests of the code browser's result lines: selector candidates, their selection, outline placement, include names.
 #include "codeassist/uCodeItem.h"
+#include "codeassist/uOutlineView.h"
 
 #include <QPointer>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
 // The subtree under `node` as "level:caption:data" in tree order.
-void Flatten(const QTreeWidgetItem *node, QStringList &out) {
+void Flatten(const TOutlineNode *node, QStringList &out) {
   for (int i = 0; i < node->childCount(); ++i) {
-    const QTreeWidgetItem *child = node->child(i);
-    out << QStringLiteral("%1:%2:%3").arg(TreeLevel(child)).arg(child->text(0)).arg(child->data(0, Qt::UserRole).toInt());
+    const TOutlineNode *child = node->child(i);
+    out << QStringLiteral("%1:%2:%3").arg(TreeLevel(child)).arg(child->text(0)).arg(child->Data());
     Flatten(child, out);
   }
 }
@@ -51,9 +51,9 @@ void CodeItemTest::placeOutlineLines_data() {
 
 void CodeItemTest::placeOutlineLines() {
   QFETCH(QStringList, lines);
-  QTreeWidget tree;
-  auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
-  auto *category = new QTreeWidgetItem(root, {QStringLiteral("HTML")});
+  TOutlineView tree;
+  auto *root = new TOutlineNode(tree.invisibleRootItem(), QStringLiteral("a.html"));
+  auto *category = new TOutlineNode(root, QStringLiteral("HTML"));
   TCodeItems items;
   for (const QString &line : lines)
     items.append({line, 1});
@@ -81,21 +81,21 @@ void CodeItemTest::slicedFillEndsWithTheSameTree_data() {
 void CodeItemTest::slicedFillEndsWithTheSameTree() {
   QFETCH(TCodeItems, lines);
   QFETCH(int, minimumSlices);
-  const auto makeTree = [](QTreeWidget &tree) {
-    auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
-    new QTreeWidgetItem(new QTreeWidgetItem(root, {QStringLiteral("Kommentare")}), {QStringLiteral("note")});
-    return new QTreeWidgetItem(root, {QStringLiteral("HTML")});
+  const auto makeTree = [](TOutlineView &tree) {
+    auto *root = new TOutlineNode(tree.invisibleRootItem(), QStringLiteral("a.html"));
+    new TOutlineNode(new TOutlineNode(root, QStringLiteral("Kommentare")), QStringLiteral("note"));
+    return new TOutlineNode(root, QStringLiteral("HTML"));
   };
-  QTreeWidget placedTree, filledTree;
+  TOutlineView placedTree, filledTree;
   PlaceOutlineLines(makeTree(placedTree), lines);
-  QTreeWidgetItem *category = makeTree(filledTree);
-  QTreeWidgetItem *finished = nullptr;
+  TOutlineNode *category = makeTree(filledTree);
+  TOutlineNode *finished = nullptr;
   bool done = false;
   int slices = 0;
   QPointer<TOutlineFill> fill;
   fill = new TOutlineFill(
       TreeLevel(category), lines, [category] { return category; },
-      [&](QTreeWidgetItem *filled) {
+      [&](TOutlineNode *filled) {
         finished = filled;
         slices = fill->Slices();
         done = true;
@@ -114,14 +114,14 @@ void CodeItemTest::slicedFillEndsWithTheSameTree() {
 
 // A fill whose tree has changed (no target at the end) or that is destroyed on the way moves nothing.
 void CodeItemTest::droppedFillLeavesTheTree() {
-  QTreeWidget tree;
-  auto *category = new QTreeWidgetItem(new QTreeWidgetItem(&tree, {QStringLiteral("a.html")}), {QStringLiteral("HTML")});
+  TOutlineView tree;
+  auto *category = new TOutlineNode(new TOutlineNode(tree.invisibleRootItem(), QStringLiteral("a.html")), QStringLiteral("HTML"));
   TCodeItems lines;
   for (int i = 0; i < 2000; ++i)
     lines.append({QStringLiteral("\t\tp%1").arg(i), ciElement});
   bool done = false;
-  QTreeWidgetItem *finished = category;
-  new TOutlineFill(1, lines, [] { return nullptr; }, [&](QTreeWidgetItem *filled) {
+  TOutlineNode *finished = category;
+  new TOutlineFill(1, lines, [] { return nullptr; }, [&](TOutlineNode *filled) {
     finished = filled;
     done = true;
   }, 0);
@@ -129,7 +129,7 @@ void CodeItemTest::droppedFillLeavesTheTree() {
   QCOMPARE(finished, nullptr);
   QCOMPARE(category->childCount(), 0);
   done = false;
-  auto *destroyed = new TOutlineFill(1, lines, [category] { return category; }, [&](QTreeWidgetItem *) { done = true; }, 0);
+  auto *destroyed = new TOutlineFill(1, lines, [category] { return category; }, [&](TOutlineNode *) { done = true; }, 0);
   QCoreApplication::processEvents();
   delete destroyed;
   QTest::qWait(20);
