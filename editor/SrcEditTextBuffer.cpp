@@ -1109,17 +1109,38 @@ void TSrcEditStringList::ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks,
     OnInserted(this, 0, count);
 }
 
+// Copied from the blocks' stored form straight into one string: no string per line.
 QString TSrcEditStringList::Text() const {
-  qsizetype total = 0;
-  for (int i = 0; i < FCount; ++i)
-    total += LineLength(i) + 2;
-  QString out;
-  out.reserve(total);
-  for (int i = 0; i < FCount; ++i) {
-    if (i > 0)
-      out += QLatin1String("\r\n");
-    out += Get(i);
-  }
+  if (FCount == 0)
+    return QString();
+  qsizetype total = 2 * qsizetype(FCount - 1);
+  for (const auto &block : FBlocks)
+    for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
+      const uint32_t bytes = LineBytes(*block, int(i));
+      total += (block->Lines[i].Flags & FlagWide) ? bytes / 2 : bytes;
+    }
+  QString out(total, Qt::Uninitialized);
+  char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+  bool first = true;
+  for (const auto &block : FBlocks)
+    for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
+      if (!first) {
+        *dst++ = u'\r';
+        *dst++ = u'\n';
+      }
+      first = false;
+      const uint32_t bytes = LineBytes(*block, int(i));
+      if (bytes == 0)
+        continue;
+      const char *src = block->Text.data() + block->Lines[i].Start;
+      if (block->Lines[i].Flags & FlagWide) {
+        std::memcpy(dst, src, bytes);
+        dst += bytes / 2;
+      } else {
+        for (uint32_t k = 0; k < bytes; ++k)
+          *dst++ = char16_t(uchar(src[k]));
+      }
+    }
   return out;
 }
 
