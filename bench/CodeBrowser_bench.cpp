@@ -92,9 +92,8 @@ void BM_HtmlOutlineFillShown(benchmark::State &state) {
     total.start();
     bool done = false;
     new TOutlineFill(1, outline, [category] { return category; },
-                     [&](TOutlineNode *filled) {
-                       filled->SetUnfolded(true);
-                       tree.NodesChanged();
+                     [&](TOutlineNode *filled, const std::vector<TOutlineNode *> *placed) {
+                       tree.ShowAddedBelow(filled, *placed);
                        tree.scrollToTop();
                        done = true;
                      },

@@ -360,11 +360,9 @@ void TCodeBrowserController::BuildCodeBrowserHtml(TMainDocument &child) {
     return;
   if (!FHost.MarkupHighlighter(child.ActiveView()->Highlighter()))
     return;
-  FillCodeBrowserTree(child, [this, &child](TOutlineNode *root, const std::array<bool, 10> &kept) {
+  FillCodeBrowserTree(child, [this](TOutlineNode *root, const std::array<bool, 10> &kept) {
+    // The comments are read with the outline, off this thread, and placed when they arrive.
     TOutlineNode *comments = AddNode(root, FTreeViewCodeTexts.value(ctComments), 0);
-    for (const QString &comment : FHost.HtmlComments(child.ActiveView()->Lines()->ToStringList()))
-      if (!comment.trimmed().isEmpty())
-        AddNode(comments, comment.trimmed(), ciComment);
     TOutlineNode *html = AddNode(root, FTreeViewCodeTexts.value(ctHtml), kept[9] ? 1 : 0);
     treeViewCodeBrowser->expandAll();
     comments->setExpanded(kept[8]);
@@ -404,7 +402,18 @@ void TCodeBrowserController::StartCodeAnalysis(TMainDocument &child, int mode) {
   timerCancelCodeBrowsing->start();
   buttonCodeBrowser->setEnabled(false);
   QPointer<TCustomSrcEdit> view = child.ActiveView();
-  FCodeThread->Start(child.ActiveView()->Lines()->ToStringList().join(QStringLiteral("\r\n")), child.DocumentFileName(), mode,
+  // The host's comment reader keeps no state of its own, so the analysis thread may call it; the analyses
+  // are stopped and waited for when this controller goes, before the frame that holds it.
+  TCodeThread::TComments comments;
+  if (mode == TCodeThread::cmHtml)
+    comments = [host = &FHost](const QStringList &lines) {
+      QStringList kept;
+      for (const QString &comment : host->HtmlComments(lines))
+        if (const QString trimmed = comment.trimmed(); !trimmed.isEmpty())
+          kept << trimmed;
+      return kept;
+    };
+  FCodeThread->Start(child.ActiveView()->Lines()->Text(), child.DocumentFileName(), mode,
                      [this, view](const TCodeThreadResult &result) {
                        if (result.Mode != TCodeThread::cmCss) {
                          MergeCodeAnalysis(result);
@@ -417,7 +426,8 @@ void TCodeBrowserController::StartCodeAnalysis(TMainDocument &child, int mode) {
                            return IsCssSelectorAt(FHost, *view, probe);
                          });
                        MergeCodeAnalysis(checked);
-                     });
+                     },
+                     comments);
 }
 
 TOutlineNode *TCodeBrowserController::AnalysisCategory(int mode, const QString &targetCaption) const {
@@ -430,6 +440,10 @@ TOutlineNode *TCodeBrowserController::AnalysisCategory(int mode, const QString &
 }
 
 void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) {
+  if (result.Partial) {
+    MergeHtmlComments(result);
+    return;
+  }
   delete FOutlineFill;
   const bool documents = !FHost.OpenDocuments().isEmpty();
   if (documents)
@@ -440,10 +454,13 @@ void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) 
     return;
   }
   // Shows the placed lines unfolded, the category as its remembered state says.
-  const auto unfold = [this](TOutlineNode *filled) {
+  const auto unfold = [this](TOutlineNode *filled, const std::vector<TOutlineNode *> *placed) {
     const QSignalBlocker blocker(treeViewCodeBrowser);
     filled->SetUnfolded(filled->Data() != 0);
-    treeViewCodeBrowser->NodesChanged();
+    if (placed)
+      treeViewCodeBrowser->ShowAddedBelow(filled, *placed);
+    else
+      treeViewCodeBrowser->NodesChanged();
     treeViewCodeBrowser->scrollToTop();
   };
   if (result.Mode == TCodeThread::cmHtml) {
@@ -451,9 +468,9 @@ void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) 
     FOutlineFill = new TOutlineFill(
         TreeLevel(category), result.Lines,
         [this, caption = result.TargetCaption] { return AnalysisCategory(TCodeThread::cmHtml, caption); },
-        [this, unfold, documents](TOutlineNode *filled) {
+        [this, unfold, documents](TOutlineNode *filled, const std::vector<TOutlineNode *> *placed) {
           if (filled)
-            unfold(filled);
+            unfold(filled, placed);
           if (documents)
             buttonCodeBrowser->setEnabled(true);
         },
@@ -462,12 +479,22 @@ void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) 
   }
   if (documents)
     buttonCodeBrowser->setEnabled(true);
-  {
-    const QSignalBlocker blocker(treeViewCodeBrowser);
-    for (const TCodeItem &item : result.Lines)
-      AddNode(category, item.Text, item.Data);
-  }
-  unfold(category);
+  std::vector<TOutlineNode *> placed;
+  for (const TCodeItem &item : result.Lines)
+    placed.push_back(AddNode(category, item.Text, item.Data));
+  unfold(category, &placed);
+}
+
+void TCodeBrowserController::MergeHtmlComments(const TCodeThreadResult &result) {
+  TOutlineNode *category = AnalysisCategory(TCodeThread::cmHtml, result.TargetCaption);
+  TOutlineNode *root = category ? category->parent() : nullptr;
+  TOutlineNode *comments = root ? root->child(root->indexOfChild(category) - 1) : nullptr;
+  if (!comments)
+    return;
+  std::vector<TOutlineNode *> placed;
+  for (const QString &comment : result.Comments)
+    placed.push_back(AddNode(comments, comment, ciComment));
+  treeViewCodeBrowser->ShowAddedBelow(comments, placed);
 }
 
 void TCodeBrowserController::timerCancelCodeBrowsingTimer() {

@@ -48,6 +48,8 @@ public:
   void BuildCodeBrowserCss(TMainDocument &child);
   void StartCodeAnalysis(TMainDocument &child, int mode);
   void MergeCodeAnalysis(const TCodeThreadResult &result);
+  // The HTML tab's comments, read with the outline, go under "Kommentare" when they arrive.
+  void MergeHtmlComments(const TCodeThreadResult &result);
   void DoChangeCodeBrowser(int index);
   void DoExecuteBrowseCode();
   void GotoCodeBrowserEntry();

@@ -99,6 +99,8 @@ QString IncludeFileName(const QString &expression, const QString &documentFileNa
   return expression;
 }
 
+TOutlinePlacer::TOutlinePlacer(TOutlineNode *category) : FCategory(category), FCategoryLevel(TreeLevel(category)) {}
+
 void TOutlinePlacer::Place(const TCodeItem &line) {
   int indent = 0;
   while (indent < line.Text.size() && (line.Text.at(indent) == u'\t' || line.Text.at(indent) == u' '))
@@ -121,6 +123,8 @@ void TOutlinePlacer::Place(const TCodeItem &line) {
   FLast = new TOutlineNode(parent, line.Text.mid(indent), line.Data);
   FLast->SetUnfolded(true);
   FLastLevel = TreeLevel(FLast);
+  FPlaced.push_back(FLast);
+  FAbove = FAbove || FLastLevel <= FCategoryLevel;
 }
 
 void PlaceOutlineLines(TOutlineNode *category, const TCodeItems &lines) {
@@ -141,8 +145,8 @@ std::vector<TOutlineNode *> DetachedBranch(int categoryLevel) {
 
 }  // namespace
 
-TOutlineFill::TOutlineFill(int categoryLevel, TCodeItems lines, std::function<TOutlineNode *()> target,
-                           std::function<void(TOutlineNode *)> done, int sliceMs, QObject *parent)
+TOutlineFill::TOutlineFill(int categoryLevel, TCodeItems lines, std::function<TOutlineNode *()> target, TDone done,
+                           int sliceMs, QObject *parent)
     : QObject(parent), FBranch(DetachedBranch(std::max(categoryLevel, 0))), FLines(std::move(lines)),
       FPlacer(FBranch.back()), FTarget(std::move(target)), FDone(std::move(done)), FSliceMs(sliceMs) {
   QTimer::singleShot(0, this, &TOutlineFill::PlaceSlice);
@@ -176,6 +180,6 @@ void TOutlineFill::MoveIntoTree() {
       real->TakeChildrenFrom(*FBranch[size_t(level)], 1);
   }
   if (FDone)
-    FDone(category);
+    FDone(category, category ? FPlacer.PlacedBelow() : nullptr);
   deleteLater();
 }

@@ -48,24 +48,31 @@ void PlaceOutlineLines(TOutlineNode *category, const TCodeItems &lines);
 // Places outline lines under a category one after the other; PlaceOutlineLines and TOutlineFill share it.
 class TOutlinePlacer {
 public:
-  explicit TOutlinePlacer(TOutlineNode *category) : FCategory(category) {}
+  explicit TOutlinePlacer(TOutlineNode *category);
   void Place(const TCodeItem &line);
+  // The placed nodes in tree order, all below the category; null when a line went above it.
+  const std::vector<TOutlineNode *> *PlacedBelow() const { return FAbove ? nullptr : &FPlaced; }
 
 private:
   TOutlineNode *FCategory;
+  int FCategoryLevel;
   TOutlineNode *FLast = nullptr;
   int FLastLevel = 0;
+  std::vector<TOutlineNode *> FPlaced;
+  bool FAbove = false;
 };
 
 // Places outline lines from the event loop, a slice of about `sliceMs` at a time, so that a long outline
 // never holds up the window. The lines go into a detached copy of the category's branch (as deep as the
 // category's tree level), which is moved into the tree in a step of its own at the end: `target` then names
-// the category (null: the tree has changed and nothing is moved), and `done` runs with it to show the rows.
+// the category (null: the tree has changed and nothing is moved), and `done` runs with it to show the rows,
+// and with the placed nodes in tree order when all went below the category (else null).
 // Destroyed before the end, the fill leaves the tree untouched and its nodes are freed from the event loop.
 class TOutlineFill : public QObject {
 public:
-  TOutlineFill(int categoryLevel, TCodeItems lines, std::function<TOutlineNode *()> target,
-               std::function<void(TOutlineNode *category)> done, int sliceMs = 15, QObject *parent = nullptr);
+  using TDone = std::function<void(TOutlineNode *category, const std::vector<TOutlineNode *> *placed)>;
+  TOutlineFill(int categoryLevel, TCodeItems lines, std::function<TOutlineNode *()> target, TDone done,
+               int sliceMs = 15, QObject *parent = nullptr);
   ~TOutlineFill() override;
   // The number of slices placed so far.
   int Slices() const { return FSlices; }
@@ -79,7 +86,7 @@ private:
   qsizetype FNext = 0;
   TOutlinePlacer FPlacer;
   std::function<TOutlineNode *()> FTarget;
-  std::function<void(TOutlineNode *)> FDone;
+  TDone FDone;
   int FSliceMs;
   int FSlices = 0;
 };

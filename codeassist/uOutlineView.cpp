@@ -263,6 +263,13 @@ void TOutlineView::NodesChanged() {
     setCurrentItem(current);
 }
 
+void TOutlineView::ShowAddedBelow(TOutlineNode *parent, const std::vector<TOutlineNode *> &nodes) {
+  // The node filled last is often the last row.
+  const int row = RowCount() > 0 && RowNode(RowCount() - 1) == parent ? RowCount() - 1 : RowOf(parent);
+  if (row >= 0 && parent->isExpanded())
+    FRows->Insert(row + 1, nodes);
+}
+
 void TOutlineView::SetExpanded(TOutlineNode *node, bool expanded) {
   if (!node || node == FRoot || node->FExpanded == expanded)
     return;

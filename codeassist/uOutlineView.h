@@ -83,6 +83,9 @@ public:
   void clear();
   // Shows the rows anew after nodes were added below unfolded nodes; keeps the current node.
   void NodesChanged();
+  // Shows `nodes`, just added below `parent`, which had no children before: they are its descendants in
+  // tree order, all unfolded. Costs what the new rows cost, not what the tree holds.
+  void ShowAddedBelow(TOutlineNode *parent, const std::vector<TOutlineNode *> &nodes);
 
   void SetExpanded(TOutlineNode *node, bool expanded);
   // The node and all below it, without reports; the rows are shown anew once.

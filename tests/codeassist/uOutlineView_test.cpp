@@ -42,6 +42,8 @@ class OutlineViewTest : public QObject {
 private Q_SLOTS:
   void rowsFollowTheFolding_data();
   void rowsFollowTheFolding();
+  void addedNodesShowAsAFullRefreshShowsThem_data();
+  void addedNodesShowAsAFullRefreshShowsThem();
   void mouseAndKeysFold();
   void selectingAFoldedNodeUnfoldsItsAncestors();
   void longOutlineFillsInShortSteps();
@@ -85,6 +87,32 @@ void OutlineViewTest::rowsFollowTheFolding() {
   const QStringList rows = Rows(view);
   view.NodesChanged();
   QCOMPARE(Rows(view), rows);
+}
+
+void OutlineViewTest::addedNodesShowAsAFullRefreshShowsThem_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<bool>("unfolded");
+  QTest::newRow("below the last row") << "e" << true;
+  QTest::newRow("below a middle row") << "c" << true;
+  QTest::newRow("below a folded node") << "d" << false;
+}
+
+void OutlineViewTest::addedNodesShowAsAFullRefreshShowsThem() {
+  QFETCH(QString, parent);
+  QFETCH(bool, unfolded);
+  TOutlineView view;
+  MakeTree(view);
+  TOutlineNode *node = Find(view, parent);
+  node->SetUnfolded(unfolded);
+  auto *x = new TOutlineNode(node, QStringLiteral("x"));
+  x->SetUnfolded(true);
+  auto *y = new TOutlineNode(x, QStringLiteral("y"));
+  auto *z = new TOutlineNode(node, QStringLiteral("z"));
+  view.ShowAddedBelow(node, {x, y, z});
+  const QStringList shown = Rows(view);
+  QCOMPARE(shown.contains(QStringLiteral("y")), unfolded);
+  view.NodesChanged();
+  QCOMPARE(shown, Rows(view));
 }
 
 // The branch mark and a double-click fold and unfold; a double-click is reported first. Left and Right fold,
@@ -185,9 +213,10 @@ void OutlineViewTest::longOutlineFillsInShortSteps() {
     total.start();
     ticks.start(0);
     new TOutlineFill(1, lines, [category] { return category; },
-                     [&](TOutlineNode *filled) {
-                       view.NodesChanged();
-                       done = filled != nullptr;
+                     [&](TOutlineNode *filled, const std::vector<TOutlineNode *> *placed) {
+                       QVERIFY(filled && placed);
+                       view.ShowAddedBelow(filled, *placed);
+                       done = true;
                      },
                      15, &view);
     QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
