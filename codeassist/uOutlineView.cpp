@@ -78,16 +78,18 @@ void AppendShownBelow(const TOutlineNode *node, std::vector<TOutlineNode *> &row
 
 TOutlineNode::TOutlineNode(TOutlineNode *parent, const QString &text, int data)
     : FText(text), FData(data), FParent(parent) {
-  if (parent)
+  if (parent) {
+    FIndex = parent->childCount();
     parent->FChildren.push_back(this);
+  }
 }
 
 TOutlineNode::~TOutlineNode() {
-  if (FParent && !FParent->FChildren.empty()) {
+  if (FParent && FParent->child(FIndex) == this) {
     auto &siblings = FParent->FChildren;
-    const auto at = std::find(siblings.rbegin(), siblings.rend(), this);
-    if (at != siblings.rend())
-      siblings.erase(std::next(at).base());
+    siblings.erase(siblings.begin() + FIndex);
+    for (size_t i = size_t(FIndex); i < siblings.size(); ++i)
+      siblings[i]->FIndex = int(i);
   }
   // Freed without recursion: outlines nest as deep as the document does.
   std::vector<TOutlineNode *> stack = std::move(FChildren);
@@ -111,8 +113,7 @@ TOutlineNode *TOutlineNode::child(int index) const {
 }
 
 int TOutlineNode::indexOfChild(const TOutlineNode *node) const {
-  const auto at = std::find(FChildren.begin(), FChildren.end(), node);
-  return at == FChildren.end() ? -1 : int(at - FChildren.begin());
+  return node && node->FParent == this && child(node->FIndex) == node ? node->FIndex : -1;
 }
 
 void TOutlineNode::setExpanded(bool expanded) {
@@ -136,6 +137,7 @@ void TOutlineNode::TakeChildrenFrom(TOutlineNode &from, int first) {
     return;
   for (auto it = from.FChildren.begin() + first; it != from.FChildren.end(); ++it) {
     (*it)->FParent = this;
+    (*it)->FIndex = childCount();
     FChildren.push_back(*it);
   }
   from.FChildren.erase(from.FChildren.begin() + first, from.FChildren.end());
@@ -208,12 +210,9 @@ void FreeNodesLater(TOutlineNode *detached) {
 TOutlineNode *NextNode(const TOutlineNode *node) {
   if (!node->FChildren.empty())
     return node->FChildren.front();
-  for (; node->FParent; node = node->FParent) {
-    const auto &siblings = node->FParent->FChildren;
-    const auto at = std::find(siblings.begin(), siblings.end(), node);
-    if (at != siblings.end() && std::next(at) != siblings.end())
-      return *std::next(at);
-  }
+  for (; node->FParent; node = node->FParent)
+    if (TOutlineNode *next = node->FParent->child(node->FIndex + 1))
+      return next;
   return nullptr;
 }
 

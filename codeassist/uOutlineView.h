@@ -56,6 +56,7 @@ private:
   int FData = 0;
   bool FExpanded = false;
   TOutlineNode *FParent = nullptr;
+  int FIndex = 0;  // among the parent's children
   std::vector<TOutlineNode *> FChildren;
   TOutlineView *FView = nullptr;  // set on the view's invisible root only
 };

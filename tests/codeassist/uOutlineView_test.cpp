@@ -44,6 +44,7 @@ private Q_SLOTS:
   void rowsFollowTheFolding();
   void addedNodesShowAsAFullRefreshShowsThem_data();
   void addedNodesShowAsAFullRefreshShowsThem();
+  void treeOrderAfterMovesAndRemovals();
   void mouseAndKeysFold();
   void selectingAFoldedNodeUnfoldsItsAncestors();
   void longOutlineFillsInShortSteps();
@@ -113,6 +114,28 @@ void OutlineViewTest::addedNodesShowAsAFullRefreshShowsThem() {
   QCOMPARE(shown.contains(QStringLiteral("y")), unfolded);
   view.NodesChanged();
   QCOMPARE(shown, Rows(view));
+}
+
+// Nodes moved between parents or freed leave the tree order and the child indexes right.
+void OutlineViewTest::treeOrderAfterMovesAndRemovals() {
+  TOutlineNode top(nullptr, QStringLiteral("top"));
+  TOutlineNode other(nullptr, QStringLiteral("other"));
+  for (const char *caption : {"a", "b", "c"})
+    new TOutlineNode(&top, QLatin1String(caption));
+  new TOutlineNode(new TOutlineNode(&other, QStringLiteral("d")), QStringLiteral("e"));
+  new TOutlineNode(&other, QStringLiteral("f"));
+  QCOMPARE(top.TakeChildrenFrom(other), 2);
+  QCOMPARE(other.childCount(), 0);
+  delete top.child(1);
+  QStringList order;
+  for (const TOutlineNode *node = &top; node; node = NextNode(node))
+    order << node->text();
+  QCOMPARE(order, (QStringList{"top", "a", "c", "d", "e", "f"}));
+  for (int i = 0; i < top.childCount(); ++i) {
+    QCOMPARE(top.indexOfChild(top.child(i)), i);
+    QCOMPARE(top.child(i)->parent(), &top);
+  }
+  QCOMPARE(other.indexOfChild(top.child(0)), -1);
 }
 
 // The branch mark and a double-click fold and unfold; a double-click is reported first. Left and Right fold,
