@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <ctime>
+
 namespace {
 
 QString MakePage(int targetSize) {
@@ -70,11 +72,17 @@ BENCHMARK(BM_HtmlOutlineMerge)->Unit(benchmark::kMillisecond);
 
 // The HTML tab's fill in a shown tree as the page does it: placed in slices from the event loop, moved in,
 // unfolded and laid out, then emptied again; with the longest stretch the event loop waited (a 0 ms timer
-// measures the gaps) and the time until the filled tree was moved in and its last row could be shown.
+// measures the gaps, in wall time and in this thread's processor time, which a busy machine does not
+// stretch) and the time until the filled tree was moved in and its last row could be shown.
 void BM_HtmlOutlineFillShown(benchmark::State &state) {
   TCodeItems outline;
   BuildHtmlOutline(MakePage(5 * 1024 * 1024), outline);
-  double longest = 0, fill = 0;
+  double longest = 0, longestCpu = 0, fill = 0;
+  const auto cpuMs = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+  };
   for (auto _ : state) {
     TOutlineView tree;
     tree.resize(300, 600);
@@ -85,8 +93,14 @@ void BM_HtmlOutlineFillShown(benchmark::State &state) {
     QCoreApplication::processEvents();
     QElapsedTimer gap, total;
     qint64 widest = 0;
+    double cpuGapStart = cpuMs(), widestCpu = 0;
     QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { widest = std::max(widest, gap.restart()); });
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      widest = std::max(widest, gap.restart());
+      const double now = cpuMs();
+      widestCpu = std::max(widestCpu, now - cpuGapStart);
+      cpuGapStart = now;
+    });
     ticks.start(0);
     gap.start();
     total.start();
@@ -114,8 +128,10 @@ void BM_HtmlOutlineFillShown(benchmark::State &state) {
       QCoreApplication::processEvents();
     ticks.stop();
     longest = std::max(longest, double(widest));
+    longestCpu = std::max(longestCpu, widestCpu);
   }
   state.counters["longest_block_ms"] = longest;
+  state.counters["longest_block_cpu_ms"] = longestCpu;
   state.counters["fill_ms"] = fill;
   state.counters["lines"] = double(outline.size());
 }
