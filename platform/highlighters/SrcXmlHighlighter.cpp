@@ -76,13 +76,21 @@ QString TSrcXmlHighlighter::GetSampleSource() const {
       "</catalog>\n");
 }
 
-TSrcRange TSrcXmlHighlighter::ScanLine(QStringView line, TSrcRange start, TSrcTokenList &tokens) const {
+namespace {
+
+// One scan for painting (tokens of the line) and for the line's end range only (no tokens made).
+template <bool MakeTokens>
+TSrcRange ScanXmlLine(QStringView line, TSrcRange start, TSrcTokenList *tokens,
+                      TSrcHighlighterAttributes *const *attributes) {
   const char16_t *s = line.utf16();
   const int n = int(line.size());
   uint32_t st = uint32_t(start & 0xFF);
   bool ns = start & NamespaceBit;
   int p = 0;
-  auto emit = [&](int b, int kind) { tokens.push_back({b, p - b, kind, FAttr[kind], 0}); };
+  auto emit = [&](int b, int kind) {
+    if constexpr (MakeTokens)
+      tokens->push_back({b, p - b, kind, attributes[kind], 0});
+  };
   auto at = [&](int pos, const char *lit) {
     for (int i = 0; lit[i]; ++i)
       if (pos + i >= n || s[pos + i] != char16_t(lit[i])) return false;
@@ -209,4 +217,14 @@ TSrcRange TSrcXmlHighlighter::ScanLine(QStringView line, TSrcRange start, TSrcTo
     }
   }
   return TSrcRange(st) | (ns ? NamespaceBit : 0);
+}
+
+}  // namespace
+
+TSrcRange TSrcXmlHighlighter::ScanLine(QStringView line, TSrcRange start, TSrcTokenList &tokens) const {
+  return ScanXmlLine<true>(line, start, &tokens, FAttr);
+}
+
+TSrcRange TSrcXmlHighlighter::ScanLineRange(QStringView line, TSrcRange start) const {
+  return ScanXmlLine<false>(line, start, nullptr, FAttr);
 }
