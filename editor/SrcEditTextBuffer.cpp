@@ -591,6 +591,33 @@ QString TSrcEditStringList::Get(int index) const {
   return LineString(*r.Block, r.Local);
 }
 
+// One-byte stored text to UTF-16; the two never overlap, so the loop is vectorised.
+static void WidenLatin1(const char *__restrict src, uint32_t bytes, char16_t *__restrict dst) {
+  const auto *from = reinterpret_cast<const uchar *>(src);
+  for (uint32_t k = 0; k < bytes; ++k)
+    dst[k] = from[k];
+}
+
+QStringView TSrcEditStringList::LineView(int index, QString &buffer) const {
+  if (index < 0 || index >= FCount)
+    return QStringView();
+  const TLineRef r = Locate(index);
+  const uint32_t bytes = LineBytes(*r.Block, r.Local);
+  const bool wide = r.Block->Lines[size_t(r.Local)].Flags & FlagWide;
+  const qsizetype length = wide ? bytes / 2 : bytes;
+  if (buffer.size() < length)
+    buffer.resize(std::max(length, 2 * buffer.size()));
+  if (length == 0)
+    return QStringView(buffer.constData(), 0);
+  const char *src = r.Block->Text.data() + r.Block->Lines[size_t(r.Local)].Start;
+  char16_t *dst = reinterpret_cast<char16_t *>(buffer.data());
+  if (wide)
+    std::memcpy(dst, src, bytes);
+  else
+    WidenLatin1(src, bytes, dst);
+  return QStringView(buffer.constData(), length);
+}
+
 int TSrcEditStringList::LineLength(int index) const {
   if (index < 0 || index >= FCount)
     return 0;
@@ -1137,8 +1164,8 @@ QString TSrcEditStringList::Text() const {
         std::memcpy(dst, src, bytes);
         dst += bytes / 2;
       } else {
-        for (uint32_t k = 0; k < bytes; ++k)
-          *dst++ = char16_t(uchar(src[k]));
+        WidenLatin1(src, bytes, dst);
+        dst += bytes;
       }
     }
   return out;
