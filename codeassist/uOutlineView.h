@@ -24,7 +24,6 @@ public:
 
   const QString &text(int column = 0) const;
   int Data() const { return FData; }
-  void SetData(int data) { FData = data; }
   const QIcon &icon() const { return FIcon; }
   void setIcon(const QIcon &icon) { FIcon = icon; }
 
