@@ -4,6 +4,7 @@
 #include "app/QuickMenuTray.h"
 #include "app/uMain.h"
 #include "codeassist/CodeBrowserController.h"
+#include "codeassist/uOutlineView.h"
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
 

@@ -8,6 +8,7 @@
 #include "app/uMainPanels.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/FunctionsController.h"
+#include "codeassist/uOutlineView.h"
 #include "documents/ClipboardController.h"
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
@@ -71,6 +72,15 @@ QList<QTreeWidgetItem *> FlatItems(QTreeWidget *tree) {
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
     items << *it;
   return items;
+}
+
+// The entry `step` away from `current` or further on whose caption holds `text` (letter case
+// ignored), stopping at the list's end; -1 for none.
+int SteppedEntry(const QStringList &captions, int current, int step, const QString &text) {
+  for (int i = current + step; i >= 0 && i < captions.size(); i += step)
+    if (captions[i].contains(text, Qt::CaseInsensitive))
+      return i;
+  return -1;
 }
 
 }  // namespace
@@ -470,9 +480,7 @@ bool TSidePanels::EditKeyDown(QLineEdit *edit, int key) {
       list = FMain.Functions().listBoxFunctions;
   } else if (edit == FMain.editCode) {
     tree = FMain.treeViewCode;
-  } else if (edit == FMain.CodeBrowser().editCodeBrowser) {
-    tree = FMain.CodeBrowser().treeViewCodeBrowser;
-  } else {
+  } else if (edit != FMain.CodeBrowser().editCodeBrowser) {
     return false;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -490,27 +498,42 @@ bool TSidePanels::EditKeyDown(QLineEdit *edit, int key) {
     return false;
   const int step = key == Qt::Key_Up ? -1 : 1;
   const QString text = edit->text();
-  if (tree) {
+  if (edit == FMain.CodeBrowser().editCodeBrowser) {
+    TOutlineView *outline = FMain.CodeBrowser().treeViewCodeBrowser;
+    QList<TOutlineNode *> nodes;
+    QStringList captions;
+    for (TOutlineNode *node = outline->topLevelItem(0); node; node = NextNode(node)) {
+      nodes << node;
+      captions << node->text();
+    }
+    const bool selected = outline->selectionModel()->isSelected(outline->currentIndex());
+    const int current = selected ? int(nodes.indexOf(outline->currentItem())) : -1;
+    const int found = current < 0 ? -1 : SteppedEntry(captions, current, step, text);
+    if (found >= 0) {
+      outline->setCurrentItem(nodes[found]);
+      outline->scrollToItem(nodes[found]);
+    }
+  } else if (tree) {
     const QList<QTreeWidgetItem *> items = FlatItems(tree);
     const int current = tree->currentItem() && tree->currentItem()->isSelected() ? int(items.indexOf(tree->currentItem())) : -1;
-    if (current < 0)
-      return true;
-    for (int i = current + step; i >= 0 && i < items.size(); i += step)
-      if (items[i]->text(0).contains(text, Qt::CaseInsensitive)) {
-        tree->setCurrentItem(items[i]);
-        tree->scrollToItem(items[i]);
-        break;
-      }
+    QStringList captions;
+    for (const QTreeWidgetItem *item : items)
+      captions << item->text(0);
+    const int found = current < 0 ? -1 : SteppedEntry(captions, current, step, text);
+    if (found >= 0) {
+      tree->setCurrentItem(items[found]);
+      tree->scrollToItem(items[found]);
+    }
   } else {
     const int current = list->currentItem() && list->currentItem()->isSelected() ? list->currentRow() : -1;
-    if (current < 0)
-      return true;
-    for (int i = current + step; i >= 0 && i < list->count(); i += step)
-      if (list->item(i)->text().contains(text, Qt::CaseInsensitive)) {
-        list->setCurrentRow(i);
-        list->scrollToItem(list->item(i));
-        break;
-      }
+    QStringList captions;
+    for (int i = 0; i < list->count(); ++i)
+      captions << list->item(i)->text();
+    const int found = current < 0 ? -1 : SteppedEntry(captions, current, step, text);
+    if (found >= 0) {
+      list->setCurrentRow(found);
+      list->scrollToItem(list->item(found));
+    }
   }
   return true;
 }
@@ -542,7 +565,8 @@ void TSidePanels::SetupPanelHandlers() {
     control->installEventFilter(FMain.FPanelEvents);
     control->tabBar()->installEventFilter(FMain.FPanelEvents);
   }
-  for (QTreeWidget *tree : {FMain.CodeBrowser().treeViewCodeBrowser, FMain.Projects().treeViewProject, FMain.treeViewCode, FMain.Functions().treeViewFunctions})
+  // The code browser's tree selects on a right click by itself.
+  for (QTreeWidget *tree : {FMain.Projects().treeViewProject, FMain.treeViewCode, FMain.Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FMain.FPanelEvents);
   for (QListWidget *list : {FMain.Functions().listBoxFunctions, FMain.Clipboard().listBoxClipboard, static_cast<QListWidget *>(FMain.ColorPage().listBoxColorList)})
     list->viewport()->installEventFilter(FMain.FPanelEvents);

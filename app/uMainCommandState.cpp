@@ -1,6 +1,7 @@
 // The main window's command state (editor, notes and empty state) and its status bar.
 #include "app/uMain.h"
 #include "codeassist/CodeBrowserController.h"
+#include "codeassist/uOutlineView.h"
 #include "codeassist/FunctionsController.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorPageController.h"

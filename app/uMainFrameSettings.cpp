@@ -3,6 +3,7 @@
 #include "app/uMainBuilder.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
+#include "codeassist/uOutlineView.h"
 
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
@@ -22,10 +23,10 @@
 
 namespace {
 
-void CollectNodes(const QTreeWidgetItem *item, int level, QList<TPrintListNode> &nodes) {
-  nodes.append({level, item->text(0)});
-  for (int i = 0; i < item->childCount(); ++i)
-    CollectNodes(item->child(i), level + 1, nodes);
+// Every node in tree order with its level, folded branches included.
+void CollectNodes(const TOutlineView *tree, QList<TPrintListNode> &nodes) {
+  for (const TOutlineNode *node = tree->topLevelItem(0); node; node = NextNode(node))
+    nodes.append({TreeLevel(node), node->text()});
 }
 
 }  // namespace
@@ -59,8 +60,7 @@ void TformMain::PrintCodeBrowser() {
   const QString title = GetString(QStringLiteral("PrintCodeBrowser"), QStringLiteral("Code-Browser")) +
                         QStringLiteral(": ") + QFileInfo(child->FileName()).fileName();
   QList<TPrintListNode> nodes;
-  for (int i = 0; i < CodeBrowser().treeViewCodeBrowser->topLevelItemCount(); ++i)
-    CollectNodes(CodeBrowser().treeViewCodeBrowser->topLevelItem(i), 0, nodes);
+  CollectNodes(CodeBrowser().treeViewCodeBrowser, nodes);
   CodeBrowser().treeViewCodeBrowser->collapseAll();
   Host().PrintList(CodeBrowserPrintLines(title, nodes), title);
 }

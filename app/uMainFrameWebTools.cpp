@@ -10,6 +10,7 @@
 #include "services/uSettingsIni.h"
 #include "services/widgets/hvImageListView.h"
 #include "codeassist/CodeBrowserController.h"
+#include "codeassist/uOutlineView.h"
 #include "services/hvMultiLanguageSync.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorPageController.h"

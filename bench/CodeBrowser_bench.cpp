@@ -3,13 +3,15 @@
 #include "BenchMain.h"
 
 #include "codeassist/uCodeItem.h"
+#include "codeassist/uOutlineView.h"
 #include "codeassist/uPHPInspector.h"
 #include "editor/SrcEdit.h"
 #include "platform/highlighters/SrcWebHighlighter.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QTreeWidget>
+
+#include <ctime>
 
 namespace {
 
@@ -61,71 +63,79 @@ void BM_HtmlOutlineMerge(benchmark::State &state) {
   TCodeItems outline;
   BuildHtmlOutline(MakePage(5 * 1024 * 1024), outline);
   for (auto _ : state) {
-    QTreeWidget tree;
-    auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
-    PlaceOutlineLines(new QTreeWidgetItem(root, {QStringLiteral("HTML")}), outline);
+    TOutlineView tree;
+    auto *root = new TOutlineNode(tree.invisibleRootItem(), QStringLiteral("a.html"));
+    PlaceOutlineLines(new TOutlineNode(root, QStringLiteral("HTML")), outline);
   }
 }
 BENCHMARK(BM_HtmlOutlineMerge)->Unit(benchmark::kMillisecond);
 
-// The HTML tab's fill in a shown tree as the page does it, from placement to the first paint, with the
-// longest stretch the event loop waited. Argument 0: all lines placed in one go, unfolded node by node (the
-// former way); 1: placed in slices from the event loop, moved in and unfolded in one step.
+// The HTML tab's fill in a shown tree as the page does it: placed in slices from the event loop, moved in,
+// unfolded and laid out, then emptied again; with the longest stretch the event loop waited (a 0 ms timer
+// measures the gaps, in wall time and in this thread's processor time, which a busy machine does not
+// stretch) and the time until the filled tree was moved in and its last row could be shown.
 void BM_HtmlOutlineFillShown(benchmark::State &state) {
   TCodeItems outline;
   BuildHtmlOutline(MakePage(5 * 1024 * 1024), outline);
-  double longest = 0;
+  double longest = 0, longestCpu = 0, fill = 0;
+  const auto cpuMs = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+  };
   for (auto _ : state) {
-    QTreeWidget tree;
+    TOutlineView tree;
     tree.resize(300, 600);
     tree.show();
-    auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
-    auto *category = new QTreeWidgetItem(root, {QStringLiteral("HTML")});
+    auto *root = new TOutlineNode(tree.invisibleRootItem(), QStringLiteral("a.html"));
+    auto *category = new TOutlineNode(root, QStringLiteral("HTML"));
     tree.expandAll();
     QCoreApplication::processEvents();
-    QElapsedTimer gap;
+    QElapsedTimer gap, total;
     qint64 widest = 0;
+    double cpuGapStart = cpuMs(), widestCpu = 0;
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
       widest = std::max(widest, gap.restart());
+      const double now = cpuMs();
+      widestCpu = std::max(widestCpu, now - cpuGapStart);
+      cpuGapStart = now;
     });
     ticks.start(0);
     gap.start();
+    total.start();
     bool done = false;
-    const auto unfold = [&](QTreeWidgetItem *filled) {
-      tree.setUpdatesEnabled(false);
-      tree.expandRecursively(tree.indexFromItem(filled));
-      tree.setUpdatesEnabled(true);
-      done = true;
-    };
-    if (state.range(0) == 0) {
-      QTimer::singleShot(0, [&] {
-        tree.setUpdatesEnabled(false);
-        PlaceOutlineLines(category, outline);
-        std::function<void(QTreeWidgetItem *)> expand = [&](QTreeWidgetItem *node) {
-          node->setExpanded(true);
-          for (int i = 0; i < node->childCount(); ++i)
-            expand(node->child(i));
-        };
-        expand(category);
-        tree.setUpdatesEnabled(true);
-        done = true;
-      });
-    } else {
-      new TOutlineFill(1, outline, [category] { return category; }, unfold, 15, &tree);
-    }
+    new TOutlineFill(1, outline, [category] { return category; },
+                     [&](TOutlineNode *filled, const std::vector<TOutlineNode *> *placed) {
+                       tree.ShowAddedBelow(filled, *placed);
+                       tree.scrollToTop();
+                       done = true;
+                     },
+                     15, &tree);
     while (!done)
       QCoreApplication::processEvents();
+    // The rows are laid out in batches; the last row can be shown once its batch is done.
+    const QModelIndex last = tree.model()->index(tree.RowCount() - 1, 0);
+    while (!tree.visualRect(last).isValid())
+      QCoreApplication::processEvents();
+    tree.scrollTo(last);
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    fill = std::max(fill, double(total.elapsed()));
+    tree.clear();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+      QCoreApplication::processEvents();
     ticks.stop();
-    widest = std::max(widest, gap.elapsed());
     longest = std::max(longest, double(widest));
+    longestCpu = std::max(longestCpu, widestCpu);
   }
   state.counters["longest_block_ms"] = longest;
+  state.counters["longest_block_cpu_ms"] = longestCpu;
+  state.counters["fill_ms"] = fill;
   state.counters["lines"] = double(outline.size());
 }
-BENCHMARK(BM_HtmlOutlineFillShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_HtmlOutlineFillShown)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CssSelectorsWorker(benchmark::State &state) {
   const QString sheet = MakeStyleSheet(1024 * 1024);

@@ -3,6 +3,7 @@
 
 #include "codeassist/uCodeItem.h"
 #include "codeassist/uCodeThread.h"
+#include "codeassist/uOutlineView.h"
 #include "codeassist/uPHPInspector.h"
 #include "codeassist/uSearchMarkDelegate.h"
 #include "editor/SrcEdit.h"
@@ -30,7 +31,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
 
 namespace {
 
@@ -61,16 +61,8 @@ private:
   std::function<void()> FRefresh;
 };
 
-QTreeWidgetItem *AddNode(QTreeWidgetItem *parent, const QString &caption, int data) {
-  auto *node = new QTreeWidgetItem(parent, {caption});
-  node->setData(0, Qt::UserRole, data);
-  return node;
-}
-
-void SetExpandedAll(QTreeWidgetItem *node, bool expanded) {
-  node->setExpanded(expanded);
-  for (int i = 0; i < node->childCount(); ++i)
-    SetExpandedAll(node->child(i), expanded);
+TOutlineNode *AddNode(TOutlineNode *parent, const QString &caption, int data) {
+  return new TOutlineNode(parent, caption, data);
 }
 
 // The method header from the word "function" on.
@@ -82,13 +74,13 @@ QString FromFunction(const QString &header) {
 QString ConstantCaption(const TPHPConstant &constant) { return constant.Name + QStringLiteral(" = ") + constant.Value; }
 
 // The constants node and the three visibility groups of a class or interface.
-void AddMembers(QTreeWidgetItem *node, const TPHPCustomClass &owner, const QString &constantsCaption, bool marks) {
-  QTreeWidgetItem *constants = AddNode(node, constantsCaption, 0);
+void AddMembers(TOutlineNode *node, const TPHPCustomClass &owner, const QString &constantsCaption, bool marks) {
+  TOutlineNode *constants = AddNode(node, constantsCaption, 0);
   for (int i = 0; i < owner.GetConstantCount(); ++i)
     AddNode(constants, ConstantCaption(*owner.GetConstant(i)), owner.GetConstant(i)->Position);
   const char *const groups[] = {"Public", "Private", "Protected"};
   for (int visibility = 0; visibility < 3; ++visibility) {
-    QTreeWidgetItem *group = AddNode(node, QLatin1String(groups[visibility]), 0);
+    TOutlineNode *group = AddNode(node, QLatin1String(groups[visibility]), 0);
     for (int i = 0; i < owner.GetMethodCount(); ++i) {
       const TPHPMethod *method = owner.GetMethod(i);
       if (method->Visibility != visibility)
@@ -123,10 +115,10 @@ void AddMembers(QTreeWidgetItem *node, const TPHPCustomClass &owner, const QStri
 }
 
 // The last node of the tree in its order (the deepest last child).
-QTreeWidgetItem *LastNode(QTreeWidget *tree) {
+TOutlineNode *LastNode(TOutlineView *tree) {
   if (tree->topLevelItemCount() == 0)
     return nullptr;
-  QTreeWidgetItem *node = tree->topLevelItem(tree->topLevelItemCount() - 1);
+  TOutlineNode *node = tree->topLevelItem(tree->topLevelItemCount() - 1);
   while (node->childCount() > 0)
     node = node->child(node->childCount() - 1);
   return node;
@@ -135,10 +127,10 @@ QTreeWidgetItem *LastNode(QTreeWidget *tree) {
 // A document with code views; the code browser reads none other.
 TMainDocument *CodeDocument(TMainDocument *document) { return document && document->ActiveView() ? document : nullptr; }
 
-QTreeWidgetItem *AddRoot(QTreeWidget *tree, const QString &caption, const QIcon &icon) {
-  auto *root = new QTreeWidgetItem(tree, {caption});
-  root->setData(0, Qt::UserRole, 0);
-  root->setIcon(0, icon);
+TOutlineNode *AddRoot(TOutlineView *tree, const QString &caption, const QIcon &icon) {
+  auto *root = new TOutlineNode(tree->invisibleRootItem(), caption, 0);
+  root->setIcon(icon);
+  tree->NodesChanged();
   return root;
 }
 
@@ -186,9 +178,7 @@ TCodeBrowserController::TCodeBrowserController(TFrameHost &host, QWidget *page, 
   checkBoxCodeBrowser->setToolTip(QStringLiteral("Automatisches Aktualisieren"));
   AddToPage(panelCodeBrowser, checkBoxCodeBrowser);
   AddToPage(pageCodeBrowser, panelCodeBrowser);
-  treeViewCodeBrowser = Named<QTreeWidget>(pageCodeBrowser, "treeViewCodeBrowser");
-  treeViewCodeBrowser->setHeaderHidden(true);
-  treeViewCodeBrowser->setUniformRowHeights(true);
+  treeViewCodeBrowser = Named<TOutlineView>(pageCodeBrowser, "treeViewCodeBrowser");
   AddToPage(pageCodeBrowser, treeViewCodeBrowser);
 }
 
@@ -199,8 +189,6 @@ void TCodeBrowserController::ConnectCodeBrowser() {
   timerCancelCodeBrowsing->setObjectName(QStringLiteral("timerCancelCodeBrowsing"));
   timerCancelCodeBrowsing->setInterval(30000);
   FCodeThread = new TCodeAnalyses(this);
-  treeViewCodeBrowser->setRootIsDecorated(false);
-  treeViewCodeBrowser->setEditTriggers(QAbstractItemView::NoEditTriggers);
   treeViewCodeBrowser->setItemDelegate(new TSearchMarkDelegate(treeViewCodeBrowser, editCodeBrowser));
   treeViewCodeBrowser->setContextMenuPolicy(Qt::CustomContextMenu);
   treeViewCodeBrowser->installEventFilter(new TCodeBrowserKeys(this, [this] { DoExecuteBrowseCode(); }));
@@ -213,18 +201,18 @@ void TCodeBrowserController::ConnectCodeBrowser() {
   connect(popupCodeBrowser, &QMenu::aboutToShow, this, &TCodeBrowserController::popupCodeBrowserPopup);
   connect(advTabSetCodeBrowser, &QTabBar::currentChanged, this, &TCodeBrowserController::DoChangeCodeBrowser);
   connect(editCodeBrowser, &QLineEdit::textChanged, this, &TCodeBrowserController::GotoCodeBrowserEntry);
-  connect(treeViewCodeBrowser, &QTreeWidget::itemExpanded, this,
-          [this](QTreeWidgetItem *node) { DoCodeBrowserExpandedChange(node, true); });
-  connect(treeViewCodeBrowser, &QTreeWidget::itemCollapsed, this,
-          [this](QTreeWidgetItem *node) { DoCodeBrowserExpandedChange(node, false); });
-  connect(treeViewCodeBrowser, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
+  connect(treeViewCodeBrowser, &TOutlineView::itemExpanded, this,
+          [this](TOutlineNode *node) { DoCodeBrowserExpandedChange(node, true); });
+  connect(treeViewCodeBrowser, &TOutlineView::itemCollapsed, this,
+          [this](TOutlineNode *node) { DoCodeBrowserExpandedChange(node, false); });
+  connect(treeViewCodeBrowser, &TOutlineView::itemDoubleClicked, this, [this](TOutlineNode *node) {
     // The view folds a double-clicked node after this; the guard refuses that fold once.
     if (node && TreeLevel(node) >= 2)
       FCollapseAllowed = false;
     GotoCodeBrowserPlace();
   });
   connect(treeViewCodeBrowser, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
-    if (QTreeWidgetItem *node = treeViewCodeBrowser->itemAt(point))
+    if (TOutlineNode *node = treeViewCodeBrowser->itemAt(point))
       treeViewCodeBrowser->setCurrentItem(node);
     popupCodeBrowser->popup(treeViewCodeBrowser->viewport()->mapToGlobal(point));
   });
@@ -253,7 +241,7 @@ void TCodeBrowserController::RefreshCodeBrowser(TMainDocument *document) {
   TMainDocument *child = CodeDocument(document ? document : FHost.ActiveDocument());
   if (!child)
     return;
-  QTreeWidgetItem *first = treeViewCodeBrowser->topLevelItem(0);
+  TOutlineNode *first = treeViewCodeBrowser->topLevelItem(0);
   if (first && !SameFileName(first->text(0), child->DocumentFileName())) {
     treeViewCodeBrowser->clear();
     AddRoot(treeViewCodeBrowser, child->DocumentFileName(), FHost.FileNodeIcon());
@@ -298,9 +286,9 @@ void TCodeBrowserController::BuildCodeBrowserPhp(TMainDocument &child) {
   const QSignalBlocker blocker(treeViewCodeBrowser);
   treeViewCodeBrowser->setUpdatesEnabled(false);
   treeViewCodeBrowser->clear();
-  QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
+  TOutlineNode *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
   const QStringList &texts = FTreeViewCodeTexts;
-  QTreeWidgetItem *categories[7];
+  TOutlineNode *categories[7];
   const int captions[7] = {ctComments, ctClasses, ctInterfaces, ctFunctions, ctIncludes, ctConstants, ctVariables};
   for (int i = 0; i < 7; ++i)
     categories[i] = AddNode(root, texts.value(captions[i]), 0);
@@ -349,7 +337,7 @@ void TCodeBrowserController::BuildCodeBrowserPhp(TMainDocument &child) {
     if (variables->GetCount() == 0)
       continue;
     const QString name = u'$' + variables->Name;
-    QTreeWidgetItem *node = AddNode(categories[6], name, variables->GetOccurrence(0)->Position);
+    TOutlineNode *node = AddNode(categories[6], name, variables->GetOccurrence(0)->Position);
     for (int j = 0; j < variables->GetCount(); ++j) {
       const int position = variables->GetOccurrence(j)->Position;
       const QString line = QString::number(view->CharIndexToRowCol(position).Line).leftJustified(6);
@@ -358,7 +346,7 @@ void TCodeBrowserController::BuildCodeBrowserPhp(TMainDocument &child) {
   }
 
   treeViewCodeBrowser->expandAll();
-  SetExpandedAll(categories[6], false);
+  treeViewCodeBrowser->SetExpandedAll(categories[6], false);
   // "Variablen" stays folded after every rebuild; its remembered state is kept for the user's own unfolding.
   for (int i = 0; i < 6; ++i)
     categories[i]->setExpanded(kept[size_t(i)]);
@@ -372,12 +360,10 @@ void TCodeBrowserController::BuildCodeBrowserHtml(TMainDocument &child) {
     return;
   if (!FHost.MarkupHighlighter(child.ActiveView()->Highlighter()))
     return;
-  FillCodeBrowserTree(child, [this, &child](QTreeWidgetItem *root, const std::array<bool, 10> &kept) {
-    QTreeWidgetItem *comments = AddNode(root, FTreeViewCodeTexts.value(ctComments), 0);
-    for (const QString &comment : FHost.HtmlComments(child.ActiveView()->Lines()->ToStringList()))
-      if (!comment.trimmed().isEmpty())
-        AddNode(comments, comment.trimmed(), ciComment);
-    QTreeWidgetItem *html = AddNode(root, FTreeViewCodeTexts.value(ctHtml), kept[9] ? 1 : 0);
+  FillCodeBrowserTree(child, [this](TOutlineNode *root, const std::array<bool, 10> &kept) {
+    // The comments are read with the outline, off this thread, and placed when they arrive.
+    TOutlineNode *comments = AddNode(root, FTreeViewCodeTexts.value(ctComments), 0);
+    TOutlineNode *html = AddNode(root, FTreeViewCodeTexts.value(ctHtml), kept[9] ? 1 : 0);
     treeViewCodeBrowser->expandAll();
     comments->setExpanded(kept[8]);
     html->setExpanded(kept[9]);
@@ -386,12 +372,12 @@ void TCodeBrowserController::BuildCodeBrowserHtml(TMainDocument &child) {
 }
 
 void TCodeBrowserController::FillCodeBrowserTree(
-    TMainDocument &child, const std::function<void(QTreeWidgetItem *root, const std::array<bool, 10> &kept)> &fill) {
+    TMainDocument &child, const std::function<void(TOutlineNode *root, const std::array<bool, 10> &kept)> &fill) {
   const auto kept = FCodeBrowserExpanded;
   const QSignalBlocker blocker(treeViewCodeBrowser);
   treeViewCodeBrowser->setUpdatesEnabled(false);
   treeViewCodeBrowser->clear();
-  QTreeWidgetItem *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
+  TOutlineNode *root = AddRoot(treeViewCodeBrowser, child.DocumentFileName(), FHost.FileNodeIcon());
   fill(root, kept);
   FCodeBrowserExpanded = kept;
   treeViewCodeBrowser->scrollToTop();
@@ -401,7 +387,7 @@ void TCodeBrowserController::FillCodeBrowserTree(
 void TCodeBrowserController::BuildCodeBrowserCss(TMainDocument &child) {
   if (!BeginCodeBrowserBuild(child, 2))
     return;
-  FillCodeBrowserTree(child, [this](QTreeWidgetItem *root, const std::array<bool, 10> &kept) {
+  FillCodeBrowserTree(child, [this](TOutlineNode *root, const std::array<bool, 10> &kept) {
     AddNode(root, FTreeViewCodeTexts.value(ctCss), kept[7] ? 1 : 0);
     treeViewCodeBrowser->expandAll();
   });
@@ -416,7 +402,18 @@ void TCodeBrowserController::StartCodeAnalysis(TMainDocument &child, int mode) {
   timerCancelCodeBrowsing->start();
   buttonCodeBrowser->setEnabled(false);
   QPointer<TCustomSrcEdit> view = child.ActiveView();
-  FCodeThread->Start(child.ActiveView()->Lines()->ToStringList().join(QStringLiteral("\r\n")), child.DocumentFileName(), mode,
+  // The host's comment reader keeps no state of its own, so the analysis thread may call it; the analyses
+  // are stopped and waited for when this controller goes, before the frame that holds it.
+  TCodeThread::TComments comments;
+  if (mode == TCodeThread::cmHtml)
+    comments = [host = &FHost](const QStringList &lines) {
+      QStringList kept;
+      for (const QString &comment : host->HtmlComments(lines))
+        if (const QString trimmed = comment.trimmed(); !trimmed.isEmpty())
+          kept << trimmed;
+      return kept;
+    };
+  FCodeThread->Start(child.ActiveView()->Lines()->Text(), child.DocumentFileName(), mode,
                      [this, view](const TCodeThreadResult &result) {
                        if (result.Mode != TCodeThread::cmCss) {
                          MergeCodeAnalysis(result);
@@ -429,12 +426,13 @@ void TCodeBrowserController::StartCodeAnalysis(TMainDocument &child, int mode) {
                            return IsCssSelectorAt(FHost, *view, probe);
                          });
                        MergeCodeAnalysis(checked);
-                     });
+                     },
+                     comments);
 }
 
-QTreeWidgetItem *TCodeBrowserController::AnalysisCategory(int mode, const QString &targetCaption) const {
+TOutlineNode *TCodeBrowserController::AnalysisCategory(int mode, const QString &targetCaption) const {
   const int tab = mode == TCodeThread::cmCss ? 2 : 0;
-  QTreeWidgetItem *category = LastNode(treeViewCodeBrowser);
+  TOutlineNode *category = LastNode(treeViewCodeBrowser);
   if (advTabSetCodeBrowser->currentIndex() != tab || !category || !category->parent() ||
       category->parent()->parent() || category->parent()->text(0) != targetCaption)
     return nullptr;
@@ -442,33 +440,37 @@ QTreeWidgetItem *TCodeBrowserController::AnalysisCategory(int mode, const QStrin
 }
 
 void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) {
+  if (result.Partial) {
+    MergeHtmlComments(result);
+    return;
+  }
   delete FOutlineFill;
   const bool documents = !FHost.OpenDocuments().isEmpty();
   if (documents)
     timerCancelCodeBrowsing->stop();
-  QTreeWidgetItem *category = AnalysisCategory(result.Mode, result.TargetCaption);
+  TOutlineNode *category = AnalysisCategory(result.Mode, result.TargetCaption);
   if (!category) {
     buttonCodeBrowser->setEnabled(documents);
     return;
   }
   // Shows the placed lines unfolded, the category as its remembered state says.
-  const auto unfold = [this](QTreeWidgetItem *filled) {
+  const auto unfold = [this](TOutlineNode *filled, const std::vector<TOutlineNode *> *placed) {
     const QSignalBlocker blocker(treeViewCodeBrowser);
-    treeViewCodeBrowser->setUpdatesEnabled(false);
-    treeViewCodeBrowser->expandRecursively(treeViewCodeBrowser->indexFromItem(filled));
-    if (filled->data(0, Qt::UserRole).toInt() == 0)
-      filled->setExpanded(false);
+    filled->SetUnfolded(filled->Data() != 0);
+    if (placed)
+      treeViewCodeBrowser->ShowAddedBelow(filled, *placed);
+    else
+      treeViewCodeBrowser->NodesChanged();
     treeViewCodeBrowser->scrollToTop();
-    treeViewCodeBrowser->setUpdatesEnabled(true);
   };
   if (result.Mode == TCodeThread::cmHtml) {
     // A long outline is placed from the event loop; the refresh button waits for its end.
     FOutlineFill = new TOutlineFill(
         TreeLevel(category), result.Lines,
         [this, caption = result.TargetCaption] { return AnalysisCategory(TCodeThread::cmHtml, caption); },
-        [this, unfold, documents](QTreeWidgetItem *filled) {
+        [this, unfold, documents](TOutlineNode *filled, const std::vector<TOutlineNode *> *placed) {
           if (filled)
-            unfold(filled);
+            unfold(filled, placed);
           if (documents)
             buttonCodeBrowser->setEnabled(true);
         },
@@ -477,12 +479,22 @@ void TCodeBrowserController::MergeCodeAnalysis(const TCodeThreadResult &result) 
   }
   if (documents)
     buttonCodeBrowser->setEnabled(true);
-  {
-    const QSignalBlocker blocker(treeViewCodeBrowser);
-    for (const TCodeItem &item : result.Lines)
-      AddNode(category, item.Text, item.Data);
-  }
-  unfold(category);
+  std::vector<TOutlineNode *> placed;
+  for (const TCodeItem &item : result.Lines)
+    placed.push_back(AddNode(category, item.Text, item.Data));
+  unfold(category, &placed);
+}
+
+void TCodeBrowserController::MergeHtmlComments(const TCodeThreadResult &result) {
+  TOutlineNode *category = AnalysisCategory(TCodeThread::cmHtml, result.TargetCaption);
+  TOutlineNode *root = category ? category->parent() : nullptr;
+  TOutlineNode *comments = root ? root->child(root->indexOfChild(category) - 1) : nullptr;
+  if (!comments)
+    return;
+  std::vector<TOutlineNode *> placed;
+  for (const QString &comment : result.Comments)
+    placed.push_back(AddNode(comments, comment, ciComment));
+  treeViewCodeBrowser->ShowAddedBelow(comments, placed);
 }
 
 void TCodeBrowserController::timerCancelCodeBrowsingTimer() {
@@ -505,7 +517,7 @@ void TCodeBrowserController::timerCancelCodeBrowsingTimer() {
   timerCancelCodeBrowsing->stop();
 }
 
-void TCodeBrowserController::DoCodeBrowserExpandedChange(QTreeWidgetItem *node, bool expanded) {
+void TCodeBrowserController::DoCodeBrowserExpandedChange(TOutlineNode *node, bool expanded) {
   const int level = TreeLevel(node);
   if (!expanded && (level == 0 || !FCollapseAllowed)) {
     // The root never folds, and the fold that follows a jump's double click is refused once.
@@ -570,10 +582,10 @@ void TCodeBrowserController::DoExecuteBrowseCode() {
 }
 
 void TCodeBrowserController::GotoCodeBrowserEntry() {
-  if (QTreeWidgetItem *found = FirstMarkedNode(treeViewCodeBrowser, editCodeBrowser->text())) {
+  if (TOutlineNode *found = FirstMarkedNode(treeViewCodeBrowser, editCodeBrowser->text())) {
     treeViewCodeBrowser->setCurrentItem(found);
     if (found->parent())
-      SetExpandedAll(found->parent(), true);
+      treeViewCodeBrowser->SetExpandedAll(found->parent(), true);
     treeViewCodeBrowser->scrollToItem(found);
   }
   treeViewCodeBrowser->viewport()->update();
@@ -588,11 +600,11 @@ void TCodeBrowserController::actionSearchCodebrowserExecute() {
 }
 
 // The include statement behind the selected node, when a node below the categories is selected.
-static TPHPIncludeFile *SelectedInclude(QTreeWidget *tree, TPHPSource *phpSource) {
-  const QTreeWidgetItem *node = tree->currentItem();
-  if (!node || TreeLevel(node) < 2 || node->data(0, Qt::UserRole).toInt() == 0)
+static TPHPIncludeFile *SelectedInclude(TOutlineView *tree, TPHPSource *phpSource) {
+  const TOutlineNode *node = tree->currentItem();
+  if (!node || TreeLevel(node) < 2 || node->Data() == 0)
     return nullptr;
-  return dynamic_cast<TPHPIncludeFile *>(phpSource->EntityAt(node->data(0, Qt::UserRole).toInt()));
+  return dynamic_cast<TPHPIncludeFile *>(phpSource->EntityAt(node->Data()));
 }
 
 void TCodeBrowserController::popupCodeBrowserPopup() { popupCodeBrowserOpen->setVisible(SelectedInclude(treeViewCodeBrowser, FHost.PhpSource()) != nullptr);
@@ -613,15 +625,15 @@ void TCodeBrowserController::GotoCodeBrowserPlace() {
 }
 
 void TCodeBrowserController::GotoCodeBrowserNode(TMainDocument *child) {
-  QTreeWidgetItem *node = treeViewCodeBrowser->currentItem();
-  if (!node || !node->data(0, Qt::UserRole).isValid())
+  TOutlineNode *node = treeViewCodeBrowser->currentItem();
+  if (!node)
     return;
   int level = 1;
-  for (QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent())
+  for (TOutlineNode *parent = node->parent(); parent; parent = parent->parent())
     ++level;
   if (level <= 1)
     return;
-  const int data = node->data(0, Qt::UserRole).toInt();
+  const int data = node->Data();
   TCustomSrcEdit *view = child->ActiveView();
   const int tab = advTabSetCodeBrowser->currentIndex();
   if (tab != 0) {
@@ -635,10 +647,10 @@ void TCodeBrowserController::GotoCodeBrowserNode(TMainDocument *child) {
   if (name.startsWith(QLatin1Char('?')))
     return;
   int wanted = 0;
-  for (QTreeWidgetItemIterator it(treeViewCodeBrowser); *it; ++it) {
-    if ((*it)->text(0) == name)
+  for (const TOutlineNode *it = treeViewCodeBrowser->topLevelItem(0); it; it = NextNode(it)) {
+    if (it->text(0) == name)
       ++wanted;
-    if (*it == node)
+    if (it == node)
       break;
   }
   // The node text is document text: escaped whole, so "*" or "(" in a comment is matched as written.

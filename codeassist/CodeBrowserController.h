@@ -17,12 +17,12 @@ class QPushButton;
 class QTabBar;
 class QTabWidget;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 class TCodeAnalyses;
 class TFrameHost;
 class TMainDocument;
+class TOutlineNode;
+class TOutlineView;
 struct TCodeThreadResult;
 class TOutlineFill;
 
@@ -48,13 +48,15 @@ public:
   void BuildCodeBrowserCss(TMainDocument &child);
   void StartCodeAnalysis(TMainDocument &child, int mode);
   void MergeCodeAnalysis(const TCodeThreadResult &result);
+  // The HTML tab's comments, read with the outline, go under "Kommentare" when they arrive.
+  void MergeHtmlComments(const TCodeThreadResult &result);
   void DoChangeCodeBrowser(int index);
   void DoExecuteBrowseCode();
   void GotoCodeBrowserEntry();
   void actionSearchCodebrowserExecute();
   void popupCodeBrowserPopup();
   void DoBrowseCodeOpen();
-  void DoCodeBrowserExpandedChange(QTreeWidgetItem *node, bool expanded);
+  void DoCodeBrowserExpandedChange(TOutlineNode *node, bool expanded);
   void timerCancelCodeBrowsingTimer();
   // The selected node's place in the active document.
   void GotoCodeBrowserPlace();
@@ -72,7 +74,7 @@ public:
   QLineEdit *editCodeBrowser = nullptr;
   QPushButton *buttonCodeBrowser = nullptr;
   QCheckBox *checkBoxCodeBrowser = nullptr;
-  QTreeWidget *treeViewCodeBrowser = nullptr;
+  TOutlineView *treeViewCodeBrowser = nullptr;
   QMenu *popupCodeBrowser = nullptr;
   QAction *popupCodeBrowserOpen = nullptr;
 
@@ -82,13 +84,13 @@ private:
   // The common start of a builder: false when nothing is to be built for the document now.
   bool BeginCodeBrowserBuild(TMainDocument &child, int tab);
   // The category an analysis of `mode` fills: its tab still shows and its root still names the file; else null.
-  QTreeWidgetItem *AnalysisCategory(int mode, const QString &targetCaption) const;
+  TOutlineNode *AnalysisCategory(int mode, const QString &targetCaption) const;
   // The HTML outline being placed, a slice at a time.
   QPointer<TOutlineFill> FOutlineFill;
   // Rebuilds the tree of the HTML and CSS tabs without signals or repaints: the document's root
   // node, under which `fill` adds and unfolds the nodes by the unfolding `kept` from before; the
   // kept unfolding stays remembered and the tree shows its top.
   void FillCodeBrowserTree(TMainDocument &child,
-                           const std::function<void(QTreeWidgetItem *root, const std::array<bool, 10> &kept)> &fill);
+                           const std::function<void(TOutlineNode *root, const std::array<bool, 10> &kept)> &fill);
   TFrameHost &FHost;
 };

@@ -2,6 +2,7 @@
 #include "codeassist/uCodeItem.h"
 
 #include "codeassist/uHTMLParser.h"
+#include "codeassist/uOutlineView.h"
 #include "platform/search/SrcEditRegexSearch.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTimer>
-#include <QTreeWidgetItem>
 
 #include <algorithm>
 
@@ -99,18 +99,13 @@ QString IncludeFileName(const QString &expression, const QString &documentFileNa
   return expression;
 }
 
-int TreeLevel(const QTreeWidgetItem *node) {
-  int level = 0;
-  for (const QTreeWidgetItem *parent = node->parent(); parent; parent = parent->parent())
-    ++level;
-  return level;
-}
+TOutlinePlacer::TOutlinePlacer(TOutlineNode *category) : FCategory(category), FCategoryLevel(TreeLevel(category)) {}
 
 void TOutlinePlacer::Place(const TCodeItem &line) {
   int indent = 0;
   while (indent < line.Text.size() && (line.Text.at(indent) == u'\t' || line.Text.at(indent) == u' '))
     ++indent;
-  QTreeWidgetItem *parent = FCategory;
+  TOutlineNode *parent = FCategory;
   if (FLast) {
     if (indent == FLastLevel) {
       parent = FLast->parent();
@@ -119,18 +114,20 @@ void TOutlinePlacer::Place(const TCodeItem &line) {
     } else if (indent > FLastLevel) {
       return;
     } else {
-      QTreeWidgetItem *ancestor = FLast->parent();
+      TOutlineNode *ancestor = FLast->parent();
       while (ancestor && TreeLevel(ancestor) > indent)
         ancestor = ancestor->parent();
       parent = ancestor && ancestor->parent() ? ancestor->parent() : FCategory;
     }
   }
-  FLast = new QTreeWidgetItem(parent, {line.Text.mid(indent)});
-  FLast->setData(0, Qt::UserRole, line.Data);
+  FLast = new TOutlineNode(parent, line.Text.mid(indent), line.Data);
+  FLast->SetUnfolded(true);
   FLastLevel = TreeLevel(FLast);
+  FPlaced.push_back(FLast);
+  FAbove = FAbove || FLastLevel <= FCategoryLevel;
 }
 
-void PlaceOutlineLines(QTreeWidgetItem *category, const TCodeItems &lines) {
+void PlaceOutlineLines(TOutlineNode *category, const TCodeItems &lines) {
   TOutlinePlacer placer(category);
   for (const TCodeItem &line : lines)
     placer.Place(line);
@@ -139,23 +136,23 @@ void PlaceOutlineLines(QTreeWidgetItem *category, const TCodeItems &lines) {
 namespace {
 
 // The detached branch: one item per tree level down to the category's copy, so that tree levels match the tree's.
-std::vector<QTreeWidgetItem *> DetachedBranch(int categoryLevel) {
-  std::vector<QTreeWidgetItem *> branch{new QTreeWidgetItem};
+std::vector<TOutlineNode *> DetachedBranch(int categoryLevel) {
+  std::vector<TOutlineNode *> branch{new TOutlineNode};
   for (int level = 1; level <= categoryLevel; ++level)
-    branch.push_back(new QTreeWidgetItem(branch.back()));
+    branch.push_back(new TOutlineNode(branch.back()));
   return branch;
 }
 
 }  // namespace
 
-TOutlineFill::TOutlineFill(int categoryLevel, TCodeItems lines, std::function<QTreeWidgetItem *()> target,
-                           std::function<void(QTreeWidgetItem *)> done, int sliceMs, QObject *parent)
+TOutlineFill::TOutlineFill(int categoryLevel, TCodeItems lines, std::function<TOutlineNode *()> target, TDone done,
+                           int sliceMs, QObject *parent)
     : QObject(parent), FBranch(DetachedBranch(std::max(categoryLevel, 0))), FLines(std::move(lines)),
       FPlacer(FBranch.back()), FTarget(std::move(target)), FDone(std::move(done)), FSliceMs(sliceMs) {
   QTimer::singleShot(0, this, &TOutlineFill::PlaceSlice);
 }
 
-TOutlineFill::~TOutlineFill() { delete FBranch.front(); }
+TOutlineFill::~TOutlineFill() { FreeNodesLater(FBranch.front()); }
 
 void TOutlineFill::PlaceSlice() {
   ++FSlices;
@@ -169,24 +166,20 @@ void TOutlineFill::PlaceSlice() {
       return;
     }
   }
-  MoveIntoTree();
+  // Moving in and showing the rows is a step of its own.
+  QTimer::singleShot(0, this, &TOutlineFill::MoveIntoTree);
 }
 
 // Lines placed above the category (fewer leading tabs than its level) follow its real ancestors' children.
 void TOutlineFill::MoveIntoTree() {
-  QTreeWidgetItem *category = FTarget ? FTarget() : nullptr;
+  TOutlineNode *category = FTarget ? FTarget() : nullptr;
   if (category) {
-    QTreeWidgetItem *real = category;
-    category->addChildren(FBranch.back()->takeChildren());
-    for (auto level = qsizetype(FBranch.size()) - 2; level >= 0 && (real = real->parent()); --level) {
-      QTreeWidgetItem *copy = FBranch[size_t(level)];
-      QList<QTreeWidgetItem *> extra;
-      while (copy->childCount() > 1)
-        extra << copy->takeChild(1);
-      real->addChildren(extra);
-    }
+    TOutlineNode *real = category;
+    category->TakeChildrenFrom(*FBranch.back());
+    for (auto level = qsizetype(FBranch.size()) - 2; level >= 0 && (real = real->parent()); --level)
+      real->TakeChildrenFrom(*FBranch[size_t(level)], 1);
   }
   if (FDone)
-    FDone(category);
+    FDone(category, category ? FPlacer.PlacedBelow() : nullptr);
   deleteLater();
 }

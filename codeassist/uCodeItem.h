@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class QTreeWidgetItem;
+class TOutlineNode;
 
 // One result line of an analysis and the number the tree node keeps as its data.
 struct TCodeItem {
@@ -41,30 +41,38 @@ QList<TCssCandidate> FindCssCandidates(const QString &text, const std::atomic_bo
 // ignoring letter case; the data is the 1-based position.
 TCodeItems SelectCssSelectors(const QList<TCssCandidate> &candidates, const std::function<bool(int probe)> &isSelector);
 
-// Places outline lines under `category`, nesting them by their leading tabs or blanks.
-void PlaceOutlineLines(QTreeWidgetItem *category, const TCodeItems &lines);
+// Places outline lines under `category`, nesting them by their leading tabs or blanks; the placed nodes are
+// unfolded (the category keeps its own state), and the view shows them with its next NodesChanged.
+void PlaceOutlineLines(TOutlineNode *category, const TCodeItems &lines);
 
 // Places outline lines under a category one after the other; PlaceOutlineLines and TOutlineFill share it.
 class TOutlinePlacer {
 public:
-  explicit TOutlinePlacer(QTreeWidgetItem *category) : FCategory(category) {}
+  explicit TOutlinePlacer(TOutlineNode *category);
   void Place(const TCodeItem &line);
+  // The placed nodes in tree order, all below the category; null when a line went above it.
+  const std::vector<TOutlineNode *> *PlacedBelow() const { return FAbove ? nullptr : &FPlaced; }
 
 private:
-  QTreeWidgetItem *FCategory;
-  QTreeWidgetItem *FLast = nullptr;
+  TOutlineNode *FCategory;
+  int FCategoryLevel;
+  TOutlineNode *FLast = nullptr;
   int FLastLevel = 0;
+  std::vector<TOutlineNode *> FPlaced;
+  bool FAbove = false;
 };
 
 // Places outline lines from the event loop, a slice of about `sliceMs` at a time, so that a long outline
 // never holds up the window. The lines go into a detached copy of the category's branch (as deep as the
-// category's tree level), which is moved into the tree in one step at the end: `target` then names the
-// category (null: the tree has changed and nothing is moved), and `done` runs with it. Destroyed before
-// the end, the fill leaves the tree untouched.
+// category's tree level), which is moved into the tree in a step of its own at the end: `target` then names
+// the category (null: the tree has changed and nothing is moved), and `done` runs with it to show the rows,
+// and with the placed nodes in tree order when all went below the category (else null).
+// Destroyed before the end, the fill leaves the tree untouched and its nodes are freed from the event loop.
 class TOutlineFill : public QObject {
 public:
-  TOutlineFill(int categoryLevel, TCodeItems lines, std::function<QTreeWidgetItem *()> target,
-               std::function<void(QTreeWidgetItem *category)> done, int sliceMs = 15, QObject *parent = nullptr);
+  using TDone = std::function<void(TOutlineNode *category, const std::vector<TOutlineNode *> *placed)>;
+  TOutlineFill(int categoryLevel, TCodeItems lines, std::function<TOutlineNode *()> target, TDone done,
+               int sliceMs = 15, QObject *parent = nullptr);
   ~TOutlineFill() override;
   // The number of slices placed so far.
   int Slices() const { return FSlices; }
@@ -73,12 +81,12 @@ private:
   void PlaceSlice();
   void MoveIntoTree();
 
-  std::vector<QTreeWidgetItem *> FBranch; // [0] the detached top, back() the category's copy
+  std::vector<TOutlineNode *> FBranch; // [0] the detached top, back() the category's copy
   TCodeItems FLines;
   qsizetype FNext = 0;
   TOutlinePlacer FPlacer;
-  std::function<QTreeWidgetItem *()> FTarget;
-  std::function<void(QTreeWidgetItem *)> FDone;
+  std::function<TOutlineNode *()> FTarget;
+  TDone FDone;
   int FSliceMs;
   int FSlices = 0;
 };
@@ -89,6 +97,3 @@ bool CodeBrowserNodeMarked(const QString &caption, const QString &search);
 // The file an include statement's expression names: the text inside its first pair of single quotes, else of
 // double quotes, trimmed and taken against the folder of `documentFileName`; an expression without quotes as it is.
 QString IncludeFileName(const QString &expression, const QString &documentFileName);
-
-// The level of a tree node: 0 for a top-level node.
-int TreeLevel(const QTreeWidgetItem *node);

@@ -4,24 +4,35 @@
 #include <utility>
 
 TCodeThread::TCodeThread(QString text, QString targetCaption, int mode, int generation, QObject *receiver,
-                         std::function<void(const TCodeThreadResult &)> deliver)
+                         std::function<void(const TCodeThreadResult &)> deliver, TComments comments)
     : FText(std::move(text)), FTargetCaption(std::move(targetCaption)), FMode(mode), FGeneration(generation),
-      FReceiver(receiver), FDeliver(std::move(deliver)) {}
+      FReceiver(receiver), FDeliver(std::move(deliver)), FComments(std::move(comments)) {}
 
 void TCodeThread::run() {
   TCodeThreadResult result;
   result.Generation = FGeneration;
   result.Mode = FMode;
   result.TargetCaption = FTargetCaption;
+  // The receiver outlives this thread (its owner waits for it), and a queued call to it is dropped with it.
+  const auto deliver = [this](TCodeThreadResult &&result) {
+    QMetaObject::invokeMethod(
+        FReceiver, [deliver = FDeliver, result = std::move(result)] { deliver(result); }, Qt::QueuedConnection);
+  };
+  if (FMode == cmHtml && FComments) {
+    TCodeThreadResult comments = result;
+    comments.Partial = true;
+    comments.Comments = FComments(FText.split(QStringLiteral("\r\n")));
+    if (FStop.load(std::memory_order_relaxed))
+      return;
+    deliver(std::move(comments));
+  }
   if (FMode == cmCss)
     result.Candidates = FindCssCandidates(FText, &FStop);
   else
     BuildHtmlOutline(FText, result.Lines, &FStop);
   if (FStop.load(std::memory_order_relaxed))
     return;
-  // The receiver outlives this thread (its owner waits for it), and a queued call to it is dropped with it.
-  QMetaObject::invokeMethod(
-      FReceiver, [deliver = FDeliver, result = std::move(result)] { deliver(result); }, Qt::QueuedConnection);
+  deliver(std::move(result));
 }
 
 TCodeAnalyses::~TCodeAnalyses() {
@@ -35,13 +46,14 @@ TCodeAnalyses::~TCodeAnalyses() {
     }
 }
 
-void TCodeAnalyses::Start(const QString &text, const QString &targetCaption, int mode, TDone done) {
+void TCodeAnalyses::Start(const QString &text, const QString &targetCaption, int mode, TDone done,
+                          TCodeThread::TComments comments) {
   Abandon();
   FThreads.removeAll(nullptr);
   FDone = std::move(done);
   FBusy = true;
   auto *thread = new TCodeThread(text, targetCaption, mode, FGeneration, this,
-                                 [this](const TCodeThreadResult &result) { Deliver(result); });
+                                 [this](const TCodeThreadResult &result) { Deliver(result); }, std::move(comments));
   connect(thread, &QThread::finished, thread, &QObject::deleteLater);
   thread->setStackSize(StackSize);
   FThreads.append(thread);
@@ -65,8 +77,10 @@ void TCodeAnalyses::WaitForAll() {
 void TCodeAnalyses::Deliver(const TCodeThreadResult &result) {
   if (result.Generation != FGeneration)
     return;
-  FBusy = false;
-  ++FGeneration;
+  if (!result.Partial) {
+    FBusy = false;
+    ++FGeneration;
+  }
   if (FDone)
     FDone(result);
 }

@@ -16,6 +16,9 @@ struct TCodeThreadResult {
   int Generation = 0;
   int Mode = 0;
   QString TargetCaption;
+  // HTML mode: the document's comments, handed back first and on their own (Partial), then the outline.
+  bool Partial = false;
+  QStringList Comments;
   QList<TCssCandidate> Candidates;  // CSS mode: still to be checked against the highlighter
   TCodeItems Lines;                 // HTML mode: the outline
 };
@@ -25,9 +28,11 @@ class TCodeThread : public QThread {
   Q_OBJECT
 public:
   enum TMode : int { cmCss = 0, cmHtml = 1 };
+  // The comments of a document's lines; called on the analysis thread.
+  using TComments = std::function<QStringList(const QStringList &lines)>;
 
   TCodeThread(QString text, QString targetCaption, int mode, int generation, QObject *receiver,
-              std::function<void(const TCodeThreadResult &)> deliver);
+              std::function<void(const TCodeThreadResult &)> deliver, TComments comments = {});
 
   // Asks the analysis to end early; read between matches, between elements and before handing back.
   void Stop() { FStop.store(true, std::memory_order_relaxed); }
@@ -42,6 +47,7 @@ private:
   int FGeneration;
   QObject *FReceiver;
   std::function<void(const TCodeThreadResult &)> FDeliver;
+  TComments FComments;
   std::atomic_bool FStop{false};
 };
 
@@ -55,9 +61,11 @@ public:
   explicit TCodeAnalyses(QObject *parent = nullptr) : QObject(parent) {}
   ~TCodeAnalyses() override;
 
-  // Supersedes the current analysis and starts one over `text`; `done` runs later on this object's
-  // thread, and only while that analysis is still the current one.
-  void Start(const QString &text, const QString &targetCaption, int mode, TDone done);
+  // Supersedes the current analysis and starts one over `text` (lines joined by CR LF); `done` runs later
+  // on this object's thread, and only while that analysis is still the current one: in HTML mode with
+  // `comments`, once with the comments (Partial) and once with the outline.
+  void Start(const QString &text, const QString &targetCaption, int mode, TDone done,
+             TCodeThread::TComments comments = {});
   // Drops the current analysis: it is told to stop and never delivers.
   void Abandon();
   // Whether the current analysis has not delivered yet.

@@ -2,12 +2,13 @@
 #include "codeassist/uSearchMarkDelegate.h"
 
 #include "codeassist/uCodeItem.h"
+#include "codeassist/uOutlineView.h"
 
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-TSearchMarkDelegate::TSearchMarkDelegate(QTreeWidget *tree, QLineEdit *search)
+TSearchMarkDelegate::TSearchMarkDelegate(QAbstractItemView *tree, QLineEdit *search)
     : QStyledItemDelegate(tree), FTree(tree), FSearch(search) {}
 
 void TSearchMarkDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const {
@@ -30,5 +31,14 @@ QTreeWidgetItem *FirstMarkedNode(QTreeWidget *tree, const QString &search) {
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
     if (CodeBrowserNodeMarked((*it)->text(0), search))
       return *it;
+  return nullptr;
+}
+
+TOutlineNode *FirstMarkedNode(TOutlineView *tree, const QString &search) {
+  if (search.isEmpty())
+    return tree->topLevelItem(0);
+  for (TOutlineNode *node = tree->topLevelItem(0); node; node = NextNode(node))
+    if (CodeBrowserNodeMarked(node->text(), search))
+      return node;
   return nullptr;
 }

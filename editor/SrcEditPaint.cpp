@@ -131,7 +131,10 @@ void TCustomSrcEdit::ListInserted(int index, int count) {
   if (FCharIndexMap)
     FCharIndexMap->LinesInserted(index, count);
   FTokenCache->Clear();
-  if (FHighlighter && FLines->Count() > 0) {
+  // A view that shows the buffer of another view with the same highlighter finds the ranges scanned:
+  // that view is told first, and the ranges are kept in the buffer they share.
+  const bool scannedByOwner = FChainedEditor && FChainedEditor->FHighlighter == FHighlighter;
+  if (FHighlighter && FLines->Count() > 0 && !scannedByOwner) {
     int scanned = index;
     do {
       scanned = ScanFrom(scanned) + 1;
@@ -200,8 +203,9 @@ int TCustomSrcEdit::ScanFrom(int index) {
     return index;
   index = std::max(index, 0);
   TSrcRange range = LineStartRange(index);
+  QString buffer;
   for (int i = index;; ++i) {
-    range = FHighlighter->ScanLineRange(FLines->Get(i), range);
+    range = FHighlighter->ScanLineRange(FLines->LineView(i, buffer), range);
     ++FScannedLines;
     if (FLines->Ranges(i) == range)
       return i;
@@ -216,8 +220,9 @@ void TCustomSrcEdit::ScanRanges() {
     return;
   const int count = FLines->Count();
   TSrcRange range = FHighlighter->InitialRange();
+  QString buffer;
   for (int i = 0; i < count; ++i) {
-    range = FHighlighter->ScanLineRange(FLines->Get(i), range);
+    range = FHighlighter->ScanLineRange(FLines->LineView(i, buffer), range);
     FLines->SetRanges(i, range);
   }
   FScannedLines += count;

@@ -19,8 +19,9 @@ TSrcRange TCustomSrcEdit::LineStartRange(int index) {
     while (first > 0 && FLines->Ranges(first - 1) == SrcRangeUnknown)
       --first;
     TSrcRange range = first == 0 ? FHighlighter->InitialRange() : FLines->Ranges(first - 1);
+    QString buffer;
     for (int i = first; i < index; ++i) {
-      range = FHighlighter->ScanLineRange(FLines->Get(i), range);
+      range = FHighlighter->ScanLineRange(FLines->LineView(i, buffer), range);
       FLines->SetRanges(i, range);
       ++FScannedLines;
     }

@@ -591,6 +591,33 @@ QString TSrcEditStringList::Get(int index) const {
   return LineString(*r.Block, r.Local);
 }
 
+// One-byte stored text to UTF-16; the two never overlap, so the loop is vectorised.
+static void WidenLatin1(const char *__restrict src, uint32_t bytes, char16_t *__restrict dst) {
+  const auto *from = reinterpret_cast<const uchar *>(src);
+  for (uint32_t k = 0; k < bytes; ++k)
+    dst[k] = from[k];
+}
+
+QStringView TSrcEditStringList::LineView(int index, QString &buffer) const {
+  if (index < 0 || index >= FCount)
+    return QStringView();
+  const TLineRef r = Locate(index);
+  const uint32_t bytes = LineBytes(*r.Block, r.Local);
+  const bool wide = r.Block->Lines[size_t(r.Local)].Flags & FlagWide;
+  const qsizetype length = wide ? bytes / 2 : bytes;
+  if (buffer.size() < length)
+    buffer.resize(std::max(length, 2 * buffer.size()));
+  if (length == 0)
+    return QStringView(buffer.constData(), 0);
+  const char *src = r.Block->Text.data() + r.Block->Lines[size_t(r.Local)].Start;
+  char16_t *dst = reinterpret_cast<char16_t *>(buffer.data());
+  if (wide)
+    std::memcpy(dst, src, bytes);
+  else
+    WidenLatin1(src, bytes, dst);
+  return QStringView(buffer.constData(), length);
+}
+
 int TSrcEditStringList::LineLength(int index) const {
   if (index < 0 || index >= FCount)
     return 0;
@@ -1109,17 +1136,38 @@ void TSrcEditStringList::ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks,
     OnInserted(this, 0, count);
 }
 
+// Copied from the blocks' stored form straight into one string: no string per line.
 QString TSrcEditStringList::Text() const {
-  qsizetype total = 0;
-  for (int i = 0; i < FCount; ++i)
-    total += LineLength(i) + 2;
-  QString out;
-  out.reserve(total);
-  for (int i = 0; i < FCount; ++i) {
-    if (i > 0)
-      out += QLatin1String("\r\n");
-    out += Get(i);
-  }
+  if (FCount == 0)
+    return QString();
+  qsizetype total = 2 * qsizetype(FCount - 1);
+  for (const auto &block : FBlocks)
+    for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
+      const uint32_t bytes = LineBytes(*block, int(i));
+      total += (block->Lines[i].Flags & FlagWide) ? bytes / 2 : bytes;
+    }
+  QString out(total, Qt::Uninitialized);
+  char16_t *dst = reinterpret_cast<char16_t *>(out.data());
+  bool first = true;
+  for (const auto &block : FBlocks)
+    for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
+      if (!first) {
+        *dst++ = u'\r';
+        *dst++ = u'\n';
+      }
+      first = false;
+      const uint32_t bytes = LineBytes(*block, int(i));
+      if (bytes == 0)
+        continue;
+      const char *src = block->Text.data() + block->Lines[i].Start;
+      if (block->Lines[i].Flags & FlagWide) {
+        std::memcpy(dst, src, bytes);
+        dst += bytes / 2;
+      } else {
+        WidenLatin1(src, bytes, dst);
+        dst += bytes;
+      }
+    }
   return out;
 }
 

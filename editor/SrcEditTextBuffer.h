@@ -160,6 +160,9 @@ public:
 
   QString Get(int index) const;
   QString operator[](int index) const { return Get(index); }
+  // A line as a view of `buffer`, which is reused from call to call, so that a walk over many lines
+  // makes no string per line; valid until the next call with that buffer or a change of the lines.
+  QStringView LineView(int index, QString &buffer) const;
   // Length of a line in UTF-16 units; 0 outside the buffer.
   int LineLength(int index) const;
   bool LineHasTabs(int index) const;

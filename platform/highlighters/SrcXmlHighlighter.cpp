@@ -78,9 +78,8 @@ QString TSrcXmlHighlighter::GetSampleSource() const {
 
 namespace {
 
-// One scan for both uses: with tokens for painting, without them when only the end range is
-// wanted (rescans after edits, where a token list per line would cost more than the scan).
-template <bool WithTokens>
+// One scan for painting (tokens of the line) and for the line's end range only (no tokens made).
+template <bool MakeTokens>
 TSrcRange ScanXmlLine(QStringView line, TSrcRange start, TSrcTokenList *tokens,
                       TSrcHighlighterAttributes *const *attributes) {
   const char16_t *s = line.utf16();
@@ -89,7 +88,7 @@ TSrcRange ScanXmlLine(QStringView line, TSrcRange start, TSrcTokenList *tokens,
   bool ns = start & NamespaceBit;
   int p = 0;
   auto emit = [&](int b, int kind) {
-    if constexpr (WithTokens)
+    if constexpr (MakeTokens)
       tokens->push_back({b, p - b, kind, attributes[kind], 0});
   };
   auto at = [&](int pos, const char *lit) {

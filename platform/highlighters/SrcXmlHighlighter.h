@@ -28,6 +28,7 @@ public:
   QString GetLanguageName() const override { return QStringLiteral("XML"); }
   QString GetSampleSource() const override;
   TSrcRange ScanLine(QStringView line, TSrcRange start, TSrcTokenList &tokens) const override;
+  // The same scan without making tokens.
   TSrcRange ScanLineRange(QStringView line, TSrcRange start) const override;
 
 private:

@@ -4,6 +4,7 @@
 #include "app/DocumentSwitcher.h"
 #include "app/uQuickInformation.h"
 #include "codeassist/CodeBrowserController.h"
+#include "codeassist/uOutlineView.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
@@ -236,7 +237,7 @@ void DocumentTabsTest::closingTheOnlyDocumentEmptiesEverything() {
   Open(main, "/w/only.html", "srcHtml");
   main.ActivateButtons(true, true);
   new QTreeWidgetItem(main.Checks().listViewHTML, {QStringLiteral("1")});
-  new QTreeWidgetItem(main.CodeBrowser().treeViewCodeBrowser, {QStringLiteral("body")});
+  new TOutlineNode(main.CodeBrowser().treeViewCodeBrowser->invisibleRootItem(), QStringLiteral("body"));
   main.FLastActivatedFile = QStringLiteral("/w/only.html");
   QVERIFY(!main.barFiles->isHidden());
   main.actionCloseFile->trigger();

@@ -1,17 +1,20 @@
 // Tests of the code browser's result lines: selector candidates, their selection, outline placement, include names.
 #include "codeassist/uCodeItem.h"
+#include "codeassist/uOutlineView.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <optional>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
 // The subtree under `node` as "level:caption:data" in tree order.
-void Flatten(const QTreeWidgetItem *node, QStringList &out) {
+void Flatten(const TOutlineNode *node, QStringList &out) {
   for (int i = 0; i < node->childCount(); ++i) {
-    const QTreeWidgetItem *child = node->child(i);
-    out << QStringLiteral("%1:%2:%3").arg(TreeLevel(child)).arg(child->text(0)).arg(child->data(0, Qt::UserRole).toInt());
+    const TOutlineNode *child = node->child(i);
+    out << QStringLiteral("%1:%2:%3").arg(TreeLevel(child)).arg(child->text(0)).arg(child->Data());
     Flatten(child, out);
   }
 }
@@ -51,9 +54,9 @@ void CodeItemTest::placeOutlineLines_data() {
 
 void CodeItemTest::placeOutlineLines() {
   QFETCH(QStringList, lines);
-  QTreeWidget tree;
-  auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
-  auto *category = new QTreeWidgetItem(root, {QStringLiteral("HTML")});
+  TOutlineView tree;
+  auto *root = new TOutlineNode(tree.invisibleRootItem(), QStringLiteral("a.html"));
+  auto *category = new TOutlineNode(root, QStringLiteral("HTML"));
   TCodeItems items;
   for (const QString &line : lines)
     items.append({line, 1});
@@ -66,38 +69,44 @@ void CodeItemTest::placeOutlineLines() {
 void CodeItemTest::slicedFillEndsWithTheSameTree_data() {
   QTest::addColumn<TCodeItems>("lines");
   QTest::addColumn<int>("minimumSlices");
+  QTest::addColumn<bool>("allBelow");
   QString page = QStringLiteral("<html><body>");
   for (int i = 0; i < 300; ++i)
     page += QStringLiteral("<div id=\"d%1\"><p>Text <b>%1</b><ul><li>x<li>y</ul></div>").arg(i);
   TCodeItems outline;
   BuildHtmlOutline(page + QStringLiteral("</body></html>"), outline);
-  QTest::newRow("outline of a page") << outline << int(outline.size() / 256);
+  QTest::newRow("outline of a page") << outline << int(outline.size() / 256) << true;
   // A line with fewer tabs than the category's level lands beside the category, under the file's node.
   QTest::newRow("line above the category")
-      << TCodeItems{{"\t\ta", 1}, {"\t\t\tb", 2}, {"\tc", 3}, {"\t\td", 4}, {"\t\t\te", 5}} << 1;
+      << TCodeItems{{"\t\ta", 1}, {"\t\t\tb", 2}, {"\tc", 3}, {"\t\td", 4}, {"\t\t\te", 5}} << 1 << false;
 }
 
-// The fill yields to the event loop between slices and ends with the tree that one placement builds.
+// The fill yields to the event loop between slices and ends with the tree that one placement builds; it
+// names the placed nodes in tree order when all went below the category.
 void CodeItemTest::slicedFillEndsWithTheSameTree() {
   QFETCH(TCodeItems, lines);
   QFETCH(int, minimumSlices);
-  const auto makeTree = [](QTreeWidget &tree) {
-    auto *root = new QTreeWidgetItem(&tree, {QStringLiteral("a.html")});
-    new QTreeWidgetItem(new QTreeWidgetItem(root, {QStringLiteral("Kommentare")}), {QStringLiteral("note")});
-    return new QTreeWidgetItem(root, {QStringLiteral("HTML")});
+  QFETCH(bool, allBelow);
+  const auto makeTree = [](TOutlineView &tree) {
+    auto *root = new TOutlineNode(tree.invisibleRootItem(), QStringLiteral("a.html"));
+    new TOutlineNode(new TOutlineNode(root, QStringLiteral("Kommentare")), QStringLiteral("note"));
+    return new TOutlineNode(root, QStringLiteral("HTML"));
   };
-  QTreeWidget placedTree, filledTree;
+  TOutlineView placedTree, filledTree;
   PlaceOutlineLines(makeTree(placedTree), lines);
-  QTreeWidgetItem *category = makeTree(filledTree);
-  QTreeWidgetItem *finished = nullptr;
+  TOutlineNode *category = makeTree(filledTree);
+  TOutlineNode *finished = nullptr;
   bool done = false;
   int slices = 0;
+  std::optional<std::vector<TOutlineNode *>> placedNodes;
   QPointer<TOutlineFill> fill;
   fill = new TOutlineFill(
       TreeLevel(category), lines, [category] { return category; },
-      [&](QTreeWidgetItem *filled) {
+      [&](TOutlineNode *filled, const std::vector<TOutlineNode *> *placed) {
         finished = filled;
         slices = fill->Slices();
+        if (placed)
+          placedNodes = *placed;
         done = true;
       },
       0);
@@ -109,19 +118,27 @@ void CodeItemTest::slicedFillEndsWithTheSameTree() {
   Flatten(placedTree.invisibleRootItem(), placed);
   Flatten(filledTree.invisibleRootItem(), filled);
   QCOMPARE(filled, placed);
+  QCOMPARE(placedNodes.has_value(), allBelow);
+  if (placedNodes) {
+    std::vector<TOutlineNode *> inTreeOrder;
+    for (TOutlineNode *node = NextNode(category); node; node = NextNode(node))
+      inTreeOrder.push_back(node);
+    QVERIFY(*placedNodes == inTreeOrder);
+    QVERIFY(std::all_of(inTreeOrder.begin(), inTreeOrder.end(), [](const TOutlineNode *node) { return node->isExpanded(); }));
+  }
   QTRY_VERIFY(fill.isNull());
 }
 
 // A fill whose tree has changed (no target at the end) or that is destroyed on the way moves nothing.
 void CodeItemTest::droppedFillLeavesTheTree() {
-  QTreeWidget tree;
-  auto *category = new QTreeWidgetItem(new QTreeWidgetItem(&tree, {QStringLiteral("a.html")}), {QStringLiteral("HTML")});
+  TOutlineView tree;
+  auto *category = new TOutlineNode(new TOutlineNode(tree.invisibleRootItem(), QStringLiteral("a.html")), QStringLiteral("HTML"));
   TCodeItems lines;
   for (int i = 0; i < 2000; ++i)
     lines.append({QStringLiteral("\t\tp%1").arg(i), ciElement});
   bool done = false;
-  QTreeWidgetItem *finished = category;
-  new TOutlineFill(1, lines, [] { return nullptr; }, [&](QTreeWidgetItem *filled) {
+  TOutlineNode *finished = category;
+  new TOutlineFill(1, lines, [] { return nullptr; }, [&](TOutlineNode *filled, const std::vector<TOutlineNode *> *) {
     finished = filled;
     done = true;
   }, 0);
@@ -129,7 +146,7 @@ void CodeItemTest::droppedFillLeavesTheTree() {
   QCOMPARE(finished, nullptr);
   QCOMPARE(category->childCount(), 0);
   done = false;
-  auto *destroyed = new TOutlineFill(1, lines, [category] { return category; }, [&](QTreeWidgetItem *) { done = true; }, 0);
+  auto *destroyed = new TOutlineFill(1, lines, [category] { return category; }, [&](TOutlineNode *, const std::vector<TOutlineNode *> *) { done = true; }, 0);
   QCoreApplication::processEvents();
   delete destroyed;
   QTest::qWait(20);

@@ -20,6 +20,7 @@ class CodeThreadTest : public QObject {
 private Q_SLOTS:
   void currentAnalysisDelivers_data();
   void currentAnalysisDelivers();
+  void commentsArriveBeforeTheOutline();
   void supersededAnalysisNeverDelivers();
   void abandonedAnalysisNeverDelivers();
   void destructionStopsAndWaits();
@@ -44,6 +45,38 @@ void CodeThreadTest::currentAnalysisDelivers() {
   QVERIFY(!analyses.Busy());
   QCOMPARE(results[0].TargetCaption, QStringLiteral("a.html"));
   QTEST(int(mode == TCodeThread::cmHtml ? results[0].Lines.size() : results[0].Candidates.size()), "count");
+}
+
+// The comments are read on the analysis thread and handed back first, without ending the analysis; a
+// superseded analysis hands back neither.
+void CodeThreadTest::commentsArriveBeforeTheOutline() {
+  TCodeAnalyses analyses;
+  QList<TCodeThreadResult> results;
+  QList<bool> busy;
+  std::atomic_bool readOnThisThread{false};
+  QThread *gui = QThread::currentThread();
+  const auto comments = [&](const QStringList &lines) {
+    readOnThisThread = QThread::currentThread() == gui;
+    return QStringList{lines.join(u'|')};
+  };
+  const auto done = [&](const TCodeThreadResult &r) {
+    results << r;
+    busy << analyses.Busy();
+  };
+  analyses.Start(QStringLiteral("<p>old</p>"), QStringLiteral("old"), TCodeThread::cmHtml, done, comments);
+  analyses.WaitForAll();
+  analyses.Start(QStringLiteral("<!-- a -->\r\n<p>b</p>"), QStringLiteral("a.html"), TCodeThread::cmHtml, done, comments);
+  QTRY_COMPARE(results.size(), 2);
+  QVERIFY(!readOnThisThread);
+  QVERIFY(results[0].Partial);
+  QCOMPARE(results[0].TargetCaption, QStringLiteral("a.html"));
+  QCOMPARE(results[0].Comments, QStringList{"<!-- a -->|<p>b</p>"});
+  QVERIFY(results[0].Lines.isEmpty());
+  QCOMPARE(busy, (QList<bool>{true, false}));
+  QVERIFY(!results[1].Partial);
+  QVERIFY(!results[1].Lines.isEmpty());
+  QTest::qWait(50);
+  QCOMPARE(results.size(), 2);
 }
 
 void CodeThreadTest::supersededAnalysisNeverDelivers() {

@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/uCodeThread.h"
+#include "codeassist/uOutlineView.h"
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
@@ -17,25 +18,23 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-QStringList Captions(const QTreeWidgetItem *node) {
+QStringList Captions(const TOutlineNode *node) {
   QStringList captions;
   for (int i = 0; i < node->childCount(); ++i)
     captions << node->child(i)->text(0);
   return captions;
 }
 
-QTreeWidgetItem *Find(QTreeWidget *tree, const QString &caption) {
-  for (QTreeWidgetItemIterator it(tree); *it; ++it)
-    if ((*it)->text(0) == caption)
-      return *it;
+TOutlineNode *Find(TOutlineView *tree, const QString &caption) {
+  for (TOutlineNode *node = tree->topLevelItem(0); node; node = NextNode(node))
+    if (node->text(0) == caption)
+      return node;
   return nullptr;
 }
 
@@ -93,12 +92,12 @@ private Q_SLOTS:
   void phpTabShowsTheSevenCategories() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
-    QTreeWidgetItem *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
+    TOutlineNode *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
     QCOMPARE(root->text(0), FDir->filePath(QStringLiteral("a.php")));
     QCOMPARE(Captions(root), (QStringList{"Kommentare", "Klassen", "Interfaces", "Methoden ohne Klassenbezug",
                                           "Include-Dateien", "Konstanten", "Variablen"}));
     QCOMPARE(Captions(root->child(0)), QStringList{"// first note"});
-    QTreeWidgetItem *shape = root->child(1)->child(0);
+    TOutlineNode *shape = root->child(1)->child(0);
     QCOMPARE(shape->text(0), QStringLiteral("Shape (Base)"));
     QCOMPARE(Captions(shape), (QStringList{"Konstanten", "Public", "Private", "Protected"}));
     QCOMPARE(shape->child(0)->childCount(), 0);
@@ -107,7 +106,7 @@ private Q_SLOTS:
     QCOMPARE(Captions(root->child(3)), QStringList{"function helper($a)"});
     QCOMPARE(Captions(root->child(4)), QStringList{"include =>  'missing.php'"});
     QCOMPARE(Captions(root->child(5)), QStringList{"MAX =  5"});
-    QTreeWidgetItem *x = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("$x"));
+    TOutlineNode *x = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("$x"));
     QVERIFY(x);
     QCOMPARE(Captions(x), (QStringList{"3       $x", "12      $x"}));
     QVERIFY(!root->child(6)->isExpanded());
@@ -118,7 +117,7 @@ private Q_SLOTS:
       TformMain main;
       TformChild *child = Open(main, QStringLiteral("a.php"), kPhp, 1);
       QVERIFY(child);
-      QTreeWidgetItem *classes = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(1);
+      TOutlineNode *classes = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(1);
       QVERIFY(classes->isExpanded());
       classes->setExpanded(false);
       QVERIFY(!main.CodeBrowser().FCodeBrowserExpanded[1]);
@@ -137,11 +136,11 @@ private Q_SLOTS:
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.css"), "#main { color: red; }\n.box { margin: 0; }\n.box { padding: 0; }\n", 2));
     QTRY_VERIFY(Merged(main));
-    QTreeWidgetItem *category = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(0);
+    TOutlineNode *category = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0)->child(0);
     QCOMPARE(category->text(0), QStringLiteral("Definitionen"));
     QCOMPARE(Captions(category), (QStringList{"#main", ".box"}));
     // 1-based, over the lines joined by CR LF.
-    QCOMPARE(category->child(1)->data(0, Qt::UserRole).toInt(), 24);
+    QCOMPARE(category->child(1)->Data(), 24);
   }
 
   void selectorLikeTextOutsideStyleIsNotListed() {
@@ -156,14 +155,14 @@ private Q_SLOTS:
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.html"), "<!-- note -->\n<ul><li>a</li></ul>\n", 0));
     QTRY_VERIFY(Merged(main));
-    QTreeWidgetItem *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
+    TOutlineNode *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
     QCOMPARE(Captions(root), (QStringList{"Kommentare", "HTML"}));
     QCOMPARE(Captions(root->child(0)), QStringList{"note"});
-    QTreeWidgetItem *ul = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("ul"));
+    TOutlineNode *ul = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("ul"));
     QVERIFY(ul);
     QCOMPARE(Captions(ul), QStringList{"li"});
     QCOMPARE(Captions(ul->child(0)), QStringList{"a"});
-    QCOMPARE(ul->child(0)->child(0)->data(0, Qt::UserRole).toInt(), 2);
+    QCOMPARE(ul->child(0)->child(0)->Data(), 2);
   }
 
   void phpTabDuringHtmlAnalysisIsLeftAlone() {
@@ -172,7 +171,7 @@ private Q_SLOTS:
     QVERIFY(child);
     QVERIFY(main.CodeBrowser().FCodeThread->Busy());
     main.CodeBrowser().advTabSetCodeBrowser->setCurrentIndex(1);
-    QTreeWidgetItem *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
+    TOutlineNode *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
     const int before = root->child(6)->childCount();
     QTest::qWait(200);
     QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0), root);
@@ -221,7 +220,7 @@ private Q_SLOTS:
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
     main.CodeBrowser().editCodeBrowser->setText(QStringLiteral("$X"));
-    QTreeWidgetItem *current = main.CodeBrowser().treeViewCodeBrowser->currentItem();
+    TOutlineNode *current = main.CodeBrowser().treeViewCodeBrowser->currentItem();
     QVERIFY(current);
     QCOMPARE(current->text(0), QStringLiteral("$x"));
     QVERIFY(current->parent()->isExpanded());
@@ -232,7 +231,7 @@ private Q_SLOTS:
   void missingIncludeGoesToTheOpenPath() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
-    QTreeWidgetItem *include = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("include =>  'missing.php'"));
+    TOutlineNode *include = Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("include =>  'missing.php'"));
     QVERIFY(include);
     main.CodeBrowser().treeViewCodeBrowser->setCurrentItem(Find(main.CodeBrowser().treeViewCodeBrowser, QStringLiteral("MAX =  5")));
     main.CodeBrowser().popupCodeBrowserPopup();
@@ -269,7 +268,7 @@ private Q_SLOTS:
     TformChild *child = Open(main, file, text, tab);
     QVERIFY(child);
     QTRY_VERIFY(Merged(main));
-    QTreeWidgetItem *node = Find(main.CodeBrowser().treeViewCodeBrowser, caption);
+    TOutlineNode *node = Find(main.CodeBrowser().treeViewCodeBrowser, caption);
     QVERIFY(node);
     main.CodeBrowser().treeViewCodeBrowser->setCurrentItem(node);
     Q_EMIT main.CodeBrowser().treeViewCodeBrowser->itemDoubleClicked(node, 0);
@@ -296,10 +295,10 @@ private Q_SLOTS:
   void collapseAfterJumpIsRefusedOnce() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
-    QTreeWidgetItem *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
+    TOutlineNode *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
     root->setExpanded(false);
     QVERIFY(root->isExpanded());
-    QTreeWidgetItem *comments = root->child(0);
+    TOutlineNode *comments = root->child(0);
     main.CodeBrowser().FCollapseAllowed = false;
     comments->setExpanded(false);
     QVERIFY(comments->isExpanded());

@@ -31,6 +31,8 @@ private Q_SLOTS:
   void strictLoadLeavesBufferWhenTextIsNotExact();
   void setTextKeepsFormatAndNul();
   void textJoinsWithCrLf();
+  void textJoinsEveryStoredForm_data();
+  void textJoinsEveryStoredForm();
   void getOutsideGivesEmpty();
   void badIndexRaises();
   void eventsComeInOrder();
@@ -312,6 +314,37 @@ void SrcEditTextBufferTest::textJoinsWithCrLf() {
   list.LoadFromBytes("a\nb\n");
   QCOMPARE(list.Text(), QString("a\r\nb\r\n"));
   QCOMPARE(list.SaveToText(), QString("a\nb\n"));
+}
+
+void SrcEditTextBufferTest::textJoinsEveryStoredForm_data() {
+  QTest::addColumn<QStringList>("lines");
+  QTest::newRow("none") << QStringList{};
+  QTest::newRow("one empty line") << QStringList{""};
+  QTest::newRow("empty lines between") << QStringList{"", "a", "", "", "b", ""};
+  QTest::newRow("latin-1 above 127") << QStringList{"caf\u00e9", "\u00ff\u0080x"};
+  QTest::newRow("wide lines beside narrow ones")
+      << QStringList{"ascii", "\u20ac uro", "\U0001F600 pair", "", "\u00e9"};
+  QTest::newRow("long line before short ones") << QStringList{QString(5000, u'x'), "ab", QString(300, u'\u20ac'), "c"};
+  QStringList many;
+  for (int i = 0; i < 200000; ++i)
+    many << (i % 7 == 0 ? QString() : i % 5 == 0 ? QStringLiteral("w\u20ac%1").arg(i) : QStringLiteral("line %1").arg(i));
+  QTest::newRow("many blocks") << many;
+}
+
+// One CR LF between lines, nothing after the last, whatever form each line is stored in; a line's view
+// through one reused buffer shows just that line, whatever the line before it left in the buffer.
+void SrcEditTextBufferTest::textJoinsEveryStoredForm() {
+  QFETCH(QStringList, lines);
+  TSrcEditStringList list;
+  list.AddStrings(lines);
+  QCOMPARE(list.Count(), int(lines.size()));
+  QCOMPARE(list.Text(), lines.join(QStringLiteral("\r\n")));
+  QString buffer;
+  for (int i = 0; i < list.Count(); ++i)
+    QCOMPARE(list.LineView(i, buffer), QStringView(lines[i]));
+  for (int i = list.Count() - 1; i >= 0; --i)
+    QCOMPARE(list.LineView(i, buffer), QStringView(lines[i]));
+  QVERIFY(list.LineView(list.Count(), buffer).isEmpty());
 }
 
 void SrcEditTextBufferTest::getOutsideGivesEmpty() {

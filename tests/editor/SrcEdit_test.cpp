@@ -123,6 +123,8 @@ private Q_SLOTS:
   void rescanStopsAtConvergence();
   void stuckHighlighterCannotHangPainting();
   void twoViewsShowOneBuffer();
+  void insertedLinesOfASharedBufferAreScannedOnce_data();
+  void insertedLinesOfASharedBufferAreScannedOnce();
   void sharingEndsWhenOwnerIsFreed();
   void displayPositionsFollowTabs();
   void charIndexesSurviveEdits();
@@ -724,6 +726,35 @@ void SrcEditTest::twoViewsShowOneBuffer() {
   QCOMPARE(b.Edit->Lines()->Count(), 0);
   a.Edit->Lines()->Put(1, QStringLiteral("still fine"));
   QCOMPARE(a.Edit->Lines()->Get(1), QStringLiteral("still fine"));
+}
+
+// Lines inserted into a shared buffer are scanned once, by the view that owns it, when both views use the
+// same highlighter; with another highlighter the second view scans what it needs.
+void SrcEditTest::insertedLinesOfASharedBufferAreScannedOnce_data() {
+  QTest::addColumn<bool>("sameHighlighter");
+  QTest::newRow("same highlighter") << true;
+  QTest::newRow("own highlighter") << false;
+}
+
+void SrcEditTest::insertedLinesOfASharedBufferAreScannedOnce() {
+  QFETCH(bool, sameHighlighter);
+  TSrcTestHighlighter hl, other;
+  TSrcEdit owner, view;
+  owner.SetHighlighter(&hl);
+  view.SetHighlighter(sameHighlighter ? &hl : &other);
+  view.SetLinesPointer(&owner);
+  owner.ResetScannedLineCount();
+  view.ResetScannedLineCount();
+  QStringList lines = NumberedLines(2000);
+  lines[10] = QStringLiteral("x /* open");
+  owner.Lines()->AddStrings(lines);
+  QCOMPARE(int(owner.ScannedLineCount()), 2000);
+  QCOMPARE(int(view.ScannedLineCount()), sameHighlighter ? 0 : 2000);
+  QCOMPARE(view.Lines()->Ranges(1999), TSrcRange(1));
+  QString token;
+  TSrcHighlighterAttributes *attr = nullptr;
+  QVERIFY(view.GetHighlighterAttriAtRowCol(BufferCoord(1, 2000), token, attr));
+  QCOMPARE(attr, view.Highlighter()->GetDefaultAttribute(TSrcTestHighlighter::tkComment));
 }
 
 void SrcEditTest::sharingEndsWhenOwnerIsFreed() {

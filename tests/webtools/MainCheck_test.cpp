@@ -2,6 +2,7 @@
 #include "app/OpenedFilesBar.h"
 #include "app/uMain.h"
 #include "codeassist/CodeBrowserController.h"
+#include "codeassist/uOutlineView.h"
 #include "documents/uChild.h"
 #include "codeassist/uPHPInspector.h"
 #include "app/uMainChildren.h"
@@ -223,10 +224,9 @@ void MainCheckTest::codeBrowserCommentWithPatternCharactersIsFound() {
   QVERIFY(child);
   main.CodeBrowser().advTabSetCodeBrowser->setCurrentIndex(0);
   main.CodeBrowser().treeViewCodeBrowser->clear();
-  auto *group = new QTreeWidgetItem(main.CodeBrowser().treeViewCodeBrowser, {QStringLiteral("Kommentare")});
-  group->setData(0, Qt::UserRole, 0);
-  auto *node = new QTreeWidgetItem(group, {comment});
-  node->setData(0, Qt::UserRole, 4);
+  auto *group = new TOutlineNode(main.CodeBrowser().treeViewCodeBrowser->invisibleRootItem(), QStringLiteral("Kommentare"), 0);
+  auto *node = new TOutlineNode(group, comment, 4);
+  main.CodeBrowser().treeViewCodeBrowser->NodesChanged();
   main.CodeBrowser().treeViewCodeBrowser->setCurrentItem(node);
   main.DoGotoPlace(main.CodeBrowser().treeViewCodeBrowser);
   QCOMPARE(child->GetActiveEditor()->CaretY(), 3);

@@ -36,6 +36,8 @@ private Q_SLOTS:
   void styleAt_data();
   void styleAt();
   void tokensCoverSamples();
+  void rangeScanMatchesTokenScan_data();
+  void rangeScanMatchesTokenScan();
   void standardThemeFilesMatch_data();
   void standardThemeFilesMatch();
   void ownHighlighting_data();
@@ -136,6 +138,36 @@ void OtherHighlightersTest::tokensCoverSamples() {
       QCOMPARE(pos, int(line.size()));
     }
   }
+}
+
+void OtherHighlightersTest::rangeScanMatchesTokenScan_data() {
+  QTest::addColumn<QString>("highlighter");
+  QTest::addColumn<QString>("document");
+  QTest::addColumn<int>("ranges");  // at least this many different end ranges
+  for (const char *which : {"sql", "sqlStandard", "xml", "ini", "general"})
+    QTest::newRow(which) << which << Make(which)->GetSampleSource() + "\n\"unclosed\n/* x\n<a b='\n" << 1;
+  QTest::newRow("xml constructs over lines")
+      << "xml"
+      << "<!-- a\n b -->x<![CDATA[ <\n]]><?pi\n?><!DOCTYPE r [\n<!ENTITY e \"v\">\n]><r\nid=\"1\nx\" k='\n' "
+         "xmlns:n=\"u\nv\" xmlns=\"w\">&amp;\ntext<b\n<c/>\n</r>" << 8;
+}
+
+// The range a line ends in is the same whether its tokens are made or only its range is scanned.
+void OtherHighlightersTest::rangeScanMatchesTokenScan() {
+  QFETCH(QString, highlighter);
+  QFETCH(QString, document);
+  QFETCH(int, ranges);
+  auto h = Make(highlighter);
+  TSrcRange tokenRange = h->InitialRange(), scanRange = h->InitialRange();
+  QSet<TSrcRange> seen;
+  for (const QString &line : document.split(u'\n')) {
+    TSrcTokenList tokens;
+    tokenRange = h->ScanLine(line, tokenRange, tokens);
+    scanRange = h->ScanLineRange(line, scanRange);
+    QCOMPARE(scanRange, tokenRange);
+    seen.insert(scanRange);
+  }
+  QVERIFY2(seen.size() >= ranges, qPrintable(QString::number(seen.size())));
 }
 
 void OtherHighlightersTest::standardThemeFilesMatch_data() {
