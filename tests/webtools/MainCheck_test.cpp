@@ -11,6 +11,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "webtools/ChecksController.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,11 +22,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -72,16 +70,13 @@ private Q_SLOTS:
 private:
   TformChild *NewDocument(TformMain &main, const QString &text);
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAsked;
   QString FReportText;
 };
 
 void MainCheckTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   FAsked.clear();
   FReportText.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -93,9 +88,7 @@ void MainCheckTest::init() {
 }
 
 void MainCheckTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 TformChild *MainCheckTest::NewDocument(TformMain &main, const QString &text) {
