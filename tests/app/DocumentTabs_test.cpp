@@ -12,6 +12,7 @@
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "webtools/ChecksController.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -23,7 +24,6 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest>
@@ -98,17 +98,15 @@ private:
   TTabDocumentStandIn *Open(TformMain &main, const QString &fileName, const QString &highlighter = QString());
   void VerifyParallel(TformMain &main);
   static QString ActiveName(TformMain &main);
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void DocumentTabsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(FFixture.Prepare(TMainWindowFixture::TUserFolder::Empty));
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
-void DocumentTabsTest::cleanup() { SetModalAnswerer(nullptr); }
+void DocumentTabsTest::cleanup() { FFixture.Release(); }
 
 TTabDocumentStandIn *DocumentTabsTest::Open(TformMain &main, const QString &fileName, const QString &highlighter) {
   auto *document = new TTabDocumentStandIn(main, fileName, highlighter);

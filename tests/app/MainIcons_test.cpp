@@ -3,13 +3,13 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -29,7 +29,7 @@ private Q_SLOTS:
   void websiteAndProgramItemsShowTheirImages();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 namespace {
@@ -64,13 +64,11 @@ QList<QToolBar *> CommandBars(const TformMain &main) {
 }  // namespace
 
 void MainIconsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(FFixture.Prepare(TMainWindowFixture::TUserFolder::Empty));
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
-void MainIconsTest::cleanup() { SetModalAnswerer(nullptr); }
+void MainIconsTest::cleanup() { FFixture.Release(); }
 
 void MainIconsTest::everyCommandHasAThemeIcon() {
   TformMain main;

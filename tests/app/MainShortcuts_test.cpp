@@ -4,11 +4,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -64,17 +64,15 @@ private Q_SLOTS:
   void ctrlWClosesTheDocument();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void MainShortcutsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(FFixture.Prepare(TMainWindowFixture::TUserFolder::Empty));
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
-void MainShortcutsTest::cleanup() { SetModalAnswerer(nullptr); }
+void MainShortcutsTest::cleanup() { FFixture.Release(); }
 
 void MainShortcutsTest::noKeyBoundTwice_data() {
   QTest::addColumn<QString>("shortcutsFile");

@@ -25,6 +25,7 @@
 #include "webtools/hvInspectorBar.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/ShellCtrls.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,7 +43,6 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -114,14 +114,12 @@ private Q_SLOTS:
 private:
   TDocumentStandIn *AddDocument(TformMain &main);
   QMap<QString, QByteArray> DataFiles() const;
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FMessages;
 };
 
 void MainWindowTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(FFixture.Prepare(TMainWindowFixture::TUserFolder::Empty));
   FMessages.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FMessages << request.Text;
@@ -130,10 +128,9 @@ void MainWindowTest::init() {
 }
 
 void MainWindowTest::cleanup() {
-  SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
   SetPasswordCipherKey(QString());
-  OpenedFileList.clear();
+  FFixture.Release();
 }
 
 TDocumentStandIn *MainWindowTest::AddDocument(TformMain &main) {
@@ -552,13 +549,13 @@ void MainWindowTest::pluginItemsOfExtrasFollowState() {
 void MainWindowTest::reopenListNamesExistingFilesAndActiveOne() {
   QVERIFY(CopyOriginalsToDataFolder());
   QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), {"[Other]", "ReOpenFiles=1"}));
-  const QString existing = FDir->filePath("seite.html");
+  const QString existing = FFixture.FilePath("seite.html");
   QVERIFY(WriteProgramLines(existing, {"<p>"}));
   {
     TformMain main;
     main.show();
     AddDocument(main)->FileName = existing;
-    OpenedFileList = QStringList{existing, FDir->filePath("weg.html")};
+    OpenedFileList = QStringList{existing, FFixture.FilePath("weg.html")};
     QVERIFY(main.FormClose());
   }
   QStringList lines;
@@ -785,7 +782,7 @@ void MainWindowTest::destructionFreesViewsBeforeHighlighters() {
   QVERIFY(CopyOriginalsToDataFolder());
   QStringList files;
   for (const char *name : {"page.html", "code.php", "style.css", "query.sql", "data.xml"}) {
-    files << FDir->filePath(QLatin1String(name));
+    files << FFixture.FilePath(QLatin1String(name));
     QVERIFY(WriteProgramLines(files.last(), {QStringLiteral("a")}));
   }
   auto *main = new TformMain;

@@ -5,18 +5,17 @@
 #include "settings/ShortcutsController.h"
 #include "platform/text/ProgramFiles.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 class ShortcutsFileTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
   void init();
+  void cleanup();
   void loadedFileSetsKeysAndTags_data();
   void loadedFileSetsKeysAndTags();
   void emptyFileKeepsTheBuiltInKeys();
@@ -27,13 +26,14 @@ private:
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void ShortcutsFileTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
 }
+
+void ShortcutsFileTest::cleanup() { FFixture.Release(); }
 
 void ShortcutsFileTest::loadedFileSetsKeysAndTags_data() {
   QTest::addColumn<QStringList>("lines");
@@ -56,7 +56,7 @@ void ShortcutsFileTest::loadedFileSetsKeysAndTags() {
   QFETCH(int, shortCut);
   QFETCH(int, tag);
   TformMain main;
-  const QString file = FDir->filePath("shortcuts.dat");
+  const QString file = FFixture.FilePath("shortcuts.dat");
   QVERIFY(WriteProgramLines(file, lines));
   QVERIFY(main.Shortcuts().ReadShortcutsFile(file));
   QAction *item = main.findChild<QAction *>(action);
@@ -71,7 +71,7 @@ void ShortcutsFileTest::loadedFileSetsKeysAndTags() {
 
 void ShortcutsFileTest::emptyFileKeepsTheBuiltInKeys() {
   TformMain main;
-  const QString file = FDir->filePath("shortcuts.dat");
+  const QString file = FFixture.FilePath("shortcuts.dat");
   QVERIFY(WriteProgramLines(file, {}));
   QVERIFY(!main.Shortcuts().ReadShortcutsFile(file));
   QCOMPARE(TformMain::ActionShortCut(main.actionSaveFile), 16467);

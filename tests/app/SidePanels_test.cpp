@@ -11,6 +11,7 @@
 #include "webtools/ChecksController.h"
 #include "webtools/SearchController.h"
 #include "workspace/ShellCtrls.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -54,18 +55,16 @@ private Q_SLOTS:
 
 private:
   static QStringList Captions(const QTabWidget *control);
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void SidePanelsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(FFixture.Prepare(TMainWindowFixture::TUserFolder::Empty));
   QDir().mkpath(UserDataPath(QStringLiteral("data")));
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
-void SidePanelsTest::cleanup() { SetModalAnswerer(nullptr); }
+void SidePanelsTest::cleanup() { FFixture.Release(); }
 
 QStringList SidePanelsTest::Captions(const QTabWidget *control) {
   QStringList captions;

@@ -9,9 +9,9 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "support/MainWindowFixture.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class StoredNamesTest : public QObject {
@@ -25,7 +25,7 @@ private Q_SLOTS:
   void shutDownStoresNoRecordsFromHostileNames();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 namespace {
@@ -42,14 +42,12 @@ TMemIniFile SeededSettings(const QString &fileName) {
 }  // namespace
 
 void StoredNamesTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
+  QVERIFY(FFixture.Prepare(TMainWindowFixture::TUserFolder::Empty));
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
 }
 
 void StoredNamesTest::cleanup() {
-  SetModalAnswerer(nullptr);
+  FFixture.Release();
   ClearSharedLists();
 }
 
@@ -74,7 +72,7 @@ void StoredNamesTest::storedNameAddsNoSectionKeyOrRecord() {
   QFETCH(QString, writer);
   QFETCH(QString, name);
   QFETCH(bool, storable);
-  const QString file = FDir->filePath("store.dat");
+  const QString file = FFixture.FilePath("store.dat");
   if (writer == "recent files") {
     TMemIniFile ini = SeededSettings(file);
     TMruList list;
@@ -118,7 +116,7 @@ void StoredNamesTest::storedNameAddsNoSectionKeyOrRecord() {
 void StoredNamesTest::randomNamesNeverAddRecentFileKeys() {
   const QString alphabet = QString("a/=[] .\r\n") + QChar(0);
   QRandomGenerator random(1217);
-  const QString file = FDir->filePath("config.dat");
+  const QString file = FFixture.FilePath("config.dat");
   for (int round = 0; round < 300; ++round) {
     TMemIniFile ini = SeededSettings(file);
     TMruList list;
@@ -146,8 +144,8 @@ void StoredNamesTest::randomNamesNeverAddRecentFileKeys() {
 void StoredNamesTest::shutDownStoresNoRecordsFromHostileNames() {
   QVERIFY(QDir().mkpath(UserDataPath("data")));
   QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), {"[Other]", "ReOpenFiles=1"}));
-  const QString hostile = FDir->filePath(kInjected);
-  const QString plain = FDir->filePath("plain.html");
+  const QString hostile = FFixture.FilePath(kInjected);
+  const QString plain = FFixture.FilePath("plain.html");
   QVERIFY(WriteProgramLines(hostile, {"<p>"}));
   QVERIFY(WriteProgramLines(plain, {"<p>"}));
   {

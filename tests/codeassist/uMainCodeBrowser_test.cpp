@@ -8,6 +8,7 @@
 #include "documents/uChild.h"
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -16,11 +17,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -56,14 +54,14 @@ const char kPhp[] = "<?php\n"
 class MainCodeBrowserTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QList<TModalRequest> FRequests;
 
   TformChild *Open(TformMain &main, const QString &name, const QByteArray &bytes, int tab) {
     main.show();
     main.pageControlInfos->setCurrentWidget(main.pageCodeBrowser);
     main.CodeBrowser().checkBoxCodeBrowser->setChecked(true);
-    TformChild *child = OpenWrittenFile(main, FDir->filePath(name), bytes);
+    TformChild *child = OpenWrittenFile(main, FFixture.FilePath(name), bytes);
     if (child) {
       child->CodeBrowserTabIndex = tab;
       main.RefreshCodeBrowser(child);
@@ -76,24 +74,20 @@ class MainCodeBrowserTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+    QVERIFY(FFixture.Prepare());
     FRequests.clear();
     SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
       FRequests << request;
       return TModalReply{1};
     });
   }
-  void cleanup() {
-    ForgetDocuments();
-    SetModalAnswerer(nullptr);
-  }
+  void cleanup() { FFixture.Release(); }
 
   void phpTabShowsTheSevenCategories() {
     TformMain main;
     QVERIFY(Open(main, QStringLiteral("a.php"), kPhp, 1));
     TOutlineNode *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
-    QCOMPARE(root->text(0), FDir->filePath(QStringLiteral("a.php")));
+    QCOMPARE(root->text(0), FFixture.FilePath(QStringLiteral("a.php")));
     QCOMPARE(Captions(root), (QStringList{"Kommentare", "Klassen", "Interfaces", "Methoden ohne Klassenbezug",
                                           "Include-Dateien", "Konstanten", "Variablen"}));
     QCOMPARE(Captions(root->child(0)), QStringList{"// first note"});
@@ -204,7 +198,7 @@ private Q_SLOTS:
     TformChild *first = Open(main, QStringLiteral("a.php"), kPhp, 1);
     QVERIFY(first);
     main.CodeBrowser().checkBoxCodeBrowser->setChecked(false);
-    TformChild *second = OpenWrittenFile(main, FDir->filePath(QStringLiteral("b.php")), kPhp);
+    TformChild *second = OpenWrittenFile(main, FFixture.FilePath(QStringLiteral("b.php")), kPhp);
     QVERIFY(second);
     second->CodeBrowserTabIndex = 1;
     main.RefreshCodeBrowser(second);
@@ -243,7 +237,7 @@ private Q_SLOTS:
     FRequests.clear();
     main.popupCodeBrowserOpen->trigger();
     QCOMPARE(FRequests.size(), 1);
-    QVERIFY(FRequests[0].Text.contains(FDir->filePath(QStringLiteral("missing.php"))));
+    QVERIFY(FRequests[0].Text.contains(FFixture.FilePath(QStringLiteral("missing.php"))));
     QCOMPARE(int(main.mdiArea->subWindowList().size()), windows);
   }
 
@@ -283,7 +277,7 @@ private Q_SLOTS:
     main.show();
     main.pageControlInfos->setCurrentWidget(main.pageCheck);
     main.CodeBrowser().checkBoxCodeBrowser->setChecked(true);
-    TformChild *child = OpenWrittenFile(main, FDir->filePath(QStringLiteral("a.php")), kPhp);
+    TformChild *child = OpenWrittenFile(main, FFixture.FilePath(QStringLiteral("a.php")), kPhp);
     QVERIFY(child);
     child->CodeBrowserTabIndex = 1;
     main.CodeBrowser().treeViewCodeBrowser->clear();

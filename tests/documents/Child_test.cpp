@@ -16,6 +16,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/VMDetection.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -609,13 +610,14 @@ void ChildTest::secondViewCanBeShownAndHidden() {
 void ChildTest::marksShowInTheMainWindow() {
   delete SettingsIni;
   SettingsIni = nullptr;
-  QVERIFY(PrepareUserData(FDir.filePath("maindata")));
-  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   struct TRestore {
     QString Dir;
     ~TRestore() { SetUserDataDir(Dir); }
   } restore{FDir.filePath("userdata")};
-  TformMain main;
+  TMainWindowFixture fixture;
+  QVERIFY(fixture.Prepare());
+  SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
+  TformMain &main = fixture.Main();
   const QString name = FDir.filePath("main.php");
   QVERIFY(WriteBytes(name, "<?php\r\n"));
   main.tabControlFiles->addTab(QStringLiteral("main.php"));

@@ -29,9 +29,13 @@ QString WriteLinesIn(const QTemporaryDir &dir, const QString &name, const QStrin
   return path;
 }
 
-bool PrepareUserData(const QString &folder) {
+void UseUserData(const QString &folder) {
   SetProgramDir(HV_TEST_PROGRAM_DIR);
   SetUserDataDir(folder);
+}
+
+bool PrepareUserData(const QString &folder) {
+  UseUserData(folder);
   return CopyOriginalsToDataFolder();
 }
 

@@ -19,6 +19,8 @@ bool WriteBytes(const QString &fileName, const QByteArray &bytes);
 // Writes `name` in `dir` as a program file (UTF-8, CR LF) and returns its path.
 QString WriteLinesIn(const QTemporaryDir &dir, const QString &name, const QStringList &lines);
 
+// The build's program folder and `folder` as the data folder, which is left as it stands.
+void UseUserData(const QString &folder);
 // The build's program folder and `folder` as the data folder, filled from the
 // originals as on a first start; false when that failed.
 bool PrepareUserData(const QString &folder);

@@ -6,14 +6,13 @@
 #include "documents/uChild.h"
 #include "documents/uHighlighterExtensions.h"
 #include "platform/ini/MemIniFile.h"
-#include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvCommandAction.h"
 #include "services/uMainLists.h"
-#include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,10 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 class MainEditCommandsTest : public QObject {
   Q_OBJECT
@@ -58,7 +54,7 @@ private Q_SLOTS:
 private:
   // A file written with the given bytes (line breaks as they stand).
   QString WriteFile(const QString &name, const QByteArray &bytes) {
-    const QString path = FDir->filePath(name);
+    const QString path = FFixture.FilePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
       return QString();
@@ -82,22 +78,17 @@ private:
     return main.findChild<T *>(name);
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void MainEditCommandsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   QGuiApplication::clipboard()->clear();
 }
 
 void MainEditCommandsTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 void MainEditCommandsTest::clipboardItemsActOnActiveView_data() {
@@ -115,7 +106,7 @@ void MainEditCommandsTest::clipboardItemsActOnActiveView() {
   QFETCH(QString, copy);
   QFETCH(QString, paste);
   QFETCH(QString, selectAll);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", "one two three\r\n");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -137,7 +128,7 @@ void MainEditCommandsTest::clipboardItemsActOnActiveView() {
 }
 
 void MainEditCommandsTest::clipboardKeysActOnView() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", "one two\r\n");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -153,7 +144,7 @@ void MainEditCommandsTest::clipboardKeysActOnView() {
 }
 
 void MainEditCommandsTest::ctrlVCharacterPastes() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", "ab\r\n");
   QVERIFY(child);
   QGuiApplication::clipboard()->setText(QStringLiteral("X"));
@@ -163,7 +154,7 @@ void MainEditCommandsTest::ctrlVCharacterPastes() {
 }
 
 void MainEditCommandsTest::typingHidesMousePointer() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", "ab\r\n");
   QVERIFY(child);
   QWidget *viewport = child->srcEdit->viewport();
@@ -194,7 +185,7 @@ void MainEditCommandsTest::gotoLineMovesCaret() {
   QByteArray lines;
   for (int i = 1; i <= 50; ++i)
     lines += "line " + QByteArray::number(i) + "\r\n";
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", lines.left(lines.size() - 2));
   QVERIFY(child);
   child->srcEdit->SetCaretAndSelection(BufferCoord(3, 5), BufferCoord(1, 5), BufferCoord(3, 5));
@@ -218,7 +209,7 @@ void MainEditCommandsTest::gotoLineMovesCaret() {
 }
 
 void MainEditCommandsTest::selectionEnablesItsCommands() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", "one two\r\nthree\r\n");
   QVERIFY(child);
   const QStringList names = {"barEditCut", "barEditCopy", "menuEditCut",    "menuEditCopy",      "popupCut",
@@ -246,7 +237,7 @@ void MainEditCommandsTest::selectionEnablesItsCommands() {
 }
 
 void MainEditCommandsTest::tabSwitchFollowsDocument() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *php = Open(main, "a.php", "<?php\necho 1;\n");
   QVERIFY(php);
   TformChild *css = Open(main, "b.css", "a { }\r\nb { }\r\n");
@@ -269,7 +260,7 @@ void MainEditCommandsTest::tabSwitchFollowsDocument() {
 }
 
 void MainEditCommandsTest::panelCheckMarksFollowPanels() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   formMain = &main;
   main.show();
   QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -300,7 +291,7 @@ void MainEditCommandsTest::panelCheckMarksFollowPanels() {
 }
 
 void MainEditCommandsTest::wordWrapSwitchWrapsEveryView() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *first = Open(main, "a.txt", "a\r\n");
   TformChild *second = Open(main, "b.txt", "b\r\n");
   QVERIFY(first && second);
@@ -332,7 +323,7 @@ void MainEditCommandsTest::duplicateLineCopiesAbove_data() {
 void MainEditCommandsTest::duplicateLineCopiesAbove() {
   QFETCH(int, column);
   QFETCH(bool, withSelection);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", "first\r\n    body();\r\nlast\r\n");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
@@ -351,7 +342,7 @@ void MainEditCommandsTest::duplicateLineCopiesAbove() {
 }
 
 void MainEditCommandsTest::readOnlyViewStaysUnchanged() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", "one two\r\nthree\r\n");
   QVERIFY(child);
   const QString text = child->srcEdit->Text();
@@ -363,7 +354,7 @@ void MainEditCommandsTest::readOnlyViewStaysUnchanged() {
 }
 
 void MainEditCommandsTest::editorPopupOpensOnceWithExistingItems() {
-  TformMain main;
+  TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "a.txt", "one two\r\n");
   QVERIFY(child);
   int opened = 0;
@@ -397,7 +388,7 @@ void MainEditCommandsTest::templateHintForTemplateNames() {
   QFETCH(bool, hints);
   QFETCH(QString, typed);
   QFETCH(bool, shown);
-  TformMain main;
+  TformMain &main = FFixture.Main();
   // The switch as the options dialog hands it to the main window.
   main.FCompletionSettings.AutoCompletionHints = hints;
   main.Snippets().FAutoCompleteList = {"foreach", "|Schleife", "=x", "=}"};

@@ -4,25 +4,21 @@
 #include "documents/TextCommands.h"
 #include "documents/uChild.h"
 #include "platform/completion/SrcCompletionProposal.h"
-#include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
-#include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
 #include "webtools/uColor.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -34,11 +30,11 @@ const QStringList kCaretItems = {"popupFunction", "popupDeclaration", "popupTag"
 class MainEditorPopupTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 
   // A shown main window with `text` ("|" marks the caret) open as `name` and active.
   TformChild *Open(TformMain &main, const QString &name, const QString &text) {
-    return OpenTextWithCaret(main, FDir->filePath(name), text);
+    return OpenTextWithCaret(main, FFixture.FilePath(name), text);
   }
   static QStringList VisibleCaretItems(TformMain &main) {
     QStringList visible;
@@ -50,17 +46,10 @@ class MainEditorPopupTest : public QObject {
 
 private Q_SLOTS:
   void init() {
-    FDir = std::make_unique<QTemporaryDir>();
-    SetProgramDir(HV_TEST_PROGRAM_DIR);
-    SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-    QVERIFY(CopyOriginalsToDataFolder());
+    QVERIFY(FFixture.Prepare());
     SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{mrOk}; });
   }
-  void cleanup() {
-    SetModalAnswerer(nullptr);
-    OpenedFileList.clear();
-    CursorPositions.clear();
-  }
+  void cleanup() { FFixture.Release(); }
 
   void caretItemsFitTheToken_data() {
     QTest::addColumn<QString>("name");
@@ -79,7 +68,7 @@ private Q_SLOTS:
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QStringList, visible);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     QVERIFY(Open(main, name, text));
     Q_EMIT main.popupSrcEdit->aboutToShow();
     QCOMPARE(VisibleCaretItems(main), visible);
@@ -88,7 +77,7 @@ private Q_SLOTS:
 
   // After an opening on a tag name, the selection button's opening shows no caret items at all.
   void selectionButtonOffersOnlySelectionItems() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.html", "<di|v>x</div>");
     QVERIFY(child);
     Q_EMIT main.popupSrcEdit->aboutToShow();
@@ -110,7 +99,7 @@ private Q_SLOTS:
   }
 
   void pairCommandsWorkOnTheActiveDocument() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.html", "<b>x</b><d|iv>y</div>");
     QVERIFY(child);
     main.actionGetOther->trigger();
@@ -140,7 +129,7 @@ private Q_SLOTS:
     QFETCH(int, clickChar);
     QFETCH(int, how);
     QFETCH(int, caretChar);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "c.html", "|" + text);
     QVERIFY(child);
     bool ctrl = how == 0;
@@ -174,7 +163,7 @@ private Q_SLOTS:
     QFETCH(int, clickChar);
     QFETCH(bool, command);
     QFETCH(QString, hex);
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "c.css", "|" + text);
     QVERIFY(child);
     TCustomSrcEdit *view = child->srcEdit;
@@ -197,7 +186,7 @@ private Q_SLOTS:
 
   // The key reaches the program before the document area and the view: one press, one step.
   void ctrlTabInAViewSwitchesOneDocument() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *first = Open(main, "a.html", "|a");
     TformChild *second = Open(main, "b.html", "|b");
     TformChild *third = Open(main, "c.html", "|c");
@@ -211,7 +200,7 @@ private Q_SLOTS:
   }
 
   void completionSwitchesAttachEachListOnce() {
-    TformMain main;
+    TformMain &main = FFixture.Main();
     TformChild *first = Open(main, "a.html", "|x");
     TformChild *second = Open(main, "b.html", "|y");
     QVERIFY(first && second);

@@ -7,6 +7,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "plugins/plugin_api.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -186,8 +186,8 @@ void PluginLibrariesTest::runThroughTheHost() {
   QFETCH(QString, name);
   QFETCH(QString, caption);
   QFETCH(QString, inserted);
-  QTemporaryDir dir;
-  QVERIFY(PrepareUserData(dir.filePath(QStringLiteral("Halvetra - Morvanti"))));
+  TMainWindowFixture fixture;
+  QVERIFY(fixture.Prepare());
   SetModalAnswerer([](const TModalRequest &) -> std::optional<TModalReply> { return TModalReply{7}; });
   const QString folder = UserDataPath(QStringLiteral("plugins/"));
   QVERIFY(QDir().mkpath(folder));
@@ -198,9 +198,9 @@ void PluginLibrariesTest::runThroughTheHost() {
     }
   }
   {
-    TformMain main;
+    TformMain &main = fixture.Main();
     const QByteArray text = "<?php /* \xc3\xa4\xc3\xb6 */ \n\nclass K {}\n?>";
-    TformChild *child = OpenWrittenFile(main, dir.filePath(QStringLiteral("page.php")), text);
+    TformChild *child = OpenWrittenFile(main, fixture.FilePath(QStringLiteral("page.php")), text);
     QVERIFY(child);
     main.Plugins().DoCreatePluginsList();
     QAction *item = nullptr;
@@ -224,8 +224,7 @@ void PluginLibrariesTest::runThroughTheHost() {
     }
     main.close();
   }
-  ForgetDocuments();
-  SetModalAnswerer(nullptr);
+  fixture.Release();
 }
 
 QTEST_MAIN(PluginLibrariesTest)

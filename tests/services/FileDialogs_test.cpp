@@ -8,6 +8,7 @@
 #include "services/widgets/hvSaveDialog.h"
 #include "services/uPaths.h"
 #include "support/FileListTexts.h"
+#include "support/MainWindowFixture.h"
 #include "tools/uDiffReport.h"
 
 #include <QCheckBox>
@@ -237,15 +238,15 @@ void FileDialogsTest::programFiltersListFolderFiles_data() {
 
   // The main window and the comparison report; every question they ask is answered.
   QString reportFilter;
+  TMainWindowFixture fixture;
+  QVERIFY(fixture.Prepare(TMainWindowFixture::TUserFolder::Empty));
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.Kind == TModalRequest::SaveFile)
       reportFilter = request.Filter;
     return TModalReply{request.Kind == TModalRequest::SaveFile ? int(mrCancel) : int(mrOk)};
   });
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir.filePath(QStringLiteral("data")));
   {
-    TformMain main;
+    TformMain &main = fixture.Main();
     QTest::newRow("main: documents") << main.FOpenDialogFilter << 1
                                      << QStringList{"a.html", "b.php", "c.css", "e.txt"};
     QTest::newRow("main: all files") << main.FAllFilesFilter << 1 << all;
@@ -254,7 +255,7 @@ void FileDialogsTest::programFiltersListFolderFiles_data() {
     TformDiffReport report;
     report.buttonSaveClick();
   }
-  SetModalAnswerer(nullptr);
+  fixture.Release();
   QTest::newRow("comparison report: text") << reportFilter << 1 << QStringList{"e.txt"};
   QTest::newRow("comparison report: all") << reportFilter << 2 << all;
 }

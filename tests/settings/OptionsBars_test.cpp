@@ -5,6 +5,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "settings/uOptionsBars.h"
 #include "settings/uOptionsStylePreview.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -70,15 +70,14 @@ private:
     QVERIFY(ran);
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void OptionsBarsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
 }
 
-void OptionsBarsTest::cleanup() { SetModalAnswerer(nullptr); }
+void OptionsBarsTest::cleanup() { FFixture.Release(); }
 
 void OptionsBarsTest::rowsShowTheToolbarsAndTheirItems() {
   TformMain main;

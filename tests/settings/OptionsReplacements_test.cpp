@@ -14,6 +14,7 @@
 #include "settings/uOptionsReplacements.h"
 #include "settings/uReplaceEdit.h"
 #include "support/ListTexts.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -54,15 +54,14 @@ private:
   void AnswerEdit(const QString &key, const QString &text, int result = 1) {
     FEdits << std::make_tuple(key, text, result);
   }
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QList<std::tuple<QString, QString, int>> FEdits;
   QList<TModalRequest> FRequests;
   QList<TModalReply> FReplies;
 };
 
 void OptionsReplacementsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
+  QVERIFY(FFixture.Prepare());
   FEdits.clear();
   FRequests.clear();
   FReplies.clear();
@@ -81,8 +80,8 @@ void OptionsReplacementsTest::init() {
 }
 
 void OptionsReplacementsTest::cleanup() {
-  SetModalAnswerer(nullptr);
   SetAtomicWriteFault(nullptr);
+  FFixture.Release();
 }
 
 void OptionsReplacementsTest::addedReplacementsAreStoredSortedAndChecked_data() {
@@ -102,7 +101,7 @@ void OptionsReplacementsTest::addedReplacementsAreStoredSortedAndChecked() {
     AnswerEdit(added[i], added[i + 1]);
     page.buttonReplacementsAdd->click();
   }
-  const QString file = FDir->filePath("replacements.dat");
+  const QString file = FFixture.FilePath("replacements.dat");
   QVERIFY(page.SaveReplacements(file));
   QStringList written;
   QVERIFY(ReadProgramLines(file, written));
@@ -135,7 +134,7 @@ void OptionsReplacementsTest::textWithSeparatorReadsBackWhole() {
   TOptionsReplacementsPage page;
   AnswerEdit("x", "a" + kSep + "b");
   page.buttonReplacementsAdd->click();
-  const QString file = FDir->filePath("replacements.dat");
+  const QString file = FFixture.FilePath("replacements.dat");
   QVERIFY(page.SaveReplacements(file));
   QStringList written;
   QVERIFY(ReadProgramLines(file, written));
@@ -222,9 +221,9 @@ void OptionsReplacementsTest::editedFolderMovesAndStaysSelected() {
   // The save takes over the entry being edited first.
   group.editLocalsURL->setText("http://zz/");
   QStringList localFolderList;
-  QVERIFY(group.SaveLocals(FDir->filePath("locals.dat"), localFolderList));
+  QVERIFY(group.SaveLocals(FFixture.FilePath("locals.dat"), localFolderList));
   QStringList written;
-  QVERIFY(ReadProgramLines(FDir->filePath("locals.dat"), written));
+  QVERIFY(ReadProgramLines(FFixture.FilePath("locals.dat"), written));
   QCOMPARE(written, (QStringList{"/m/" + kSep + "http://m/" + kSep + "0", "/z/" + kSep + "http://zz/" + kSep + "0"}));
   QCOMPARE(localFolderList, written);
 }
@@ -268,7 +267,7 @@ void OptionsReplacementsTest::keysAddAndDelete() {
 void OptionsReplacementsTest::failedLocalsWriteKeepsTheList() {
   TOptionsLocalsGroup group;
   group.LoadLocals({"/a/" + kSep + "x" + kSep + "0"});
-  const QString file = FDir->filePath("locals.dat");
+  const QString file = FFixture.FilePath("locals.dat");
   QVERIFY(WriteProgramLines(file, {"old"}));
   SetAtomicWriteFault([](const QString &) { return true; });
   QStringList localFolderList{"old"};

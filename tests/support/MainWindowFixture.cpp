@@ -8,10 +8,14 @@ TMainWindowFixture::TMainWindowFixture() = default;
 
 TMainWindowFixture::~TMainWindowFixture() { Release(); }
 
-bool TMainWindowFixture::Prepare() {
+bool TMainWindowFixture::Prepare(TUserFolder userFolder) {
   Release();
   FDir = std::make_unique<QTemporaryDir>();
-  if (!FDir->isValid() || !PrepareUserData(UserFolder()))
+  if (!FDir->isValid())
+    return false;
+  if (userFolder == TUserFolder::Empty)
+    UseUserData(UserFolder());
+  else if (!PrepareUserData(UserFolder()))
     return false;
   Requests.clear();
   Replies.clear();

@@ -25,8 +25,11 @@ public:
   TMainWindowFixture(const TMainWindowFixture &) = delete;
   TMainWindowFixture &operator=(const TMainWindowFixture &) = delete;
 
-  // False when the user folder could not be made or filled.
-  bool Prepare();
+  // What Prepare() puts in the user folder: the shipped lists, or nothing (the
+  // folder is not made), as before the program's very first start.
+  enum class TUserFolder { Filled, Empty };
+  // False when the temporary folder could not be made or the user folder filled.
+  bool Prepare(TUserFolder userFolder = TUserFolder::Filled);
   void Release();
   TformMain &Main();
   bool MainMade() const { return FMain != nullptr; }

@@ -18,6 +18,7 @@
 #include "webtools/BrowserPreviewController.h"
 #include "webtools/uBrowserPreview.h"
 #include "webtools/uBrowserPreviewCommand.h"
+#include "support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,13 +26,10 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
-
-#include <memory>
 
 class BrowserPreviewCommandTest : public QObject {
   Q_OBJECT
@@ -64,19 +62,11 @@ private:
   QString BodyText();
   QStringList TempPages(const QString &folder) const;
 
-  std::unique_ptr<QTemporaryDir> FDir;
-  QString FData;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void BrowserPreviewCommandTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  FData = FDir->filePath("Halvetra - Morvanti");
-  QVERIFY(PrepareUserData(FData));
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
   SetBrowserPreviewMaker([](TMemIniFile &settings, const TBrowserPreviewHost &host) -> TBrowserPreviewWindow * {
     return new TformBrowserPreview(settings, host);
   });
@@ -85,7 +75,7 @@ void BrowserPreviewCommandTest::init() {
 void BrowserPreviewCommandTest::cleanup() {
   if (formBrowserPreview)
     delete formBrowserPreview->Window();
-  ForgetDocuments();
+  FFixture.Release();
   ProcessRunState() = TProcessRunState();
   LocalFolderList.clear();
 }
@@ -148,7 +138,7 @@ void BrowserPreviewCommandTest::startFile() {
   QFETCH(bool, startExists);
   QFETCH(QString, document);
   QFETCH(bool, shown);
-  const QString root = FDir->path() + QStringLiteral("/");
+  const QString root = FFixture.Path() + QStringLiteral("/");
   TPreviewProject project{open, useStartFile, root + QStringLiteral("files/index.html"), root + QStringLiteral("files"),
                           {root + QStringLiteral("extra/y.js")}};
   QVERIFY(QDir().mkpath(root + QStringLiteral("files")));
@@ -173,17 +163,17 @@ void BrowserPreviewCommandTest::phpIsFoundWhateverTheCase() {
 
 void BrowserPreviewCommandTest::pageGoesToTheFallbackFolderOwnerOnly() {
   // A file where the folder should be: nothing can be created below it.
-  const QString blocked = FDir->filePath("blocked");
+  const QString blocked = FFixture.FilePath("blocked");
   QVERIFY(WriteBytes(blocked, "x"));
   const QString page =
-      WritePreviewPage(blocked, FData, [](const QString &path) { return WriteBytesInto(path, "<p>x</p>"); });
-  QCOMPARE(QFileInfo(page).absolutePath(), QDir::cleanPath(FData));
+      WritePreviewPage(blocked, FFixture.UserFolder(), [](const QString &path) { return WriteBytesInto(path, "<p>x</p>"); });
+  QCOMPARE(QFileInfo(page).absolutePath(), QDir::cleanPath(FFixture.UserFolder()));
   QCOMPARE(ReadBytes(page), QByteArray("<p>x</p>"));
   QCOMPARE(int(QFileInfo(page).permissions() & 0x7077), int(QFile::ReadOwner | QFile::WriteOwner));
   // A failed write leaves nothing behind.
-  QCOMPARE(WritePreviewPage(FDir->path(), FData, [](const QString &) { return false; }), QString());
-  QCOMPARE(TempPages(FDir->path()), QStringList());
-  QCOMPARE(TempPages(FData), QStringList{QFileInfo(page).fileName()});
+  QCOMPARE(WritePreviewPage(FFixture.Path(), FFixture.UserFolder(), [](const QString &) { return false; }), QString());
+  QCOMPARE(TempPages(FFixture.Path()), QStringList());
+  QCOMPARE(TempPages(FFixture.UserFolder()), QStringList{QFileInfo(page).fileName()});
 }
 
 void BrowserPreviewCommandTest::utf16PageMatchesTheFileAndGoes() {
@@ -193,7 +183,7 @@ void BrowserPreviewCommandTest::utf16PageMatchesTheFileAndGoes() {
     bytes += char(c.unicode() & 0xFF);
     bytes += char(c.unicode() >> 8);
   }
-  const QString folder = FDir->filePath("site");
+  const QString folder = FFixture.FilePath("site");
   QVERIFY(QDir().mkpath(folder));
   QVERIFY(OpenWrittenFile(main, folder + QStringLiteral("/seite.html"), bytes));
   main.actionBrowserPreviewIE->trigger();
@@ -221,7 +211,7 @@ void BrowserPreviewCommandTest::phpOutputIsShown_data() {
 
 void BrowserPreviewCommandTest::phpOutputIsShown() {
   QFETCH(QString, setting);
-  const QString bin = FDir->filePath("bin");
+  const QString bin = FFixture.FilePath("bin");
   QVERIFY(QDir().mkpath(bin));
   QVERIFY(QFile::link(QStringLiteral("/usr/bin/php"), bin + QStringLiteral("/php")));
   const QByteArray savedPath = qgetenv("PATH");
@@ -229,11 +219,11 @@ void BrowserPreviewCommandTest::phpOutputIsShown() {
   const auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
   TformMain main;
   main.FPhpSource->PhpExecutable = setting;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("rechnung.php"), "<p><?php echo 6*7; ?></p>\r\n"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("rechnung.php"), "<p><?php echo 6*7; ?></p>\r\n"));
   main.actionBrowserPreviewIE->trigger();
   QCOMPARE(BodyText(), QStringLiteral("42"));
   QCOMPARE(ReadBytes(main.BrowserPreview().FPreviewTempFile), QByteArray("<p>42</p>\r\n"));
-  QVERIFY(FRequests.isEmpty());
+  QVERIFY(FFixture.Requests.isEmpty());
 }
 
 void BrowserPreviewCommandTest::phpErrorShowsWarningAndText_data() {
@@ -248,16 +238,16 @@ void BrowserPreviewCommandTest::phpErrorShowsWarningAndText() {
   QFETCH(QByteArray, source);
   TformMain main;
   if (QFileInfo(interpreter).isRelative()) {
-    interpreter = FDir->filePath(interpreter);
+    interpreter = FFixture.FilePath(interpreter);
     QVERIFY(WriteBytes(interpreter, "no program"));
   }
   main.FPhpSource->PhpExecutable = interpreter;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("kaputt.php"), source));
-  FReplies << TModalReply{mrOk};
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("kaputt.php"), source));
+  FFixture.Replies << TModalReply{mrOk};
   main.actionBrowserPreviewIE->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QVERIFY(FRequests[0].Text.startsWith(QStringLiteral("Es sind Fehler beim Ausführen des PHP-Codes aufgetreten!")));
-  QCOMPARE(FRequests[0].Caption, QStringLiteral("Warnung"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QVERIFY(FFixture.Requests[0].Text.startsWith(QStringLiteral("Es sind Fehler beim Ausführen des PHP-Codes aufgetreten!")));
+  QCOMPARE(FFixture.Requests[0].Caption, QStringLiteral("Warnung"));
   QCOMPARE(ReadBytes(main.BrowserPreview().FPreviewTempFile), source);
   QVERIFY(BodyText().startsWith(QStringLiteral("Fehler")));
 }
@@ -272,7 +262,7 @@ void BrowserPreviewCommandTest::phpRunsFromUserDataDir() {
   QFETCH(bool, untitled);
   TformMain main;
   main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
-  const QString folder = FDir->filePath("gone");
+  const QString folder = FFixture.FilePath("gone");
   QVERIFY(QDir().mkpath(folder));
   if (untitled) {
     main.Insert().NewPHPFile();
@@ -315,7 +305,7 @@ void BrowserPreviewCommandTest::longRunEndsAtOnce() {
   QFETCH(bool, closeWindow);
   TformMain main;
   main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("lang.php"), "<?php sleep(5); echo 'fertig'; ?>"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("lang.php"), "<?php sleep(5); echo 'fertig'; ?>"));
   QElapsedTimer clock;
   QTimer::singleShot(300, &main, [&] {
     clock.start();
@@ -328,8 +318,8 @@ void BrowserPreviewCommandTest::longRunEndsAtOnce() {
   QVERIFY(clock.isValid());
   QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
   QCOMPARE(main.BrowserPreview().FPreviewTempFile, QString());
-  QCOMPARE(TempPages(FDir->path()), QStringList());
-  QVERIFY(FRequests.isEmpty());
+  QCOMPARE(TempPages(FFixture.Path()), QStringList());
+  QVERIFY(FFixture.Requests.isEmpty());
   QVERIFY(!ProcessRunState().FProcessRunning);
   QVERIFY(!ProcessRunState().FProcessAbort);
   if (closeWindow)
@@ -338,7 +328,7 @@ void BrowserPreviewCommandTest::longRunEndsAtOnce() {
 
 void BrowserPreviewCommandTest::closeCommandClosesTheWindow() {
   TformMain main;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.html"), "<p>a</p>"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("a.html"), "<p>a</p>"));
   main.actionBrowserPreviewIE->trigger();
   QVERIFY(formBrowserPreview);
   QVERIFY(main.actionCloseBrowserPreview->isEnabled());
@@ -348,7 +338,7 @@ void BrowserPreviewCommandTest::closeCommandClosesTheWindow() {
 
 void BrowserPreviewCommandTest::screenshotReachesTheImageViewer() {
   TformMain main;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("gross.html"),
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("gross.html"),
                           "<body style=\"margin:0\"><div style=\"width:1500px;height:2000px\">x</div></body>"));
   main.actionBrowserPreviewIE->trigger();
   QCOMPARE(BodyText(), QStringLiteral("x"));
@@ -362,7 +352,7 @@ void BrowserPreviewCommandTest::geckoCommandSwitchesItselfOff() {
   SetShowErrorWithHelpHandler([&](const QString &, const QString &help) { errors << help; });
   TformMain main;
   main.FPreview.MOZ = true;
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("a.html"), "<p>a</p>"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("a.html"), "<p>a</p>"));
   main.BrowserPreview().DoBrowserPreview(1);
   SetShowErrorWithHelpHandler(nullptr);
   QCOMPARE(errors, QStringList{QStringLiteral("error_mozilla")});

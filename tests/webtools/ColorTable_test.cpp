@@ -11,13 +11,11 @@
 #include "webtools/uColor.h"
 #include "webtools/uColorTable.h"
 #include "workspace/uProjectInfo.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 class ColorTableTest : public QObject {
   Q_OBJECT
@@ -36,34 +34,28 @@ private Q_SLOTS:
 private:
   // A table window over `lines` in the file colors.dat; colour dialog answers come from FAnswers.
   TformColorTable *Table(const QStringList &lines);
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAnswers;
   QStringList FAsked;
   QStringList FInserted;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
 };
 
 void ColorTableTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
+  QVERIFY(FFixture.Prepare());
   FAnswers.clear();
   FAsked.clear();
   FInserted.clear();
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
 }
 
 void ColorTableTest::cleanup() {
   delete formColorTable.data();
   SetAtomicWriteFault(nullptr);
-  ForgetDocuments();
+  FFixture.Release();
   ProjectInfo = TProjectInfo();
-  SetModalAnswerer(nullptr);
 }
 
 TformColorTable *ColorTableTest::Table(const QStringList &lines) {
-  const QString file = FDir->filePath("colors.dat");
+  const QString file = FFixture.FilePath("colors.dat");
   if (!lines.isEmpty() && !WriteProgramLines(file, lines))
     return nullptr;
   TColorTableHost host;
@@ -140,8 +132,8 @@ void ColorTableTest::everyCloseSaves() {
   else
     table->close();
   QTRY_VERIFY(!formColorTable);
-  QVERIFY(QFileInfo::exists(FDir->filePath("colors.dat")));
-  QCOMPARE(ReadBytes(FDir->filePath("colors.dat")), file);
+  QVERIFY(QFileInfo::exists(FFixture.FilePath("colors.dat")));
+  QCOMPARE(ReadBytes(FFixture.FilePath("colors.dat")), file);
   QCOMPARE(FInserted, how == "ok" ? QStringList{} : QStringList{});
 }
 
@@ -153,14 +145,14 @@ void ColorTableTest::deleteAsksFirst() {
   QVERIFY(table->buttonDelete->isEnabled() && table->buttonInsert->isEnabled());
   table->buttonInsert->click();
   QCOMPARE(FInserted, QStringList{"#222"});
-  FReplies << TModalReply{2};
+  FFixture.Replies << TModalReply{2};
   table->buttonDelete->click();
   QCOMPARE(table->Colors().size(), 3);
-  FReplies << TModalReply{6};
+  FFixture.Replies << TModalReply{6};
   table->buttonDelete->click();
   QCOMPARE(table->Colors(), (QStringList{"#111", "#333"}));
   QCOMPARE(table->listBoxColor->currentRow(), 0);
-  QCOMPARE(FRequests.size(), 2);
+  QCOMPARE(FFixture.Requests.size(), 2);
 }
 
 void ColorTableTest::failedWriteWarnsAndKeepsFile() {
@@ -171,22 +163,21 @@ void ColorTableTest::failedWriteWarnsAndKeepsFile() {
   SetAtomicWriteFault([](const QString &) { return true; });
   table->close();
   QTRY_VERIFY(!formColorTable);
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests[0].Text.startsWith(QStringLiteral("Es konnten nicht alle Dateien")));
-  QCOMPARE(ReadBytes(FDir->filePath("colors.dat")), QByteArray("#111\r\n"));
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests[0].Text.startsWith(QStringLiteral("Es konnten nicht alle Dateien")));
+  QCOMPARE(ReadBytes(FFixture.FilePath("colors.dat")), QByteArray("#111\r\n"));
 }
 
 void ColorTableTest::commandOpensProjectTable() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
   QVERIFY(!main.actionProjectColorTable->isEnabled());
   main.Colors().DoOpenColorTable();
   QVERIFY(!formColorTable);
-  QVERIFY(WriteProgramLines(FDir->filePath("site_colors.dat"), {"#00f"}));
+  QVERIFY(WriteProgramLines(FFixture.FilePath("site_colors.dat"), {"#00f"}));
   ProjectInfo.Open = true;
-  ProjectInfo.ProjectDir = FDir->path() + QLatin1Char('/');
+  ProjectInfo.ProjectDir = FFixture.Path() + QLatin1Char('/');
   ProjectInfo.Name = QStringLiteral("site");
   main.Colors().DoOpenColorTable();
   QVERIFY(formColorTable);
@@ -209,8 +200,8 @@ void ColorTableTest::commandOpensProjectTable() {
   ProjectInfo.Name = QStringLiteral("other");
   formColorTable->close();
   QTRY_VERIFY(!formColorTable);
-  QCOMPARE(ReadBytes(FDir->filePath("site_colors.dat")), QByteArray("#00f\r\n#FF0000\r\n"));
-  QVERIFY(!QFileInfo::exists(FDir->filePath("other_colors.dat")));
+  QCOMPARE(ReadBytes(FFixture.FilePath("site_colors.dat")), QByteArray("#00f\r\n#FF0000\r\n"));
+  QVERIFY(!QFileInfo::exists(FFixture.FilePath("other_colors.dat")));
 }
 
 QTEST_MAIN(ColorTableTest)

@@ -6,6 +6,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "webtools/uFrames.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -147,11 +147,11 @@ void FramesTest::layoutSetsLabelsSizesAndFieldC() {
 }
 
 void FramesTest::doubleClickInsertsAtOnce() {
-  QTemporaryDir dir;
-  QVERIFY(PrepareUserData(dir.filePath("Halvetra - Morvanti")));
-  TformMain main;
+  TMainWindowFixture fixture;
+  QVERIFY(fixture.Prepare());
+  TformMain &main = fixture.Main();
   main.show();
-  TformChild *child = OpenWrittenFile(main, dir.filePath("a.html"), "");
+  TformChild *child = OpenWrittenFile(main, fixture.FilePath("a.html"), "");
   QVERIFY(child);
   QVERIFY(main.actionExtrasFrame->isEnabled());
   SetModalAnswerer([](const TModalRequest &request) -> std::optional<TModalReply> {

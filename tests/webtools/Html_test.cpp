@@ -13,6 +13,7 @@
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,11 +24,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -63,17 +62,14 @@ private Q_SLOTS:
   void moreDialogHtmlItemOpensTheSkeletonDialog();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAsked;  // dialog classes in the order they were shown
   // Sets the controls of the skeleton dialog and gives its answer.
   std::function<int(TformHtml &)> FHtmlAnswer;
 };
 
 void HtmlTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   FAsked.clear();
   FHtmlAnswer = [](TformHtml &) { return mrOk; };
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -92,9 +88,7 @@ void HtmlTest::init() {
 }
 
 void HtmlTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 void HtmlTest::skeletonByVersion_data() {

@@ -9,6 +9,7 @@
 #include "services/widgets/hvScrollBox.h"
 #include "tools/CustomRuler.h"
 #include "webtools/uImageMap.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -608,11 +609,11 @@ void ImageMapTest::documentMapsReplaced() {
   QFETCH(QStringList, menu);
   QFETCH(QString, proposal);
   QFETCH(QStringList, result);
-  QTemporaryDir dir;
-  QVERIFY(PrepareUserData(dir.filePath("Halvetra - Morvanti")));
-  TformMain main;
+  TMainWindowFixture fixture;
+  QVERIFY(fixture.Prepare());
+  TformMain &main = fixture.Main();
   main.show();
-  TformChild *child = OpenWrittenFile(main, dir.filePath("a.html"), lines.join("\r\n").toUtf8());
+  TformChild *child = OpenWrittenFile(main, fixture.FilePath("a.html"), lines.join("\r\n").toUtf8());
   QVERIFY(child);
   QVERIFY(main.actionExtrasImageMap->isEnabled());
   TCustomSrcEdit *view = child->GetActiveEditor();

@@ -9,16 +9,14 @@
 #include "webtools/uIncludeMarkers.h"
 #include "webtools/uIncludes.h"
 #include "workspace/uProjectInfo.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 class IncludeMarkersTest : public QObject {
   Q_OBJECT
@@ -47,9 +45,7 @@ private Q_SLOTS:
 private:
   QString Write(const QString &name, const QByteArray &bytes);
   TIncludeUpdateContext Context(const QString &page) const;
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 namespace {
@@ -60,23 +56,19 @@ const QDateTime kLater(QDate(2027, 11, 30), QTime(8, 45, 3));
 }  // namespace
 
 void IncludeMarkersTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   IncludeClock = [] { return kFirst; };
 }
 
 void IncludeMarkersTest::cleanup() {
-  ForgetDocuments();
-  SetModalAnswerer(nullptr);
+  FFixture.Release();
   ProjectInfo = TProjectInfo();
   IncludeClock = [] { return QDateTime::currentDateTime(); };
 }
 
 QString IncludeMarkersTest::Write(const QString &name, const QByteArray &bytes) {
-  const QString path = FDir->filePath(name);
+  const QString path = FFixture.FilePath(name);
   QDir().mkpath(QFileInfo(path).absolutePath());
   return WriteBytes(path, bytes) ? path : QString();
 }
@@ -112,7 +104,7 @@ void IncludeMarkersTest::dateMarkerStoresFormatAndUpdatesInSameShape() {
   const QString marker = DateMarker(QStringLiteral("dd.MM.yyyy HH:MM"), kFirst, german);
   QCOMPARE(marker, QStringLiteral("<!--esi date=\"dd.mm.yyyy HH:mm\"-->05.01.2026 14:07<!--/esi date-->"));
   QCOMPARE(RestoredDateFormat(StoredDateFormat(QStringLiteral("dd.MM.yy hh:mm"))), QStringLiteral("dd.MM.yy hh:mm"));
-  const TIncludeUpdate update = UpdateIncludeMarkers("a" + marker + "b", Context(FDir->filePath("p.html")));
+  const TIncludeUpdate update = UpdateIncludeMarkers("a" + marker + "b", Context(FFixture.FilePath("p.html")));
   QCOMPARE(update.Text, QStringLiteral("a<!--esi date=\"dd.mm.yyyy HH:mm\"-->30.11.2027 08:45<!--/esi date-->b"));
   QVERIFY(update.Errors.isEmpty());
 }
@@ -145,7 +137,7 @@ void IncludeMarkersTest::updatesMarkers() {
   QFETCH(int, errors);
   Write("inc.txt", "neu\n");
   Write("sub/deep.txt", "tief");
-  const TIncludeUpdate update = UpdateIncludeMarkers(text, Context(FDir->filePath("page.html")));
+  const TIncludeUpdate update = UpdateIncludeMarkers(text, Context(FFixture.FilePath("page.html")));
   QCOMPARE(update.Text, expected);
   QCOMPARE(update.Errors.size(), errors);
 }
@@ -164,15 +156,15 @@ void IncludeMarkersTest::nestedDateMarkerKeepsFileMarkerSize() {
 }
 
 void IncludeMarkersTest::resolvesBareNames() {
-  const QString includes = FDir->filePath("includes") + "/";
+  const QString includes = FFixture.FilePath("includes") + "/";
   Write("includes/head.txt", "from includes");
   Write("site/head.txt", "from site");
   Write("site/only.txt", "only site");
-  const QString page = FDir->filePath("site/page.html");
-  QCOMPARE(ResolveIncludePath("head.txt", page, includes), FDir->filePath("includes/head.txt"));
-  QCOMPARE(ResolveIncludePath("only.txt", page, includes), FDir->filePath("site/only.txt"));
-  QCOMPARE(ResolveIncludePath("./head.txt", page, includes), FDir->filePath("site/head.txt"));
-  QCOMPARE(ResolveIncludePath("..\\includes\\head.txt", page, QString()), FDir->filePath("includes/head.txt"));
+  const QString page = FFixture.FilePath("site/page.html");
+  QCOMPARE(ResolveIncludePath("head.txt", page, includes), FFixture.FilePath("includes/head.txt"));
+  QCOMPARE(ResolveIncludePath("only.txt", page, includes), FFixture.FilePath("site/only.txt"));
+  QCOMPARE(ResolveIncludePath("./head.txt", page, includes), FFixture.FilePath("site/head.txt"));
+  QCOMPARE(ResolveIncludePath("..\\includes\\head.txt", page, QString()), FFixture.FilePath("includes/head.txt"));
 }
 
 void IncludeMarkersTest::markerPath_data() {
@@ -245,7 +237,7 @@ void IncludeMarkersTest::collectsCandidates() {
   Write("site/.hidden.html", "<!--esi");
   Write("site/.git/d.html", "<!--esi");
   Write("site/utf16.html", QByteArray("\xff\xfe<\0!\0-\0-\0e\0s\0i\0", 16));
-  const QString site = FDir->filePath("site");
+  const QString site = FFixture.FilePath("site");
   QStringList project;
   for (const TIncludeCandidate &candidate : CollectIncludeFiles(site, site + "/"))
     project << candidate.Text;
@@ -257,14 +249,13 @@ void IncludeMarkersTest::collectsCandidates() {
 }
 
 void IncludeMarkersTest::dateCommandInsertsMarker() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.html"), "");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.html"), "");
   QVERIFY(child);
   QVERIFY(main.actionInsertIncludesDate->isEnabled());
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests.append(request);
+    FFixture.Requests.append(request);
     auto *dialog = qobject_cast<TformIncludesDateFormat *>(request.Dialog);
     if (!dialog)
       return TModalReply{2};
@@ -274,60 +265,57 @@ void IncludeMarkersTest::dateCommandInsertsMarker() {
     return dialog->labelExample->text() == QStringLiteral("05. Januar 2026") ? TModalReply{1} : TModalReply{2};
   });
   main.actionInsertIncludesDate->trigger();
-  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FFixture.Requests.size(), 1);
   QCOMPARE(child->GetActiveEditor()->Lines()->Get(0),
            QStringLiteral("<!--esi date=\"dd. mmmm yyyy\"-->05. Januar 2026<!--/esi date-->"));
 }
 
 void IncludeMarkersTest::fileCommandInsertsMarker() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   ProjectInfo.Open = true;
-  ProjectInfo.FilesDir = FDir->filePath("site") + "/";
-  ProjectInfo.IncludesDir = FDir->filePath("site/inc") + "/";
+  ProjectInfo.FilesDir = FFixture.FilePath("site") + "/";
+  ProjectInfo.IncludesDir = FFixture.FilePath("site/inc") + "/";
   const QString include = Write("site/inc/nav.html", "<nav>\r\n</nav>");
   TformMain main;
   main.show();
-  QVERIFY(QDir(FDir->path()).mkpath("site/a"));
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("site/a/p.html"), "");
+  QVERIFY(QDir(FFixture.Path()).mkpath("site/a"));
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("site/a/p.html"), "");
   QVERIFY(child);
-  FReplies = {TModalReply{1, {include}}};
+  FFixture.Replies = {TModalReply{1, {include}}};
   main.actionInsertIncludesFile->trigger();
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests.first().Directory, ProjectInfo.IncludesDir);
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests.first().Directory, ProjectInfo.IncludesDir);
   QCOMPARE(child->GetActiveEditor()->Lines()->Text(),
            QStringLiteral("<!--esi file=\"nav.html\"-->\r\n<nav>\r\n</nav>\r\n<!--/esi file-->"));
 }
 
 void IncludeMarkersTest::updateCancelledForOpenFileChangesNothing() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   const QByteArray old("<!--esi date=\"yyyy\"-->2001<!--/esi date-->");
   ProjectInfo.Open = true;
-  ProjectInfo.FilesDir = FDir->filePath("site") + "/";
+  ProjectInfo.FilesDir = FFixture.FilePath("site") + "/";
   TformMain main;
   main.show();
   const QString page = Write("site/p.html", old);
   QVERIFY(OpenWrittenFile(main, page, old));
-  FReplies = {TModalReply{1}, TModalReply{2}};
+  FFixture.Replies = {TModalReply{1}, TModalReply{2}};
   main.actionProjectIncludes->trigger();
-  QCOMPARE(FRequests.size(), 2);
-  QCOMPARE(FRequests.at(0).DialogClass, QStringLiteral("formIncludes"));
-  QCOMPARE(FRequests.at(1).Kind, TModalRequest::MessageBox);
+  QCOMPARE(FFixture.Requests.size(), 2);
+  QCOMPARE(FFixture.Requests.at(0).DialogClass, QStringLiteral("formIncludes"));
+  QCOMPARE(FFixture.Requests.at(1).Kind, TModalRequest::MessageBox);
   QCOMPARE(ReadBytes(page), old);
 }
 
 void IncludeMarkersTest::updateReloadsOpenFileAndReportsErrors() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   IncludeClock = [] { return kLater; };
   ProjectInfo.Open = true;
-  ProjectInfo.FilesDir = FDir->filePath("site") + "/";
+  ProjectInfo.FilesDir = FFixture.FilePath("site") + "/";
   const QString other = Write("site/b.html", "<!--esi file=\"gone.txt\"-->x<!--/esi file--><!--esi odd=\"\"-->y<!--/esi odd-->");
   TformMain main;
   main.show();
-  const QString page = FDir->filePath("site/a.html");
+  const QString page = FFixture.FilePath("site/a.html");
   TformChild *child = OpenWrittenFile(main, page, "<!--esi date=\"yyyy\"-->2001<!--/esi date-->");
   QVERIFY(child);
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests.append(request);
+    FFixture.Requests.append(request);
     if (auto *dialog = qobject_cast<TformIncludes *>(request.Dialog))
       return dialog->listBox->count() == 2 ? TModalReply{1} : TModalReply{2};
     return TModalReply{1};
@@ -335,8 +323,8 @@ void IncludeMarkersTest::updateReloadsOpenFileAndReportsErrors() {
   main.actionProjectIncludes->trigger();
   QCOMPARE(ReadBytes(page), QByteArray("<!--esi date=\"yyyy\"-->2027<!--/esi date-->"));
   QCOMPARE(child->GetActiveEditor()->Lines()->Get(0), QStringLiteral("<!--esi date=\"yyyy\"-->2027<!--/esi date-->"));
-  QCOMPARE(FRequests.size(), 3);
-  const QStringList lines = FRequests.last().Text.split("\r\n");
+  QCOMPARE(FFixture.Requests.size(), 3);
+  const QStringList lines = FFixture.Requests.last().Text.split("\r\n");
   QCOMPARE(lines.size(), 2);
   QVERIFY(lines.at(0).contains("gone.txt"));
   QVERIFY(lines.at(1).startsWith("Unbekannter Include-Typ"));

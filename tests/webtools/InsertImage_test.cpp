@@ -6,6 +6,7 @@
 #include "documents/uChild.h"
 #include "platform/ui/ModalRunner.h"
 #include "webtools/uInsertImage.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,10 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 class InsertImageTest : public QObject {
   Q_OBJECT
@@ -37,29 +35,23 @@ private Q_SLOTS:
 private:
   // A picture of that size in the temporary folder; its path.
   QString Picture(const QString &name, int width, int height);
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
   TPictureDialogMemory FPictureDialog;
 };
 
 void InsertImageTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  FRequests.clear();
-  FReplies.clear();
+  QVERIFY(FFixture.Prepare());
   FPictureDialog = {};
-  AnswerInTurn(FRequests, FReplies);
 }
 
 void InsertImageTest::cleanup() {
-  ForgetDocuments();
-  SetModalAnswerer(nullptr);
+  FFixture.Release();
 }
 
 QString InsertImageTest::Picture(const QString &name, int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::red);
-  const QString path = FDir->filePath(name);
+  const QString path = FFixture.FilePath(name);
   return image.save(path) ? path : QString();
 }
 
@@ -81,9 +73,9 @@ void InsertImageTest::proportionalScaling() {
   QFETCH(bool, typeWidth);
   QFETCH(int, typed);
   QFETCH(int, other);
-  TformInsertImage dialog(nullptr, FDir->filePath("a.html"), FPictureDialog);
+  TformInsertImage dialog(nullptr, FFixture.FilePath("a.html"), FPictureDialog);
   dialog.checkBoxProp->setChecked(true);
-  FReplies.append(TModalReply{1, {Picture("p.png", width, height)}});
+  FFixture.Replies.append(TModalReply{1, {Picture("p.png", width, height)}});
   dialog.buttonDirClick();
   QCOMPARE(dialog.editSizeW->value(), width);
   QCOMPARE(dialog.editSizeH->value(), height);
@@ -94,7 +86,7 @@ void InsertImageTest::proportionalScaling() {
 }
 
 void InsertImageTest::scalingNeedsALoadedPicture() {
-  TformInsertImage dialog(nullptr, FDir->filePath("a.html"), FPictureDialog);
+  TformInsertImage dialog(nullptr, FFixture.FilePath("a.html"), FPictureDialog);
   dialog.checkBoxProp->setChecked(true);
   dialog.editSizeH->setValue(30);
   dialog.editSizeW->setValue(50);
@@ -103,10 +95,10 @@ void InsertImageTest::scalingNeedsALoadedPicture() {
 }
 
 void InsertImageTest::secondPictureShowsItsOwnSize() {
-  TformInsertImage dialog(nullptr, FDir->filePath("a.html"), FPictureDialog);
+  TformInsertImage dialog(nullptr, FFixture.FilePath("a.html"), FPictureDialog);
   dialog.checkBoxProp->setChecked(true);
-  FReplies.append(TModalReply{1, {Picture("wide.png", 200, 100)}});
-  FReplies.append(TModalReply{1, {Picture("tall.png", 30, 90)}});
+  FFixture.Replies.append(TModalReply{1, {Picture("wide.png", 200, 100)}});
+  FFixture.Replies.append(TModalReply{1, {Picture("tall.png", 30, 90)}});
   dialog.buttonDirClick();
   dialog.buttonDirClick();
   QCOMPARE(dialog.editSizeW->value(), 30);
@@ -115,14 +107,14 @@ void InsertImageTest::secondPictureShowsItsOwnSize() {
 }
 
 void InsertImageTest::unreadablePictureKeepsSizes() {
-  TformInsertImage dialog(nullptr, FDir->filePath("a.html"), FPictureDialog);
+  TformInsertImage dialog(nullptr, FFixture.FilePath("a.html"), FPictureDialog);
   dialog.checkBoxProp->setChecked(true);
   dialog.editSizeW->setValue(7);
-  QFile broken(FDir->filePath("broken.png"));
+  QFile broken(FFixture.FilePath("broken.png"));
   QVERIFY(broken.open(QIODevice::WriteOnly));
   broken.write("not a picture");
   broken.close();
-  FReplies.append(TModalReply{1, {broken.fileName()}});
+  FFixture.Replies.append(TModalReply{1, {broken.fileName()}});
   dialog.buttonDirClick();
   QCOMPARE(dialog.editDir->text(), QStringLiteral("broken.png"));
   QCOMPARE(dialog.editSizeW->value(), 7);
@@ -133,43 +125,42 @@ void InsertImageTest::unreadablePictureKeepsSizes() {
 }
 
 void InsertImageTest::lockedPictureIsReported() {
-  TformInsertImage dialog(nullptr, FDir->filePath("a.html"), FPictureDialog);
+  TformInsertImage dialog(nullptr, FFixture.FilePath("a.html"), FPictureDialog);
   dialog.editDir->setText("kept.png");
   // A folder cannot be opened for reading, as a locked file cannot.
-  QVERIFY(QDir(FDir->path()).mkpath("locked.png"));
-  FReplies.append(TModalReply{1, {FDir->filePath("locked.png")}});
-  FReplies.append(TModalReply{1});
+  QVERIFY(QDir(FFixture.Path()).mkpath("locked.png"));
+  FFixture.Replies.append(TModalReply{1, {FFixture.FilePath("locked.png")}});
+  FFixture.Replies.append(TModalReply{1});
   dialog.buttonDirClick();
-  QCOMPARE(FRequests.size(), 2);
-  QCOMPARE(FRequests[1].Kind, TModalRequest::MessageBox);
-  QVERIFY(FRequests[1].Text.contains(FDir->filePath("locked.png")));
-  QVERIFY(FRequests[1].Text.contains("exklusiv"));
+  QCOMPARE(FFixture.Requests.size(), 2);
+  QCOMPARE(FFixture.Requests[1].Kind, TModalRequest::MessageBox);
+  QVERIFY(FFixture.Requests[1].Text.contains(FFixture.FilePath("locked.png")));
+  QVERIFY(FFixture.Requests[1].Text.contains("exklusiv"));
   QCOMPARE(dialog.editDir->text(), QStringLiteral("kept.png"));
 }
 
 void InsertImageTest::pictureInOtherTreeGivesSlashPath() {
-  QVERIFY(QDir(FDir->path()).mkpath("site/en"));
-  QVERIFY(QDir(FDir->path()).mkpath("media"));
-  TformInsertImage dialog(nullptr, FDir->filePath("site/en/a.html"), FPictureDialog);
-  FReplies.append(TModalReply{1, {Picture("media/p.png", 4, 4)}});
+  QVERIFY(QDir(FFixture.Path()).mkpath("site/en"));
+  QVERIFY(QDir(FFixture.Path()).mkpath("media"));
+  TformInsertImage dialog(nullptr, FFixture.FilePath("site/en/a.html"), FPictureDialog);
+  FFixture.Replies.append(TModalReply{1, {Picture("media/p.png", 4, 4)}});
   dialog.buttonDirClick();
   QCOMPARE(dialog.editDir->text(), QStringLiteral("../../media/p.png"));
-  QCOMPARE(FPictureDialog.Folder, FDir->filePath("media"));
+  QCOMPARE(FPictureDialog.Folder, FFixture.FilePath("media"));
   TformInsertImage untitled(nullptr, QString(), FPictureDialog);
-  FReplies.append(TModalReply{1, {FDir->filePath("media/p.png")}});
+  FFixture.Replies.append(TModalReply{1, {FFixture.FilePath("media/p.png")}});
   untitled.buttonDirClick();
-  QCOMPARE(untitled.editDir->text(), FDir->filePath("media/p.png"));
+  QCOMPARE(untitled.editDir->text(), FFixture.FilePath("media/p.png"));
 }
 
 void InsertImageTest::commandInsertsTag() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.html"), "");
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.html"), "");
   QVERIFY(child);
   QVERIFY(main.actionInsertImage->isEnabled());
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests.append(request);
+    FFixture.Requests.append(request);
     auto *dialog = qobject_cast<TformInsertImage *>(request.Dialog);
     if (!dialog)
       return TModalReply{2};
@@ -181,7 +172,7 @@ void InsertImageTest::commandInsertsTag() {
     return TModalReply{1};
   });
   main.actionInsertImage->trigger();
-  QCOMPARE(FRequests.size(), 1);
+  QCOMPARE(FFixture.Requests.size(), 1);
   QCOMPARE(child->GetActiveEditor()->Lines()->Get(0),
            QStringLiteral("<img src=\"p.png\" alt=\"a &quot;b&quot;\" width=\"20\" style=\"float: left; margin-top: 3px; "
                           "margin-bottom: 3px;\" />"));

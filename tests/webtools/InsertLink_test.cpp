@@ -8,6 +8,7 @@
 #include "webtools/WebInsertController.h"
 #include "webtools/uInsertLink.h"
 #include "webtools/uLinkPath.h"
+#include "support/MainWindowFixture.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -16,10 +17,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 class InsertLinkTest : public QObject {
   Q_OBJECT
@@ -44,22 +42,16 @@ private Q_SLOTS:
   void mainWindowKeepsFilterIndex();
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 void InsertLinkTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
   QGuiApplication::clipboard()->clear();
 }
 
 void InsertLinkTest::cleanup() {
-  ForgetDocuments();
-  SetModalAnswerer(nullptr);
+  FFixture.Release();
 }
 
 void InsertLinkTest::relativePath_data() {
@@ -101,10 +93,10 @@ void InsertLinkTest::startFolder() {
   QFETCH(bool, untitled);
   QFETCH(bool, projectOpen);
   QFETCH(QString, expected);
-  const QString doc = FDir->filePath(documentFolderExists ? "a.html" : "gone/a.html");
+  const QString doc = FFixture.FilePath(documentFolderExists ? "a.html" : "gone/a.html");
   const QString folder =
-      LinkStartFolder(untitled ? QString() : doc, projectOpen, FDir->filePath("files"), FDir->filePath("explorer"));
-  const QString want = expected == "doc" ? FDir->path() : FDir->filePath(expected == "project" ? "files" : expected);
+      LinkStartFolder(untitled ? QString() : doc, projectOpen, FFixture.FilePath("files"), FFixture.FilePath("explorer"));
+  const QString want = expected == "doc" ? FFixture.Path() : FFixture.FilePath(expected == "project" ? "files" : expected);
   QCOMPARE(folder, want);
 }
 
@@ -128,7 +120,7 @@ void InsertLinkTest::startTextClassified() {
   QFETCH(QString, protocol);
   QFETCH(QString, url);
   TOpenDialogMemory openDialog;
-  TformInsertLink dialog(nullptr, {FDir->filePath("a.html")}, openDialog);
+  TformInsertLink dialog(nullptr, {FFixture.FilePath("a.html")}, openDialog);
   dialog.Prepare(start);
   QCOMPARE(dialog.radioButtonExtern->isChecked(), external);
   QCOMPARE(dialog.radioButtonIntern->isChecked(), !external);
@@ -138,40 +130,40 @@ void InsertLinkTest::startTextClassified() {
   } else {
     // A target that does not exist leaves the file field empty and the open dialog at the document's folder.
     QCOMPARE(dialog.editDir->text(), QString());
-    QCOMPARE(openDialog.Folder, FDir->path());
+    QCOMPARE(openDialog.Folder, FFixture.Path());
     QCOMPARE(openDialog.FileName, QString());
   }
 }
 
 void InsertLinkTest::existingInternalTargetPresetsOpenDialog() {
-  QVERIFY(QDir(FDir->path()).mkpath("sub"));
-  QFile target(FDir->filePath("sub/b.html"));
+  QVERIFY(QDir(FFixture.Path()).mkpath("sub"));
+  QFile target(FFixture.FilePath("sub/b.html"));
   QVERIFY(target.open(QIODevice::WriteOnly));
   target.close();
   TOpenDialogMemory openDialog{"/elsewhere", "/elsewhere/x", 1};
-  TformInsertLink dialog(nullptr, {FDir->filePath("a.html")}, openDialog);
+  TformInsertLink dialog(nullptr, {FFixture.FilePath("a.html")}, openDialog);
   const QString processFolder = QDir::currentPath();
   dialog.Prepare("sub/b.html");
   QVERIFY(dialog.radioButtonIntern->isChecked());
   QCOMPARE(dialog.editDir->text(), QStringLiteral("sub/b.html"));
-  QCOMPARE(openDialog.Folder, FDir->filePath("sub"));
-  QCOMPARE(openDialog.FileName, FDir->filePath("sub/b.html"));
+  QCOMPARE(openDialog.Folder, FFixture.FilePath("sub"));
+  QCOMPARE(openDialog.FileName, FFixture.FilePath("sub/b.html"));
   QCOMPARE(QDir::currentPath(), processFolder);
 }
 
 void InsertLinkTest::clipboardUrlPrefillsExternal() {
   QGuiApplication::clipboard()->setText("  https://c.example/p  ");
   TOpenDialogMemory openDialog{"/elsewhere", "/elsewhere/x", 1};
-  TformInsertLink dialog(nullptr, {FDir->filePath("a.html")}, openDialog);
+  TformInsertLink dialog(nullptr, {FFixture.FilePath("a.html")}, openDialog);
   dialog.Prepare(QString());
   QVERIFY(dialog.radioButtonExtern->isChecked());
   QCOMPARE(dialog.comboBoxProtocol->currentText(), QStringLiteral("https://"));
   QCOMPARE(dialog.editUrl->text(), QStringLiteral("c.example/p"));
-  QCOMPARE(openDialog.Folder, FDir->path());
+  QCOMPARE(openDialog.Folder, FFixture.Path());
   QCOMPARE(openDialog.FileName, QString());
 
   QGuiApplication::clipboard()->setText("HTTP://c.example");
-  TformInsertLink other(nullptr, {FDir->filePath("a.html")}, openDialog);
+  TformInsertLink other(nullptr, {FFixture.FilePath("a.html")}, openDialog);
   other.Prepare(QString());
   QCOMPARE(other.editUrl->text(), QString());
   QCOMPARE(other.editDir->text(), QString());
@@ -224,16 +216,16 @@ void InsertLinkTest::groupsFollowRadioButtons() {
 }
 
 void InsertLinkTest::chosenFileIsRelativeWithSlashes() {
-  TOpenDialogMemory openDialog{FDir->path(), QString(), 3};
-  TformInsertLink dialog(nullptr, {FDir->filePath("en/a.html")}, openDialog);
-  FReplies.append(TModalReply{1, {FDir->filePath("img/b c.png")}, 5});
+  TOpenDialogMemory openDialog{FFixture.Path(), QString(), 3};
+  TformInsertLink dialog(nullptr, {FFixture.FilePath("en/a.html")}, openDialog);
+  FFixture.Replies.append(TModalReply{1, {FFixture.FilePath("img/b c.png")}, 5});
   dialog.buttonDirClick();
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::OpenFile);
-  QCOMPARE(FRequests[0].FilterIndex, 3);
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::OpenFile);
+  QCOMPARE(FFixture.Requests[0].FilterIndex, 3);
   QCOMPARE(dialog.editDir->text(), QStringLiteral("../img/b c.png"));
   QCOMPARE(openDialog.FilterIndex, 5);
-  QCOMPARE(openDialog.Folder, FDir->filePath("img"));
+  QCOMPARE(openDialog.Folder, FFixture.FilePath("img"));
   // Cancelled: the field keeps what it had.
   dialog.buttonDirClick();
   QCOMPARE(dialog.editDir->text(), QStringLiteral("../img/b c.png"));
@@ -241,37 +233,35 @@ void InsertLinkTest::chosenFileIsRelativeWithSlashes() {
 
 void InsertLinkTest::cancelGivesCancelMarker() {
   QCOMPARE(ShowInsertLinkDialog(nullptr, {}, "https://a.example"), QStringLiteral("$cancel$"));
-  QCOMPARE(FRequests.size(), 1);
-  QCOMPARE(FRequests[0].Kind, TModalRequest::ModalDialog);
-  FReplies.append(TModalReply{1});
+  QCOMPARE(FFixture.Requests.size(), 1);
+  QCOMPARE(FFixture.Requests[0].Kind, TModalRequest::ModalDialog);
+  FFixture.Replies.append(TModalReply{1});
   QCOMPARE(ShowInsertLinkDialog(nullptr, {}, "https://a.example"), QStringLiteral("https://a.example"));
 }
 
 void InsertLinkTest::mainWindowWithoutDocumentAsksNothing() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   {
     TformMain main;
     QCOMPARE(main.WebInsert().ShowInsertLinkDialog("https://a.example"), QString());
-    QVERIFY(FRequests.isEmpty());
+    QVERIFY(FFixture.Requests.isEmpty());
   }
   // No hook outlives its window.
   QVERIFY(!CompletionLinkDialog);
 }
 
 void InsertLinkTest::mainWindowKeepsFilterIndex() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
-  QVERIFY(QDir(FDir->path()).mkpath("site"));
-  QVERIFY(OpenWrittenFile(main, FDir->filePath("site/a.html"), "x"));
+  QVERIFY(QDir(FFixture.Path()).mkpath("site"));
+  QVERIFY(OpenWrittenFile(main, FFixture.FilePath("site/a.html"), "x"));
   main.FFilterIndex = 4;
   // The code list's link entries reach the same dialog.
   QVERIFY(CompletionLinkDialog);
   // The dialog picks a file through the shared open dialog, then OK.
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests.append(request);
+    FFixture.Requests.append(request);
     if (request.Kind != TModalRequest::ModalDialog)
-      return TModalReply{1, {FDir->filePath("site/img/p.html")}, 2};
+      return TModalReply{1, {FFixture.FilePath("site/img/p.html")}, 2};
     auto *dialog = qobject_cast<TformInsertLink *>(request.Dialog);
     dialog->radioButtonIntern->setChecked(true);
     dialog->buttonDirClick();
@@ -279,9 +269,9 @@ void InsertLinkTest::mainWindowKeepsFilterIndex() {
     return TModalReply{1};
   });
   QCOMPARE(CompletionLinkDialog(), QStringLiteral("img/p.html#s"));
-  QCOMPARE(FRequests.size(), 2);
-  QCOMPARE(FRequests[1].FilterIndex, 4);
-  QCOMPARE(FRequests[1].Directory, FDir->filePath("site"));
+  QCOMPARE(FFixture.Requests.size(), 2);
+  QCOMPARE(FFixture.Requests[1].FilterIndex, 4);
+  QCOMPARE(FFixture.Requests[1].Directory, FFixture.FilePath("site"));
   QCOMPARE(main.FFilterIndex, 2);
 }
 

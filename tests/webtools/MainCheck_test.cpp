@@ -12,6 +12,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "webtools/ChecksController.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,11 +23,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -73,16 +71,13 @@ private Q_SLOTS:
 private:
   TformChild *NewDocument(TformMain &main, const QString &text);
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAsked;
   QString FReportText;
 };
 
 void MainCheckTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   FAsked.clear();
   FReportText.clear();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -94,9 +89,7 @@ void MainCheckTest::init() {
 }
 
 void MainCheckTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 TformChild *MainCheckTest::NewDocument(TformMain &main, const QString &text) {

@@ -7,6 +7,7 @@
 #include "services/uPaths.h"
 #include "webtools/SearchController.h"
 #include "webtools/ChecksController.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -15,11 +16,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -58,17 +56,14 @@ private Q_SLOTS:
 private:
   TformChild *OpenPage(TformMain &main, const QString &text);
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QString FSite;
   QString FChosenFile;
 };
 
 void MainFilesCheckTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
-  FSite = FDir->filePath("site");
+  QVERIFY(FFixture.Prepare());
+  FSite = FFixture.FilePath("site");
   QVERIFY(QDir().mkpath(FSite + "/img"));
   QVERIFY(QDir().mkpath(FSite + "/sub"));
   QImage picture(40, 20, QImage::Format_RGB32);
@@ -89,9 +84,7 @@ void MainFilesCheckTest::init() {
 }
 
 void MainFilesCheckTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 TformChild *MainFilesCheckTest::OpenPage(TformMain &main, const QString &text) {
@@ -167,7 +160,7 @@ void MainFilesCheckTest::expandingKeepsTheProcessFolder() {
   main.actionFilesCheck->trigger();
   QCOMPARE(QDir::currentPath(), before);
   QCOMPARE(RowOf(main.Checks().listViewFiles, "img/a.png")->data(0, Qt::UserRole).toString(), FSite + "/img/a.png");
-  QCOMPARE(RowOf(main.Checks().listViewFiles, "../x.html")->data(0, Qt::UserRole).toString(), FDir->filePath("x.html"));
+  QCOMPARE(RowOf(main.Checks().listViewFiles, "../x.html")->data(0, Qt::UserRole).toString(), FFixture.FilePath("x.html"));
 }
 
 void MainFilesCheckTest::openingARowOpensItsFile() {

@@ -11,6 +11,7 @@
 #include "webtools/ChecksController.h"
 #include "webtools/uHTMLOptimizeOptions.h"
 #include "webtools/uOptimizeOptions.h"
+#include "support/MainWindowFixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,11 +21,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -77,7 +75,7 @@ private:
   TformChild *NewDocument(TformMain &main, const QString &text);
   QString WriteStub(const QString &beforeOutput, int exitCode);
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAsked;
   QStringList FMessages;
   QStringList FHelpKeywords;
@@ -86,10 +84,7 @@ private:
 };
 
 void MainOptimizeTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   FAsked.clear();
   FMessages.clear();
   FHelpKeywords.clear();
@@ -105,13 +100,11 @@ void MainOptimizeTest::init() {
 }
 
 void MainOptimizeTest::cleanup() {
-  SetModalAnswerer(nullptr);
   SetShowErrorWithHelpHandler(nullptr);
   if (!FSavedPath.isNull())
     qputenv("PATH", FSavedPath);
   FSavedPath.clear();
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 TformChild *MainOptimizeTest::NewDocument(TformMain &main, const QString &text) {
@@ -123,8 +116,8 @@ TformChild *MainOptimizeTest::NewDocument(TformMain &main, const QString &text) 
 }
 
 QString MainOptimizeTest::WriteStub(const QString &beforeOutput, int exitCode) {
-  const QString path = FDir->filePath("phpcb/phpCB");
-  QDir().mkpath(FDir->filePath("phpcb"));
+  const QString path = FFixture.FilePath("phpcb/phpCB");
+  QDir().mkpath(FFixture.FilePath("phpcb"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return {};
@@ -443,7 +436,7 @@ void MainOptimizeTest::phpOptimiserReplacesTheSelectionWithTheOutput() {
   main.actionPHPOptimize->trigger();
   QCOMPARE(child->srcEdit->Text(), QStringLiteral("<?PHP\r\n$A = 'ä';\r\n?>"));  // tr leaves the UTF-8 bytes alone
   QStringList args;
-  QVERIFY(ReadProgramLines(FDir->filePath("phpcb/args.txt"), args));
+  QVERIFY(ReadProgramLines(FFixture.FilePath("phpcb/args.txt"), args));
   QCOMPARE(args.mid(0, 5), (QStringList{"--indent-with-tab", "--equal-align-position", "50", "--padding-char-count", "3"}));
   QCOMPARE(args.size(), 6);
   QVERIFY(args.last().startsWith(UserDataDir() + "tmp/"));
@@ -479,7 +472,7 @@ void MainOptimizeTest::failedOrAbortedRunLeavesTheText() {
 
 void MainOptimizeTest::missingBeautifierIsReportedWithHelp() {
   TformMain main;
-  main.Checks().FOptimizerSettings.PhpCodeBeautifier = FDir->filePath("nowhere/phpCB");
+  main.Checks().FOptimizerSettings.PhpCodeBeautifier = FFixture.FilePath("nowhere/phpCB");
   TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
   main.Checks().DoOptimizePHP();
   QCOMPARE(FHelpKeywords, QStringList{"file_phpcb"});
@@ -592,7 +585,7 @@ void MainOptimizeTest::cssConstructsSurvive() {
 
 void MainOptimizeTest::csstidyLosingARuleIsRefused() {
   // A csstidy that drops the rule of .gone stands for a fault the guard does not know yet.
-  const QString bin = FDir->filePath("bin");
+  const QString bin = FFixture.FilePath("bin");
   QVERIFY(QDir().mkpath(bin));
   {
     QFile stub(bin + "/csstidy");

@@ -11,6 +11,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "webtools/ChecksController.h"
+#include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -20,12 +21,9 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -65,7 +63,7 @@ private:
   TformChild *NewDocument(TformMain &main, const QString &text);
   void ShowCheckPage(TformMain &main);
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAsked;
   QStringList FHelpKeywords;
   QStringList FHelpMessages;
@@ -81,10 +79,7 @@ struct TSearchPath {
 }  // namespace
 
 void MainPhpCssCheckTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   TSrcWebEngine::SetDataFolder(ProgramDir() + QStringLiteral("originals/data/"));
   FAsked.clear();
   FHelpKeywords.clear();
@@ -100,10 +95,8 @@ void MainPhpCssCheckTest::init() {
 }
 
 void MainPhpCssCheckTest::cleanup() {
-  SetModalAnswerer(nullptr);
   SetShowErrorWithHelpHandler(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 TformChild *MainPhpCssCheckTest::NewDocument(TformMain &main, const QString &text) {
@@ -159,7 +152,7 @@ void MainPhpCssCheckTest::uncaughtExceptionGivesOneRow() {
 void MainPhpCssCheckTest::refreshChecksTheSyntaxWithoutRunningThePage() {
   TformMain main;
   ShowCheckPage(main);
-  const QString ran = FDir->filePath("ran.txt");
+  const QString ran = FFixture.FilePath("ran.txt");
   TformChild *child = NewDocument(main, QStringLiteral("<?php file_put_contents('%1', 'x'); ?>\r\n<?php if ( { ?>").arg(ran));
   QVERIFY(child);
   child->CheckTabIndex = 2;
@@ -211,11 +204,11 @@ void MainPhpCssCheckTest::missingInterpreterWarnsOnExplicitChecksOnly_data() {
 void MainPhpCssCheckTest::missingInterpreterWarnsOnExplicitChecksOnly() {
   QFETCH(QString, setting);
   QFETCH(QStringList, named);
-  const TSearchPath path(FDir->path());
+  const TSearchPath path(FFixture.Path());
   TformMain main;
   ShowCheckPage(main);
   TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
-  main.FPhpSource->PhpExecutable = setting.isEmpty() ? QString() : FDir->filePath(setting);
+  main.FPhpSource->PhpExecutable = setting.isEmpty() ? QString() : FFixture.FilePath(setting);
   child->CheckTabIndex = 2;
   main.RefreshCheckPage(child);
   QVERIFY(FHelpKeywords.isEmpty());
@@ -229,7 +222,7 @@ void MainPhpCssCheckTest::missingInterpreterWarnsOnExplicitChecksOnly() {
 }
 
 void MainPhpCssCheckTest::emptySettingChecksWithThePhpOnPath() {
-  const QString folder = FDir->filePath("bin");
+  const QString folder = FFixture.FilePath("bin");
   QVERIFY(QDir().mkpath(folder));
   QVERIFY(QFile::link(QStringLiteral("/usr/bin/php"), folder + QStringLiteral("/php")));
   const TSearchPath path(folder);

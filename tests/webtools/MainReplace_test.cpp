@@ -10,6 +10,7 @@
 #include "webtools/SearchController.h"
 #include "webtools/uReplaceProcess.h"
 #include "webtools/uSearchFolder.h"
+#include "support/MainWindowFixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,10 +20,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 class MainReplaceTest : public QObject {
   Q_OBJECT
@@ -40,7 +38,7 @@ private Q_SLOTS:
 
 private:
   QString WriteFile(const QString &relative, const QByteArray &bytes) {
-    const QString path = FDir->filePath(relative);
+    const QString path = FFixture.FilePath(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -81,26 +79,21 @@ private:
     });
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QList<TModalRequest> FRequests;
   QList<int> FAnswers;
   QStringList FPrompts, FMessages;
 };
 
 void MainReplaceTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   FRequests.clear();
   FPrompts.clear();
   FMessages.clear();
 }
 
 void MainReplaceTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 void MainReplaceTest::answersInOneDocument_data() {
@@ -249,20 +242,20 @@ void MainReplaceTest::silentFolderReplaceKeepsEncodings() {
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     FRequests << request;
     if (request.DialogClass == "formSearchFolder")
-      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(FDir->filePath("site"));
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(FFixture.FilePath("site"));
     if (request.Kind == TModalRequest::MessageBox)
       FMessages << request.Text;
     return TModalReply{mrOk};
   });
   Replace(main, "foo", "bar", main.Search().radioButtonDir);
   for (const TCase &c : cases)
-    QCOMPARE(ReadFile(FDir->filePath(QStringLiteral("site/") + c.Name)), c.Out);
+    QCOMPARE(ReadFile(FFixture.FilePath(QStringLiteral("site/") + c.Name)), c.Out);
   QCOMPARE(FMessages, QStringList{"'foo' wurde 5 mal durch 'bar' ersetzt"});
   QCOMPARE(main.mdiArea->subWindowList().size(), 0);
 
   // Text that Windows-1252 cannot hold leaves the ANSI file untouched, uncounted and named.
   FMessages.clear();
-  const QString ansi = FDir->filePath("site/ansi.html");
+  const QString ansi = FFixture.FilePath("site/ansi.html");
   WriteFile("site/ansi.html", "\xe4 foo\r\n");
   Replace(main, "foo", QString::fromUtf8("\xe6\x97\xa5"), main.Search().radioButtonDir);
   QCOMPARE(ReadFile(ansi), QByteArray("\xe4 foo\r\n"));
@@ -283,7 +276,7 @@ void MainReplaceTest::folderReplaceOpensFilesWithHits() {
   Answer({9});
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
     if (request.DialogClass == "formSearchFolder")
-      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(FDir->filePath("site"));
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(FFixture.FilePath("site"));
     if (request.DialogClass == "formSearchReplace")
       FPrompts << QString();
     if (request.Kind == TModalRequest::MessageBox)
@@ -298,7 +291,7 @@ void MainReplaceTest::folderReplaceOpensFilesWithHits() {
     open << QFileInfo(qobject_cast<TformChild *>(window->widget())->FileName()).fileName();
   open.sort();
   QCOMPARE(open, (QStringList{"a.html", "c.html"}));
-  QCOMPARE(FindChild(main, FDir->filePath("site/c.html"))->GetActiveEditor()->Text(), QStringLiteral("bar\r\n"));
+  QCOMPARE(FindChild(main, FFixture.FilePath("site/c.html"))->GetActiveEditor()->Text(), QStringLiteral("bar\r\n"));
 }
 
 QTEST_MAIN(MainReplaceTest)

@@ -16,6 +16,7 @@
 #include "webtools/uSearchOptions.h"
 #include "webtools/uSearchResult.h"
 #include "webtools/uSearchTexts.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,13 +30,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 class MainSearchTest : public QObject {
   Q_OBJECT
@@ -65,7 +64,7 @@ private Q_SLOTS:
 
 private:
   QString WriteFile(const QString &name, const QByteArray &bytes) {
-    const QString path = FDir->filePath(name);
+    const QString path = FFixture.FilePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
       return QString();
@@ -103,17 +102,14 @@ private:
     return texts;
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QList<TModalRequest> FRequests;
   // Answers dialogs (by object name); message boxes get OK.
   std::function<int(const TModalRequest &)> FDialogAnswer;
 };
 
 void MainSearchTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   FRequests.clear();
   FDialogAnswer = nullptr;
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -125,9 +121,7 @@ void MainSearchTest::init() {
 }
 
 void MainSearchTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 void MainSearchTest::searchHistory_data() {

@@ -12,6 +12,7 @@
 #include "webtools/SearchController.h"
 #include "webtools/uSearchFolder.h"
 #include "webtools/uSearchResult.h"
+#include "support/MainWindowFixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -23,10 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 #include <sys/stat.h>
 
 class SearchFolderTest : public QObject {
@@ -48,7 +46,7 @@ private Q_SLOTS:
   void regexHitLinesEqualGrep();
 
 private:
-  QString Root() const { return FDir->filePath("site"); }
+  QString Root() const { return FFixture.FilePath("site"); }
   void Write(const QString &relative, const QByteArray &bytes) {
     const QString path = Root() + "/" + relative;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -83,24 +81,19 @@ private:
     return names;
   }
 
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QList<TModalRequest> FRequests;
 };
 
 void SearchFolderTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   FRequests.clear();
   MakeTree();
 }
 
 void SearchFolderTest::cleanup() {
-  SetModalAnswerer(nullptr);
   SearchFolderReadFault = nullptr;
-  OpenedFileList.clear();
-  CursorPositions.clear();
+  FFixture.Release();
 }
 
 void SearchFolderTest::listingTakesTheRightFiles_data() {
@@ -286,8 +279,8 @@ void SearchFolderTest::regexHitLinesEqualGrep_data() {
 // breaks: grep reads copies of the fixture whose breaks are all LF.
 void SearchFolderTest::regexHitLinesEqualGrep() {
   QFETCH(QString, pattern);
-  const QString folder = FDir->filePath("mixed");
-  const QString lfFolder = FDir->filePath("mixed-lf");
+  const QString folder = FFixture.FilePath("mixed");
+  const QString lfFolder = FFixture.FilePath("mixed-lf");
   QVERIFY(QDir().mkpath(folder));
   QVERIFY(QDir().mkpath(lfFolder));
   const QMap<QString, QByteArray> files{

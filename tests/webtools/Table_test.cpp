@@ -6,6 +6,7 @@
 #include "editor/SrcEdit.h"
 #include "platform/ui/ModalRunner.h"
 #include "webtools/uTable.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,10 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -154,11 +152,11 @@ void TableTest::commandInsertsIndentedTable() {
   QFETCH(bool, tabsToSpaces);
   QFETCH(int, result);
   QFETCH(QString, rowLine);
-  QTemporaryDir dir;
-  QVERIFY(PrepareUserData(dir.filePath("Halvetra - Morvanti")));
-  TformMain main;
+  TMainWindowFixture fixture;
+  QVERIFY(fixture.Prepare());
+  TformMain &main = fixture.Main();
   main.show();
-  TformChild *child = OpenWrittenFile(main, dir.filePath("a.html"), "");
+  TformChild *child = OpenWrittenFile(main, fixture.FilePath("a.html"), "");
   QVERIFY(child);
   TCustomSrcEdit *view = child->GetActiveEditor();
   view->SetOptions(tabsToSpaces ? view->Options() | eoTabsToSpaces : view->Options() & ~TSrcEditorOptions(eoTabsToSpaces));

@@ -11,6 +11,7 @@
 #include "webtools/uColor.h"
 #include "webtools/uInsertLink.h"
 #include "webtools/uTagInspector.h"
+#include "support/MainWindowFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,11 +19,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-
-#include <memory>
 
 class TagInspectorTest : public QObject {
   Q_OBJECT
@@ -50,9 +48,7 @@ private:
   // A main window with an HTML document of `text`, the inspector page shown.
   TformChild *OpenPage(TformMain &main, const QByteArray &text);
   void PutCaret(TformChild *child, int line, int column);
-  std::unique_ptr<QTemporaryDir> FDir;
-  QList<TModalRequest> FRequests;
-  QList<TModalReply> FReplies;
+  TMainWindowFixture FFixture;
 };
 
 namespace {
@@ -72,15 +68,11 @@ int RowOf(const ThvInspectorBar *bar, const QString &caption) {
 }  // namespace
 
 void TagInspectorTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  FRequests.clear();
-  FReplies.clear();
-  AnswerInTurn(FRequests, FReplies);
+  QVERIFY(FFixture.Prepare());
 }
 
 void TagInspectorTest::cleanup() {
-  ForgetDocuments();
-  SetModalAnswerer(nullptr);
+  FFixture.Release();
 }
 
 void TagInspectorTest::findsTag_data() {
@@ -200,7 +192,7 @@ TformChild *TagInspectorTest::OpenPage(TformMain &main, const QByteArray &text) 
   HtmlAttributeNames = QStringList{"align"};
   HtmlAttributeValues = QStringList{"left right"};
   TagHelpTexts = QStringList{"img~Grafik", "table~Tabelle"};
-  TformChild *child = OpenWrittenFile(main, FDir->filePath("a.html"), text);
+  TformChild *child = OpenWrittenFile(main, FFixture.FilePath("a.html"), text);
   for (QTabWidget *control : {main.pageControlInfos, main.pageControlFeature})
     if (control->indexOf(main.pageInspector) >= 0)
       control->setCurrentWidget(main.pageInspector);
@@ -212,7 +204,6 @@ void TagInspectorTest::PutCaret(TformChild *child, int line, int column) {
 }
 
 void TagInspectorTest::inspectorFollowsCaret() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
   TformChild *child = OpenPage(main, "<IMG SRC=\"Bild.PNG\" width=10 alt=\"x\"><br>\n<p>\n<style>p { }</style>\n");
@@ -241,7 +232,6 @@ void TagInspectorTest::inspectorFollowsCaret() {
 }
 
 void TagInspectorTest::caretInsideSameTagKeepsRows() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
   TformChild *child = OpenPage(main, "<img src=\"a\" alt=\"b\">\n");
@@ -255,7 +245,6 @@ void TagInspectorTest::caretInsideSameTagKeepsRows() {
 }
 
 void TagInspectorTest::turningToThePageShowsTheTag() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
   TformChild *child = OpenPage(main, "<img src=\"a\">\n");
@@ -269,7 +258,6 @@ void TagInspectorTest::turningToThePageShowsTheTag() {
 }
 
 void TagInspectorTest::gridEditIsOneUndoStep() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
   TformChild *child = OpenPage(main, "x <img src=\"a.png\"> y\n");
@@ -286,7 +274,6 @@ void TagInspectorTest::gridEditIsOneUndoStep() {
 }
 
 void TagInspectorTest::spinRewritesBorderDigit() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
   TformChild *child = OpenPage(main, "<table border=\"1\" width=\"50%\">\n");
@@ -301,7 +288,6 @@ void TagInspectorTest::spinRewritesBorderDigit() {
 }
 
 void TagInspectorTest::colourAndLinkButtonsWrite() {
-  QVERIFY(PrepareUserData(FDir->filePath("Halvetra - Morvanti")));
   TformMain main;
   main.show();
   TformChild *child = OpenPage(main, "<body bgcolor=\"#FF0000\" background=\"old.png\">\n");
@@ -311,7 +297,7 @@ void TagInspectorTest::colourAndLinkButtonsWrite() {
   QCOMPARE(main.TagInspector().inspectorBar->RowCount(), 2);
   QString shown;
   SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    FRequests.append(request);
+    FFixture.Requests.append(request);
     if (auto *colour = qobject_cast<TformColor *>(request.Dialog)) {
       shown = colour->editHex->text();
       colour->SetColor(0x0FAB12);

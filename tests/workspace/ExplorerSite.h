@@ -1,17 +1,15 @@
-// A small site for the explorer tests: a data folder for the main window and a folder with two sub-folders and two pages.
+// A small site for the explorer tests: a main-window fixture and a folder with two sub-folders and two pages.
 #pragma once
 
 #include "platform/text/ProgramFiles.h"
 #include "services/uMainLists.h"
 #include "services/uPaths.h"
+#include "support/MainWindowFixture.h"
 #include "workspace/ShellCtrls.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 inline void Touch(const QString &path) {
   QFile file(path);
@@ -25,27 +23,26 @@ inline QStringList Captions(const TShellListView *list) {
   return names;
 }
 
-// site/css, site/img, site/index.html and site/about.html in a fresh folder
-// that also holds the main window's data folder.
+// site/css, site/img, site/index.html and site/about.html in the folder of a
+// main-window fixture, beside the main window's user folder.
 class TExplorerSite {
 public:
   void Make() {
-    FDir = std::make_unique<QTemporaryDir>();
-    SetProgramDir(HV_TEST_PROGRAM_DIR);
-    SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-    QVERIFY(CopyOriginalsToDataFolder());
+    QVERIFY(FFixture.Prepare());
     QVERIFY(QDir().mkpath(Folder(QStringLiteral("css"))));
     QVERIFY(QDir().mkpath(Folder(QStringLiteral("img"))));
     Touch(Folder(QStringLiteral("index.html")));
     Touch(Folder(QStringLiteral("about.html")));
   }
+  // Forgets the shared lists and the answerer and removes the folder.
+  void Release() { FFixture.Release(); }
   void WriteConfig(const QStringList &lines) {
-    QVERIFY(QDir().mkpath(UserDataPath("data")));
-    QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), lines));
+    QVERIFY(QDir().mkpath(FFixture.UserFile(QStringLiteral("data"))));
+    QVERIFY(WriteProgramLines(FFixture.UserFile(QStringLiteral("data/config.dat")), lines));
   }
-  QString Folder(const QString &name) const { return FDir->filePath(QStringLiteral("site/") + name); }
-  QString Path(const QString &name) const { return FDir->filePath(name); }
+  QString Folder(const QString &name) const { return Path(QStringLiteral("site/") + name); }
+  QString Path(const QString &name) const { return FFixture.FilePath(name); }
 
 private:
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 
 // Writes `bytes` to `path`, making its folder.
-inline void WriteBytes(const QString &path, const QByteArray &bytes) {
+inline void WriteWithFolder(const QString &path, const QByteArray &bytes) {
   QVERIFY(QDir().mkpath(QFileInfo(path).path()));
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));

@@ -107,8 +107,7 @@ void MainExplorerPanelTest::init() {
 }
 
 void MainExplorerPanelTest::cleanup() {
-  OpenedFileList.clear();
-  SetModalAnswerer(nullptr);
+  FSite.Release();
   SetShellOpener(nullptr);
 }
 

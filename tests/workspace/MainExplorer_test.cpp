@@ -81,8 +81,7 @@ void MainExplorerTest::init() {
 }
 
 void MainExplorerTest::cleanup() {
-  OpenedFileList.clear();
-  SetModalAnswerer(nullptr);
+  FSite.Release();
   QGuiApplication::clipboard()->clear();
 }
 

@@ -60,7 +60,7 @@ void MainFtpListTest::init() {
 }
 
 void MainFtpListTest::cleanup() {
-  SetModalAnswerer(nullptr);
+  FSite.Release();
   SetFtpSoundPlayer(nullptr);
   FServer.reset();
 }
@@ -93,8 +93,8 @@ void MainFtpListTest::emptyFolderMeansRoot_data() {
 
 void MainFtpListTest::emptyFolderMeansRoot() {
   QFETCH(QString, folder);
-  WriteBytes(FServer->RootPath("top.txt"), "x");
-  WriteBytes(FServer->RootPath("sub/inner.txt"), "x");
+  WriteWithFolder(FServer->RootPath("top.txt"), "x");
+  WriteWithFolder(FServer->RootPath("sub/inner.txt"), "x");
   TformMain main;
   Connect(main, "/sub");
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList{"inner.txt"});
@@ -105,7 +105,7 @@ void MainFtpListTest::emptyFolderMeansRoot() {
 
 void MainFtpListTest::listingHidesDotsAndLinksAndOrdersNaturally() {
   for (const char *name : {"file10.txt", "file2.txt", "b.php"})
-    WriteBytes(FServer->RootPath(name), QByteArray(1500, 'x'));
+    WriteWithFolder(FServer->RootPath(name), QByteArray(1500, 'x'));
   for (const char *name : {"dir10", "dir2"})
     QVERIFY(QDir().mkpath(FServer->RootPath(name)));
   QVERIFY(QFile::link(FServer->RootPath("b.php"), FServer->RootPath("link.php")));
@@ -128,7 +128,7 @@ void MainFtpListTest::listingHidesDotsAndLinksAndOrdersNaturally() {
 }
 
 void MainFtpListTest::refusedFolderWarnsAndStays() {
-  WriteBytes(FServer->RootPath("a.txt"), "x");
+  WriteWithFolder(FServer->RootPath("a.txt"), "x");
   TformMain main;
   Connect(main);
   QVERIFY(!main.Ftp().DoExplorerFTPChangeDir("/missing"));
@@ -157,8 +157,8 @@ void MainFtpListTest::historyKeepsLastTen() {
 }
 
 void MainFtpListTest::upAndKeys() {
-  WriteBytes(FServer->RootPath("www/site/a.txt"), "x");
-  WriteBytes(FServer->RootPath("www/site/b.txt"), "x");
+  WriteWithFolder(FServer->RootPath("www/site/a.txt"), "x");
+  WriteWithFolder(FServer->RootPath("www/site/b.txt"), "x");
   TformMain main;
   Connect(main, "/www/site");
   main.Explorer().barExplorerRightDrivesUp->trigger();
@@ -168,7 +168,7 @@ void MainFtpListTest::upAndKeys() {
   QVERIFY(main.Ftp().DoExplorerFTPChangeDir("/www/site"));
   QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_A, Qt::ControlModifier);
   QCOMPARE(main.Ftp().SelectedFtpEntries(), QStringList({"a.txt", "b.txt"}));
-  WriteBytes(FServer->RootPath("www/site/c.txt"), "x");
+  WriteWithFolder(FServer->RootPath("www/site/c.txt"), "x");
   QTest::keyClick(main.Explorer().listViewExplorerFTP, Qt::Key_F5);
   QCOMPARE(main.Explorer().listViewExplorerFTP->topLevelItemCount(), 3);
 }
@@ -209,8 +209,8 @@ void MainFtpListTest::rename() {
   QFETCH(QString, newName);
   QFETCH(QStringList, expected);
   QFETCH(int, warnings);
-  WriteBytes(FServer->RootPath("a.txt"), "x");
-  WriteBytes(FServer->RootPath("other.txt"), "x");
+  WriteWithFolder(FServer->RootPath("a.txt"), "x");
+  WriteWithFolder(FServer->RootPath("other.txt"), "x");
   TformMain main;
   Connect(main);
   main.Explorer().listViewExplorerFTP->topLevelItem(0)->setText(0, newName);
@@ -220,7 +220,7 @@ void MainFtpListTest::rename() {
 }
 
 void MainFtpListTest::returnEndingRenameDownloadsNothing() {
-  WriteBytes(FServer->RootPath("a.txt"), "x");
+  WriteWithFolder(FServer->RootPath("a.txt"), "x");
   TformMain main;
   Connect(main);
   main.Explorer().listViewExplorerLeft->ChangeRoot(FSite.Folder(QString()));
@@ -237,7 +237,7 @@ void MainFtpListTest::returnEndingRenameDownloadsNothing() {
 }
 
 void MainFtpListTest::chmodSendsDigits() {
-  WriteBytes(FServer->RootPath("page.php"), "x");
+  WriteWithFolder(FServer->RootPath("page.php"), "x");
   QVERIFY(QFile::setPermissions(FServer->RootPath("page.php"), QFile::ReadOwner | QFile::WriteOwner |
                                                                    QFile::ExeOwner | QFile::ReadGroup |
                                                                    QFile::WriteGroup | QFile::ReadOther));
@@ -264,10 +264,10 @@ void MainFtpListTest::chmodSendsDigits() {
 }
 
 void MainFtpListTest::deleteFilesAndFoldersRecursively() {
-  WriteBytes(FServer->RootPath("keep.txt"), "x");
-  WriteBytes(FServer->RootPath("gone.txt"), "x");
-  WriteBytes(FServer->RootPath("tree/a.txt"), "x");
-  WriteBytes(FServer->RootPath("tree/deep/b.txt"), "x");
+  WriteWithFolder(FServer->RootPath("keep.txt"), "x");
+  WriteWithFolder(FServer->RootPath("gone.txt"), "x");
+  WriteWithFolder(FServer->RootPath("tree/a.txt"), "x");
+  WriteWithFolder(FServer->RootPath("tree/deep/b.txt"), "x");
   TformMain main;
   Connect(main);
   for (int i = 0; i < main.Explorer().listViewExplorerFTP->topLevelItemCount(); ++i) {
@@ -285,8 +285,8 @@ void MainFtpListTest::deleteFilesAndFoldersRecursively() {
 void MainFtpListTest::recursiveDeleteStopsWhereFolderCannotBeEntered() {
   FServer = std::make_unique<TFtpServerFixture>(300, QString(), QStringLiteral("locked"));
   QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
-  WriteBytes(FServer->RootPath("stay.txt"), "x");
-  WriteBytes(FServer->RootPath("locked/b.txt"), "x");
+  WriteWithFolder(FServer->RootPath("stay.txt"), "x");
+  WriteWithFolder(FServer->RootPath("locked/b.txt"), "x");
   TformMain main;
   Connect(main);
   QCOMPARE(FtpCaptions(main.Explorer().listViewExplorerFTP), QStringList({"locked", "stay.txt"}));
@@ -300,8 +300,8 @@ void MainFtpListTest::recursiveDeleteStopsWhereFolderCannotBeEntered() {
 
 // The server refuses to delete a file that went away meanwhile: a warning with its reply, and the list is current again.
 void MainFtpListTest::refusalIsWarnedAndListRefreshed() {
-  WriteBytes(FServer->RootPath("a.txt"), "x");
-  WriteBytes(FServer->RootPath("b.txt"), "x");
+  WriteWithFolder(FServer->RootPath("a.txt"), "x");
+  WriteWithFolder(FServer->RootPath("b.txt"), "x");
   TformMain main;
   Connect(main);
   QVERIFY(QFile::remove(FServer->RootPath("a.txt")));
@@ -315,7 +315,7 @@ void MainFtpListTest::refusalIsWarnedAndListRefreshed() {
 }
 
 void MainFtpListTest::popupFollowsSelectionAndConnection() {
-  WriteBytes(FServer->RootPath("a.txt"), "x");
+  WriteWithFolder(FServer->RootPath("a.txt"), "x");
   QVERIFY(QDir().mkpath(FServer->RootPath("dir")));
   TformMain main;
   Connect(main);
@@ -358,7 +358,7 @@ void MainFtpListTest::copyToClipboard() {
   QFETCH(int, tag);
   QFETCH(QString, domain);
   QFETCH(QString, text);
-  WriteBytes(FServer->RootPath("www/img/a.png"), "x");
+  WriteWithFolder(FServer->RootPath("www/img/a.png"), "x");
   TformMain main;
   Connect(main, "/www/img");
   main.Ftp().FFtpStartFolder = "/www";

@@ -48,14 +48,14 @@ void MainFtpSessionTest::init() {
 }
 
 void MainFtpSessionTest::cleanup() {
-  SetModalAnswerer(nullptr);
+  FSite.Release();
   SetFtpSoundPlayer(nullptr);
 }
 
 void MainFtpSessionTest::connectFromDialogListsStartFolderAndPlaysChime() {
   TFtpServerFixture server;
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
-  WriteBytes(server.RootPath("www/index.html"), "<p>");
+  WriteWithFolder(server.RootPath("www/index.html"), "<p>");
   QVERIFY(QDir().mkpath(server.RootPath("www/img")));
   TformMain main;
   main.Explorer().DoChangeExplorerViewMode(main.Explorer().barExplorerRightFTP);
@@ -172,7 +172,7 @@ void MainFtpSessionTest::logCutsReceivedDataIntoRows() {
 void MainFtpSessionTest::disconnectResetsPane() {
   TFtpServerFixture server;
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
-  WriteBytes(server.RootPath("a.txt"), "a");
+  WriteWithFolder(server.RootPath("a.txt"), "a");
   TformMain main;
   AimAtServer(main, server);
   QVERIFY(main.Ftp().ConnectFtp());
@@ -204,7 +204,7 @@ void MainFtpSessionTest::serverTimeoutAsksToReconnect() {
   TformMain main;
   AimAtServer(main, server);
   QVERIFY(main.Ftp().ConnectFtp());
-  WriteBytes(server.RootPath("later.txt"), "x");
+  WriteWithFolder(server.RootPath("later.txt"), "x");
   QTest::qWait(2000);
   FQuestions.Replies << TModalReply{answer};
   main.Ftp().ExplorerFTPRefresh();
@@ -219,7 +219,7 @@ void MainFtpSessionTest::keepAliveTickDuringListingKeepsTimer() {
   TFtpServerFixture server;
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   for (int i = 0; i < 50; ++i)
-    WriteBytes(server.RootPath(QStringLiteral("f%1.txt").arg(i)), "x");
+    WriteWithFolder(server.RootPath(QStringLiteral("f%1.txt").arg(i)), "x");
   TformMain main;
   AimAtServer(main, server);
   QVERIFY(main.Ftp().ConnectFtp());

@@ -117,7 +117,7 @@ void MainFtpTransferTest::init() {
 }
 
 void MainFtpTransferTest::cleanup() {
-  SetModalAnswerer(nullptr);
+  FSite.Release();
   SetFtpSoundPlayer(nullptr);
   FServer.reset();
 }
@@ -129,11 +129,11 @@ void MainFtpTransferTest::Connect(TformMain &main, const QString &startFolder) {
 }
 
 void MainFtpTransferTest::downloadFilesAndFolders() {
-  WriteBytes(FServer->RootPath("a.txt"), "a");
-  WriteBytes(FServer->RootPath("skip.txt"), "s");
-  WriteBytes(FServer->RootPath("tree/b.txt"), "b");
-  WriteBytes(FServer->RootPath("tree/.hidden"), "h");
-  WriteBytes(FServer->RootPath("tree/deep/c.png"), QByteArray("\x89PNG\r\n", 6));
+  WriteWithFolder(FServer->RootPath("a.txt"), "a");
+  WriteWithFolder(FServer->RootPath("skip.txt"), "s");
+  WriteWithFolder(FServer->RootPath("tree/b.txt"), "b");
+  WriteWithFolder(FServer->RootPath("tree/.hidden"), "h");
+  WriteWithFolder(FServer->RootPath("tree/deep/c.png"), QByteArray("\x89PNG\r\n", 6));
   TformMain main;
   Connect(main);
   SelectFtpRows(main.Explorer().listViewExplorerFTP, {"a.txt", "tree"});
@@ -149,11 +149,11 @@ void MainFtpTransferTest::downloadFilesAndFolders() {
 }
 
 void MainFtpTransferTest::uploadFilesAndFolders() {
-  WriteBytes(Local("x.txt"), "x");
-  WriteBytes(Local("dir/.hidden"), "h");
-  WriteBytes(Local("dir/y.txt"), "y");
-  WriteBytes(Local("dir/inner/z.txt"), "z");
-  WriteBytes(FSite.Path("elsewhere/secret.txt"), "s");
+  WriteWithFolder(Local("x.txt"), "x");
+  WriteWithFolder(Local("dir/.hidden"), "h");
+  WriteWithFolder(Local("dir/y.txt"), "y");
+  WriteWithFolder(Local("dir/inner/z.txt"), "z");
+  WriteWithFolder(FSite.Path("elsewhere/secret.txt"), "s");
   QVERIFY(QFile::link(FSite.Path("elsewhere"), Local("dir/linked")));
   QVERIFY(QDir().mkpath(FServer->RootPath("www")));
   TformMain main;
@@ -171,7 +171,7 @@ void MainFtpTransferTest::uploadFilesAndFolders() {
 void MainFtpTransferTest::chimesDoNotHoldUpTheUpload() {
   constexpr int kChimeMs = 1500;
   FSounds.Install(kChimeMs);
-  WriteBytes(Local("page.html"), QByteArray(256 * 1024, 'p'));
+  WriteWithFolder(Local("page.html"), QByteArray(256 * 1024, 'p'));
   TformMain main;
   AimAtServer(main, *FServer);
   main.Explorer().listViewExplorerLeft->SetRoot(Local(QString()));
@@ -209,7 +209,7 @@ void MainFtpTransferTest::transferTypeByMode() {
   QFETCH(QString, mode);
   QFETCH(QString, name);
   QFETCH(bool, ascii);
-  WriteBytes(FServer->RootPath(name), "a\r\nb\n");
+  WriteWithFolder(FServer->RootPath(name), "a\r\nb\n");
   TformMain main;
   Connect(main);
   main.findChild<QAction *>(mode)->trigger();
@@ -266,7 +266,7 @@ void MainFtpTransferTest::transferArrivesByteForByte() {
   const bool download = route == QLatin1String("download");
   const bool folder = route == QLatin1String("folder upload");
   const QString relative = folder ? QStringLiteral("dir/") + name : name;
-  WriteBytes(download ? FServer->RootPath(relative) : Local(relative), sent);
+  WriteWithFolder(download ? FServer->RootPath(relative) : Local(relative), sent);
   TformMain main;
   Connect(main);
   if (!mode.isEmpty())
@@ -291,8 +291,8 @@ void MainFtpTransferTest::transferArrivesByteForByte() {
 void MainFtpTransferTest::abortedFolderUploadLeavesNoPartialFile() {
   FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 64 * 1024);
   QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
-  WriteBytes(Local("dir/a.bin"), QByteArray(1024 * 1024, 'a'));
-  WriteBytes(Local("dir/b.bin"), "b");
+  WriteWithFolder(Local("dir/a.bin"), QByteArray(1024 * 1024, 'a'));
+  WriteWithFolder(Local("dir/b.bin"), "b");
   TformMain main;
   Connect(main);
   auto onWork = main.Ftp().idFTP->OnWork;
@@ -326,8 +326,8 @@ void MainFtpTransferTest::overwriteQuestion() {
   QFETCH(int, questions);
   const QStringList files = {"tree/sub/f2.txt", "tree/f1.txt", "z.txt"};
   for (const QString &file : files) {
-    WriteBytes(FServer->RootPath(file), "new");
-    WriteBytes(Local(file), "old");
+    WriteWithFolder(FServer->RootPath(file), "new");
+    WriteWithFolder(Local(file), "old");
   }
   TformMain main;
   Connect(main);
@@ -354,8 +354,8 @@ void MainFtpTransferTest::abortInSecondFileStopsTheRun() {
   FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 64 * 1024);
   QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
   for (int i = 1; i <= 5; ++i)
-    WriteBytes(FServer->RootPath(QStringLiteral("%1.bin").arg(i)), QByteArray(i == 2 ? 1024 * 1024 : 100, 'n'));
-  WriteBytes(Local("2.bin"), "old");
+    WriteWithFolder(FServer->RootPath(QStringLiteral("%1.bin").arg(i)), QByteArray(i == 2 ? 1024 * 1024 : 100, 'n'));
+  WriteWithFolder(Local("2.bin"), "old");
   TformMain main;
   Connect(main);
   main.Ftp().FFtpOverwrite = false;
@@ -380,7 +380,7 @@ void MainFtpTransferTest::abortInSecondFileStopsTheRun() {
 void MainFtpTransferTest::craftedNamesCreateNothingOutsideTarget() {
   FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 0, true);
   QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
-  WriteBytes(FServer->RootPath("ok.txt"), "ok");
+  WriteWithFolder(FServer->RootPath("ok.txt"), "ok");
   QVERIFY(QDir().mkpath(Local("target")));
   TformMain main;
   Connect(main);
@@ -399,7 +399,7 @@ void MainFtpTransferTest::craftedNamesCreateNothingOutsideTarget() {
 // The server lost b.txt after the listing: the others arrive, and one message at the end names it.
 void MainFtpTransferTest::failedFileIsListedAndRunGoesOn() {
   for (const char *name : {"a.txt", "b.txt", "c.txt"})
-    WriteBytes(FServer->RootPath(name), name);
+    WriteWithFolder(FServer->RootPath(name), name);
   TformMain main;
   Connect(main);
   QVERIFY(QFile::remove(FServer->RootPath("b.txt")));
@@ -416,8 +416,8 @@ void MainFtpTransferTest::failedFileIsListedAndRunGoesOn() {
 void MainFtpTransferTest::uploadIntoFolderThatCannotBeEntered() {
   FServer = std::make_unique<TFtpServerFixture>(300, QString(), QStringLiteral("locked"));
   QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
-  WriteBytes(Local("locked/f.txt"), "f");
-  WriteBytes(Local("after.txt"), "a");
+  WriteWithFolder(Local("locked/f.txt"), "f");
+  WriteWithFolder(Local("after.txt"), "a");
   TformMain main;
   Connect(main);
   SelectLocalRows(main.Explorer().listViewExplorerLeft, {"locked", "after.txt"});
@@ -430,7 +430,7 @@ void MainFtpTransferTest::uploadIntoFolderThatCannotBeEntered() {
 }
 
 void MainFtpTransferTest::enterOpensFolderAndOpensFile() {
-  WriteBytes(FServer->RootPath("www/page.html"), "<p>x</p>");
+  WriteWithFolder(FServer->RootPath("www/page.html"), "<p>x</p>");
   TformMain main;
   Connect(main);
   SelectFtpRows(main.Explorer().listViewExplorerFTP, {"www"});
@@ -445,10 +445,10 @@ void MainFtpTransferTest::enterOpensFolderAndOpensFile() {
 
 // What a drop hands the transfer commands: the mark and the point, here of a folder row.
 void MainFtpTransferTest::dropsGoIntoFolderUnderPoint() {
-  WriteBytes(Local("up.txt"), "u");
+  WriteWithFolder(Local("up.txt"), "u");
   QVERIFY(QDir().mkpath(Local("into")));
   QVERIFY(QDir().mkpath(FServer->RootPath("www")));
-  WriteBytes(FServer->RootPath("down.txt"), "d");
+  WriteWithFolder(FServer->RootPath("down.txt"), "d");
   TformMain main;
   main.show();
   Connect(main);
@@ -479,7 +479,7 @@ void MainFtpTransferTest::uploadFromOpenedFiles_data() {
 
 void MainFtpTransferTest::uploadFromOpenedFiles() {
   QFETCH(bool, untitled);
-  WriteBytes(Local("doc.html"), "<p>on disk</p>");
+  WriteWithFolder(Local("doc.html"), "<p>on disk</p>");
   TformMain main;
   Connect(main);
   QVERIFY(untitled ? main.NewUntitledChild() != nullptr : main.CreateMDIChild(Local("doc.html")));
@@ -511,7 +511,7 @@ void MainFtpTransferTest::quickUpload() {
   QFETCH(int, warnings);
   QVERIFY(QDir().mkpath(FServer->RootPath("www/site/news")));
   QVERIFY(QDir().mkpath(FServer->RootPath("other")));
-  WriteBytes(Local(document), "<p>doc</p>");
+  WriteWithFolder(Local(document), "<p>doc</p>");
   TformMain main;
   Connect(main, shown);
   main.Ftp().FFtpLocalDir = localDir.isEmpty() ? QString() : Local(localDir);
@@ -528,7 +528,7 @@ void MainFtpTransferTest::quickUpload() {
 }
 
 void MainFtpTransferTest::quickUploadWhileBusyDoesNothing() {
-  WriteBytes(Local("a.html"), "a");
+  WriteWithFolder(Local("a.html"), "a");
   TformMain main;
   Connect(main);
   QVERIFY(main.CreateMDIChild(Local("a.html")));
@@ -544,7 +544,7 @@ void MainFtpTransferTest::quickUploadWhileBusyDoesNothing() {
 void MainFtpTransferTest::quickUploadLosingConnectionAsksToReconnect() {
   FServer = std::make_unique<TFtpServerFixture>(300, QString(), QString(), 16 * 1024);
   QVERIFY2(FServer->IsRunning(), qPrintable(FServer->Error()));
-  WriteBytes(Local("big.html"), QByteArray(1024 * 1024, 'b'));
+  WriteWithFolder(Local("big.html"), QByteArray(1024 * 1024, 'b'));
   TformMain main;
   Connect(main);
   QVERIFY(main.CreateMDIChild(Local("big.html")));

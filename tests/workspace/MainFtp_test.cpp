@@ -8,12 +8,12 @@
 #include "services/uSettingsIni.h"
 #include "workspace/FtpAccounts.h"
 #include "workspace/uFtpData.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -29,21 +29,18 @@ private Q_SLOTS:
 private:
   // Answers the account dialog with `work` (which closes it) and every message box with OK.
   void AnswerDialog(std::function<void(TformFtpData &)> work);
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FMessages;
   int FDialogs = 0;
 };
 
 void MainFtpTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(FDir->filePath("Halvetra - Morvanti"));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   FMessages.clear();
   FDialogs = 0;
 }
 
-void MainFtpTest::cleanup() { SetModalAnswerer(nullptr); }
+void MainFtpTest::cleanup() { FFixture.Release(); }
 
 void MainFtpTest::AnswerDialog(std::function<void(TformFtpData &)> work) {
   SetModalAnswerer([this, work](const TModalRequest &request) -> std::optional<TModalReply> {

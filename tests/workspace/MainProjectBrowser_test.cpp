@@ -8,16 +8,14 @@
 #include "workspace/ProjectController.h"
 #include "workspace/uProjectBrowser.h"
 #include "workspace/uProjectInfo.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 class MainProjectBrowserTest : public QObject {
   Q_OBJECT
@@ -29,23 +27,20 @@ private Q_SLOTS:
   void jumpLandsOnSymbolAfterUmlauts();
 
 private:
-  QString Path(const QString &name) const { return FDir->filePath(name); }
+  QString Path(const QString &name) const { return FFixture.FilePath(name); }
   QString WriteSite();
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void MainProjectBrowserTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(Path(QStringLiteral("data/Halvetra - Morvanti")));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   qputenv("XDG_DATA_HOME", Path(QStringLiteral("xdg")).toUtf8());
   ProjectInfo = TProjectInfo();
 }
 
 void MainProjectBrowserTest::cleanup() {
   TProjectBrowserThread::ScanHook = nullptr;
-  OpenedFileList.clear();
+  FFixture.Release();
   ProjectInfo = TProjectInfo();
 }
 

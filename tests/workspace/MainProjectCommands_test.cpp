@@ -9,6 +9,7 @@
 #include "workspace/ProjectController.h"
 #include "workspace/uProjectInfo.h"
 #include "workspace/uProjectTree.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -42,30 +42,26 @@ private Q_SLOTS:
   void projectFolderItemsMoveTheExplorer();
 
 private:
-  QString Path(const QString &name) const { return FDir->filePath(name); }
+  QString Path(const QString &name) const { return FFixture.FilePath(name); }
   // A project "Site" in p/ with web/ (index.php, sub/) and the extra file out/extra.css.
   void LoadSite(TformMain &main);
   QTreeWidgetItem *Node(const TformMain &main, const QString &caption) const;
   void Select(TformMain &main, const QStringList &captions);
   // Answers questions in turn and records their texts.
   void Answer(QList<TModalReply> replies);
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAsked;
 };
 
 void MainProjectCommandsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(Path(QStringLiteral("data/Halvetra - Morvanti")));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   qputenv("XDG_DATA_HOME", Path(QStringLiteral("xdg")).toUtf8());
   FAsked.clear();
   ProjectInfo = TProjectInfo();
 }
 
 void MainProjectCommandsTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
+  FFixture.Release();
   ProjectInfo = TProjectInfo();
 }
 

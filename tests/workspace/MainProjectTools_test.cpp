@@ -12,6 +12,7 @@
 #include "workspace/uNotice.h"
 #include "workspace/uProjectInfo.h"
 #include "workspace/uTodo.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,10 +21,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -59,17 +57,14 @@ private Q_SLOTS:
   void printsReadBack();
 
 private:
-  QString Path(const QString &name) const { return FDir->filePath(name); }
+  QString Path(const QString &name) const { return FFixture.FilePath(name); }
   QString WriteSite();
   QString PdfText() const;
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
 };
 
 void MainProjectToolsTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(Path(QStringLiteral("data/Halvetra - Morvanti")));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   qputenv("XDG_DATA_HOME", Path(QStringLiteral("xdg")).toUtf8());
   ProjectInfo = TProjectInfo();
   SetModalAnswerer([this](const TModalRequest &request) -> std::optional<TModalReply> {
@@ -83,7 +78,7 @@ void MainProjectToolsTest::init() {
 }
 
 void MainProjectToolsTest::cleanup() {
-  SetModalAnswerer(nullptr);
+  FFixture.Release();
   ProjectInfo = TProjectInfo();
 }
 

@@ -16,6 +16,7 @@
 #include "workspace/uEditProject.h"
 #include "workspace/ProjectController.h"
 #include "workspace/uProjectInfo.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,11 +27,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <memory>
 
 class MainProjectTest : public QObject {
   Q_OBJECT
@@ -51,11 +49,11 @@ private Q_SLOTS:
   void optionsRenameAndExclude();
 
 private:
-  QString Path(const QString &name) const { return FDir->filePath(name); }
+  QString Path(const QString &name) const { return FFixture.FilePath(name); }
   QString WriteProject(const QString &name, const QStringList &lines);
   // Answers every message box with the next answer and records its text.
   void Answer(QList<int> answers);
-  std::unique_ptr<QTemporaryDir> FDir;
+  TMainWindowFixture FFixture;
   QStringList FAsked;
 };
 
@@ -78,18 +76,14 @@ void MainProjectTest::Answer(QList<int> answers) {
 }
 
 void MainProjectTest::init() {
-  FDir = std::make_unique<QTemporaryDir>();
-  SetProgramDir(HV_TEST_PROGRAM_DIR);
-  SetUserDataDir(Path(QStringLiteral("data/Halvetra - Morvanti")));
-  QVERIFY(CopyOriginalsToDataFolder());
+  QVERIFY(FFixture.Prepare());
   qputenv("XDG_DATA_HOME", Path(QStringLiteral("xdg")).toUtf8());
   FAsked.clear();
   ProjectInfo = TProjectInfo();
 }
 
 void MainProjectTest::cleanup() {
-  SetModalAnswerer(nullptr);
-  OpenedFileList.clear();
+  FFixture.Release();
   ProjectInfo = TProjectInfo();
 }
 
@@ -150,7 +144,7 @@ void MainProjectTest::nameThatIsNoComponentIsRefused() {
   QCOMPARE(FAsked.size(), 1);
   QVERIFY(!ProjectInfo.Open);
   QCOMPARE(QDir(Path(QStringLiteral("p"))).entryList(QDir::Files), QStringList{"Site.hvp"});
-  QCOMPARE(QDir(FDir->path()).entryList(QDir::Files), QStringList());
+  QCOMPARE(QDir(FFixture.Path()).entryList(QDir::Files), QStringList());
   QVERIFY(main.tbxMRUListProject.Items.isEmpty());
 }
 
