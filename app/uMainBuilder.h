@@ -1,6 +1,10 @@
 // Building the main window's form: controls, commands, menus, toolbars, pages and their wiring.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+class QTabBar;
 class TformMain;
 
 // The steps the main window's constructor takes to build its form, each on the window it is
@@ -54,4 +58,7 @@ public:
   static void ConnectErrorReport(TformMain &m);
   // The list editors of the Options menu (uMainOptionsLists.cpp).
   static void ConnectOptionsListCommands(TformMain &m);
+  // The side pages' tab sets whose chosen tab is stored, with their [Other] keys: read at
+  // start-up (uMainCreate.cpp), written at closing.
+  static std::vector<std::pair<QTabBar *, const char *>> StoredTabSets(TformMain &m);
 };

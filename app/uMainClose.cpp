@@ -1,5 +1,6 @@
 // The main window's shut-down: every list and setting written back, failures reported together.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 
 #include "codeassist/FunctionsController.h"
 #include "codeassist/CodeBrowserController.h"
@@ -238,13 +239,7 @@ void WriteSettings(TformMain &m) {
   WriteSettingInt(ini, kOther, QStringLiteral("ActivePage"), activePage >= 0 ? activePage : m.FActivePageRead);
   WriteSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"),
                   activePageInfos >= 0 ? activePageInfos : m.FActivePageInfosRead);
-  const std::pair<QTabBar *, const char *> tabs[] = {{m.CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"},
-                                                     {m.Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
-                                                     {m.Checks().advTabSetCheck, "ActivePageCheck"},
-                                                     {m.advTabSetCode, "ActivePageCode"},
-                                                     {m.Functions().advTabSetFunctions, "ActivePageFunctions"},
-                                                     {m.ColorPage().advTabSetColor, "ActivePageColor"}};
-  for (const auto &[tabSet, key] : tabs)
+  for (const auto &[tabSet, key] : TformMainBuilder::StoredTabSets(m))
     WriteSettingInt(ini, kOther, QLatin1String(key), tabSet->currentIndex());
 
   StoreMainWindowGeometry(m);

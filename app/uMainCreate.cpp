@@ -1,5 +1,6 @@
 // The main window's start-up: the steps of FormCreate, each advancing the loading window.
 #include "app/uMain.h"
+#include "app/uMainBuilder.h"
 #include "codeassist/CodeBrowserController.h"
 #include "codeassist/CodeSnippetsController.h"
 #include "codeassist/FunctionsController.h"
@@ -419,13 +420,7 @@ void TformMainStartUp::StepActivePages(TformMain &m) {
     m.pageControlFeature->setCurrentIndex(m.FActivePageRead);
   if (m.FActivePageInfosRead >= 0 && m.FActivePageInfosRead < m.pageControlInfos->count())
     m.pageControlInfos->setCurrentIndex(m.FActivePageInfosRead);
-  const std::pair<QTabBar *, const char *> tabs[] = {{m.CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"},
-                                                     {m.Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
-                                                     {m.Checks().advTabSetCheck, "ActivePageCheck"},
-                                                     {m.advTabSetCode, "ActivePageCode"},
-                                                     {m.Functions().advTabSetFunctions, "ActivePageFunctions"},
-                                                     {m.ColorPage().advTabSetColor, "ActivePageColor"}};
-  for (const auto &[tabSet, key] : tabs) {
+  for (const auto &[tabSet, key] : TformMainBuilder::StoredTabSets(m)) {
     const int index = ReadSettingInt(ini, kOther, QLatin1String(key));
     if (index >= 0 && index < tabSet->count())
       tabSet->setCurrentIndex(index);
@@ -706,4 +701,13 @@ void TformMain::RebuildRecentMenus() {
     connect(menuProjectLatest->addAction(GetString(QStringLiteral("ClearList"), QStringLiteral("Liste leeren"))),
             &QAction::triggered, this, [this] { Projects().DoClearLatestProjects(); });
   }
+}
+
+std::vector<std::pair<QTabBar *, const char *>> TformMainBuilder::StoredTabSets(TformMain &m) {
+  return {{m.CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"},
+          {m.Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
+          {m.Checks().advTabSetCheck, "ActivePageCheck"},
+          {m.advTabSetCode, "ActivePageCode"},
+          {m.Functions().advTabSetFunctions, "ActivePageFunctions"},
+          {m.ColorPage().advTabSetColor, "ActivePageColor"}};
 }
