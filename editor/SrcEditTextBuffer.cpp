@@ -51,6 +51,30 @@ inline const unsigned char *NextSpecial(const unsigned char *p, const unsigned c
   return p;
 }
 
+// The LF that ends a line of a packed block, the line starting at `p`; `flags` gets
+// whether the line has a tab and a byte above 127.
+inline const unsigned char *PackedLineEnd(const unsigned char *p, const unsigned char *end, uint8_t &flags) {
+  flags = 0;
+  for (;;) {
+    p = NextSpecial(p, end);
+    if (p == end || *p == '\n')
+      return p;
+    if (*p == '\t')
+      flags |= TSrcEditStringList::FlagHasTabs;
+    else if (*p >= 0x80)
+      flags |= TSrcEditStringList::FlagNonAscii;
+    ++p;
+  }
+}
+
+// The expanded length of a line stored in one byte per character.
+int NarrowColumns(const char *p, uint32_t chars, int tabWidth) {
+  int col = 0;
+  for (uint32_t i = 0; i < chars; ++i)
+    col += (p[i] == '\t' && tabWidth > 1) ? tabWidth - col % tabWidth : 1;
+  return col;
+}
+
 // Whether a Windows-1252 byte stands for the Latin-1 character of the same number.
 inline bool AnsiByteIsLatin1(unsigned char b) {
   return b < 0x80 || b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
@@ -225,15 +249,25 @@ public:
   int Count = 0;
 
   // A load of `expectedBytes` or more takes its text from an arena of its own.
-  explicit TLoader(qint64 expectedBytes = 0) {
+  explicit TLoader(qint64 expectedBytes = 0) : FInputBytes(expectedBytes) {
     if (expectedBytes >= qint64(kArenaLoadBytes))
       FArena = std::make_shared<TSrcTextArena>(size_t(expectedBytes));
+  }
+
+  // `done` of the expected input bytes are in: the arena's guess of the whole follows
+  // what the bytes so far gave, plus a little.
+  void Progress(qint64 done) {
+    if (!FArena || done <= 0 || done >= FInputBytes)
+      return;
+    const double perByte = double(FArena->Taken()) / double(done);
+    FArena->Expect(FArena->Taken() + size_t(double(FInputBytes - done) * perByte) + kLoadBlockBytes * 4);
   }
 
   // A line in one byte per character.
   void AddNarrow(const char *data, size_t length, uint8_t flags) {
     Append(length, flags, int(length));
     FText.insert(FText.end(), data, data + length);
+    FText.push_back('\n');
   }
 
   // A decoded line: stored in one byte per character when none is above 255.
@@ -255,7 +289,8 @@ public:
     const size_t bytes = (flags & FlagWide) ? size_t(chars) * 2 : size_t(chars);
     Append(bytes, flags, chars);
     const size_t base = FText.size();
-    FText.resize(base + bytes);
+    FText.resize(base + bytes + 1);
+    FText.back() = '\n';
     return FText.data() + base;
   }
 
@@ -279,7 +314,7 @@ public:
 
 private:
   // Seals the staged block when it is full and adds the line's record; the caller
-  // appends `bytes` bytes of text.
+  // appends `bytes` bytes of text and the LF that ends the line in the staged text.
   void Append(size_t bytes, uint8_t flags, int chars) {
     if (FText.size() >= kLoadBlockBytes || int(FLines.size()) >= kLoadBlockLines)
       Seal();
@@ -288,36 +323,63 @@ private:
     if (!(flags & FlagHasTabs)) {
       rec.Flags = flags | FlagHasNoTabs;
       rec.ExpandedLength = chars;
+      FMaxChars = std::max(FMaxChars, chars);
     } else {
       rec.Flags = flags | FlagLengthUnknown;
       rec.ExpandedLength = -1;
+      FTabs = true;
     }
+    FWide = FWide || (flags & FlagWide);
     FLines.push_back(rec);
     ++Count;
   }
 
   // Lines are staged in buffers that are reused, and a block gets exactly the room its
-  // lines take: no block is grown or left with unused records.
+  // lines take. A block of lines in one byte per character keeps the staged text as it
+  // is, packed; one with a line in UTF-16 (whose bytes may look like an LF) gets its
+  // records at once.
   void Seal() {
     if (FLines.empty())
       return;
     auto block = std::make_unique<TBlock>();
     block->Text = decltype(block->Text)(TSrcTextAllocator<char>(FArena));
-    block->Text.resize(FText.size());
-    if (!FText.empty())
+    const size_t n = FLines.size();
+    if (!FWide) {
+      block->Text.resize(FText.size());
       std::memcpy(block->Text.data(), FText.data(), FText.size());
-    // The records come from the arena too: on the heap they would cost a page fault
-    // every few hundred lines.
-    block->Lines = decltype(block->Lines)(TSrcTextAllocator<TLineRecord>(FArena));
-    block->Lines.assign(FLines.begin(), FLines.end());
+      block->PackedLines = int(n);
+      block->PackedTabs = FTabs;
+      block->MaxExpanded = FTabs ? -1 : FMaxChars;
+    } else {
+      block->Text.resize(FText.size() - n);
+      char *dst = block->Text.data();
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t from = FLines[i].Start;
+        const uint32_t to = (i + 1 < n ? FLines[i + 1].Start : uint32_t(FText.size())) - 1;
+        std::memcpy(dst, FText.data() + from, to - from);
+        dst += to - from;
+        FLines[i].Start = from - uint32_t(i);
+      }
+      // The records come from the arena too: on the heap they would cost a page fault
+      // every few hundred lines.
+      block->Lines = decltype(block->Lines)(TSrcTextAllocator<TLineRecord>(FArena));
+      block->Lines.assign(FLines.begin(), FLines.end());
+    }
     Blocks.push_back(std::move(block));
     FText.clear();
     FLines.clear();
+    FMaxChars = 0;
+    FTabs = false;
+    FWide = false;
   }
 
   std::shared_ptr<TSrcTextArena> FArena;
+  qint64 FInputBytes = 0;
   std::vector<char> FText;
   std::vector<TLineRecord> FLines;
+  int FMaxChars = 0; // longest line without a tab in the staged block
+  bool FTabs = false;
+  bool FWide = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -361,7 +423,7 @@ TSrcTextArena::TPiece TSrcTextArena::MapPiece(size_t size) {
 void TSrcTextArena::PrepareAhead() {
   if (FClosed || FAhead.Base || FMapped >= FExpected)
     return;
-  FAhead = MapPiece(kArenaPiece);
+  FAhead = MapPiece(std::min(kArenaPiece, RoundToHugePage(FExpected - FMapped)));
   if (!FAhead.Base)
     return;
   FMapped += FAhead.Size;
@@ -395,11 +457,12 @@ char *TSrcTextArena::Take(size_t bytes) {
     return nullptr;
   bytes = (bytes + 15) & ~size_t(15);
   if (FPieces.empty() || FUsed + bytes > FPieces.back().Size) {
+    // The piece made ready ahead may be smaller, sized to the end of the load.
     const size_t size = std::max(kArenaPiece, RoundToHugePage(bytes));
     TPiece piece;
     if (FFiller.joinable())
       FFiller.join();
-    if (FAhead.Base && FAhead.Size >= size) {
+    if (FAhead.Base && FAhead.Size >= bytes) {
       piece = FAhead;
       FAhead = {};
     } else {
@@ -422,6 +485,7 @@ char *TSrcTextArena::Take(size_t bytes) {
   char *p = FPieces.back().Base + FUsed;
   const size_t before = RoundToHugePage(FUsed);
   FUsed += bytes;
+  FTaken += bytes;
   const size_t grown = RoundToHugePage(FUsed) - before;
   ArenaHeld += grown;
   FHeld += grown;
@@ -554,6 +618,55 @@ QString TSrcEditStringList::LineString(const TBlock &block, int local) {
   return QString::fromLatin1(p, qsizetype(bytes));
 }
 
+// Makes a packed block's records and takes the LF after each line out of its text.
+void TSrcEditStringList::Unpack(TBlock &block) {
+  if (block.PackedLines == 0)
+    return;
+  block.Lines.resize(size_t(block.PackedLines));
+  char *text = block.Text.data();
+  const auto *base = reinterpret_cast<const unsigned char *>(text);
+  const auto *end = base + block.Text.size();
+  const unsigned char *p = base;
+  uint32_t out = 0;
+  for (TLineRecord &rec : block.Lines) {
+    uint8_t flags = 0;
+    const unsigned char *lineEnd = PackedLineEnd(p, end, flags);
+    const uint32_t length = uint32_t(lineEnd - p);
+    rec.Start = out;
+    if (flags & FlagHasTabs) {
+      rec.Flags = flags | FlagLengthUnknown;
+      rec.ExpandedLength = -1;
+    } else {
+      rec.Flags = flags | FlagHasNoTabs;
+      rec.ExpandedLength = int(length);
+    }
+    if (length > 0 && text + out != reinterpret_cast<const char *>(p))
+      std::memmove(text + out, p, length);
+    out += length;
+    p = lineEnd + 1;
+  }
+  block.Text.resize(out);
+  block.PackedLines = 0;
+  block.PackedTabs = false;
+}
+
+template <class F>
+void TSrcEditStringList::ForEachLine(const TBlock &block, F &&line) {
+  if (block.PackedLines == 0) {
+    for (size_t i = 0, e = block.Lines.size(); i < e; ++i)
+      line(block.Text.data() + block.Lines[i].Start, LineBytes(block, int(i)), block.Lines[i].Flags);
+    return;
+  }
+  const auto *base = reinterpret_cast<const unsigned char *>(block.Text.data());
+  const auto *end = base + block.Text.size();
+  for (const unsigned char *p = base; p < end;) {
+    uint8_t flags = 0;
+    const unsigned char *lineEnd = PackedLineEnd(p, end, flags);
+    line(reinterpret_cast<const char *>(p), uint32_t(lineEnd - p), flags);
+    p = lineEnd + 1;
+  }
+}
+
 // The block that holds a line. Each block's first line is found by binary search;
 // the block found last is tried first, so walking the lines costs O(1) each.
 int TSrcEditStringList::BlockIndexOf(int index) const {
@@ -561,10 +674,10 @@ int TSrcEditStringList::BlockIndexOf(int index) const {
   int b = FLastBlock;
   if (b < nb) {
     const int first = FBlockFirst.Start(b);
-    const int size = int(FBlocks[size_t(b)]->Lines.size());
+    const int size = FBlocks[size_t(b)]->LineCount();
     if (index >= first && index < first + size)
       return b;
-    if (b + 1 < nb && index >= first + size && index < first + size + int(FBlocks[size_t(b) + 1]->Lines.size())) {
+    if (b + 1 < nb && index >= first + size && index < first + size + FBlocks[size_t(b) + 1]->LineCount()) {
       FLastBlock = b + 1;
       return b + 1;
     }
@@ -576,7 +689,9 @@ int TSrcEditStringList::BlockIndexOf(int index) const {
 
 TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
   const int b = BlockIndexOf(index);
-  return {FBlocks[size_t(b)].get(), index - FBlockFirst.Start(b)};
+  TBlock *block = FBlocks[size_t(b)].get();
+  Unpack(*block);
+  return {block, index - FBlockFirst.Start(b)};
 }
 
 void TSrcEditStringList::CheckIndex(int index, int maxIndex) const {
@@ -801,11 +916,7 @@ int TSrcEditStringList::ComputeExpanded(TBlock &block, int local) const {
   } else if (rec.Flags & FlagWide) {
     rec.ExpandedLength = ExpandedColumns(LineString(block, local), FTabWidth);
   } else {
-    const char *p = block.Text.data() + rec.Start;
-    int col = 0;
-    for (int i = 0; i < chars; ++i)
-      col += (p[i] == '\t' && FTabWidth > 1) ? FTabWidth - col % FTabWidth : 1;
-    rec.ExpandedLength = col;
+    rec.ExpandedLength = NarrowColumns(block.Text.data() + rec.Start, uint32_t(chars), FTabWidth);
   }
   rec.Flags = (rec.Flags & ~(FlagHasTabs | FlagHasNoTabs | FlagLengthUnknown)) |
               ((rec.Flags & FlagHasTabs) ? FlagHasTabs : FlagHasNoTabs);
@@ -879,12 +990,13 @@ void TSrcEditStringList::InsertRaw(int index, QStringView s, void *object) {
   int local;
   if (index == FCount) {
     b = int(FBlocks.size()) - 1;
-    local = int(FBlocks[size_t(b)]->Lines.size());
+    local = FBlocks[size_t(b)]->LineCount();
   } else {
     b = BlockIndexOf(index);
     local = index - FBlockFirst.Start(b);
   }
   TBlock &block = *FBlocks[size_t(b)];
+  Unpack(block);
   TLineRecord rec;
   rec.Start = size_t(local) < block.Lines.size() ? block.Lines[size_t(local)].Start : uint32_t(block.Text.size());
   rec.ExpandedLength = 0; // an empty line that SetLine fills
@@ -904,7 +1016,20 @@ void TSrcEditStringList::RemoveRaw(int index, int count) {
     const int b = BlockIndexOf(index);
     TBlock &block = *FBlocks[size_t(b)];
     const int local = index - FBlockFirst.Start(b);
-    const int n = std::min(count, int(block.Lines.size()) - local);
+    const int n = std::min(count, block.LineCount() - local);
+    if (local == 0 && n == block.LineCount()) {
+      // A whole block goes without a look at its lines.
+      if (block.MaxExpanded < 0 || block.MaxExpanded >= FLongest)
+        FLongest = -1;
+      FCount -= n;
+      count -= n;
+      FBlockFirst.AddAfter(b, -n);
+      FBlocks.erase(FBlocks.begin() + b);
+      FBlockFirst.Remove(b);
+      FLastBlock = 0;
+      continue;
+    }
+    Unpack(block);
     const uint32_t from = block.Lines[size_t(local)].Start;
     const uint32_t to = size_t(local + n) < block.Lines.size() ? block.Lines[size_t(local + n)].Start
                                                                 : uint32_t(block.Text.size());
@@ -1098,7 +1223,7 @@ void TSrcEditStringList::ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks,
   int first = 0;
   for (size_t i = 0; i < FBlocks.size(); ++i) {
     starts[i] = first;
-    first += int(FBlocks[i]->Lines.size());
+    first += FBlocks[i]->LineCount();
   }
   FBlockFirst.Assign(std::move(starts));
   FLongest = -1;
@@ -1354,7 +1479,20 @@ void TSrcEditStringList::Install(TByteLoader &loader) {
 
 bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
   TByteLoader loader(encoding, false, bytes.size());
-  loader.Feed(bytes, true);
+  // In pieces, so the arena's guess of the whole follows the text made so far.
+  constexpr qsizetype kPieceBytes = 4 * 1024 * 1024;
+  qsizetype at = 0;
+  qsizetype window = kPieceBytes;
+  for (;;) {
+    const bool last = bytes.size() - at <= window;
+    const qsizetype taken = loader.Feed(bytes.sliced(at, last ? bytes.size() - at : window), last);
+    if (last)
+      break;
+    // A line longer than the window doubles it.
+    window = taken == 0 ? window * 2 : kPieceBytes;
+    at += taken;
+    loader.Progress(at);
+  }
   Install(loader);
   return loader.Exact();
 }
@@ -1481,6 +1619,7 @@ bool TSrcEditStringList::LoadFromDevice(QIODevice &device, TSrcTextEncoding enco
     const qsizetype taken = loader.Feed(QByteArrayView(piece.data(), held), last);
     if (last || loader.GaveUp())
       break;
+    loader.Progress(total - (held - taken));
     std::memmove(piece.data(), piece.data() + taken, size_t(held - taken));
     held -= taken;
   }
@@ -1553,20 +1692,16 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
   const int breakLen = (FFileFormat == dffUnix || FFileFormat == dffMac) ? 1 : 2;
   qsizetype total = 0;
   for (const auto &block : FBlocks)
-    total += qsizetype(block->Text.size()) + qsizetype(block->Lines.size()) * breakLen;
+    total += qsizetype(block->Text.size()) - block->PackedLines + qsizetype(block->LineCount()) * breakLen;
   QByteArray out(total, Qt::Uninitialized);
   qsizetype n = 0;
   bool all = true;
   bool first = true;
   for (const auto &block : FBlocks) {
-    for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
+    ForEachLine(*block, [&](const char *src, uint32_t len, uint8_t fl) {
       if (!first)
         AppendBreak(out, n, FFileFormat);
       first = false;
-      const TLineRecord &rec = block->Lines[i];
-      const uint8_t fl = rec.Flags;
-      const uint32_t len = LineBytes(*block, int(i));
-      const char *src = block->Text.data() + rec.Start;
       bool direct = !(fl & FlagNonAscii);
       if (!direct && !utf8 && !(fl & FlagWide)) {
         // Latin-1 characters are their own Windows-1252 bytes, but for 80..9F.
@@ -1579,10 +1714,11 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
         if (len > 0)
           std::memcpy(out.data() + n, src, len);
         n += len;
-        continue;
+        return;
       }
       bool ok = true;
-      const QString line = LineString(*block, int(i));
+      const QString line = (fl & FlagWide) ? QString(reinterpret_cast<const QChar *>(src), qsizetype(len / 2))
+                                           : QString::fromLatin1(src, qsizetype(len));
       const QByteArray enc = utf8 ? line.toUtf8() : EncodeWindows1252(line, &ok);
       if (utf8 && (fl & FlagWide))
         ok = !HasLoneSurrogate(line);
@@ -1593,7 +1729,7 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
       std::memcpy(out.data() + n, enc.data(), size_t(enc.size()));
       n += enc.size();
       total += enc.size() - len;
-    }
+    });
   }
   out.truncate(n);
   if (lossless)
@@ -1604,10 +1740,16 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
 bool TSrcEditStringList::CanEncode(TSrcTextEncoding encoding) const {
   if (encoding != TSrcTextEncoding::Ansi)
     return true;
-  for (const auto &block : FBlocks)
-    for (size_t i = 0, e = block->Lines.size(); i < e; ++i)
-      if ((block->Lines[i].Flags & FlagNonAscii) && !CanEncodeWindows1252(LineString(*block, int(i))))
-        return false;
+  bool can = true;
+  for (const auto &block : FBlocks) {
+    ForEachLine(*block, [&](const char *src, uint32_t len, uint8_t fl) {
+      if (can && (fl & FlagNonAscii))
+        can = CanEncodeWindows1252((fl & FlagWide) ? QString(reinterpret_cast<const QChar *>(src), qsizetype(len / 2))
+                                                   : QString::fromLatin1(src, qsizetype(len)));
+    });
+    if (!can)
+      return false;
+  }
   return true;
 }
 
@@ -1698,7 +1840,14 @@ int TSrcEditStringList::LongestLineLength() const {
   int best = 0;
   for (const auto &blockPtr : FBlocks) {
     TBlock &block = *blockPtr;
-    if (block.MaxExpanded < 0) {
+    if (block.MaxExpanded < 0 && block.PackedLines > 0) {
+      // A packed block is measured without making its records.
+      int m = 0;
+      ForEachLine(block, [&](const char *src, uint32_t len, uint8_t fl) {
+        m = std::max(m, (fl & FlagHasTabs) ? NarrowColumns(src, len, FTabWidth) : int(len));
+      });
+      block.MaxExpanded = m;
+    } else if (block.MaxExpanded < 0) {
       int m = 0;
       for (size_t i = 0, e = block.Lines.size(); i < e; ++i) {
         const TLineRecord &rec = block.Lines[i];
@@ -1722,7 +1871,7 @@ void TSrcEditStringList::SetTabWidth(int value) {
   FLongest = -1;
   // Only lines with tabs change their expanded length.
   for (const auto &block : FBlocks) {
-    bool touched = false;
+    bool touched = block->PackedTabs;
     for (TLineRecord &rec : block->Lines)
       if (!(rec.Flags & FlagHasNoTabs)) {
         rec.ExpandedLength = -1;

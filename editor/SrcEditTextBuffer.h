@@ -69,6 +69,11 @@ public:
 
   // `bytes` from the current piece (a new piece when it is full); nullptr once closed.
   char *Take(size_t bytes);
+  // A closer guess of the bytes the whole load takes, once part of it has been made: the
+  // pieces made ready ahead stop there, so no page is cleared that the load never uses.
+  void Expect(size_t totalBytes) { FExpected = totalBytes; }
+  // Bytes handed out so far.
+  size_t Taken() const { return FTaken; }
   bool Owns(const void *p) const;
   void Close();
   // Bytes all arenas alive hold: the pieces filled and what was touched of the last ones,
@@ -89,6 +94,7 @@ private:
   size_t FHeld = 0; // this arena's share of HeldBytes
   size_t FMapped = 0;
   size_t FExpected = 0;
+  size_t FTaken = 0;
   bool FClosed = false;
   // The next piece, its pages being touched by FFiller: the kernel clears a fresh page on
   // first touch, and that clearing, not the copying, is most of a large load's time.
@@ -278,12 +284,20 @@ private:
     int32_t ExpandedLength = -1;
     uint8_t Flags = FlagLengthUnknown;
   };
+  // A block fresh from a load is packed: its text holds every line followed by an LF
+  // (no line of one byte per character holds one) and it has no records yet. The first
+  // look at one of its lines makes the records and takes the LFs out (Unpack), so a
+  // loaded file pays about one byte per line until its lines are looked at.
   struct TBlock {
     std::vector<char, TSrcTextAllocator<char>> Text;
     std::vector<TLineRecord, TSrcTextAllocator<TLineRecord>> Lines;
     std::vector<void *> Objects;    // empty: every object nil
     std::vector<TSrcRange> Ranges;  // empty: every range unknown
     int MaxExpanded = -1; // greatest expanded length of the block's lines; -1 unknown
+    int PackedLines = 0;  // lines of a packed block; 0 once it has its records
+    bool PackedTabs = false; // a packed block has a line with a tab
+
+    int LineCount() const { return PackedLines > 0 ? PackedLines : int(Lines.size()); }
 
     void *ObjectAt(int local) const { return Objects.empty() ? nullptr : Objects[size_t(local)]; }
     TSrcRange RangeAt(int local) const { return Ranges.empty() ? SrcRangeUnknown : Ranges[size_t(local)]; }
@@ -300,6 +314,11 @@ private:
   class TByteLoader;
 
   TLineRef Locate(int index) const;
+  static void Unpack(TBlock &block);
+  // Calls `line`(text, bytes, flags) for every line of a block, packed or not. A packed
+  // line's flags tell only tabs and characters above 127.
+  template <class F>
+  static void ForEachLine(const TBlock &block, F &&line);
   int BlockIndexOf(int index) const;
   static uint32_t LineBytes(const TBlock &block, int local);
   static QString LineString(const TBlock &block, int local);

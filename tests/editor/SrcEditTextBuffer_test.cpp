@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 
 Q_DECLARE_METATYPE(TSrcTextEncoding)
 
@@ -44,6 +45,8 @@ private Q_SLOTS:
   void randomEditsMatchPlainList();
   void saveToFileIsAtomic();
   void largeLoadEditsLikeSmallOne();
+  void untouchedLinesAnswerLikeLookedAtOnes_data();
+  void untouchedLinesAnswerLikeLookedAtOnes();
   void arenaHandsOutPiecesMadeReadyAhead();
   void replaceInLineMatchesPut_data();
   void replaceInLineMatchesPut();
@@ -555,10 +558,14 @@ void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
   {
     TSrcEditStringList list;
     list.LoadFromBytes(bytes, TSrcTextEncoding::Utf8);
-    // The text and the line records (12 bytes each) both come from the arena.
-    QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()) - size_t(200000) + size_t(200000) * 12);
-    // The text plus 12 bytes of record per line of 90, with no room reserved beyond it.
-    QVERIFY(list.MemoryUsed() < size_t(bytes.size()) * 6 / 5);
+    // The text, with one byte per line beside it, comes from the arena; a line's record
+    // is made only once its block is looked at, so the load holds little beyond its bytes.
+    QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()));
+    const size_t loaded = list.MemoryUsed();
+    QVERIFY(loaded < size_t(bytes.size()) * 21 / 20);
+    QCOMPARE(list.Get(150000), mirror[150000]);
+    QVERIFY(list.MemoryUsed() > loaded);
+    QVERIFY(list.MemoryUsed() < loaded + 16 * 1024);
     QCOMPARE(list.Count(), mirror.size());
 
     list.Put(1000, QString(40000, u'p')); // grows its block past the split limit
@@ -575,6 +582,82 @@ void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
     QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Utf8), mirror.join(u'\n').toUtf8());
   }
   QCOMPARE(TSrcTextArena::HeldBytes(), heldBefore);
+}
+
+void SrcEditTextBufferTest::untouchedLinesAnswerLikeLookedAtOnes_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("encoding");
+  const auto lines = [](int count, const std::function<QByteArray(int)> &line, const QByteArray &br) {
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+      out += line(i) + br;
+    return out;
+  };
+  const int ansi = int(TSrcTextEncoding::Ansi);
+  const int utf8 = int(TSrcTextEncoding::Utf8);
+  QTest::newRow("ascii lf") << lines(1500, [](int i) { return QByteArray(i % 97, char('a' + i % 26)); }, "\n")
+                            << ansi;
+  QTest::newRow("tabs crlf, no final break")
+      << lines(1500, [](int i) { return QByteArray(i % 7, '\t') + QByteArray::number(i) + (i % 5 ? "\tx" : ""); },
+               "\r\n")
+             .chopped(2)
+      << ansi;
+  // Bytes 80..9F are characters above 255 in Windows-1252: their blocks are stored wide.
+  QTest::newRow("ansi high bytes, cr")
+      << lines(1500,
+               [](int i) {
+                 return QByteArray(i % 300 == 7 ? "\x80 euro \x93q\x94" : "caf\xe9 \xff\t") + QByteArray::number(i);
+               },
+               "\r")
+      << ansi;
+  QTest::newRow("utf-8 umlauts and a wide line")
+      << lines(1500,
+               [](int i) {
+                 return (i % 400 == 3 ? QByteArray("\xe4\xb8\xad ") : QByteArray("Gr\xc3\xbc\xc3\x9f" "e ")) +
+                        QByteArray::number(i);
+               },
+               "\n")
+      << utf8;
+  QTest::newRow("empty lines") << lines(1500, [](int i) { return i % 3 ? QByteArray() : QByteArray("x"); }, "\r\n")
+                               << utf8;
+}
+
+// Lines fresh from a load answer saving, encoding checks, the longest line, a tab width
+// change and deleting whole runs of them as they do once they have been looked at.
+void SrcEditTextBufferTest::untouchedLinesAnswerLikeLookedAtOnes() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, encoding);
+  const auto enc = TSrcTextEncoding(encoding);
+  TSrcEditStringList fresh;
+  TSrcEditStringList seen;
+  fresh.LoadFromBytes(bytes, enc);
+  seen.LoadFromBytes(bytes, enc);
+  for (int i = 0; i < seen.Count(); ++i)
+    seen.Get(i);
+  bool freshLossless = false;
+  bool seenLossless = false;
+  QCOMPARE(fresh.SaveToBytes(enc, &freshLossless), bytes);
+  QCOMPARE(seen.SaveToBytes(enc, &seenLossless), bytes);
+  QCOMPARE(freshLossless, seenLossless);
+  QCOMPARE(fresh.SaveToBytes(TSrcTextEncoding::Utf8), seen.SaveToBytes(TSrcTextEncoding::Utf8));
+  QCOMPARE(fresh.CanEncode(TSrcTextEncoding::Ansi), seen.CanEncode(TSrcTextEncoding::Ansi));
+  QCOMPARE(fresh.LongestLineLength(), seen.LongestLineLength());
+  fresh.SetTabWidth(3);
+  seen.SetTabWidth(3);
+  QCOMPARE(fresh.LongestLineLength(), seen.LongestLineLength());
+
+  TSrcEditStringList cut;
+  cut.LoadFromBytes(bytes, enc);
+  cut.DeleteLines(0, 700);
+  cut.DeleteLines(cut.Count() - 600, 600);
+  cut.Add(QStringLiteral("end"));
+  QStringList rest = seen.ToStringList().mid(700);
+  rest = rest.mid(0, rest.size() - 600);
+  rest << QStringLiteral("end");
+  QCOMPARE(cut.ToStringList(), rest);
+  QCOMPARE(fresh.ToStringList(), seen.ToStringList());
+  for (int i = 0; i < fresh.Count(); i += 97)
+    QCOMPARE(fresh.ExpandedLineLength(i), seen.ExpandedLineLength(i));
 }
 
 // Pieces made ready ahead are handed out in turn; one too small for a request is given
