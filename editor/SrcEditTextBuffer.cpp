@@ -23,8 +23,8 @@ namespace {
 
 // Blocks are filled to about this much on loading and split beyond the limits,
 // which bound the cost of one edit.
-constexpr size_t kLoadBlockBytes = 8 * 1024;
-constexpr int kLoadBlockLines = 256;
+constexpr size_t kLoadBlockBytes = 16 * 1024;
+constexpr int kLoadBlockLines = 512;
 // Loads from this size on take their text from an arena.
 constexpr size_t kArenaLoadBytes = 16 * 1024 * 1024;
 constexpr size_t kSplitBlockBytes = 32 * 1024;
@@ -49,6 +49,71 @@ inline const unsigned char *NextSpecial(const unsigned char *p, const unsigned c
   while (p < end && static_cast<signed char>(*p) >= 0x0E)
     ++p;
   return p;
+}
+
+// The next CR or LF from `p` on (`end` when none follows); `high` and `tab` gather
+// whether a byte before it is above 127 or a tab. Sixteen bytes at a time where SSE2 is
+// there, stopping only at the break.
+inline const unsigned char *NextBreak(const unsigned char *p, const unsigned char *end, bool &high, bool &tab) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(0x0D);
+  const __m128i lf = _mm_set1_epi8(0x0A);
+  const __m128i ht = _mm_set1_epi8(0x09);
+  int highBits = 0;
+  int tabBits = 0;
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    const int hi = _mm_movemask_epi8(v);
+    const int tb = _mm_movemask_epi8(_mm_cmpeq_epi8(v, ht));
+    if (breaks) {
+      const int at = __builtin_ctz(unsigned(breaks));
+      const int before = int((1u << at) - 1);
+      high = high || highBits || (hi & before);
+      tab = tab || tabBits || (tb & before);
+      return p + at;
+    }
+    highBits |= hi;
+    tabBits |= tb;
+  }
+  high = high || highBits;
+  tab = tab || tabBits;
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n')
+      return p;
+    high = high || *p >= 0x80;
+    tab = tab || *p == '\t';
+  }
+  return p;
+}
+
+// The characters of a line of UTF-8 whose characters all lie below 256 (ASCII bytes and
+// the two-byte forms led by C2 or C3), or -1 for any other line.
+int Utf8Latin1Chars(const unsigned char *p, const unsigned char *end) {
+  int chars = 0;
+  while (p < end) {
+    if (*p < 0x80)
+      ++p;
+    else if ((*p == 0xC2 || *p == 0xC3) && end - p >= 2 && (p[1] & 0xC0) == 0x80)
+      p += 2;
+    else
+      return -1;
+    ++chars;
+  }
+  return chars;
+}
+
+// Writes such a line in one byte per character.
+void DecodeUtf8Latin1(const unsigned char *p, const unsigned char *end, char *d) {
+  while (p < end) {
+    if (*p < 0x80) {
+      *d++ = char(*p++);
+    } else {
+      *d++ = char(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    }
+  }
 }
 
 // The LF that ends a line of a packed block, the line starting at `p`; `flags` gets
@@ -265,9 +330,7 @@ public:
 
   // A line in one byte per character.
   void AddNarrow(const char *data, size_t length, uint8_t flags) {
-    Append(length, flags, int(length));
-    FText.insert(FText.end(), data, data + length);
-    FText.push_back('\n');
+    std::memcpy(AddStored(int(length), flags), data, length);
   }
 
   // A decoded line: stored in one byte per character when none is above 255.
@@ -287,7 +350,7 @@ public:
   // the next line is added.
   char *AddStored(int chars, uint8_t flags) {
     const size_t bytes = (flags & FlagWide) ? size_t(chars) * 2 : size_t(chars);
-    Append(bytes, flags, chars);
+    Append(flags, chars);
     const size_t base = FText.size();
     FText.resize(base + bytes + 1);
     FText.back() = '\n';
@@ -313,24 +376,32 @@ public:
   }
 
 private:
-  // Seals the staged block when it is full and adds the line's record; the caller
-  // appends `bytes` bytes of text and the LF that ends the line in the staged text.
-  void Append(size_t bytes, uint8_t flags, int chars) {
-    if (FText.size() >= kLoadBlockBytes || int(FLines.size()) >= kLoadBlockLines)
+  // Seals the staged block when it is full and counts the line in; the caller appends
+  // its text and the LF that ends it. Records are kept only in a block with a line in
+  // UTF-16: the lines before it are all in one byte per character, so their LFs tell
+  // where they start.
+  void Append(uint8_t flags, int chars) {
+    if (FText.size() >= kLoadBlockBytes || FStaged >= kLoadBlockLines)
       Seal();
-    TLineRecord rec;
-    rec.Start = uint32_t(FText.size());
-    if (!(flags & FlagHasTabs)) {
-      rec.Flags = flags | FlagHasNoTabs;
-      rec.ExpandedLength = chars;
-      FMaxChars = std::max(FMaxChars, chars);
-    } else {
-      rec.Flags = flags | FlagLengthUnknown;
-      rec.ExpandedLength = -1;
-      FTabs = true;
+    if ((flags & FlagWide) && !FWide) {
+      FWide = true;
+      const auto *base = reinterpret_cast<const unsigned char *>(FText.data());
+      const auto *end = base + FText.size();
+      for (const unsigned char *p = base; p < end;) {
+        uint8_t lineFlags = 0;
+        const unsigned char *lineEnd = PackedLineEnd(p, end, lineFlags);
+        FLines.push_back(LoadedRecord(uint32_t(p - base), lineFlags, int(lineEnd - p)));
+        p = lineEnd + 1;
+      }
     }
-    FWide = FWide || (flags & FlagWide);
-    FLines.push_back(rec);
+    if (FWide)
+      FLines.push_back(LoadedRecord(uint32_t(FText.size()), flags, chars));
+    if (flags & FlagHasTabs)
+      FTabs = true;
+    else
+      FMaxChars = std::max(FMaxChars, chars);
+    FHigh = FHigh || (flags & FlagNonAscii);
+    ++FStaged;
     ++Count;
   }
 
@@ -339,16 +410,17 @@ private:
   // is, packed; one with a line in UTF-16 (whose bytes may look like an LF) gets its
   // records at once.
   void Seal() {
-    if (FLines.empty())
+    if (FStaged == 0)
       return;
     auto block = std::make_unique<TBlock>();
     block->Text = decltype(block->Text)(TSrcTextAllocator<char>(FArena));
-    const size_t n = FLines.size();
+    const size_t n = size_t(FStaged);
     if (!FWide) {
       block->Text.resize(FText.size());
       std::memcpy(block->Text.data(), FText.data(), FText.size());
       block->PackedLines = int(n);
       block->PackedTabs = FTabs;
+      block->PackedHigh = FHigh;
       block->MaxExpanded = FTabs ? -1 : FMaxChars;
     } else {
       block->Text.resize(FText.size() - n);
@@ -368,17 +440,21 @@ private:
     Blocks.push_back(std::move(block));
     FText.clear();
     FLines.clear();
+    FStaged = 0;
     FMaxChars = 0;
     FTabs = false;
+    FHigh = false;
     FWide = false;
   }
 
   std::shared_ptr<TSrcTextArena> FArena;
   qint64 FInputBytes = 0;
-  std::vector<char> FText;
+  std::vector<char, TSrcTextAllocator<char>> FText; // grows without clearing what it adds
   std::vector<TLineRecord> FLines;
+  int FStaged = 0;   // lines in the staged block
   int FMaxChars = 0; // longest line without a tab in the staged block
   bool FTabs = false;
+  bool FHigh = false;
   bool FWide = false;
 };
 
@@ -618,6 +694,20 @@ QString TSrcEditStringList::LineString(const TBlock &block, int local) {
   return QString::fromLatin1(p, qsizetype(bytes));
 }
 
+// A loaded line's record: its expanded length is its length unless it has a tab.
+TSrcEditStringList::TLineRecord TSrcEditStringList::LoadedRecord(uint32_t start, uint8_t flags, int chars) {
+  TLineRecord rec;
+  rec.Start = start;
+  if (flags & FlagHasTabs) {
+    rec.Flags = flags | FlagLengthUnknown;
+    rec.ExpandedLength = -1;
+  } else {
+    rec.Flags = flags | FlagHasNoTabs;
+    rec.ExpandedLength = chars;
+  }
+  return rec;
+}
+
 // Makes a packed block's records and takes the LF after each line out of its text.
 void TSrcEditStringList::Unpack(TBlock &block) {
   if (block.PackedLines == 0)
@@ -632,14 +722,7 @@ void TSrcEditStringList::Unpack(TBlock &block) {
     uint8_t flags = 0;
     const unsigned char *lineEnd = PackedLineEnd(p, end, flags);
     const uint32_t length = uint32_t(lineEnd - p);
-    rec.Start = out;
-    if (flags & FlagHasTabs) {
-      rec.Flags = flags | FlagLengthUnknown;
-      rec.ExpandedLength = -1;
-    } else {
-      rec.Flags = flags | FlagHasNoTabs;
-      rec.ExpandedLength = int(length);
-    }
+    rec = LoadedRecord(out, flags, int(length));
     if (length > 0 && text + out != reinterpret_cast<const char *>(p))
       std::memmove(text + out, p, length);
     out += length;
@@ -648,6 +731,7 @@ void TSrcEditStringList::Unpack(TBlock &block) {
   block.Text.resize(out);
   block.PackedLines = 0;
   block.PackedTabs = false;
+  block.PackedHigh = false;
 }
 
 template <class F>
@@ -657,13 +741,23 @@ void TSrcEditStringList::ForEachLine(const TBlock &block, F &&line) {
       line(block.Text.data() + block.Lines[i].Start, LineBytes(block, int(i)), block.Lines[i].Flags);
     return;
   }
-  const auto *base = reinterpret_cast<const unsigned char *>(block.Text.data());
-  const auto *end = base + block.Text.size();
-  for (const unsigned char *p = base; p < end;) {
+  const char *p = block.Text.data();
+  const char *end = p + block.Text.size();
+  if (!block.PackedHigh) {
+    while (p < end) {
+      const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+      line(p, uint32_t(lineEnd - p), uint8_t(0));
+      p = lineEnd + 1;
+    }
+    return;
+  }
+  const auto *u = reinterpret_cast<const unsigned char *>(p);
+  const auto *uend = reinterpret_cast<const unsigned char *>(end);
+  while (u < uend) {
     uint8_t flags = 0;
-    const unsigned char *lineEnd = PackedLineEnd(p, end, flags);
-    line(reinterpret_cast<const char *>(p), uint32_t(lineEnd - p), flags);
-    p = lineEnd + 1;
+    const unsigned char *lineEnd = PackedLineEnd(u, uend, flags);
+    line(reinterpret_cast<const char *>(u), uint32_t(lineEnd - u), uint8_t(flags & FlagNonAscii));
+    u = lineEnd + 1;
   }
 }
 
@@ -1339,16 +1433,21 @@ private:
     const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = begin + bytes.size();
     const unsigned char *lineStart = begin;
-    const unsigned char *p = begin;
-    uint8_t flags = 0;
-    bool needsDecode = false;
     FAny = FAny || begin < end;
-    auto emit = [&](const unsigned char *lineEnd) {
-      if (!needsDecode) {
-        AddNarrow(reinterpret_cast<const char *>(lineStart), size_t(lineEnd - lineStart), flags);
+    auto emit = [&](const unsigned char *lineEnd, bool high, bool tab) {
+      const uint8_t flags = (tab ? FlagHasTabs : 0) | (high ? FlagNonAscii : 0);
+      const auto *lineChars = reinterpret_cast<const char *>(lineStart);
+      if (!high) {
+        AddNarrow(lineChars, size_t(lineEnd - lineStart), flags);
       } else if (!utf8) {
-        DecodeAnsiLine(lineStart, lineEnd, FLine);
-        AddUnits(FLine.data(), FLine.size());
+        if (std::all_of(lineStart, lineEnd, AnsiByteIsLatin1)) {
+          AddNarrow(lineChars, size_t(lineEnd - lineStart), flags);
+        } else {
+          DecodeAnsiLine(lineStart, lineEnd, FLine);
+          AddUnits(FLine.data(), FLine.size());
+        }
+      } else if (const int chars = Utf8Latin1Chars(lineStart, lineEnd); chars >= 0) {
+        DecodeUtf8Latin1(lineStart, lineEnd, AddStored(chars, flags));
       } else if (DecodeUtf8Line(lineStart, lineEnd, FLine)) {
         AddUnits(FLine.data(), FLine.size());
       } else if (FStrict) {
@@ -1356,48 +1455,35 @@ private:
       } else {
         AddText(QString(FDecoder(QByteArrayView(lineStart, lineEnd - lineStart))));
       }
-      flags = 0;
-      needsDecode = false;
     };
     for (;;) {
-      p = NextSpecial(p, end);
-      if (p == end)
-        break;
-      const unsigned char c = *p;
-      if (c == '\n' || c == '\r') {
-        if (c == '\r' && p + 1 == end && !last)
-          break; // its LF may come with the next piece
-        emit(p);
-        if (FGaveUp)
-          return bytes.size();
-        if (c == '\r') {
-          FSawCr = true;
-          if (p + 1 < end && p[1] == '\n') {
-            FSawLf = true;
-            ++p;
-          }
-        } else {
-          FSawLf = true;
-        }
-        lineStart = ++p;
-      } else if (c == '\t') {
-        flags |= FlagHasTabs;
-        ++p;
-      } else if (c >= 0x80) {
-        flags |= FlagNonAscii;
-        if (utf8 || !AnsiByteIsLatin1(c))
-          needsDecode = true;
-        ++p;
-      } else {
-        ++p;
+      bool high = false;
+      bool tab = false;
+      const unsigned char *p = NextBreak(lineStart, end, high, tab);
+      if (p == end) {
+        if (!last)
+          return lineStart - begin;
+        // A text ending with a break gets an empty last line.
+        if (FAny)
+          emit(end, high, tab);
+        return bytes.size();
       }
+      if (*p == '\r' && p + 1 == end && !last)
+        return lineStart - begin; // its LF may come with the next piece
+      emit(p, high, tab);
+      if (FGaveUp)
+        return bytes.size();
+      if (*p == '\r') {
+        FSawCr = true;
+        if (p + 1 < end && p[1] == '\n') {
+          FSawLf = true;
+          ++p;
+        }
+      } else {
+        FSawLf = true;
+      }
+      lineStart = p + 1;
     }
-    if (!last)
-      return lineStart - begin;
-    // A text ending with a break gets an empty last line.
-    if (FAny)
-      emit(end);
-    return bytes.size();
   }
 
   // UTF-16: the breaks are the code units CR and LF; each line goes from the bytes
@@ -1698,6 +1784,16 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
   bool all = true;
   bool first = true;
   for (const auto &block : FBlocks) {
+    if (block->PackedLines > 0 && !block->PackedHigh && FFileFormat == dffUnix) {
+      // Lines of ASCII ending in LFs are the bytes themselves; the LF after the block's
+      // last line is the break before the next block's first.
+      if (!first)
+        out[n++] = '\n';
+      first = false;
+      std::memcpy(out.data() + n, block->Text.data(), block->Text.size() - 1);
+      n += qsizetype(block->Text.size()) - 1;
+      continue;
+    }
     ForEachLine(*block, [&](const char *src, uint32_t len, uint8_t fl) {
       if (!first)
         AppendBreak(out, n, FFileFormat);
@@ -1843,8 +1939,8 @@ int TSrcEditStringList::LongestLineLength() const {
     if (block.MaxExpanded < 0 && block.PackedLines > 0) {
       // A packed block is measured without making its records.
       int m = 0;
-      ForEachLine(block, [&](const char *src, uint32_t len, uint8_t fl) {
-        m = std::max(m, (fl & FlagHasTabs) ? NarrowColumns(src, len, FTabWidth) : int(len));
+      ForEachLine(block, [&](const char *src, uint32_t len, uint8_t) {
+        m = std::max(m, NarrowColumns(src, len, FTabWidth));
       });
       block.MaxExpanded = m;
     } else if (block.MaxExpanded < 0) {

@@ -296,6 +296,7 @@ private:
     int MaxExpanded = -1; // greatest expanded length of the block's lines; -1 unknown
     int PackedLines = 0;  // lines of a packed block; 0 once it has its records
     bool PackedTabs = false; // a packed block has a line with a tab
+    bool PackedHigh = false; // a packed block has a character above 127
 
     int LineCount() const { return PackedLines > 0 ? PackedLines : int(Lines.size()); }
 
@@ -314,9 +315,10 @@ private:
   class TByteLoader;
 
   TLineRef Locate(int index) const;
+  static TLineRecord LoadedRecord(uint32_t start, uint8_t flags, int chars);
   static void Unpack(TBlock &block);
   // Calls `line`(text, bytes, flags) for every line of a block, packed or not. A packed
-  // line's flags tell only tabs and characters above 127.
+  // line's flags tell only whether it has a character above 127.
   template <class F>
   static void ForEachLine(const TBlock &block, F &&line);
   int BlockIndexOf(int index) const;

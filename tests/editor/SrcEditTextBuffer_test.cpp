@@ -27,6 +27,7 @@ private Q_SLOTS:
   void invalidBytesAreReported();
   void utf8DecodingMatchesQt_data();
   void utf8DecodingMatchesQt();
+  void tabsAndHighBytesStayInTheirLines();
   void pieceBoundariesDoNotShowInTheLines_data();
   void pieceBoundariesDoNotShowInTheLines();
   void strictLoadLeavesBufferWhenTextIsNotExact();
@@ -207,6 +208,9 @@ void SrcEditTextBufferTest::utf8DecodingMatchesQt_data() {
   QTest::newRow("stray continuation") << QByteArray("a\x80" "b");
   QTest::newRow("cut by the line end") << QByteArray("ab\xE2\x82");
   QTest::newRow("cut by ascii") << QByteArray("\xF0\x9F\x98x");
+  QTest::newRow("two-byte lead at the line end") << QByteArray("ab\xC3");
+  QTest::newRow("two-byte lead before a lead") << QByteArray("\xC3\xC3\xA4");
+  QTest::newRow("latin-1 range then above 255") << QByteArray("\xC3\xA4\xE2\x82\xAC");
 }
 
 // Lines are decoded without Qt's decoder where they are valid: the characters and
@@ -219,6 +223,28 @@ void SrcEditTextBufferTest::utf8DecodingMatchesQt() {
   const bool exact = list.LoadFromBytes(line + "\n" + line, TSrcTextEncoding::Utf8);
   QCOMPARE(exact, !reference.hasError());
   QCOMPARE(list.ToStringList(), (QStringList{expected, expected}));
+}
+
+// A tab or a character above 127 counts for its own line only, wherever the break between
+// the lines falls among the bytes scanned together.
+void SrcEditTextBufferTest::tabsAndHighBytesStayInTheirLines() {
+  for (int k = 0; k < 40; ++k) {
+    const QByteArray plain(k, 'x');
+    const QByteArray bytes = plain + "\n\t\xC3\xA4\n" + plain + "\r\n\xC3\xA4" + plain + "\t";
+    TSrcEditStringList list;
+    QVERIFY(list.LoadFromBytes(bytes, TSrcTextEncoding::Utf8));
+    QCOMPARE(list.Count(), 4);
+    QCOMPARE(list.LongestLineLength(), std::max(9, (k + 1) / 8 * 8 + 8));
+    QCOMPARE(list.ExpandedLineLength(0), k);
+    QCOMPARE(list.ExpandedLineLength(1), 9);
+    QCOMPARE(list.ExpandedLineLength(2), k);
+    QCOMPARE(list.ExpandedLineLength(3), (k + 1) / 8 * 8 + 8);
+    QCOMPARE(list.Get(1), QStringLiteral("\t\u00e4"));
+    list.SetFileFormat(dffWindows);
+    QByteArray crlf = bytes;
+    crlf.replace("\r\n", "\n").replace("\n", "\r\n");
+    QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Utf8), crlf);
+  }
 }
 
 void SrcEditTextBufferTest::pieceBoundariesDoNotShowInTheLines_data() {
