@@ -351,10 +351,9 @@ public:
   char *AddStored(int chars, uint8_t flags) {
     const size_t bytes = (flags & FlagWide) ? size_t(chars) * 2 : size_t(chars);
     Append(flags, chars);
-    const size_t base = FText.size();
-    FText.resize(base + bytes + 1);
-    FText.back() = '\n';
-    return FText.data() + base;
+    char *dst = FText.Add(bytes + 1);
+    dst[bytes] = '\n';
+    return dst;
   }
 
   // The flags of a line from the bits of all its UTF-16 units and whether it has a tab.
@@ -381,12 +380,12 @@ private:
   // UTF-16: the lines before it are all in one byte per character, so their LFs tell
   // where they start.
   void Append(uint8_t flags, int chars) {
-    if (FText.size() >= kLoadBlockBytes || FStaged >= kLoadBlockLines)
+    if (FText.Size >= kLoadBlockBytes || FStaged >= kLoadBlockLines)
       Seal();
     if ((flags & FlagWide) && !FWide) {
       FWide = true;
-      const auto *base = reinterpret_cast<const unsigned char *>(FText.data());
-      const auto *end = base + FText.size();
+      const auto *base = reinterpret_cast<const unsigned char *>(FText.Data.get());
+      const auto *end = base + FText.Size;
       for (const unsigned char *p = base; p < end;) {
         uint8_t lineFlags = 0;
         const unsigned char *lineEnd = PackedLineEnd(p, end, lineFlags);
@@ -395,7 +394,7 @@ private:
       }
     }
     if (FWide)
-      FLines.push_back(LoadedRecord(uint32_t(FText.size()), flags, chars));
+      FLines.push_back(LoadedRecord(uint32_t(FText.Size), flags, chars));
     if (flags & FlagHasTabs)
       FTabs = true;
     else
@@ -416,19 +415,19 @@ private:
     block->Text = decltype(block->Text)(TSrcTextAllocator<char>(FArena));
     const size_t n = size_t(FStaged);
     if (!FWide) {
-      block->Text.resize(FText.size());
-      std::memcpy(block->Text.data(), FText.data(), FText.size());
+      block->Text.resize(FText.Size);
+      std::memcpy(block->Text.data(), FText.Data.get(), FText.Size);
       block->PackedLines = int(n);
       block->PackedTabs = FTabs;
       block->PackedHigh = FHigh;
       block->MaxExpanded = FTabs ? -1 : FMaxChars;
     } else {
-      block->Text.resize(FText.size() - n);
+      block->Text.resize(FText.Size - n);
       char *dst = block->Text.data();
       for (size_t i = 0; i < n; ++i) {
         const uint32_t from = FLines[i].Start;
-        const uint32_t to = (i + 1 < n ? FLines[i + 1].Start : uint32_t(FText.size())) - 1;
-        std::memcpy(dst, FText.data() + from, to - from);
+        const uint32_t to = (i + 1 < n ? FLines[i + 1].Start : uint32_t(FText.Size)) - 1;
+        std::memcpy(dst, FText.Data.get() + from, to - from);
         dst += to - from;
         FLines[i].Start = from - uint32_t(i);
       }
@@ -438,7 +437,7 @@ private:
       block->Lines.assign(FLines.begin(), FLines.end());
     }
     Blocks.push_back(std::move(block));
-    FText.clear();
+    FText.Size = 0;
     FLines.clear();
     FStaged = 0;
     FMaxChars = 0;
@@ -449,7 +448,27 @@ private:
 
   std::shared_ptr<TSrcTextArena> FArena;
   qint64 FInputBytes = 0;
-  std::vector<char, TSrcTextAllocator<char>> FText; // grows without clearing what it adds
+  // The staged text; its room stays from block to block.
+  struct TStage {
+    std::unique_ptr<char[]> Data;
+    size_t Size = 0;
+    size_t Room = 0;
+
+    // `bytes` more at the end, left for the caller to fill.
+    char *Add(size_t bytes) {
+      if (Size + bytes > Room) {
+        Room = std::max(Size + bytes, std::max(Room * 2, kLoadBlockBytes * 2));
+        std::unique_ptr<char[]> grown(new char[Room]);
+        if (Size > 0)
+          std::memcpy(grown.get(), Data.get(), Size);
+        Data = std::move(grown);
+      }
+      char *p = Data.get() + Size;
+      Size += bytes;
+      return p;
+    }
+  };
+  TStage FText;
   std::vector<TLineRecord> FLines;
   int FStaged = 0;   // lines in the staged block
   int FMaxChars = 0; // longest line without a tab in the staged block
