@@ -601,7 +601,7 @@ void TSrcEditStringList::TBlock::SetObjectAt(int local, void *object) {
   if (Objects.empty()) {
     if (!object)
       return;
-    Objects.assign(Lines.size(), nullptr);
+    Objects.assign(size_t(LineCount()), nullptr);
   }
   Objects[size_t(local)] = object;
 }
@@ -610,7 +610,7 @@ void TSrcEditStringList::TBlock::SetRangeAt(int local, TSrcRange range) {
   if (Ranges.empty()) {
     if (range == SrcRangeUnknown)
       return;
-    Ranges.assign(Lines.size(), SrcRangeUnknown);
+    Ranges.assign(size_t(LineCount()), SrcRangeUnknown);
   }
   Ranges[size_t(local)] = range;
 }
@@ -728,9 +728,11 @@ TSrcEditStringList::TLineRecord TSrcEditStringList::LoadedRecord(uint32_t start,
 }
 
 // Makes a packed block's records and takes the LF after each line out of its text.
-void TSrcEditStringList::Unpack(TBlock &block) {
+void TSrcEditStringList::Unpack(TBlock &block) const {
   if (block.PackedLines == 0)
     return;
+  if (FCursor.Block == &block)
+    FCursor = {};
   block.Lines.resize(size_t(block.PackedLines));
   char *text = block.Text.data();
   const auto *base = reinterpret_cast<const unsigned char *>(text);
@@ -800,11 +802,38 @@ int TSrcEditStringList::BlockIndexOf(int index) const {
   return b;
 }
 
-TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
+TSrcEditStringList::TLineRef TSrcEditStringList::Find(int index) const {
   const int b = BlockIndexOf(index);
-  TBlock *block = FBlocks[size_t(b)].get();
-  Unpack(*block);
-  return {block, index - FBlockFirst.Start(b)};
+  return {FBlocks[size_t(b)].get(), index - FBlockFirst.Start(b)};
+}
+
+TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
+  const TLineRef r = Find(index);
+  Unpack(*r.Block);
+  return r;
+}
+
+// Finds a line of a packed block from the one read last in it, forwards or backwards,
+// so reading the lines in either order costs about their own length.
+std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) const {
+  const char *text = block.Text.data();
+  const size_t size = block.Text.size();
+  int at = 0;
+  uint32_t offset = 0;
+  if (FCursor.Block == &block && FCursor.Local - local < local) {
+    at = FCursor.Local;
+    offset = FCursor.Offset;
+  }
+  for (; at < local; ++at)
+    offset = uint32_t(static_cast<const char *>(std::memchr(text + offset, '\n', size - offset)) - text) + 1;
+  for (; at > local; --at) {
+    // The LF just before this line ends the one before it; the LF before that starts it.
+    const void *lf = offset >= 2 ? memrchr(text, '\n', offset - 1) : nullptr;
+    offset = lf ? uint32_t(static_cast<const char *>(lf) - text) + 1 : 0;
+  }
+  const char *end = static_cast<const char *>(std::memchr(text + offset, '\n', size - offset));
+  FCursor = {&block, local, offset};
+  return {text + offset, uint32_t(end - (text + offset))};
 }
 
 void TSrcEditStringList::CheckIndex(int index, int maxIndex) const {
@@ -815,14 +844,20 @@ void TSrcEditStringList::CheckIndex(int index, int maxIndex) const {
 QString TSrcEditStringList::Get(int index) const {
   if (index < 0 || index >= FCount)
     return QString();
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
+  if (r.Block->PackedLines > 0) {
+    const auto [text, length] = PackedLine(*r.Block, r.Local);
+    return QString::fromLatin1(text, qsizetype(length));
+  }
   return LineString(*r.Block, r.Local);
 }
 
 int TSrcEditStringList::LineLength(int index) const {
   if (index < 0 || index >= FCount)
     return 0;
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
+  if (r.Block->PackedLines > 0)
+    return int(PackedLine(*r.Block, r.Local).second);
   const uint32_t bytes = LineBytes(*r.Block, r.Local);
   return int((r.Block->Lines[size_t(r.Local)].Flags & FlagWide) ? bytes / 2 : bytes);
 }
@@ -840,26 +875,26 @@ bool TSrcEditStringList::LineHasTabs(int index) const {
 void *TSrcEditStringList::GetObject(int index) const {
   if (index < 0 || index >= FCount)
     return nullptr;
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
   return r.Block->ObjectAt(r.Local);
 }
 
 void TSrcEditStringList::PutObject(int index, void *object) {
   CheckIndex(index, FCount - 1);
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
   r.Block->SetObjectAt(r.Local, object);
 }
 
 TSrcRange TSrcEditStringList::Ranges(int index) const {
   if (index < 0 || index >= FCount)
     return 0;
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
   return r.Block->RangeAt(r.Local);
 }
 
 void TSrcEditStringList::SetRanges(int index, TSrcRange value) {
   CheckIndex(index, FCount - 1);
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
   r.Block->SetRangeAt(r.Local, value);
 }
 
@@ -1137,6 +1172,8 @@ void TSrcEditStringList::RemoveRaw(int index, int count) {
       FCount -= n;
       count -= n;
       FBlockFirst.AddAfter(b, -n);
+      if (FCursor.Block == &block)
+        FCursor = {};
       FBlocks.erase(FBlocks.begin() + b);
       FBlockFirst.Remove(b);
       FLastBlock = 0;
@@ -1258,6 +1295,7 @@ void TSrcEditStringList::Exchange(int index1, int index2) {
 }
 
 void TSrcEditStringList::FreeAll() {
+  FCursor = {};
   FBlocks.clear();
   FBlocks.shrink_to_fit();
   FBlockFirst.Clear();
@@ -1331,6 +1369,7 @@ void TSrcEditStringList::DeleteLines(int index, int count) {
 // Installs loaded blocks in one step; the caller brackets the update.
 void TSrcEditStringList::ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks, int count) {
   Clear();
+  FCursor = {};
   FBlocks = std::move(blocks);
   std::vector<int> starts(FBlocks.size());
   int first = 0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -285,9 +286,10 @@ private:
     uint8_t Flags = FlagLengthUnknown;
   };
   // A block fresh from a load is packed: its text holds every line followed by an LF
-  // (no line of one byte per character holds one) and it has no records yet. The first
-  // look at one of its lines makes the records and takes the LFs out (Unpack), so a
-  // loaded file pays about one byte per line until its lines are looked at.
+  // (no line of one byte per character holds one) and it has no records yet. Lines are
+  // read from it as they stand; the first change, or a question about tabs, makes the
+  // records and takes the LFs out (Unpack), so a loaded file pays about one byte per
+  // line until its lines are edited.
   struct TBlock {
     std::vector<char, TSrcTextAllocator<char>> Text;
     std::vector<TLineRecord, TSrcTextAllocator<TLineRecord>> Lines;
@@ -314,9 +316,12 @@ private:
   class TLoader;
   class TByteLoader;
 
+  // The block and place of a line; Locate also gives a packed block its records.
+  TLineRef Find(int index) const;
   TLineRef Locate(int index) const;
   static TLineRecord LoadedRecord(uint32_t start, uint8_t flags, int chars);
-  static void Unpack(TBlock &block);
+  void Unpack(TBlock &block) const;
+  std::pair<const char *, uint32_t> PackedLine(const TBlock &block, int local) const;
   // Calls `line`(text, bytes, flags) for every line of a block, packed or not. A packed
   // line's flags tell only whether it has a character above 127.
   template <class F>
@@ -351,6 +356,14 @@ private:
   TDocumentFileFormat FFileFormat = dffWindows;
   int FUpdateCount = 0;
   mutable int FLongest = -1; // greatest expanded length; -1 unknown
+  // The line of a packed block read last: reading the lines in order (a search, the
+  // highlighter's scan) finds each from the one before, and leaves the block packed.
+  struct TPackedCursor {
+    const TBlock *Block = nullptr;
+    int Local = 0;
+    uint32_t Offset = 0;
+  };
+  mutable TPackedCursor FCursor;
 };
 
 // One elementary change, as the undo and redo lists keep it.

@@ -589,7 +589,14 @@ void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
     QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()));
     const size_t loaded = list.MemoryUsed();
     QVERIFY(loaded < size_t(bytes.size()) * 21 / 20);
-    QCOMPARE(list.Get(150000), mirror[150000]);
+    // Reading lines, forwards and backwards, leaves them as loaded.
+    for (int i = 149000; i < 151000; ++i)
+      QCOMPARE(list.Get(i), mirror[i]);
+    for (int i = 151000; i-- > 149000;)
+      QCOMPARE(list.LineLength(i), int(mirror[i].size()));
+    QCOMPARE(list.MemoryUsed(), loaded);
+    // A question about a line's tabs gives its block its records.
+    QCOMPARE(list.ExpandedLine(150000), mirror[150000]);
     QVERIFY(list.MemoryUsed() > loaded);
     QVERIFY(list.MemoryUsed() < loaded + 16 * 1024);
     QCOMPARE(list.Count(), mirror.size());
@@ -681,6 +688,23 @@ void SrcEditTextBufferTest::untouchedLinesAnswerLikeLookedAtOnes() {
   rest = rest.mid(0, rest.size() - 600);
   rest << QStringLiteral("end");
   QCOMPARE(cut.ToStringList(), rest);
+
+  // Read backwards and by jumps, then given ranges and objects that an edit keeps.
+  for (int i = fresh.Count(); i-- > 0;)
+    QCOMPARE(fresh.Get(i), seen.Get(i));
+  for (int k = 0; k < 300; ++k)
+    QCOMPARE(fresh.LineLength(k * 389 % fresh.Count()), seen.LineLength(k * 389 % fresh.Count()));
+  for (int i = 0; i < fresh.Count(); i += 3)
+    fresh.SetRanges(i, TSrcRange(i + 1));
+  fresh.PutObject(600, &fresh);
+  fresh.Put(601, QStringLiteral("changed"));
+  fresh.Insert(2, QStringLiteral("inserted"));
+  seen.Put(601, QStringLiteral("changed"));
+  seen.Insert(2, QStringLiteral("inserted"));
+  QCOMPARE(fresh.Ranges(0), TSrcRange(1));
+  QCOMPARE(fresh.Ranges(4), TSrcRange(4));
+  QCOMPARE(fresh.Ranges(1201), TSrcRange(1201));
+  QCOMPARE(fresh.GetObject(601), static_cast<void *>(&fresh));
   QCOMPARE(fresh.ToStringList(), seen.ToStringList());
   for (int i = 0; i < fresh.Count(); i += 97)
     QCOMPARE(fresh.ExpandedLineLength(i), seen.ExpandedLineLength(i));
