@@ -23,8 +23,8 @@ namespace {
 
 // Blocks are filled to about this much on loading and split beyond the limits,
 // which bound the cost of one edit.
-constexpr size_t kLoadBlockBytes = 16 * 1024;
-constexpr int kLoadBlockLines = 512;
+constexpr size_t kLoadBlockBytes = 8 * 1024;
+constexpr int kLoadBlockLines = 256;
 // Loads from this size on take their text from an arena.
 constexpr size_t kArenaLoadBytes = 16 * 1024 * 1024;
 constexpr size_t kSplitBlockBytes = 32 * 1024;
@@ -809,7 +809,8 @@ TSrcEditStringList::TLineRef TSrcEditStringList::Find(int index) const {
 
 TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
   const TLineRef r = Find(index);
-  Unpack(*r.Block);
+  if (r.Block->PackedLines > 0)
+    Unpack(*r.Block);
   return r;
 }
 
