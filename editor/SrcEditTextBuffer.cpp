@@ -728,11 +728,9 @@ TSrcEditStringList::TLineRecord TSrcEditStringList::LoadedRecord(uint32_t start,
 }
 
 // Makes a packed block's records and takes the LF after each line out of its text.
-void TSrcEditStringList::Unpack(TBlock &block) const {
+void TSrcEditStringList::Unpack(TBlock &block) {
   if (block.PackedLines == 0)
     return;
-  if (FCursor.Block == &block)
-    FCursor = {};
   block.Lines.resize(size_t(block.PackedLines));
   char *text = block.Text.data();
   const auto *base = reinterpret_cast<const unsigned char *>(text);
@@ -816,14 +814,14 @@ TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
 
 // Finds a line of a packed block from the one read last in it, forwards or backwards,
 // so reading the lines in either order costs about their own length.
-std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) const {
+std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) {
   const char *text = block.Text.data();
   const size_t size = block.Text.size();
   int at = 0;
   uint32_t offset = 0;
-  if (FCursor.Block == &block && FCursor.Local - local < local) {
-    at = FCursor.Local;
-    offset = FCursor.Offset;
+  if (block.CursorLocal - local < local) {
+    at = block.CursorLocal;
+    offset = block.CursorOffset;
   }
   for (; at < local; ++at)
     offset = uint32_t(static_cast<const char *>(std::memchr(text + offset, '\n', size - offset)) - text) + 1;
@@ -833,7 +831,8 @@ std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &b
     offset = lf ? uint32_t(static_cast<const char *>(lf) - text) + 1 : 0;
   }
   const char *end = static_cast<const char *>(std::memchr(text + offset, '\n', size - offset));
-  FCursor = {&block, local, offset};
+  block.CursorLocal = local;
+  block.CursorOffset = offset;
   return {text + offset, uint32_t(end - (text + offset))};
 }
 
@@ -1173,8 +1172,6 @@ void TSrcEditStringList::RemoveRaw(int index, int count) {
       FCount -= n;
       count -= n;
       FBlockFirst.AddAfter(b, -n);
-      if (FCursor.Block == &block)
-        FCursor = {};
       FBlocks.erase(FBlocks.begin() + b);
       FBlockFirst.Remove(b);
       FLastBlock = 0;
@@ -1296,7 +1293,6 @@ void TSrcEditStringList::Exchange(int index1, int index2) {
 }
 
 void TSrcEditStringList::FreeAll() {
-  FCursor = {};
   FBlocks.clear();
   FBlocks.shrink_to_fit();
   FBlockFirst.Clear();
@@ -1370,7 +1366,6 @@ void TSrcEditStringList::DeleteLines(int index, int count) {
 // Installs loaded blocks in one step; the caller brackets the update.
 void TSrcEditStringList::ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks, int count) {
   Clear();
-  FCursor = {};
   FBlocks = std::move(blocks);
   std::vector<int> starts(FBlocks.size());
   int first = 0;

@@ -299,6 +299,11 @@ private:
     int PackedLines = 0;  // lines of a packed block; 0 once it has its records
     bool PackedTabs = false; // a packed block has a line with a tab
     bool PackedHigh = false; // a packed block has a character above 127
+    // The line of a packed block read last: reading its lines in order (a search, the
+    // highlighter's scan) finds each from the one before, whatever other block is read
+    // in between.
+    mutable int CursorLocal = 0;
+    mutable uint32_t CursorOffset = 0;
 
     int LineCount() const { return PackedLines > 0 ? PackedLines : int(Lines.size()); }
 
@@ -320,8 +325,8 @@ private:
   TLineRef Find(int index) const;
   TLineRef Locate(int index) const;
   static TLineRecord LoadedRecord(uint32_t start, uint8_t flags, int chars);
-  void Unpack(TBlock &block) const;
-  std::pair<const char *, uint32_t> PackedLine(const TBlock &block, int local) const;
+  static void Unpack(TBlock &block);
+  static std::pair<const char *, uint32_t> PackedLine(const TBlock &block, int local);
   // Calls `line`(text, bytes, flags) for every line of a block, packed or not. A packed
   // line's flags tell only whether it has a character above 127.
   template <class F>
@@ -356,14 +361,6 @@ private:
   TDocumentFileFormat FFileFormat = dffWindows;
   int FUpdateCount = 0;
   mutable int FLongest = -1; // greatest expanded length; -1 unknown
-  // The line of a packed block read last: reading the lines in order (a search, the
-  // highlighter's scan) finds each from the one before, and leaves the block packed.
-  struct TPackedCursor {
-    const TBlock *Block = nullptr;
-    int Local = 0;
-    uint32_t Offset = 0;
-  };
-  mutable TPackedCursor FCursor;
 };
 
 // One elementary change, as the undo and redo lists keep it.
