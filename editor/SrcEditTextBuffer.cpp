@@ -817,11 +817,17 @@ TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
 std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) {
   const char *text = block.Text.data();
   const size_t size = block.Text.size();
+  if (block.CursorLocal == local)
+    return {text + block.CursorOffset, block.CursorLength};
   int at = 0;
   uint32_t offset = 0;
-  if (block.CursorLocal - local < local) {
+  if (block.CursorLocal >= 0 && block.CursorLocal - local < local) {
     at = block.CursorLocal;
     offset = block.CursorOffset;
+    if (at < local) {
+      offset += block.CursorLength + 1; // the next line starts after this one's LF
+      ++at;
+    }
   }
   for (; at < local; ++at)
     offset = uint32_t(static_cast<const char *>(std::memchr(text + offset, '\n', size - offset)) - text) + 1;
@@ -833,7 +839,8 @@ std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &b
   const char *end = static_cast<const char *>(std::memchr(text + offset, '\n', size - offset));
   block.CursorLocal = local;
   block.CursorOffset = offset;
-  return {text + offset, uint32_t(end - (text + offset))};
+  block.CursorLength = uint32_t(end - (text + offset));
+  return {text + offset, block.CursorLength};
 }
 
 void TSrcEditStringList::CheckIndex(int index, int maxIndex) const {

@@ -302,8 +302,9 @@ private:
     // The line of a packed block read last: reading its lines in order (a search, the
     // highlighter's scan) finds each from the one before, whatever other block is read
     // in between.
-    mutable int CursorLocal = 0;
+    mutable int CursorLocal = -1; // -1: none read yet
     mutable uint32_t CursorOffset = 0;
+    mutable uint32_t CursorLength = 0;
 
     int LineCount() const { return PackedLines > 0 ? PackedLines : int(Lines.size()); }
 
