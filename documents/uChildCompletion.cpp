@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 TSrcCompletionProposal *MakeProposal(QObject *owner, const char *name, TSrcCompletionType kind,
@@ -156,7 +158,19 @@ bool TformChild::NeedsClosingTag(const QString &tagName) const {
   const TSrcEditStringList *lines = view->Lines();
   const int caretLine = view->CaretY() - 1;
   const int caretChar = view->CaretX() - 1;
+  // Sized first: grown line by line, the two copies of a large page cost more than the
+  // scan of them, and how much more depended on where the heap happened to place them.
+  qsizetype beforeSize = 0;
+  qsizetype afterSize = 0;
+  for (int i = 0; i < lines->Count(); ++i) {
+    const qsizetype length = lines->LineLength(i);
+    const qsizetype split = i < caretLine ? length : i > caretLine ? 0 : std::clamp<qsizetype>(caretChar, 0, length);
+    beforeSize += split;
+    afterSize += length - split;
+  }
   QString before, after;
+  before.reserve(beforeSize);
+  after.reserve(afterSize);
   for (int i = 0; i < lines->Count(); ++i) {
     const QString line = lines->Get(i);
     if (i < caretLine)

@@ -51,6 +51,95 @@ inline const unsigned char *NextSpecial(const unsigned char *p, const unsigned c
   return p;
 }
 
+// The next CR or LF from `p` on (`end` when none follows); `high` and `tab` gather
+// whether a byte before it is above 127 or a tab. Sixteen bytes at a time where SSE2 is
+// there, stopping only at the break.
+inline const unsigned char *NextBreak(const unsigned char *p, const unsigned char *end, bool &high, bool &tab) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(0x0D);
+  const __m128i lf = _mm_set1_epi8(0x0A);
+  const __m128i ht = _mm_set1_epi8(0x09);
+  int highBits = 0;
+  int tabBits = 0;
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const int breaks = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+    const int hi = _mm_movemask_epi8(v);
+    const int tb = _mm_movemask_epi8(_mm_cmpeq_epi8(v, ht));
+    if (breaks) {
+      const int at = __builtin_ctz(unsigned(breaks));
+      const int before = int((1u << at) - 1);
+      high = high || highBits || (hi & before);
+      tab = tab || tabBits || (tb & before);
+      return p + at;
+    }
+    highBits |= hi;
+    tabBits |= tb;
+  }
+  high = high || highBits;
+  tab = tab || tabBits;
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n')
+      return p;
+    high = high || *p >= 0x80;
+    tab = tab || *p == '\t';
+  }
+  return p;
+}
+
+// The characters of a line of UTF-8 whose characters all lie below 256 (ASCII bytes and
+// the two-byte forms led by C2 or C3), or -1 for any other line.
+int Utf8Latin1Chars(const unsigned char *p, const unsigned char *end) {
+  int chars = 0;
+  while (p < end) {
+    if (*p < 0x80)
+      ++p;
+    else if ((*p == 0xC2 || *p == 0xC3) && end - p >= 2 && (p[1] & 0xC0) == 0x80)
+      p += 2;
+    else
+      return -1;
+    ++chars;
+  }
+  return chars;
+}
+
+// Writes such a line in one byte per character.
+void DecodeUtf8Latin1(const unsigned char *p, const unsigned char *end, char *d) {
+  while (p < end) {
+    if (*p < 0x80) {
+      *d++ = char(*p++);
+    } else {
+      *d++ = char(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    }
+  }
+}
+
+// The LF that ends a line of a packed block, the line starting at `p`; `flags` gets
+// whether the line has a tab and a byte above 127.
+inline const unsigned char *PackedLineEnd(const unsigned char *p, const unsigned char *end, uint8_t &flags) {
+  flags = 0;
+  for (;;) {
+    p = NextSpecial(p, end);
+    if (p == end || *p == '\n')
+      return p;
+    if (*p == '\t')
+      flags |= TSrcEditStringList::FlagHasTabs;
+    else if (*p >= 0x80)
+      flags |= TSrcEditStringList::FlagNonAscii;
+    ++p;
+  }
+}
+
+// The expanded length of a line stored in one byte per character.
+int NarrowColumns(const char *p, uint32_t chars, int tabWidth) {
+  int col = 0;
+  for (uint32_t i = 0; i < chars; ++i)
+    col += (p[i] == '\t' && tabWidth > 1) ? tabWidth - col % tabWidth : 1;
+  return col;
+}
+
 // Whether a Windows-1252 byte stands for the Latin-1 character of the same number.
 inline bool AnsiByteIsLatin1(unsigned char b) {
   return b < 0x80 || b >= 0xA0 || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
@@ -225,15 +314,23 @@ public:
   int Count = 0;
 
   // A load of `expectedBytes` or more takes its text from an arena of its own.
-  explicit TLoader(qint64 expectedBytes = 0) {
+  explicit TLoader(qint64 expectedBytes = 0) : FInputBytes(expectedBytes) {
     if (expectedBytes >= qint64(kArenaLoadBytes))
       FArena = std::make_shared<TSrcTextArena>(size_t(expectedBytes));
   }
 
+  // `done` of the expected input bytes are in: the arena's guess of the whole follows
+  // what the bytes so far gave, plus a little.
+  void Progress(qint64 done) {
+    if (!FArena || done <= 0 || done >= FInputBytes)
+      return;
+    const double perByte = double(FArena->Taken()) / double(done);
+    FArena->Expect(FArena->Taken() + size_t(double(FInputBytes - done) * perByte) + kLoadBlockBytes * 4);
+  }
+
   // A line in one byte per character.
   void AddNarrow(const char *data, size_t length, uint8_t flags) {
-    Append(length, flags, int(length));
-    FText.insert(FText.end(), data, data + length);
+    std::memcpy(AddStored(int(length), flags), data, length);
   }
 
   // A decoded line: stored in one byte per character when none is above 255.
@@ -253,10 +350,10 @@ public:
   // the next line is added.
   char *AddStored(int chars, uint8_t flags) {
     const size_t bytes = (flags & FlagWide) ? size_t(chars) * 2 : size_t(chars);
-    Append(bytes, flags, chars);
-    const size_t base = FText.size();
-    FText.resize(base + bytes);
-    return FText.data() + base;
+    Append(flags, chars);
+    char *dst = FText.Add(bytes + 1);
+    dst[bytes] = '\n';
+    return dst;
   }
 
   // The flags of a line from the bits of all its UTF-16 units and whether it has a tab.
@@ -278,46 +375,106 @@ public:
   }
 
 private:
-  // Seals the staged block when it is full and adds the line's record; the caller
-  // appends `bytes` bytes of text.
-  void Append(size_t bytes, uint8_t flags, int chars) {
-    if (FText.size() >= kLoadBlockBytes || int(FLines.size()) >= kLoadBlockLines)
+  // Seals the staged block when it is full and counts the line in; the caller appends
+  // its text and the LF that ends it. Records are kept only in a block with a line in
+  // UTF-16: the lines before it are all in one byte per character, so their LFs tell
+  // where they start.
+  void Append(uint8_t flags, int chars) {
+    if (FText.Size >= kLoadBlockBytes || FStaged >= kLoadBlockLines)
       Seal();
-    TLineRecord rec;
-    rec.Start = uint32_t(FText.size());
-    if (!(flags & FlagHasTabs)) {
-      rec.Flags = flags | FlagHasNoTabs;
-      rec.ExpandedLength = chars;
-    } else {
-      rec.Flags = flags | FlagLengthUnknown;
-      rec.ExpandedLength = -1;
+    if ((flags & FlagWide) && !FWide) {
+      FWide = true;
+      const auto *base = reinterpret_cast<const unsigned char *>(FText.Data.get());
+      const auto *end = base + FText.Size;
+      for (const unsigned char *p = base; p < end;) {
+        uint8_t lineFlags = 0;
+        const unsigned char *lineEnd = PackedLineEnd(p, end, lineFlags);
+        FLines.push_back(LoadedRecord(uint32_t(p - base), lineFlags, int(lineEnd - p)));
+        p = lineEnd + 1;
+      }
     }
-    FLines.push_back(rec);
+    if (FWide)
+      FLines.push_back(LoadedRecord(uint32_t(FText.Size), flags, chars));
+    if (flags & FlagHasTabs)
+      FTabs = true;
+    else
+      FMaxChars = std::max(FMaxChars, chars);
+    FHigh = FHigh || (flags & FlagNonAscii);
+    ++FStaged;
     ++Count;
   }
 
   // Lines are staged in buffers that are reused, and a block gets exactly the room its
-  // lines take: no block is grown or left with unused records.
+  // lines take. A block of lines in one byte per character keeps the staged text as it
+  // is, packed; one with a line in UTF-16 (whose bytes may look like an LF) gets its
+  // records at once.
   void Seal() {
-    if (FLines.empty())
+    if (FStaged == 0)
       return;
     auto block = std::make_unique<TBlock>();
     block->Text = decltype(block->Text)(TSrcTextAllocator<char>(FArena));
-    block->Text.resize(FText.size());
-    if (!FText.empty())
-      std::memcpy(block->Text.data(), FText.data(), FText.size());
-    // The records come from the arena too: on the heap they would cost a page fault
-    // every few hundred lines.
-    block->Lines = decltype(block->Lines)(TSrcTextAllocator<TLineRecord>(FArena));
-    block->Lines.assign(FLines.begin(), FLines.end());
+    const size_t n = size_t(FStaged);
+    if (!FWide) {
+      block->Text.resize(FText.Size);
+      std::memcpy(block->Text.data(), FText.Data.get(), FText.Size);
+      block->PackedLines = int(n);
+      block->PackedTabs = FTabs;
+      block->PackedHigh = FHigh;
+      block->MaxExpanded = FTabs ? -1 : FMaxChars;
+    } else {
+      block->Text.resize(FText.Size - n);
+      char *dst = block->Text.data();
+      for (size_t i = 0; i < n; ++i) {
+        const uint32_t from = FLines[i].Start;
+        const uint32_t to = (i + 1 < n ? FLines[i + 1].Start : uint32_t(FText.Size)) - 1;
+        std::memcpy(dst, FText.Data.get() + from, to - from);
+        dst += to - from;
+        FLines[i].Start = from - uint32_t(i);
+      }
+      // The records come from the arena too: on the heap they would cost a page fault
+      // every few hundred lines.
+      block->Lines = decltype(block->Lines)(TSrcTextAllocator<TLineRecord>(FArena));
+      block->Lines.assign(FLines.begin(), FLines.end());
+    }
     Blocks.push_back(std::move(block));
-    FText.clear();
+    FText.Size = 0;
     FLines.clear();
+    FStaged = 0;
+    FMaxChars = 0;
+    FTabs = false;
+    FHigh = false;
+    FWide = false;
   }
 
   std::shared_ptr<TSrcTextArena> FArena;
-  std::vector<char> FText;
+  qint64 FInputBytes = 0;
+  // The staged text; its room stays from block to block.
+  struct TStage {
+    std::unique_ptr<char[]> Data;
+    size_t Size = 0;
+    size_t Room = 0;
+
+    // `bytes` more at the end, left for the caller to fill.
+    char *Add(size_t bytes) {
+      if (Size + bytes > Room) {
+        Room = std::max(Size + bytes, std::max(Room * 2, kLoadBlockBytes * 2));
+        std::unique_ptr<char[]> grown(new char[Room]);
+        if (Size > 0)
+          std::memcpy(grown.get(), Data.get(), Size);
+        Data = std::move(grown);
+      }
+      char *p = Data.get() + Size;
+      Size += bytes;
+      return p;
+    }
+  };
+  TStage FText;
   std::vector<TLineRecord> FLines;
+  int FStaged = 0;   // lines in the staged block
+  int FMaxChars = 0; // longest line without a tab in the staged block
+  bool FTabs = false;
+  bool FHigh = false;
+  bool FWide = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -361,7 +518,7 @@ TSrcTextArena::TPiece TSrcTextArena::MapPiece(size_t size) {
 void TSrcTextArena::PrepareAhead() {
   if (FClosed || FAhead.Base || FMapped >= FExpected)
     return;
-  FAhead = MapPiece(kArenaPiece);
+  FAhead = MapPiece(std::min(kArenaPiece, RoundToHugePage(FExpected - FMapped)));
   if (!FAhead.Base)
     return;
   FMapped += FAhead.Size;
@@ -395,11 +552,12 @@ char *TSrcTextArena::Take(size_t bytes) {
     return nullptr;
   bytes = (bytes + 15) & ~size_t(15);
   if (FPieces.empty() || FUsed + bytes > FPieces.back().Size) {
+    // The piece made ready ahead may be smaller, sized to the end of the load.
     const size_t size = std::max(kArenaPiece, RoundToHugePage(bytes));
     TPiece piece;
     if (FFiller.joinable())
       FFiller.join();
-    if (FAhead.Base && FAhead.Size >= size) {
+    if (FAhead.Base && FAhead.Size >= bytes) {
       piece = FAhead;
       FAhead = {};
     } else {
@@ -422,6 +580,7 @@ char *TSrcTextArena::Take(size_t bytes) {
   char *p = FPieces.back().Base + FUsed;
   const size_t before = RoundToHugePage(FUsed);
   FUsed += bytes;
+  FTaken += bytes;
   const size_t grown = RoundToHugePage(FUsed) - before;
   ArenaHeld += grown;
   FHeld += grown;
@@ -442,7 +601,7 @@ void TSrcEditStringList::TBlock::SetObjectAt(int local, void *object) {
   if (Objects.empty()) {
     if (!object)
       return;
-    Objects.assign(Lines.size(), nullptr);
+    Objects.assign(size_t(LineCount()), nullptr);
   }
   Objects[size_t(local)] = object;
 }
@@ -451,7 +610,7 @@ void TSrcEditStringList::TBlock::SetRangeAt(int local, TSrcRange range) {
   if (Ranges.empty()) {
     if (range == SrcRangeUnknown)
       return;
-    Ranges.assign(Lines.size(), SrcRangeUnknown);
+    Ranges.assign(size_t(LineCount()), SrcRangeUnknown);
   }
   Ranges[size_t(local)] = range;
 }
@@ -554,6 +713,73 @@ QString TSrcEditStringList::LineString(const TBlock &block, int local) {
   return QString::fromLatin1(p, qsizetype(bytes));
 }
 
+// A loaded line's record: its expanded length is its length unless it has a tab.
+TSrcEditStringList::TLineRecord TSrcEditStringList::LoadedRecord(uint32_t start, uint8_t flags, int chars) {
+  TLineRecord rec;
+  rec.Start = start;
+  if (flags & FlagHasTabs) {
+    rec.Flags = flags | FlagLengthUnknown;
+    rec.ExpandedLength = -1;
+  } else {
+    rec.Flags = flags | FlagHasNoTabs;
+    rec.ExpandedLength = chars;
+  }
+  return rec;
+}
+
+// Makes a packed block's records and takes the LF after each line out of its text.
+void TSrcEditStringList::Unpack(TBlock &block) {
+  if (block.PackedLines == 0)
+    return;
+  block.Lines.resize(size_t(block.PackedLines));
+  char *text = block.Text.data();
+  const auto *base = reinterpret_cast<const unsigned char *>(text);
+  const auto *end = base + block.Text.size();
+  const unsigned char *p = base;
+  uint32_t out = 0;
+  for (TLineRecord &rec : block.Lines) {
+    uint8_t flags = 0;
+    const unsigned char *lineEnd = PackedLineEnd(p, end, flags);
+    const uint32_t length = uint32_t(lineEnd - p);
+    rec = LoadedRecord(out, flags, int(length));
+    if (length > 0 && text + out != reinterpret_cast<const char *>(p))
+      std::memmove(text + out, p, length);
+    out += length;
+    p = lineEnd + 1;
+  }
+  block.Text.resize(out);
+  block.PackedLines = 0;
+  block.PackedTabs = false;
+  block.PackedHigh = false;
+}
+
+template <class F>
+void TSrcEditStringList::ForEachLine(const TBlock &block, F &&line) {
+  if (block.PackedLines == 0) {
+    for (size_t i = 0, e = block.Lines.size(); i < e; ++i)
+      line(block.Text.data() + block.Lines[i].Start, LineBytes(block, int(i)), block.Lines[i].Flags);
+    return;
+  }
+  const char *p = block.Text.data();
+  const char *end = p + block.Text.size();
+  if (!block.PackedHigh) {
+    while (p < end) {
+      const char *lineEnd = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+      line(p, uint32_t(lineEnd - p), uint8_t(0));
+      p = lineEnd + 1;
+    }
+    return;
+  }
+  const auto *u = reinterpret_cast<const unsigned char *>(p);
+  const auto *uend = reinterpret_cast<const unsigned char *>(end);
+  while (u < uend) {
+    uint8_t flags = 0;
+    const unsigned char *lineEnd = PackedLineEnd(u, uend, flags);
+    line(reinterpret_cast<const char *>(u), uint32_t(lineEnd - u), uint8_t(flags & FlagNonAscii));
+    u = lineEnd + 1;
+  }
+}
+
 // The block that holds a line. Each block's first line is found by binary search;
 // the block found last is tried first, so walking the lines costs O(1) each.
 int TSrcEditStringList::BlockIndexOf(int index) const {
@@ -561,10 +787,10 @@ int TSrcEditStringList::BlockIndexOf(int index) const {
   int b = FLastBlock;
   if (b < nb) {
     const int first = FBlockFirst.Start(b);
-    const int size = int(FBlocks[size_t(b)]->Lines.size());
+    const int size = FBlocks[size_t(b)]->LineCount();
     if (index >= first && index < first + size)
       return b;
-    if (b + 1 < nb && index >= first + size && index < first + size + int(FBlocks[size_t(b) + 1]->Lines.size())) {
+    if (b + 1 < nb && index >= first + size && index < first + size + FBlocks[size_t(b) + 1]->LineCount()) {
       FLastBlock = b + 1;
       return b + 1;
     }
@@ -574,9 +800,47 @@ int TSrcEditStringList::BlockIndexOf(int index) const {
   return b;
 }
 
-TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
+TSrcEditStringList::TLineRef TSrcEditStringList::Find(int index) const {
   const int b = BlockIndexOf(index);
   return {FBlocks[size_t(b)].get(), index - FBlockFirst.Start(b)};
+}
+
+TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
+  const TLineRef r = Find(index);
+  if (r.Block->PackedLines > 0)
+    Unpack(*r.Block);
+  return r;
+}
+
+// Finds a line of a packed block from the one read last in it, forwards or backwards,
+// so reading the lines in either order costs about their own length.
+std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) {
+  const char *text = block.Text.data();
+  const size_t size = block.Text.size();
+  if (block.CursorLocal == local)
+    return {text + block.CursorOffset, block.CursorLength};
+  int at = 0;
+  uint32_t offset = 0;
+  if (block.CursorLocal >= 0 && block.CursorLocal - local < local) {
+    at = block.CursorLocal;
+    offset = block.CursorOffset;
+    if (at < local) {
+      offset += block.CursorLength + 1; // the next line starts after this one's LF
+      ++at;
+    }
+  }
+  for (; at < local; ++at)
+    offset = uint32_t(static_cast<const char *>(std::memchr(text + offset, '\n', size - offset)) - text) + 1;
+  for (; at > local; --at) {
+    // The LF just before this line ends the one before it; the LF before that starts it.
+    const void *lf = offset >= 2 ? memrchr(text, '\n', offset - 1) : nullptr;
+    offset = lf ? uint32_t(static_cast<const char *>(lf) - text) + 1 : 0;
+  }
+  const char *end = static_cast<const char *>(std::memchr(text + offset, '\n', size - offset));
+  block.CursorLocal = local;
+  block.CursorOffset = offset;
+  block.CursorLength = uint32_t(end - (text + offset));
+  return {text + offset, block.CursorLength};
 }
 
 void TSrcEditStringList::CheckIndex(int index, int maxIndex) const {
@@ -587,7 +851,11 @@ void TSrcEditStringList::CheckIndex(int index, int maxIndex) const {
 QString TSrcEditStringList::Get(int index) const {
   if (index < 0 || index >= FCount)
     return QString();
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
+  if (r.Block->PackedLines > 0) {
+    const auto [text, length] = PackedLine(*r.Block, r.Local);
+    return QString::fromLatin1(text, qsizetype(length));
+  }
   return LineString(*r.Block, r.Local);
 }
 
@@ -621,7 +889,9 @@ QStringView TSrcEditStringList::LineView(int index, QString &buffer) const {
 int TSrcEditStringList::LineLength(int index) const {
   if (index < 0 || index >= FCount)
     return 0;
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
+  if (r.Block->PackedLines > 0)
+    return int(PackedLine(*r.Block, r.Local).second);
   const uint32_t bytes = LineBytes(*r.Block, r.Local);
   return int((r.Block->Lines[size_t(r.Local)].Flags & FlagWide) ? bytes / 2 : bytes);
 }
@@ -639,26 +909,26 @@ bool TSrcEditStringList::LineHasTabs(int index) const {
 void *TSrcEditStringList::GetObject(int index) const {
   if (index < 0 || index >= FCount)
     return nullptr;
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
   return r.Block->ObjectAt(r.Local);
 }
 
 void TSrcEditStringList::PutObject(int index, void *object) {
   CheckIndex(index, FCount - 1);
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
   r.Block->SetObjectAt(r.Local, object);
 }
 
 TSrcRange TSrcEditStringList::Ranges(int index) const {
   if (index < 0 || index >= FCount)
     return 0;
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
   return r.Block->RangeAt(r.Local);
 }
 
 void TSrcEditStringList::SetRanges(int index, TSrcRange value) {
   CheckIndex(index, FCount - 1);
-  const TLineRef r = Locate(index);
+  const TLineRef r = Find(index);
   r.Block->SetRangeAt(r.Local, value);
 }
 
@@ -828,11 +1098,7 @@ int TSrcEditStringList::ComputeExpanded(TBlock &block, int local) const {
   } else if (rec.Flags & FlagWide) {
     rec.ExpandedLength = ExpandedColumns(LineString(block, local), FTabWidth);
   } else {
-    const char *p = block.Text.data() + rec.Start;
-    int col = 0;
-    for (int i = 0; i < chars; ++i)
-      col += (p[i] == '\t' && FTabWidth > 1) ? FTabWidth - col % FTabWidth : 1;
-    rec.ExpandedLength = col;
+    rec.ExpandedLength = NarrowColumns(block.Text.data() + rec.Start, uint32_t(chars), FTabWidth);
   }
   rec.Flags = (rec.Flags & ~(FlagHasTabs | FlagHasNoTabs | FlagLengthUnknown)) |
               ((rec.Flags & FlagHasTabs) ? FlagHasTabs : FlagHasNoTabs);
@@ -906,12 +1172,13 @@ void TSrcEditStringList::InsertRaw(int index, QStringView s, void *object) {
   int local;
   if (index == FCount) {
     b = int(FBlocks.size()) - 1;
-    local = int(FBlocks[size_t(b)]->Lines.size());
+    local = FBlocks[size_t(b)]->LineCount();
   } else {
     b = BlockIndexOf(index);
     local = index - FBlockFirst.Start(b);
   }
   TBlock &block = *FBlocks[size_t(b)];
+  Unpack(block);
   TLineRecord rec;
   rec.Start = size_t(local) < block.Lines.size() ? block.Lines[size_t(local)].Start : uint32_t(block.Text.size());
   rec.ExpandedLength = 0; // an empty line that SetLine fills
@@ -931,7 +1198,20 @@ void TSrcEditStringList::RemoveRaw(int index, int count) {
     const int b = BlockIndexOf(index);
     TBlock &block = *FBlocks[size_t(b)];
     const int local = index - FBlockFirst.Start(b);
-    const int n = std::min(count, int(block.Lines.size()) - local);
+    const int n = std::min(count, block.LineCount() - local);
+    if (local == 0 && n == block.LineCount()) {
+      // A whole block goes without a look at its lines.
+      if (block.MaxExpanded < 0 || block.MaxExpanded >= FLongest)
+        FLongest = -1;
+      FCount -= n;
+      count -= n;
+      FBlockFirst.AddAfter(b, -n);
+      FBlocks.erase(FBlocks.begin() + b);
+      FBlockFirst.Remove(b);
+      FLastBlock = 0;
+      continue;
+    }
+    Unpack(block);
     const uint32_t from = block.Lines[size_t(local)].Start;
     const uint32_t to = size_t(local + n) < block.Lines.size() ? block.Lines[size_t(local + n)].Start
                                                                 : uint32_t(block.Text.size());
@@ -1125,7 +1405,7 @@ void TSrcEditStringList::ReplaceAll(std::vector<std::unique_ptr<TBlock>> blocks,
   int first = 0;
   for (size_t i = 0; i < FBlocks.size(); ++i) {
     starts[i] = first;
-    first += int(FBlocks[i]->Lines.size());
+    first += FBlocks[i]->LineCount();
   }
   FBlockFirst.Assign(std::move(starts));
   FLongest = -1;
@@ -1262,16 +1542,21 @@ private:
     const auto *begin = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = begin + bytes.size();
     const unsigned char *lineStart = begin;
-    const unsigned char *p = begin;
-    uint8_t flags = 0;
-    bool needsDecode = false;
     FAny = FAny || begin < end;
-    auto emit = [&](const unsigned char *lineEnd) {
-      if (!needsDecode) {
-        AddNarrow(reinterpret_cast<const char *>(lineStart), size_t(lineEnd - lineStart), flags);
+    auto emit = [&](const unsigned char *lineEnd, bool high, bool tab) {
+      const uint8_t flags = (tab ? FlagHasTabs : 0) | (high ? FlagNonAscii : 0);
+      const auto *lineChars = reinterpret_cast<const char *>(lineStart);
+      if (!high) {
+        AddNarrow(lineChars, size_t(lineEnd - lineStart), flags);
       } else if (!utf8) {
-        DecodeAnsiLine(lineStart, lineEnd, FLine);
-        AddUnits(FLine.data(), FLine.size());
+        if (std::all_of(lineStart, lineEnd, AnsiByteIsLatin1)) {
+          AddNarrow(lineChars, size_t(lineEnd - lineStart), flags);
+        } else {
+          DecodeAnsiLine(lineStart, lineEnd, FLine);
+          AddUnits(FLine.data(), FLine.size());
+        }
+      } else if (const int chars = Utf8Latin1Chars(lineStart, lineEnd); chars >= 0) {
+        DecodeUtf8Latin1(lineStart, lineEnd, AddStored(chars, flags));
       } else if (DecodeUtf8Line(lineStart, lineEnd, FLine)) {
         AddUnits(FLine.data(), FLine.size());
       } else if (FStrict) {
@@ -1279,48 +1564,35 @@ private:
       } else {
         AddText(QString(FDecoder(QByteArrayView(lineStart, lineEnd - lineStart))));
       }
-      flags = 0;
-      needsDecode = false;
     };
     for (;;) {
-      p = NextSpecial(p, end);
-      if (p == end)
-        break;
-      const unsigned char c = *p;
-      if (c == '\n' || c == '\r') {
-        if (c == '\r' && p + 1 == end && !last)
-          break; // its LF may come with the next piece
-        emit(p);
-        if (FGaveUp)
-          return bytes.size();
-        if (c == '\r') {
-          FSawCr = true;
-          if (p + 1 < end && p[1] == '\n') {
-            FSawLf = true;
-            ++p;
-          }
-        } else {
-          FSawLf = true;
-        }
-        lineStart = ++p;
-      } else if (c == '\t') {
-        flags |= FlagHasTabs;
-        ++p;
-      } else if (c >= 0x80) {
-        flags |= FlagNonAscii;
-        if (utf8 || !AnsiByteIsLatin1(c))
-          needsDecode = true;
-        ++p;
-      } else {
-        ++p;
+      bool high = false;
+      bool tab = false;
+      const unsigned char *p = NextBreak(lineStart, end, high, tab);
+      if (p == end) {
+        if (!last)
+          return lineStart - begin;
+        // A text ending with a break gets an empty last line.
+        if (FAny)
+          emit(end, high, tab);
+        return bytes.size();
       }
+      if (*p == '\r' && p + 1 == end && !last)
+        return lineStart - begin; // its LF may come with the next piece
+      emit(p, high, tab);
+      if (FGaveUp)
+        return bytes.size();
+      if (*p == '\r') {
+        FSawCr = true;
+        if (p + 1 < end && p[1] == '\n') {
+          FSawLf = true;
+          ++p;
+        }
+      } else {
+        FSawLf = true;
+      }
+      lineStart = p + 1;
     }
-    if (!last)
-      return lineStart - begin;
-    // A text ending with a break gets an empty last line.
-    if (FAny)
-      emit(end);
-    return bytes.size();
   }
 
   // UTF-16: the breaks are the code units CR and LF; each line goes from the bytes
@@ -1402,7 +1674,20 @@ void TSrcEditStringList::Install(TByteLoader &loader) {
 
 bool TSrcEditStringList::LoadFromBytes(QByteArrayView bytes, TSrcTextEncoding encoding) {
   TByteLoader loader(encoding, false, bytes.size());
-  loader.Feed(bytes, true);
+  // In pieces, so the arena's guess of the whole follows the text made so far.
+  constexpr qsizetype kPieceBytes = 4 * 1024 * 1024;
+  qsizetype at = 0;
+  qsizetype window = kPieceBytes;
+  for (;;) {
+    const bool last = bytes.size() - at <= window;
+    const qsizetype taken = loader.Feed(bytes.sliced(at, last ? bytes.size() - at : window), last);
+    if (last)
+      break;
+    // A line longer than the window doubles it.
+    window = taken == 0 ? window * 2 : kPieceBytes;
+    at += taken;
+    loader.Progress(at);
+  }
   Install(loader);
   return loader.Exact();
 }
@@ -1529,6 +1814,7 @@ bool TSrcEditStringList::LoadFromDevice(QIODevice &device, TSrcTextEncoding enco
     const qsizetype taken = loader.Feed(QByteArrayView(piece.data(), held), last);
     if (last || loader.GaveUp())
       break;
+    loader.Progress(total - (held - taken));
     std::memmove(piece.data(), piece.data() + taken, size_t(held - taken));
     held -= taken;
   }
@@ -1601,20 +1887,26 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
   const int breakLen = (FFileFormat == dffUnix || FFileFormat == dffMac) ? 1 : 2;
   qsizetype total = 0;
   for (const auto &block : FBlocks)
-    total += qsizetype(block->Text.size()) + qsizetype(block->Lines.size()) * breakLen;
+    total += qsizetype(block->Text.size()) - block->PackedLines + qsizetype(block->LineCount()) * breakLen;
   QByteArray out(total, Qt::Uninitialized);
   qsizetype n = 0;
   bool all = true;
   bool first = true;
   for (const auto &block : FBlocks) {
-    for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
+    if (block->PackedLines > 0 && !block->PackedHigh && FFileFormat == dffUnix) {
+      // Lines of ASCII ending in LFs are the bytes themselves; the LF after the block's
+      // last line is the break before the next block's first.
+      if (!first)
+        out[n++] = '\n';
+      first = false;
+      std::memcpy(out.data() + n, block->Text.data(), block->Text.size() - 1);
+      n += qsizetype(block->Text.size()) - 1;
+      continue;
+    }
+    ForEachLine(*block, [&](const char *src, uint32_t len, uint8_t fl) {
       if (!first)
         AppendBreak(out, n, FFileFormat);
       first = false;
-      const TLineRecord &rec = block->Lines[i];
-      const uint8_t fl = rec.Flags;
-      const uint32_t len = LineBytes(*block, int(i));
-      const char *src = block->Text.data() + rec.Start;
       bool direct = !(fl & FlagNonAscii);
       if (!direct && !utf8 && !(fl & FlagWide)) {
         // Latin-1 characters are their own Windows-1252 bytes, but for 80..9F.
@@ -1627,10 +1919,11 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
         if (len > 0)
           std::memcpy(out.data() + n, src, len);
         n += len;
-        continue;
+        return;
       }
       bool ok = true;
-      const QString line = LineString(*block, int(i));
+      const QString line = (fl & FlagWide) ? QString(reinterpret_cast<const QChar *>(src), qsizetype(len / 2))
+                                           : QString::fromLatin1(src, qsizetype(len));
       const QByteArray enc = utf8 ? line.toUtf8() : EncodeWindows1252(line, &ok);
       if (utf8 && (fl & FlagWide))
         ok = !HasLoneSurrogate(line);
@@ -1641,7 +1934,7 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
       std::memcpy(out.data() + n, enc.data(), size_t(enc.size()));
       n += enc.size();
       total += enc.size() - len;
-    }
+    });
   }
   out.truncate(n);
   if (lossless)
@@ -1652,10 +1945,16 @@ QByteArray TSrcEditStringList::SaveToBytes(TSrcTextEncoding encoding, bool *loss
 bool TSrcEditStringList::CanEncode(TSrcTextEncoding encoding) const {
   if (encoding != TSrcTextEncoding::Ansi)
     return true;
-  for (const auto &block : FBlocks)
-    for (size_t i = 0, e = block->Lines.size(); i < e; ++i)
-      if ((block->Lines[i].Flags & FlagNonAscii) && !CanEncodeWindows1252(LineString(*block, int(i))))
-        return false;
+  bool can = true;
+  for (const auto &block : FBlocks) {
+    ForEachLine(*block, [&](const char *src, uint32_t len, uint8_t fl) {
+      if (can && (fl & FlagNonAscii))
+        can = CanEncodeWindows1252((fl & FlagWide) ? QString(reinterpret_cast<const QChar *>(src), qsizetype(len / 2))
+                                                   : QString::fromLatin1(src, qsizetype(len)));
+    });
+    if (!can)
+      return false;
+  }
   return true;
 }
 
@@ -1746,7 +2045,14 @@ int TSrcEditStringList::LongestLineLength() const {
   int best = 0;
   for (const auto &blockPtr : FBlocks) {
     TBlock &block = *blockPtr;
-    if (block.MaxExpanded < 0) {
+    if (block.MaxExpanded < 0 && block.PackedLines > 0) {
+      // A packed block is measured without making its records.
+      int m = 0;
+      ForEachLine(block, [&](const char *src, uint32_t len, uint8_t) {
+        m = std::max(m, NarrowColumns(src, len, FTabWidth));
+      });
+      block.MaxExpanded = m;
+    } else if (block.MaxExpanded < 0) {
       int m = 0;
       for (size_t i = 0, e = block.Lines.size(); i < e; ++i) {
         const TLineRecord &rec = block.Lines[i];
@@ -1770,7 +2076,7 @@ void TSrcEditStringList::SetTabWidth(int value) {
   FLongest = -1;
   // Only lines with tabs change their expanded length.
   for (const auto &block : FBlocks) {
-    bool touched = false;
+    bool touched = block->PackedTabs;
     for (TLineRecord &rec : block->Lines)
       if (!(rec.Flags & FlagHasNoTabs)) {
         rec.ExpandedLength = -1;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -69,6 +70,11 @@ public:
 
   // `bytes` from the current piece (a new piece when it is full); nullptr once closed.
   char *Take(size_t bytes);
+  // A closer guess of the bytes the whole load takes, once part of it has been made: the
+  // pieces made ready ahead stop there, so no page is cleared that the load never uses.
+  void Expect(size_t totalBytes) { FExpected = totalBytes; }
+  // Bytes handed out so far.
+  size_t Taken() const { return FTaken; }
   bool Owns(const void *p) const;
   void Close();
   // Bytes all arenas alive hold: the pieces filled and what was touched of the last ones,
@@ -89,6 +95,7 @@ private:
   size_t FHeld = 0; // this arena's share of HeldBytes
   size_t FMapped = 0;
   size_t FExpected = 0;
+  size_t FTaken = 0;
   bool FClosed = false;
   // The next piece, its pages being touched by FFiller: the kernel clears a fresh page on
   // first touch, and that clearing, not the copying, is most of a large load's time.
@@ -281,12 +288,28 @@ private:
     int32_t ExpandedLength = -1;
     uint8_t Flags = FlagLengthUnknown;
   };
+  // A block fresh from a load is packed: its text holds every line followed by an LF
+  // (no line of one byte per character holds one) and it has no records yet. Lines are
+  // read from it as they stand; the first change, or a question about tabs, makes the
+  // records and takes the LFs out (Unpack), so a loaded file pays about one byte per
+  // line until its lines are edited.
   struct TBlock {
     std::vector<char, TSrcTextAllocator<char>> Text;
     std::vector<TLineRecord, TSrcTextAllocator<TLineRecord>> Lines;
     std::vector<void *> Objects;    // empty: every object nil
     std::vector<TSrcRange> Ranges;  // empty: every range unknown
     int MaxExpanded = -1; // greatest expanded length of the block's lines; -1 unknown
+    int PackedLines = 0;  // lines of a packed block; 0 once it has its records
+    bool PackedTabs = false; // a packed block has a line with a tab
+    bool PackedHigh = false; // a packed block has a character above 127
+    // The line of a packed block read last: reading its lines in order (a search, the
+    // highlighter's scan) finds each from the one before, whatever other block is read
+    // in between.
+    mutable int CursorLocal = -1; // -1: none read yet
+    mutable uint32_t CursorOffset = 0;
+    mutable uint32_t CursorLength = 0;
+
+    int LineCount() const { return PackedLines > 0 ? PackedLines : int(Lines.size()); }
 
     void *ObjectAt(int local) const { return Objects.empty() ? nullptr : Objects[size_t(local)]; }
     TSrcRange RangeAt(int local) const { return Ranges.empty() ? SrcRangeUnknown : Ranges[size_t(local)]; }
@@ -302,7 +325,16 @@ private:
   class TLoader;
   class TByteLoader;
 
+  // The block and place of a line; Locate also gives a packed block its records.
+  TLineRef Find(int index) const;
   TLineRef Locate(int index) const;
+  static TLineRecord LoadedRecord(uint32_t start, uint8_t flags, int chars);
+  static void Unpack(TBlock &block);
+  static std::pair<const char *, uint32_t> PackedLine(const TBlock &block, int local);
+  // Calls `line`(text, bytes, flags) for every line of a block, packed or not. A packed
+  // line's flags tell only whether it has a character above 127.
+  template <class F>
+  static void ForEachLine(const TBlock &block, F &&line);
   int BlockIndexOf(int index) const;
   static uint32_t LineBytes(const TBlock &block, int local);
   static QString LineString(const TBlock &block, int local);

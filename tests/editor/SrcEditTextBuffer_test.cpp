@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 
 Q_DECLARE_METATYPE(TSrcTextEncoding)
 
@@ -26,6 +27,7 @@ private Q_SLOTS:
   void invalidBytesAreReported();
   void utf8DecodingMatchesQt_data();
   void utf8DecodingMatchesQt();
+  void tabsAndHighBytesStayInTheirLines();
   void pieceBoundariesDoNotShowInTheLines_data();
   void pieceBoundariesDoNotShowInTheLines();
   void strictLoadLeavesBufferWhenTextIsNotExact();
@@ -46,6 +48,8 @@ private Q_SLOTS:
   void randomEditsMatchPlainList();
   void saveToFileIsAtomic();
   void largeLoadEditsLikeSmallOne();
+  void untouchedLinesAnswerLikeLookedAtOnes_data();
+  void untouchedLinesAnswerLikeLookedAtOnes();
   void arenaHandsOutPiecesMadeReadyAhead();
   void replaceInLineMatchesPut_data();
   void replaceInLineMatchesPut();
@@ -206,6 +210,9 @@ void SrcEditTextBufferTest::utf8DecodingMatchesQt_data() {
   QTest::newRow("stray continuation") << QByteArray("a\x80" "b");
   QTest::newRow("cut by the line end") << QByteArray("ab\xE2\x82");
   QTest::newRow("cut by ascii") << QByteArray("\xF0\x9F\x98x");
+  QTest::newRow("two-byte lead at the line end") << QByteArray("ab\xC3");
+  QTest::newRow("two-byte lead before a lead") << QByteArray("\xC3\xC3\xA4");
+  QTest::newRow("latin-1 range then above 255") << QByteArray("\xC3\xA4\xE2\x82\xAC");
 }
 
 // Lines are decoded without Qt's decoder where they are valid: the characters and
@@ -218,6 +225,28 @@ void SrcEditTextBufferTest::utf8DecodingMatchesQt() {
   const bool exact = list.LoadFromBytes(line + "\n" + line, TSrcTextEncoding::Utf8);
   QCOMPARE(exact, !reference.hasError());
   QCOMPARE(list.ToStringList(), (QStringList{expected, expected}));
+}
+
+// A tab or a character above 127 counts for its own line only, wherever the break between
+// the lines falls among the bytes scanned together.
+void SrcEditTextBufferTest::tabsAndHighBytesStayInTheirLines() {
+  for (int k = 0; k < 40; ++k) {
+    const QByteArray plain(k, 'x');
+    const QByteArray bytes = plain + "\n\t\xC3\xA4\n" + plain + "\r\n\xC3\xA4" + plain + "\t";
+    TSrcEditStringList list;
+    QVERIFY(list.LoadFromBytes(bytes, TSrcTextEncoding::Utf8));
+    QCOMPARE(list.Count(), 4);
+    QCOMPARE(list.LongestLineLength(), std::max(9, (k + 1) / 8 * 8 + 8));
+    QCOMPARE(list.ExpandedLineLength(0), k);
+    QCOMPARE(list.ExpandedLineLength(1), 9);
+    QCOMPARE(list.ExpandedLineLength(2), k);
+    QCOMPARE(list.ExpandedLineLength(3), (k + 1) / 8 * 8 + 8);
+    QCOMPARE(list.Get(1), QStringLiteral("\t\u00e4"));
+    list.SetFileFormat(dffWindows);
+    QByteArray crlf = bytes;
+    crlf.replace("\r\n", "\n").replace("\n", "\r\n");
+    QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Utf8), crlf);
+  }
 }
 
 void SrcEditTextBufferTest::pieceBoundariesDoNotShowInTheLines_data() {
@@ -588,10 +617,21 @@ void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
   {
     TSrcEditStringList list;
     list.LoadFromBytes(bytes, TSrcTextEncoding::Utf8);
-    // The text and the line records (12 bytes each) both come from the arena.
-    QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()) - size_t(200000) + size_t(200000) * 12);
-    // The text plus 12 bytes of record per line of 90, with no room reserved beyond it.
-    QVERIFY(list.MemoryUsed() < size_t(bytes.size()) * 6 / 5);
+    // The text, with one byte per line beside it, comes from the arena; a line's record
+    // is made only once its block is looked at, so the load holds little beyond its bytes.
+    QVERIFY(TSrcTextArena::HeldBytes() >= heldBefore + size_t(bytes.size()));
+    const size_t loaded = list.MemoryUsed();
+    QVERIFY(loaded < size_t(bytes.size()) * 21 / 20);
+    // Reading lines, forwards and backwards, leaves them as loaded.
+    for (int i = 149000; i < 151000; ++i)
+      QCOMPARE(list.Get(i), mirror[i]);
+    for (int i = 151000; i-- > 149000;)
+      QCOMPARE(list.LineLength(i), int(mirror[i].size()));
+    QCOMPARE(list.MemoryUsed(), loaded);
+    // A question about a line's tabs gives its block its records.
+    QCOMPARE(list.ExpandedLine(150000), mirror[150000]);
+    QVERIFY(list.MemoryUsed() > loaded);
+    QVERIFY(list.MemoryUsed() < loaded + 16 * 1024);
     QCOMPARE(list.Count(), mirror.size());
 
     list.Put(1000, QString(40000, u'p')); // grows its block past the split limit
@@ -608,6 +648,99 @@ void SrcEditTextBufferTest::largeLoadEditsLikeSmallOne() {
     QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Utf8), mirror.join(u'\n').toUtf8());
   }
   QCOMPARE(TSrcTextArena::HeldBytes(), heldBefore);
+}
+
+void SrcEditTextBufferTest::untouchedLinesAnswerLikeLookedAtOnes_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<int>("encoding");
+  const auto lines = [](int count, const std::function<QByteArray(int)> &line, const QByteArray &br) {
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+      out += line(i) + br;
+    return out;
+  };
+  const int ansi = int(TSrcTextEncoding::Ansi);
+  const int utf8 = int(TSrcTextEncoding::Utf8);
+  QTest::newRow("ascii lf") << lines(1500, [](int i) { return QByteArray(i % 97, char('a' + i % 26)); }, "\n")
+                            << ansi;
+  QTest::newRow("tabs crlf, no final break")
+      << lines(1500, [](int i) { return QByteArray(i % 7, '\t') + QByteArray::number(i) + (i % 5 ? "\tx" : ""); },
+               "\r\n")
+             .chopped(2)
+      << ansi;
+  // Bytes 80..9F are characters above 255 in Windows-1252: their blocks are stored wide.
+  QTest::newRow("ansi high bytes, cr")
+      << lines(1500,
+               [](int i) {
+                 return QByteArray(i % 300 == 7 ? "\x80 euro \x93q\x94" : "caf\xe9 \xff\t") + QByteArray::number(i);
+               },
+               "\r")
+      << ansi;
+  QTest::newRow("utf-8 umlauts and a wide line")
+      << lines(1500,
+               [](int i) {
+                 return (i % 400 == 3 ? QByteArray("\xe4\xb8\xad ") : QByteArray("Gr\xc3\xbc\xc3\x9f" "e ")) +
+                        QByteArray::number(i);
+               },
+               "\n")
+      << utf8;
+  QTest::newRow("empty lines") << lines(1500, [](int i) { return i % 3 ? QByteArray() : QByteArray("x"); }, "\r\n")
+                               << utf8;
+}
+
+// Lines fresh from a load answer saving, encoding checks, the longest line, a tab width
+// change and deleting whole runs of them as they do once they have been looked at.
+void SrcEditTextBufferTest::untouchedLinesAnswerLikeLookedAtOnes() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(int, encoding);
+  const auto enc = TSrcTextEncoding(encoding);
+  TSrcEditStringList fresh;
+  TSrcEditStringList seen;
+  fresh.LoadFromBytes(bytes, enc);
+  seen.LoadFromBytes(bytes, enc);
+  for (int i = 0; i < seen.Count(); ++i)
+    seen.Get(i);
+  bool freshLossless = false;
+  bool seenLossless = false;
+  QCOMPARE(fresh.SaveToBytes(enc, &freshLossless), bytes);
+  QCOMPARE(seen.SaveToBytes(enc, &seenLossless), bytes);
+  QCOMPARE(freshLossless, seenLossless);
+  QCOMPARE(fresh.SaveToBytes(TSrcTextEncoding::Utf8), seen.SaveToBytes(TSrcTextEncoding::Utf8));
+  QCOMPARE(fresh.CanEncode(TSrcTextEncoding::Ansi), seen.CanEncode(TSrcTextEncoding::Ansi));
+  QCOMPARE(fresh.LongestLineLength(), seen.LongestLineLength());
+  fresh.SetTabWidth(3);
+  seen.SetTabWidth(3);
+  QCOMPARE(fresh.LongestLineLength(), seen.LongestLineLength());
+
+  TSrcEditStringList cut;
+  cut.LoadFromBytes(bytes, enc);
+  cut.DeleteLines(0, 700);
+  cut.DeleteLines(cut.Count() - 600, 600);
+  cut.Add(QStringLiteral("end"));
+  QStringList rest = seen.ToStringList().mid(700);
+  rest = rest.mid(0, rest.size() - 600);
+  rest << QStringLiteral("end");
+  QCOMPARE(cut.ToStringList(), rest);
+
+  // Read backwards and by jumps, then given ranges and objects that an edit keeps.
+  for (int i = fresh.Count(); i-- > 0;)
+    QCOMPARE(fresh.Get(i), seen.Get(i));
+  for (int k = 0; k < 300; ++k)
+    QCOMPARE(fresh.LineLength(k * 389 % fresh.Count()), seen.LineLength(k * 389 % fresh.Count()));
+  for (int i = 0; i < fresh.Count(); i += 3)
+    fresh.SetRanges(i, TSrcRange(i + 1));
+  fresh.PutObject(600, &fresh);
+  fresh.Put(601, QStringLiteral("changed"));
+  fresh.Insert(2, QStringLiteral("inserted"));
+  seen.Put(601, QStringLiteral("changed"));
+  seen.Insert(2, QStringLiteral("inserted"));
+  QCOMPARE(fresh.Ranges(0), TSrcRange(1));
+  QCOMPARE(fresh.Ranges(4), TSrcRange(4));
+  QCOMPARE(fresh.Ranges(1201), TSrcRange(1201));
+  QCOMPARE(fresh.GetObject(601), static_cast<void *>(&fresh));
+  QCOMPARE(fresh.ToStringList(), seen.ToStringList());
+  for (int i = 0; i < fresh.Count(); i += 97)
+    QCOMPARE(fresh.ExpandedLineLength(i), seen.ExpandedLineLength(i));
 }
 
 // Pieces made ready ahead are handed out in turn; one too small for a request is given
