@@ -869,15 +869,19 @@ static void WidenLatin1(const char *__restrict src, uint32_t bytes, char16_t *__
 QStringView TSrcEditStringList::LineView(int index, QString &buffer) const {
   if (index < 0 || index >= FCount)
     return QStringView();
-  const TLineRef r = Locate(index);
-  const uint32_t bytes = LineBytes(*r.Block, r.Local);
-  const bool wide = r.Block->Lines[size_t(r.Local)].Flags & FlagWide;
+  const TLineRef r = Find(index);
+  // A packed block holds one byte per character: read in place, it keeps its packed form.
+  const bool packed = r.Block->PackedLines > 0;
+  const auto [packedText, packedLength] =
+      packed ? PackedLine(*r.Block, r.Local) : std::pair<const char *, uint32_t>(nullptr, 0);
+  const uint32_t bytes = packed ? packedLength : LineBytes(*r.Block, r.Local);
+  const bool wide = !packed && (r.Block->Lines[size_t(r.Local)].Flags & FlagWide);
   const qsizetype length = wide ? bytes / 2 : bytes;
   if (buffer.size() < length)
     buffer.resize(std::max(length, 2 * buffer.size()));
   if (length == 0)
     return QStringView(buffer.constData(), 0);
-  const char *src = r.Block->Text.data() + r.Block->Lines[size_t(r.Local)].Start;
+  const char *src = packed ? packedText : r.Block->Text.data() + r.Block->Lines[size_t(r.Local)].Start;
   char16_t *dst = reinterpret_cast<char16_t *>(buffer.data());
   if (wide)
     std::memcpy(dst, src, bytes);
@@ -1421,15 +1425,38 @@ QString TSrcEditStringList::Text() const {
   if (FCount == 0)
     return QString();
   qsizetype total = 2 * qsizetype(FCount - 1);
-  for (const auto &block : FBlocks)
+  for (const auto &block : FBlocks) {
+    if (block->PackedLines > 0) {
+      // One byte per character, each line followed by its LF.
+      total += qsizetype(block->Text.size()) - block->PackedLines;
+      continue;
+    }
     for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
       const uint32_t bytes = LineBytes(*block, int(i));
       total += (block->Lines[i].Flags & FlagWide) ? bytes / 2 : bytes;
     }
+  }
   QString out(total, Qt::Uninitialized);
   char16_t *dst = reinterpret_cast<char16_t *>(out.data());
   bool first = true;
-  for (const auto &block : FBlocks)
+  for (const auto &block : FBlocks) {
+    if (block->PackedLines > 0) {
+      const char *text = block->Text.data();
+      const char *end = text + block->Text.size();
+      while (text < end) {
+        if (!first) {
+          *dst++ = u'\r';
+          *dst++ = u'\n';
+        }
+        first = false;
+        const char *lf = static_cast<const char *>(std::memchr(text, '\n', size_t(end - text)));
+        const uint32_t bytes = uint32_t(lf - text);
+        WidenLatin1(text, bytes, dst);
+        dst += bytes;
+        text = lf + 1;
+      }
+      continue;
+    }
     for (size_t i = 0, e = block->Lines.size(); i < e; ++i) {
       if (!first) {
         *dst++ = u'\r';
@@ -1448,6 +1475,7 @@ QString TSrcEditStringList::Text() const {
         dst += bytes;
       }
     }
+  }
   return out;
 }
 

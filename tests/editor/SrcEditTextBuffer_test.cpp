@@ -700,6 +700,14 @@ void SrcEditTextBufferTest::untouchedLinesAnswerLikeLookedAtOnes() {
   seen.LoadFromBytes(bytes, enc);
   for (int i = 0; i < seen.Count(); ++i)
     seen.Get(i);
+  // The whole text and the reads through a reused buffer agree with reading line by line.
+  QStringList lines;
+  QString buffer;
+  for (int i = 0; i < fresh.Count(); ++i) {
+    lines << fresh.Get(i);
+    QCOMPARE(fresh.LineView(i, buffer).toString(), lines.last());
+  }
+  QCOMPARE(fresh.Text(), lines.join(QStringLiteral("\r\n")));
   bool freshLossless = false;
   bool seenLossless = false;
   QCOMPARE(fresh.SaveToBytes(enc, &freshLossless), bytes);
