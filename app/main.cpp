@@ -1,8 +1,10 @@
 // The program's entry point.
 #include "app/uProgram.h"
 #include "app/uWebLibrary.h"
+#include "platform/shell/HeapTuning.h"
 
 int main(int argc, char **argv) {
+  TuneHeapForShortPauses();
   // The help sites window and the browser preview embed the browser engine: their library
   // is loaded when one of them is first opened.
   InstallWebWindowsOnDemand();

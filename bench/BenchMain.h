@@ -1,6 +1,8 @@
 // The main routine of the benchmarks that need a Qt application.
 #pragma once
 
+#include "platform/shell/HeapTuning.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,8 @@
 // Runs the benchmarks the command line names inside a QApplication (offscreen
 // unless a platform is set); `prepare` runs once the application exists.
 inline int RunQtBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {}) {
+  // The heap as the program sets it up.
+  TuneHeapForShortPauses();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
