@@ -257,7 +257,7 @@ void TShellListModel::Sort(const std::function<int(const TShellFolder &, const T
 // ---------------------------------------------------------------------------
 // TShellListView
 
-TShellListView::TShellListView(QWidget *parent) : QTreeView(parent), FModel(new TShellListModel(this)) {
+TShellListView::TShellListView(QWidget *parent, bool listRoot) : QTreeView(parent), FModel(new TShellListModel(this)) {
   setModel(FModel);
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -270,7 +270,8 @@ TShellListView::TShellListView(QWidget *parent) : QTreeView(parent), FModel(new 
   header()->setSectionsMovable(false);
   try {
     ResolveRoot();
-    FolderChanged();
+    if (listRoot)
+      FolderChanged();
   } catch (const EInvalidPath &) {
   }
 }

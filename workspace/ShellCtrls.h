@@ -125,7 +125,9 @@ enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 // opening, renaming and sorting to its owner.
 class TShellListView : public QTreeView {
 public:
-  explicit TShellListView(QWidget *parent = nullptr);
+  // Shows the computer folder; an owner that sets the start folder right away passes
+  // listRoot false, so that the computer folder is not listed for nothing.
+  explicit TShellListView(QWidget *parent = nullptr, bool listRoot = true);
   ~TShellListView() override;
 
   QString Root() const { return FRoot; }
