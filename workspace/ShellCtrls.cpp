@@ -270,7 +270,8 @@ TShellListView::TShellListView(QWidget *parent, bool listRoot) : QTreeView(paren
   header()->setSectionsMovable(false);
   try {
     ResolveRoot();
-    if (listRoot)
+    FListed = listRoot;
+    if (FListed)
       FolderChanged();
   } catch (const EInvalidPath &) {
   }
@@ -329,6 +330,7 @@ void TShellListView::OpenFolder(const QString &path) {
 void TShellListView::FolderChanged() {
   if (FUpdating)
     return;
+  FListed = true;
   FUpdating = true;
   const bool autoRefresh = FAutoRefresh;
   SetAutoRefresh(false);
@@ -526,14 +528,16 @@ void TShellListView::SetAutoRefresh(bool value) {
 
 void TShellListView::SetObjectTypes(TShellObjectTypes value) {
   FObjectTypes = value;
-  FolderChanged();
+  if (FListed)
+    FolderChanged();
 }
 
 void TShellListView::SetSorted(bool value) {
   if (value == FSorted)
     return;
   FSorted = value;
-  FolderChanged();
+  if (FListed)
+    FolderChanged();
 }
 
 void TShellListView::SetViewStyle(TViewStyle value) {

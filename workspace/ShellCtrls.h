@@ -216,6 +216,8 @@ private:
   TShellChangeNotifier *FWatcher = nullptr;
   bool FAutoRefresh = false;
   bool FUpdating = false;
+  // Whether the items of the folder are listed; a list made without them waits for its folder.
+  bool FListed = false;
   TShellObjectTypes FObjectTypes = otFolders | otNonFolders | otHidden;
   bool FSorted = true;
   TViewStyle FViewStyle = TViewStyle::vsReport;
