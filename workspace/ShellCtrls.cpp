@@ -342,7 +342,11 @@ void TShellListView::FolderChanged() {
 void TShellListView::ListFolderItems() {
   if (!FRootFolder)
     return;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  // The wait cursor only while the list is on screen: a list being prepared (the start-up
+  // fills the explorer before its window shows) keeps no one waiting.
+  const bool waitCursor = isVisible();
+  if (waitCursor)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   std::vector<std::unique_ptr<TShellFolder>> items;
   const auto keep = [&](std::unique_ptr<TShellFolder> item) {
     bool canAdd = true;
@@ -409,7 +413,8 @@ void TShellListView::ListFolderItems() {
     header()->resizeSection(column, width);
   }
   SetViewStyle(FViewStyle);
-  QGuiApplication::restoreOverrideCursor();
+  if (waitCursor)
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void TShellListView::BuildColumns() {
