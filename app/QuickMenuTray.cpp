@@ -61,10 +61,13 @@ void TQuickMenuTray::actionQuickMenuExecute() {
 }
 
 void TQuickMenuTray::WindowFrameEvent(QEvent *event) {
-  if (!formQuickMenu || FMain.FDestroyed)
+  if (FMain.FDestroyed)
     return;
   switch (event->type()) {
     case QEvent::Resize: {
+      // A quick menu not made yet is centred when it is first shown.
+      if (!formQuickMenu)
+        break;
       const QSize size = formQuickMenu->frameGeometry().size();
       const QSize main = FMain.frameGeometry().size();
       if (formQuickMenu->isVisible()) {
@@ -79,7 +82,7 @@ void TQuickMenuTray::WindowFrameEvent(QEvent *event) {
       break;
     }
     case QEvent::Move:
-      if (formQuickMenu->isVisible())
+      if (formQuickMenu && formQuickMenu->isVisible())
         CenterQuickMenu();
       break;
     case QEvent::WindowStateChange:

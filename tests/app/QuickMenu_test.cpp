@@ -160,16 +160,22 @@ void QuickMenuTest::escapeAndLogoHide() {
 
 void QuickMenuTest::minimiseToTray_data() {
   QTest::addColumn<bool>("trayAvailable");
-  QTest::newRow("with a tray") << true;
-  QTest::newRow("without a tray: just minimised") << false;
+  QTest::addColumn<bool>("quickMenuOn");
+  QTest::newRow("with a tray") << true << true;
+  // The quick menu window is made when first shown; the tray does not wait for it.
+  QTest::newRow("with a tray, no quick menu made") << true << false;
+  QTest::newRow("without a tray: just minimised") << false << true;
 }
 
 void QuickMenuTest::minimiseToTray() {
   QFETCH(bool, trayAvailable);
+  QFETCH(bool, quickMenuOn);
   TformMain &main = FFixture.Main();
   main.FTray.MinimizeToSysTray = true;
+  main.FTray.ShowQuickMenu = quickMenuOn;
   main.QuickMenu().FTrayAvailable = [trayAvailable] { return trayAvailable; };
   ShowMain(main);
+  QCOMPARE(main.QuickMenu().formQuickMenu != nullptr, quickMenuOn);
   main.showMinimized();
   QVERIFY(main.isMinimized());
   if (!trayAvailable) {
