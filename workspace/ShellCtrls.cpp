@@ -330,7 +330,6 @@ void TShellListView::OpenFolder(const QString &path) {
 void TShellListView::FolderChanged() {
   if (FUpdating)
     return;
-  FListed = true;
   FUpdating = true;
   const bool autoRefresh = FAutoRefresh;
   SetAutoRefresh(false);
@@ -342,6 +341,7 @@ void TShellListView::FolderChanged() {
 void TShellListView::ListFolderItems() {
   if (!FRootFolder)
     return;
+  FListed = true;
   // The wait cursor only while the list is on screen: a list being prepared (the start-up
   // fills the explorer before its window shows) keeps no one waiting.
   const bool waitCursor = isVisible();
