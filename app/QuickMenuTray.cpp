@@ -13,7 +13,6 @@
 TQuickMenuTray::TQuickMenuTray(TformMain &main) : QObject(&main), FMain(main) {}
 
 void TQuickMenuTray::ConnectCommands() {
-  formQuickMenu = new TformQuickMenu(&FMain);
   connect(FMain.actionQuickMenu, &QAction::triggered, this, &TQuickMenuTray::actionQuickMenuExecute);
   FTrayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
   connect(FMain.popupSysTrayShow, &QAction::triggered, this, &TQuickMenuTray::popupSysTrayShowClick);
@@ -21,6 +20,12 @@ void TQuickMenuTray::ConnectCommands() {
     if (reason == QSystemTrayIcon::DoubleClick)
       popupSysTrayShowClick();
   });
+}
+
+TformQuickMenu *TQuickMenuTray::QuickMenuForm() {
+  if (!formQuickMenu)
+    formQuickMenu = new TformQuickMenu(&FMain);
+  return formQuickMenu;
 }
 
 void TQuickMenuTray::CenterQuickMenu() {
@@ -34,9 +39,9 @@ void TQuickMenuTray::CenterQuickMenu() {
 
 void TQuickMenuTray::ShowQuickMenu() {
   ++FMain.FQuickMenuShowCount;
-  if (!FMain.FTray.ShowQuickMenu || !formQuickMenu || FMain.FDestroyed)
+  if (!FMain.FTray.ShowQuickMenu || FMain.FDestroyed)
     return;
-  const QSize size = formQuickMenu->frameGeometry().size();
+  const QSize size = QuickMenuForm()->frameGeometry().size();
   if (!(size.width() < FMain.frameGeometry().width() && size.height() < FMain.frameGeometry().height()))
     return;
   CenterQuickMenu();
@@ -47,19 +52,22 @@ void TQuickMenuTray::ShowQuickMenu() {
 }
 
 void TQuickMenuTray::actionQuickMenuExecute() {
-  if (!FMain.FTray.ShowQuickMenu || !formQuickMenu)
+  if (!FMain.FTray.ShowQuickMenu)
     return;
-  if (formQuickMenu->isVisible())
+  if (formQuickMenu && formQuickMenu->isVisible())
     formQuickMenu->hide();
   else
     ShowQuickMenu();
 }
 
 void TQuickMenuTray::WindowFrameEvent(QEvent *event) {
-  if (!formQuickMenu || FMain.FDestroyed)
+  if (FMain.FDestroyed)
     return;
   switch (event->type()) {
     case QEvent::Resize: {
+      // A quick menu not made yet is centred when it is first shown.
+      if (!formQuickMenu)
+        break;
       const QSize size = formQuickMenu->frameGeometry().size();
       const QSize main = FMain.frameGeometry().size();
       if (formQuickMenu->isVisible()) {
@@ -74,7 +82,7 @@ void TQuickMenuTray::WindowFrameEvent(QEvent *event) {
       break;
     }
     case QEvent::Move:
-      if (formQuickMenu->isVisible())
+      if (formQuickMenu && formQuickMenu->isVisible())
         CenterQuickMenu();
       break;
     case QEvent::WindowStateChange:

@@ -16,8 +16,10 @@ class TQuickMenuTray : public QObject {
 public:
   explicit TQuickMenuTray(TformMain &main);
 
-  // Makes the quick menu and connects its command and the tray's.
+  // Connects the quick menu's command and the tray's.
   void ConnectCommands();
+  // The quick menu, made when first needed: most starts open a document or the assistant first.
+  TformQuickMenu *QuickMenuForm();
   void ShowQuickMenu();
   void actionQuickMenuExecute();
   void CenterQuickMenu();
@@ -29,6 +31,7 @@ public:
 
   // Whether the desktop offers a tray; a hidden window without an icon could not come back.
   std::function<bool()> FTrayAvailable;
+  // None until QuickMenuForm() made it.
   TformQuickMenu *formQuickMenu = nullptr;
 
 private:

@@ -769,7 +769,7 @@ void TformMainBuilder::CreatePopups(TformMain &m) {
   m.popupSysTray = popup("popupSysTray");
   m.popupSysTrayShow = MenuItem(m.popupSysTray, "popupSysTrayShow", QStringLiteral("&Anzeigen"));
   m.popupSysTray->addAction(m.actionCloseApp);
-  m.coolTrayIcon = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral("accessories-text-editor")), &m);
+  m.coolTrayIcon = new QSystemTrayIcon(ThemeIcon(QStringLiteral("accessories-text-editor")), &m);
   m.coolTrayIcon->setObjectName(QStringLiteral("coolTrayIcon"));
   m.coolTrayIcon->setToolTip(QStringLiteral("Halvetra - Morvanti"));
   m.coolTrayIcon->setContextMenu(m.popupSysTray);

@@ -54,7 +54,7 @@ public:
   // The commands of the ribbon view (uMainRibbon.cpp) and of the overview rulers' menu (uMainRuler.cpp).
   static void ConnectRibbonCommands(TformMain &m);
   static void ConnectRulerCommands(TformMain &m);
-  // Makes the two error-report windows and takes the uncaught errors (uMainErrorReport.cpp).
+  // Takes the uncaught errors; the two error-report windows are made for the first (uMainErrorReport.cpp).
   static void ConnectErrorReport(TformMain &m);
   // The list editors of the Options menu (uMainOptionsLists.cpp).
   static void ConnectOptionsListCommands(TformMain &m);

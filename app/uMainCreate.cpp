@@ -666,10 +666,7 @@ void TformMainStartUp::StepShortcuts(TformMain &m) { m.Shortcuts().LoadShortcuts
 
 void TformMainStartUp::StepReplacementsList(TformMain &m) { m.Functions().DoCreateReplacementsList(); }
 
-void TformMainStartUp::StepFunctionsList(TformMain &m) {
-  m.Functions().DoCreateFunctionsList(m.Functions().advTabSetFunctionsType->currentIndex() == 0);
-  m.Functions().DoCreateJavascriptFunctionsList(m.Functions().advTabSetFunctionsType->currentIndex() == 1);
-}
+void TformMainStartUp::StepFunctionsList(TformMain &m) { m.Functions().LoadFunctionLists(); }
 
 void TformMainStartUp::StepClipboard(TformMain &m) { m.Clipboard().JoinClipboardChain(); }
 

@@ -14,20 +14,24 @@
 #include <QPointer>
 #include <QTextCursor>
 
+// The report windows are made for the first error: most runs never show them.
 void TformMainBuilder::ConnectErrorReport(TformMain &m) {
-  m.formReportReport = new TformReportReport(&m);
-  m.formReportReport->setWindowIcon(m.imageList.Icon(78));
-  m.formReportReport->AllFilesFilter = m.FAllFilesFilter;
-  m.formReportReport->FavoriteFolders = [&m] { return m.Explorer().ExplorerFavoriteFolders(); };
-  m.formReportReport->OnUpdateCheck = [&m] { m.DoUpdateCheck(); };
-  m.formReport = new TformReport(m.formReportReport, &m);
   SetErrorHandler(
       [window = QPointer<TformMain>(&m)](const TCaughtError &error) { return window && window->DoExcept(error); });
 }
 
 bool TformMain::DoExcept(const TCaughtError &error) {
-  if (!formReport || !formReportReport || FDestroyed)
+  if (FDestroyed)
     return false;
+  if (!formReportReport) {
+    formReportReport = new TformReportReport(this);
+    formReportReport->setWindowIcon(imageList.Icon(78));
+    formReportReport->AllFilesFilter = FAllFilesFilter;
+    formReportReport->FavoriteFolders = [this] { return Explorer().ExplorerFavoriteFolders(); };
+    formReportReport->OnUpdateCheck = [this] { DoUpdateCheck(); };
+  }
+  if (!formReport)
+    formReport = new TformReport(formReportReport, this);
   formReport->setWindowTitle(QString());
   formReport->labelMessage->clear();
   formReportReport->richEditReport->setPlainText(QStringLiteral("\n") + error.Report);

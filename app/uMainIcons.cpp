@@ -267,7 +267,9 @@ QString TformMain::CommandIconName(const QString &objectName) {
 
 void TformMainBuilder::ApplyCommandIcons(TformMain &m) {
   for (QAction *item : m.findChildren<QAction *>()) {
-    if (!item->icon().isNull() || item->objectName().isEmpty())
+    // An item given an icon already keeps it. Asked with isNull(), a theme icon would look for
+    // its picture files now; an icon never given has no cache key.
+    if (item->icon().cacheKey() != 0 || item->objectName().isEmpty())
       continue;
     const QString name = TformMain::CommandIconName(item->objectName());
     if (!name.isEmpty())

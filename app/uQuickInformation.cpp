@@ -38,6 +38,25 @@ QAction *Action(QWidget *owner, const char *name) {
   return action;
 }
 
+// A picture of the style, drawn when the window first shows: the window is made at start and
+// shown only when documents are switched.
+class TStandardIconLabel : public QLabel {
+public:
+  TStandardIconLabel(QWidget *parent, QStyle::StandardPixmap icon) : QLabel(parent), FIcon(icon) {
+    setMinimumSize(16, 16);
+  }
+
+protected:
+  void showEvent(QShowEvent *event) override {
+    if (pixmap().isNull())
+      setPixmap(style()->standardIcon(FIcon).pixmap(16, 16));
+    QLabel::showEvent(event);
+  }
+
+private:
+  QStyle::StandardPixmap FIcon;
+};
+
 // The main key and the modifiers of a shortcut.
 struct TKeyParts {
   int Key = 0;
@@ -115,8 +134,7 @@ TformQuickInformation::TformQuickInformation(TformMain *main)
   QLabel *labels[] = {labelWindow, labelWindowA, labelWindowB, labelWindowC};
   windowLayout->addWidget(labelWindowSwitchActive, 0, 0, 1, 2);
   for (int i = 0; i < 4; ++i) {
-    auto *image = new QLabel(panelWindowSwitch);
-    image->setPixmap(style()->standardIcon(images[i]).pixmap(16, 16));
+    auto *image = new TStandardIconLabel(panelWindowSwitch, images[i]);
     windowLayout->addWidget(image, i + 1, 0);
     windowLayout->addWidget(labels[i], i + 1, 1);
   }

@@ -163,15 +163,31 @@ void TFunctionsController::DoCreateJavascriptFunctionsList(bool fillControls) {
     FillFunctionControls(lines, sorted);
 }
 
+void TFunctionsController::LoadFunctionLists() {
+  DoCreateFunctionsList(false);
+  DoCreateJavascriptFunctionsList(false);
+  // Thousands of rows that a hidden page does not need: listed when the page is first shown.
+  FControlsPending = true;
+  pageFunctions->installEventFilter(this);
+}
+
 void TFunctionsController::FillFunctionControls(const QStringList &fileLines, const QStringList &sorted) {
+  FControlsPending = false;
   listBoxFunctions->clear();
   listBoxFunctions->addItems(sorted);
   treeViewFunctions->clear();
+  // Built apart and handed over at once: the tree then takes in thousands of rows in one step.
+  QList<QTreeWidgetItem *> nodes;
   for (const TFunctionCategory &category : FunctionCategories(fileLines)) {
-    auto *node = new QTreeWidgetItem(treeViewFunctions, {category.Caption});
+    auto *node = new QTreeWidgetItem(QStringList{category.Caption});
+    QList<QTreeWidgetItem *> functions;
+    functions.reserve(category.Functions.size());
     for (const QString &function : category.Functions)
-      new QTreeWidgetItem(node, {function});
+      functions << new QTreeWidgetItem(QStringList{function});
+    node->addChildren(functions);
+    nodes << node;
   }
+  treeViewFunctions->addTopLevelItems(nodes);
 }
 
 // The lookup entries of the selected function: the manual for any, SelfPHP for one with a category.
@@ -237,6 +253,12 @@ void TFunctionsController::Connect(QAction *searchCommand) {
 }
 
 bool TFunctionsController::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == pageFunctions && event->type() == QEvent::Show && FControlsPending) {
+    if (advTabSetFunctionsType->currentIndex() == 0)
+      DoCreateFunctionsList(true);
+    else
+      DoCreateJavascriptFunctionsList(true);
+  }
   if (event->type() == QEvent::KeyPress && FunctionsKeyDown(watched, static_cast<QKeyEvent *>(event)))
     return true;
   return QObject::eventFilter(watched, event);

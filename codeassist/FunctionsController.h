@@ -30,6 +30,8 @@ public:
   // The lists from data/functions.dat and data/javascript.dat; `fillControls` shows them on the page.
   void DoCreateFunctionsList(bool fillControls);
   void DoCreateJavascriptFunctionsList(bool fillControls);
+  // Both lists for the start: the page shows the chosen one when it is first shown.
+  void LoadFunctionLists();
   void FillFunctionControls(const QStringList &fileLines, const QStringList &sorted);
   // The selected function of the tree (a function node, not a category) or of the list; empty for none.
   QString SelectedFunction(bool fromTree) const;
@@ -55,6 +57,8 @@ public:
   QAction *popupFunctionsFunctionPHP = nullptr, *popupFunctionsFunctionSelfPHP = nullptr, *popupFunctionsCopy = nullptr;
   // Whether the popup was opened on the tree (else on the list).
   bool FFunctionsPopupFromTree = false;
+  // Whether the page waits for its first show to list the chosen functions.
+  bool FControlsPending = false;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -110,6 +110,18 @@ TformChild *TSearchController::FindChild(const QString &fileName) const {
   return dynamic_cast<TformChild *>(FHost.OpenDocumentOf(fileName));
 }
 
+TformFindProcess *TSearchController::FindProcess() {
+  if (!formFindProcess)
+    formFindProcess = new TformFindProcess(FHost.FrameWindow());
+  return formFindProcess;
+}
+
+TformReplaceProcess *TSearchController::ReplaceProcess() {
+  if (!formReplaceProcess)
+    formReplaceProcess = new TformReplaceProcess(FHost.FrameWindow());
+  return formReplaceProcess;
+}
+
 void TSearchController::ConnectSearchCommands() {
   QMainWindow *frame = FHost.FrameWindow();
   const auto command = [frame](const char *name) { return frame->findChild<QAction *>(QLatin1String(name)); };
@@ -117,9 +129,6 @@ void TSearchController::ConnectSearchCommands() {
   srcEditSearch->setObjectName(QStringLiteral("srcEditSearch"));
   srcEditSearchRegEx = new TSrcEditRegexSearch(this);
   srcEditSearchRegEx->setObjectName(QStringLiteral("srcEditSearchRegEx"));
-  formFindProcess = new TformFindProcess(frame);
-  formReplaceProcess = new TformReplaceProcess(frame);
-  CreateSearchFolderWindow();
   connect(command("actionSearch"), &QAction::triggered, this, &TSearchController::DoSearch);
   connect(command("actionReplace"), &QAction::triggered, this, &TSearchController::DoReplace);
   connect(command("actionSearchNext"), &QAction::triggered, this, &TSearchController::DoSearchNext);

@@ -69,11 +69,14 @@ public:
   void EnterReplace(int key);
   // The engine the switches choose, with their options and the pattern of a box text.
   TSrcEditSearchCustom *PrepareSearchEngine(const QString &boxText);
-  // The search folder window, its history loaded (SearchControllerFolder.cpp).
-  void CreateSearchFolderWindow();
+  // The search folder window, its history loaded, made when first needed (SearchControllerFolder.cpp).
+  TformSearchFolder *SearchFolder();
   // The folder history of the search-folder window; null while that window
   // does not exist (then its file is left as it is).
   QStringList *SearchFolderHistory();
+  // The progress windows of finding and replacing, made when first needed.
+  TformFindProcess *FindProcess();
+  TformReplaceProcess *ReplaceProcess();
 
   // What the pieces of the commands ask of the frame.
   TFrameHost &Host() const { return FHost; }
@@ -95,6 +98,7 @@ public:
        FSearchSilentSearch = false, FSearchDeleteResults = false, FSearchAgain = false;
   QStringList FSearchExtensions;
 
+  // The windows above while they are made; none before.
   TformReplaceProcess *formReplaceProcess = nullptr;
   TformSearchReplace *formSearchReplace = nullptr;
   TSearchResultsModel *searchResults = nullptr;

@@ -97,10 +97,10 @@ TSearchHitAdder::TSearchHitAdder(TSearchController &search) : FSearch(search) {}
 
 bool TSearchHitAdder::Pump(int barPosition) {
   if (FGate.Due()) {
-    FSearch.formFindProcess->progressBar->setValue(barPosition);
+    FSearch.FindProcess()->progressBar->setValue(barPosition);
     QCoreApplication::processEvents();
   }
-  return !FSearch.formFindProcess->FCancelled;
+  return !FSearch.FindProcess()->FCancelled;
 }
 
 bool TSearchHitAdder::AddHits(const QString &fileName, const QString &text, TSrcEditSearchCustom &engine, int count,
@@ -144,8 +144,8 @@ void TSearchController::RunFindAndShow() {
   }
   FSearchText = ConvertTypedLineBreaks(comboBoxSearch->currentText());
   FHost.SetPanelUpdateLock(true);
-  formFindProcess->FCancelled = false;
-  formFindProcess->progressBar->setValue(0);
+  FindProcess()->FCancelled = false;
+  FindProcess()->progressBar->setValue(0);
   FSearchScope = radioButtonSel->isChecked() ? 0 : radioButtonAct->isChecked() ? 1 : radioButtonOpen->isChecked() ? 2 : 3;
   TSrcEditSearchCustom *engine = PrepareSearchEngine(FSearchText);
   AddToSearchHistory(comboBoxSearch, FSearchText);
@@ -156,7 +156,7 @@ void TSearchController::RunFindAndShow() {
     messageShown = FindInOpenDocuments(*this, *engine);
   else
     messageShown = FindInFolder(*this, *engine);
-  formFindProcess->Finish();
+  FindProcess()->Finish();
   if (messageShown)
     comboBoxSearch->setFocus();
   FHost.SetPanelUpdateLock(false);
@@ -166,20 +166,20 @@ namespace {
 
 void StartProgress(TSearchController &search, int maximum) {
   QCoreApplication::processEvents();
-  search.formFindProcess->Start(maximum, QString());
+  search.FindProcess()->Start(maximum, QString());
 }
 
 }  // namespace
 
 void SetProgressFile(TSearchController &search, const QString &fileName) {
-  search.formFindProcess->labelFile->setText(
+  search.FindProcess()->labelFile->setText(
       search.GetString(QStringLiteral("SearchFile"), QStringLiteral("Datei '%s' wird durchsucht"))
           .replace(QStringLiteral("%s"), QFileInfo(fileName).fileName()));
 }
 
 bool EndCancelledFind(TSearchController &search) {
   search.searchResults->EndUpdate();
-  search.formFindProcess->FCancelled = false;
+  search.FindProcess()->FCancelled = false;
   return false;
 }
 
@@ -197,7 +197,7 @@ bool ReportSearchError(TSearchController &search, TSrcEditSearchCustom &engine) 
   if (!engine.Failed())
     return false;
   search.searchResults->EndUpdate();
-  search.formFindProcess->hide();
+  search.FindProcess()->hide();
   ShowMessageBox(search.Host().FrameWindow(),
                  ExpandLineBreaks(search.GetString(
                      QStringLiteral("SearchError"),
@@ -214,7 +214,7 @@ void ShowFounded(TSearchController &search, int total) {
 }
 
 void ShowNotFounded(TSearchController &search) {
-  search.formFindProcess->hide();
+  search.FindProcess()->hide();
   const QString text = search.GetString(QStringLiteral("NotFounded"), QStringLiteral("'%s' wurde nicht gefunden"));
   search.labelSearchResult->setText(FormatSearchMessage(text, QString(search.FSearchText).remove(QStringLiteral("\r\n"))));
   ShowMessageBox(search.Host().FrameWindow(), FormatSearchMessage(text, search.FSearchText),
@@ -304,7 +304,7 @@ bool FindInActiveDocument(TSearchController &search, TSrcEditSearchCustom &engin
     if (selStart < 0 || (offset >= selStart && offset + engine.Length(i) <= selEnd))
       ++count;
   }
-  search.formFindProcess->progressBar->setMaximum(count > 0 ? count - 1 : 1);
+  search.FindProcess()->progressBar->setMaximum(count > 0 ? count - 1 : 1);
   if (count == 0)
     return EndFind(search, 0, -1);
   TSearchHitAdder adder(search);
@@ -333,7 +333,7 @@ bool FindInOpenDocuments(TSearchController &search, TSrcEditSearchCustom &engine
     TCustomSrcEdit *view = child->GetActiveEditor();
     view->SetSearchEngine(&engine);
     SetProgressFile(search, child->FileName());
-    search.formFindProcess->progressBar->setValue(step++);
+    search.FindProcess()->progressBar->setValue(step++);
     QCoreApplication::processEvents();
     const QString text = view->Text();
     const int found = engine.FindAll(text);
@@ -353,7 +353,7 @@ bool FindInOpenDocuments(TSearchController &search, TSrcEditSearchCustom &engine
         return EndCancelledFind(search);
     }
     QCoreApplication::processEvents();
-    if (search.formFindProcess->FCancelled)
+    if (search.FindProcess()->FCancelled)
       return EndCancelledFind(search);
   }
   return EndFind(search, total, lastAdded);

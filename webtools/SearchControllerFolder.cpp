@@ -37,7 +37,9 @@
 
 QStringList *TSearchController::SearchFolderHistory() { return formSearchFolder ? &formSearchFolder->FHistory : nullptr; }
 
-void TSearchController::CreateSearchFolderWindow() {
+TformSearchFolder *TSearchController::SearchFolder() {
+  if (formSearchFolder)
+    return formSearchFolder;
   TSearchFolderSources sources;
   sources.ActiveDocumentFolder = [this] {
     TformChild *child = ActiveChild();
@@ -49,10 +51,11 @@ void TSearchController::CreateSearchFolderWindow() {
   sources.FavoriteFolders = [this] { return FHost.FavoriteFolders(); };
   formSearchFolder = new TformSearchFolder(FHost.FrameWindow(), sources);
   ReadProgramLines(UserDataPath(QStringLiteral("data/search_folders.dat")), formSearchFolder->FHistory);
+  return formSearchFolder;
 }
 
 bool AskSearchFolder(TSearchController &search, QString &folder, QStringList &chosen, QStringList &projectFiles) {
-  TformSearchFolder *dialog = search.formSearchFolder;
+  TformSearchFolder *dialog = search.SearchFolder();
   QString stored = SettingsIni ? ReadSettingText(*SettingsIni, QStringLiteral("Search"), QStringLiteral("Dir")) : QString();
   if (stored.isEmpty())
     stored = WithTrailingSlash(QDir::homePath());
@@ -115,7 +118,7 @@ bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
   QStringList chosen, files;
   if (!AskSearchFolder(search, folder, chosen, files))
     return false;
-  TformFindProcess *progress = search.formFindProcess;
+  TformFindProcess *progress = search.FindProcess();
   QCoreApplication::processEvents();
   progress->Start(1, search.GetString(QStringLiteral("ReadDir"), QStringLiteral("Verzeichnis wird eingelesen...")));
   TFolderListing listing = SearchFolderListing(search, chosen);

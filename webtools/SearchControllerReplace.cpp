@@ -33,7 +33,7 @@ namespace {
 bool ReplaceRunning = false;
 
 void ShowReplaceProgressFile(TSearchController &controller, const QString &fileName) {
-  controller.formReplaceProcess->labelFile->setText(
+  controller.ReplaceProcess()->labelFile->setText(
       controller.GetString(QStringLiteral("SearchReplaceFile"),
                      QStringLiteral("Datei '%s' wird durchsucht und Fundstellen ersetzt"))
           .replace(QStringLiteral("%s"), QFileInfo(fileName).fileName()));
@@ -41,17 +41,17 @@ void ShowReplaceProgressFile(TSearchController &controller, const QString &fileN
 
 // The progress window for a document answered "all": bar from 0 over its lines.
 void ShowReplaceProgress(TSearchController &controller, TformChild &child) {
-  if (!controller.formReplaceProcess->isVisible()) {
-    controller.formReplaceProcess->Start(std::max(1, child.GetActiveEditor()->Lines()->Count() - 1), QString());
+  if (!controller.ReplaceProcess()->isVisible()) {
+    controller.ReplaceProcess()->Start(std::max(1, child.GetActiveEditor()->Lines()->Count() - 1), QString());
     ShowReplaceProgressFile(controller, child.FileName());
   }
 }
 
 void CloseReplaceProgress(TSearchController &controller) {
-  if (!controller.formReplaceProcess->isVisible())
+  if (!controller.ReplaceProcess()->isVisible())
     return;
-  controller.formReplaceProcess->Finish();
-  controller.formReplaceProcess->FCancelled = false;
+  controller.ReplaceProcess()->Finish();
+  controller.ReplaceProcess()->FCancelled = false;
 }
 
 // The answer for one occurrence. Under regular expressions a hit replaced by the pattern's own
@@ -97,7 +97,7 @@ TSrcReplaceAction AnswerReplace(TSearchController &controller, TformChild &child
 // Before each replacement: count, move the bar, pump now and then, honour cancel.
 void CountReplace(TSearchController &controller, TCustomSrcEdit *view, bool &abort) {
   ++controller.FReplaceCount;
-  TformReplaceProcess *progress = controller.formReplaceProcess;
+  TformReplaceProcess *progress = controller.ReplaceProcess();
   if (!progress->isVisible())
     return;
   ++controller.FReplacePumpCount;
@@ -209,7 +209,7 @@ bool ReplaceInOpenDocuments(TSearchController &controller, const TReplaceJob &jo
     if (!child)
       continue;
     CurrentChild = child;
-    if (controller.formReplaceProcess->isVisible())
+    if (controller.ReplaceProcess()->isVisible())
       ShowReplaceProgressFile(controller, child->FileName());
     QCoreApplication::processEvents();
     const TBufferCoord caret = ActivateForReplace(controller, *child, job);
@@ -241,7 +241,7 @@ TFolderReplaceEnd ReplaceInFolder(TSearchController &controller, const TReplaceJ
   QStringList chosen, files;
   if (!AskSearchFolder(controller, folder, chosen, files))
     return TFolderReplaceEnd::Stopped;
-  TformReplaceProcess *progress = controller.formReplaceProcess;
+  TformReplaceProcess *progress = controller.ReplaceProcess();
   const bool silent = controller.FSearchSilentReplace;
   const auto cancelEnding = [&] {
     if (CurrentChild)
@@ -377,7 +377,7 @@ void TSearchController::DoFindAndReplace() {
     FHost.SetPanelUpdateLock(true);
     FReplaceCount = FReplacePumpCount = 0;
     FReplaceAborted = FReplaceAllFiles = false;
-    formReplaceProcess->FCancelled = false;
+    ReplaceProcess()->FCancelled = false;
     FSearchScope =
         radioButtonSel->isChecked() ? 0 : radioButtonAct->isChecked() ? 1 : radioButtonOpen->isChecked() ? 2 : 3;
     TReplaceJob job;
@@ -401,8 +401,8 @@ void TSearchController::DoFindAndReplace() {
     }
   }
   if (folderScope && FSearchSilentReplace) {
-    formReplaceProcess->Finish();
-    formReplaceProcess->FCancelled = false;
+    ReplaceProcess()->Finish();
+    ReplaceProcess()->FCancelled = false;
     FHost.OfferReloadOfChangedFiles();
   }
   FHost.SetPanelUpdateLock(false);

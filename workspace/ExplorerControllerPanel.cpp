@@ -130,9 +130,9 @@ void TExplorerController::CreatePanel(QDockWidget *panel) {
       *items[i].first = NamedMenuItem(menu, items[i].second, captions[i]);
   };
   // Both local lists list folders and files without hidden ones, sorted, in
-  // the report view, starting on the computer folder.
+  // the report view; the start-up shows their start folders (LoadExplorerSettings).
   const auto ShellList = [this](QWidget *parent, const char *name) {
-    auto *list = Named<TShellListView>(parent, name);
+    auto *list = Named(new TShellListView(parent, false), name);
     list->SetObjectTypes(otFolders | otNonFolders);
     list->setDragEnabled(true);
     list->setDragDropMode(QAbstractItemView::DragOnly);

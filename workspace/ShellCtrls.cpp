@@ -257,7 +257,7 @@ void TShellListModel::Sort(const std::function<int(const TShellFolder &, const T
 // ---------------------------------------------------------------------------
 // TShellListView
 
-TShellListView::TShellListView(QWidget *parent) : QTreeView(parent), FModel(new TShellListModel(this)) {
+TShellListView::TShellListView(QWidget *parent, bool listRoot) : QTreeView(parent), FModel(new TShellListModel(this)) {
   setModel(FModel);
   setRootIsDecorated(false);
   setItemsExpandable(false);
@@ -270,7 +270,9 @@ TShellListView::TShellListView(QWidget *parent) : QTreeView(parent), FModel(new 
   header()->setSectionsMovable(false);
   try {
     ResolveRoot();
-    FolderChanged();
+    FListed = listRoot;
+    if (FListed)
+      FolderChanged();
   } catch (const EInvalidPath &) {
   }
 }
@@ -339,7 +341,12 @@ void TShellListView::FolderChanged() {
 void TShellListView::ListFolderItems() {
   if (!FRootFolder)
     return;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  FListed = true;
+  // The wait cursor only while the list is on screen: a list being prepared (the start-up
+  // fills the explorer before its window shows) keeps no one waiting.
+  const bool waitCursor = isVisible();
+  if (waitCursor)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   std::vector<std::unique_ptr<TShellFolder>> items;
   const auto keep = [&](std::unique_ptr<TShellFolder> item) {
     bool canAdd = true;
@@ -406,7 +413,8 @@ void TShellListView::ListFolderItems() {
     header()->resizeSection(column, width);
   }
   SetViewStyle(FViewStyle);
-  QGuiApplication::restoreOverrideCursor();
+  if (waitCursor)
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void TShellListView::BuildColumns() {
@@ -525,14 +533,16 @@ void TShellListView::SetAutoRefresh(bool value) {
 
 void TShellListView::SetObjectTypes(TShellObjectTypes value) {
   FObjectTypes = value;
-  FolderChanged();
+  if (FListed)
+    FolderChanged();
 }
 
 void TShellListView::SetSorted(bool value) {
   if (value == FSorted)
     return;
   FSorted = value;
-  FolderChanged();
+  if (FListed)
+    FolderChanged();
 }
 
 void TShellListView::SetViewStyle(TViewStyle value) {

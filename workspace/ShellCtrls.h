@@ -125,7 +125,9 @@ enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 // opening, renaming and sorting to its owner.
 class TShellListView : public QTreeView {
 public:
-  explicit TShellListView(QWidget *parent = nullptr);
+  // Shows the computer folder; an owner that sets the start folder right away passes
+  // listRoot false, so that the computer folder is not listed for nothing.
+  explicit TShellListView(QWidget *parent = nullptr, bool listRoot = true);
   ~TShellListView() override;
 
   QString Root() const { return FRoot; }
@@ -214,6 +216,8 @@ private:
   TShellChangeNotifier *FWatcher = nullptr;
   bool FAutoRefresh = false;
   bool FUpdating = false;
+  // Whether the items of the folder are listed; a list made without them waits for its folder.
+  bool FListed = false;
   TShellObjectTypes FObjectTypes = otFolders | otNonFolders | otHidden;
   bool FSorted = true;
   TViewStyle FViewStyle = TViewStyle::vsReport;

@@ -36,7 +36,7 @@ private Q_SLOTS:
 private:
   static QPoint Centred(const TformMain &main) {
     const QRect outer = main.frameGeometry();
-    const QSize size = main.QuickMenu().formQuickMenu->frameGeometry().size();
+    const QSize size = main.QuickMenu().QuickMenuForm()->frameGeometry().size();
     return QPoint(outer.left() + outer.width() / 2 - size.width() / 2,
                   outer.top() + outer.height() / 2 - size.height() / 2);
   }
@@ -60,71 +60,71 @@ void QuickMenuTest::settingOffNeverShows() {
   main.FTray.ShowQuickMenu = false;
   ShowMain(main);
   main.QuickMenu().ShowQuickMenu();
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
   main.actionQuickMenu->trigger();
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
 }
 
 void QuickMenuTest::staysCentredThroughMoveAndResize() {
   TformMain &main = FFixture.Main();
   ShowMain(main);
   main.QuickMenu().ShowQuickMenu();
-  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
-  QCOMPARE(main.QuickMenu().formQuickMenu->pos(), Centred(main));
+  QVERIFY(main.QuickMenu().QuickMenuForm()->isVisible());
+  QCOMPARE(main.QuickMenu().QuickMenuForm()->pos(), Centred(main));
   main.move(160, 140);
   QTRY_COMPARE(main.frameGeometry().topLeft(), QPoint(160, 140));
-  QTRY_COMPARE(main.QuickMenu().formQuickMenu->pos(), Centred(main));
+  QTRY_COMPARE(main.QuickMenu().QuickMenuForm()->pos(), Centred(main));
   main.resize(1101, 777);
   QTRY_COMPARE(main.width(), 1101);
-  QTRY_COMPARE(main.QuickMenu().formQuickMenu->pos(), Centred(main));
+  QTRY_COMPARE(main.QuickMenu().QuickMenuForm()->pos(), Centred(main));
   // A panel button's other text does not move the window off centre.
-  main.QuickMenu().formQuickMenu->buttonShowFeatures->click();
+  main.QuickMenu().QuickMenuForm()->buttonShowFeatures->click();
   QTest::qWait(20);
-  QCOMPARE(main.QuickMenu().formQuickMenu->pos(), Centred(main));
+  QCOMPARE(main.QuickMenu().QuickMenuForm()->pos(), Centred(main));
 }
 
 void QuickMenuTest::shrinkingHidesAndEnlargingDoesNotBringBack() {
   TformMain &main = FFixture.Main();
   ShowMain(main);
   main.QuickMenu().ShowQuickMenu();
-  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
-  const QSize menu = main.QuickMenu().formQuickMenu->frameGeometry().size();
+  QVERIFY(main.QuickMenu().QuickMenuForm()->isVisible());
+  const QSize menu = main.QuickMenu().QuickMenuForm()->frameGeometry().size();
   main.setMinimumSize(10, 10);
   main.resize(menu.width() - 5, 800);
-  QTRY_VERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QTRY_VERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
   main.resize(1000, 800);
   QTRY_COMPARE(main.width(), 1000);
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
   // A main window no wider than the menu does not take it.
   const int frame = main.frameGeometry().width() - main.width();
   main.resize(menu.width() - frame, 800);
   QTRY_COMPARE(main.frameGeometry().width(), menu.width());
   main.QuickMenu().ShowQuickMenu();
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
 }
 
 void QuickMenuTest::toggleCommandShowsAndHides() {
   TformMain &main = FFixture.Main();
   ShowMain(main);
   // The first show with no document brings it up.
-  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(main.QuickMenu().QuickMenuForm()->isVisible());
   QVERIFY(main.actionQuickMenu->isEnabled());
   main.actionQuickMenu->trigger();
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
   main.actionQuickMenu->trigger();
-  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(main.QuickMenu().QuickMenuForm()->isVisible());
 }
 
 void QuickMenuTest::documentHidesItAndClosingTheLastShowsIt() {
   TformMain &main = FFixture.Main();
   ShowMain(main);
   main.QuickMenu().ShowQuickMenu();
-  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(main.QuickMenu().QuickMenuForm()->isVisible());
   QVERIFY(OpenWrittenFile(main, FFixture.FilePath("a.txt"), "a"));
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
   main.actionCloseFile->trigger();
   QVERIFY(OpenedFileList.isEmpty());
-  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(main.QuickMenu().QuickMenuForm()->isVisible());
 }
 
 void QuickMenuTest::panelButtonWithDocumentHidesFirst() {
@@ -133,18 +133,18 @@ void QuickMenuTest::panelButtonWithDocumentHidesFirst() {
   main.panelFeature->hide();
   QVERIFY(OpenWrittenFile(main, FFixture.FilePath("a.txt"), "a"));
   main.actionQuickMenu->trigger();
-  QVERIFY(main.QuickMenu().formQuickMenu->isVisible());
-  QCOMPARE(main.QuickMenu().formQuickMenu->buttonShowFeatures->text(), QString("Fea&tures einblenden"));
+  QVERIFY(main.QuickMenu().QuickMenuForm()->isVisible());
+  QCOMPARE(main.QuickMenu().QuickMenuForm()->buttonShowFeatures->text(), QString("Fea&tures einblenden"));
   bool menuVisibleWhenPanelShown = true;
   connect(main.panelFeature, &QDockWidget::visibilityChanged, this, [&](bool visible) {
     if (visible)
-      menuVisibleWhenPanelShown = main.QuickMenu().formQuickMenu->isVisible();
+      menuVisibleWhenPanelShown = main.QuickMenu().QuickMenuForm()->isVisible();
   });
-  main.QuickMenu().formQuickMenu->buttonShowFeatures->click();
+  main.QuickMenu().QuickMenuForm()->buttonShowFeatures->click();
   QVERIFY(!main.panelFeature->isHidden());
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
   QVERIFY(!menuVisibleWhenPanelShown);
-  QCOMPARE(main.QuickMenu().formQuickMenu->buttonShowFeatures->text(), QString("Fea&tures ausblenden"));
+  QCOMPARE(main.QuickMenu().QuickMenuForm()->buttonShowFeatures->text(), QString("Fea&tures ausblenden"));
 }
 
 void QuickMenuTest::escapeAndLogoHide() {
@@ -152,24 +152,30 @@ void QuickMenuTest::escapeAndLogoHide() {
   ShowMain(main);
   main.QuickMenu().ShowQuickMenu();
   QTest::keyClick(main.QuickMenu().formQuickMenu, Qt::Key_Escape);
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
   main.QuickMenu().ShowQuickMenu();
-  QTest::mouseClick(main.QuickMenu().formQuickMenu->imgLogo, Qt::LeftButton);
-  QVERIFY(!main.QuickMenu().formQuickMenu->isVisible());
+  QTest::mouseClick(main.QuickMenu().QuickMenuForm()->imgLogo, Qt::LeftButton);
+  QVERIFY(!main.QuickMenu().QuickMenuForm()->isVisible());
 }
 
 void QuickMenuTest::minimiseToTray_data() {
   QTest::addColumn<bool>("trayAvailable");
-  QTest::newRow("with a tray") << true;
-  QTest::newRow("without a tray: just minimised") << false;
+  QTest::addColumn<bool>("quickMenuOn");
+  QTest::newRow("with a tray") << true << true;
+  // The quick menu window is made when first shown; the tray does not wait for it.
+  QTest::newRow("with a tray, no quick menu made") << true << false;
+  QTest::newRow("without a tray: just minimised") << false << true;
 }
 
 void QuickMenuTest::minimiseToTray() {
   QFETCH(bool, trayAvailable);
+  QFETCH(bool, quickMenuOn);
   TformMain &main = FFixture.Main();
   main.FTray.MinimizeToSysTray = true;
+  main.FTray.ShowQuickMenu = quickMenuOn;
   main.QuickMenu().FTrayAvailable = [trayAvailable] { return trayAvailable; };
   ShowMain(main);
+  QCOMPARE(main.QuickMenu().formQuickMenu != nullptr, quickMenuOn);
   main.showMinimized();
   QVERIFY(main.isMinimized());
   if (!trayAvailable) {

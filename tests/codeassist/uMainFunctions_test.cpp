@@ -4,6 +4,7 @@
 #include "app/uMain.h"
 #include "codeassist/FunctionsController.h"
 #include "documents/uChild.h"
+#include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
@@ -30,10 +31,17 @@ class MainFunctionsTest : public QObject {
 
   TMainWindowFixture FFixture;
 
+  // The window with the functions page in front, as the user sees it when working on it.
+  static void ShowPage(TformMain &main) {
+    main.show();
+    main.Host().ShowSidePage(main.Functions().pageFunctions);
+    QCoreApplication::processEvents();
+  }
+
   TformChild *Open(TformMain &main, const QByteArray &bytes) {
     main.show();
     TformChild *child = OpenWrittenFile(main, FFixture.FilePath(QStringLiteral("a.php")), bytes);
-    QCoreApplication::processEvents();
+    ShowPage(main);
     return child;
   }
 
@@ -59,16 +67,34 @@ private Q_SLOTS:
     SetModalAnswerer(nullptr);
   }
 
-  void startLoadsTheListsAndFillsThePage() {
+  // The lists are read at start; the page lists the stored kind of functions when it is first shown.
+  void startLoadsTheListsAndThePageShowsThem_data() {
+    QTest::addColumn<int>("storedType");
+    QTest::addColumn<int>("categories");
+    QTest::addColumn<int>("firstCategorySize");
+    QTest::newRow("PHP") << 0 << 2 << 2;
+    QTest::newRow("JavaScript") << 1 << 1 << 3;
+  }
+  void startLoadsTheListsAndThePageShowsThem() {
+    QFETCH(int, storedType);
+    QFETCH(int, categories);
+    QFETCH(int, firstCategorySize);
+    {
+      TMemIniFile config(FFixture.UserFile(QStringLiteral("data/config.dat")));
+      config.WriteInteger(QStringLiteral("Other"), QStringLiteral("ActivePageFunctionsType"), storedType);
+      QVERIFY(config.UpdateFile());
+    }
     TformMain &main = FFixture.Main();
     QCOMPARE(PhpFunctionNames, QStringList({"count", "str_replace", "strlen"}));
     QCOMPARE(PhpFunctionItems[2], QStringLiteral("\\style{+B}strlen\\style{-B} string str"));
     QCOMPARE(JavascriptEntries.size(), 3);
     QCOMPARE(Replacements.size(), 2); // the broken line is skipped, the one after it kept
     QCOMPARE(Replacements[1].Character, QStringLiteral("ö"));
+    ShowPage(main);
+    QCOMPARE(main.Functions().advTabSetFunctionsType->currentIndex(), storedType);
     QCOMPARE(main.Functions().listBoxFunctions->count(), 3);
-    QCOMPARE(main.Functions().treeViewFunctions->topLevelItemCount(), 2);
-    QCOMPARE(main.Functions().treeViewFunctions->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(main.Functions().treeViewFunctions->topLevelItemCount(), categories);
+    QCOMPARE(main.Functions().treeViewFunctions->topLevelItem(0)->childCount(), firstCategorySize);
   }
 
   void insertedFunctionFollowsTheNextCharacter_data() {

@@ -167,7 +167,7 @@ void MainReplaceTest::answersInOneDocument() {
   QCOMPARE(FMessages, messages);
   if (!FPrompts.isEmpty())
     QCOMPARE(FPrompts[0], QStringLiteral("Dieses Vorkommen von '%1' durch '%2' ersetzen?").arg(search, replacement));
-  QVERIFY(!main.Search().formReplaceProcess->isVisible());
+  QVERIFY(!main.Search().ReplaceProcess()->isVisible());
 }
 
 void MainReplaceTest::answersOverOpenDocuments_data() {
@@ -200,7 +200,7 @@ void MainReplaceTest::answersOverOpenDocuments() {
     QCOMPARE(children[i]->GetActiveEditor()->Text(), texts[i] + "\r\n");
   QCOMPARE(FPrompts.size(), prompts);
   QCOMPARE(FMessages, QStringList{message});
-  QVERIFY(!main.Search().formReplaceProcess->isVisible());
+  QVERIFY(!main.Search().ReplaceProcess()->isVisible());
 }
 
 void MainReplaceTest::lineBreaksRefused() {

@@ -427,7 +427,7 @@ void MainSearchTest::invalidRegexGivesErrorAndEmptyTree() {
   QCOMPARE(main.Search().searchResults->FileCount(), 0);
   QCOMPARE(Messages().size(), 1);
   QVERIFY(Messages()[0].startsWith("Beim Suchen ist ein Fehler aufgetreten!"));
-  QVERIFY(!main.Search().formFindProcess->isVisible());
+  QVERIFY(!main.Search().FindProcess()->isVisible());
 }
 
 void MainSearchTest::enterInBoxesFindsAndReplaces() {
@@ -458,10 +458,10 @@ void MainSearchTest::cancelKeepsNodesFound() {
   bool clicked = false;
   QTimer cancel;
   QObject::connect(&cancel, &QTimer::timeout, &main, [&] {
-    if (!main.Search().formFindProcess->isVisible() || clicked)
+    if (!main.Search().FindProcess()->isVisible() || clicked)
       return;
     clicked = true;
-    main.Search().formFindProcess->buttonCancel->click();
+    main.Search().FindProcess()->buttonCancel->click();
   });
   cancel.start(1);
   Find(main, "a", main.Search().radioButtonAct);
@@ -469,8 +469,8 @@ void MainSearchTest::cancelKeepsNodesFound() {
   QCOMPARE(main.Search().searchResults->FileCount(), 1);
   QVERIFY(main.Search().searchResults->ResultCount(0) > 0);
   QVERIFY(main.Search().searchResults->ResultCount(0) < 400000);
-  QVERIFY(!main.Search().formFindProcess->isVisible());
-  QVERIFY(!main.Search().formFindProcess->FCancelled);
+  QVERIFY(!main.Search().FindProcess()->isVisible());
+  QVERIFY(!main.Search().FindProcess()->FCancelled);
 }
 
 void MainSearchTest::openFilesScopeVisitsEveryDocument() {

@@ -3,6 +3,7 @@
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
 #include "editor/SrcEdit.h"
+#include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/uMainLists.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
   void dialogFollowsSubDirsSwitch();
   void projectChoiceLastsUntilTextChanges();
   void folderFindGivesLinesAndColumns();
+  void storedFolderHistoryOutlivesARunThatNeverAsks();
   void silentSearchOpensNothing();
   void missingFolderFindsNoFiles();
   void regexHitLinesEqualGrep_data();
@@ -226,6 +228,23 @@ void SearchFolderTest::folderFindGivesLinesAndColumns() {
   const int utf8 = model->IndexOfFile(Root() + "/utf8.html");
   QVERIFY(main.Search().GotoSearchHit(utf8, 0));
   QCOMPARE(FindChild(main, Root() + "/utf8.html")->GetActiveEditor()->SelText(), QStringLiteral("foo"));
+}
+
+// The folder window is made when a folder search first asks: a run without one leaves the stored
+// history as it was, and the window made later offers it.
+void SearchFolderTest::storedFolderHistoryOutlivesARunThatNeverAsks() {
+  const QString historyFile = UserDataPath("data/search_folders.dat");
+  const QStringList stored{Root() + "/sub1", Root()};
+  QVERIFY(WriteProgramLines(historyFile, stored));
+  {
+    TformMain main;
+    QVERIFY(main.FormClose());
+  }
+  QStringList lines;
+  QVERIFY(ReadProgramLines(historyFile, lines));
+  QCOMPARE(lines, stored);
+  TformMain main;
+  QCOMPARE(main.Search().SearchFolder()->FHistory, stored);
 }
 
 void SearchFolderTest::silentSearchOpensNothing() {

@@ -237,11 +237,10 @@ void MainProjectTest::searchAndPreviewSeeTheOpenProject() {
   QCOMPARE(preview.StartFile, Path(QStringLiteral("p/web/index.php")));
   QCOMPARE(preview.FilesDir, Path(QStringLiteral("p/web/")));
   QCOMPARE(preview.Files, QStringList{Path(QStringLiteral("extra.php"))});
-  main.Search().CreateSearchFolderWindow();
-  main.Search().formSearchFolder->findChild<QPushButton *>(QStringLiteral("buttonSetProject"))->click();
-  QCOMPARE(main.Search().formSearchFolder->findChild<QComboBox *>(QStringLiteral("comboBox"))->currentText(),
+  main.Search().SearchFolder()->findChild<QPushButton *>(QStringLiteral("buttonSetProject"))->click();
+  QCOMPARE(main.Search().SearchFolder()->findChild<QComboBox *>(QStringLiteral("comboBox"))->currentText(),
            Path(QStringLiteral("p/web/")));
-  QCOMPARE(main.Search().formSearchFolder->ProjectFilesChosen(true, {}), QStringList{Path(QStringLiteral("extra.php"))});
+  QCOMPARE(main.Search().SearchFolder()->ProjectFilesChosen(true, {}), QStringList{Path(QStringLiteral("extra.php"))});
   main.Projects().DoCloseProject();
   QVERIFY(!main.BrowserPreview().PreviewProject().Open);
 }

@@ -42,6 +42,7 @@ private Q_SLOTS:
   void enterOpensFileOrFolder();
   void listsNamesInNaturalOrderIgnoringCase();
   void hiddenFilesFollowObjectTypes();
+  void listMadeForAStartFolderListsOnlyThatFolder();
   void detailsAreRawTexts();
   void columnsCompareByKind_data();
   void columnsCompareByKind();
@@ -132,6 +133,19 @@ void ShellCtrlsTest::hiddenFilesFollowObjectTypes() {
   QCOMPARE(Captions(list), (QStringList{".hidden", "shown"}));
   list.SetObjectTypes(otFolders | otNonFolders);
   QCOMPARE(Captions(list), QStringList{"shown"});
+}
+
+void ShellCtrlsTest::listMadeForAStartFolderListsOnlyThatFolder() {
+  Touch(Path(QStringLiteral(".hidden")));
+  Touch(Path(QStringLiteral("shown")));
+  TShellListView list(nullptr, false);
+  list.SetObjectTypes(otFolders | otNonFolders);
+  list.SetSorted(false);
+  QCOMPARE(list.ItemCount(), 0);
+  // What was set before the folder counts for its listing.
+  list.ChangeRoot(FDir->path());
+  QCOMPARE(Captions(list), QStringList{"shown"});
+  QCOMPARE(list.model()->columnCount(), 4);
 }
 
 void ShellCtrlsTest::detailsAreRawTexts() {
