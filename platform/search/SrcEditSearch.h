@@ -22,6 +22,9 @@ public:
   // bytes decode to ASCII characters. Without match case only bytes that are ASCII throughout
   // are decided, because a few other characters fold to ASCII letters (the Kelvin sign to "k").
   bool MayFindInBytes(QByteArrayView bytes) const override;
+  // The most bytes a hit that MayFindInBytes looks for spans (the pattern's), so that a file may
+  // be checked in parts overlapping by one byte less; 0 when only the whole file can be checked.
+  qsizetype BytesSpan() const { return FAsciiPattern.size(); }
 
   // Whether the character (a whole surrogate pair) that ends just before `offset` or starts at
   // `offset` belongs to a word.
