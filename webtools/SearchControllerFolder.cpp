@@ -112,7 +112,7 @@ bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
   // A file whose bytes cannot hold a hit is never read whole nor decoded; the others are decoded
   // straight into the joined text the engine searches. UTF-16 is decided by its mark alone.
   TSearchFileReader reader;
-  const auto *plain = dynamic_cast<const TSrcEditSearch *>(&engine);
+  auto *plain = dynamic_cast<TSrcEditSearch *>(&engine);
   const qsizetype span = plain ? plain->BytesSpan() : 0;
   const auto mayHold = [&engine](QByteArrayView part, bool first) {
     return (first && HasUtf16Mark(part)) || engine.MayFindInBytes(part);
@@ -133,18 +133,33 @@ bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
     // A final line break ends the last line, as grep reads a file, and an empty file has no line.
     const bool utf16 = HasUtf16Mark(bytes);
     const bool skip = utf16 ? bytes.size() < 4 : bytes.isEmpty() || bytes == FileTypeBom(dftUtf8Bom);
-    const QString text = skip ? QString() : DocumentTextOfBytes(bytes);
-    const int found = skip ? 0 : engine.FindAll(text);
+    // A file of ASCII alone is its own text but for its breaks: the plain search finds the hits in its bytes.
+    int found = skip || !plain ? -1 : plain->FindAllInAscii(bytes);
+    const bool ascii = found >= 0;
+    const QString text = skip || ascii ? QString() : DocumentTextOfBytes(bytes);
+    if (!ascii)
+      found = skip ? 0 : engine.FindAll(text);
     if (!skip && ReportSearchError(search, engine))
       return true;
     if (found > 0) {
       if (!search.FSearchSilentSearch)
         BringFileToFront(search, fileName);
-      const TTextPlaces starts(text);
       TSearchHitAdder adder(search);
       QList<int> hitLines;
-      const bool whole = adder.AddHits(fileName, text, engine, found,
-                                       [&starts](int offset) { return starts.PlaceOf(offset); }, -1, -1, &hitLines, i);
+      bool whole = true;
+      if (ascii) {
+        TAsciiPlaces places(bytes);
+        whole = adder.AddHits(
+            fileName, engine, found,
+            [&places](int at, int length, TSearchResult &result, QString &context) {
+              places.Describe(at, length, result, context);
+            },
+            -1, -1, &hitLines, i);
+      } else {
+        const TTextPlaces starts(text);
+        whole = adder.AddHits(fileName, text, engine, found,
+                              [&starts](int offset) { return starts.PlaceOf(offset); }, -1, -1, &hitLines, i);
+      }
       lastAdded = search.searchResults->FileCount() - 1;
       if (!whole)
         return EndCancelledFind(search);

@@ -9,7 +9,10 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "editor/DocumentEncoding.h"
+#include "platform/search/SrcEditSearch.h"
 #include "webtools/SearchController.h"
+#include "webtools/SearchControllerFind.h"
 #include "webtools/uSearchFolder.h"
 #include "webtools/uSearchResult.h"
 #include "support/MainWindowFixture.h"
@@ -47,6 +50,8 @@ private Q_SLOTS:
   void readerKeepsHitsAtPartBoundaries();
   void hitsInLongFiles_data();
   void hitsInLongFiles();
+  void asciiFilesGiveTheDecodedTextsHits_data();
+  void asciiFilesGiveTheDecodedTextsHits();
 
 private:
   QString Root() const { return FFixture.FilePath("site"); }
@@ -451,6 +456,81 @@ void SearchFolderTest::hitsInLongFiles() {
       QCOMPARE(model->Result(f, h).FoundText, QStringLiteral("needle"));
     }
   QCOMPARE(found, places);
+}
+
+void SearchFolderTest::asciiFilesGiveTheDecodedTextsHits_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<unsigned>("options");
+  const unsigned mc = ssoMatchCase;
+  QTest::newRow("CR LF") << QByteArray("foo bar\r\nfoo\r\n  foo") << "foo" << mc;
+  QTest::newRow("LF, final break") << QByteArray("foo\nxfoo\n\nfoo\n") << "foo" << mc;
+  QTest::newRow("CR, two final breaks") << QByteArray("foo\rfoo\r\rfoo\r\r") << "foo" << mc;
+  QTest::newRow("mixed breaks") << QByteArray("a foo\r\n\nfoo\r\rfoo\n\r\nfoo") << "foo" << mc;
+  QTest::newRow("breaks just before, context at the start") << QByteArray("\n\r\n\rfoo") << "foo" << mc;
+  QTest::newRow("context to the end over a break") << QByteArray("xx foo\r\n\r\n") << "foo" << mc;
+  QTest::newRow("any case") << QByteArray("FOO\r\nFoO fOo") << "foo" << 0u;
+  QTest::newRow("whole word at line edges") << QByteArray("foo\rfoox\nxfoo\r\nfoo_ foo") << "foo"
+                                             << unsigned(ssoMatchCase | ssoWholeWord);
+  QTest::newRow("control characters") << QByteArray("a\tfoo\0foo\x1f", 10) << "foo" << mc;
+}
+
+// A file of ASCII alone is searched in its bytes: its hits, places and contexts are those of the text that
+// opening it gives.
+void SearchFolderTest::asciiFilesGiveTheDecodedTextsHits() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, pattern);
+  QFETCH(unsigned, options);
+  const QString folder = FFixture.FilePath("ascii");
+  QVERIFY(QDir().mkpath(folder));
+  QFile file(folder + "/a.txt");
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+  file.close();
+
+  const QString text = DocumentTextOfBytes(bytes);
+  TSrcEditSearch engine;
+  engine.SetOptions(options);
+  engine.SetPattern(pattern);
+  QStringList expected;
+  const TTextPlaces places(text);
+  for (int i = 0; i < engine.FindAll(text); ++i) {
+    const int offset = engine.Result(i) - 1, length = engine.Length(i);
+    const TSearchPlace place = places.PlaceOf(offset);
+    expected << QStringLiteral("%1:%2 @%3 %4 [%5]")
+                    .arg(place.Line)
+                    .arg(place.Column)
+                    .arg(offset)
+                    .arg(text.mid(offset, length), SearchContext(text, offset, length));
+  }
+  QVERIFY(!expected.isEmpty());
+
+  TformMain main;
+  main.Search().FSearchAllFiles = true;
+  main.Search().FSearchSilentSearch = true;
+  main.Search().FSearchSubDirs = false;
+  main.Search().FSearchMatchCase = options & ssoMatchCase;
+  main.Search().FSearchWholeWords = options & ssoWholeWord;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == "formSearchFolder")
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
+    return TModalReply{mrOk};
+  });
+  main.Search().radioButtonDir->setChecked(true);
+  main.Search().comboBoxSearch->setEditText(pattern);
+  main.Search().buttonSearch->click();
+  TSearchResultsModel *model = main.Search().searchResults;
+  QStringList found;
+  for (int f = 0; f < model->FileCount(); ++f)
+    for (int h = 0; h < model->ResultCount(f); ++h) {
+      const TSearchResult result = model->Result(f, h);
+      found << QStringLiteral("%1:%2 @%3 %4 [%5]")
+                   .arg(result.Line)
+                   .arg(result.Column)
+                   .arg(result.Offset)
+                   .arg(result.FoundText, model->data(model->ResultIndex(f, h).siblingAtColumn(1)).toString());
+    }
+  QCOMPARE(found, expected);
 }
 
 QTEST_MAIN(SearchFolderTest)
