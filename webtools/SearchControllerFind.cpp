@@ -33,6 +33,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A find or a go-to in progress: the pumps inside must not start another.
@@ -144,6 +148,20 @@ bool TSearchHitAdder::AddHits(const QString &fileName, TSrcEditSearchCustom &eng
 void TAsciiPlaces::Describe(qsizetype at, int length, TSearchResult &result, QString &context) {
   const char *bytes = FBytes.data();
   for (qsizetype i = FWalked; i < at; ++i) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the next CR or LF.
+    for (; at - i >= 16; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+      const unsigned breaks = unsigned(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+      if (breaks) {
+        i += __builtin_ctz(breaks);
+        break;
+      }
+    }
+    if (i >= at)
+      break;
+#endif
     const char c = bytes[i];
     if (c != '\r' && c != '\n')
       continue;

@@ -472,6 +472,9 @@ void SearchFolderTest::asciiFilesGiveTheDecodedTextsHits_data() {
   QTest::newRow("any case") << QByteArray("FOO\r\nFoO fOo") << "foo" << 0u;
   QTest::newRow("whole word at line edges") << QByteArray("foo\rfoox\nxfoo\r\nfoo_ foo") << "foo"
                                              << unsigned(ssoMatchCase | ssoWholeWord);
+  const QByteArray line(37, 'a');
+  QTest::newRow("long lines, mixed breaks") << line + "\r\n" + line + "\n" + line + "\r foo" + line + "\r\n\r" + line + "foo\n"
+                                            << "foo" << mc;
   QTest::newRow("control characters") << QByteArray("a\tfoo\0foo\x1f", 10) << "foo" << mc;
 }
 
