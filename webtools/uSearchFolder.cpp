@@ -317,8 +317,9 @@ bool TSearchFileReader::Scan(int fd, qsizetype span, qsizetype size, const TMayH
       return true;
     offset += got;
     const qsizetype length = kept + got;
-    // A short read that reaches the size the file had when it was opened is its end.
-    const bool end = got == 0 || (got < Window && size >= 0 && offset >= size);
+    // A short read that reaches the size the file had when it was opened is its end (a size of 0 says
+    // nothing: files of the kernel's own report it and have text all the same).
+    const bool end = got == 0 || (got < Window && size > 0 && offset >= size);
     if (mayHold(QByteArrayView(window, length), first)) {
       if (offset == length && end) {
         FBytes = QByteArrayView(window, length);
@@ -348,7 +349,7 @@ bool TSearchFileReader::ReadRest(int fd, qsizetype have, qsizetype size) {
     if (got < 0)
       return false;
     length += got;
-    if (got == 0 || (got < room && size >= 0 && length >= size))
+    if (got == 0 || (got < room && size > 0 && length >= size))
       break;
   }
   FBytes = QByteArrayView(FBuffer.constData(), length);
