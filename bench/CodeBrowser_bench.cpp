@@ -156,10 +156,11 @@ void BM_CssSelectorsGui(benchmark::State &state) {
   const QList<TCssCandidate> candidates = FindCssCandidates(sheet);
   int64_t selectors = 0;
   for (auto _ : state) {
-    const TCodeItems items = SelectCssSelectors(candidates, [&edit](int probe) {
+    const TCodeItems items = SelectCssSelectors(candidates, [&edit](const TCssCandidate &candidate) {
       QString token;
       TSrcHighlighterAttributes *attribute = nullptr;
-      return edit.GetHighlighterAttriAtRowCol(edit.CharIndexToRowCol(probe), token, attribute) && attribute &&
+      return edit.GetHighlighterAttriAtRowCol(BufferCoord(candidate.Column, candidate.Line), token, attribute) &&
+             attribute &&
              attribute->Name().startsWith(QLatin1String("Css: ")) && attribute->Name().contains(QLatin1String("elector"));
     });
     selectors = items.size();
@@ -168,6 +169,93 @@ void BM_CssSelectorsGui(benchmark::State &state) {
   state.counters["selectors"] = double(selectors);
 }
 BENCHMARK(BM_CssSelectorsGui)->Unit(benchmark::kMillisecond);
+
+// The CSS tab of a 5 MB page with a style block: the style test the code browser makes of a candidate.
+bool IsPageSelectorAt(TSrcEdit &edit, const TSrcWebHighlighter &html, const TCssCandidate &candidate) {
+  const TBufferCoord pos = BufferCoord(candidate.Column, candidate.Line);
+  if (pos.Line > edit.Lines()->Count())
+    return false;
+  QString token;
+  TSrcHighlighterAttributes *attribute = nullptr;
+  return edit.GetHighlighterAttriAtRowCol(pos, token, attribute) && attribute &&
+         attribute->Name().startsWith(QLatin1String("Css: ")) && attribute->Name().contains(QLatin1String("elector")) &&
+         (html.LanguageAt(TSrcEditHighlighterLines(edit), pos) & wlCss) != 0;
+}
+
+QString MakeStyledPage() {
+  QString page = MakePage(5 * 1024 * 1024);
+  page.insert(page.indexOf(QLatin1String("</head>")), QStringLiteral("<style>\r\n") + MakeStyleSheet(32 * 1024) +
+                                                          QStringLiteral("</style>\r\n"));
+  return page;
+}
+
+// All style tests in one go, as one block of the GUI thread.
+void BM_CssSelectorsOfPageGui(benchmark::State &state) {
+  const QString page = MakeStyledPage();
+  TSrcWebEngine engine;
+  TSrcWebHighlighter html(TSrcWebMode::Html, &engine);
+  TSrcEdit edit;
+  edit.SetHighlighter(&html);
+  edit.SetText(page);
+  const QList<TCssCandidate> candidates = FindCssCandidates(page);
+  int64_t selectors = 0;
+  for (auto _ : state)
+    selectors = SelectCssSelectors(candidates, [&](const TCssCandidate &candidate) { return IsPageSelectorAt(edit, html, candidate); }).size();
+  state.counters["candidates"] = double(candidates.size());
+  state.counters["selectors"] = double(selectors);
+}
+BENCHMARK(BM_CssSelectorsOfPageGui)->Unit(benchmark::kMillisecond);
+
+// The same tests run as the code browser runs them, a slice at a time from the event loop: the longest
+// stretch the event loop waited (wall time and this thread's processor time) and the time to the end.
+void BM_CssSelectorsOfPageShown(benchmark::State &state) {
+  const QString page = MakeStyledPage();
+  TSrcWebEngine engine;
+  TSrcWebHighlighter html(TSrcWebMode::Html, &engine);
+  TSrcEdit edit;
+  edit.SetHighlighter(&html);
+  edit.SetText(page);
+  const QList<TCssCandidate> candidates = FindCssCandidates(page);
+  const auto cpuMs = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+  };
+  double longest = 0, longestCpu = 0, total = 0;
+  int slices = 0;
+  for (auto _ : state) {
+    QElapsedTimer gap, clock;
+    qint64 widest = 0;
+    double cpuGapStart = cpuMs(), widestCpu = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      widest = std::max(widest, gap.restart());
+      const double now = cpuMs();
+      widestCpu = std::max(widestCpu, now - cpuGapStart);
+      cpuGapStart = now;
+    });
+    ticks.start(0);
+    gap.start();
+    clock.start();
+    bool done = false;
+    auto *check = new TCssSelectorCheck(candidates, [&](const TCssCandidate &candidate) { return IsPageSelectorAt(edit, html, candidate); },
+                                        [&](TCodeItems) { done = true; });
+    while (!done) {
+      slices = check->Slices();
+      QCoreApplication::processEvents();
+    }
+    total = std::max(total, double(clock.elapsed()));
+    QCoreApplication::processEvents();
+    ticks.stop();
+    longest = std::max(longest, double(widest));
+    longestCpu = std::max(longestCpu, widestCpu);
+  }
+  state.counters["longest_block_ms"] = longest;
+  state.counters["longest_block_cpu_ms"] = longestCpu;
+  state.counters["total_ms"] = total;
+  state.counters["slices"] = double(slices);
+}
+BENCHMARK(BM_CssSelectorsOfPageShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The model behind the PHP tab of a 2 MB file (the tree nodes it becomes are counted, not drawn).
 void BM_PhpTabModel(benchmark::State &state) {

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -50,10 +51,18 @@ int main(int argc, char **argv) {
   search.FSearchRegularExpression = args.contains(QStringLiteral("-E"));
   search.radioButtonDir->setChecked(true);
   search.comboBoxSearch->setEditText(args[2]);
+  // Processor time beside wall time: a busy machine stretches the one, hardly the other.
+  const auto cpuMs = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+  };
   QElapsedTimer timer;
+  const double cpuStart = cpuMs();
   timer.start();
   search.buttonSearch->click();
   const qint64 ms = timer.elapsed();
+  const double cpu = cpuMs() - cpuStart;
   qint64 hits = 0, lines = 0;
   TSearchResultsModel *model = search.searchResults;
   for (int f = 0; f < model->FileCount(); ++f) {
@@ -63,7 +72,7 @@ int main(int argc, char **argv) {
     hits += model->ResultCount(f);
     lines += seen.size();
   }
-  std::printf("%lld ms, %lld hits, %lld lines, %d files\n", static_cast<long long>(ms), static_cast<long long>(hits),
-              static_cast<long long>(lines), model->FileCount());
+  std::printf("%lld ms, %lld hits, %lld lines, %d files, %.0f ms processor time\n", static_cast<long long>(ms),
+              static_cast<long long>(hits), static_cast<long long>(lines), model->FileCount(), cpu);
   return 0;
 }

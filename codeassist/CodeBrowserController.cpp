@@ -134,10 +134,10 @@ TOutlineNode *AddRoot(TOutlineView *tree, const QString &caption, const QIcon &i
   return root;
 }
 
-// Whether the highlighter styles the candidate at 0-based index `probe` of the CR LF-joined text as a selector
-// (inside the style part of an HTML view); a probe beyond the current text is none.
-bool IsCssSelectorAt(const TFrameHost &host, TCustomSrcEdit &view, int probe) {
-  const TBufferCoord pos = view.CharIndexToRowCol(probe);
+// Whether the highlighter styles the candidate's probe as a selector (inside the style part of an HTML view);
+// a probe beyond the current text is none.
+bool IsCssSelectorAt(const TFrameHost &host, TCustomSrcEdit &view, const TCssCandidate &candidate) {
+  const TBufferCoord pos = BufferCoord(candidate.Column, candidate.Line);
   if (pos.Line > view.Lines()->Count())
     return false;
   QString token;
@@ -262,10 +262,14 @@ bool TCodeBrowserController::BeginCodeBrowserBuild(TMainDocument &child, int tab
   FHost.SetCodeBrowserTabOf(&child, tab);
   if (FHost.PanelUpdateLocked() || FHost.DocumentWaiting(&child))
     return false;
-  // A new build supersedes the analysis in progress: its result belongs to a tree that is gone.
+  // A new build supersedes the analysis in progress, and the placing or checking of its result: that
+  // belongs to a tree that is gone.
+  const bool analysing = FCodeThread->Busy() || FOutlineFill || FCssCheck;
   delete FOutlineFill;
-  if (FCodeThread->Busy()) {
+  delete FCssCheck;
+  if (FCodeThread->Busy())
     FCodeThread->Abandon();
+  if (analysing) {
     timerCancelCodeBrowsing->stop();
     buttonCodeBrowser->setEnabled(true);
   }
@@ -419,13 +423,24 @@ void TCodeBrowserController::StartCodeAnalysis(TMainDocument &child, int mode) {
                          MergeCodeAnalysis(result);
                          return;
                        }
-                       // The style tests need the highlighter and the lines, which belong to this thread.
-                       TCodeThreadResult checked = result;
-                       if (view)
-                         checked.Lines = SelectCssSelectors(result.Candidates, [this, &view](int probe) {
-                           return IsCssSelectorAt(FHost, *view, probe);
-                         });
-                       MergeCodeAnalysis(checked);
+                       // The style tests need the highlighter and the lines, which belong to this thread: they
+                       // run from the event loop, a slice at a time.
+                       TCodeThreadResult checked;
+                       checked.Generation = result.Generation;
+                       checked.Mode = result.Mode;
+                       checked.TargetCaption = result.TargetCaption;
+                       delete FCssCheck;
+                       FCssCheck = new TCssSelectorCheck(
+                           result.Candidates,
+                           [this, view](const TCssCandidate &candidate) {
+                             return view && IsCssSelectorAt(FHost, *view, candidate);
+                           },
+                           [this, checked](TCodeItems selectors) mutable {
+                             FCssCheck.clear();
+                             checked.Lines = std::move(selectors);
+                             MergeCodeAnalysis(checked);
+                           },
+                           15, this);
                      },
                      comments);
 }

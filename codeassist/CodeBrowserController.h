@@ -25,6 +25,7 @@ class TOutlineNode;
 class TOutlineView;
 struct TCodeThreadResult;
 class TOutlineFill;
+class TCssSelectorCheck;
 
 // Builds the tree of the tab the document remembers (PHP from the source
 // model, HTML and CSS from an analysis in a worker thread), filters it and
@@ -87,6 +88,8 @@ private:
   TOutlineNode *AnalysisCategory(int mode, const QString &targetCaption) const;
   // The HTML outline being placed, a slice at a time.
   QPointer<TOutlineFill> FOutlineFill;
+  // The style tests of the CSS candidates, run a slice at a time.
+  QPointer<TCssSelectorCheck> FCssCheck;
   // Rebuilds the tree of the HTML and CSS tabs without signals or repaints: the document's root
   // node, under which `fill` adds and unfolds the nodes by the unfolding `kept` from before; the
   // kept unfolding stays remembered and the tree shows its top.

@@ -54,6 +54,9 @@ QList<TCssCandidate> FindCssCandidates(const QString &text, const std::atomic_bo
   search.SetPattern(QStringLiteral("(?i)([\\w:.# -]*)"));
   const int count = search.FindAll(text);
   QList<TCssCandidate> candidates;
+  // The probes come in text order, so their lines are found walking forward once.
+  int line = 1;
+  qsizetype lineStart = 0;
   for (int i = 0; i < count; ++i) {
     if (Stopped(stop))
       return {};
@@ -62,25 +65,71 @@ QList<TCssCandidate> FindCssCandidates(const QString &text, const std::atomic_bo
     if (selector.isEmpty())
       continue;
     const bool marked = selector.startsWith(u'#') || selector.startsWith(u'.');
-    candidates.append({selector, position, marked ? position : position - 1});
+    const int probe = marked ? position : position - 1;
+    if (probe < lineStart) {
+      line = 1;
+      lineStart = 0;
+    }
+    for (qsizetype next = text.indexOf(u'\n', lineStart); next >= 0 && next < probe;
+         next = text.indexOf(u'\n', lineStart)) {
+      ++line;
+      lineStart = next + 1;
+    }
+    candidates.append({selector, position, probe, line, int(probe - lineStart) + 1});
   }
   return candidates;
 }
 
-TCodeItems SelectCssSelectors(const QList<TCssCandidate> &candidates, const std::function<bool(int probe)> &isSelector) {
-  TCodeItems selectors;
-  QSet<QString> seen;
-  for (const TCssCandidate &candidate : candidates) {
-    const QString key = candidate.Text.toCaseFolded();
-    if (seen.contains(key) || !isSelector(candidate.Probe))
-      continue;
-    seen.insert(key);
-    selectors.append({candidate.Text, candidate.Position});
-  }
+TCodeItems SelectCssSelectors(const QList<TCssCandidate> &candidates, const TCssSelectorTest &isSelector) {
+  TCssSelectorSet selectors;
+  for (const TCssCandidate &candidate : candidates)
+    selectors.Add(candidate, isSelector);
+  return selectors.Take();
+}
+
+void TCssSelectorSet::Add(const TCssCandidate &candidate, const TCssSelectorTest &isSelector) {
+  const QString key = candidate.Text.toCaseFolded();
+  if (FSeen.contains(key) || !isSelector(candidate))
+    return;
+  FSeen.insert(key);
+  FSelectors.append({candidate.Text, candidate.Position});
+}
+
+TCodeItems TCssSelectorSet::Take() {
+  TCodeItems selectors = std::move(FSelectors);
+  FSelectors = {};
+  FSeen.clear();
   std::stable_sort(selectors.begin(), selectors.end(), [](const TCodeItem &a, const TCodeItem &b) {
     return a.Text.compare(b.Text, Qt::CaseInsensitive) < 0;
   });
   return selectors;
+}
+
+TCssSelectorCheck::TCssSelectorCheck(QList<TCssCandidate> candidates, TCssSelectorTest isSelector, TDone done,
+                                     int sliceMs, QObject *parent)
+    : QObject(parent), FCandidates(std::move(candidates)), FIsSelector(std::move(isSelector)), FDone(std::move(done)),
+      FSliceMs(sliceMs) {
+  QTimer::singleShot(0, this, &TCssSelectorCheck::CheckSlice);
+}
+
+void TCssSelectorCheck::CheckSlice() {
+  ++FSlices;
+  QElapsedTimer clock;
+  clock.start();
+  while (FNext < FCandidates.size()) {
+    FSelectors.Add(FCandidates.at(FNext++), FIsSelector);
+    // The clock is read every few candidates; one takes about half a microsecond.
+    if (FNext % 128 == 0 && clock.elapsed() >= FSliceMs) {
+      QTimer::singleShot(0, this, &TCssSelectorCheck::CheckSlice);
+      return;
+    }
+  }
+  // `done` may show the selectors at once; this object is gone by the next turn of the event loop.
+  deleteLater();
+  const TDone done = std::move(FDone);
+  FDone = nullptr;
+  if (done)
+    done(FSelectors.Take());
 }
 
 bool CodeBrowserNodeMarked(const QString &caption, const QString &search) {

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -23,11 +24,14 @@ using TCodeItems = QList<TCodeItem>;
 enum : int { ciElement = 1, ciText = 2, ciAttribute = 3, ciComment = 4 };
 
 // A selector-like piece of a style text: its trimmed text, its 1-based position and the 0-based index whose
-// highlighter style decides whether it is a selector.
+// highlighter style decides whether it is a selector, with that index's 1-based line and column in the text
+// the piece was found in (a line break counting two characters).
 struct TCssCandidate {
   QString Text;
   int Position = 0;
   int Probe = 0;
+  int Line = 0;
+  int Column = 0;
 };
 
 // Writes the outline of `html`: one line per node in tree order, as many leading tabs as the node's tree level.
@@ -37,9 +41,47 @@ void BuildHtmlOutline(const QString &html, TCodeItems &lines, const std::atomic_
 // The selector-like pieces of `text` (lines joined by CR LF); empty when `stop` was raised on the way.
 QList<TCssCandidate> FindCssCandidates(const QString &text, const std::atomic_bool *stop = nullptr);
 
+// Whether the highlighter styles a candidate's probe as a selector.
+using TCssSelectorTest = std::function<bool(const TCssCandidate &candidate)>;
+
 // The candidates whose probe `isSelector` accepts, each text once (ignoring letter case), sorted by text
 // ignoring letter case; the data is the 1-based position.
-TCodeItems SelectCssSelectors(const QList<TCssCandidate> &candidates, const std::function<bool(int probe)> &isSelector);
+TCodeItems SelectCssSelectors(const QList<TCssCandidate> &candidates, const TCssSelectorTest &isSelector);
+
+// The selectors that SelectCssSelectors gives, collected a candidate at a time.
+class TCssSelectorSet {
+public:
+  void Add(const TCssCandidate &candidate, const TCssSelectorTest &isSelector);
+  // The selectors sorted; the set is empty afterwards.
+  TCodeItems Take();
+
+private:
+  TCodeItems FSelectors;
+  QSet<QString> FSeen;  // the accepted texts, case folded
+};
+
+// Runs the style tests of CSS candidates from the event loop, a slice of about `sliceMs` at a time, so that
+// the candidates of a long page never hold up the window; then hands `done` what SelectCssSelectors gives.
+// Destroyed before the end, it hands nothing.
+class TCssSelectorCheck : public QObject {
+public:
+  using TDone = std::function<void(TCodeItems selectors)>;
+  TCssSelectorCheck(QList<TCssCandidate> candidates, TCssSelectorTest isSelector, TDone done, int sliceMs = 15,
+                    QObject *parent = nullptr);
+  // The number of slices run so far.
+  int Slices() const { return FSlices; }
+
+private:
+  void CheckSlice();
+
+  QList<TCssCandidate> FCandidates;
+  qsizetype FNext = 0;
+  TCssSelectorTest FIsSelector;
+  TCssSelectorSet FSelectors;
+  TDone FDone;
+  int FSliceMs;
+  int FSlices = 0;
+};
 
 // Places outline lines under `category`, nesting them by their leading tabs or blanks; the placed nodes are
 // unfolded (the category keeps its own state), and the view shows them with its next NodesChanged.

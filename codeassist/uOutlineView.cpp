@@ -204,7 +204,9 @@ void FreeNodesLater(TOutlineNode *detached) {
   }();
   Q_UNUSED(registered);
   Garbage().push_back(detached);
-  FreeSlice();
+  // While a slice is due, the branch waits for it: a tree emptied twice in one step frees only one slice.
+  if (!FreeingScheduled)
+    FreeSlice();
 }
 
 TOutlineNode *NextNode(const TOutlineNode *node) {

@@ -33,6 +33,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A find or a go-to in progress: the pumps inside must not start another.
@@ -106,26 +110,104 @@ bool TSearchHitAdder::Pump(int barPosition) {
 bool TSearchHitAdder::AddHits(const QString &fileName, const QString &text, TSrcEditSearchCustom &engine, int count,
                               const std::function<TSearchPlace(int)> &placeOf, int selStart, int selEnd,
                               QList<int> *lines, int barPosition) {
+  return AddHits(
+      fileName, engine, count,
+      [&](int offset, int length, TSearchResult &result, QString &context) {
+        const TSearchPlace place = placeOf(offset);
+        result.Line = place.Line;
+        result.Column = place.Column;
+        result.Offset = offset;
+        result.Length = length;
+        result.FoundText = text.mid(offset, length);
+        context = SearchContext(text, offset, length);
+      },
+      selStart, selEnd, lines, barPosition);
+}
+
+bool TSearchHitAdder::AddHits(const QString &fileName, TSrcEditSearchCustom &engine, int count,
+                              const TDescribe &describe, int selStart, int selEnd, QList<int> *lines,
+                              int barPosition) {
   const int file = FSearch.searchResults->AddFile(fileName);
   for (int i = 0; i < count; ++i) {
-    const int offset = engine.Result(i) - 1, length = engine.Length(i);
-    if (selStart >= 0 && (offset < selStart || offset + length > selEnd))
+    const int at = engine.Result(i) - 1, length = engine.Length(i);
+    if (selStart >= 0 && (at < selStart || at + length > selEnd))
       continue;
     TSearchResult result;
-    const TSearchPlace place = placeOf(offset);
-    result.Line = place.Line;
-    result.Column = place.Column;
-    result.Offset = offset;
-    result.Length = length;
-    result.FoundText = text.mid(offset, length);
-    FSearch.searchResults->AddResult(file, result, SearchContext(text, offset, length));
-    if (lines && (lines->isEmpty() || lines->last() != place.Line))
-      lines->append(place.Line);
+    QString context;
+    describe(at, length, result, context);
+    FSearch.searchResults->AddResult(file, result, context);
+    if (lines && (lines->isEmpty() || lines->last() != result.Line))
+      lines->append(result.Line);
     ++FAdded;
     if (!Pump(barPosition < 0 ? i : barPosition))
       return false;
   }
   return true;
+}
+
+void TAsciiPlaces::Describe(qsizetype at, int length, TSearchResult &result, QString &context) {
+  const char *bytes = FBytes.data();
+  for (qsizetype i = FWalked; i < at; ++i) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time up to the next CR or LF.
+    for (; at - i >= 16; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+      const unsigned breaks = unsigned(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+      if (breaks) {
+        i += __builtin_ctz(breaks);
+        break;
+      }
+    }
+    if (i >= at)
+      break;
+#endif
+    const char c = bytes[i];
+    if (c != '\r' && c != '\n')
+      continue;
+    // A hit never starts inside a break, so the LF of a CR LF before it lies before it too.
+    if (c == '\r' && i + 1 < at && bytes[i + 1] == '\n')
+      ++i;
+    else
+      ++FLoneBreaks;
+    ++FLine;
+    FLineStart = i + 1;
+  }
+  FWalked = at;
+  result.Line = FLine;
+  result.Column = int(at - FLineStart) + 1;
+  result.Offset = int(at + FLoneBreaks);
+  result.Length = length;
+  result.FoundText = QString::fromLatin1(bytes + at, length);
+  // Six characters before and the hit with twenty after come from fewer bytes; a few more are decoded and the
+  // context is cut from them as from the whole text.
+  qsizetype from = std::max<qsizetype>(0, at - 8);
+  if (from > 0 && bytes[from] == '\n' && bytes[from - 1] == '\r')
+    --from;
+  qsizetype to = std::min<qsizetype>(FBytes.size(), at + length + 24);
+  if (to < FBytes.size() && bytes[to - 1] == '\r' && bytes[to] == '\n')
+    ++to;
+  QString window = Decoded(from, to);
+  if (to == FBytes.size() && window.endsWith(QLatin1String("\r\n")))
+    window.chop(2);  // the break after the last line is none
+  context = SearchContext(window, int(Decoded(from, at).size()), length);
+}
+
+QString TAsciiPlaces::Decoded(qsizetype from, qsizetype to) const {
+  QString text;
+  text.reserve(2 * (to - from));
+  const char *bytes = FBytes.data();
+  for (qsizetype i = from; i < to; ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      text += QLatin1String("\r\n");
+      if (c == '\r' && i + 1 < to && bytes[i + 1] == '\n')
+        ++i;
+    } else {
+      text += QLatin1Char(c);
+    }
+  }
+  return text;
 }
 
 void TSearchController::DoFindAndShow() {

@@ -1,6 +1,7 @@
 // The find command's pieces that the replace and the folder search share: hit nodes, progress, focus and messages.
 #pragma once
 
+#include <QByteArrayView>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
@@ -30,6 +31,28 @@ private:
   std::vector<int> FStarts;
 };
 
+struct TSearchResult;
+
+// Where hits land in bytes that are ASCII throughout, as in the text those bytes decode to: each CR LF, lone CR
+// and lone LF a break of two characters, no break after the last line. Places are asked in ascending order,
+// so the bytes are walked once.
+class TAsciiPlaces {
+public:
+  explicit TAsciiPlaces(QByteArrayView bytes) : FBytes(bytes) {}
+  // The line and column of the hit at byte `at` with its `length` bytes, its offset in the decoded text, the
+  // text it holds and the context SearchContext gives there.
+  void Describe(qsizetype at, int length, TSearchResult &result, QString &context);
+
+private:
+  // The decoded text of bytes [from, to), neither end inside a CR LF.
+  QString Decoded(qsizetype from, qsizetype to) const;
+  QByteArrayView FBytes;
+  qsizetype FWalked = 0;     // the bytes before this are counted
+  int FLine = 1;
+  qsizetype FLineStart = 0;  // byte where FLine starts
+  qsizetype FLoneBreaks = 0; // lone CRs and LFs before FWalked, each a character more in the text
+};
+
 // The long loops pump the event queue at most every 20 ms: cancel and repaint still work, and
 // a pump per step would cost more than the step itself.
 class TPumpGate {
@@ -53,6 +76,10 @@ public:
   bool AddHits(const QString &fileName, const QString &text, TSrcEditSearchCustom &engine, int count,
                const std::function<TSearchPlace(int)> &placeOf, int selStart = -1, int selEnd = -1,
                QList<int> *lines = nullptr, int barPosition = -1);
+  // The same with each hit's node filled in by `describe` from its place and length in the engine's last search.
+  using TDescribe = std::function<void(int at, int length, TSearchResult &result, QString &context)>;
+  bool AddHits(const QString &fileName, TSrcEditSearchCustom &engine, int count, const TDescribe &describe,
+               int selStart = -1, int selEnd = -1, QList<int> *lines = nullptr, int barPosition = -1);
   int Added() const { return FAdded; }
 
 private:

@@ -4,7 +4,7 @@
 #include "editor/DocumentEncoding.h"
 #include "documents/uChild.h"
 #include "editor/SrcEditTextBuffer.h"
-#include "platform/search/SrcEditSearchCustom.h"
+#include "platform/search/SrcEditSearch.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -30,10 +30,6 @@
 
 #include <algorithm>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 QStringList *TSearchController::SearchFolderHistory() { return formSearchFolder ? &formSearchFolder->FHistory : nullptr; }
 
@@ -83,36 +79,6 @@ TFolderListing SearchFolderListing(const TSearchController &search, const QStrin
   return listing;
 }
 
-namespace {
-
-// The whole file into `buffer`, whose memory serves file after file; false when it cannot be read.
-bool ReadWholeFile(const QString &fileName, QByteArray &buffer) {
-  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return false;
-  struct stat info;
-  bool ok = ::fstat(fd, &info) == 0;
-  qsizetype size = 0;
-  buffer.resize(ok ? qsizetype(info.st_size) + 1 : 0);
-  // One byte more than the size asks for, so a file that grew is read to its end.
-  while (ok) {
-    if (size == buffer.size())
-      buffer.resize(size * 2);
-    const ssize_t got = ::read(fd, buffer.data() + size, size_t(buffer.size() - size));
-    if (got < 0 && errno == EINTR)
-      continue;
-    ok = got >= 0;
-    if (got <= 0)
-      break;
-    size += got;
-  }
-  ::close(fd);
-  buffer.resize(ok ? size : 0);
-  return ok;
-}
-
-}  // namespace
-
 bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
   QString folder;
   QStringList chosen, files;
@@ -146,16 +112,21 @@ bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
   search.searchResults->BeginUpdate();
   search.searchResults->Clear();
   int total = 0, lastAdded = -1;
-  QByteArray buffer;
+  // A file whose bytes cannot hold a hit is never read whole nor decoded; the others are decoded
+  // straight into the joined text the engine searches. UTF-16 is decided by its mark alone.
+  TSearchFileReader reader;
+  auto *plain = dynamic_cast<TSrcEditSearch *>(&engine);
+  const qsizetype span = plain ? plain->BytesSpan() : 0;
+  const auto mayHold = [&engine](QByteArrayView part, bool first) {
+    return (first && HasUtf16Mark(part)) || engine.MayFindInBytes(part);
+  };
   for (int i = 0; i < files.size(); ++i) {
     const QString &fileName = files[i];
-    // One read per file, searched as it stands: a file whose bytes cannot hold a hit is never
-    // decoded, and the others are decoded straight into the joined text the engine searches.
     if (SearchFolderReadFault && SearchFolderReadFault(fileName))
       continue;
-    if (!ReadWholeFile(fileName, buffer))
+    if (!reader.Read(fileName, span, mayHold))
       continue;
-    const QByteArrayView bytes(buffer);
+    const QByteArrayView bytes = reader.Bytes();
     const bool pump = gate.Due();
     if (pump) {
       SetProgressFile(search, fileName);
@@ -164,20 +135,34 @@ bool FindInFolder(TSearchController &search, TSrcEditSearchCustom &engine) {
     }
     // A final line break ends the last line, as grep reads a file, and an empty file has no line.
     const bool utf16 = HasUtf16Mark(bytes);
-    const bool empty = utf16 ? bytes.size() < 4 : bytes.isEmpty() || bytes == FileTypeBom(dftUtf8Bom);
-    const bool skip = empty || (!utf16 && !engine.MayFindInBytes(bytes));
-    const QString text = skip ? QString() : DocumentTextOfBytes(bytes);
-    const int found = skip ? 0 : engine.FindAll(text);
+    const bool skip = utf16 ? bytes.size() < 4 : bytes.isEmpty() || bytes == FileTypeBom(dftUtf8Bom);
+    // A file of ASCII alone is its own text but for its breaks: the plain search finds the hits in its bytes.
+    int found = skip || !plain ? -1 : plain->FindAllInAscii(bytes);
+    const bool ascii = found >= 0;
+    const QString text = skip || ascii ? QString() : DocumentTextOfBytes(bytes);
+    if (!ascii)
+      found = skip ? 0 : engine.FindAll(text);
     if (!skip && ReportSearchError(search, engine))
       return true;
     if (found > 0) {
       if (!search.FSearchSilentSearch)
         BringFileToFront(search, fileName);
-      const TTextPlaces starts(text);
       TSearchHitAdder adder(search);
       QList<int> hitLines;
-      const bool whole = adder.AddHits(fileName, text, engine, found,
-                                       [&starts](int offset) { return starts.PlaceOf(offset); }, -1, -1, &hitLines, i);
+      bool whole = true;
+      if (ascii) {
+        TAsciiPlaces places(bytes);
+        whole = adder.AddHits(
+            fileName, engine, found,
+            [&places](int at, int length, TSearchResult &result, QString &context) {
+              places.Describe(at, length, result, context);
+            },
+            -1, -1, &hitLines, i);
+      } else {
+        const TTextPlaces starts(text);
+        whole = adder.AddHits(fileName, text, engine, found,
+                              [&starts](int offset) { return starts.PlaceOf(offset); }, -1, -1, &hitLines, i);
+      }
       lastAdded = search.searchResults->FileCount() - 1;
       if (!whole)
         return EndCancelledFind(search);

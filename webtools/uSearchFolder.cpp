@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,7 +20,14 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString WithTrailingSlash(const QString &folder) {
   QString path = folder;
@@ -262,4 +270,93 @@ std::function<bool(const QString &)> SearchFolderReadFault;
 
 bool SearchFileLocked(const QString &fileName) {
   return (SearchFolderReadFault && SearchFolderReadFault(fileName)) || IsFileLockedForReading(fileName);
+}
+
+namespace {
+
+qsizetype ReadSome(int fd, char *into, qsizetype room) {
+  while (true) {
+    const ssize_t got = ::read(fd, into, size_t(room));
+    if (got >= 0 || errno != EINTR)
+      return qsizetype(got);
+  }
+}
+
+}  // namespace
+
+bool TSearchFileReader::Read(const QString &fileName, qsizetype span, const TMayHold &mayHold) {
+  FBytes = {};
+  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return false;
+  struct stat info;
+  const qsizetype size = ::fstat(fd, &info) == 0 ? qsizetype(info.st_size) : -1;
+  const bool read = Scan(fd, span, size, mayHold);
+  ::close(fd);
+  if (!read)
+    FBytes = {};
+  return read;
+}
+
+bool TSearchFileReader::Scan(int fd, qsizetype span, qsizetype size, const TMayHold &mayHold) {
+  if (span <= 0) {
+    if (!ReadRest(fd, 0, size))
+      return false;
+    if (!mayHold(FBytes, true))
+      FBytes = {};
+    return true;
+  }
+  Reserve(Window + span);
+  char *window = FBuffer.data();
+  qsizetype kept = 0, offset = 0;
+  for (bool first = true;; first = false) {
+    const qsizetype got = ReadSome(fd, window + kept, Window);
+    if (got < 0)
+      return false;
+    if (got == 0 && !first)
+      return true;
+    offset += got;
+    const qsizetype length = kept + got;
+    // A short read that reaches the size the file had when it was opened is its end (a size of 0 says
+    // nothing: files of the kernel's own report it and have text all the same).
+    const bool end = got == 0 || (got < Window && size > 0 && offset >= size);
+    if (mayHold(QByteArrayView(window, length), first)) {
+      if (offset == length && end) {
+        FBytes = QByteArrayView(window, length);
+        return true;
+      }
+      if (offset == length)
+        return ReadRest(fd, length, size);
+      // The file's start has left the window: it is read again from there.
+      return ::lseek(fd, 0, SEEK_SET) == 0 && ReadRest(fd, 0, size);
+    }
+    if (end)
+      return true;
+    kept = std::min(length, span - 1);
+    std::memmove(window, window + length - kept, size_t(kept));
+  }
+}
+
+bool TSearchFileReader::ReadRest(int fd, qsizetype have, qsizetype size) {
+  qsizetype length = have;
+  // One byte more than the size asks for, so a file that grew is read to its end.
+  Reserve(std::max(length, size) + 1);
+  while (true) {
+    if (length == FBuffer.size())
+      FBuffer.resize(length * 2);
+    const qsizetype room = FBuffer.size() - length;
+    const qsizetype got = ReadSome(fd, FBuffer.data() + length, room);
+    if (got < 0)
+      return false;
+    length += got;
+    if (got == 0 || (got < room && size > 0 && length >= size))
+      break;
+  }
+  FBytes = QByteArrayView(FBuffer.constData(), length);
+  return true;
+}
+
+void TSearchFileReader::Reserve(qsizetype bytes) {
+  if (FBuffer.size() < bytes)
+    FBuffer.resize(bytes);
 }

@@ -1,6 +1,8 @@
 // The folder dialog of the folder search and replace, and the folder listing they share.
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDialog>
 #include <QStringList>
 
@@ -96,3 +98,30 @@ bool CollectFolderFiles(const QString &folder, const TFolderListing &listing, QS
 extern std::function<bool(const QString &)> SearchFolderReadFault;
 // Whether a listed file is to be skipped as locked for reading.
 bool SearchFileLocked(const QString &fileName);
+
+// Reads the files of a folder search one after the other. A file is checked a part at a time
+// through one window of memory that stays in the processor's cache, and is read whole only once
+// a part may hold a hit: the many files without one cost a single pass over their bytes.
+class TSearchFileReader {
+public:
+  // Whether a part of a file may hold a hit; `first` when the part starts the file.
+  using TMayHold = std::function<bool(QByteArrayView part, bool first)>;
+  // The bytes of one part; a larger file is checked in several.
+  static constexpr qsizetype Window = 64 * 1024;
+
+  // False when the file cannot be opened or read. Parts overlap by `span` - 1 bytes, so a hit
+  // of up to `span` bytes lies wholly in one of them; a `span` of 0 checks the whole file as one
+  // part. Once `mayHold` answers true, Bytes() holds the whole file; else it is empty.
+  bool Read(const QString &fileName, qsizetype span, const TMayHold &mayHold);
+  QByteArrayView Bytes() const { return FBytes; }
+
+private:
+  bool Scan(int fd, qsizetype span, qsizetype size, const TMayHold &mayHold);
+  // Reads on from `have` bytes at the start of the buffer to the end of the file.
+  bool ReadRest(int fd, qsizetype have, qsizetype size);
+  void Reserve(qsizetype bytes);
+
+  // Its size is the room; the window is always its start, so that memory stays in the cache.
+  QByteArray FBuffer;
+  QByteArrayView FBytes;
+};

@@ -30,14 +30,16 @@ bool HasNonAscii(const unsigned char *p, const unsigned char *end) {
 
 bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
-// Whether `hay` holds `needle` (ASCII, lower case when `foldCase`); with `foldCase` ASCII letters
-// match in either case. Candidates are the places where the first and the last byte fit, 16 at
-// a time.
-bool ContainsAscii(const unsigned char *hay, qsizetype n, const QByteArray &needle, bool foldCase) {
+bool IsAsciiWordByte(unsigned char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+// The first place at or after `from` where `hay` holds `needle` (ASCII, lower case when `foldCase`), -1 for
+// none; with `foldCase` ASCII letters match in either case. Candidates are the places where the first and the
+// last byte fit, 16 at a time.
+qsizetype FindAscii(const unsigned char *hay, qsizetype n, qsizetype from, const QByteArray &needle, bool foldCase) {
   const auto *pattern = reinterpret_cast<const unsigned char *>(needle.constData());
   const qsizetype m = needle.size();
-  if (m == 0 || m > n)
-    return false;
+  if (m == 0 || m > n - from)
+    return -1;
   auto fold = [foldCase](unsigned char c) -> unsigned char { return foldCase && IsAsciiLetter(c) ? 0x20 : 0; };
   auto fits = [&](const unsigned char *at) {
     for (qsizetype k = 0; k < m; ++k)
@@ -46,7 +48,7 @@ bool ContainsAscii(const unsigned char *hay, qsizetype n, const QByteArray &need
     return true;
   };
   const qsizetype last = n - m; // the last place a hit can start
-  qsizetype i = 0;
+  qsizetype i = from;
 #if defined(__SSE2__)
   const __m128i firstFold = _mm_set1_epi8(char(fold(pattern[0])));
   const __m128i lastFold = _mm_set1_epi8(char(fold(pattern[m - 1])));
@@ -59,15 +61,15 @@ bool ContainsAscii(const unsigned char *hay, qsizetype n, const QByteArray &need
                                                              _mm_cmpeq_epi8(_mm_or_si128(b, lastFold), lastByte))));
     while (mask) {
       if (fits(hay + i + __builtin_ctz(mask)))
-        return true;
+        return i + __builtin_ctz(mask);
       mask &= mask - 1;
     }
   }
 #endif
   for (; i <= last; ++i)
     if (fits(hay + i))
-      return true;
-  return false;
+      return i;
+  return -1;
 }
 
 }  // namespace
@@ -121,7 +123,35 @@ bool TSrcEditSearch::MayFindInBytes(QByteArrayView bytes) const {
   const bool foldCase = !(FOptions & ssoMatchCase);
   if (foldCase && HasNonAscii(begin, begin + bytes.size()))
     return true;
-  return ContainsAscii(begin, bytes.size(), FAsciiPattern, foldCase);
+  return FindAscii(begin, bytes.size(), 0, FAsciiPattern, foldCase) >= 0;
+}
+
+int TSrcEditSearch::FindAllInAscii(QByteArrayView bytes) {
+  ClearResults();
+  const auto *hay = reinterpret_cast<const unsigned char *>(bytes.data());
+  const qsizetype n = bytes.size();
+  if (FAsciiPattern.isEmpty() || HasNonAscii(hay, hay + n))
+    return -1;
+  const auto *pattern = reinterpret_cast<const unsigned char *>(FAsciiPattern.constData());
+  const qsizetype m = FAsciiPattern.size();
+  const bool foldCase = !(FOptions & ssoMatchCase);
+  const bool wholeWord = FOptions & ssoWholeWord;
+  // As in Find: a side of the pattern that is no word character needs no boundary.
+  const bool checkStart = wholeWord && IsAsciiWordByte(pattern[0]);
+  const bool checkEnd = wholeWord && IsAsciiWordByte(pattern[m - 1]);
+  qsizetype from = 0;
+  while (true) {
+    const qsizetype at = FindAscii(hay, n, from, FAsciiPattern, foldCase);
+    if (at < 0)
+      break;
+    if ((checkStart && at > 0 && IsAsciiWordByte(hay[at - 1])) || (checkEnd && at + m < n && IsAsciiWordByte(hay[at + m]))) {
+      from = at + 1;
+      continue;
+    }
+    AddResult(int(at), int(m));
+    from = at + m;
+  }
+  return ResultCount();
 }
 
 int TSrcEditSearch::FindAll(const QString &text) { return Find(text, false); }

@@ -22,6 +22,14 @@ public:
   // bytes decode to ASCII characters. Without match case only bytes that are ASCII throughout
   // are decided, because a few other characters fold to ASCII letters (the Kelvin sign to "k").
   bool MayFindInBytes(QByteArrayView bytes) const override;
+  // The most bytes a hit that MayFindInBytes looks for spans (the pattern's), so that a file may
+  // be checked in parts overlapping by one byte less; 0 when only the whole file can be checked.
+  qsizetype BytesSpan() const { return FAsciiPattern.size(); }
+  // For bytes that are ASCII throughout, each a character and lines broken by CR LF, a lone CR or a lone LF:
+  // the hits FindAll gives on the text they decode to, found on the bytes themselves; Result and Length then
+  // read byte places (a break there counts the bytes it has). -1 (no hits) when the bytes are not ASCII
+  // throughout or MayFindInBytes cannot decide on them.
+  int FindAllInAscii(QByteArrayView bytes);
 
   // Whether the character (a whole surrogate pair) that ends just before `offset` or starts at
   // `offset` belongs to a word.

@@ -3,6 +3,7 @@
 #include "codeassist/uOutlineView.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -31,6 +32,7 @@ private Q_SLOTS:
   void droppedFillLeavesTheTree();
   void cssCandidatesProbeTheMarkedCharacter();
   void selectorsOnceEachSortedIgnoringCase();
+  void selectorCheckRunsInSteps();
   void stoppedSearchGivesNothing();
   void includeFileName_data();
   void includeFileName();
@@ -155,21 +157,59 @@ void CodeItemTest::droppedFillLeavesTheTree() {
 }
 
 void CodeItemTest::cssCandidatesProbeTheMarkedCharacter() {
-  const QList<TCssCandidate> found = FindCssCandidates(QStringLiteral("p {}\r\n#main {}"));
-  QCOMPARE(found.size(), 2);
+  const QList<TCssCandidate> found = FindCssCandidates(QStringLiteral("p {}\r\n#main {}\r\n#\r\n\r\n  .b {}"));
+  QCOMPARE(found.size(), 4);
   QCOMPARE(found[0].Text, QStringLiteral("p"));
   QCOMPARE(found[0].Position, 1);
   QCOMPARE(found[0].Probe, 0);
   QCOMPARE(found[1].Text, QStringLiteral("#main"));
   QCOMPARE(found[1].Position, 7);
   QCOMPARE(found[1].Probe, 7);  // the character after "#"
+  // Each probe's line and column, a line break counting two characters: a probe on the break after a
+  // lone "#" is that line's, one past its end.
+  QList<QList<int>> places;
+  for (const TCssCandidate &candidate : found)
+    places << QList<int>{candidate.Probe, candidate.Line, candidate.Column};
+  QCOMPARE(places, (QList<QList<int>>{{0, 1, 1}, {7, 2, 2}, {17, 3, 2}, {22, 5, 2}}));
 }
 
 void CodeItemTest::selectorsOnceEachSortedIgnoringCase() {
   const QList<TCssCandidate> candidates = {{".box", 1, 1}, {"#main", 10, 10}, {".BOX", 20, 20},
                                            {"color", 30, 29}, {"a", 40, 39}};
-  const TCodeItems selected = SelectCssSelectors(candidates, [](int probe) { return probe != 29; });
+  const TCodeItems selected =
+      SelectCssSelectors(candidates, [](const TCssCandidate &candidate) { return candidate.Probe != 29; });
   QCOMPARE(selected, (TCodeItems{{"#main", 10}, {".box", 1}, {"a", 40}}));
+}
+
+// The style tests of a long candidate list run in steps from the event loop, which turns between them, and
+// end with what the tests in one go give; a check destroyed on the way hands nothing.
+void CodeItemTest::selectorCheckRunsInSteps() {
+  QList<TCssCandidate> candidates;
+  for (int i = 0; i < 5000; ++i)
+    candidates.append({QStringLiteral("s%1").arg(i % 700), i * 4 + 1, i * 4, i + 1, 1});
+  const TCssSelectorTest isSelector = [](const TCssCandidate &candidate) { return candidate.Line % 3 == 0; };
+  std::optional<TCodeItems> checked;
+  int turns = 0;
+  QTimer ticks;
+  connect(&ticks, &QTimer::timeout, this, [&] { ++turns; });
+  ticks.start(0);
+  // A slice of 0 ms ends after every few candidates.
+  QPointer<TCssSelectorCheck> check =
+      new TCssSelectorCheck(candidates, isSelector, [&](TCodeItems selectors) { checked = std::move(selectors); }, 0);
+  QVERIFY(!checked);
+  QTRY_VERIFY(checked);
+  QVERIFY(turns >= 10);
+  QCOMPARE(*checked, SelectCssSelectors(candidates, isSelector));
+  QCOMPARE(checked->size(), 700);
+  QTRY_VERIFY(check.isNull());
+
+  checked.reset();
+  auto *destroyed = new TCssSelectorCheck(candidates, isSelector, [&](TCodeItems selectors) { checked = std::move(selectors); }, 0);
+  QCoreApplication::processEvents();
+  QVERIFY(!checked);
+  delete destroyed;
+  QTest::qWait(20);
+  QVERIFY(!checked);
 }
 
 void CodeItemTest::stoppedSearchGivesNothing() {

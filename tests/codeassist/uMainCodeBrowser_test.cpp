@@ -11,6 +11,7 @@
 #include "support/MainWindowFixture.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -171,6 +172,40 @@ private Q_SLOTS:
     QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0), root);
     QCOMPARE(root->childCount(), 7);
     QCOMPARE(root->child(6)->childCount(), before);
+    QCOMPARE(child->CodeBrowserTabIndex, 1);
+  }
+
+  void switchingTabWhileAResultIsPlaced_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("HTML outline") << "a.html" << QByteArray("<ul><li>a</li></ul>\n") << 0;
+    QTest::newRow("CSS selectors") << "a.html" << QByteArray("<style>\n#main { color: red; }\n.box { margin: 0; }\n</style>\n")
+                                   << 2;
+  }
+
+  // The result is placed or checked from the event loop after the analysis ends; another tab chosen before
+  // that is left alone and keeps the refresh button usable.
+  void switchingTabWhileAResultIsPlaced() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, tab);
+    TformMain main;
+    TformChild *child = Open(main, name, bytes, tab);
+    QVERIFY(child);
+    QElapsedTimer clock;
+    clock.start();
+    while (main.CodeBrowser().FCodeThread->Busy() && clock.elapsed() < 10000)
+      QCoreApplication::processEvents();
+    QVERIFY(!main.CodeBrowser().FCodeThread->Busy());
+    QVERIFY(!main.CodeBrowser().buttonCodeBrowser->isEnabled());
+    main.CodeBrowser().advTabSetCodeBrowser->setCurrentIndex(1);
+    QVERIFY(main.CodeBrowser().buttonCodeBrowser->isEnabled());
+    TOutlineNode *root = main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0);
+    QTest::qWait(100);
+    QCOMPARE(main.CodeBrowser().treeViewCodeBrowser->topLevelItem(0), root);
+    QCOMPARE(root->childCount(), 7);
+    QVERIFY(main.CodeBrowser().buttonCodeBrowser->isEnabled());
     QCOMPARE(child->CodeBrowserTabIndex, 1);
   }
 

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <thread>
 #include <vector>
 
@@ -96,6 +98,19 @@ void SrcEditSearchTest::plainFindAll() {
   QCOMPARE(Hits(engine), hits);
   QCOMPARE(engine.FindFirst(text), !hits.isEmpty());
   QVERIFY(!engine.Failed());
+  // Searched as the bytes of a file: found the same in ASCII alone, else left to the text.
+  const QByteArray bytes = text.toUtf8();
+  const auto ascii = [](QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+  };
+  const bool decides = !pattern.isEmpty() && ascii(pattern) && !pattern.contains(u'\r') && !pattern.contains(u'\n');
+  if (ascii(text) && decides) {
+    QCOMPARE(engine.FindAllInAscii(bytes), count);
+    QCOMPARE(Hits(engine), hits);
+  } else if (!decides || !ascii(QString::fromLatin1(bytes))) {
+    QCOMPARE(engine.FindAllInAscii(bytes), -1);
+    QCOMPARE(engine.ResultCount(), 0);
+  }
 }
 
 void SrcEditSearchTest::plainReplacementStaysAsTyped() {

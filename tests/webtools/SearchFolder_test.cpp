@@ -10,7 +10,10 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "services/uSettingsTable.h"
+#include "editor/DocumentEncoding.h"
+#include "platform/search/SrcEditSearch.h"
 #include "webtools/SearchController.h"
+#include "webtools/SearchControllerFind.h"
 #include "webtools/uSearchFolder.h"
 #include "webtools/uSearchResult.h"
 #include "support/MainWindowFixture.h"
@@ -46,6 +49,11 @@ private Q_SLOTS:
   void missingFolderFindsNoFiles();
   void regexHitLinesEqualGrep_data();
   void regexHitLinesEqualGrep();
+  void readerKeepsHitsAtPartBoundaries();
+  void hitsInLongFiles_data();
+  void hitsInLongFiles();
+  void asciiFilesGiveTheDecodedTextsHits_data();
+  void asciiFilesGiveTheDecodedTextsHits();
 
 private:
   QString Root() const { return FFixture.FilePath("site"); }
@@ -370,6 +378,181 @@ void SearchFolderTest::regexHitLinesEqualGrep() {
     if (const int count = line.section(':', 1).toInt(); count > 0)
       expectedCounts[line.section(':', 0, 0)] = count;
   QCOMPARE(foundCounts, expectedCounts);
+}
+
+// A file is checked in overlapping parts: wherever a hit lies, across a part boundary or at the
+// very end, the file comes back whole; without one it comes back empty.
+void SearchFolderTest::readerKeepsHitsAtPartBoundaries() {
+  constexpr qsizetype W = TSearchFileReader::Window;
+  const QByteArray needle = "needle";
+  const QString fileName = FFixture.FilePath("part.txt");
+  const auto write = [&](const QByteArray &bytes) {
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+  };
+  QList<bool> firsts;
+  const auto mayHold = [&](QByteArrayView part, bool first) {
+    firsts << first;
+    return part.contains(needle);
+  };
+  TSearchFileReader reader;
+  QList<qsizetype> offsets{0, 2 * W - 3, 3 * W - needle.size()};
+  for (qsizetype at = W - needle.size() - 1; at <= W + 1; ++at)
+    offsets << at;
+  for (const qsizetype at : offsets) {
+    for (const qsizetype tail : {qsizetype(0), qsizetype(1), 2 * W}) {
+      QByteArray bytes(at, 'a');
+      bytes += needle + QByteArray(tail, 'b');
+      write(bytes);
+      firsts.clear();
+      QVERIFY(reader.Read(fileName, needle.size(), mayHold));
+      QVERIFY2(reader.Bytes() == bytes, qPrintable(QStringLiteral("hit at %1, %2 after").arg(at).arg(tail)));
+      QVERIFY(firsts.first());
+      QVERIFY(!firsts.mid(1).contains(true));
+    }
+  }
+  // A hit cut in two by a line break is none; neither is an empty file.
+  for (const QByteArray &bytes : {QByteArray(W - 3, 'a') + "nee\nedle" + QByteArray(W, 'c'), QByteArray()}) {
+    write(bytes);
+    QVERIFY(reader.Read(fileName, needle.size(), mayHold));
+    QVERIFY(reader.Bytes().isEmpty());
+  }
+  // Checked whole when the engine cannot check parts.
+  write(QByteArray(3 * W, 'a') + needle);
+  QVERIFY(reader.Read(fileName, 0, [&](QByteArrayView part, bool) { return part.size() == 3 * W + needle.size(); }));
+  QCOMPARE(reader.Bytes().size(), 3 * W + needle.size());
+  QVERIFY(!reader.Read(FFixture.FilePath("missing.txt"), needle.size(), mayHold));
+}
+
+void SearchFolderTest::hitsInLongFiles_data() {
+  constexpr qsizetype W = TSearchFileReader::Window;
+  const QByteArray a(W, 'a');
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QList<int>>("places"); // line and column of each hit
+  QTest::newRow("across the first boundary, CR LF, last line without a break")
+      << a.left(W - 3) + "needle\r\nneedle" << QList<int>{1, int(W) - 2, 2, 1};
+  QTest::newRow("one byte before the boundary, LF") << a.left(W - 1) + "needle\nx\n" << QList<int>{1, int(W)};
+  QTest::newRow("only in a later part") << a + "\r\n" + a + "\r\nneedle" << QList<int>{3, 1};
+  QTest::newRow("only in the first part") << "needle\r\n" + a + a + a << QList<int>{1, 1};
+  QTest::newRow("UTF-8 before it") << a.left(W - 4) + "\xc3\xa4needle" << QList<int>{1, int(W) - 2};
+  QTest::newRow("Latin-1 before it") << a.left(W - 4) + "\xe4needle\r\n" << QList<int>{1, int(W) - 2};
+  const QString utf16 = QString(W / 2, u'a') + "\r\n\u00fcneedle";
+  QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe") + QByteArray(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2)
+                             << QList<int>{2, 2};
+  QTest::newRow("cut by a break") << a.left(W - 3) + "nee\r\ndle" << QList<int>{};
+}
+
+// Long files give the same lines and columns as short ones, wherever their hits lie.
+void SearchFolderTest::hitsInLongFiles() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QList<int>, places);
+  const QString folder = FFixture.FilePath("long");
+  QVERIFY(QDir().mkpath(folder));
+  QFile file(folder + "/long.txt");
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+  file.close();
+
+  TformMain main;
+  main.Search().FSearchAllFiles = true;
+  main.Search().FSearchSilentSearch = true;
+  main.Search().FSearchSubDirs = false;
+  main.Search().FSearchMatchCase = true;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == "formSearchFolder")
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
+    return TModalReply{mrOk};
+  });
+  main.Search().radioButtonDir->setChecked(true);
+  main.Search().comboBoxSearch->setEditText("needle");
+  main.Search().buttonSearch->click();
+  QList<int> found;
+  TSearchResultsModel *model = main.Search().searchResults;
+  for (int f = 0; f < model->FileCount(); ++f)
+    for (int h = 0; h < model->ResultCount(f); ++h) {
+      found << model->Result(f, h).Line << model->Result(f, h).Column;
+      QCOMPARE(model->Result(f, h).FoundText, QStringLiteral("needle"));
+    }
+  QCOMPARE(found, places);
+}
+
+void SearchFolderTest::asciiFilesGiveTheDecodedTextsHits_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<unsigned>("options");
+  const unsigned mc = ssoMatchCase;
+  QTest::newRow("CR LF") << QByteArray("foo bar\r\nfoo\r\n  foo") << "foo" << mc;
+  QTest::newRow("LF, final break") << QByteArray("foo\nxfoo\n\nfoo\n") << "foo" << mc;
+  QTest::newRow("CR, two final breaks") << QByteArray("foo\rfoo\r\rfoo\r\r") << "foo" << mc;
+  QTest::newRow("mixed breaks") << QByteArray("a foo\r\n\nfoo\r\rfoo\n\r\nfoo") << "foo" << mc;
+  QTest::newRow("breaks just before, context at the start") << QByteArray("\n\r\n\rfoo") << "foo" << mc;
+  QTest::newRow("context to the end over a break") << QByteArray("xx foo\r\n\r\n") << "foo" << mc;
+  QTest::newRow("any case") << QByteArray("FOO\r\nFoO fOo") << "foo" << 0u;
+  QTest::newRow("whole word at line edges") << QByteArray("foo\rfoox\nxfoo\r\nfoo_ foo") << "foo"
+                                             << unsigned(ssoMatchCase | ssoWholeWord);
+  const QByteArray line(37, 'a');
+  QTest::newRow("long lines, mixed breaks") << line + "\r\n" + line + "\n" + line + "\r foo" + line + "\r\n\r" + line + "foo\n"
+                                            << "foo" << mc;
+  QTest::newRow("control characters") << QByteArray("a\tfoo\0foo\x1f", 10) << "foo" << mc;
+}
+
+// A file of ASCII alone is searched in its bytes: its hits, places and contexts are those of the text that
+// opening it gives.
+void SearchFolderTest::asciiFilesGiveTheDecodedTextsHits() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, pattern);
+  QFETCH(unsigned, options);
+  const QString folder = FFixture.FilePath("ascii");
+  QVERIFY(QDir().mkpath(folder));
+  QFile file(folder + "/a.txt");
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+  file.close();
+
+  const QString text = DocumentTextOfBytes(bytes);
+  TSrcEditSearch engine;
+  engine.SetOptions(options);
+  engine.SetPattern(pattern);
+  QStringList expected;
+  const TTextPlaces places(text);
+  for (int i = 0; i < engine.FindAll(text); ++i) {
+    const int offset = engine.Result(i) - 1, length = engine.Length(i);
+    const TSearchPlace place = places.PlaceOf(offset);
+    expected << QStringLiteral("%1:%2 @%3 %4 [%5]")
+                    .arg(place.Line)
+                    .arg(place.Column)
+                    .arg(offset)
+                    .arg(text.mid(offset, length), SearchContext(text, offset, length));
+  }
+  QVERIFY(!expected.isEmpty());
+
+  TformMain main;
+  main.Search().FSearchAllFiles = true;
+  main.Search().FSearchSilentSearch = true;
+  main.Search().FSearchSubDirs = false;
+  main.Search().FSearchMatchCase = options & ssoMatchCase;
+  main.Search().FSearchWholeWords = options & ssoWholeWord;
+  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
+    if (request.DialogClass == "formSearchFolder")
+      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
+    return TModalReply{mrOk};
+  });
+  main.Search().radioButtonDir->setChecked(true);
+  main.Search().comboBoxSearch->setEditText(pattern);
+  main.Search().buttonSearch->click();
+  TSearchResultsModel *model = main.Search().searchResults;
+  QStringList found;
+  for (int f = 0; f < model->FileCount(); ++f)
+    for (int h = 0; h < model->ResultCount(f); ++h) {
+      const TSearchResult result = model->Result(f, h);
+      found << QStringLiteral("%1:%2 @%3 %4 [%5]")
+                   .arg(result.Line)
+                   .arg(result.Column)
+                   .arg(result.Offset)
+                   .arg(result.FoundText, model->data(model->ResultIndex(f, h).siblingAtColumn(1)).toString());
+    }
+  QCOMPARE(found, expected);
 }
 
 QTEST_MAIN(SearchFolderTest)
