@@ -1,6 +1,7 @@
 // The line buffer: per-line records beside a compact block store of the text.
 #include "editor/SrcEditTextBuffer.h"
 
+#include "platform/text/TextMemory.h"
 #include "platform/text/Windows1252.h"
 
 #include <QFile>
@@ -862,7 +863,17 @@ QString TSrcEditStringList::Get(int index) const {
 // One-byte stored text to UTF-16; the two never overlap, so the loop is vectorised.
 static void WidenLatin1(const char *__restrict src, uint32_t bytes, char16_t *__restrict dst) {
   const auto *from = reinterpret_cast<const uchar *>(src);
-  for (uint32_t k = 0; k < bytes; ++k)
+  uint32_t k = 0;
+#if defined(__SSE2__)
+  // Sixteen characters a step: each byte becomes the low half of its character.
+  const __m128i zero = _mm_setzero_si128();
+  for (; k + 16 <= bytes; k += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + k), _mm_unpacklo_epi8(chunk, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + k + 8), _mm_unpackhi_epi8(chunk, zero));
+  }
+#endif
+  for (; k < bytes; ++k)
     dst[k] = from[k];
 }
 
@@ -1437,6 +1448,7 @@ QString TSrcEditStringList::Text() const {
     }
   }
   QString out(total, Qt::Uninitialized);
+  AdviseHugePages(out.data(), size_t(total) * sizeof(QChar));
   char16_t *dst = reinterpret_cast<char16_t *>(out.data());
   bool first = true;
   for (const auto &block : FBlocks) {

@@ -676,6 +676,15 @@ void SrcEditTextBufferTest::untouchedLinesAnswerLikeLookedAtOnes_data() {
                },
                "\r")
       << ansi;
+  // Letters above 127 in lines long enough to be widened many characters at a time.
+  QTest::newRow("ansi long latin-1 lines")
+      << lines(1500,
+               [](int i) {
+                 return QByteArray("\xe4\xf6\xfc\xdf \xe9\xe8 caf\xe9 na\xefve \xff\xa0").repeated(1 + i % 5) +
+                        QByteArray::number(i);
+               },
+               "\n")
+      << ansi;
   QTest::newRow("utf-8 umlauts and a wide line")
       << lines(1500,
                [](int i) {
