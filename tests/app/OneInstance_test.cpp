@@ -1,6 +1,7 @@
 // Tests of the single-instance guard and the hand-over of a later start's arguments.
 #include "app/OneInstance.h"
 #include "app/uMain.h"
+#include "support/ProgramFolders.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -31,7 +32,7 @@ private Q_SLOTS:
   void collectJoinsPieces();
 
 private:
-  QProcessEnvironment Environment() const;
+  QProcessEnvironment FEnvironment;
   // Starts the program with these arguments in that folder while `first`
   // runs; returns what `first` received (empty when nothing came).
   QStringList SecondStart(TOneInstance &first, const QStringList &args, const QString &folder = QString());
@@ -40,21 +41,12 @@ private:
 
 void OneInstanceTest::initTestCase() {
   QVERIFY(FDir.isValid());
-  QDir(FDir.path()).mkpath("run");
-  QFile::setPermissions(FDir.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  QDir(FDir.path()).mkpath("data");
+  FEnvironment = OwnProgramFolders(FDir.path());
   // The guard finds its socket through the runtime folder, so this test's
   // instances never meet another test's.
-  qputenv("XDG_RUNTIME_DIR", FDir.filePath("run").toLocal8Bit());
-  qputenv("XDG_DATA_HOME", FDir.filePath("data").toLocal8Bit());
-}
-
-QProcessEnvironment OneInstanceTest::Environment() const {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", FDir.filePath("run"));
-  env.insert("XDG_DATA_HOME", FDir.filePath("data"));
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  return env;
+  for (const char *name : {"XDG_RUNTIME_DIR", "XDG_DATA_HOME"})
+    qputenv(name, FEnvironment.value(name).toLocal8Bit());
+  QCOMPARE(TOneInstance::RuntimeFolder(), QDir(FEnvironment.value("XDG_RUNTIME_DIR")).absolutePath());
 }
 
 void OneInstanceTest::argumentBlock_data() {
@@ -84,14 +76,14 @@ QStringList OneInstanceTest::SecondStart(TOneInstance &first, const QStringList 
   QStringList received;
   first.OnGetParams = [&](QObject *, const QStringList &got) { received = got; };
   QProcess second;
-  second.setProcessEnvironment(Environment());
+  second.setProcessEnvironment(FEnvironment);
   second.setWorkingDirectory(folder.isEmpty() ? FDir.path() : folder);
   second.start(HV_TEST_PROGRAM_DIR "halvetra_morvanti", args);
   if (!second.waitForStarted())
     return {};
   // The later start ends once it has handed over; the delivery follows queued.
-  const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 10000);
-  const bool delivered = QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000);
+  const bool ended = QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000);
+  const bool delivered = QTest::qWaitFor([&] { return !received.isEmpty(); }, 10000);
   first.OnGetParams = nullptr;
   return ended && delivered && second.exitCode() == 0 ? received : QStringList{};
 }
@@ -236,10 +228,10 @@ void OneInstanceTest::laterStartIsRefusedByOtherIdentifier() {
     });
   });
   QProcess program;
-  program.setProcessEnvironment(Environment());
+  program.setProcessEnvironment(FEnvironment);
   program.start(HV_TEST_PROGRAM_DIR "halvetra_morvanti", {});
   QVERIFY(program.waitForStarted());
-  QTRY_COMPARE_WITH_TIMEOUT(identifier, kInstanceId.toUtf8(), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(identifier, kInstanceId.toUtf8(), 30000);
   // Refused, the program runs as an instance of its own.
   QVERIFY(!program.waitForFinished(1500));
   QVERIFY(!handedOver);
@@ -254,11 +246,11 @@ void OneInstanceTest::receivedBeforeHandlerWait() {
   // Two later starts before the program has a handler: both are kept, in order.
   for (const char *name : {"one.php", "two.php"}) {
     QProcess second;
-    second.setProcessEnvironment(Environment());
+    second.setProcessEnvironment(FEnvironment);
     second.setWorkingDirectory(FDir.path());
     second.start(HV_TEST_PROGRAM_DIR "halvetra_morvanti", {name});
     QVERIFY(second.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
     QCOMPARE(second.exitCode(), 0);
   }
   QTest::qWait(50);

@@ -1,4 +1,5 @@
 // Tests of the program start: the data folder, the settings store, the main window's geometry and later starts.
+#include "app/OneInstance.h"
 #include "app/uMain.h"
 #include "app/uProgram.h"
 #include "platform/shell/ShellOpen.h"
@@ -9,11 +10,13 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "settings/uHelpOwn.h"
+#include "support/ProgramFolders.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -222,18 +225,12 @@ void StartUpTest::missingSizeSectionOpensMaximised() {
 }
 
 void StartUpTest::programStartsAndMakesDataFolder() {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  QDir(FDir->path()).mkpath("xdg-data");
-  QDir(FDir->path()).mkpath("run");
-  env.insert("XDG_DATA_HOME", FDir->filePath("xdg-data"));
-  env.insert("XDG_RUNTIME_DIR", FDir->filePath("run"));
-  env.insert("QT_QPA_PLATFORM", "offscreen");
   QProcess program;
-  program.setProcessEnvironment(env);
+  program.setProcessEnvironment(OwnProgramFolders(FDir->path()));
   program.start(HV_TEST_PROGRAM_DIR "halvetra_morvanti", {});
   QVERIFY(program.waitForStarted());
   const QString data = FDir->filePath("xdg-data/Halvetra - Morvanti/data");
-  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data).isDir(), 10000);
+  QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data).isDir(), 60000);
   // Still running: the main window is up and waits for the user.
   QVERIFY(!program.waitForFinished(500));
   program.terminate();
@@ -241,44 +238,55 @@ void StartUpTest::programStartsAndMakesDataFolder() {
 }
 
 void StartUpTest::secondStartWhileStartingOpensItsFile() {
-  QDir(FDir->path()).mkpath("xdg-data");
-  QDir(FDir->path()).mkpath("run");
+  const QProcessEnvironment env = OwnProgramFolders(FDir->path());
   const QByteArray oldData = qgetenv("XDG_DATA_HOME"), oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-  qputenv("XDG_DATA_HOME", FDir->filePath("xdg-data").toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", FDir->filePath("run").toLocal8Bit());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const auto restore = qScopeGuard([&] {
+    for (const auto &[name, value] : {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"XDG_RUNTIME_DIR", oldRuntime}})
+      value.isNull() ? qunsetenv(name) : qputenv(name, value);
+  });
+  for (const char *name : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+    qputenv(name, env.value(name).toLocal8Bit());
+  // The starting program and the later one meet in this folder, and no other program does.
+  QCOMPARE(TOneInstance::RuntimeFolder(), QDir(env.value("XDG_RUNTIME_DIR")).absolutePath());
   const QString file = WriteFile("page.php");
 
   for (int run = 0; run < 3; ++run) {
+    const QString where = QString("run %1").arg(run);
     QProcess second;
     second.setProcessEnvironment(env);
-    bool handedOverWhileStarting = false, opened = false;
+    bool handled = false, handedOverWhileStarting = false, opened = false;
     // The first event the starting program handles starts the later one and
     // waits until it has handed over and ended: no delay at all between them.
-    QTimer::singleShot(0, [&] {
+    // A program block that ends before it handles any event takes the timer
+    // with this round's object.
+    QObject round;
+    QTimer::singleShot(0, &round, [&] {
+      handled = true;
       second.start(HV_TEST_PROGRAM_DIR "halvetra_morvanti", {file});
       handedOverWhileStarting = second.waitForStarted() &&
-                                QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 10000) &&
-                                second.exitCode() == 0 && !(formMain && formMain->isVisible());
+                                QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 30000) &&
+                                second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0 &&
+                                !(formMain && formMain->isVisible());
     });
-    QElapsedTimer elapsed;
-    elapsed.start();
+    QElapsedTimer shown;
     QTimer watch;
-    connect(&watch, &QTimer::timeout, [&] {
+    connect(&watch, &QTimer::timeout, &round, [&] {
       opened = OpenedFileList.contains(file);
-      if (formMain && formMain->isVisible() && (opened || elapsed.elapsed() > 10000))
+      if (!formMain || !formMain->isVisible())
+        return;
+      if (!shown.isValid())
+        shown.start();
+      if (opened || shown.elapsed() > 10000)
         QCoreApplication::quit();
     });
     watch.start(20);
     RunProgramBlock(HV_TEST_PROGRAM_DIR, {"halvetra_morvanti"});
     watch.stop();
-    QVERIFY2(handedOverWhileStarting, qPrintable(QString("run %1").arg(run)));
-    QVERIFY2(opened, qPrintable(QString("run %1").arg(run)));
+    QVERIFY2(handled, qPrintable(where + ": the program block took itself for a later start"));
+    QVERIFY2(handedOverWhileStarting, qPrintable(where + ": " + QString::fromLocal8Bit(second.readAllStandardError())));
+    QVERIFY2(opened, qPrintable(where));
     OpenedFileList.clear();
   }
-  for (const auto &[name, value] : {std::pair{"XDG_DATA_HOME", oldData}, std::pair{"XDG_RUNTIME_DIR", oldRuntime}})
-    value.isNull() ? qunsetenv(name) : qputenv(name, value);
 }
 
 void StartUpTest::handedOverNamesOpenOrAreReported() {

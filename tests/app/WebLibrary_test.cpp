@@ -8,6 +8,7 @@
 #include "services/uPaths.h"
 #include "services/uSettingsIni.h"
 #include "settings/uHelpHost.h"
+#include "support/ProgramFolders.h"
 #include "webtools/uBrowserPreviewHost.h"
 
 #include <QApplication>
@@ -106,13 +107,9 @@ void WebLibraryTest::cleanup() {
 
 // The real program, started with empty settings, shows its window without the browser engine.
 void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char *folder : {"home", "xdg-data", "run"})
-    QDir(FDir->path()).mkpath(QLatin1String(folder));
+  QProcessEnvironment env = OwnProgramFolders(FDir->path());
+  QDir(FDir->path()).mkpath(QStringLiteral("home"));
   env.insert(QStringLiteral("HOME"), FDir->filePath(QStringLiteral("home")));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), FDir->filePath(QStringLiteral("xdg-data")));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), FDir->filePath(QStringLiteral("run")));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   QProcess program;
   program.setProcessEnvironment(env);
   program.start(QStringLiteral(HV_TEST_PROGRAM_DIR "halvetra_morvanti"), {});
