@@ -32,6 +32,15 @@ QPixmap DrawLogo() {
   return logo;
 }
 
+// A widget filled with `fill`, its frame (if it has one) drawn in `line`.
+void Colour(QWidget *widget, const QColor &fill, const QColor &line) {
+  QPalette colours = widget->palette();
+  colours.setColor(QPalette::Window, fill);
+  colours.setColor(QPalette::WindowText, line);
+  widget->setPalette(colours);
+  widget->setAutoFillBackground(true);
+}
+
 }  // namespace
 
 TformLoading::TformLoading(QWidget *parent)
@@ -60,15 +69,18 @@ TformLoading::TformLoading(QWidget *parent)
   labelLoading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   labelLoading->setGeometry(205, 70, 240, 16);  // right edge at x 445
 
+  // Plain frames coloured by their palettes: a style sheet here would make the only style
+  // sheet style of the start.
   shapeLoadingBackground = new QFrame(this);
   shapeLoadingBackground->setObjectName(QStringLiteral("shapeLoadingBackground"));
   shapeLoadingBackground->setGeometry(0, 88, 450, 9);
-  shapeLoadingBackground->setStyleSheet(QStringLiteral("border: 1px solid rgb(51,168,51); background: white;"));
+  shapeLoadingBackground->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Colour(shapeLoadingBackground, Qt::white, kBarColor);
 
   shapeLoading = new QFrame(this);
   shapeLoading->setObjectName(QStringLiteral("shapeLoading"));
   shapeLoading->setGeometry(1, 89, 1, 8);
-  shapeLoading->setStyleSheet(QStringLiteral("background: rgb(51,168,51); border: none;"));
+  Colour(shapeLoading, kBarColor, kBarColor);
 
   if (const QScreen *screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - rect().center());
