@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 
 TformLoading *formLoading = nullptr;
@@ -12,25 +11,6 @@ TformLoading *formLoading = nullptr;
 namespace {
 
 const QColor kBarColor(51, 168, 51);
-
-QPixmap DrawLogo() {
-  QPixmap logo(450, 92);
-  logo.fill(Qt::white);
-  QPainter p(&logo);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kBarColor);
-  p.drawRoundedRect(QRect(16, 18, 56, 56), 10, 10);
-  p.setPen(Qt::white);
-  QFont mark(QStringLiteral("DejaVu Sans"), 22, QFont::Bold);
-  p.setFont(mark);
-  p.drawText(QRect(16, 18, 56, 56), Qt::AlignCenter, QStringLiteral("HM"));
-  p.setPen(QColor(40, 40, 40));
-  QFont title(QStringLiteral("DejaVu Sans"), 20, QFont::Bold);
-  p.setFont(title);
-  p.drawText(QRect(88, 18, 350, 56), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Halvetra - Morvanti"));
-  return logo;
-}
 
 // A widget filled with `fill`, its frame (if it has one) drawn in `line`.
 void Colour(QWidget *widget, const QColor &fill, const QColor &line) {
@@ -55,7 +35,8 @@ TformLoading::TformLoading(QWidget *parent)
   imgLogo = new QLabel(this);
   imgLogo->setObjectName(QStringLiteral("imgLogo"));
   imgLogo->setGeometry(0, 0, 450, 92);
-  imgLogo->setPixmap(DrawLogo());
+  // A picture rather than text drawn at every start, which loaded two large bold fonts for it.
+  imgLogo->setPixmap(QPixmap(QStringLiteral(":/loading/logo.png")));
 
   labelHomepage = new QLabel(QStringLiteral("Halvetra - Morvanti for Linux"), this);
   labelHomepage->setObjectName(QStringLiteral("labelHomepage"));

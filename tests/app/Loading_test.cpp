@@ -1,5 +1,5 @@
-// Tests of the loading window: each loading step shows its text and grows the bar, and the bar
-// and its frame look as they always have.
+// Tests of the loading window: it shows the logo, each loading step shows its text and grows the
+// bar, and the bar and its frame look as they always have.
 #include "app/uLoading.h"
 
 #include <QApplication>
@@ -9,10 +9,19 @@
 class LoadingTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
+  void showsItsLogo();
   void stepShowsTextAndGrowsTheBar();
   void barLooksAsItsStyleSheet_data();
   void barLooksAsItsStyleSheet();
 };
+
+void LoadingTest::showsItsLogo() {
+  TformLoading loading;
+  const QImage logo = loading.imgLogo->pixmap().toImage();
+  QCOMPARE(logo.size(), QSize(450, 92));
+  QCOMPARE(logo.pixelColor(44, 70), QColor(51, 168, 51));  // the mark
+  QCOMPARE(logo.pixelColor(440, 80), QColor(Qt::white));
+}
 
 void LoadingTest::stepShowsTextAndGrowsTheBar() {
   TformLoading loading;
