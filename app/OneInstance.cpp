@@ -141,8 +141,10 @@ bool TOneInstance::IsFirstInstance(const QStringList &arguments) {
 bool TOneInstance::NoRunningInstance(const QStringList &arguments) {
   const QDir folder(RuntimeFolder());
   const QString own = ServerName();
-  const QStringList sockets =
-      folder.entryList({SocketPrefix() + QLatin1Char('*')}, QDir::System | QDir::Files | QDir::Hidden, QDir::Name);
+  // Compared by hand: a name filter compiles a regular expression, a cost at every start.
+  const QString prefix = SocketPrefix();
+  QStringList sockets = folder.entryList(QDir::System | QDir::Files | QDir::Hidden, QDir::Name);
+  sockets.removeIf([&prefix](const QString &entry) { return !entry.startsWith(prefix, Qt::CaseInsensitive); });
   for (const QString &entry : sockets) {
     const QString name = folder.filePath(entry);
     if (name != own && HandOver(name, arguments))

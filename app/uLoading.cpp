@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 
 TformLoading *formLoading = nullptr;
@@ -13,23 +12,13 @@ namespace {
 
 const QColor kBarColor(51, 168, 51);
 
-QPixmap DrawLogo() {
-  QPixmap logo(450, 92);
-  logo.fill(Qt::white);
-  QPainter p(&logo);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(kBarColor);
-  p.drawRoundedRect(QRect(16, 18, 56, 56), 10, 10);
-  p.setPen(Qt::white);
-  QFont mark(QStringLiteral("DejaVu Sans"), 22, QFont::Bold);
-  p.setFont(mark);
-  p.drawText(QRect(16, 18, 56, 56), Qt::AlignCenter, QStringLiteral("HM"));
-  p.setPen(QColor(40, 40, 40));
-  QFont title(QStringLiteral("DejaVu Sans"), 20, QFont::Bold);
-  p.setFont(title);
-  p.drawText(QRect(88, 18, 350, 56), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Halvetra - Morvanti"));
-  return logo;
+// A widget filled with `fill`, its frame (if it has one) drawn in `line`.
+void Colour(QWidget *widget, const QColor &fill, const QColor &line) {
+  QPalette colours = widget->palette();
+  colours.setColor(QPalette::Window, fill);
+  colours.setColor(QPalette::WindowText, line);
+  widget->setPalette(colours);
+  widget->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -46,7 +35,8 @@ TformLoading::TformLoading(QWidget *parent)
   imgLogo = new QLabel(this);
   imgLogo->setObjectName(QStringLiteral("imgLogo"));
   imgLogo->setGeometry(0, 0, 450, 92);
-  imgLogo->setPixmap(DrawLogo());
+  // A picture rather than text drawn at every start, which loaded two large bold fonts for it.
+  imgLogo->setPixmap(QPixmap(QStringLiteral(":/loading/logo.png")));
 
   labelHomepage = new QLabel(QStringLiteral("Halvetra - Morvanti for Linux"), this);
   labelHomepage->setObjectName(QStringLiteral("labelHomepage"));
@@ -60,15 +50,18 @@ TformLoading::TformLoading(QWidget *parent)
   labelLoading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   labelLoading->setGeometry(205, 70, 240, 16);  // right edge at x 445
 
+  // Plain frames coloured by their palettes: a style sheet here would make the only style
+  // sheet style of the start.
   shapeLoadingBackground = new QFrame(this);
   shapeLoadingBackground->setObjectName(QStringLiteral("shapeLoadingBackground"));
   shapeLoadingBackground->setGeometry(0, 88, 450, 9);
-  shapeLoadingBackground->setStyleSheet(QStringLiteral("border: 1px solid rgb(51,168,51); background: white;"));
+  shapeLoadingBackground->setFrameStyle(QFrame::Box | QFrame::Plain);
+  Colour(shapeLoadingBackground, Qt::white, kBarColor);
 
   shapeLoading = new QFrame(this);
   shapeLoading->setObjectName(QStringLiteral("shapeLoading"));
   shapeLoading->setGeometry(1, 89, 1, 8);
-  shapeLoading->setStyleSheet(QStringLiteral("background: rgb(51,168,51); border: none;"));
+  Colour(shapeLoading, kBarColor, kBarColor);
 
   if (const QScreen *screen = QGuiApplication::primaryScreen())
     move(screen->geometry().center() - rect().center());

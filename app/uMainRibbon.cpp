@@ -6,6 +6,7 @@
 #include "platform/text/LineRecord.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ToolbarTheme.h"
 #include "plugins/plugin_api.h"
 #include "services/hvCommandAction.h"
 #include "services/uPaths.h"
@@ -53,18 +54,6 @@ QString CutToWidth(const QString &text, const QFontMetrics &metrics, int width) 
   while (!cut.isEmpty() && metrics.horizontalAdvance(cut + QStringLiteral("...")) > width)
     cut.chop(1);
   return cut + QStringLiteral("...");
-}
-
-// The style sheets of the toolbar themes by name; "Default" is the platform's own look.
-QString ThemeStyleSheet(const QString &theme) {
-  if (theme == QLatin1String("Office XP"))
-    return QStringLiteral(
-        "QToolBar { background: #f6f6f6; border: none; spacing: 1px; }"
-        "QToolBar QToolButton { border: 1px solid transparent; padding: 2px; }"
-        "QToolBar QToolButton:hover { background: #c1d2ee; border: 1px solid #316ac5; }"
-        "QToolBar QToolButton:pressed, QToolBar QToolButton:checked { background: #98b5e2; "
-        "border: 1px solid #316ac5; }");
-  return QString();
 }
 
 }  // namespace
@@ -197,9 +186,8 @@ void TformMain::SaveToolbarLayout() {
 void TformMain::ApplyTheme(const QString &theme) {
   // "Default XP" is the platform look with its XP styles on: here the default theme.
   FThemeShown = theme == QLatin1String("Default XP") ? QStringLiteral("Default") : theme;
-  const QString sheet = ThemeStyleSheet(FThemeShown);
-  for (QToolBar *bar : findChildren<QToolBar *>())
-    bar->setStyleSheet(sheet);
+  SetToolbarTheme(findChildren<QToolBar *>(),
+                  FThemeShown == QLatin1String("Office XP") ? TToolbarTheme::OfficeXP : TToolbarTheme::Platform);
 }
 
 void TformMain::ApplyRibbonStyle() {

@@ -6,6 +6,7 @@
 #include "app/uLoading.h"
 #include "app/uMain.h"
 #include "app/DocumentSwitcher.h"
+#include "platform/ui/ToolbarTheme.h"
 #include "services/WindowHelpers.h"
 #include "services/uPaths.h"
 #include "services/VMDetection.h"
@@ -41,6 +42,8 @@ int ProgramMainBlock(int argc, char **argv) {
   // (app/uWebLibrary.cpp), not here: made at start it loads the OpenGL driver.
   // The application object takes its own options out of argc and argv.
   THvApplication app(argc, argv);
+  // Before the first window: installed later, the style would repolish every widget.
+  InstallToolbarThemeStyle();
   InstallTerminateHandler();
   QApplication::setApplicationName(QStringLiteral("Halvetra - Morvanti"));
   QApplication::setApplicationVersion(ProgramVersion());

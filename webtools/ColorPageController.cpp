@@ -152,7 +152,7 @@ void TColorPageController::UpdateColorControls() {
   if (!hslColor)
     return;
   FColorUpdating = true;
-  panelPreview->setStyleSheet(QStringLiteral("background-color: %1;").arg(ColorToQColor(FPageColor).name()));
+  SetPanelColor(panelPreview, FPageColor);
   if (!FHexTyped)
     editHex->setText(ColorToHtmlColor(FPageColor));
   FHexTyped = false;

@@ -51,11 +51,6 @@ TScreenReader &ScreenReader() {
   return reader;
 }
 
-void SetPanelColor(QFrame *panel, TColor color) {
-  panel->setStyleSheet(QStringLiteral("background-color: %1;").arg(ColorToQColor(color).name()));
-  panel->setProperty("Color", int(color));
-}
-
 // Draws the not-xor cross through the centre and the black frame over a magnifier picture.
 void DrawZoomMarks(QImage &image) {
   QPainter painter(&image);
@@ -77,6 +72,14 @@ QLineEdit *HexEdit(QWidget *parent, const char *name) {
 }
 
 }  // namespace
+
+void SetPanelColor(QWidget *panel, TColor color) {
+  QPalette colours = panel->palette();
+  colours.setColor(QPalette::Window, ColorToQColor(color));
+  panel->setPalette(colours);
+  panel->setAutoFillBackground(true);
+  panel->setProperty("Color", int(color));
+}
 
 void SetScreenReader(TScreenReader reader) { ScreenReader() = reader ? std::move(reader) : GrabScreen; }
 

@@ -38,6 +38,8 @@ struct TColorChooserHost {
 using TScreenReader = std::function<QImage(const QRect &area)>;
 void SetScreenReader(TScreenReader reader);
 QImage ReadScreen(const QRect &area);
+// Fills a colour preview panel with `color`.
+void SetPanelColor(QWidget *panel, TColor color);
 
 // Modeless as `formColor` (OK inserts), modal as `formColorDialog` (callers read editHex).
 class TformColor : public QDialog {

@@ -312,7 +312,9 @@ void MainRibbonTest::themeByName() {
   WriteSettings({{"Theme", stored}});
   TformMain &main = FFixture.Main();
   QCOMPARE(main.FThemeShown, theme);
-  QCOMPARE(main.barTool->styleSheet().isEmpty(), !styled);
+  // Office XP draws the toolbars flat in light grey.
+  const QImage bar = main.barTool->grab().toImage();
+  QCOMPARE(bar.pixelColor(0, bar.height() - 1) == QColor(0xf6, 0xf6, 0xf6), styled);
   QCOMPARE(main.FStyle.Theme, stored);
 }
 

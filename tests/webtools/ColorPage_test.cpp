@@ -224,7 +224,8 @@ void ColorPageTest::colourFromImageViewer() {
   QVERIFY(main.PageShowing(main.pageColor));
   QCOMPARE(main.ColorPage().editHex->text(), QStringLiteral("#123456"));
   QCOMPARE(main.ColorPage().editR->text(), QStringLiteral("18"));
-  QVERIFY(main.ColorPage().panelPreview->styleSheet().contains(QStringLiteral("#123456")));
+  const QImage preview = main.ColorPage().panelPreview->grab().toImage();
+  QCOMPARE(preview.pixelColor(preview.rect().center()), QColor(0x12, 0x34, 0x56));
 }
 
 QTEST_MAIN(ColorPageTest)

@@ -1,0 +1,61 @@
+// Tests of the loading window: it shows the logo, each loading step shows its text and grows the
+// bar, and the bar and its frame look as they always have.
+#include "app/uLoading.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QtTest>
+
+class LoadingTest : public QObject {
+  Q_OBJECT
+private Q_SLOTS:
+  void showsItsLogo();
+  void stepShowsTextAndGrowsTheBar();
+  void barLooksAsItsStyleSheet_data();
+  void barLooksAsItsStyleSheet();
+};
+
+void LoadingTest::showsItsLogo() {
+  TformLoading loading;
+  const QImage logo = loading.imgLogo->pixmap().toImage();
+  QCOMPARE(logo.size(), QSize(450, 92));
+  QCOMPARE(logo.pixelColor(44, 70), QColor(51, 168, 51));  // the mark
+  QCOMPARE(logo.pixelColor(440, 80), QColor(Qt::white));
+}
+
+void LoadingTest::stepShowsTextAndGrowsTheBar() {
+  TformLoading loading;
+  LoadingStep(QStringLiteral("Load data..."), 66);
+  QVERIFY(loading.labelLoading->text().isEmpty());  // no loading window shown: nothing happens
+  formLoading = &loading;
+  LoadingStep(QStringLiteral("Load data..."), 66);
+  formLoading = nullptr;
+  QCOMPARE(loading.labelLoading->text(), QStringLiteral("Load data..."));
+  QCOMPARE(loading.shapeLoading->geometry(), QRect(1, 89, 66, 8));
+}
+
+void LoadingTest::barLooksAsItsStyleSheet_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("sheet");
+  QTest::newRow("frame") << "shapeLoadingBackground" << "border: 1px solid rgb(51,168,51); background: white;";
+  QTest::newRow("bar") << "shapeLoading" << "background: rgb(51,168,51); border: none;";
+}
+
+void LoadingTest::barLooksAsItsStyleSheet() {
+  QFETCH(QString, name);
+  QFETCH(QString, sheet);
+  TformLoading loading;
+  formLoading = &loading;
+  LoadingStep(QStringLiteral("Create forms..."), 300);
+  formLoading = nullptr;
+  auto *shape = loading.findChild<QFrame *>(name);
+  QVERIFY(shape);
+  QFrame reference;
+  reference.resize(shape->size());
+  reference.setStyleSheet(sheet);
+  QCOMPARE(shape->grab().toImage().convertToFormat(QImage::Format_RGB32),
+           reference.grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+QTEST_MAIN(LoadingTest)
+#include "Loading_test.moc"
