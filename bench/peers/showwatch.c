@@ -240,6 +240,8 @@ int main(int argc, char **argv) {
             baseline.width, baseline.height);
     return 1;
   }
+  // SHOWWATCH_VERBOSE=1 lists how far each frame matches the end.
+  const int verbose = getenv("SHOWWATCH_VERBOSE") != NULL;
   const long total = (long)last.width * last.height;
   long maskSize = 0;
   for (long i = 0; i < total; ++i)
@@ -248,21 +250,24 @@ int main(int argc, char **argv) {
     fprintf(stderr, "showwatch: the window looks as it does with an empty file\n");
     return 1;
   }
-  for (int f = 0; f < frames; ++f) {
+  int first = -1;
+  for (int f = 0; f < frames && (first < 0 || verbose); ++f) {
     snprintf(path, sizeof path, "%s/%d", folder, f);
     Frame frame = Load(path);
-    if (frame.width != last.width || frame.height != last.height) {
-      free(frame.pixels);
-      continue;
-    }
     long same = 0;
-    for (long i = 0; i < total; ++i)
-      same += baseline.pixels[i] != last.pixels[i] && frame.pixels[i] == last.pixels[i];
+    if (frame.width == last.width && frame.height == last.height)
+      for (long i = 0; i < total; ++i)
+        same += baseline.pixels[i] != last.pixels[i] && frame.pixels[i] == last.pixels[i];
     free(frame.pixels);
-    if (same * 100 >= maskSize * 95) {
-      printf("%lld %lld\n", windowMs, times[f]);
-      return 0;
-    }
+    if (verbose)
+      fprintf(stderr, "showwatch: frame %d at +%lld ms: %ld of %ld text pixels as at the end\n", f,
+              times[f] - windowMs, same, maskSize);
+    if (first < 0 && same * 100 >= maskSize * 95)
+      first = f;
+  }
+  if (first >= 0) {
+    printf("%lld %lld\n", windowMs, times[first]);
+    return 0;
   }
   fprintf(stderr, "showwatch: no frame matched the end state\n");
   return 1;

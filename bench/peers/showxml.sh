@@ -11,7 +11,7 @@
 # same name: where the settled window with the 6 MB file differs from it (text, line
 # numbers, scroll bars, Kate's minimap). The time is taken when the grab of the first
 # frame in which at least 95 % of those pixels look as they do at the end returned.
-# Peak memory is VmHWM once the window is quiet.
+# Peak memory is VmHWM once the window is quiet. SHOWWATCH_VERBOSE=1 lists the frames of each round.
 #
 # Kate runs as `kate -n file.xml`: -n starts its own instance rather than handing the
 # file to another Kate on the session bus; there is no bus here (DBUS_SESSION_BUS_ADDRESS
@@ -22,7 +22,7 @@
 # program: the built executable (default build/bin/halvetra_morvanti); rounds: 5.
 # HV_BENCH_CPU picks the CPU the programs run on (default 1); the watcher runs on the next one
 # or on HV_BENCH_WATCH_CPU. HV_BENCH_BUS=0 starts them without a session bus (default: a
-# private dbus-daemon per round, as a desktop session has one).
+# private dbus-daemon per round, as a desktop session has one). HV_BENCH_OURS_ONLY=1 leaves Kate out.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -165,6 +165,9 @@ measure() {
 
 echo "6 MB XML ($(stat -c %s "$file") bytes); load before: $(cut -d' ' -f1-3 /proc/loadavg); CPU $cpu, watcher CPU $watch_cpu; $rounds rounds, median" >&2
 ours=$(measure halvetra_morvanti "$program" @FILE@)
+if [[ ${HV_BENCH_OURS_ONLY:-0} == 1 ]]; then
+  exit 0
+fi
 if ! command -v kate >/dev/null; then
   echo "kate: skipped, not installed"
   exit 0
