@@ -14,9 +14,11 @@
 # Peak memory is VmHWM once the window is quiet. SHOWWATCH_VERBOSE=1 lists the frames of each round.
 #
 # Kate runs as `kate -n file.xml`: -n starts its own instance rather than handing the
-# file to another Kate on the session bus; there is no bus here (DBUS_SESSION_BUS_ADDRESS
-# unset). A fresh profile shows no first-start dialog or session prompt; Kate keeps its
-# defaults (minimap, no side panel open).
+# file to a Kate already running on the session bus. Each round of both programs gets a
+# private session bus (dbus-daemon), as a desktop session has one. A fresh profile shows
+# Kate no first-start dialog and no session prompt; it keeps its defaults (minimap on,
+# no side panel open). Ours starts with its defaults too (no start assistant, since a
+# file is given).
 #
 #   bench/peers/showxml.sh [program] [rounds]
 # program: the built executable (default build/bin/halvetra_morvanti); rounds: 5.
