@@ -42,16 +42,22 @@ class TExposeWatcher : public QObject {
 public:
   TExposeWatcher(QWindow *window, QEventLoop &loop) : FLoop(loop) { window->installEventFilter(this); }
 
+  // The window drew itself on the expose that ended the wait.
+  bool Drawn() const { return FDrawn; }
+
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
     // The widget draws itself on this very event; the loop ends after it.
-    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+    if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+      FDrawn = true;
       FLoop.quit();
+    }
     return false;
   }
 
 private:
   QEventLoop &FLoop;
+  bool FDrawn = false;
 };
 
 // Waits a short while at most until the window system shows the window, which is drawn then;
@@ -65,6 +71,9 @@ void WaitUntilDrawn(QWidget &window) {
     TExposeWatcher watcher(handle, loop);
     QTimer::singleShot(kDrawWaitMs, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Drawing it once more would only cost the time of a whole window.
+    if (watcher.Drawn())
+      return;
   }
   if (handle->isExposed())
     window.repaint();

@@ -769,6 +769,8 @@ void TformChild::srcEditEnter(TCustomSrcEdit *view) {
 }
 
 bool TformChild::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Paint && srcEdit && watched == srcEdit->viewport())
+    TextShown();
   if (ViewportEvent(watched, event))
     return true;
   if (event->type() == QEvent::FocusIn && (watched == srcEdit || watched == srcEditExtra))
@@ -800,7 +802,7 @@ bool TformChild::eventFilter(QObject *watched, QEvent *event) {
 void TformChild::FormActivate() {
   if (FFileName.isEmpty())
     return;
-  StartIncludeScan();
+  StartIncludeScanWhenShown();
   TDocumentHost *host = DocumentHost();
   // The side panels follow the document only when another one was active before.
   if (host && FFileName != host->LastActivatedFile()) {

@@ -137,6 +137,9 @@ public:
   // Starts a scan over the document's text when [Other] CompleteForIncludes is set; while one runs,
   // it runs once more when it ends.
   void StartIncludeScan() override;
+  // The same, but a view about to draw for the first time draws first: the scan copies the whole
+  // text and parses it, which the first screen of a large file does not need.
+  void StartIncludeScanWhenShown();
   // A scan's result replaces the lists, only while this is the active document window.
   void SetIncludeCompletionLists(const TIncludeCompletionLists &lists);
   // For the code list: starts a scan and answers the lists held now; none when include completion is off.
@@ -395,6 +398,10 @@ private:
   int FExtraRestoreSize = 0;
   uint8_t FLastCaretLanguage = 0;
   TIncludeScans *FIncludeScans = nullptr;
+  // srcEdit has painted once; an activation before that left its scan to FIncludeScanWhenShown.
+  bool FTextShown = false;
+  bool FIncludeScanWhenShown = false;
+  void TextShown();
   // Set while the highlight invalidates lines, so the invalidation does not run it again.
   bool FTransientLock = false;
   TBufferCoord FTagPairPos;

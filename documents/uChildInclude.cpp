@@ -2,6 +2,7 @@
 #include "documents/uChild.h"
 
 void TformChild::StartIncludeScan() {
+  FIncludeScanWhenShown = false;
   if (!CurrentCompletionSettings().CompleteForIncludes)
     return;
   if (!FIncludeScans) {
@@ -19,6 +20,28 @@ void TformChild::StartIncludeScan() {
     }, this);
   }
   FIncludeScans->Start();
+}
+
+void TformChild::StartIncludeScanWhenShown() {
+  if (!FTextShown && srcEdit->isVisible())
+    FIncludeScanWhenShown = true;
+  else
+    StartIncludeScan();
+}
+
+void TformChild::TextShown() {
+  if (FTextShown)
+    return;
+  FTextShown = true;
+  // Queued, so the scan starts once this paint is on the screen.
+  if (FIncludeScanWhenShown)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (FIncludeScanWhenShown)
+            StartIncludeScan();
+        },
+        Qt::QueuedConnection);
 }
 
 void TformChild::SetIncludeCompletionLists(const TIncludeCompletionLists &lists) {

@@ -441,6 +441,9 @@ public:
   void InvalidateGutterLine(int line) override;
   int ScanFrom(int index);
   void ScanRanges();
+  // Scans, a slice at a time, the ranges that a large insertion at the end left for later.
+  void ScanPendingRanges();
+  bool RangeScanPending() const { return FPendingScanQueued; }
   void HighlighterAttrChanged(void *sender);
   // Lines the highlighter scanned since the counter was reset (tests and benchmarks).
   int64_t ScannedLineCount() const { return FScannedLines; }
@@ -847,6 +850,10 @@ private:
   bool FUpdatingScrollBars = false;
   std::array<TSrcEditMark *, 10> FBookMarks{};
   int64_t FScannedLines = 0;
+  // Lines from here on may still lack their ranges; a slice is queued while FPendingScanQueued.
+  int FPendingScanFrom = 0;
+  bool FPendingScanQueued = false;
+  void QueuePendingScan();
   uint32_t FReplayChangeNumber = 0; // while Undo/Redo run: the number their inverse steps share
 };
 

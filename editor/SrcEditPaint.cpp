@@ -7,12 +7,17 @@
 #include "editor/SrcTextDrawer.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
 #include <optional>
 
 namespace {
+
+// Lines inserted at the end in one go from this many on (a loaded file) are scanned later, this
+// many at a time.
+constexpr int kScanSliceLines = 32768;
 
 // The strip from x = left, width wide, that shows lines firstLine..lastLine (either order,
 // both -1: all of them), cut to the rows on screen; none when no such row is on screen.
@@ -135,10 +140,18 @@ void TCustomSrcEdit::ListInserted(int index, int count) {
   // that view is told first, and the ranges are kept in the buffer they share.
   const bool scannedByOwner = FChainedEditor && FChainedEditor->FHighlighter == FHighlighter;
   if (FHighlighter && FLines->Count() > 0 && !scannedByOwner) {
-    int scanned = index;
-    do {
-      scanned = ScanFrom(scanned) + 1;
-    } while (scanned < index + count);
+    if (count >= kScanSliceLines && index + count == FLines->Count()) {
+      // A whole file coming in: the lines on screen get their ranges as they are painted
+      // (LineStartRange), the rest in slices once the screen is drawn. Nothing after these
+      // lines depends on their ranges.
+      FPendingScanFrom = index;
+      QueuePendingScan();
+    } else {
+      int scanned = index;
+      do {
+        scanned = ScanFrom(scanned) + 1;
+      } while (scanned < index + count);
+    }
   }
   if (FWordWrap)
     FWordWrap->LinesInserted(index, count);
@@ -213,6 +226,27 @@ int TCustomSrcEdit::ScanFrom(int index) {
     if (i == count - 1)
       return i;
   }
+}
+
+void TCustomSrcEdit::QueuePendingScan() {
+  if (FPendingScanQueued)
+    return;
+  FPendingScanQueued = true;
+  // A timer, not a queued call: the paint that is waiting goes first.
+  QTimer::singleShot(1, this, [this] { ScanPendingRanges(); });
+}
+
+void TCustomSrcEdit::ScanPendingRanges() {
+  FPendingScanQueued = false;
+  const int count = FLines->Count();
+  if (!FHighlighter || count == 0)
+    return;
+  const int to = std::min(count, FPendingScanFrom + kScanSliceLines);
+  // Fills every line before `to` that has no range yet, wherever edits meanwhile left the gap.
+  LineStartRange(to);
+  FPendingScanFrom = to;
+  if (to < count)
+    QueuePendingScan();
 }
 
 void TCustomSrcEdit::ScanRanges() {

@@ -60,6 +60,26 @@ private Q_SLOTS:
     QCOMPARE(Names(*page), (QStringList{"baseFn", "libFn"}));
   }
 
+  // The scan copies and parses the whole text: a document opened into the shown window draws first.
+  void activationOfAShownDocumentScansAfterItsFirstPaint() {
+    TformMain &main = FFixture.Main();
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(WriteBytes(Path("lib.php"), "<?php\ninclude 'base.php';\nfunction libFn($a, $b = 1) {}\n"));
+    QVERIFY(WriteBytes(Path("base.php"), "<?php\nfunction baseFn() {}\n"));
+    TformChild *page = OpenWrittenFile(main, Path("page.php"), "<?php\ninclude 'lib.php';\n");
+    QVERIFY(page);
+    QVERIFY(!page->IncludeScans());
+    QTRY_VERIFY(page->IncludeScans());
+    WaitForScans(page);
+    QCOMPARE(Names(*page), (QStringList{"baseFn", "libFn"}));
+    // Once drawn, a new activation scans at once.
+    page->FormActivate();
+    QVERIFY(page->IncludeScans()->Running());
+    WaitForScans(page);
+    QCOMPARE(Names(*page), (QStringList{"baseFn", "libFn"}));
+  }
+
   void switchingBeforeDeliveryLeavesTheOtherDocumentAlone() {
     TformMain &main = FFixture.Main();
     SetCompleteForIncludes(main, false);

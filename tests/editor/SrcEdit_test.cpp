@@ -110,6 +110,8 @@ private Q_SLOTS:
   void columnSelectionPaintsRectangle();
   void specialLineSwapsSelectionColours();
   void highlighterAttachedLateScansOnce();
+  void loadedLinesAreScannedAfterTheFirstScreen_data();
+  void loadedLinesAreScannedAfterTheFirstScreen();
   void wrappedLinesPaintInRows();
   void caretAndHiddenSelectionFollowFocus();
   void scrollBarsFollowTheView();
@@ -422,6 +424,46 @@ void SrcEditTest::specialLineSwapsSelectionColours() {
   QVERIFY(Share(img, QRect(text + 2 * cw, 0, 3 * cw, lh), SelBlue) > 0.6);
   QVERIFY(Share(img, QRect(text, lh, 3 * cw, lh), EdgeRed) > 0.6);
   QVERIFY(Share(img, QRect(text + 4 * cw, lh, 10 * cw, lh), ActiveGreen) > 0.6);
+}
+
+// A file's worth of lines coming in at the end is not scanned whole before the first screen: ranges are
+// there when asked for, the rest come in slices, and they end as a full scan's, edits made meanwhile included.
+void SrcEditTest::loadedLinesAreScannedAfterTheFirstScreen_data() {
+  QTest::addColumn<int>("editLine");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("no edit") << 0 << QString();
+  QTest::newRow("comment closed near the top") << 30 << "*/";
+  QTest::newRow("comment opened past the first slice") << 70000 << "y /* open";
+  QTest::newRow("last line") << 100000 << "z = 1;";
+}
+
+void SrcEditTest::loadedLinesAreScannedAfterTheFirstScreen() {
+  QFETCH(int, editLine);
+  QFETCH(QString, text);
+  TSrcTestHighlighter hl;
+  TSrcEdit e;
+  e.SetHighlighter(&hl);
+  QStringList lines = NumberedLines(100000);
+  lines[20] = QStringLiteral("a /* open");
+  lines[40000] = QStringLiteral("b */ closed");
+  e.ResetScannedLineCount();
+  e.Lines()->AddStrings(lines);
+  QVERIFY(e.ScannedLineCount() < 1000);
+  QVERIFY(e.RangeScanPending());
+  QString token;
+  TSrcHighlighterAttributes *attr = nullptr;
+  QVERIFY(e.GetHighlighterAttriAtRowCol(BufferCoord(1, 30000), token, attr));
+  QCOMPARE(attr, hl.GetDefaultAttribute(TSrcTestHighlighter::tkComment));
+  if (editLine > 0)
+    e.Lines()->Put(editLine - 1, text);
+  QTRY_VERIFY(!e.RangeScanPending());
+  TSrcRange range = hl.InitialRange();
+  int wrong = 0;
+  for (int i = 0; i < e.Lines()->Count(); ++i) {
+    range = hl.ScanLineRange(e.Lines()->Get(i), range);
+    wrong += e.Lines()->Ranges(i) != range;
+  }
+  QCOMPARE(wrong, 0);
 }
 
 void SrcEditTest::highlighterAttachedLateScansOnce() {
