@@ -614,7 +614,7 @@ void TSrcEditStringList::TBlock::SetObjectAt(int local, void *object) {
   Objects[size_t(local)] = object;
 }
 
-void TSrcEditStringList::TBlock::SetRangeAt(int local, TSrcRange range) {
+inline void TSrcEditStringList::TBlock::SetRangeAt(int local, TSrcRange range) {
   if (Ranges.empty()) {
     if (range == SrcRangeUnknown)
       return;
@@ -703,7 +703,7 @@ void TSrcEditStringList::StoreLine(QStringView s, uint8_t flags, char *dst) {
   }
 }
 
-uint32_t TSrcEditStringList::LineBytes(const TBlock &block, int local) {
+inline uint32_t TSrcEditStringList::LineBytes(const TBlock &block, int local) {
   const uint32_t end = size_t(local) + 1 < block.Lines.size() ? block.Lines[size_t(local) + 1].Start
                                                               : uint32_t(block.Text.size());
   return end - block.Lines[size_t(local)].Start;
@@ -722,7 +722,7 @@ QString TSrcEditStringList::LineString(const TBlock &block, int local) {
 }
 
 // A loaded line's record: its expanded length is its length unless it has a tab.
-TSrcEditStringList::TLineRecord TSrcEditStringList::LoadedRecord(uint32_t start, uint8_t flags, int chars) {
+inline TSrcEditStringList::TLineRecord TSrcEditStringList::LoadedRecord(uint32_t start, uint8_t flags, int chars) {
   TLineRecord rec;
   rec.Start = start;
   if (flags & FlagHasTabs) {
@@ -779,7 +779,7 @@ void TSrcEditStringList::ForEachLine(const TBlock &block, F &&line) {
 
 // The block that holds a line. Each block's first line is found by binary search;
 // the block found last is tried first, so walking the lines costs O(1) each.
-int TSrcEditStringList::BlockIndexOf(int index) const {
+inline int TSrcEditStringList::BlockIndexOf(int index) const {
   const int nb = int(FBlocks.size());
   int b = FLastBlock;
   if (b < nb) {
@@ -797,12 +797,12 @@ int TSrcEditStringList::BlockIndexOf(int index) const {
   return b;
 }
 
-TSrcEditStringList::TLineRef TSrcEditStringList::Find(int index) const {
+inline TSrcEditStringList::TLineRef TSrcEditStringList::Find(int index) const {
   const int b = BlockIndexOf(index);
   return {FBlocks[size_t(b)].get(), index - FBlockFirst.Start(b)};
 }
 
-TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
+inline TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
   const TLineRef r = Find(index);
   if (r.Block->PackedLines > 0)
     Unpack(*r.Block);
@@ -811,7 +811,7 @@ TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
 
 // Finds a line of a packed block from the one read last in it, forwards or backwards,
 // so reading the lines in either order costs about their own length.
-std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) {
+inline std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) {
   const char *text = block.Text.data();
   const size_t size = block.Text.size();
   if (block.CursorLocal == local)
