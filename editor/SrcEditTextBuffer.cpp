@@ -371,8 +371,6 @@ public:
   char *AddStored(int chars, uint8_t flags) {
     const size_t bytes = (flags & FlagWide) ? size_t(chars) * 2 : size_t(chars);
     Append(flags, chars);
-    if (FWide)
-      return FText.Add(bytes);
     char *dst = FText.Add(bytes + 1);
     dst[bytes] = '\n';
     return dst;
@@ -398,13 +396,16 @@ public:
 
 private:
   // Seals the staged block when it is full and counts the line in; the caller appends
-  // its text, and the LF that ends it while the block is packed. Records are kept only
-  // in a block with a line in UTF-16: the lines before it are all in one byte per
-  // character, so their LFs tell where they start, and they lose them when it comes.
+  // its text and the LF that ends it. Records are kept only in a block with a line in
+  // UTF-16: the lines before it are all in one byte per character, so their LFs tell
+  // where they start, and they lose them when it comes. In such a block the next line
+  // goes over the LF of the one before, and sealing drops the last.
   void Append(uint8_t flags, int chars) {
     if (FText.Size >= kLoadBlockBytes || FStaged >= kLoadBlockLines)
       Seal();
-    if ((flags & FlagWide) && !FWide) {
+    if (FWide) {
+      --FText.Size;
+    } else if (flags & FlagWide) {
       FWide = true;
       auto record = [this](uint32_t start, uint8_t lineFlags, int chars) {
         FLines.push_back(LoadedRecord(start, lineFlags, chars));
@@ -431,6 +432,8 @@ private:
       return;
     auto block = std::make_unique<TBlock>();
     block->Text = decltype(block->Text)(TSrcTextAllocator<char>(FArena));
+    if (FWide)
+      --FText.Size;
     block->Text.resize(FText.Size);
     std::memcpy(block->Text.data(), FText.Data.get(), FText.Size);
     if (!FWide) {
