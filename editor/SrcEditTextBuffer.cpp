@@ -133,6 +133,26 @@ inline const unsigned char *PackedLineEnd(const unsigned char *p, const unsigned
   }
 }
 
+// Takes the LF after each line of packed text out, in place, and answers the bytes left;
+// `line`(start, flags, chars) gets each line's place in what is left, with its flags.
+template <class F>
+size_t TakeOutLineFeeds(char *text, size_t size, F &&line) {
+  const auto *p = reinterpret_cast<const unsigned char *>(text);
+  const auto *end = p + size;
+  size_t out = 0;
+  while (p < end) {
+    uint8_t flags = 0;
+    const unsigned char *lineEnd = PackedLineEnd(p, end, flags);
+    const size_t length = size_t(lineEnd - p);
+    line(uint32_t(out), flags, int(length));
+    if (length > 0 && text + out != reinterpret_cast<const char *>(p))
+      std::memmove(text + out, p, length);
+    out += length;
+    p = lineEnd + 1;
+  }
+  return out;
+}
+
 // The expanded length of a line stored in one byte per character.
 int NarrowColumns(const char *p, uint32_t chars, int tabWidth) {
   int col = 0;
@@ -379,20 +399,19 @@ private:
   // Seals the staged block when it is full and counts the line in; the caller appends
   // its text and the LF that ends it. Records are kept only in a block with a line in
   // UTF-16: the lines before it are all in one byte per character, so their LFs tell
-  // where they start.
+  // where they start, and they lose them when it comes. In such a block the next line
+  // goes over the LF of the one before, and sealing drops the last.
   void Append(uint8_t flags, int chars) {
     if (FText.Size >= kLoadBlockBytes || FStaged >= kLoadBlockLines)
       Seal();
-    if ((flags & FlagWide) && !FWide) {
+    if (FWide) {
+      --FText.Size;
+    } else if (flags & FlagWide) {
       FWide = true;
-      const auto *base = reinterpret_cast<const unsigned char *>(FText.Data.get());
-      const auto *end = base + FText.Size;
-      for (const unsigned char *p = base; p < end;) {
-        uint8_t lineFlags = 0;
-        const unsigned char *lineEnd = PackedLineEnd(p, end, lineFlags);
-        FLines.push_back(LoadedRecord(uint32_t(p - base), lineFlags, int(lineEnd - p)));
-        p = lineEnd + 1;
-      }
+      auto record = [this](uint32_t start, uint8_t lineFlags, int chars) {
+        FLines.push_back(LoadedRecord(start, lineFlags, chars));
+      };
+      FText.Size = TakeOutLineFeeds(FText.Data.get(), FText.Size, record);
     }
     if (FWide)
       FLines.push_back(LoadedRecord(uint32_t(FText.Size), flags, chars));
@@ -408,30 +427,22 @@ private:
   // Lines are staged in buffers that are reused, and a block gets exactly the room its
   // lines take. A block of lines in one byte per character keeps the staged text as it
   // is, packed; one with a line in UTF-16 (whose bytes may look like an LF) gets its
-  // records at once.
+  // records at once. Either way the staged text is the block's text.
   void Seal() {
     if (FStaged == 0)
       return;
     auto block = std::make_unique<TBlock>();
     block->Text = decltype(block->Text)(TSrcTextAllocator<char>(FArena));
-    const size_t n = size_t(FStaged);
+    if (FWide)
+      --FText.Size;
+    block->Text.resize(FText.Size);
+    std::memcpy(block->Text.data(), FText.Data.get(), FText.Size);
     if (!FWide) {
-      block->Text.resize(FText.Size);
-      std::memcpy(block->Text.data(), FText.Data.get(), FText.Size);
-      block->PackedLines = int(n);
+      block->PackedLines = FStaged;
       block->PackedTabs = FTabs;
       block->PackedHigh = FHigh;
       block->MaxExpanded = FTabs ? -1 : FMaxChars;
     } else {
-      block->Text.resize(FText.Size - n);
-      char *dst = block->Text.data();
-      for (size_t i = 0; i < n; ++i) {
-        const uint32_t from = FLines[i].Start;
-        const uint32_t to = (i + 1 < n ? FLines[i + 1].Start : uint32_t(FText.Size)) - 1;
-        std::memcpy(dst, FText.Data.get() + from, to - from);
-        dst += to - from;
-        FLines[i].Start = from - uint32_t(i);
-      }
       // The records come from the arena too: on the heap they would cost a page fault
       // every few hundred lines.
       block->Lines = decltype(block->Lines)(TSrcTextAllocator<TLineRecord>(FArena));
@@ -607,7 +618,7 @@ void TSrcEditStringList::TBlock::SetObjectAt(int local, void *object) {
   Objects[size_t(local)] = object;
 }
 
-void TSrcEditStringList::TBlock::SetRangeAt(int local, TSrcRange range) {
+inline void TSrcEditStringList::TBlock::SetRangeAt(int local, TSrcRange range) {
   if (Ranges.empty()) {
     if (range == SrcRangeUnknown)
       return;
@@ -696,7 +707,7 @@ void TSrcEditStringList::StoreLine(QStringView s, uint8_t flags, char *dst) {
   }
 }
 
-uint32_t TSrcEditStringList::LineBytes(const TBlock &block, int local) {
+inline uint32_t TSrcEditStringList::LineBytes(const TBlock &block, int local) {
   const uint32_t end = size_t(local) + 1 < block.Lines.size() ? block.Lines[size_t(local) + 1].Start
                                                               : uint32_t(block.Text.size());
   return end - block.Lines[size_t(local)].Start;
@@ -715,7 +726,7 @@ QString TSrcEditStringList::LineString(const TBlock &block, int local) {
 }
 
 // A loaded line's record: its expanded length is its length unless it has a tab.
-TSrcEditStringList::TLineRecord TSrcEditStringList::LoadedRecord(uint32_t start, uint8_t flags, int chars) {
+inline TSrcEditStringList::TLineRecord TSrcEditStringList::LoadedRecord(uint32_t start, uint8_t flags, int chars) {
   TLineRecord rec;
   rec.Start = start;
   if (flags & FlagHasTabs) {
@@ -733,22 +744,11 @@ void TSrcEditStringList::Unpack(TBlock &block) {
   if (block.PackedLines == 0)
     return;
   block.Lines.resize(size_t(block.PackedLines));
-  char *text = block.Text.data();
-  const auto *base = reinterpret_cast<const unsigned char *>(text);
-  const auto *end = base + block.Text.size();
-  const unsigned char *p = base;
-  uint32_t out = 0;
-  for (TLineRecord &rec : block.Lines) {
-    uint8_t flags = 0;
-    const unsigned char *lineEnd = PackedLineEnd(p, end, flags);
-    const uint32_t length = uint32_t(lineEnd - p);
-    rec = LoadedRecord(out, flags, int(length));
-    if (length > 0 && text + out != reinterpret_cast<const char *>(p))
-      std::memmove(text + out, p, length);
-    out += length;
-    p = lineEnd + 1;
-  }
-  block.Text.resize(out);
+  TLineRecord *rec = block.Lines.data();
+  block.Text.resize(TakeOutLineFeeds(block.Text.data(), block.Text.size(),
+                                     [&rec](uint32_t start, uint8_t flags, int chars) {
+                                       *rec++ = LoadedRecord(start, flags, chars);
+                                     }));
   block.PackedLines = 0;
   block.PackedTabs = false;
   block.PackedHigh = false;
@@ -783,7 +783,7 @@ void TSrcEditStringList::ForEachLine(const TBlock &block, F &&line) {
 
 // The block that holds a line. Each block's first line is found by binary search;
 // the block found last is tried first, so walking the lines costs O(1) each.
-int TSrcEditStringList::BlockIndexOf(int index) const {
+inline int TSrcEditStringList::BlockIndexOf(int index) const {
   const int nb = int(FBlocks.size());
   int b = FLastBlock;
   if (b < nb) {
@@ -801,12 +801,12 @@ int TSrcEditStringList::BlockIndexOf(int index) const {
   return b;
 }
 
-TSrcEditStringList::TLineRef TSrcEditStringList::Find(int index) const {
+inline TSrcEditStringList::TLineRef TSrcEditStringList::Find(int index) const {
   const int b = BlockIndexOf(index);
   return {FBlocks[size_t(b)].get(), index - FBlockFirst.Start(b)};
 }
 
-TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
+inline TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
   const TLineRef r = Find(index);
   if (r.Block->PackedLines > 0)
     Unpack(*r.Block);
@@ -815,7 +815,7 @@ TSrcEditStringList::TLineRef TSrcEditStringList::Locate(int index) const {
 
 // Finds a line of a packed block from the one read last in it, forwards or backwards,
 // so reading the lines in either order costs about their own length.
-std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) {
+inline std::pair<const char *, uint32_t> TSrcEditStringList::PackedLine(const TBlock &block, int local) {
   const char *text = block.Text.data();
   const size_t size = block.Text.size();
   if (block.CursorLocal == local)

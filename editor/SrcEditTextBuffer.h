@@ -314,7 +314,7 @@ private:
     void *ObjectAt(int local) const { return Objects.empty() ? nullptr : Objects[size_t(local)]; }
     TSrcRange RangeAt(int local) const { return Ranges.empty() ? SrcRangeUnknown : Ranges[size_t(local)]; }
     void SetObjectAt(int local, void *object);
-    void SetRangeAt(int local, TSrcRange range);
+    inline void SetRangeAt(int local, TSrcRange range);
     void InsertSide(int local, void *object);
     void EraseSide(int local, int count);
   };
@@ -325,18 +325,19 @@ private:
   class TLoader;
   class TByteLoader;
 
-  // The block and place of a line; Locate also gives a packed block its records.
-  TLineRef Find(int index) const;
-  TLineRef Locate(int index) const;
-  static TLineRecord LoadedRecord(uint32_t start, uint8_t flags, int chars);
+  // The block and place of a line; Locate also gives a packed block its records. The
+  // lookups a read of every line makes are inline, so a scan pays no call for them.
+  inline TLineRef Find(int index) const;
+  inline TLineRef Locate(int index) const;
+  static inline TLineRecord LoadedRecord(uint32_t start, uint8_t flags, int chars);
   static void Unpack(TBlock &block);
-  static std::pair<const char *, uint32_t> PackedLine(const TBlock &block, int local);
+  static inline std::pair<const char *, uint32_t> PackedLine(const TBlock &block, int local);
   // Calls `line`(text, bytes, flags) for every line of a block, packed or not. A packed
   // line's flags tell only whether it has a character above 127.
   template <class F>
   static void ForEachLine(const TBlock &block, F &&line);
-  int BlockIndexOf(int index) const;
-  static uint32_t LineBytes(const TBlock &block, int local);
+  inline int BlockIndexOf(int index) const;
+  static inline uint32_t LineBytes(const TBlock &block, int local);
   static QString LineString(const TBlock &block, int local);
   static uint8_t ScanFlags(QStringView s);
   static void StoreLine(QStringView s, uint8_t flags, char *dst);
