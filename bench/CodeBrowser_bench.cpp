@@ -15,6 +15,36 @@
 
 namespace {
 
+// The longest stretch the event loop waited while it lives: a 0 ms timer measures the gaps, in wall time
+// and in this thread's processor time, which a busy machine does not stretch.
+class TEventLoopGaps {
+public:
+  TEventLoopGaps() {
+    QObject::connect(&FTicks, &QTimer::timeout, [this] {
+      FWidest = std::max(FWidest, double(FGap.restart()));
+      const double now = CpuMs();
+      FWidestCpu = std::max(FWidestCpu, now - FCpuGapStart);
+      FCpuGapStart = now;
+    });
+    FTicks.start(0);
+    FGap.start();
+  }
+  void Stop() { FTicks.stop(); }
+  double Widest() const { return FWidest; }
+  double WidestCpu() const { return FWidestCpu; }
+
+private:
+  static double CpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+  }
+
+  QTimer FTicks;
+  QElapsedTimer FGap;
+  double FWidest = 0, FWidestCpu = 0, FCpuGapStart = CpuMs();
+};
+
 QString MakePage(int targetSize) {
   QString text = QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Bench</title>\r\n</head>\r\n<body>\r\n");
   for (int i = 0; text.size() < targetSize; ++i)
@@ -78,11 +108,6 @@ void BM_HtmlOutlineFillShown(benchmark::State &state) {
   TCodeItems outline;
   BuildHtmlOutline(MakePage(5 * 1024 * 1024), outline);
   double longest = 0, longestCpu = 0, fill = 0;
-  const auto cpuMs = [] {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-  };
   for (auto _ : state) {
     TOutlineView tree;
     tree.resize(300, 600);
@@ -91,18 +116,8 @@ void BM_HtmlOutlineFillShown(benchmark::State &state) {
     auto *category = new TOutlineNode(root, QStringLiteral("HTML"));
     tree.expandAll();
     QCoreApplication::processEvents();
-    QElapsedTimer gap, total;
-    qint64 widest = 0;
-    double cpuGapStart = cpuMs(), widestCpu = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-      widest = std::max(widest, gap.restart());
-      const double now = cpuMs();
-      widestCpu = std::max(widestCpu, now - cpuGapStart);
-      cpuGapStart = now;
-    });
-    ticks.start(0);
-    gap.start();
+    TEventLoopGaps gaps;
+    QElapsedTimer total;
     total.start();
     bool done = false;
     new TOutlineFill(1, outline, [category] { return category; },
@@ -126,9 +141,9 @@ void BM_HtmlOutlineFillShown(benchmark::State &state) {
     settle.start();
     while (settle.elapsed() < 300)
       QCoreApplication::processEvents();
-    ticks.stop();
-    longest = std::max(longest, double(widest));
-    longestCpu = std::max(longestCpu, widestCpu);
+    gaps.Stop();
+    longest = std::max(longest, gaps.Widest());
+    longestCpu = std::max(longestCpu, gaps.WidestCpu());
   }
   state.counters["longest_block_ms"] = longest;
   state.counters["longest_block_cpu_ms"] = longestCpu;
@@ -216,26 +231,11 @@ void BM_CssSelectorsOfPageShown(benchmark::State &state) {
   edit.SetHighlighter(&html);
   edit.SetText(page);
   const QList<TCssCandidate> candidates = FindCssCandidates(page);
-  const auto cpuMs = [] {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
-  };
   double longest = 0, longestCpu = 0, total = 0;
   int slices = 0;
   for (auto _ : state) {
-    QElapsedTimer gap, clock;
-    qint64 widest = 0;
-    double cpuGapStart = cpuMs(), widestCpu = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-      widest = std::max(widest, gap.restart());
-      const double now = cpuMs();
-      widestCpu = std::max(widestCpu, now - cpuGapStart);
-      cpuGapStart = now;
-    });
-    ticks.start(0);
-    gap.start();
+    TEventLoopGaps gaps;
+    QElapsedTimer clock;
     clock.start();
     bool done = false;
     auto *check = new TCssSelectorCheck(candidates, [&](const TCssCandidate &candidate) { return IsPageSelectorAt(edit, html, candidate); },
@@ -246,9 +246,9 @@ void BM_CssSelectorsOfPageShown(benchmark::State &state) {
     }
     total = std::max(total, double(clock.elapsed()));
     QCoreApplication::processEvents();
-    ticks.stop();
-    longest = std::max(longest, double(widest));
-    longestCpu = std::max(longestCpu, widestCpu);
+    gaps.Stop();
+    longest = std::max(longest, gaps.Widest());
+    longestCpu = std::max(longestCpu, gaps.WidestCpu());
   }
   state.counters["longest_block_ms"] = longest;
   state.counters["longest_block_cpu_ms"] = longestCpu;

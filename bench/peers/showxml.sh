@@ -15,10 +15,10 @@
 #
 # Kate runs as `kate -n file.xml`: -n starts its own instance rather than handing the
 # file to a Kate already running on the session bus. Each round of both programs gets a
-# private session bus (dbus-daemon), as a desktop session has one. A fresh profile shows
-# Kate no first-start dialog and no session prompt; it keeps its defaults (minimap on,
-# no side panel open). Ours starts with its defaults too (no start assistant, since a
-# file is given).
+# private session bus (dbus-daemon) with its accessibility bus already running, as a
+# desktop session has them. A fresh profile shows Kate no first-start dialog and no
+# session prompt; it keeps its defaults (minimap on, no side panel open). Ours starts
+# with its defaults too (no start assistant, since a file is given).
 #
 #   bench/peers/showxml.sh [program] [rounds]
 # program: the built executable (default build/bin/halvetra_morvanti); rounds: 5.
@@ -35,28 +35,14 @@ watch_cpu=${HV_BENCH_WATCH_CPU:-$(((cpu + 1) % $(nproc)))}
 quiet_ms=${HV_BENCH_QUIET_MS:-1500}
 with_bus=${HV_BENCH_BUS:-1}
 
-for tool in Xvfb xprop taskset cc awk bc; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 0
-  fi
-done
+. "$(dirname "$0")/display.sh"
+need_tools Xvfb xprop taskset cc awk bc
 if [[ ! -x $program ]]; then
   echo "skipped: $program is not built"
   exit 0
 fi
 
-work=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display
+start_display
 unset DBUS_SESSION_BUS_ADDRESS
 
 if ! cc -O2 -o "$work/showwatch" "$here/bench/peers/showwatch.c" -lX11 2>"$work/cc.log"; then
@@ -64,10 +50,7 @@ if ! cc -O2 -o "$work/showwatch" "$here/bench/peers/showwatch.c" -lX11 2>"$work/
   cat "$work/cc.log" >&2
   exit 0
 fi
-for _ in $(seq 200); do
-  xprop -root >/dev/null 2>&1 && break
-  sleep 0.05
-done
+wait_for_display 200
 
 # The same shape as bench/EditorModel_bench.cpp's XmlText(): items of six indented
 # lines, a few non-ASCII letters, a tab-indented line, until 6 MB are reached.
@@ -98,15 +81,9 @@ round() {
   mkdir -p "$home/run" "$frames"
   chmod 700 "$home/run"
   local args=("${@//@HOME@/$home}")
-  local bus=() bus_pid=
-  if [[ $with_bus == 1 ]]; then
-    local bus_out
-    bus_out=$(taskset -c "$watch_cpu" dbus-daemon --session --fork --print-address=1 --print-pid=1)
-    bus=("DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$bus_out")")
-    bus_pid=$(tail -1 <<<"$bus_out")
-  fi
+  start_round_bus "$watch_cpu" "$with_bus"
   start=$(now_ms)
-  env "${bus[@]}" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+  env "${round_bus[@]}" HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
     taskset -c "$cpu" "${args[@]}" >"$home.log" 2>&1 &
   pid=$!
@@ -117,9 +94,7 @@ round() {
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  if [[ -n $bus_pid ]]; then
-    kill "$bus_pid" 2>/dev/null || true
-  fi
+  stop_round_bus
   if [[ -z $out ]]; then
     echo failed
     return

@@ -7,6 +7,9 @@
 #   bench/peers/startup.sh [program] [rounds]
 # program: the built executable (default build/bin/halvetra_morvanti); rounds: 5.
 # HV_BENCH_CPU picks the CPU the programs run on (default 2); the watcher runs on another.
+# HV_BENCH_BUS=1 gives each round a private session bus, its daemon on the watcher's CPU, as a
+# desktop session has one (default: none, so a Qt program starts its own with dbus-launch on
+# the programs' CPU for its accessibility bridge).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,33 +18,18 @@ rounds=${2:-5}
 cpu=${HV_BENCH_CPU:-2}
 watch_cpu=$(((cpu + 1) % $(nproc)))
 settle=${HV_BENCH_SETTLE:-1}
+with_bus=${HV_BENCH_BUS:-0}
+unset DBUS_SESSION_BUS_ADDRESS
 
-for tool in Xvfb xdotool xprop taskset; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 0
-  fi
-done
+. "$(dirname "$0")/display.sh"
+need_tools Xvfb xdotool xprop taskset
 if [[ ! -x $program ]]; then
   echo "skipped: $program is not built"
   exit 0
 fi
 
-work=$(mktemp -d)
-display=:$((100 + RANDOM % 800))
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-cleanup() {
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xprop -root >/dev/null 2>&1 && break
-  sleep 0.05
-done
+start_display
+wait_for_display 100
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
@@ -64,8 +52,9 @@ round() {
   local pattern=$1
   shift
   local start pid elapsed rss=0
+  start_round_bus "$watch_cpu" "$with_bus"
   start=$(now_ms)
-  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+  env "${round_bus[@]}" HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
     XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
     taskset -c "$cpu" "$@" >/dev/null 2>&1 &
   pid=$!
@@ -83,6 +72,7 @@ round() {
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  stop_round_bus
   if [[ -z $elapsed ]]; then
     echo failed
   else
