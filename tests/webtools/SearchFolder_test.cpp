@@ -57,6 +57,21 @@ private Q_SLOTS:
 
 private:
   QString Root() const { return FFixture.FilePath("site"); }
+
+  // A search in `folder` (no subfolders, no window opened) for `pattern`, the folder
+  // dialog answered with it.
+  static void SearchSilentlyIn(TformMain &main, const QString &folder, const QString &pattern) {
+    main.Search().FSearchSilentSearch = true;
+    main.Search().FSearchSubDirs = false;
+    SetModalAnswerer([folder](const TModalRequest &request) -> std::optional<TModalReply> {
+      if (request.DialogClass == "formSearchFolder")
+        qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
+      return TModalReply{mrOk};
+    });
+    main.Search().radioButtonDir->setChecked(true);
+    main.Search().comboBoxSearch->setEditText(pattern);
+    main.Search().buttonSearch->click();
+  }
   void Write(const QString &relative, const QByteArray &bytes) {
     const QString path = Root() + "/" + relative;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -259,16 +274,7 @@ void SearchFolderTest::silentSearchOpensNothing() {
   TformMain main;
   main.show();
   main.Search().FSearchExtensions = QStringList{"html"};
-  main.Search().FSearchSilentSearch = true;
-  main.Search().FSearchSubDirs = false;
-  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    if (request.DialogClass == "formSearchFolder")
-      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(Root());
-    return TModalReply{mrOk};
-  });
-  main.Search().radioButtonDir->setChecked(true);
-  main.Search().comboBoxSearch->setEditText("foo");
-  main.Search().buttonSearch->click();
+  SearchSilentlyIn(main, Root(), "foo");
   QCOMPARE(main.Search().searchResults->FileCount(), 6);
   QCOMPARE(main.mdiArea->subWindowList().size(), 0);
 }
@@ -329,18 +335,9 @@ void SearchFolderTest::regexHitLinesEqualGrep() {
 
   TformMain main;
   main.Search().FSearchExtensions = QStringList{"txt"};
-  main.Search().FSearchSilentSearch = true;
-  main.Search().FSearchSubDirs = false;
   main.Search().FSearchRegularExpression = true;
   main.Search().FSearchMatchCase = true;
-  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    if (request.DialogClass == "formSearchFolder")
-      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
-    return TModalReply{mrOk};
-  });
-  main.Search().radioButtonDir->setChecked(true);
-  main.Search().comboBoxSearch->setEditText(pattern);
-  main.Search().buttonSearch->click();
+  SearchSilentlyIn(main, folder, pattern);
   QStringList found;
   QMap<QString, int> foundCounts;
   TSearchResultsModel *model = main.Search().searchResults;
@@ -456,17 +453,8 @@ void SearchFolderTest::hitsInLongFiles() {
 
   TformMain main;
   main.Search().FSearchAllFiles = true;
-  main.Search().FSearchSilentSearch = true;
-  main.Search().FSearchSubDirs = false;
   main.Search().FSearchMatchCase = true;
-  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    if (request.DialogClass == "formSearchFolder")
-      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
-    return TModalReply{mrOk};
-  });
-  main.Search().radioButtonDir->setChecked(true);
-  main.Search().comboBoxSearch->setEditText("needle");
-  main.Search().buttonSearch->click();
+  SearchSilentlyIn(main, folder, "needle");
   QList<int> found;
   TSearchResultsModel *model = main.Search().searchResults;
   for (int f = 0; f < model->FileCount(); ++f)
@@ -529,18 +517,9 @@ void SearchFolderTest::asciiFilesGiveTheDecodedTextsHits() {
 
   TformMain main;
   main.Search().FSearchAllFiles = true;
-  main.Search().FSearchSilentSearch = true;
-  main.Search().FSearchSubDirs = false;
   main.Search().FSearchMatchCase = options & ssoMatchCase;
   main.Search().FSearchWholeWords = options & ssoWholeWord;
-  SetModalAnswerer([&](const TModalRequest &request) -> std::optional<TModalReply> {
-    if (request.DialogClass == "formSearchFolder")
-      qobject_cast<TformSearchFolder *>(request.Dialog)->comboBox->setEditText(folder);
-    return TModalReply{mrOk};
-  });
-  main.Search().radioButtonDir->setChecked(true);
-  main.Search().comboBoxSearch->setEditText(pattern);
-  main.Search().buttonSearch->click();
+  SearchSilentlyIn(main, folder, pattern);
   TSearchResultsModel *model = main.Search().searchResults;
   QStringList found;
   for (int f = 0; f < model->FileCount(); ++f)
