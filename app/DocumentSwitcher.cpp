@@ -163,5 +163,4 @@ void TDocumentSwitcher::ConnectCommands() {
       shortcuts << second;
     action->setShortcuts(shortcuts);
   }
-  QuickInformation();
 }

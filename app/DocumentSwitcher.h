@@ -27,7 +27,7 @@ public:
   void UpdateQuickSwitchLabels(int index);
   // Ctrl+Tab and Ctrl+F6 in the main window or the switcher; true when taken.
   bool ApplicationMessage(QObject *watched, QEvent *event);
-  // Made on first use.
+  // Made on first use; it stays from then to the end of the run.
   TformQuickInformation *QuickInformation() const;
 
 private:

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 TformLoading *formLoading = nullptr;
 
@@ -72,6 +73,12 @@ void LoadingStep(const QString &text, int barWidth) {
     return;
   formLoading->labelLoading->setText(text);
   formLoading->shapeLoading->resize(barWidth, 8);
+  // Only the loading window's own events: a full event round would also lay out and polish the
+  // main window being built, which is all done again when it shows. Until the window system has
+  // shown the loading window, its events come in through the loop.
+  const QWindow *handle = formLoading->windowHandle();
+  if (!handle || !handle->isExposed())
+    QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(formLoading);
   formLoading->repaint();
-  QCoreApplication::processEvents();
 }

@@ -175,7 +175,9 @@ void TformMain::FormCreate() {
 
 void TformMainStartUp::StepComponents(TformMain &m) {
   m.TagInspector().inspectorBar->setEnabled(false);
-  m.Host().SetPanelUpdateLock(false);
+  // Set directly: the lock's event round would lay out and polish the window being built, all of
+  // which is done again when it shows; with no document yet there is nothing to refresh.
+  m.FPanelUpdateLock = false;
   m.FUntitledCount = 0;
   m.FShowCount = 0;
   m.Search().FSearchScope = 1;

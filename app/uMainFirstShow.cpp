@@ -155,6 +155,11 @@ void TformMain::setVisible(bool visible) {
   QMainWindow::setVisible(visible);
   if (!firstShow || !isVisible())
     return;
+  // The panels shown with the window count in its minimum size only once their layouts have run:
+  // run before the first draw, they give a window placed by its own size the size its contents
+  // need, so that it is laid out and drawn once at that size instead of again after growing.
+  if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   // The start assistant and the documents come over a window the user already sees, not over
   // an empty screen.
   WaitUntilDrawn(*this);

@@ -168,7 +168,12 @@ void TformMain::LoadToolbarLayout() {
         (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea || area == Qt::LeftToolBarArea ||
          area == Qt::RightToolBarArea))
       addToolBar(Qt::ToolBarArea(area), bar);
-    bar->setVisible(layout.ReadBool(section, QStringLiteral("Visible"), true));
+    const bool visible = layout.ReadBool(section, QStringLiteral("Visible"), true);
+    // A bar nobody has hidden shows with the window: shown before it, it would be laid out here
+    // and again when the window shows.
+    if (visible && !isVisible() && !bar->testAttribute(Qt::WA_WState_ExplicitShowHide))
+      continue;
+    bar->setVisible(visible);
   }
 }
 

@@ -5,7 +5,6 @@
 #include "app/uErrorReport.h"
 #include "app/uLoading.h"
 #include "app/uMain.h"
-#include "app/DocumentSwitcher.h"
 #include "platform/ui/ToolbarTheme.h"
 #include "services/WindowHelpers.h"
 #include "services/uPaths.h"
@@ -85,8 +84,6 @@ int RunProgramBlock(const QString &programDir, const QStringList &arguments) {
     auto main = std::make_unique<TformMain>();
     formMain = main.get();
     LoadingStep(QStringLiteral("Create forms..."), 418);
-    // The resident windows live from here to the end of the run.
-    main->Switcher().QuickInformation();
     LoadingStep(QStringLiteral("Nearly finished..."), 440);
     loading->hide();
     formLoading = nullptr;

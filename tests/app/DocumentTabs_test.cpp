@@ -402,6 +402,8 @@ void DocumentTabsTest::ctrlTabStepsWhileHeld() {
   for (const char *name : {"/w/a", "/w/b", "/w/c", "/w/d", "/w/e"})
     Open(main, QLatin1String(name));
   main.mdiArea->setActiveSubWindow(main.DocumentWindow("/w/a"));
+  // The switcher window is made on its first use, not with the main window.
+  QVERIFY(!formQuickInformation);
   QWidget *target = main.mdiArea;
   QTest::keyPress(target, Qt::Key_Control);
   // Tab goes down and up three times while Ctrl stays down.
@@ -425,6 +427,8 @@ void DocumentTabsTest::ctrlTabStepsWhileHeld() {
   QTRY_VERIFY_WITH_TIMEOUT(!quick->isVisible(), 500);
   QCOMPARE(ActiveName(main), QStringLiteral("/w/d"));
   QVERIFY(!quick->FKeyboardMode);
+  // Once made, it stays for the rest of the run.
+  QCOMPARE(formQuickInformation, quick);
 }
 
 void DocumentTabsTest::ctrlShiftF6StepsBackwards() {

@@ -11,6 +11,7 @@ class LoadingTest : public QObject {
 private Q_SLOTS:
   void showsItsLogo();
   void stepShowsTextAndGrowsTheBar();
+  void stepDrawsOnlyTheLoadingWindow();
   void barLooksAsItsStyleSheet_data();
   void barLooksAsItsStyleSheet();
 };
@@ -32,6 +33,43 @@ void LoadingTest::stepShowsTextAndGrowsTheBar() {
   formLoading = nullptr;
   QCOMPARE(loading.labelLoading->text(), QStringLiteral("Load data..."));
   QCOMPARE(loading.shapeLoading->geometry(), QRect(1, 89, 66, 8));
+}
+
+// Counts the events of one type that reach an object.
+class TEventCounter : public QObject {
+public:
+  TEventCounter(QObject *watched, QEvent::Type type) : FType(type) { watched->installEventFilter(this); }
+  int Count = 0;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == FType)
+      ++Count;
+    return false;
+  }
+
+private:
+  QEvent::Type FType;
+};
+
+// A shown loading window draws each step at once, while what waits for the window being built
+// stays queued until that window shows.
+void LoadingTest::stepDrawsOnlyTheLoadingWindow() {
+  TformLoading loading;
+  loading.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&loading));
+  QWidget building;
+  TEventCounter label(loading.labelLoading, QEvent::Paint), bar(loading.shapeLoading, QEvent::Paint);
+  TEventCounter waiting(&building, QEvent::User);
+  QCoreApplication::postEvent(&building, new QEvent(QEvent::User));
+  formLoading = &loading;
+  LoadingStep(QStringLiteral("Load shortcuts..."), 220);
+  formLoading = nullptr;
+  QVERIFY(label.Count > 0);
+  QVERIFY(bar.Count > 0);
+  QCOMPARE(waiting.Count, 0);
+  QCoreApplication::sendPostedEvents(&building);
+  QCOMPARE(waiting.Count, 1);
 }
 
 void LoadingTest::barLooksAsItsStyleSheet_data() {

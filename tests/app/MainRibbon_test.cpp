@@ -42,6 +42,8 @@ private Q_SLOTS:
   void ribbonPageFromSettings();
   void unknownMenuStyleIsClassic();
   void styleChangeSkipsLayoutOnceAndMovedBarSurvives();
+  void storedToolbarsShowAndAreKept_data();
+  void storedToolbarsShowAndAreKept();
   void themeByName_data();
   void themeByName();
   void clearingRecentFilesEmptiesTheMenu();
@@ -294,6 +296,44 @@ void MainRibbonTest::styleChangeSkipsLayoutOnceAndMovedBarSurvives() {
     TformMain main;
     QCOMPARE(main.toolBarArea(main.barInsert), Qt::LeftToolBarArea);
   }
+}
+
+void MainRibbonTest::storedToolbarsShowAndAreKept_data() {
+  QTest::addColumn<bool>("show");
+  QTest::newRow("closed unshown") << false;
+  QTest::newRow("closed after showing") << true;
+}
+
+// Shown and hidden bars come back as they were stored, whether or not the window was shown before
+// it closed.
+void MainRibbonTest::storedToolbarsShowAndAreKept() {
+  QFETCH(bool, show);
+  {
+    TMemIniFile layout(UserDataPath("data/style.dat"));
+    layout.WriteBool("barTool", "Visible", true);
+    layout.WriteBool("barEdit", "Visible", false);
+    layout.WriteBool("barExtras", "Visible", true);
+    layout.WriteInteger("barExtras", "Dock", int(Qt::BottomToolBarArea));
+    QVERIFY(layout.UpdateFile());
+  }
+  {
+    TformMain main;
+    if (show) {
+      main.show();
+      QVERIFY(main.barTool->isVisible());
+      QVERIFY(!main.barEdit->isVisible());
+      QVERIFY(main.barOptions->isVisible());
+      QVERIFY(main.barExtras->isVisible());
+      QCOMPARE(main.toolBarArea(main.barExtras), Qt::BottomToolBarArea);
+    }
+    QVERIFY(main.FormClose());
+  }
+  const TMemIniFile stored(UserDataPath("data/style.dat"));
+  QCOMPARE(stored.ReadBool("barTool", "Visible", false), true);
+  QCOMPARE(stored.ReadBool("barEdit", "Visible", true), false);
+  QCOMPARE(stored.ReadBool("barOptions", "Visible", false), true);
+  QCOMPARE(stored.ReadBool("barExtras", "Visible", false), true);
+  QCOMPARE(stored.ReadInteger("barExtras", "Dock", 0), int(Qt::BottomToolBarArea));
 }
 
 void MainRibbonTest::themeByName_data() {
