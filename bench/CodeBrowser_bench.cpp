@@ -204,15 +204,25 @@ QString MakeStyledPage() {
   return page;
 }
 
+// The styled page in an editor with the HTML highlighter, and its style-test candidates.
+struct TStyledPageEdit {
+  TStyledPageEdit() {
+    Edit.SetHighlighter(&Html);
+    Edit.SetText(Page);
+  }
+  const QString Page = MakeStyledPage();
+  TSrcWebEngine Engine;
+  TSrcWebHighlighter Html{TSrcWebMode::Html, &Engine};
+  TSrcEdit Edit;
+  const QList<TCssCandidate> Candidates = FindCssCandidates(Page);
+};
+
 // All style tests in one go, as one block of the GUI thread.
 void BM_CssSelectorsOfPageGui(benchmark::State &state) {
-  const QString page = MakeStyledPage();
-  TSrcWebEngine engine;
-  TSrcWebHighlighter html(TSrcWebMode::Html, &engine);
-  TSrcEdit edit;
-  edit.SetHighlighter(&html);
-  edit.SetText(page);
-  const QList<TCssCandidate> candidates = FindCssCandidates(page);
+  TStyledPageEdit styled;
+  const QList<TCssCandidate> &candidates = styled.Candidates;
+  TSrcEdit &edit = styled.Edit;
+  TSrcWebHighlighter &html = styled.Html;
   int64_t selectors = 0;
   for (auto _ : state)
     selectors = SelectCssSelectors(candidates, [&](const TCssCandidate &candidate) { return IsPageSelectorAt(edit, html, candidate); }).size();
@@ -224,13 +234,10 @@ BENCHMARK(BM_CssSelectorsOfPageGui)->Unit(benchmark::kMillisecond);
 // The same tests run as the code browser runs them, a slice at a time from the event loop: the longest
 // stretch the event loop waited (wall time and this thread's processor time) and the time to the end.
 void BM_CssSelectorsOfPageShown(benchmark::State &state) {
-  const QString page = MakeStyledPage();
-  TSrcWebEngine engine;
-  TSrcWebHighlighter html(TSrcWebMode::Html, &engine);
-  TSrcEdit edit;
-  edit.SetHighlighter(&html);
-  edit.SetText(page);
-  const QList<TCssCandidate> candidates = FindCssCandidates(page);
+  TStyledPageEdit styled;
+  const QList<TCssCandidate> &candidates = styled.Candidates;
+  TSrcEdit &edit = styled.Edit;
+  TSrcWebHighlighter &html = styled.Html;
   double longest = 0, longestCpu = 0, total = 0;
   int slices = 0;
   for (auto _ : state) {
