@@ -72,13 +72,13 @@ void LoadOurs(benchmark::State &state, qsizetype bytes) {
   double perByte = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const size_t before = HeapInUse();
+    const size_t before = HeapInUse() + TSrcTextArena::HeldBytes();
     auto list = std::make_unique<TSrcEditStringList>();
     state.ResumeTiming();
     list->LoadFromBytes(text, TSrcTextEncoding::Utf8);
     benchmark::DoNotOptimize(list->Get(list->Count() - 1));
     state.PauseTiming();
-    perByte = double(HeapInUse() - before) / double(text.size());
+    perByte = double(HeapInUse() + TSrcTextArena::HeldBytes() - before) / double(text.size());
     list.reset();
     state.ResumeTiming();
   }
