@@ -1,19 +1,18 @@
 // The single-instance guard: one running program per user; later starts hand over their arguments.
 #include "app/OneInstance.h"
 
+#include "platform/shell/LocalSocket.h"
 #include "services/WindowHelpers.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QWidget>
 #include <QtEndian>
 
-#include <sys/socket.h>
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -35,31 +34,11 @@ QByteArray Message(uint32_t kind, const QByteArray &data) {
   return out + data;
 }
 
-bool ReadExactly(QLocalSocket &socket, QByteArray &into, qint64 count) {
-  while (socket.bytesAvailable() < count)
-    if (!socket.waitForReadyRead(kTimeoutMs))
-      return false;
-  into = socket.read(count);
-  return into.size() == count;
-}
-
-int Ask(QLocalSocket &socket, uint32_t kind, const QByteArray &data) {
-  socket.write(Message(kind, data));
-  if (!socket.waitForBytesWritten(kTimeoutMs) && socket.bytesToWrite() > 0)
-    return 0;
+int Ask(TLocalConnection &socket, uint32_t kind, const QByteArray &data) {
   QByteArray answer;
-  if (!ReadExactly(socket, answer, 4))
+  if (!socket.WriteAll(Message(kind, data), kTimeoutMs) || !socket.ReadExactly(4, answer, kTimeoutMs))
     return 0;
   return int(qFromLittleEndian<uint32_t>(answer.constData()));
-}
-
-// The other end of a local connection must be the same user, whichever side asks.
-bool PeerIsSameUser(QLocalSocket *socket) {
-  struct ucred cred {};
-  socklen_t len = sizeof(cred);
-  if (getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
-    return false;
-  return cred.uid == getuid();
 }
 
 // The socket names of all instances of this user begin with this.
@@ -71,10 +50,7 @@ TOneInstance::TOneInstance(QObject *owner) : QObject(owner) {
   SetId(QCoreApplication::applicationName());
 }
 
-TOneInstance::~TOneInstance() {
-  if (FServer)
-    FServer->close();
-}
+TOneInstance::~TOneInstance() = default;
 
 void TOneInstance::SetId(const QString &id) { FId = id.left(255); }
 
@@ -153,26 +129,27 @@ bool TOneInstance::NoRunningInstance(const QStringList &arguments) {
 
   // Nobody answered: become an instance later starts talk to. A socket of
   // this process id left behind by a crashed run is removed first.
-  QLocalServer::removeServer(own);
-  FServer = std::make_unique<QLocalServer>();
-  FServer->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(FServer.get(), &QLocalServer::newConnection, this, &TOneInstance::NewConnection);
-  if (!FServer->listen(own))
-    qWarning("Later starts cannot reach this instance: %s", qPrintable(FServer->errorString()));
+  TLocalServer::Remove(own);
+  FServer = std::make_unique<TLocalServer>();
+  connect(FServer.get(), &TLocalServer::NewConnection, this, &TOneInstance::NewConnection);
+  if (!FServer->Listen(own))
+    qWarning("Later starts cannot reach this instance: %s", qPrintable(FServer->ErrorString()));
   return true;
 }
 
 bool TOneInstance::HandOver(const QString &serverName, const QStringList &arguments) {
-  QLocalSocket socket;
-  socket.connectToServer(serverName);
-  if (!socket.waitForConnected(kTimeoutMs)) {
+  int error = 0;
+  const std::unique_ptr<TLocalConnection> connection = TLocalConnection::Connect(serverName, kTimeoutMs, &error);
+  if (!connection) {
     // Nobody listens there any more: the run that made it ended without closing it.
-    if (socket.error() == QLocalSocket::ConnectionRefusedError)
-      QLocalServer::removeServer(serverName);
+    if (error == ECONNREFUSED)
+      TLocalServer::Remove(serverName);
     return false;
   }
-  if (!PeerIsSameUser(&socket))
+  // The other end must be the same user, whichever side asks.
+  if (!connection->PeerIsSameUser())
     return false;
+  TLocalConnection &socket = *connection;
   QByteArray pid(4, '\0');
   qToLittleEndian<uint32_t>(uint32_t(getpid()), pid.data());
   if (Ask(socket, kProcessCheck, pid) != kAnswerYes)
@@ -188,37 +165,30 @@ bool TOneInstance::HandOver(const QString &serverName, const QStringList &argume
   return true;
 }
 
-void TOneInstance::NewConnection() {
-  while (QLocalSocket *socket = FServer->nextPendingConnection()) {
-    if (!PeerIsSameUser(socket)) {
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
-    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadClient(socket); });
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    ReadClient(socket);
-  }
+void TOneInstance::NewConnection(TLocalConnection *socket) {
+  // The server hands out only connections of this user.
+  connect(socket, &TLocalConnection::ReadyRead, this, [this, socket] { ReadClient(socket); });
+  connect(socket, &TLocalConnection::Disconnected, socket, &QObject::deleteLater);
 }
 
-void TOneInstance::ReadClient(QLocalSocket *socket) {
+void TOneInstance::ReadClient(TLocalConnection *socket) {
   // One client speaks a few short messages; each is answered before the next.
-  while (socket->bytesAvailable() >= 8) {
-    const QByteArray head = socket->peek(8);
+  while (socket->BytesAvailable() >= 8) {
+    const QByteArray head = socket->Peek(8);
     const uint32_t kind = qFromLittleEndian<uint32_t>(head.constData());
     const uint32_t size = qFromLittleEndian<uint32_t>(head.constData() + 4);
     if (size > kMaxBlock) {
-      socket->abort();
+      socket->Abort();
+      socket->deleteLater();
       return;
     }
-    if (socket->bytesAvailable() < 8 + qint64(size))
+    if (socket->BytesAvailable() < 8 + qint64(size))
       return;
-    socket->read(8);
-    const QByteArray data = socket->read(size);
+    socket->Read(8);
+    const QByteArray data = socket->Read(size);
     QByteArray answer(4, '\0');
     qToLittleEndian<uint32_t>(uint32_t(Answer(kind, data)), answer.data());
-    socket->write(answer);
-    socket->flush();
+    socket->Write(answer);
   }
 }
 

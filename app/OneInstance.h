@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
 class QWidget;
+class TLocalConnection;
+class TLocalServer;
 
 // The identifier the program registers under.
 inline const QString kInstanceId =
@@ -70,8 +70,8 @@ public:
 private:
   bool NoRunningInstance(const QStringList &arguments);
   bool HandOver(const QString &serverName, const QStringList &arguments);
-  void NewConnection();
-  void ReadClient(QLocalSocket *socket);
+  void NewConnection(TLocalConnection *socket);
+  void ReadClient(TLocalConnection *socket);
   int Answer(uint32_t kind, const QByteArray &data);
 
   bool FActive = true;
@@ -80,5 +80,5 @@ private:
   // Argument arrays received and not yet delivered: a later start may come
   // before the program has set OnGetParams.
   QList<QStringList> FReceived;
-  std::unique_ptr<QLocalServer> FServer;
+  std::unique_ptr<TLocalServer> FServer;
 };

@@ -12,6 +12,11 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 class OneInstanceTest : public QObject {
   Q_OBJECT
 private Q_SLOTS:
@@ -28,6 +33,11 @@ private Q_SLOTS:
   void laterStartIsRefusedByOtherIdentifier();
   void receivedBeforeHandlerWait();
   void heldLockEndsStartQuietly();
+  void socketIsOwnersAloneAndGoesWithInstance();
+  void socketOfEndedRunIsRemoved();
+  void messageInPiecesIsAnswered_data();
+  void messageInPiecesIsAnswered();
+  void oversizedMessageEndsConnection();
   void collectJoinsPieces_data();
   void collectJoinsPieces();
 
@@ -297,6 +307,89 @@ void OneInstanceTest::collectJoinsPieces() {
   for (const QString &name : files)
     expected << dir.filePath(name);
   QCOMPARE(got, expected);
+}
+
+void OneInstanceTest::socketIsOwnersAloneAndGoesWithInstance() {
+  const QByteArray path = QFile::encodeName(TOneInstance::ServerName());
+  {
+    TOneInstance first;
+    first.SetId("Another product");
+    QVERIFY(first.IsFirstInstance({}));
+    struct stat info {};
+    QCOMPARE(::stat(path.constData(), &info), 0);
+    QVERIFY(S_ISSOCK(info.st_mode));
+    QCOMPARE(info.st_mode & 0077, 0u);
+  }
+  QVERIFY(!QFileInfo::exists(QString::fromLocal8Bit(path)));
+}
+
+void OneInstanceTest::socketOfEndedRunIsRemoved() {
+  // A socket file of a run that ended without closing it: bound, never listened on.
+  QString stale = TOneInstance::ServerName();
+  stale.replace(QString::number(QCoreApplication::applicationPid()) + ".sock", "999999999.sock");
+  const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  QVERIFY(descriptor >= 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(stale);
+  memcpy(address.sun_path, name.constData(), size_t(name.size()));
+  QCOMPARE(::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+  ::close(descriptor);
+  QVERIFY(QFileInfo::exists(stale));
+  TOneInstance first;
+  first.SetId("Another product");
+  QVERIFY(first.IsFirstInstance({}));
+  QVERIFY(!QFileInfo::exists(stale));
+}
+
+void OneInstanceTest::messageInPiecesIsAnswered_data() {
+  QTest::addColumn<int>("pieceSize");
+  QTest::newRow("whole") << 12;
+  QTest::newRow("byte by byte") << 1;
+  QTest::newRow("head cut") << 5;
+}
+
+void OneInstanceTest::messageInPiecesIsAnswered() {
+  QFETCH(int, pieceSize);
+  TOneInstance first;
+  first.SetId("Another product");
+  QVERIFY(first.IsFirstInstance({}));
+  QLocalSocket peer;
+  peer.connectToServer(first.ServerName());
+  QVERIFY(peer.waitForConnected(1000));
+  // The process check of another process: kind 0, four bytes.
+  QByteArray message(12, '\0');
+  qToLittleEndian<uint32_t>(4, message.data() + 4);
+  qToLittleEndian<uint32_t>(uint32_t(QCoreApplication::applicationPid() + 1), message.data() + 8);
+  for (qsizetype at = 0; at < message.size(); at += pieceSize) {
+    peer.write(message.mid(at, pieceSize));
+    peer.flush();
+    QTest::qWait(20);
+    // Nothing is answered before the message is whole.
+    QCOMPARE(peer.bytesAvailable() > 0, at + pieceSize >= message.size());
+  }
+  QTRY_COMPARE_WITH_TIMEOUT(peer.bytesAvailable(), qint64(4), 5000);
+  QCOMPARE(qFromLittleEndian<uint32_t>(peer.read(4).constData()), 2u);
+}
+
+void OneInstanceTest::oversizedMessageEndsConnection() {
+  TOneInstance first;
+  first.SetId("Another product");
+  QVERIFY(first.IsFirstInstance({}));
+  QLocalSocket peer;
+  peer.connectToServer(first.ServerName());
+  QVERIFY(peer.waitForConnected(1000));
+  QByteArray head(8, '\0');
+  qToLittleEndian<uint32_t>(2, head.data());
+  qToLittleEndian<uint32_t>(64u << 20, head.data() + 4);
+  peer.write(head);
+  peer.flush();
+  QTRY_COMPARE_WITH_TIMEOUT(peer.state(), QLocalSocket::UnconnectedState, 5000);
+  QCOMPARE(peer.bytesAvailable(), qint64(0));
+  // The instance still answers the next start.
+  QLocalSocket next;
+  next.connectToServer(first.ServerName());
+  QVERIFY(next.waitForConnected(1000));
 }
 
 QTEST_MAIN(OneInstanceTest)
