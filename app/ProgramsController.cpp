@@ -12,6 +12,7 @@
 #include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
 #include "editor/SrcEdit.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
@@ -35,8 +36,6 @@
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -56,19 +55,17 @@ void RemoveItemsAfter(QWidget *owner, int keep) {
 // The page at `url` by an HTTP GET; false for anything but a 2xx reply.
 // Redirects are followed only where they keep the scheme as safe.
 bool FetchAddress(const QUrl &url, QByteArray &body) {
-  QNetworkAccessManager manager;
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setTransferTimeout(kAddressTimeoutMs);
-  QNetworkReply *reply = manager.get(request);
+  THttpRequest request;
+  request.Url = url;
+  request.TimeoutMs = kAddressTimeoutMs;
   QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  bool ok = false;
+  StartHttpRequest(request, &loop, [&](const THttpReply &reply) {
+    ok = reply.Ok;
+    body = reply.Body;
+    loop.quit();
+  });
   loop.exec(QEventLoop::ExcludeUserInputEvents);
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-  if (ok)
-    body = reply->readAll();
-  delete reply;
   return ok;
 }
 

@@ -6,6 +6,7 @@
 #include "app/uMain.h"
 #include "app/SidePanels.h"
 #include "documents/InsertController.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/text/ProgramFiles.h"
 #include "platform/ui/MessageBox.h"
@@ -30,9 +31,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -101,17 +99,13 @@ TformAssistent::TformAssistent(TformMain *main) : QDialog(main), FMain(main) {
   BuildGeneralPage();
   BuildNewsPage();
   connect(pageControl, &QTabWidget::currentChanged, this, &TformAssistent::pageControlChange);
-  idHTTP = new QNetworkAccessManager(this);
+  idHTTP = new QObject(this);
   multiLanguage->Loaded();
 }
 
 TformAssistent::~TformAssistent() {
-  // Replies still running must not reach a half-destroyed window.
-  for (const QPointer<QNetworkReply> &reply : std::as_const(FReplies))
-    if (reply) {
-      reply->disconnect();
-      reply->abort();
-    }
+  // Requests still running must not reach a half-destroyed window.
+  delete idHTTP;
 }
 
 QString TformAssistent::Text(const char *key, const char *defaultText) const {
@@ -528,26 +522,18 @@ void TformAssistent::ShowNewsPage(const QString &html) {
     OnNewsLoaded();
 }
 
-void TformAssistent::Fetch(const QString &address, std::function<void(bool, const QByteArray &)> done) {
+void TformAssistent::Fetch(const QString &address, std::function<void(const THttpReply &)> done) {
   const QUrl url(address);
   if (!url.isValid() || !IsNewsWebAddress(address)) {
     // Answered later, as a network failure would be.
-    QMetaObject::invokeMethod(this, [done = std::move(done)] { done(false, QByteArray()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [done = std::move(done)] { done(THttpReply()); }, Qt::QueuedConnection);
     return;
   }
-  QNetworkRequest request(url);
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setMaximumRedirectsAllowed(20);
-  request.setTransferTimeout(NewsTimeoutMs);
-  QNetworkReply *reply = idHTTP->get(request);
-  FReplies << reply;
-  connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
-    FReplies.removeAll(reply);
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
-    done(ok, ok ? reply->readAll() : QByteArray());
-  });
+  THttpRequest request;
+  request.Url = url;
+  request.MaxRedirects = 20;
+  request.TimeoutMs = NewsTimeoutMs;
+  StartHttpRequest(request, idHTTP, std::move(done));
 }
 
 void TformAssistent::LoadNews() {
@@ -556,14 +542,17 @@ void TformAssistent::LoadNews() {
     int Pending = 2;
     bool Failed = false;
     QString Community, Product;
+    QString NoLibrary;  // why the network library could not be loaded
   };
   auto texts = std::make_shared<TNewsTexts>();
-  const auto arrived = [this, generation, texts](QString *into, bool ok, const QByteArray &body) {
+  const auto arrived = [this, generation, texts](QString *into, const THttpReply &reply) {
     if (generation != FNewsGeneration)
       return;
-    texts->Failed = texts->Failed || !ok;
-    if (ok)
-      *into = DecodeProgramText(body);
+    texts->Failed = texts->Failed || !reply.Ok;
+    if (reply.NoLibrary)
+      texts->NoLibrary = reply.Error;
+    if (reply.Ok)
+      *into = DecodeProgramText(reply.Body);
     if (--texts->Pending > 0)
       return;
     if (texts->Failed) {
@@ -572,7 +561,8 @@ void TformAssistent::LoadNews() {
           Text("BrowserProblemA", "Es scheint ein Problem beim Laden der News gegeben zu haben.") +
               QStringLiteral("<br /><br />") +
               Text("BrowserProblemB", "Überprüfen Sie bitte ob eine funktionierende Internet-Verbindung besteht "
-                                      "und der Morvanti darauf zugreifen kann.")));
+                                      "und der Morvanti darauf zugreifen kann.") +
+              (texts->NoLibrary.isEmpty() ? QString() : QStringLiteral("<br /><br />") + texts->NoLibrary.toHtmlEscaped())));
       return;
     }
     const QString rows =
@@ -586,9 +576,9 @@ void TformAssistent::LoadNews() {
     FetchImages();
   };
   Fetch(ReadSettingText(Settings(), kWeb, QStringLiteral("NewsCommunityUrl")),
-        [arrived, texts](bool ok, const QByteArray &body) { arrived(&texts->Community, ok, body); });
+        [arrived, texts](const THttpReply &reply) { arrived(&texts->Community, reply); });
   Fetch(ReadSettingText(Settings(), kWeb, QStringLiteral("NewsProductUrl")),
-        [arrived, texts](bool ok, const QByteArray &body) { arrived(&texts->Product, ok, body); });
+        [arrived, texts](const THttpReply &reply) { arrived(&texts->Product, reply); });
 }
 
 void TformAssistent::FetchImages() {
@@ -596,9 +586,9 @@ void TformAssistent::FetchImages() {
   for (const QString &address : NewsImageUrls(FNewsHtml)) {
     if (WebBrowser->Images.contains(address))
       continue;
-    Fetch(address, [this, generation, address](bool ok, const QByteArray &body) {
+    Fetch(address, [this, generation, address](const THttpReply &reply) {
       QImage image;
-      if (!ok || generation != FNewsGeneration || !image.loadFromData(body))
+      if (!reply.Ok || generation != FNewsGeneration || !image.loadFromData(reply.Body))
         return;
       WebBrowser->Images.insert(address, image);
       ShowNewsPage(FNewsHtml);

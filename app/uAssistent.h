@@ -9,11 +9,11 @@
 
 #include <functional>
 
+struct THttpReply;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -99,12 +99,12 @@ private:
   void FinishWithDocument();
   void ShowWelcomePage();
   void ShowNewsPage(const QString &html);
-  void Fetch(const QString &address, std::function<void(bool ok, const QByteArray &body)> done);
+  void Fetch(const QString &address, std::function<void(const THttpReply &reply)> done);
   void FetchImages();
 
   QPointer<TformMain> FMain;
-  QNetworkAccessManager *idHTTP = nullptr;
-  QList<QPointer<QNetworkReply>> FReplies;
+  // The HTTP client: the running requests hang under it, and go with it.
+  QObject *idHTTP = nullptr;
   QString FNewsHtml;
   int FNewsGeneration = 0;
   bool FNewsShown = false;

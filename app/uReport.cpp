@@ -2,6 +2,7 @@
 #include "app/uReport.h"
 
 #include "app/uFormButtons.h"
+#include "platform/net/HttpRequest.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/hvMultiLanguage.h"
@@ -15,9 +16,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
@@ -69,7 +67,7 @@ TformReportReport::TformReportReport(QWidget *parent) : QDialog(parent) {
   layout->addLayout(buttons);
   resize(560, 460);
 
-  idHTTP = new QNetworkAccessManager(this);
+  idHTTP = new QObject(this);
   connect(buttonSend, &QPushButton::clicked, this, &TformReportReport::DoSend);
   connect(buttonSave, &QPushButton::clicked, this, &TformReportReport::DoSave);
   connect(buttonCopy, &QPushButton::clicked, this, &TformReportReport::DoCopy);
@@ -134,24 +132,21 @@ void TformReportReport::DoUpdateCheck() {
 }
 
 void TformReportReport::Post(const QString &path, const QString &value,
-                             std::function<void(bool, const QByteArray &)> done) {
+                             std::function<void(const THttpReply &)> done) {
   const QUrl url = QUrl(ServerUrl).resolved(QUrl(path));
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-    done(false, QByteArray());
+    done(THttpReply());
     return;
   }
-  QNetworkRequest request(url);
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-  request.setMaximumRedirectsAllowed(20);
-  request.setTransferTimeout(TransferTimeoutMs);
-  QNetworkReply *reply = idHTTP->post(request, QByteArrayLiteral("data=") + QUrl::toPercentEncoding(value));
-  connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
-    reply->deleteLater();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    done(ok, ok ? reply->readAll() : QByteArray());
-  });
+  THttpRequest request;
+  request.Url = url;
+  request.Post = true;
+  request.ContentType = QByteArrayLiteral("application/x-www-form-urlencoded");
+  request.Body = QByteArrayLiteral("data=") + QUrl::toPercentEncoding(value);
+  request.MaxRedirects = 20;
+  request.TimeoutMs = TransferTimeoutMs;
+  StartHttpRequest(request, idHTTP, std::move(done));
 }
 
 void TformReportReport::DoSend() {
@@ -160,12 +155,16 @@ void TformReportReport::DoSend() {
   FSending = true;
   buttonSend->setEnabled(false);
   const QString failed = Text("SendError", "Beim Senden des Fehler-Reports ist ein Fehler aufgetreten.");
-  Post(QStringLiteral("/report_version.php"), ProgramVersion(), [this, failed](bool ok, const QByteArray &reply) {
-    if (!ok) {
-      SendFinished(failed);
+  // Without the network library the message says why nothing could be sent.
+  const auto failedFor = [failed](const THttpReply &reply) {
+    return reply.NoLibrary ? failed + QStringLiteral("$line_break$$line_break$") + reply.Error : failed;
+  };
+  Post(QStringLiteral("/report_version.php"), ProgramVersion(), [this, failedFor](const THttpReply &reply) {
+    if (!reply.Ok) {
+      SendFinished(failedFor(reply));
       return;
     }
-    if (QString::fromUtf8(reply).trimmed() != QLatin1String("ok")) {
+    if (QString::fromUtf8(reply.Body).trimmed() != QLatin1String("ok")) {
       FSent = true;
       SendFinished(Text("SendErrorVersion",
                         "Der Fehler-Report wurde nicht akzeptiert, da sie nicht die aktuellste Version "
@@ -173,12 +172,12 @@ void TformReportReport::DoSend() {
       return;
     }
     Post(QStringLiteral("/report.php"), UrlEncode(BuildReportText()) + QStringLiteral("$line_break$"),
-         [this, failed](bool ok, const QByteArray &reply) {
-           if (ok && QString::fromUtf8(reply).trimmed() == QLatin1String("ok")) {
+         [this, failedFor](const THttpReply &reply) {
+           if (reply.Ok && QString::fromUtf8(reply.Body).trimmed() == QLatin1String("ok")) {
              FSent = true;
              SendFinished(Text("SendOk", "Der Fehler-Report wurde erfolgreich gesendet."));
            } else {
-             SendFinished(failed);
+             SendFinished(failedFor(reply));
            }
          });
   });

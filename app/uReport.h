@@ -8,8 +8,7 @@
 #include <functional>
 
 class QLabel;
-class QNetworkAccessManager;
-class QNetworkReply;
+struct THttpReply;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -56,10 +55,11 @@ protected:
 
 private:
   QString Text(const char *key, const char *defaultText) const;
-  void Post(const QString &path, const QString &value, std::function<void(bool, const QByteArray &)> done);
+  void Post(const QString &path, const QString &value, std::function<void(const THttpReply &)> done);
   void SendFinished(const QString &message);
 
-  QNetworkAccessManager *idHTTP = nullptr;
+  // The HTTP client: the running requests hang under it, and go with it.
+  QObject *idHTTP = nullptr;
   QString FCommentHint;
   bool FSent = false;
   bool FSending = false;

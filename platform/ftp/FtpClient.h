@@ -1,4 +1,5 @@
-// The FTP client: one synchronous control connection, passive or active data connections.
+// The FTP client: one synchronous control connection, passive or active data connections. The
+// connection itself lives in the network library (halvetra_net), loaded when a client is first used.
 #pragma once
 
 #include "platform/ftp/FtpListParser.h"
@@ -8,11 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
-class QTcpSocket;
-class QIODevice;
+class TFtpSession;
 
 // Every failure of the client. Callers tell a refusal by the server (Reply)
 // from a lost connection (ClosedByPeer, Socket, Timeout, NotConnected).
@@ -60,6 +61,9 @@ enum class TFtpStatus { Resolving, Connecting, Connected, Disconnecting, Disconn
 // milliseconds so the window stays alive. A call made from inside OnIdle or a
 // progress event while another one runs is refused with Busy, never mixed
 // into the running exchange; only Abort and Disconnect act at once.
+// The settings and events are the client's; its session (the network library's)
+// reads and calls them. When that library cannot be loaded, every command
+// fails with a Socket error that says so.
 class TFtpClient {
 public:
   TFtpClient();
@@ -95,10 +99,10 @@ public:
   // waiting 421 reply (server time-out) without sending anything. True while a
   // command runs.
   bool Connected();
-  bool Busy() const { return FBusy; }
+  bool Busy() const;
 
   TFtpTransferType TransferType() const { return FTransferType; }
-  void SetTransferType(TFtpTransferType type);
+  void SetTransferType(TFtpTransferType type) { FTransferType = type; }
 
   QString Pwd();
   void ChangeDir(const QString &folder);
@@ -132,52 +136,42 @@ public:
   // gets ABOR and the call throws Aborted.
   void Abort();
 
-  const TFtpReply &LastReply() const { return FLastReply; }
+  const TFtpReply &LastReply() const;
 
 private:
-  class TBusyGuard;
-  friend class TBusyGuard;
+  // The session, made by the network library on first use; throws Socket when it cannot be loaded.
+  TFtpSession &Session();
 
-  void Login();
-  void CloseConnection(bool notify);
-  void EnsureConnected();
-  void Idle();
-  void SendLine(const QString &line);
-  TFtpReply ReadReply(int timeout = -1);
-  TFtpReply Command(const QString &line, std::initializer_list<int> okCodes);
-  TFtpReply CheckedCommand(const QString &verb, const QString &argument,
-                           std::initializer_list<int> okCodes);
-  void DrainStaleReplies();
-  bool ReadControlLine(QByteArray &line, int timeout);
-  void ThrowConnectionLost();
-  void ApplyTransferType();
-
-  QTcpSocket *OpenDataConnection(const QString &command, TFtpReply &started, class QTcpServer **server);
-  void FinishAbort(QTcpSocket *data);
-  // Closes the session and throws Timeout.
-  [[noreturn]] void ThrowTimedOut(const QString &text);
-  // An Abort() sends ABOR and throws Aborted; ThrowIfInterrupted also throws when the session
-  // was closed meanwhile.
-  void ThrowIfAborted(QTcpSocket &data);
-  void ThrowIfInterrupted(QTcpSocket &data);
-  // One transfer on a data connection, for both directions: the connection opened by `command`,
-  // the work events of `mode` around `move` when `countWork` (the total is the size the server
-  // announced when `total` is empty), and the reply that ends the transfer checked. `move` moves
-  // the bytes.
-  void RunTransfer(const QString &command, TFtpWorkMode mode, bool countWork, std::optional<qint64> total,
-                   const std::function<void(QTcpSocket &)> &move);
-  void ReceiveData(const QString &command, QIODevice &sink, bool countWork, bool toLf);
-  void SendData(const QString &command, QIODevice &source, qint64 total);
-
-  QTcpSocket *FControl = nullptr;
-  QByteArray FBuffer;
-  TFtpReply FLastReply;
+  std::unique_ptr<TFtpSession> FSession;
   TFtpTransferType FTransferType = TFtpTransferType::Binary;
-  TFtpTransferType FServerType = TFtpTransferType::Ascii; // what the server last heard
-  bool FTypeKnown = false;
-  bool FBusy = false;
-  bool FAbortRequested = false;
-  bool FDisconnectRequested = false;
-  bool FLoggedIn = false;
-  bool FDataStarted = false; // the server accepted the last transfer command (125 or 150)
 };
+
+// The connection of a TFtpClient, made by the network library (halvetra_net): the
+// commands of TFtpClient with their meaning there, on the client's settings and events.
+class TFtpSession {
+public:
+  virtual ~TFtpSession() = default;
+  virtual void Connect() = 0;
+  virtual void Disconnect() = 0;
+  virtual bool Connected() = 0;
+  virtual bool Busy() const = 0;
+  virtual QString Pwd() = 0;
+  virtual void ChangeDir(const QString &folder) = 0;
+  virtual void MakeDir(const QString &folder) = 0;
+  virtual void RemoveDir(const QString &folder) = 0;
+  virtual void Delete(const QString &fileName) = 0;
+  virtual void Rename(const QString &from, const QString &to) = 0;
+  virtual void Noop() = 0;
+  virtual qint64 Size(const QString &fileName) = 0;
+  virtual QDateTime FileDate(const QString &fileName) = 0;
+  virtual TFtpReply Quote(const QString &command) = 0;
+  virtual QStringList List(const QString &specifier) = 0;
+  virtual void Get(const QString &remoteName, const QString &localFile, bool overwrite) = 0;
+  virtual void Put(const QString &localFile, const QString &remoteName, bool append) = 0;
+  virtual void Abort() = 0;
+  virtual const TFtpReply &LastReply() const = 0;
+};
+
+// The network library's entry for FTP: a new session of `client`.
+inline constexpr char kFtpSessionEntry[] = "hvNewFtpSession";
+using TNewFtpSession = TFtpSession *(*)(TFtpClient &client);

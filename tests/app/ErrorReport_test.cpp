@@ -4,6 +4,7 @@
 #include "app/uErrorReport.h"
 #include "app/uMain.h"
 #include "app/uReport.h"
+#include "platform/net/NetLibrary.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
 #include "services/TextHelpers.h"
@@ -138,6 +139,7 @@ private Q_SLOTS:
   void errorAfterWindowIsGoneIsNotShown();
   void sendFollowsServerReplies_data();
   void sendFollowsServerReplies();
+  void sendWithoutNetworkLibrarySaysWhy();
   void sentReportIsEncodedWithMarker();
   void untouchedCommentSendsNoComment();
   void saveWritesReportAndReportsFailure();
@@ -274,6 +276,25 @@ void ErrorReportTest::sendFollowsServerReplies() {
   QCOMPARE(FFixture.Requests[0].Caption, QString("Information"));
   QCOMPARE(report.buttonSend->isEnabled(), sendEnabled);
   QCOMPARE(report.Sent(), !sendEnabled);
+}
+
+void ErrorReportTest::sendWithoutNetworkLibrarySaysWhy() {
+  TReportServer server;
+  TformReportReport report;
+  report.ServerUrl = server.Url();
+  bool finished = false;
+  report.OnSendFinished = [&finished] { finished = true; };
+  SetNetLibraryFolder(QDir::temp().filePath("no-such-folder-of-libraries"));
+  report.buttonSend->click();
+  SetNetLibraryFolder(QString());
+  QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+  QVERIFY(server.Posts.isEmpty());
+  QCOMPARE(FFixture.Requests.size(), 1);
+  const QString shown = FFixture.Requests[0].Text;
+  QVERIFY2(shown.startsWith("Beim Senden des Fehler-Reports ist ein Fehler aufgetreten.\r\n\r\n"
+                            "Die Netzwerk-Komponente konnte nicht geladen werden: "),
+           qPrintable(shown));
+  QVERIFY(report.buttonSend->isEnabled());
 }
 
 void ErrorReportTest::sentReportIsEncodedWithMarker() {

@@ -21,7 +21,7 @@ namespace {
 const QMap<QString, int> &Ranks() {
   static const QMap<QString, int> ranks = [] {
     QMap<QString, int> table;
-    for (const char *layer : {"crypto", "ftp", "ini", "regex", "search", "shell", "text", "ui", "zip"})
+    for (const char *layer : {"crypto", "ftp", "ini", "net", "regex", "search", "shell", "text", "ui", "zip"})
       table.insert(QStringLiteral("platform/") + QLatin1String(layer), 0);
     table.insert(QStringLiteral("editor"), 1);
     for (const char *layer : {"completion", "export", "highlighters", "print"})

@@ -1,5 +1,6 @@
 // Tests of the FTP client against a real pyftpdlib server on loopback.
 #include "platform/ftp/FtpClient.h"
+#include "platform/net/NetLibrary.h"
 #include "support/FtpServerFixture.h"
 
 #include <QDir>
@@ -47,6 +48,8 @@ private Q_SLOTS:
   void silentServerTimesOut();
   void refusedConnectIsSocketError();
   void downloadCutShortLeavesLocalFileUntouched();
+  void missingNetworkLibraryIsReported_data();
+  void missingNetworkLibraryIsReported();
 
 private:
   void Configure(TFtpClient &client, const TFtpServerFixture &server);
@@ -625,6 +628,48 @@ void FtpClientTest::refusedConnectIsSocketError() {
     QCOMPARE(e.Kind(), EFtpError::Socket);
   }
   QVERIFY(!client.Connected());
+}
+
+void FtpClientTest::missingNetworkLibraryIsReported_data() {
+  // What stands in the folder under the library's name.
+  QTest::addColumn<QByteArray>("content");
+  QTest::newRow("no library") << QByteArray();
+  QTest::newRow("not a library") << QByteArray("no library\n");
+}
+
+void FtpClientTest::missingNetworkLibraryIsReported() {
+  QFETCH(QByteArray, content);
+  const QString folder = FLocal->filePath("program");
+  QVERIFY(QDir().mkpath(folder));
+  if (!content.isEmpty())
+    QVERIFY(WriteBytes(folder + "/libhalvetra_net.so", content));
+  SetNetLibraryFolder(folder);
+  TFtpClient client;
+  Configure(client, *FServer);
+  // What asks about the session answers without it.
+  QVERIFY(!client.Connected());
+  QVERIFY(!client.Busy());
+  client.Abort();
+  client.Disconnect();
+  QCOMPARE(client.LastReply().Code, 0);
+  // Connecting and every command say why they cannot work, as a failed connection does.
+  const std::function<void()> calls[] = {[&] { client.Connect(); }, [&] { client.List(); },
+                                         [&] { client.Put(FLocal->filePath("x"), "x"); }};
+  for (const auto &call : calls) {
+    try {
+      call();
+      SetNetLibraryFolder(QString());
+      QFAIL("a command ran without the network library");
+    } catch (const EFtpError &e) {
+      QCOMPARE(e.Kind(), EFtpError::Socket);
+      QVERIFY(e.IsConnectionError());
+      QVERIFY2(e.Message().startsWith("Die Netzwerk-Komponente konnte nicht geladen werden: "), qPrintable(e.Message()));
+    }
+  }
+  SetNetLibraryFolder(QString());
+  // Once the library is there, the same client connects.
+  client.Connect();
+  QVERIFY(client.Connected());
 }
 
 QTEST_MAIN(FtpClientTest)
