@@ -157,6 +157,16 @@ void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
                         [](const QString &name) { return name.startsWith(QLatin1String("libtidy.")); }),
            qPrintable(libraries.join(u' ')));
   QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_tidy.so")));
+  // Nor Qt Network with the Kerberos and proxy libraries it brings, which only FTP and HTTP need:
+  // a later start finds this instance through a socket of our own.
+  QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),
+                        [](const QString &name) {
+                          return name.startsWith(QLatin1String("libQt6Network")) ||
+                                 name.startsWith(QLatin1String("libgssapi_krb5.")) ||
+                                 name.startsWith(QLatin1String("libproxy."));
+                        }),
+           qPrintable(libraries.join(u' ')));
+  QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_net.so")));
 }
 
 void WebLibraryTest::unloadableLibraryIsReported_data() {
