@@ -6,6 +6,7 @@
 #include "documents/uChild.h"
 #include "app/uMainChildren.h"
 #include "documents/uHighlighterExtensions.h"
+#include "platform/net/NetLibrary.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalRunner.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
   void closeWritesChecksAndPage();
   void newsPageWelcomesUntilAskedForNews();
   void newsFromTheServer();
+  void newsServerDownShowsProblemAndStaysUsable_data();
   void newsServerDownShowsProblemAndStaysUsable();
   void firstShowOffersTheFirstStartPagesOnce();
   void languageChangeClosesTheMainWindowAfterwards();
@@ -319,7 +321,15 @@ void AssistentTest::newsFromTheServer() {
   QCOMPARE(opened, QList<QUrl>{QUrl("https://forum.example/1")});
 }
 
+void AssistentTest::newsServerDownShowsProblemAndStaysUsable_data() {
+  // Whether the network library is there; without it the page also says why.
+  QTest::addColumn<bool>("library");
+  QTest::newRow("server down") << true;
+  QTest::newRow("no network library") << false;
+}
+
 void AssistentTest::newsServerDownShowsProblemAndStaysUsable() {
+  QFETCH(bool, library);
   THttpServerFixture server;
   QVERIFY2(server.IsRunning(), qPrintable(server.Error()));
   const QString base = server.BaseUrl();
@@ -331,8 +341,13 @@ void AssistentTest::newsServerDownShowsProblemAndStaysUsable() {
   assistent.RemoveFirstStartPages();
   assistent.FormShow();
   assistent.pageControl->setCurrentWidget(assistent.pageNews);
+  if (!library)
+    SetNetLibraryFolder(FFixture.FilePath("nowhere"));
   assistent.buttonNews->click();
+  SetNetLibraryFolder(QString());
   QTRY_VERIFY(assistent.WebBrowser->toPlainText().contains("Es scheint ein Problem beim Laden der News"));
+  QCOMPARE(assistent.WebBrowser->toPlainText().contains("Die Netzwerk-Komponente konnte nicht geladen werden: "),
+           !library);
   QVERIFY(!assistent.Closed());
   assistent.pageControl->setCurrentWidget(assistent.pageGeneral);
   assistent.buttonNothing->click();
