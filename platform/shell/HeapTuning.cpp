@@ -3,10 +3,55 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #endif
 
 void TuneHeapForShortPauses() {
 #ifdef __GLIBC__
   mallopt(M_MXFAST, 0);
+#endif
+}
+
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+namespace {
+
+constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+
+// Whether anonymous memory gets large pages when asked for them (or without asking).
+bool LargePagesOnRequest() {
+  std::FILE *file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re");
+  if (!file)
+    return false;
+  char mode[128] = {};
+  const bool read = std::fgets(mode, sizeof mode, file) != nullptr;
+  std::fclose(file);
+  return read && (std::strstr(mode, "[madvise]") || std::strstr(mode, "[always]"));
+}
+
+}  // namespace
+#endif
+
+void BackHeapWithLargePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  if (!LargePagesOnRequest())
+    return;
+  const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  // Volatile, so that the compiler keeps each allocation and its release.
+  void *volatile block = std::malloc(kLargePageHeap);
+  std::free(block);
+  // The freed block came from its own mapping; one a little smaller now comes from the heap, and
+  // its release leaves the heap grown, its free top kept.
+  block = std::malloc(kLargePageHeap - 64 * 1024);
+  std::free(block);
+  const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const std::uintptr_t from = (before + kLargePage - 1) & ~(kLargePage - 1);
+  if (after >= from + kLargePage)
+    madvise(reinterpret_cast<void *>(from), after - from, MADV_HUGEPAGE);
 #endif
 }
