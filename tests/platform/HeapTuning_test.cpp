@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -25,32 +26,34 @@ bool LargePagesOnRequest() {
   return mode.contains("[madvise]") || mode.contains("[always]");
 }
 
-// The flags of the mapping that holds `address` ("rd wr mr ..."), empty when none does.
-QByteArray MappingFlags(const void *address) {
+// The mappings that are asked to be backed by large pages, as [from, to) address ranges.
+QList<std::pair<std::uintptr_t, std::uintptr_t>> LargePageMappings() {
+  QList<std::pair<std::uintptr_t, std::uintptr_t>> mappings;
   QFile smaps(QStringLiteral("/proc/self/smaps"));
   if (!smaps.open(QIODevice::ReadOnly))
-    return {};
-  const auto at = reinterpret_cast<std::uintptr_t>(address);
-  bool inside = false;
+    return mappings;
+  std::pair<std::uintptr_t, std::uintptr_t> range;
   for (const QByteArray &line : smaps.readAll().split('\n')) {
     const int dash = line.indexOf('-');
     const int space = line.indexOf(' ');
-    if (dash > 0 && space > dash && !line.startsWith("VmFlags")) {
-      bool ok1 = false, ok2 = false;
-      const std::uintptr_t from = line.left(dash).toULongLong(&ok1, 16);
-      const std::uintptr_t to = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
-      if (ok1 && ok2)
-        inside = from <= at && at < to;
-    } else if (inside && line.startsWith("VmFlags:")) {
-      return line.mid(8).trimmed();
+    if (line.startsWith("VmFlags:")) {
+      if (line.mid(8).trimmed().split(' ').contains("hg"))
+        mappings << range;
+    } else if (dash > 0 && space > dash) {
+      bool fromOk = false, toOk = false;
+      const std::uintptr_t from = line.left(dash).toULongLong(&fromOk, 16);
+      const std::uintptr_t to = line.mid(dash + 1, space - dash - 1).toULongLong(&toOk, 16);
+      if (fromOk && toOk)
+        range = {from, to};
     }
   }
-  return {};
+  return mappings;
 }
 
 }  // namespace
 
-// The start's small blocks come from the part of the heap asked to be backed by large pages.
+// The start's small blocks come from the part of the heap asked to be backed by large pages,
+// from the first block on.
 void HeapTuningTest::smallBlocksAfterwardsLieInLargePageMemory() {
   if (!LargePagesOnRequest())
     QSKIP("This system gives no large pages on request.");
@@ -58,11 +61,17 @@ void HeapTuningTest::smallBlocksAfterwardsLieInLargePageMemory() {
   std::vector<void *> blocks;
   for (int i = 0; i < 40000; ++i)
     blocks.push_back(std::malloc(40 + i % 100));
-  // Some 4 MB further on: past the part of the heap below its first large page boundary.
-  const QByteArray flags = MappingFlags(blocks.back());
-  for (void *block : blocks)
+  const auto mappings = LargePageMappings();
+  qsizetype inLargePages = 0;
+  for (void *block : blocks) {
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    inLargePages += std::any_of(mappings.begin(), mappings.end(),
+                                [at](const auto &range) { return range.first <= at && at < range.second; });
     std::free(block);
-  QVERIFY2(flags.split(' ').contains("hg"), flags.constData());
+  }
+  // A few blocks may reuse room freed before.
+  QVERIFY2(inLargePages >= qsizetype(blocks.size()) * 99 / 100,
+           qPrintable(QStringLiteral("%1 of %2 blocks").arg(inLargePages).arg(blocks.size())));
 }
 
 QTEST_GUILESS_MAIN(HeapTuningTest)
