@@ -18,7 +18,9 @@ void TuneHeapForShortPauses() {
 #endif
 }
 
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+// Under AddressSanitizer the blocks come from its own allocator, not from glibc's heap.
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__)
+#define HV_LARGE_PAGE_HEAP 1
 namespace {
 
 constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
@@ -41,7 +43,7 @@ bool LargePagesOnRequest() {
 #endif
 
 void BackHeapWithLargePages() {
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+#ifdef HV_LARGE_PAGE_HEAP
   if (!LargePagesOnRequest())
     return;
   const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));

@@ -1,5 +1,6 @@
 // Tests of the heap set-up: the part of the heap the start fills is backed by large pages.
 #include "platform/shell/HeapTuning.h"
+#include "support/SanitizedBounds.h"
 
 #include <QFile>
 #include <QtTest>
@@ -55,6 +56,8 @@ QList<std::pair<std::uintptr_t, std::uintptr_t>> LargePageMappings() {
 // The start's small blocks come from the part of the heap asked to be backed by large pages,
 // from the first block on.
 void HeapTuningTest::smallBlocksAfterwardsLieInLargePageMemory() {
+  if (kSanitizedBuild)
+    QSKIP("The blocks come from the sanitizer's allocator.");
   if (!LargePagesOnRequest())
     QSKIP("This system gives no large pages on request.");
   BackHeapWithLargePages();
