@@ -5,6 +5,7 @@
 
 int main(int argc, char **argv) {
   TuneHeapForShortPauses();
+  BackHeapWithLargePages();
   // The help sites window and the browser preview embed the browser engine: their library
   // is loaded when one of them is first opened.
   InstallWebWindowsOnDemand();

@@ -71,6 +71,7 @@ TformLoading::TformLoading(QWidget *parent)
 void LoadingStep(const QString &text, int barWidth) {
   if (!formLoading)
     return;
+  const QRect oldBar = formLoading->shapeLoading->geometry();
   formLoading->labelLoading->setText(text);
   formLoading->shapeLoading->resize(barWidth, 8);
   // Only the loading window's own events: a full event round would also lay out and polish the
@@ -80,5 +81,7 @@ void LoadingStep(const QString &text, int barWidth) {
   if (!handle || !handle->isExposed())
     QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(formLoading);
-  formLoading->repaint();
+  // Only what a step changes is drawn again, the status text and the bar: twenty steps drew the
+  // logo and the frames twenty times.
+  formLoading->repaint(QRegion(formLoading->labelLoading->geometry()) + oldBar + formLoading->shapeLoading->geometry());
 }

@@ -21,6 +21,6 @@ public:
 
 extern TformLoading *formLoading;
 
-// A loading step: the status text, the bar width, a repaint and the event queue
-// pumped once. Nothing happens while no loading window exists.
+// A loading step: the status text, the bar width, a repaint of the two and the event
+// queue pumped once. Nothing happens while no loading window exists.
 void LoadingStep(const QString &text, int barWidth);

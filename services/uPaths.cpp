@@ -11,11 +11,15 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,21 +80,60 @@ QString ProgramPath(const QString &relative) { return ProgramDir() + Relative(re
 
 namespace {
 
-// Copies one file's bytes and permissions. The bytes reach the disk later (see SyncFirstRunCopy).
-bool CopyFileContents(const QString &from, const QString &to) {
-  QFile source(from);
-  QFile target(to);
-  if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    return false;
+// Copies `size` bytes from `in` to `out` inside the kernel; where the file systems cannot, through
+// a buffer. False on a read or write error.
+bool CopyBytes(int in, int out, off_t size) {
+  off_t done = 0;
+  while (done < size) {
+    const ssize_t sent = ::sendfile(out, in, nullptr, size_t(size - done));
+    if (sent > 0) {
+      done += sent;
+    } else if (sent == 0) {
+      return true;  // the file ended early
+    } else if (errno != EINTR) {
+      if (done > 0 || (errno != EINVAL && errno != ENOSYS))
+        return false;
+      break;
+    }
+  }
+  if (done >= size)
+    return true;
   char buffer[64 * 1024];
-  for (qint64 read; (read = source.read(buffer, sizeof buffer)) != 0;)
-    if (read < 0 || target.write(buffer, read) != read)
+  for (;;) {
+    const ssize_t read = ::read(in, buffer, sizeof buffer);
+    if (read == 0)
+      return true;
+    if (read < 0) {
+      if (errno == EINTR)
+        continue;
       return false;
-  if (!target.flush() || !target.setPermissions(source.permissions()))
+    }
+    for (ssize_t written = 0; written < read;) {
+      const ssize_t step = ::write(out, buffer + written, size_t(read - written));
+      if (step < 0 && errno != EINTR)
+        return false;
+      written += std::max<ssize_t>(step, 0);
+    }
+  }
+}
+
+// Copies one file's bytes and permission bits; never writes over an existing file. The first
+// run copies some seventy files on the way to the first window, so each costs only a few calls:
+// the source's mode and size come from the open file, the bytes are not passed through the
+// program, and the bytes reach the disk later (see SyncFirstRunCopy).
+bool CopyFileContents(const QString &from, const QString &to) {
+  const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0)
     return false;
-  // Starts the writing without waiting for it.
-  sync_file_range(target.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-  return true;
+  struct stat source;
+  int out = -1;
+  bool copied = ::fstat(in, &source) == 0 && S_ISREG(source.st_mode) &&
+                (out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) >= 0 &&
+                CopyBytes(in, out, source.st_size) && ::fchmod(out, source.st_mode & 0777) == 0;
+  ::close(in);
+  if (out >= 0 && ::close(out) != 0)
+    copied = false;
+  return copied;
 }
 
 // Lies in the data folder from the first run's copy until the copy is known to be on the disk.
@@ -106,8 +149,9 @@ bool SyncPath(const std::string &path) {
 
 // Waits, on a thread of its own, until the copied files and the data folder's entry are on the
 // disk, then takes the marker away. Waiting for the disk on the start's way would keep the first
-// window waiting, one disk commit per file. Until the marker is gone a crash may leave the copy
-// with empty files; the next start copies those again (CompleteFirstRunCopy).
+// window waiting. The writing of every file is started before the first wait, so that the disk
+// commits them together instead of once per file. Until the marker is gone a crash may leave
+// the copy with empty files; the next start copies those again (CompleteFirstRunCopy).
 void SyncFirstRunCopy(const QString &dataFolder, const QStringList &files) {
   std::vector<std::string> paths;
   for (const QString &file : files)
@@ -116,10 +160,23 @@ void SyncFirstRunCopy(const QString &dataFolder, const QStringList &files) {
   const std::string parent = QFile::encodeName(QFileInfo(dataFolder).absolutePath()).toStdString();
   const std::string marker = QFile::encodeName(dataFolder + QLatin1Char('/') + kUnsyncedCopyMarker).toStdString();
   std::thread([paths = std::move(paths), folder, parent, marker] {
-    for (const std::string &path : paths)
-      if (!SyncPath(path))
-        return;
-    if (!SyncPath(parent) || ::unlink(marker.c_str()) != 0)
+    std::vector<int> handles;
+    bool opened = true;
+    for (const std::string &path : paths) {
+      const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (handle < 0) {
+        opened = false;
+        break;
+      }
+      ::sync_file_range(handle, 0, 0, SYNC_FILE_RANGE_WRITE);
+      handles.push_back(handle);
+    }
+    bool synced = opened;
+    for (const int handle : handles) {
+      synced = synced && ::fdatasync(handle) == 0;
+      ::close(handle);
+    }
+    if (!synced || !SyncPath(parent) || ::unlink(marker.c_str()) != 0)
       return;
     SyncPath(folder);
   }).detach();

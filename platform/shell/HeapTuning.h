@@ -6,3 +6,17 @@
 // merge held the window for tens of milliseconds. Without fast lists blocks are merged as they
 // are freed. Called once, first thing in main(); does nothing where the C library is not glibc.
 void TuneHeapForShortPauses();
+
+// The start fills some seven megabytes of heap with small blocks, and every small page touched
+// the first time costs a page fault: on a virtual machine those faults took a tenth of the time
+// to the first window. Where the system gives large pages on request, the heap is grown once
+// by kLargePageHeap and that part asked to be backed by large pages (one fault per 2 MB). The
+// growth is made as glibc makes it after a block of that size was freed: glibc then takes
+// blocks up to that size from the heap and gives back a free top above twice that size, as it
+// does after any such block. The part of the heap below the first large page boundary (less
+// than 2 MB) is taken by one block that is kept and never touched. Called once, right after
+// TuneHeapForShortPauses(); does nothing where the C library is not glibc or the system has no
+// large pages on request.
+void BackHeapWithLargePages();
+// The part of the heap that BackHeapWithLargePages() grows and asks large pages for.
+constexpr unsigned long kLargePageHeap = 16ul * 1024 * 1024;

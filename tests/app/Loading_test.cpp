@@ -52,14 +52,29 @@ private:
   QEvent::Type FType;
 };
 
-// A shown loading window draws each step at once, while what waits for the window being built
-// stays queued until that window shows.
+// Collects what is drawn of a widget.
+class TPaintedRegion : public QObject {
+public:
+  explicit TPaintedRegion(QWidget *watched) { watched->installEventFilter(this); }
+  QRegion Painted;
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      Painted += static_cast<QPaintEvent *>(event)->region();
+    return false;
+  }
+};
+
+// A shown loading window draws each step at once, only the parts the step changes, while what
+// waits for the window being built stays queued until that window shows.
 void LoadingTest::stepDrawsOnlyTheLoadingWindow() {
   TformLoading loading;
   loading.show();
   QVERIFY(QTest::qWaitForWindowExposed(&loading));
   QWidget building;
   TEventCounter label(loading.labelLoading, QEvent::Paint), bar(loading.shapeLoading, QEvent::Paint);
+  TPaintedRegion logo(loading.imgLogo);
   TEventCounter waiting(&building, QEvent::User);
   QCoreApplication::postEvent(&building, new QEvent(QEvent::User));
   formLoading = &loading;
@@ -67,6 +82,8 @@ void LoadingTest::stepDrawsOnlyTheLoadingWindow() {
   formLoading = nullptr;
   QVERIFY(label.Count > 0);
   QVERIFY(bar.Count > 0);
+  // The logo is drawn again only below the text.
+  QVERIFY(!logo.Painted.contains(QPoint(10, 10)));
   QCOMPARE(waiting.Count, 0);
   QCoreApplication::sendPostedEvents(&building);
   QCOMPARE(waiting.Count, 1);
