@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,8 @@ void BackHeapWithLargePages() {
   std::free(block);
   const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
   const std::uintptr_t from = (before + kLargePage - 1) & ~(kLargePage - 1);
-  if (after < from + kLargePage || madvise(reinterpret_cast<void *>(from), after - from, MADV_HUGEPAGE) != 0)
+  const std::uintptr_t span = std::min<std::uintptr_t>(after - from, kLargePageSpan);
+  if (after < from + kLargePage || madvise(reinterpret_cast<void *>(from), span & ~(kLargePage - 1), MADV_HUGEPAGE) != 0)
     return;
   // A block from the free top up to the first large page boundary is taken and kept, so that
   // the start's blocks lie in large pages from the first on; only its first page is touched.
