@@ -105,13 +105,20 @@ TDocumentFileType DecideKind(QByteArrayView start, bool utf8) {
 // DetectEncodingKind on a device read from its current position, in pieces, up to the first
 // non-ASCII sequence only. False when reading failed.
 bool DetectDeviceKind(QIODevice &device, TDocumentFileType &kind) {
+  // Most texts show their kind within their first bytes: a small first piece spares
+  // reading (and making room for) a whole piece that the load reads again. The next
+  // piece ends at the first megabyte, the others are a megabyte each.
+  constexpr qint64 kFirstPieceBytes = 64 * 1024;
   constexpr qint64 kPieceBytes = 1024 * 1024;
-  QByteArray piece(kPieceBytes + SequenceReach, Qt::Uninitialized);
+  QByteArray piece(kFirstPieceBytes + SequenceReach, Qt::Uninitialized);
   QByteArray start;
   bool utf8 = false;
   bool first = true;
+  qint64 want = kFirstPieceBytes;
   for (;;) {
-    qint64 got = device.read(piece.data(), kPieceBytes);
+    if (piece.size() < want + SequenceReach)
+      piece.resize(want + SequenceReach);
+    qint64 got = device.read(piece.data(), want);
     if (got < 0)
       return false;
     if (first)
@@ -131,6 +138,7 @@ bool DetectDeviceKind(QIODevice &device, TDocumentFileType &kind) {
       utf8 = SequenceIsUtf8(QByteArrayView(piece.constData(), qsizetype(got)), at);
       break;
     }
+    want = want == kFirstPieceBytes ? kPieceBytes - kFirstPieceBytes : kPieceBytes;
   }
   kind = DecideKind(start, utf8);
   return true;

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,7 +28,7 @@ namespace {
 constexpr size_t kLoadBlockBytes = 8 * 1024;
 constexpr int kLoadBlockLines = 256;
 // Loads from this size on take their text from an arena.
-constexpr size_t kArenaLoadBytes = 16 * 1024 * 1024;
+constexpr size_t kArenaLoadBytes = 4 * 1024 * 1024;
 constexpr size_t kSplitBlockBytes = 32 * 1024;
 constexpr int kSplitBlockLines = 1024;
 
@@ -495,9 +496,19 @@ namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kArenaPiece = size_t(64) << 20;
+// A piece mapped when the load goes on past what it was expected to take.
+constexpr size_t kArenaExtraPiece = size_t(1) << 20;
+const size_t kPage = size_t(sysconf(_SC_PAGESIZE));
 std::atomic<size_t> ArenaHeld{0};
 
-size_t RoundToHugePage(size_t n) { return (n + kHugePage - 1) / kHugePage * kHugePage; }
+size_t RoundUp(size_t n, size_t unit) { return (n + unit - 1) / unit * unit; }
+
+// The bytes of the pages that the first `used` bytes of a piece lie on: the piece is
+// made of huge pages as far as it holds whole ones, of small pages in the rest.
+size_t TouchedBytes(size_t pieceSize, size_t used) {
+  const size_t huge = pieceSize / kHugePage * kHugePage;
+  return used <= huge ? RoundUp(used, kHugePage) : huge + RoundUp(used - huge, kPage);
+}
 
 }  // namespace
 
@@ -511,12 +522,15 @@ TSrcTextArena::~TSrcTextArena() {
 size_t TSrcTextArena::HeldBytes() { return ArenaHeld; }
 
 TSrcTextArena::TPiece TSrcTextArena::MapPiece(size_t size) {
-  // Huge pages need aligned ranges: map one more and cut the ends off.
+  // Huge pages need aligned ranges: map one more and cut the ends off. A size that is
+  // no whole number of huge pages ends in small pages, so a piece sized to a load holds
+  // no more than its text.
+  size = RoundUp(size, kPage);
   void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED)
     return {};
   char *start = static_cast<char *>(raw);
-  char *base = reinterpret_cast<char *>(RoundToHugePage(reinterpret_cast<uintptr_t>(start)));
+  char *base = reinterpret_cast<char *>(RoundUp(reinterpret_cast<uintptr_t>(start), kHugePage));
   if (base > start)
     munmap(start, size_t(base - start));
   if (start + size + kHugePage > base + size)
@@ -530,7 +544,7 @@ TSrcTextArena::TPiece TSrcTextArena::MapPiece(size_t size) {
 void TSrcTextArena::PrepareAhead() {
   if (FClosed || FAhead.Base || FMapped >= FExpected)
     return;
-  FAhead = MapPiece(std::min(kArenaPiece, RoundToHugePage(FExpected - FMapped)));
+  FAhead = MapPiece(std::min(kArenaPiece, FExpected - FMapped));
   if (!FAhead.Base)
     return;
   FMapped += FAhead.Size;
@@ -554,9 +568,23 @@ void TSrcTextArena::DropAhead() {
   }
 }
 
+// Gives back the pages of the last piece beyond those its text lies on.
+void TSrcTextArena::TrimLast() {
+  if (FPieces.empty())
+    return;
+  TPiece &piece = FPieces.back();
+  const size_t kept = TouchedBytes(piece.Size, FUsed);
+  if (kept < piece.Size) {
+    munmap(piece.Base + kept, piece.Size - kept);
+    FMapped -= piece.Size - kept;
+    piece.Size = kept;
+  }
+}
+
 void TSrcTextArena::Close() {
   FClosed = true;
   DropAhead();
+  TrimLast();
 }
 
 char *TSrcTextArena::Take(size_t bytes) {
@@ -564,8 +592,6 @@ char *TSrcTextArena::Take(size_t bytes) {
     return nullptr;
   bytes = (bytes + 15) & ~size_t(15);
   if (FPieces.empty() || FUsed + bytes > FPieces.back().Size) {
-    // The piece made ready ahead may be smaller, sized to the end of the load.
-    const size_t size = std::max(kArenaPiece, RoundToHugePage(bytes));
     TPiece piece;
     if (FFiller.joinable())
       FFiller.join();
@@ -573,27 +599,26 @@ char *TSrcTextArena::Take(size_t bytes) {
       piece = FAhead;
       FAhead = {};
     } else {
+      // The piece made ready ahead may be smaller, sized to the end of the load. A new
+      // one is sized to what the load still expects to take.
       DropAhead();
-      piece = MapPiece(size);
+      const size_t rest = FExpected > FMapped ? FExpected - FMapped : 0;
+      piece = MapPiece(std::max(bytes, std::min(kArenaPiece, std::max(rest, kArenaExtraPiece))));
       if (!piece.Base)
         return nullptr;
       FMapped += piece.Size;
     }
-    if (!FPieces.empty()) {
-      // The last piece now counts whole.
-      const size_t before = RoundToHugePage(FUsed);
-      ArenaHeld += FPieces.back().Size - before;
-      FHeld += FPieces.back().Size - before;
-    }
+    TrimLast();
     FPieces.push_back(piece);
     FUsed = 0;
     PrepareAhead();
   }
   char *p = FPieces.back().Base + FUsed;
-  const size_t before = RoundToHugePage(FUsed);
+  const size_t size = FPieces.back().Size;
+  const size_t before = TouchedBytes(size, FUsed);
   FUsed += bytes;
   FTaken += bytes;
-  const size_t grown = RoundToHugePage(FUsed) - before;
+  const size_t grown = TouchedBytes(size, FUsed) - before;
   ArenaHeld += grown;
   FHeld += grown;
   return p;

@@ -77,8 +77,8 @@ public:
   size_t Taken() const { return FTaken; }
   bool Owns(const void *p) const;
   void Close();
-  // Bytes all arenas alive hold: the pieces filled and what was touched of the last ones,
-  // for the memory figures of the benchmarks.
+  // Bytes all arenas alive hold: the pages their text lies on, for the memory figures of
+  // the benchmarks.
   static size_t HeldBytes();
 
 private:
@@ -89,6 +89,7 @@ private:
   static TPiece MapPiece(size_t size);
   void PrepareAhead();
   void DropAhead();
+  void TrimLast();
 
   std::vector<TPiece> FPieces;
   size_t FUsed = 0; // in the last piece

@@ -151,6 +151,8 @@ void DocumentEncodingTest::utf8FarIntoTheFileLoadsAsUtf8_data() {
   QTest::addColumn<int>("loaded");
   const QByteArray umlaut("\xC3\xA4"), euro("\xE2\x82\xAC"), clef("\xF0\x9D\x84\x9E");
   QTest::newRow("licence text: umlaut at 20 KB") << qsizetype(20000) << umlaut << QByteArray(" end\n") << 1 << 1;
+  QTest::newRow("umlaut across the first 64 KB") << qsizetype(64 * 1024 - 1) << umlaut << QByteArray("\n") << 1 << 1;
+  QTest::newRow("four bytes across the first 64 KB") << qsizetype(64 * 1024 - 3) << clef << QByteArray() << 1 << 1;
   QTest::newRow("umlaut across the first MB") << qsizetype(1024 * 1024 - 1) << umlaut << QByteArray("\n") << 1 << 1;
   QTest::newRow("euro across the first MB") << qsizetype(1024 * 1024 - 2) << euro << QByteArray("\n") << 1 << 1;
   QTest::newRow("four bytes across the first MB") << qsizetype(1024 * 1024 - 1) << clef << QByteArray() << 1 << 1;

@@ -51,6 +51,8 @@ private Q_SLOTS:
   void untouchedLinesAnswerLikeLookedAtOnes_data();
   void untouchedLinesAnswerLikeLookedAtOnes();
   void arenaHandsOutPiecesMadeReadyAhead();
+  void loadedTextHoldsAboutItsBytes_data();
+  void loadedTextHoldsAboutItsBytes();
   void replaceInLineMatchesPut_data();
   void replaceInLineMatchesPut();
 };
@@ -787,6 +789,49 @@ void SrcEditTextBufferTest::arenaHandsOutPiecesMadeReadyAhead() {
     // The pieces in use count, the one left ahead does not.
     QVERIFY(TSrcTextArena::HeldBytes() - heldBefore >= 183 * MB);
     QVERIFY(TSrcTextArena::HeldBytes() - heldBefore <= 300 * MB);
+  }
+  QCOMPARE(TSrcTextArena::HeldBytes(), heldBefore);
+}
+
+void SrcEditTextBufferTest::loadedTextHoldsAboutItsBytes_data() {
+  QTest::addColumn<int>("megabytes10"); // the size in tenths of a megabyte
+  QTest::addColumn<bool>("wide");
+  QTest::addColumn<bool>("fromDevice");
+  QTest::newRow("4.5 MB") << 45 << false << false;
+  QTest::newRow("6 MB from a file") << 60 << false << true;
+  QTest::newRow("16.5 MB") << 165 << false << false;
+  QTest::newRow("65 MB from a file, past one piece") << 650 << false << true;
+  // Stored in two bytes a character, the text outgrows what its bytes let expect.
+  QTest::newRow("6 MB of Greek lines from a file") << 60 << true << true;
+}
+
+// From a few megabytes on the text comes from an arena of its own, whose pages come to
+// what the text takes rather than to whole huge pages or pieces.
+void SrcEditTextBufferTest::loadedTextHoldsAboutItsBytes() {
+  QFETCH(int, megabytes10);
+  QFETCH(bool, wide);
+  QFETCH(bool, fromDevice);
+  const qsizetype size = qsizetype(megabytes10) * 1024 * 1024 / 10;
+  QByteArray bytes;
+  bytes.reserve(size + 200);
+  const QByteArray tail = wide ? QStringLiteral(" \u03b1\u03b2\u03b3\u03b4 \u03b5\u03b6\u03b7\u03b8").toUtf8() : "";
+  for (int i = 0; bytes.size() < size; ++i)
+    bytes += "  <item id=\"" + QByteArray::number(i) + "\">" + QByteArray(20 + i % 40, char('a' + i % 26)) + tail + '\n';
+  const size_t heldBefore = TSrcTextArena::HeldBytes();
+  {
+    TSrcEditStringList list;
+    if (fromDevice) {
+      QBuffer buffer(&bytes);
+      QVERIFY(buffer.open(QIODevice::ReadOnly));
+      QVERIFY(list.LoadFromStream(buffer, TSrcTextEncoding::Utf8));
+    } else {
+      QVERIFY(list.LoadFromBytes(bytes, TSrcTextEncoding::Utf8));
+    }
+    const size_t held = TSrcTextArena::HeldBytes() - heldBefore;
+    QVERIFY2(held >= size_t(bytes.size()) * 19 / 20, qPrintable(QString::number(held)));
+    QVERIFY2(double(held) <= double(list.MemoryUsed()) * 1.01,
+             qPrintable(QStringLiteral("%1 held for %2 used").arg(held).arg(list.MemoryUsed())));
+    QCOMPARE(list.SaveToBytes(TSrcTextEncoding::Utf8), bytes);
   }
   QCOMPARE(TSrcTextArena::HeldBytes(), heldBefore);
 }
