@@ -147,22 +147,11 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   }
   if (e)
     popupCodeBrowserPrint->setEnabled(true);
-  for (QTreeWidget *list : {Checks().listViewCSS, Checks().listViewHTML, Checks().listViewFiles, Checks().listViewPHP}) {
-    if (!e)
-      list->clear();
-    list->setEnabled(e);
-  }
+  Checks().EnableControls(e);
   if (!e)
     TagInspector().ClearInspector(nullptr);
   TagInspector().inspectorBar->setEnabled(e);
-  const TChecksController &checks = Checks();
-  Enable({CodeBrowser().buttonCodeBrowser, checks.buttonCheckHTML, checks.buttonCheckHTMLOptions, checks.buttonCheckFiles,
-          checks.buttonCheckHTMLOptimize, checks.buttonCheckPHP, checks.buttonCheckPHPOptimize,
-          checks.buttonCheckPHPOptions, checks.buttonCheckCSS, checks.buttonCheckCSSOptions,
-          checks.buttonCheckCSSTopStyle, checks.buttonCheckCSSOptimize},
-         e);
-  if (!e)
-    Checks().buttonCheckHTMLReport->setEnabled(false);
+  CodeBrowser().buttonCodeBrowser->setEnabled(e);
   Explorer().barExplorerLeftDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerLeft->isHidden());
   Explorer().barExplorerRightDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerRight->isHidden());
 }

@@ -160,8 +160,13 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
                                popupClipboardClear, actionAddToClipboardList});
   TformMainBuilder::ConnectRibbonCommands(*this);
   Checks().ConnectCheckCommands();
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+  connect(&Checks(), &TChecksController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature}) {
     connect(control, &QTabWidget::currentChanged, this, [this, control] { Checks().CheckPageControlChange(control); });
+    // A page the settings show at start is made now; the others when they first show.
+    if (control->currentWidget() == pageCheck)
+      Checks().MakePage();
+  }
   TformMainBuilder::ConnectRulerCommands(*this);
   CodeBrowser().ConnectCodeBrowser();
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})

@@ -104,6 +104,9 @@ private Q_SLOTS:
   void languageFileNamesExistInForm();
   void highlighterSettingsApplied_data();
   void sidePagesFollowTheirStoredPlace();
+  void checkPageKeepsItsSettingsUntilMade_data();
+  void checkPageKeepsItsSettingsUntilMade();
+  void checkPageMadeLaterIsTranslated();
   void highlighterSettingsApplied();
   void storedLanguageTranslatesBeforeShow_data();
   void storedLanguageTranslatesBeforeShow();
@@ -416,7 +419,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(main.FGutterMouseRight, -1);
   QCOMPARE(main.Host().CompletionSettings().IncludeKeyword(), QString("include"));
   QCOMPARE(main.Checks().FOptimizerSettings.CssCompression, 2);
-  QVERIFY(main.Checks().checkBoxCheck->isChecked());
+  QVERIFY(main.Checks().RefreshCheck());
   QVERIFY(main.actionSelectionDirect->isChecked());
   // A stored value wins; InsertFileLinks outside 0-3 gives "include".
   QVERIFY(QDir().mkpath(UserDataPath("data")));
@@ -496,6 +499,8 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.menuWindow->menuAction()->isVisible(), editorShown || fileCommandsOn);
   QCOMPARE(main.barEditLine->text(), QString("1"));
   QCOMPARE(main.barEditLine->isEnabled(), editorShown);
+  // The check page made after the state change shows it.
+  main.Checks().MakePage();
   QCOMPARE(main.Checks().buttonCheckHTML->isEnabled(), editorShown);
   QCOMPARE(main.Search().radioButtonAct->isEnabled(), editorShown);
   QCOMPARE(main.Search().radioButtonDir->isChecked(), !editorShown);
@@ -679,6 +684,7 @@ void MainWindowTest::shortcutsWrittenAsRead() {
 
 void MainWindowTest::languageFileNamesExistInForm() {
   TformMain main;
+  main.Checks().MakePage();  // a page made on its first show holds its controls from then on
   for (const char *language : {"de", "en"}) {
     const TMemIniFile file(QString(HV_TEST_SOURCE_DIR "/languages/%1.lng").arg(language));
     const QStringList keys = file.ReadSection("TformMain");
@@ -734,6 +740,58 @@ void MainWindowTest::sidePagesFollowTheirStoredPlace() {
   QCOMPARE(config.ReadString("PageControl", "Page_7", ""), QString("features"));
   QCOMPARE(config.ReadInteger("PageControl", "PageIndex_0", -1), 1);
   QCOMPARE(config.ReadInteger("Other", "ActivePageInfos", -1), 1);
+}
+
+void MainWindowTest::checkPageKeepsItsSettingsUntilMade_data() {
+  QTest::addColumn<QStringList>("stored");
+  QTest::addColumn<bool>("made");
+  QTest::addColumn<bool>("refresh");
+  QTest::addColumn<int>("tab");
+  QTest::addRow("never made") << QStringList{"RefreshCheck=0", "ActivePageCheck=2"} << false << false << 2;
+  QTest::addRow("made later") << QStringList{"RefreshCheck=0", "ActivePageCheck=2"} << true << false << 2;
+  QTest::addRow("tab outside the set, never made") << QStringList{"RefreshCheck=1", "ActivePageCheck=9"} << false << true << 0;
+  QTest::addRow("tab outside the set, made later") << QStringList{"RefreshCheck=1", "ActivePageCheck=-1"} << true << true << 0;
+}
+
+// The check page is hidden at this start: what it stores goes back as read, or as its controls show it once made.
+void MainWindowTest::checkPageKeepsItsSettingsUntilMade() {
+  QFETCH(QStringList, stored);
+  QFETCH(bool, made);
+  QFETCH(bool, refresh);
+  QFETCH(int, tab);
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), QStringList{"[Other]"} + stored));
+  {
+    TformMain main;
+    QVERIFY(!main.Checks().PageMade());
+    QVERIFY(main.Checks().listViewHTML == nullptr);
+    if (made) {
+      main.show();
+      main.pageControlInfos->setCurrentWidget(main.pageCheck);
+      QVERIFY(main.Checks().PageMade());
+      QCOMPARE(main.Checks().checkBoxCheck->isChecked(), refresh);
+      QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), tab);
+      for (int i = 0; i < 4; ++i)
+        QCOMPARE(main.Checks().CheckList(i)->parentWidget()->isVisible(), i == tab);
+      QVERIFY(!main.Checks().buttonCheckHTML->isEnabled());  // no document is open
+    }
+    QVERIFY(main.FormClose());
+  }
+  const TMemIniFile config(UserDataPath("data/config.dat"));
+  QCOMPARE(config.ReadBool("Other", "RefreshCheck", !refresh), refresh);
+  QCOMPARE(config.ReadInteger("Other", "ActivePageCheck", -2), tab);
+}
+
+void MainWindowTest::checkPageMadeLaterIsTranslated() {
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), {"[Other]", "Language=en"}));
+  TformMain main;
+  QVERIFY(!main.Checks().PageMade());
+  main.Checks().MakePage();
+  QCOMPARE(main.Checks().checkBoxCheck->text(), QString("Refresh automatically"));
+  QCOMPARE(main.Checks().buttonCheckHTML->text(), QString("Check HTML"));
+  QCOMPARE(main.Checks().listViewHTML->headerItem()->text(0), QString("Line"));
+  QCOMPARE(main.Checks().advTabSetCheck->tabText(0), QString("Files"));
 }
 
 void MainWindowTest::highlighterSettingsApplied_data() {

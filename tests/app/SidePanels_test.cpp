@@ -366,6 +366,7 @@ void SidePanelsTest::listInfoTip() {
   QFETCH(QStringList, texts);
   QFETCH(QString, tip);
   TformMain main;
+  main.Checks().MakePage();
   auto *view = main.findChild<QTreeWidget *>(list);
   QVERIFY(view);
   auto *item = new QTreeWidgetItem(view, texts);

@@ -127,6 +127,7 @@ void MainCheckTest::htmlCheckListsMessagesWithTheirLines() {
 void MainCheckTest::cleanPageGivesOnlyTheSummary() {
   TformMain main;
   QVERIFY(NewDocument(main, kCleanPage));
+  main.Checks().MakePage();
   main.Checks().buttonCheckHTML->click();
   QCOMPARE(Captions(main.Checks().listViewHTML), QStringList{"0"});
   QCOMPARE(main.Checks().listViewHTML->topLevelItem(0)->text(2), QStringLiteral("Fehler: 0  Warnungen: 0"));
@@ -150,8 +151,9 @@ void MainCheckTest::f5RerunsTheCheckWithRefreshOff() {
   TformMain main;
   TformChild *child = NewDocument(main, kCleanPage);
   QVERIFY(child);
-  main.Checks().checkBoxCheck->setChecked(false);
+  main.Checks().SetRefreshCheck(false);
   main.actionHTMLCheck->trigger();
+  QVERIFY(!main.Checks().checkBoxCheck->isChecked());
   QCOMPARE(Captions(main.Checks().listViewHTML), QStringList{"0"});
   child->srcEdit->SetText(PageWithWarningOnLine12());
   QTest::keyClick(main.Checks().listViewHTML, Qt::Key_F5);
@@ -184,6 +186,7 @@ void MainCheckTest::popupRefreshRunsTheListsCheck() {
   main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
   child->srcEdit->SetHighlighter(main.srcHtml.get());
   child->srcEditExtra->SetHighlighter(main.srcHtmlExtra.get());
+  main.Checks().MakePage();
   auto *refresh = main.findChild<QAction *>(list + QStringLiteral("Refresh"));
   QVERIFY(refresh);
   refresh->trigger();
@@ -195,6 +198,7 @@ void MainCheckTest::popupRefreshRunsTheListsCheck() {
 void MainCheckTest::reportShowsTheSummaryOfTheLastRun() {
   TformMain main;
   QVERIFY(NewDocument(main, PageWithWarningOnLine12()));
+  main.Checks().MakePage();
   QVERIFY(!main.Checks().buttonCheckHTMLReport->isEnabled());
   main.actionHTMLCheck->trigger();
   main.Checks().buttonCheckHTMLReport->click();
