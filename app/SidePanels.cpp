@@ -569,7 +569,7 @@ void TSidePanels::SetupPanelHandlers() {
   // The code browser's tree selects on a right click by itself.
   for (QTreeWidget *tree : {FMain.Projects().treeViewProject, FMain.treeViewCode, FMain.Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FMain.FPanelEvents);
-  for (QListWidget *list : {FMain.Functions().listBoxFunctions, FMain.Clipboard().listBoxClipboard, static_cast<QListWidget *>(FMain.ColorPage().listBoxColorList)})
+  for (QListWidget *list : {FMain.Functions().listBoxFunctions, FMain.Clipboard().listBoxClipboard})
     list->viewport()->installEventFilter(FMain.FPanelEvents);
   WatchInfoTipLists({FMain.Projects().listViewProjects, FMain.listViewSpecialChars, FMain.Explorer().listViewExplorerOpenedFiles,
                      FMain.Explorer().listViewExplorerFTP, FMain.Explorer().listViewExplorerProtocol});
@@ -616,6 +616,9 @@ void TSidePanels::SidePageMade(QWidget *page) {
   if (page == FMain.pageCheck) {
     const TChecksController &checks = FMain.Checks();
     WatchInfoTipLists({checks.listViewFiles, checks.listViewPHP, checks.listViewHTML, checks.listViewCSS});
+  } else if (page == FMain.pageColor) {
+    // A right click selects the list's row.
+    FMain.ColorPage().listBoxColorList->viewport()->installEventFilter(FMain.FPanelEvents);
   }
   DoDockChanged();
 }

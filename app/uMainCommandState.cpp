@@ -66,13 +66,7 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
           barInsertCommentC},
          e);
 
-  TColorPageController &colors = ColorPage();
-  if (!e)
-    colors.listBoxColorList->clear();
-  Enable({colors.listBoxColorList, colors.buttonColorMore, colors.buttonColorInsert, colors.hslColor, colors.trackBarR,
-          colors.trackBarG, colors.trackBarB, colors.trackBarH, colors.trackBarS, colors.trackBarV, colors.editR,
-          colors.editG, colors.editB, colors.editH, colors.editS, colors.editV, colors.editHex},
-         e);
+  ColorPage().EnableControls(e);
   barEditLine->setText(QStringLiteral("1"));
   barEditLine->setEnabled(e);
   Enable({barEditGotoLine, barEditPaste, barEditUndo, barEditRedo, barEditIndent, barEditUnindent}, e);

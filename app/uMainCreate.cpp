@@ -528,7 +528,6 @@ void TformMainStartUp::StepTranslateTexts(TformMain &m) {
   tabs(m.advTabSetCode, {{"TabCode_Code", "Code"}, {"TabCode_SpecialChars", "Sonderzeichen"}});
   tabs(m.Functions().advTabSetFunctions,
        {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
-  tabs(m.ColorPage().advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
   tabs(m.CodeBrowser().advTabSetCodeBrowser,
        {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
   m.Projects().listViewProjects->setHeaderLabels({m.GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
@@ -697,10 +696,11 @@ std::vector<TformMainBuilder::TStoredTabSet> TformMainBuilder::StoredTabSets(Tfo
                          }};
   };
   TChecksController &checks = m.Checks();
+  TColorPageController &colors = m.ColorPage();
   return {tabSet("ActivePageCodeBrowser", m.CodeBrowser().advTabSetCodeBrowser),
           tabSet("ActivePageFunctionsType", m.Functions().advTabSetFunctionsType),
           {"ActivePageCheck", [&checks] { return checks.ActiveTab(); }, [&checks](int index) { checks.SelectTabQuietly(index); }},
           tabSet("ActivePageCode", m.advTabSetCode),
           tabSet("ActivePageFunctions", m.Functions().advTabSetFunctions),
-          tabSet("ActivePageColor", m.ColorPage().advTabSetColor)};
+          {"ActivePageColor", [&colors] { return colors.ActiveTab(); }, [&colors](int index) { colors.SetActiveTab(index); }}};
 }

@@ -135,6 +135,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FWebInsert = std::make_unique<TWebInsertController>(Host());
   FColors = std::make_unique<TColorController>(Host());
   ColorPage().ConnectColorPage(Colors(), Search());
+  connect(&ColorPage(), &TColorPageController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { ColorPage().ColorPageControlChange(control); });
   TagInspector().ConnectInspector(Colors(), WebInsert());
@@ -161,12 +162,8 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   TformMainBuilder::ConnectRibbonCommands(*this);
   Checks().ConnectCheckCommands();
   connect(&Checks(), &TChecksController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature}) {
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { Checks().CheckPageControlChange(control); });
-    // A page the settings show at start is made now; the others when they first show.
-    if (control->currentWidget() == pageCheck)
-      Checks().MakePage();
-  }
   TformMainBuilder::ConnectRulerCommands(*this);
   CodeBrowser().ConnectCodeBrowser();
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
@@ -189,6 +186,13 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
   });
+  // A page the settings show at start is made now; the others when they first show.
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature}) {
+    if (control->currentWidget() == pageCheck)
+      Checks().MakePage();
+    else if (control->currentWidget() == pageColor)
+      ColorPage().MakePage();
+  }
   // Every handler is connected by now: what has none stays disabled.
   DisableCommandsWithoutWork(findChildren<QAction *>());
   // No document is open yet: the form starts in the empty state.

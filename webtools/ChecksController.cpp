@@ -115,11 +115,7 @@ void TChecksController::MakePage() {
   buttonCheckHTMLReport->setEnabled(false);
   EnableControls(FControlsEnabled);
   ConnectPage();
-  // Made while the page shows, the controls show now rather than after the next event round.
-  if (pageCheck->isVisible())
-    for (QWidget *child : pageCheck->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-      if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        child->show();
+  ShowControlsMadeLate(pageCheck);
 }
 
 void TChecksController::ApplyTexts() {

@@ -12,6 +12,7 @@
 #include "services/uSettingsTable.h"
 #include "settings/uHelpOwn.h"
 #include "support/MainWindowFixture.h"
+#include "webtools/ColorPageController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -387,6 +388,7 @@ void MainRibbonTest::helpTopicOfPlace() {
   QFETCH(QString, control);
   QFETCH(QString, topic);
   TformMain &main = FFixture.Main();
+  main.ColorPage().MakePage();
   auto *widget = main.findChild<QWidget *>(control);
   QVERIFY(widget);
   QCOMPARE(HelpTopicOfWidget(widget), topic);

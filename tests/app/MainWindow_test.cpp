@@ -20,6 +20,7 @@
 #include "tools/uDiff.h"
 #include "tools/uSqlData.h"
 #include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
@@ -33,6 +34,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -104,9 +106,9 @@ private Q_SLOTS:
   void languageFileNamesExistInForm();
   void highlighterSettingsApplied_data();
   void sidePagesFollowTheirStoredPlace();
-  void checkPageKeepsItsSettingsUntilMade_data();
-  void checkPageKeepsItsSettingsUntilMade();
-  void checkPageMadeLaterIsTranslated();
+  void sidePagesKeepTheirSettingsUntilMade_data();
+  void sidePagesKeepTheirSettingsUntilMade();
+  void sidePagesMadeLaterAreTranslated();
   void highlighterSettingsApplied();
   void storedLanguageTranslatesBeforeShow_data();
   void storedLanguageTranslatesBeforeShow();
@@ -684,7 +686,9 @@ void MainWindowTest::shortcutsWrittenAsRead() {
 
 void MainWindowTest::languageFileNamesExistInForm() {
   TformMain main;
-  main.Checks().MakePage();  // a page made on its first show holds its controls from then on
+  // A page made on its first show holds its controls from then on.
+  main.Checks().MakePage();
+  main.ColorPage().MakePage();
   for (const char *language : {"de", "en"}) {
     const TMemIniFile file(QString(HV_TEST_SOURCE_DIR "/languages/%1.lng").arg(language));
     const QStringList keys = file.ReadSection("TformMain");
@@ -742,56 +746,73 @@ void MainWindowTest::sidePagesFollowTheirStoredPlace() {
   QCOMPARE(config.ReadInteger("Other", "ActivePageInfos", -1), 1);
 }
 
-void MainWindowTest::checkPageKeepsItsSettingsUntilMade_data() {
+void MainWindowTest::sidePagesKeepTheirSettingsUntilMade_data() {
   QTest::addColumn<QStringList>("stored");
   QTest::addColumn<bool>("made");
   QTest::addColumn<bool>("refresh");
-  QTest::addColumn<int>("tab");
-  QTest::addRow("never made") << QStringList{"RefreshCheck=0", "ActivePageCheck=2"} << false << false << 2;
-  QTest::addRow("made later") << QStringList{"RefreshCheck=0", "ActivePageCheck=2"} << true << false << 2;
-  QTest::addRow("tab outside the set, never made") << QStringList{"RefreshCheck=1", "ActivePageCheck=9"} << false << true << 0;
-  QTest::addRow("tab outside the set, made later") << QStringList{"RefreshCheck=1", "ActivePageCheck=-1"} << true << true << 0;
+  QTest::addColumn<int>("checkTab");
+  QTest::addColumn<int>("colorTab");
+  const QStringList inside{"RefreshCheck=0", "ActivePageCheck=2", "ActivePageColor=2"};
+  const QStringList outside{"RefreshCheck=1", "ActivePageCheck=9", "ActivePageColor=-1"};
+  QTest::addRow("never made") << inside << false << false << 2 << 2;
+  QTest::addRow("made later") << inside << true << false << 2 << 2;
+  QTest::addRow("tabs outside their sets, never made") << outside << false << true << 0 << 0;
+  QTest::addRow("tabs outside their sets, made later") << outside << true << true << 0 << 0;
 }
 
-// The check page is hidden at this start: what it stores goes back as read, or as its controls show it once made.
-void MainWindowTest::checkPageKeepsItsSettingsUntilMade() {
+// The check and colour pages are hidden at this start: what they store goes back as read, or as
+// their controls show it once made.
+void MainWindowTest::sidePagesKeepTheirSettingsUntilMade() {
   QFETCH(QStringList, stored);
   QFETCH(bool, made);
   QFETCH(bool, refresh);
-  QFETCH(int, tab);
+  QFETCH(int, checkTab);
+  QFETCH(int, colorTab);
   QVERIFY(QDir().mkpath(UserDataPath("data")));
   QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), QStringList{"[Other]"} + stored));
   {
     TformMain main;
     QVERIFY(!main.Checks().PageMade());
     QVERIFY(main.Checks().listViewHTML == nullptr);
+    QVERIFY(!main.ColorPage().PageMade());
+    QVERIFY(main.ColorPage().listBoxColorList == nullptr);
     if (made) {
       main.show();
       main.pageControlInfos->setCurrentWidget(main.pageCheck);
       QVERIFY(main.Checks().PageMade());
       QCOMPARE(main.Checks().checkBoxCheck->isChecked(), refresh);
-      QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), tab);
+      QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), checkTab);
       for (int i = 0; i < 4; ++i)
-        QCOMPARE(main.Checks().CheckList(i)->parentWidget()->isVisible(), i == tab);
+        QCOMPARE(main.Checks().CheckList(i)->parentWidget()->isVisible(), i == checkTab);
       QVERIFY(!main.Checks().buttonCheckHTML->isEnabled());  // no document is open
+      main.pageControlFeature->setCurrentWidget(main.pageColor);
+      QVERIFY(main.ColorPage().PageMade());
+      QCOMPARE(main.ColorPage().advTabSetColor->currentIndex(), colorTab);
+      QCOMPARE(main.ColorPage().groupBoxColorHSV->isVisible(), colorTab == 2);
+      QVERIFY(!main.ColorPage().editHex->isEnabled());
     }
     QVERIFY(main.FormClose());
   }
   const TMemIniFile config(UserDataPath("data/config.dat"));
   QCOMPARE(config.ReadBool("Other", "RefreshCheck", !refresh), refresh);
-  QCOMPARE(config.ReadInteger("Other", "ActivePageCheck", -2), tab);
+  QCOMPARE(config.ReadInteger("Other", "ActivePageCheck", -2), checkTab);
+  QCOMPARE(config.ReadInteger("Other", "ActivePageColor", -2), colorTab);
 }
 
-void MainWindowTest::checkPageMadeLaterIsTranslated() {
+void MainWindowTest::sidePagesMadeLaterAreTranslated() {
   QVERIFY(QDir().mkpath(UserDataPath("data")));
   QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), {"[Other]", "Language=en"}));
   TformMain main;
   QVERIFY(!main.Checks().PageMade());
+  QVERIFY(!main.ColorPage().PageMade());
   main.Checks().MakePage();
   QCOMPARE(main.Checks().checkBoxCheck->text(), QString("Refresh automatically"));
   QCOMPARE(main.Checks().buttonCheckHTML->text(), QString("Check HTML"));
   QCOMPARE(main.Checks().listViewHTML->headerItem()->text(0), QString("Line"));
   QCOMPARE(main.Checks().advTabSetCheck->tabText(0), QString("Files"));
+  main.ColorPage().MakePage();
+  QCOMPARE(main.ColorPage().buttonColorInsert->text(), QString("Insert"));
+  QCOMPARE(main.ColorPage().advTabSetColor->tabText(0), QString("List"));
 }
 
 void MainWindowTest::highlighterSettingsApplied_data() {
