@@ -569,8 +569,7 @@ void TSidePanels::SetupPanelHandlers() {
   // The code browser's tree selects on a right click by itself.
   for (QTreeWidget *tree : {FMain.Projects().treeViewProject, FMain.treeViewCode, FMain.Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FMain.FPanelEvents);
-  for (QListWidget *list : {FMain.Functions().listBoxFunctions, FMain.Clipboard().listBoxClipboard})
-    list->viewport()->installEventFilter(FMain.FPanelEvents);
+  FMain.Functions().listBoxFunctions->viewport()->installEventFilter(FMain.FPanelEvents);
   WatchInfoTipLists({FMain.Projects().listViewProjects, FMain.listViewSpecialChars, FMain.Explorer().listViewExplorerOpenedFiles,
                      FMain.Explorer().listViewExplorerFTP, FMain.Explorer().listViewExplorerProtocol});
   for (TShellListView *list : {FMain.Explorer().listViewExplorerLeft, FMain.Explorer().listViewExplorerRight})
@@ -611,14 +610,28 @@ void TSidePanels::WatchInfoTipLists(std::initializer_list<QTreeWidget *> lists) 
   }
 }
 
+void TSidePanels::MakeShownPages() {
+  for (QTabWidget *control : {FMain.pageControlInfos, FMain.pageControlFeature}) {
+    QWidget *page = control->currentWidget();
+    if (page == FMain.pageCheck)
+      FMain.Checks().MakePage();
+    else if (page == FMain.pageColor)
+      FMain.ColorPage().MakePage();
+    else if (page == FMain.pageClipboard)
+      FMain.Clipboard().MakePage();
+  }
+}
+
 void TSidePanels::SidePageMade(QWidget *page) {
   FMain.multiLanguage->TranslatePart(page);
   if (page == FMain.pageCheck) {
     const TChecksController &checks = FMain.Checks();
     WatchInfoTipLists({checks.listViewFiles, checks.listViewPHP, checks.listViewHTML, checks.listViewCSS});
-  } else if (page == FMain.pageColor) {
+  } else if (page == FMain.pageColor || page == FMain.pageClipboard) {
     // A right click selects the list's row.
-    FMain.ColorPage().listBoxColorList->viewport()->installEventFilter(FMain.FPanelEvents);
+    QListWidget *list = page == FMain.pageColor ? static_cast<QListWidget *>(FMain.ColorPage().listBoxColorList)
+                                                : FMain.Clipboard().listBoxClipboard;
+    list->viewport()->installEventFilter(FMain.FPanelEvents);
   }
   DoDockChanged();
 }

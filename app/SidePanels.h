@@ -29,6 +29,8 @@ public:
   // The panels' and pages' event hooks, the Options menu's page lists, the tab strip and the
   // document switching.
   void SetupPanelHandlers();
+  // The pages hidden at start are made when they first come to the front of the infos or the features.
+  void MakeShownPages();
   // A page made on its first show: translated, its lists' tips and its layout for the panel's place.
   void SidePageMade(QWidget *page);
   QList<QWidget *> SidePages() const;  // in component order

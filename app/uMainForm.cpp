@@ -159,6 +159,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FPrograms->ConnectProgramCommands();
   FClipboard->ConnectCommands({popupClipboard, popupClipboardCopy, popupClipboardRefresh, popupClipboardList,
                                popupClipboardClear, actionAddToClipboardList});
+  connect(FClipboard, &TClipboardController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
   TformMainBuilder::ConnectRibbonCommands(*this);
   Checks().ConnectCheckCommands();
   connect(&Checks(), &TChecksController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
@@ -187,12 +188,9 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
       ApplicationActivate();
   });
   // A page the settings show at start is made now; the others when they first show.
-  for (QTabWidget *control : {pageControlInfos, pageControlFeature}) {
-    if (control->currentWidget() == pageCheck)
-      Checks().MakePage();
-    else if (control->currentWidget() == pageColor)
-      ColorPage().MakePage();
-  }
+  FSidePanels->MakeShownPages();
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+    connect(control, &QTabWidget::currentChanged, FSidePanels, &TSidePanels::MakeShownPages);
   // Every handler is connected by now: what has none stays disabled.
   DisableCommandsWithoutWork(findChildren<QAction *>());
   // No document is open yet: the form starts in the empty state.

@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/ClipboardController.h"
 #include "documents/uFilesMore.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
@@ -389,6 +390,7 @@ void MainRibbonTest::helpTopicOfPlace() {
   QFETCH(QString, topic);
   TformMain &main = FFixture.Main();
   main.ColorPage().MakePage();
+  main.Clipboard().MakePage();
   auto *widget = main.findChild<QWidget *>(control);
   QVERIFY(widget);
   QCOMPARE(HelpTopicOfWidget(widget), topic);

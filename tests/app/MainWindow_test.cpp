@@ -1,5 +1,6 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
+#include "documents/ClipboardController.h"
 #include "codeassist/CodeBrowserController.h"
 #include "settings/PrintController.h"
 #include "codeassist/CodeSnippetsController.h"
@@ -689,6 +690,7 @@ void MainWindowTest::languageFileNamesExistInForm() {
   // A page made on its first show holds its controls from then on.
   main.Checks().MakePage();
   main.ColorPage().MakePage();
+  main.Clipboard().MakePage();
   for (const char *language : {"de", "en"}) {
     const TMemIniFile file(QString(HV_TEST_SOURCE_DIR "/languages/%1.lng").arg(language));
     const QStringList keys = file.ReadSection("TformMain");
