@@ -17,6 +17,7 @@
 #include "services/hvMultiLanguage.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorPageController.h"
+#include "webtools/TagInspectorController.h"
 #include "workspace/ShellCtrls.h"
 #include "webtools/SearchController.h"
 
@@ -619,6 +620,8 @@ void TSidePanels::MakeShownPages() {
       FMain.ColorPage().MakePage();
     else if (page == FMain.pageClipboard)
       FMain.Clipboard().MakePage();
+    else if (page == FMain.pageInspector)
+      FMain.TagInspector().MakePage();
   }
 }
 

@@ -144,7 +144,7 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   Checks().EnableControls(e);
   if (!e)
     TagInspector().ClearInspector(nullptr);
-  TagInspector().inspectorBar->setEnabled(e);
+  TagInspector().EnableRows(e);
   CodeBrowser().buttonCodeBrowser->setEnabled(e);
   Explorer().barExplorerLeftDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerLeft->isHidden());
   Explorer().barExplorerRightDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerRight->isHidden());

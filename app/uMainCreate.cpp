@@ -174,7 +174,7 @@ void TformMain::FormCreate() {
 }
 
 void TformMainStartUp::StepComponents(TformMain &m) {
-  m.TagInspector().inspectorBar->setEnabled(false);
+  m.TagInspector().EnableRows(false);
   // Set directly: the lock's event round would lay out and polish the window being built, all of
   // which is done again when it shows; with no document yet there is nothing to refresh.
   m.FPanelUpdateLock = false;

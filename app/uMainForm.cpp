@@ -139,6 +139,7 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { ColorPage().ColorPageControlChange(control); });
   TagInspector().ConnectInspector(Colors(), WebInsert());
+  connect(&TagInspector(), &TTagInspectorController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
   FBookmarks = new TBookmarksController(
       Host(),
       {{actionBookmarksSet_0, actionBookmarksSet_1, actionBookmarksSet_2, actionBookmarksSet_3, actionBookmarksSet_4,

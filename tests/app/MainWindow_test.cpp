@@ -502,9 +502,11 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.menuWindow->menuAction()->isVisible(), editorShown || fileCommandsOn);
   QCOMPARE(main.barEditLine->text(), QString("1"));
   QCOMPARE(main.barEditLine->isEnabled(), editorShown);
-  // The check page made after the state change shows it.
+  // The pages made after the state change show it.
   main.Checks().MakePage();
+  main.TagInspector().MakePage();
   QCOMPARE(main.Checks().buttonCheckHTML->isEnabled(), editorShown);
+  QCOMPARE(main.TagInspector().inspectorBar->isEnabled(), editorShown);
   QCOMPARE(main.Search().radioButtonAct->isEnabled(), editorShown);
   QCOMPARE(main.Search().radioButtonDir->isChecked(), !editorShown);
   // The state rule applies once the preview is built; until then it stays off.
@@ -691,6 +693,7 @@ void MainWindowTest::languageFileNamesExistInForm() {
   main.Checks().MakePage();
   main.ColorPage().MakePage();
   main.Clipboard().MakePage();
+  main.TagInspector().MakePage();
   for (const char *language : {"de", "en"}) {
     const TMemIniFile file(QString(HV_TEST_SOURCE_DIR "/languages/%1.lng").arg(language));
     const QStringList keys = file.ReadSection("TformMain");
