@@ -67,6 +67,7 @@ private Q_SLOTS:
   void codeBrowserCommentWithPatternCharactersIsFound();
   void activationShowsTheDocumentsTab_data();
   void activationShowsTheDocumentsTab();
+  void firstShowChecksTheDocumentRefreshedWhileHidden();
 
 private:
   TformChild *NewDocument(TformMain &main, const QString &text);
@@ -255,6 +256,23 @@ void MainCheckTest::activationShowsTheDocumentsTab() {
   QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 1);
   QVERIFY(!main.Checks().panelCheckHTML->isHidden());
   QCOMPARE(Captions(main.Checks().listViewHTML), (automatic ? QStringList{"0", "12"} : QStringList{}));
+}
+
+// A save refreshes the page only while it shows; the page made on its first show then checks the document.
+void MainCheckTest::firstShowChecksTheDocumentRefreshedWhileHidden() {
+  TformMain main;
+  main.show();
+  main.panelInfos->show();
+  TformChild *child = NewDocument(main, PageWithWarningOnLine12());
+  QVERIFY(child);
+  child->CheckTabIndex = 1;
+  main.RefreshCheckPage(child);
+  QVERIFY(!main.Checks().PageMade());
+  main.pageControlInfos->setCurrentWidget(main.pageCheck);
+  QVERIFY(main.Checks().PageMade());
+  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 1);
+  QVERIFY(main.Checks().panelCheckHTML->isVisible());
+  QCOMPARE(Captions(main.Checks().listViewHTML), (QStringList{"0", "12"}));
 }
 
 QTEST_MAIN(MainCheckTest)
