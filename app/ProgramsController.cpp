@@ -111,7 +111,7 @@ void TProgramsController::ConnectProgramCommands() {
   connect(FMain.actionOpenAnotherName, &QAction::triggered, this, [this] { DoOpenAnotherName(FMain); });
   for (QAction *item : {FMain.barProgramsTopStyle, FMain.menuExtrasProgramsTopStyle})
     connect(item, &QAction::triggered, this, &TProgramsController::DoExecuteTopStyle);
-  connect(FMain.Checks().buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TProgramsController::DoExecuteTopStyle);
+  connect(&FMain.Checks(), &TChecksController::TopStyleClicked, this, &TProgramsController::DoExecuteTopStyle);
   connect(FMain.Explorer().popupExplorerProgramsTopStyle, &QAction::triggered, this, &TProgramsController::DoExecuteTopStyleFromExplorer);
   connect(FMain.popupFileOpenProgramsTopStyle, &QAction::triggered, this, &TProgramsController::DoExecuteTopStyleFromFile);
   connect(FMain.popupFileExecute, &QAction::triggered, this, &TProgramsController::popupFileExecuteClick);
@@ -266,7 +266,7 @@ void TProgramsController::InitTopStyleSupport() {
   for (QAction *item : {FMain.barProgramsTopStyle, FMain.menuExtrasProgramsTopStyle, FMain.Explorer().popupExplorerProgramsTopStyle,
                         FMain.popupFileOpenProgramsTopStyle, FMain.Projects().popupProjectOpenProgramsTopStyle})
     item->setVisible(FMain.FTopStyleAvailable);
-  FMain.Checks().buttonCheckCSSTopStyle->setVisible(FMain.FTopStyleAvailable);
+  FMain.Checks().ShowTopStyleButton(FMain.FTopStyleAvailable);
 }
 
 bool TProgramsController::RunTopStyleOperation(const std::function<void(TTopStyleServer &)> &operation) {
@@ -355,6 +355,8 @@ void TProgramsController::OpenAddressAsDocument(const QString &defaultAddress) {
 
 QStringList TProgramsController::ListedFileReferences() const {
   QStringList references;
+  if (!FMain.Checks().PageMade())
+    return references;
   for (int i = 0; i < FMain.Checks().listViewFiles->topLevelItemCount(); ++i)
     references << FMain.Checks().listViewFiles->topLevelItem(i)->text(0);
   return references;

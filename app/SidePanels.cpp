@@ -14,8 +14,10 @@
 #include "app/uMainChildren.h"
 #include "services/widgets/hvColorListBox.h"
 #include "services/TextHelpers.h"
+#include "services/hvMultiLanguage.h"
 #include "webtools/ChecksController.h"
 #include "webtools/ColorPageController.h"
+#include "webtools/TagInspectorController.h"
 #include "workspace/ShellCtrls.h"
 #include "webtools/SearchController.h"
 
@@ -395,7 +397,7 @@ void TSidePanels::DoDockChanged() {
     return true;
   };
   bool bottom = false;
-  if (dockedAtBottom(FMain.pageCheck, bottom))
+  if (FMain.Checks().PageMade() && dockedAtBottom(FMain.pageCheck, bottom))
     for (QWidget *panel : {FMain.Checks().panelCheckFiles, FMain.Checks().panelCheckHTML, FMain.Checks().panelCheckPHP, FMain.Checks().panelCheckCSS}) {
       auto *layout = qobject_cast<QBoxLayout *>(panel->layout());
       if (!layout)
@@ -568,15 +570,9 @@ void TSidePanels::SetupPanelHandlers() {
   // The code browser's tree selects on a right click by itself.
   for (QTreeWidget *tree : {FMain.Projects().treeViewProject, FMain.treeViewCode, FMain.Functions().treeViewFunctions})
     tree->viewport()->installEventFilter(FMain.FPanelEvents);
-  for (QListWidget *list : {FMain.Functions().listBoxFunctions, FMain.Clipboard().listBoxClipboard, static_cast<QListWidget *>(FMain.ColorPage().listBoxColorList)})
-    list->viewport()->installEventFilter(FMain.FPanelEvents);
-  for (QTreeWidget *list : {FMain.Checks().listViewFiles, FMain.Checks().listViewPHP, FMain.Checks().listViewHTML, FMain.Checks().listViewCSS, FMain.Projects().listViewProjects,
-                            FMain.listViewSpecialChars, FMain.Explorer().listViewExplorerOpenedFiles, FMain.Explorer().listViewExplorerFTP,
-                            FMain.Explorer().listViewExplorerProtocol}) {
-    // Other lists with these tips (code library, to-do list) set the same property and filter.
-    list->setProperty("ListViewInfoTip", true);
-    list->viewport()->installEventFilter(FMain.FPanelEvents);
-  }
+  FMain.Functions().listBoxFunctions->viewport()->installEventFilter(FMain.FPanelEvents);
+  WatchInfoTipLists({FMain.Projects().listViewProjects, FMain.listViewSpecialChars, FMain.Explorer().listViewExplorerOpenedFiles,
+                     FMain.Explorer().listViewExplorerFTP, FMain.Explorer().listViewExplorerProtocol});
   for (TShellListView *list : {FMain.Explorer().listViewExplorerLeft, FMain.Explorer().listViewExplorerRight})
     list->OnInfoTip = [this, list](int row) { return ShellListInfoTip(list, row); };
   for (QWidget *field : {static_cast<QWidget *>(FMain.CodeBrowser().editCodeBrowser), static_cast<QWidget *>(FMain.editCode),
@@ -605,6 +601,42 @@ void TSidePanels::SetupPanelHandlers() {
   }
   FMain.OpenedFiles().ConnectCommands();
   FMain.Switcher().ConnectCommands();
+}
+
+void TSidePanels::WatchInfoTipLists(std::initializer_list<QTreeWidget *> lists) {
+  for (QTreeWidget *list : lists) {
+    // Other lists with these tips (code library, to-do list) set the same property and filter.
+    list->setProperty("ListViewInfoTip", true);
+    list->viewport()->installEventFilter(FMain.FPanelEvents);
+  }
+}
+
+void TSidePanels::MakeShownPages() {
+  for (QTabWidget *control : {FMain.pageControlInfos, FMain.pageControlFeature}) {
+    QWidget *page = control->currentWidget();
+    if (page == FMain.pageCheck)
+      FMain.Checks().MakePage();
+    else if (page == FMain.pageColor)
+      FMain.ColorPage().MakePage();
+    else if (page == FMain.pageClipboard)
+      FMain.Clipboard().MakePage();
+    else if (page == FMain.pageInspector)
+      FMain.TagInspector().MakePage();
+  }
+}
+
+void TSidePanels::SidePageMade(QWidget *page) {
+  FMain.multiLanguage->TranslatePart(page);
+  if (page == FMain.pageCheck) {
+    const TChecksController &checks = FMain.Checks();
+    WatchInfoTipLists({checks.listViewFiles, checks.listViewPHP, checks.listViewHTML, checks.listViewCSS});
+  } else if (page == FMain.pageColor || page == FMain.pageClipboard) {
+    // A right click selects the list's row.
+    QListWidget *list = page == FMain.pageColor ? static_cast<QListWidget *>(FMain.ColorPage().listBoxColorList)
+                                                : FMain.Clipboard().listBoxClipboard;
+    list->viewport()->installEventFilter(FMain.FPanelEvents);
+  }
+  DoDockChanged();
 }
 
 bool TformMain::PageShowing(QWidget *page) const {

@@ -29,6 +29,10 @@ public:
   // The panels' and pages' event hooks, the Options menu's page lists, the tab strip and the
   // document switching.
   void SetupPanelHandlers();
+  // The pages hidden at start are made when they first come to the front of the infos or the features.
+  void MakeShownPages();
+  // A page made on its first show: translated, its lists' tips and its layout for the panel's place.
+  void SidePageMade(QWidget *page);
   QList<QWidget *> SidePages() const;  // in component order
   static QTabWidget *HomePageControl(int tag, QTabWidget *infos, QTabWidget *feature);
   void ToggleSidePage(int tag);
@@ -55,5 +59,7 @@ public:
   bool HandleKeyPress(QObject *sender, QKeyEvent *event);
 
 private:
+  // Rows of these lists show their columns as tips.
+  void WatchInfoTipLists(std::initializer_list<QTreeWidget *> lists);
   TformMain &FMain;
 };

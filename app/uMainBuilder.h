@@ -1,6 +1,7 @@
 // Building the main window's form: controls, commands, menus, toolbars, pages and their wiring.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
   // The list editors of the Options menu (uMainOptionsLists.cpp).
   static void ConnectOptionsListCommands(TformMain &m);
   // The side pages' tab sets whose chosen tab is stored, with their [Other] keys: read at
-  // start-up (uMainCreate.cpp), written at closing.
-  static std::vector<std::pair<QTabBar *, const char *>> StoredTabSets(TformMain &m);
+  // start-up (uMainCreate.cpp), written at closing. A page made on first show keeps its tab
+  // until then.
+  struct TStoredTabSet {
+    const char *Key;
+    std::function<int()> Current;
+    std::function<void(int)> Select;  // an index outside the tab set selects nothing
+  };
+  static std::vector<TStoredTabSet> StoredTabSets(TformMain &m);
 };

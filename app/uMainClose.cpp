@@ -239,8 +239,8 @@ void WriteSettings(TformMain &m) {
   WriteSettingInt(ini, kOther, QStringLiteral("ActivePage"), activePage >= 0 ? activePage : m.FActivePageRead);
   WriteSettingInt(ini, kOther, QStringLiteral("ActivePageInfos"),
                   activePageInfos >= 0 ? activePageInfos : m.FActivePageInfosRead);
-  for (const auto &[tabSet, key] : TformMainBuilder::StoredTabSets(m))
-    WriteSettingInt(ini, kOther, QLatin1String(key), tabSet->currentIndex());
+  for (const TformMainBuilder::TStoredTabSet &tabSet : TformMainBuilder::StoredTabSets(m))
+    WriteSettingInt(ini, kOther, QLatin1String(tabSet.Key), tabSet.Current());
 
   StoreMainWindowGeometry(m);
 
@@ -281,7 +281,7 @@ void WriteSettings(TformMain &m) {
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseLeft"), m.FGutterMouseLeft);
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseMiddle"), m.FGutterMouseMiddle);
   WriteSettingInt(ini, kOther, QStringLiteral("GutterMouseRight"), m.FGutterMouseRight);
-  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCheck"), m.Checks().checkBoxCheck->isChecked());
+  WriteSettingBool(ini, kOther, QStringLiteral("RefreshCheck"), m.Checks().RefreshCheck());
   WriteSettingBool(ini, kOther, QStringLiteral("RefreshCodeBrowser"), m.CodeBrowser().checkBoxCodeBrowser->isChecked());
   WriteSettingBool(ini, kOther, QStringLiteral("SelectionDirect"), m.actionSelectionDirect->isChecked());
   WriteSettingInt(ini, kOther, QStringLiteral("FilterIndex"), m.FFilterIndex);

@@ -66,13 +66,7 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
           barInsertCommentC},
          e);
 
-  TColorPageController &colors = ColorPage();
-  if (!e)
-    colors.listBoxColorList->clear();
-  Enable({colors.listBoxColorList, colors.buttonColorMore, colors.buttonColorInsert, colors.hslColor, colors.trackBarR,
-          colors.trackBarG, colors.trackBarB, colors.trackBarH, colors.trackBarS, colors.trackBarV, colors.editR,
-          colors.editG, colors.editB, colors.editH, colors.editS, colors.editV, colors.editHex},
-         e);
+  ColorPage().EnableControls(e);
   barEditLine->setText(QStringLiteral("1"));
   barEditLine->setEnabled(e);
   Enable({barEditGotoLine, barEditPaste, barEditUndo, barEditRedo, barEditIndent, barEditUnindent}, e);
@@ -147,22 +141,11 @@ void TformMain::ActivateButtons(bool editorShown, bool fileCommandsOn) {
   }
   if (e)
     popupCodeBrowserPrint->setEnabled(true);
-  for (QTreeWidget *list : {Checks().listViewCSS, Checks().listViewHTML, Checks().listViewFiles, Checks().listViewPHP}) {
-    if (!e)
-      list->clear();
-    list->setEnabled(e);
-  }
+  Checks().EnableControls(e);
   if (!e)
     TagInspector().ClearInspector(nullptr);
-  TagInspector().inspectorBar->setEnabled(e);
-  const TChecksController &checks = Checks();
-  Enable({CodeBrowser().buttonCodeBrowser, checks.buttonCheckHTML, checks.buttonCheckHTMLOptions, checks.buttonCheckFiles,
-          checks.buttonCheckHTMLOptimize, checks.buttonCheckPHP, checks.buttonCheckPHPOptimize,
-          checks.buttonCheckPHPOptions, checks.buttonCheckCSS, checks.buttonCheckCSSOptions,
-          checks.buttonCheckCSSTopStyle, checks.buttonCheckCSSOptimize},
-         e);
-  if (!e)
-    Checks().buttonCheckHTMLReport->setEnabled(false);
+  TagInspector().EnableRows(e);
+  CodeBrowser().buttonCodeBrowser->setEnabled(e);
   Explorer().barExplorerLeftDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerLeft->isHidden());
   Explorer().barExplorerRightDrivesPath->setEnabled((e || f) && !Explorer().listViewExplorerRight->isHidden());
 }

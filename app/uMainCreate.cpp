@@ -174,7 +174,7 @@ void TformMain::FormCreate() {
 }
 
 void TformMainStartUp::StepComponents(TformMain &m) {
-  m.TagInspector().inspectorBar->setEnabled(false);
+  m.TagInspector().EnableRows(false);
   // Set directly: the lock's event round would lay out and polish the window being built, all of
   // which is done again when it shows; with no document yet there is nothing to refresh.
   m.FPanelUpdateLock = false;
@@ -299,7 +299,7 @@ void TformMainStartUp::StepExplorerViewModes(TformMain &m) {
 }
 
 void TformMainStartUp::StepPanelsAndThumbnails(TformMain &m) {
-  m.Checks().checkBoxCheck->setChecked(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
+  m.Checks().SetRefreshCheck(ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCheck")));
   m.CodeBrowser().checkBoxCodeBrowser->setChecked(
       ReadSettingBool(*SettingsIni, kOther, QStringLiteral("RefreshCodeBrowser")));
   const bool bothShellLists =
@@ -422,11 +422,8 @@ void TformMainStartUp::StepActivePages(TformMain &m) {
     m.pageControlFeature->setCurrentIndex(m.FActivePageRead);
   if (m.FActivePageInfosRead >= 0 && m.FActivePageInfosRead < m.pageControlInfos->count())
     m.pageControlInfos->setCurrentIndex(m.FActivePageInfosRead);
-  for (const auto &[tabSet, key] : TformMainBuilder::StoredTabSets(m)) {
-    const int index = ReadSettingInt(ini, kOther, QLatin1String(key));
-    if (index >= 0 && index < tabSet->count())
-      tabSet->setCurrentIndex(index);
-  }
+  for (const TformMainBuilder::TStoredTabSet &tabSet : TformMainBuilder::StoredTabSets(m))
+    tabSet.Select(ReadSettingInt(ini, kOther, QLatin1String(tabSet.Key)));
   const auto isActive = [&m](QWidget *page) {
     for (QTabWidget *control : {m.pageControlFeature, m.pageControlInfos})
       if (control->currentWidget() == page)
@@ -517,14 +514,6 @@ void TformMainStartUp::StepHighlighters(TformMain &m) {
 }
 
 void TformMainStartUp::StepTranslateTexts(TformMain &m) {
-  const QString line = m.GetString(QStringLiteral("ListView_Line"), QStringLiteral("Zeile"));
-  const QString type = m.GetString(QStringLiteral("ListView_Type"), QStringLiteral("Typ"));
-  const QString message = m.GetString(QStringLiteral("ListView_Message"), QStringLiteral("Meldung"));
-  m.Checks().listViewHTML->setHeaderLabels({line, type, message});
-  m.Checks().listViewPHP->setHeaderLabels({line, type, message});
-  m.Checks().listViewFiles->setHeaderLabels({m.GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")),
-                                             type,
-                                             m.GetString(QStringLiteral("ListView_Count"), QStringLiteral("Anzahl"))});
   m.Explorer().listViewExplorerProtocol->setHeaderLabels(
       {m.GetString(QStringLiteral("ListViewProtocol_Time"), QStringLiteral("Uhrzeit")),
        m.GetString(QStringLiteral("ListViewProtocol_Message"), QStringLiteral("Nachricht"))});
@@ -539,9 +528,6 @@ void TformMainStartUp::StepTranslateTexts(TformMain &m) {
   tabs(m.advTabSetCode, {{"TabCode_Code", "Code"}, {"TabCode_SpecialChars", "Sonderzeichen"}});
   tabs(m.Functions().advTabSetFunctions,
        {{"FunctionsViewModeGrouped", "Gruppiert"}, {"FunctionsViewModeAlpha", "Alphabetisch"}});
-  tabs(m.ColorPage().advTabSetColor, {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}});
-  tabs(m.Checks().advTabSetCheck,
-       {{"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}});
   tabs(m.CodeBrowser().advTabSetCodeBrowser,
        {{"CodeBrowserHTML", "HTML"}, {"CodeBrowserPHP", "PHP"}, {"CodeBrowserCSS", "CSS"}});
   m.Projects().listViewProjects->setHeaderLabels({m.GetString(QStringLiteral("ListView_Name"), QStringLiteral("Name")),
@@ -702,11 +688,19 @@ void TformMain::RebuildRecentMenus() {
   }
 }
 
-std::vector<std::pair<QTabBar *, const char *>> TformMainBuilder::StoredTabSets(TformMain &m) {
-  return {{m.CodeBrowser().advTabSetCodeBrowser, "ActivePageCodeBrowser"},
-          {m.Functions().advTabSetFunctionsType, "ActivePageFunctionsType"},
-          {m.Checks().advTabSetCheck, "ActivePageCheck"},
-          {m.advTabSetCode, "ActivePageCode"},
-          {m.Functions().advTabSetFunctions, "ActivePageFunctions"},
-          {m.ColorPage().advTabSetColor, "ActivePageColor"}};
+std::vector<TformMainBuilder::TStoredTabSet> TformMainBuilder::StoredTabSets(TformMain &m) {
+  const auto tabSet = [](const char *key, QTabBar *bar) {
+    return TStoredTabSet{key, [bar] { return bar->currentIndex(); }, [bar](int index) {
+                           if (index >= 0 && index < bar->count())
+                             bar->setCurrentIndex(index);
+                         }};
+  };
+  TChecksController &checks = m.Checks();
+  TColorPageController &colors = m.ColorPage();
+  return {tabSet("ActivePageCodeBrowser", m.CodeBrowser().advTabSetCodeBrowser),
+          tabSet("ActivePageFunctionsType", m.Functions().advTabSetFunctionsType),
+          {"ActivePageCheck", [&checks] { return checks.ActiveTab(); }, [&checks](int index) { checks.SelectTabQuietly(index); }},
+          tabSet("ActivePageCode", m.advTabSetCode),
+          tabSet("ActivePageFunctions", m.Functions().advTabSetFunctions),
+          {"ActivePageColor", [&colors] { return colors.ActiveTab(); }, [&colors](int index) { colors.SetActiveTab(index); }}};
 }

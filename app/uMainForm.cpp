@@ -135,9 +135,11 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FWebInsert = std::make_unique<TWebInsertController>(Host());
   FColors = std::make_unique<TColorController>(Host());
   ColorPage().ConnectColorPage(Colors(), Search());
+  connect(&ColorPage(), &TColorPageController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { ColorPage().ColorPageControlChange(control); });
   TagInspector().ConnectInspector(Colors(), WebInsert());
+  connect(&TagInspector(), &TTagInspectorController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
   FBookmarks = new TBookmarksController(
       Host(),
       {{actionBookmarksSet_0, actionBookmarksSet_1, actionBookmarksSet_2, actionBookmarksSet_3, actionBookmarksSet_4,
@@ -158,8 +160,10 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
   FPrograms->ConnectProgramCommands();
   FClipboard->ConnectCommands({popupClipboard, popupClipboardCopy, popupClipboardRefresh, popupClipboardList,
                                popupClipboardClear, actionAddToClipboardList});
+  connect(FClipboard, &TClipboardController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
   TformMainBuilder::ConnectRibbonCommands(*this);
   Checks().ConnectCheckCommands();
+  connect(&Checks(), &TChecksController::ControlsMade, FSidePanels, &TSidePanels::SidePageMade);
   for (QTabWidget *control : {pageControlInfos, pageControlFeature})
     connect(control, &QTabWidget::currentChanged, this, [this, control] { Checks().CheckPageControlChange(control); });
   TformMainBuilder::ConnectRulerCommands(*this);
@@ -184,6 +188,10 @@ TformMain::TformMain(QWidget *parent) : QMainWindow(parent) {
     if (state == Qt::ApplicationActive)
       ApplicationActivate();
   });
+  // A page the settings show at start is made now; the others when they first show.
+  FSidePanels->MakeShownPages();
+  for (QTabWidget *control : {pageControlInfos, pageControlFeature})
+    connect(control, &QTabWidget::currentChanged, FSidePanels, &TSidePanels::MakeShownPages);
   // Every handler is connected by now: what has none stays disabled.
   DisableCommandsWithoutWork(findChildren<QAction *>());
   // No document is open yet: the form starts in the empty state.

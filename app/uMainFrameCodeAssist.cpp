@@ -60,7 +60,10 @@ QString TMainHost::SelfPhpFolder() const { return FSelfPhpDir; }
 
 QString TMainHost::SelfHtmlFolder() const { return FSelfHtmlDir; }
 
-QString TMainHost::InspectorCaption() const { return FMain.FTagInspector->labelInspector->text(); }
+QString TMainHost::InspectorCaption() const {
+  const QLabel *caption = FMain.FTagInspector->labelInspector;
+  return caption ? caption->text() : QString();
+}
 
 bool TMainHost::CompleteForIncludes() const { return FMain.FCompletionSettings.CompleteForIncludes; }
 

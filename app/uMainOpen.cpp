@@ -73,10 +73,7 @@ void SetDocumentTabIndexes(TformMain &main, TformChild &child, int checkTab, int
   child.CheckTabIndex = checkTab;
   child.CodeBrowserTabIndex = codeBrowserTab;
   // The switch is the document's, not the user's choice of a tab.
-  if (main.Checks().advTabSetCheck && main.Checks().advTabSetCheck->currentIndex() != checkTab) {
-    const QSignalBlocker quiet(main.Checks().advTabSetCheck);
-    main.Checks().advTabSetCheck->setCurrentIndex(checkTab);
-  }
+  main.Checks().SelectTabQuietly(checkTab);
   if (main.CodeBrowser().advTabSetCodeBrowser && main.CodeBrowser().advTabSetCodeBrowser->currentIndex() != codeBrowserTab) {
     const QSignalBlocker quiet(main.CodeBrowser().advTabSetCodeBrowser);
     main.CodeBrowser().advTabSetCodeBrowser->setCurrentIndex(codeBrowserTab);

@@ -73,13 +73,13 @@ QStringList TMainHost::PanelFiles(QObject *source) {
 }
 
 // Each panel a document takes drops from starts drags of its items; the document tells them
-// apart by the panel, so the data the drag carries does not matter.
+// apart by the panel, so the data the drag carries does not matter. The lists of pages made on
+// their first show (clipboard, colours) are made dragging.
 void TformMainBuilder::EnableViewDropSources(TformMain &m) {
   for (QAbstractItemView *panel : std::initializer_list<QAbstractItemView *>{
            m.treeViewCode, m.Functions().treeViewFunctions, m.Functions().listBoxFunctions,
            m.Explorer().listViewExplorerLeft, m.Explorer().listViewExplorerRight,
-           m.Explorer().listViewExplorerThumbnails, m.Projects().treeViewProject, m.Clipboard().listBoxClipboard,
-           m.ColorPage().listBoxColorList, m.listViewSpecialChars})
+           m.Explorer().listViewExplorerThumbnails, m.Projects().treeViewProject, m.listViewSpecialChars})
     if (panel)
       panel->setDragEnabled(true);
 }

@@ -78,19 +78,29 @@ private:
 
 TClipboardController::TClipboardController(TFrameHost &frame, TDocumentHost &documents, QWidget *page,
                                            QObject *parent)
-    : QObject(parent), FFrame(frame), FDocuments(documents) {
-  listBoxClipboard = Named<QListWidget>(page, "listBoxClipboard");
+    : QObject(parent), FPage(page), FFrame(frame), FDocuments(documents) {}
+
+void TClipboardController::MakePage() {
+  if (PageMade())
+    return;
+  listBoxClipboard = Named<QListWidget>(FPage, "listBoxClipboard");
   listBoxClipboard->setContextMenuPolicy(Qt::CustomContextMenu);
+  listBoxClipboard->setDragEnabled(true);
+  for (const QString &text : std::as_const(FClipboardTexts))
+    listBoxClipboard->addItem(ClipboardShownText(text));
   auto *clipboardButtons = new QHBoxLayout;
-  buttonClipboard = Button(page, "buttonClipboard", QStringLiteral("Aktualisieren"));
-  buttonClipboardList = Button(page, "buttonClipboardList", QStringLiteral("Liste leeren"));
+  buttonClipboard = Button(FPage, "buttonClipboard", QStringLiteral("Aktualisieren"));
+  buttonClipboardList = Button(FPage, "buttonClipboardList", QStringLiteral("Liste leeren"));
   buttonClipboardList->setToolTip(QStringLiteral("Zwischenablagen-Liste leeren"));
-  buttonClipboardClear = Button(page, "buttonClipboardClear", QStringLiteral("Leeren"));
+  buttonClipboardClear = Button(FPage, "buttonClipboardClear", QStringLiteral("Leeren"));
   buttonClipboardClear->setToolTip(QStringLiteral("Zwischenablage leeren"));
   for (QPushButton *button : {buttonClipboard, buttonClipboardList, buttonClipboardClear})
     clipboardButtons->addWidget(button);
-  static_cast<QVBoxLayout *>(page->layout())->addLayout(clipboardButtons);
-  AddToPage(page, listBoxClipboard);
+  static_cast<QVBoxLayout *>(FPage->layout())->addLayout(clipboardButtons);
+  AddToPage(FPage, listBoxClipboard);
+  Q_EMIT ControlsMade(FPage);
+  ConnectPage();
+  ShowControlsMadeLate(FPage);
 }
 
 QString TClipboardController::ClipboardShownText(const QString &text) {
@@ -118,6 +128,14 @@ void TClipboardController::LeaveClipboardChain() {
 
 void TClipboardController::ConnectCommands(const TCommands &commands) {
   FCommands = commands;
+  connect(commands.Refresh, &QAction::triggered, this, &TClipboardController::DoShowClipboard);
+  connect(commands.List, &QAction::triggered, this, &TClipboardController::DoClipboardList);
+  connect(commands.Clear, &QAction::triggered, this, &TClipboardController::DoClipboardClear);
+  connect(commands.Copy, &QAction::triggered, this, &TClipboardController::InsertFromIntoClipboard);
+  connect(commands.AddToList, &QAction::triggered, this, &TClipboardController::DoAddToClipboardList);
+}
+
+void TClipboardController::ConnectPage() {
   auto *events = new TClipboardListEvents(*this);
   listBoxClipboard->setAcceptDrops(true);
   listBoxClipboard->viewport()->setAcceptDrops(true);
@@ -126,14 +144,9 @@ void TClipboardController::ConnectCommands(const TCommands &commands) {
   for (QPushButton *button : {buttonClipboard, buttonClipboardList, buttonClipboardClear})
     button->setContextMenuPolicy(Qt::NoContextMenu);
   connect(buttonClipboard, &QPushButton::clicked, this, &TClipboardController::DoShowClipboard);
-  connect(commands.Refresh, &QAction::triggered, this, &TClipboardController::DoShowClipboard);
   connect(buttonClipboardList, &QPushButton::clicked, this, &TClipboardController::DoClipboardList);
-  connect(commands.List, &QAction::triggered, this, &TClipboardController::DoClipboardList);
   connect(buttonClipboardClear, &QPushButton::clicked, this, &TClipboardController::DoClipboardClear);
-  connect(commands.Clear, &QAction::triggered, this, &TClipboardController::DoClipboardClear);
-  connect(commands.Copy, &QAction::triggered, this, &TClipboardController::InsertFromIntoClipboard);
   connect(listBoxClipboard, &QListWidget::itemDoubleClicked, this, &TClipboardController::InsertFromClipboard);
-  connect(commands.AddToList, &QAction::triggered, this, &TClipboardController::DoAddToClipboardList);
   connect(listBoxClipboard, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
     popupClipboardPopup();
     FCommands.Popup->popup(listBoxClipboard->viewport()->mapToGlobal(point));
@@ -159,12 +172,14 @@ void TClipboardController::AddToClipboardHistory(const QString &text) {
   if (text.isEmpty() || FClipboardTexts.contains(text, Qt::CaseInsensitive))
     return;
   FClipboardTexts.prepend(text);
-  listBoxClipboard->insertItem(0, ClipboardShownText(text));
+  if (listBoxClipboard)
+    listBoxClipboard->insertItem(0, ClipboardShownText(text));
 }
 
 void TClipboardController::DoClipboardList() {
   FClipboardTexts.clear();
-  listBoxClipboard->clear();
+  if (listBoxClipboard)
+    listBoxClipboard->clear();
 }
 
 void TClipboardController::DoClipboardClear() {
@@ -173,6 +188,8 @@ void TClipboardController::DoClipboardClear() {
 }
 
 void TClipboardController::InsertFromIntoClipboard() {
+  if (!listBoxClipboard)
+    return;
   const int row = listBoxClipboard->currentRow();
   if (row >= 0 && row < FClipboardTexts.size() && listBoxClipboard->currentItem()->isSelected())
     QGuiApplication::clipboard()->setText(FClipboardTexts[row]);
@@ -180,7 +197,7 @@ void TClipboardController::InsertFromIntoClipboard() {
 
 void TClipboardController::InsertFromClipboard() {
   TformChild *child = FDocuments.ActiveDocumentWindow();
-  const int row = listBoxClipboard->currentRow();
+  const int row = listBoxClipboard ? listBoxClipboard->currentRow() : -1;
   if (child && !child->NotesShown() && row >= 0 && row < FClipboardTexts.size())
     FFrame.InsertIntoDocument(FClipboardTexts[row], 0, false);
 }
@@ -191,7 +208,7 @@ void TClipboardController::DoAddToClipboardList() {
 }
 
 void TClipboardController::popupClipboardPopup() {
-  FCommands.Copy->setEnabled(!listBoxClipboard->selectedItems().isEmpty());
+  FCommands.Copy->setEnabled(listBoxClipboard && !listBoxClipboard->selectedItems().isEmpty());
 }
 
 bool TClipboardController::listBoxClipboardKeyDown(QKeyEvent *event) {

@@ -16,7 +16,8 @@ class TDocumentHost;
 class TFrameHost;
 
 // The texts copied during the run, newest first, and the page's list of their shown texts,
-// index-parallel. The main window makes one with the clipboard page, which it fills.
+// index-parallel. The main window makes one with the clipboard page, which it fills when the page
+// first shows; the history is kept from the start.
 class TClipboardController : public QObject {
   Q_OBJECT
 public:
@@ -28,6 +29,9 @@ public:
   TClipboardController(TFrameHost &frame, TDocumentHost &documents, QWidget *page, QObject *parent);
 
   void ConnectCommands(const TCommands &commands);
+  // Makes the list (with the history so far) and the buttons on the page; once made, it does nothing.
+  void MakePage();
+  bool PageMade() const { return listBoxClipboard != nullptr; }
   // Clipboard changes are followed from joining until leaving; twice is once.
   void JoinClipboardChain();
   void LeaveClipboardChain();
@@ -54,7 +58,13 @@ public:
   QListWidget *listBoxClipboard = nullptr;
   QPushButton *buttonClipboard = nullptr, *buttonClipboardList = nullptr, *buttonClipboardClear = nullptr;
 
+Q_SIGNALS:
+  // The page's controls are made, not yet translated or connected: the frame hooks them up.
+  void ControlsMade(QWidget *page);
+
 private:
+  void ConnectPage();
+  QWidget *FPage;
   TFrameHost &FFrame;
   TDocumentHost &FDocuments;
   TCommands FCommands;

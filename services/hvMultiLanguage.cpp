@@ -97,24 +97,36 @@ void ThvMultiLanguage::Loaded() {
     TranslateOwner();
 }
 
+bool ThvMultiLanguage::Translating() const {
+  return FSyncCompo && !FSyncCompo->Language().isEmpty() && FSyncCompo->Language() != FSyncCompo->DefaultLanguage() &&
+         parent();
+}
+
 void ThvMultiLanguage::TranslateOwner() {
-  if (!FSyncCompo || FSyncCompo->Language().isEmpty() ||
-      FSyncCompo->Language() == FSyncCompo->DefaultLanguage())
+  if (!Translating())
     return;
   QObject *owner = parent();
-  if (!owner)
-    return;
   const QString section = OwnerClassName();
   const TMemIniFile &file = FSyncCompo->LanguageFile();
   auto *ownerWidget = qobject_cast<QWidget *>(owner);
   if (ownerWidget && file.ValueExists(section, QStringLiteral("Title")))
     ownerWidget->setWindowTitle(
         CaptionText(file.ReadString(section, QStringLiteral("Title"), QString())));
+  TranslateChildren(owner);
+}
 
+void ThvMultiLanguage::TranslatePart(QObject *part) {
+  if (Translating())
+    TranslateChildren(part);
+}
+
+void ThvMultiLanguage::TranslateChildren(QObject *root) {
+  const QString section = OwnerClassName();
+  auto *ownerWidget = qobject_cast<QWidget *>(parent());
   // Depth first through everything the window holds; a window inside it that
   // has a translator of its own (a dialog made with this window as parent) is
   // its own business.
-  std::vector<QObject *> pending(owner->children().rbegin(), owner->children().rend());
+  std::vector<QObject *> pending(root->children().rbegin(), root->children().rend());
   while (!pending.empty()) {
     QObject *object = pending.back();
     pending.pop_back();

@@ -42,8 +42,12 @@ public:
   // Caption and controls of the owner from the language file; nothing while
   // the language is empty or the default language.
   void TranslateOwner();
+  // The controls inside a part of the owner made after it was translated.
+  void TranslatePart(QObject *part);
 
 private:
+  bool Translating() const;
+  void TranslateChildren(QObject *root);
   void TranslateObject(QObject *object, const QString &section, QWidget *ownerWidget);
 
   QPointer<ThvMultiLanguageSync> FSyncCompo;

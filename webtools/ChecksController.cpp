@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -50,13 +51,19 @@ private:
 
 TChecksController::TChecksController(TFrameHost &host, QWidget *page, QObject *parent)
     : QObject(parent), pageCheck(page), FHost(host) {
+  popupFilesCheckView = new QMenu(FHost.FrameWindow());
+  popupFilesCheckView->setObjectName(QStringLiteral("popupFilesCheckView"));
+}
+
+void TChecksController::MakePage() {
+  if (PageMade())
+    return;
   advTabSetCheck = Named<QTabBar>(pageCheck, "advTabSetCheck");
   for (const QString &tab : {QStringLiteral("Dateien"), QStringLiteral("HTML"), QStringLiteral("PHP"), QStringLiteral("CSS")})
     advTabSetCheck->addTab(tab);
   AddToPage(pageCheck, advTabSetCheck);
   checkBoxCheck = Named<QCheckBox>(pageCheck, "checkBoxCheck");
   checkBoxCheck->setText(QStringLiteral("Automatisches Aktualisieren"));
-  checkBoxCheck->setChecked(true);
   AddToPage(pageCheck, checkBoxCheck);
   const auto checkPanel = [this](const char *name, std::initializer_list<QPushButton *> buttons, QTreeWidget *list) {
     QWidget *panel = NamedPage(name, 0);
@@ -98,9 +105,75 @@ TChecksController::TChecksController(TFrameHost &host, QWidget *page, QObject *p
   listViewCSS = ListView(pageCheck, "listViewCSS", {QStringLiteral("Zeile"), QStringLiteral("Meldung")});
   panelCheckCSS = checkPanel("panelCheckCSS", {buttonCheckCSS, buttonCheckCSSOptions, buttonCheckCSSTopStyle,
                                                buttonCheckCSSOptimize}, listViewCSS);
-  ShowCheckPanel(0);
-  popupFilesCheckView = new QMenu(FHost.FrameWindow());
-  popupFilesCheckView->setObjectName(QStringLiteral("popupFilesCheckView"));
+  // The frame translates the controls by their names first; the texts asked for by key come after.
+  Q_EMIT ControlsMade(pageCheck);
+  ApplyTexts();
+  checkBoxCheck->setChecked(FRefreshCheck);
+  advTabSetCheck->setCurrentIndex(FActiveTab);
+  ShowCheckPanel(FActiveTab);
+  buttonCheckCSSTopStyle->setVisible(FTopStyleShown);
+  buttonCheckHTMLReport->setEnabled(false);
+  EnableControls(FControlsEnabled);
+  ConnectPage();
+  ShowControlsMadeLate(pageCheck);
+}
+
+void TChecksController::ApplyTexts() {
+  const QString line = GetString(QStringLiteral("ListView_Line"), QStringLiteral("Zeile"));
+  const QString type = GetString(QStringLiteral("ListView_Type"), QStringLiteral("Typ"));
+  const QString message = GetString(QStringLiteral("ListView_Message"), QStringLiteral("Meldung"));
+  listViewHTML->setHeaderLabels({line, type, message});
+  listViewPHP->setHeaderLabels({line, type, message});
+  listViewFiles->setHeaderLabels(
+      {GetString(QStringLiteral("ListView_File"), QStringLiteral("Datei")), type,
+       GetString(QStringLiteral("ListView_Count"), QStringLiteral("Anzahl"))});
+  const std::pair<const char *, const char *> tabs[] = {
+      {"CheckFiles", "Dateien"}, {"CheckHTML", "HTML"}, {"CheckPHP", "PHP"}, {"CheckCSS", "CSS"}};
+  for (int i = 0; i < 4; ++i)
+    advTabSetCheck->setTabText(i, GetString(QLatin1String(tabs[i].first), QString::fromUtf8(tabs[i].second)));
+}
+
+bool TChecksController::RefreshCheck() const { return checkBoxCheck ? checkBoxCheck->isChecked() : FRefreshCheck; }
+
+void TChecksController::SetRefreshCheck(bool refresh) {
+  FRefreshCheck = refresh;
+  if (checkBoxCheck)
+    checkBoxCheck->setChecked(refresh);
+}
+
+int TChecksController::ActiveTab() const { return advTabSetCheck ? advTabSetCheck->currentIndex() : FActiveTab; }
+
+void TChecksController::SelectTabQuietly(int tab) {
+  if (tab < 0 || tab >= 4)
+    return;
+  FActiveTab = tab;
+  if (advTabSetCheck && advTabSetCheck->currentIndex() != tab) {
+    const QSignalBlocker quiet(advTabSetCheck);
+    advTabSetCheck->setCurrentIndex(tab);
+  }
+}
+
+void TChecksController::EnableControls(bool enabled) {
+  FControlsEnabled = enabled;
+  if (!PageMade())
+    return;
+  for (int tab = 0; tab < 4; ++tab) {
+    if (!enabled)
+      CheckList(tab)->clear();
+    CheckList(tab)->setEnabled(enabled);
+  }
+  for (QPushButton *button : {buttonCheckHTML, buttonCheckHTMLOptions, buttonCheckFiles, buttonCheckHTMLOptimize,
+                              buttonCheckPHP, buttonCheckPHPOptimize, buttonCheckPHPOptions, buttonCheckCSS,
+                              buttonCheckCSSOptions, buttonCheckCSSTopStyle, buttonCheckCSSOptimize})
+    button->setEnabled(enabled);
+  if (!enabled)
+    buttonCheckHTMLReport->setEnabled(false);
+}
+
+void TChecksController::ShowTopStyleButton(bool visible) {
+  FTopStyleShown = visible;
+  if (buttonCheckCSSTopStyle)
+    buttonCheckCSSTopStyle->setVisible(visible);
 }
 
 TChecksController::~TChecksController() = default;
@@ -117,6 +190,7 @@ TformChild *TChecksController::BeginCheckRun(TMainDocument *document, int tab) {
   child->CheckTabIndex = tab;
   if (FHost.PanelUpdateLocked())
     return nullptr;
+  MakePage();
   if (CheckList(tab)->parentWidget()->isHidden())
     ShowCheckPanel(tab);
   return child;
@@ -140,23 +214,27 @@ void TChecksController::ConnectCheckCommands() {
     tidyHtmlReport(level, line, column, message);
   };
   connect(command("actionHTMLCheck"), &QAction::triggered, this, [this] { DoExecuteCheckHTML(); });
+  connect(command("actionPHPCheck"), &QAction::triggered, this, [this] { DoExecuteCheckPHP(); });
+  connect(command("actionCSSCheck"), &QAction::triggered, this, [this] { DoExecuteCheckCSS(); });
+  connect(command("actionHTMLOptimize"), &QAction::triggered, this, [this] { DoOptimizeHTML(); });
+  connect(command("actionPHPOptimize"), &QAction::triggered, this, [this] { DoOptimizePHP(); });
+  connect(command("actionCSSOptimize"), &QAction::triggered, this, [this] { DoOptimizeCSS(); });
+  connect(command("actionFilesCheck"), &QAction::triggered, this, [this] { DoExecuteCheckFiles(); });
+}
+
+void TChecksController::ConnectPage() {
   connect(buttonCheckHTML, &QPushButton::clicked, this, [this] { DoExecuteCheckHTML(); });
   connect(buttonCheckHTMLReport, &QPushButton::clicked, this, [this] { DoCheckReport(); });
-  connect(command("actionPHPCheck"), &QAction::triggered, this, [this] { DoExecuteCheckPHP(); });
   connect(buttonCheckPHP, &QPushButton::clicked, this, [this] { DoExecuteCheckPHP(); });
   connect(buttonCheckPHPAbort, &QPushButton::clicked, this, [this] { DoCancelCheck(); });
-  connect(command("actionCSSCheck"), &QAction::triggered, this, [this] { DoExecuteCheckCSS(); });
   connect(buttonCheckCSS, &QPushButton::clicked, this, [this] { DoExecuteCheckCSS(); });
-  connect(command("actionHTMLOptimize"), &QAction::triggered, this, [this] { DoOptimizeHTML(); });
   connect(buttonCheckHTMLOptimize, &QPushButton::clicked, this, [this] { DoOptimizeHTML(); });
   connect(buttonCheckHTMLOptions, &QPushButton::clicked, this, [this] { DoCheckHTMLOptimizeOptions(); });
-  connect(command("actionPHPOptimize"), &QAction::triggered, this, [this] { DoOptimizePHP(); });
   connect(buttonCheckPHPOptimize, &QPushButton::clicked, this, [this] { DoOptimizePHP(); });
   connect(buttonCheckPHPOptions, &QPushButton::clicked, this, [this] { DoCheckPHPOptimizeOptions(); });
-  connect(command("actionCSSOptimize"), &QAction::triggered, this, [this] { DoOptimizeCSS(); });
   connect(buttonCheckCSSOptimize, &QPushButton::clicked, this, [this] { DoOptimizeCSS(); });
   connect(buttonCheckCSSOptions, &QPushButton::clicked, this, [this] { DoCheckCSSOptimizeOptions(); });
-  buttonCheckHTMLReport->setEnabled(false);
+  connect(buttonCheckCSSTopStyle, &QPushButton::clicked, this, &TChecksController::TopStyleClicked);
   connect(advTabSetCheck, &QTabBar::currentChanged, this, [this](int index) { DoChangeCheck(index); });
 
   ConnectFilesCheck();
@@ -211,6 +289,7 @@ bool TChecksController::BeginCheckCommand(int tab) {
   child->CheckTabIndex = tab;
   FHost.SetPanelUpdateLock(false);
   FHost.RaiseSidePage(pageCheck);
+  MakePage();
   if (advTabSetCheck->currentIndex() != tab) {
     FCheckTabSyncing = true;
     advTabSetCheck->setCurrentIndex(tab);
@@ -238,7 +317,10 @@ void TChecksController::DoChangeCheck(int index) {
 bool TChecksController::CheckPageShowing() const { return FHost.SidePageShowing(pageCheck); }
 
 void TChecksController::CheckPageControlChange(QTabWidget *control) {
-  if (control->currentWidget() != pageCheck || FCheckPageShown)
+  if (control->currentWidget() != pageCheck)
+    return;
+  MakePage();
+  if (FCheckPageShown)
     return;
   FCheckPageShown = true;
   RefreshCheckPage();
@@ -251,6 +333,7 @@ void TChecksController::RefreshCheckPage(TMainDocument *document) {
   CurrentChild = child;
   if (!CheckPageShowing())
     return;
+  MakePage();
   if (advTabSetCheck->currentIndex() != child->CheckTabIndex) {
     FCheckTabSyncing = true;
     advTabSetCheck->setCurrentIndex(child->CheckTabIndex);
@@ -347,6 +430,8 @@ void TChecksController::DoGotoPlace(QObject *sender) {
 }
 
 void TChecksController::ClearCheckLists() {
+  if (!PageMade())
+    return;
   for (int tab = 0; tab < 4; ++tab)
     CheckList(tab)->clear();
 }

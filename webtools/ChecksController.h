@@ -30,12 +30,25 @@ class TformChild;
 class TChecksController : public QObject {
   Q_OBJECT
 public:
-  // Makes the tab set, the refresh switch and the four panels with their buttons and lists on the check page.
+  // The page stays empty until MakePage.
   TChecksController(TFrameHost &host, QWidget *page, QObject *parent = nullptr);
   ~TChecksController() override;
 
-  // The handlers of the page and of the frame's commands (found by their object names).
+  // The handlers of the frame's commands (found by their object names).
   void ConnectCheckCommands();
+  // Makes the tab set, the refresh switch and the four panels with their buttons and lists on the
+  // check page, when it first shows or a check first runs; once made, it does nothing.
+  void MakePage();
+  bool PageMade() const { return advTabSetCheck != nullptr; }
+  // The state of the page's controls, kept while the page is not made and handed to it when it is.
+  bool RefreshCheck() const;
+  void SetRefreshCheck(bool refresh);
+  int ActiveTab() const;
+  // Selects a tab (0 to 3) without the handlers of a user's choice; other indexes are ignored.
+  void SelectTabQuietly(int tab);
+  // The buttons and lists are enabled while a document is open; lists are emptied when none is.
+  void EnableControls(bool enabled);
+  void ShowTopStyleButton(bool visible);
   QTreeWidget *CheckList(int tab) const;
   void ShowCheckPanel(int tab);
   // The document a check runs for (the given one, else the active one), made CurrentChild and set to
@@ -88,6 +101,13 @@ public:
   TFrameHost &Host() const { return FHost; }
   QString GetString(const QString &key, const QString &defaultText) const;
 
+Q_SIGNALS:
+  // The page's controls are made, not yet translated or connected: the frame hooks them up.
+  void ControlsMade(QWidget *page);
+  void TopStyleClicked();
+
+public:
+
   std::unique_ptr<TTidy> tidyHtml = std::make_unique<TTidy>(), tidyProgram = std::make_unique<TTidy>();
   int FCheckSortColumn = 0;
   bool FCheckSortDescending = false, FCheckTabSyncing = false, FCheckPageShown = false;
@@ -111,8 +131,12 @@ public:
   QMenu *popupFilesCheckView = nullptr;
 
 private:
+  void ConnectPage();
   void ConnectFilesCheck();
+  void ApplyTexts();
   TFrameHost &FHost;
+  bool FRefreshCheck = true, FControlsEnabled = true, FTopStyleShown = true;
+  int FActiveTab = 0;
   // The files check reads the document's links, pictures and frames through it.
   THTMLParser FHtmlParser;
 };

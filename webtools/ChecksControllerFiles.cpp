@@ -187,8 +187,6 @@ void TChecksController::DoCheckFilesAssociateChange() {
 }
 
 void TChecksController::ConnectFilesCheck() {
-  QAction *actionFilesCheck = FHost.FrameWindow()->findChild<QAction *>(QStringLiteral("actionFilesCheck"));
-  connect(actionFilesCheck, &QAction::triggered, this, [this] { DoExecuteCheckFiles(); });
   connect(buttonCheckFiles, &QPushButton::clicked, this, [this] { DoExecuteCheckFiles(); });
   connect(listViewFiles, &QTreeWidget::itemDoubleClicked, this, [this] { DoCheckFilesOpen(); });
 

@@ -76,6 +76,13 @@ QAction *PopupItem(QMenu *menu, const char *name, const QString &caption) {
 
 TColorPageController::TColorPageController(TFrameHost &host, QWidget *page, QObject *parent)
     : QObject(parent), pageColor(page), FHost(host) {
+  popupColorList = new QMenu(FHost.FrameWindow());
+  popupColorList->setObjectName(QStringLiteral("popupColorList"));
+}
+
+void TColorPageController::MakePage() {
+  if (PageMade())
+    return;
   panelPreview = Named<QFrame>(pageColor, "panelPreview");
   panelPreview->setMinimumHeight(28);
   AddToPage(pageColor, panelPreview);
@@ -126,12 +133,42 @@ TColorPageController::TColorPageController(TFrameHost &host, QWidget *page, QObj
   buttonColorMore = Button(pageColor, "buttonColorMore", QStringLiteral("&Erweiterter Farbdialog"));
   buttonColorMore->setToolTip(QStringLiteral("Erweiterten Farbdialog aufrufen"));
   AddToPage(pageColor, buttonColorMore);
-  popupColorList = new QMenu(FHost.FrameWindow());
-  popupColorList->setObjectName(QStringLiteral("popupColorList"));
+  // The frame translates the controls by their names first; the tab texts asked for by key come after.
+  Q_EMIT ControlsMade(pageColor);
+  const std::pair<const char *, const char *> tabs[] = {{"ColorsList", "Liste"}, {"ColorsRGB", "RGB"}, {"ColorsHSV", "HSV"}};
+  for (int i = 0; i < 3; ++i)
+    advTabSetColor->setTabText(i, FHost.GetString(QLatin1String(tabs[i].first), QString::fromUtf8(tabs[i].second)));
+  advTabSetColor->setCurrentIndex(FActiveTab);
+  EnableControls(FControlsEnabled);
+  UpdateColorControls();
+  ConnectPage();
+  ShowControlsMadeLate(pageColor);
+}
+
+int TColorPageController::ActiveTab() const { return advTabSetColor ? advTabSetColor->currentIndex() : FActiveTab; }
+
+void TColorPageController::SetActiveTab(int tab) {
+  if (tab < 0 || tab >= 3)
+    return;
+  FActiveTab = tab;
+  if (advTabSetColor)
+    advTabSetColor->setCurrentIndex(tab);
+}
+
+void TColorPageController::EnableControls(bool enabled) {
+  FControlsEnabled = enabled;
+  if (!PageMade())
+    return;
+  if (!enabled)
+    listBoxColorList->clear();
+  for (QWidget *control : std::initializer_list<QWidget *>{
+           listBoxColorList, buttonColorMore, buttonColorInsert, hslColor, trackBarR, trackBarG, trackBarB, trackBarH,
+           trackBarS, trackBarV, editR, editG, editB, editH, editS, editV, editHex})
+    control->setEnabled(enabled);
 }
 
 void TColorPageController::RefreshColorList(TMainDocument *document) {
-  if (advTabSetColor->currentIndex() != 0 || FHost.PanelUpdateLocked())
+  if (ActiveTab() != 0 || FHost.PanelUpdateLocked())
     return;
   auto *child = dynamic_cast<TformChild *>(document ? document : FHost.ActiveDocument());
   if (!child)
@@ -139,6 +176,7 @@ void TColorPageController::RefreshColorList(TMainDocument *document) {
   CurrentChild = child;
   if (!FHost.SidePageShowing(pageColor))
     return;
+  MakePage();
   QStringList sorted;
   for (const QString &color : DocumentColors(child->GetActiveEditor()->Lines()->Text()))
     AddSortedColor(sorted, color);
@@ -247,6 +285,24 @@ void TColorPageController::DoColorListReplaceColor() {
 void TColorPageController::ConnectColorPage(TColorController &colors, TSearchController &searchPage) {
   FColors = &colors;
   FSearch = &searchPage;
+  QAction *refresh = PopupItem(popupColorList, "popupColorListRefresh", QStringLiteral("Aktualisieren"));
+  QAction *clipboard =
+      PopupItem(popupColorList, "popupColorListClipboard", QStringLiteral("Farbe in die Zwischenablage"));
+  QAction *search = PopupItem(popupColorList, "popupColorListSearch", QStringLiteral("Suchen"));
+  QAction *replace = PopupItem(popupColorList, "popupColorListReplace", QStringLiteral("Ersetzen"));
+  connect(refresh, &QAction::triggered, this, [this] { RefreshColorList(); });
+  connect(clipboard, &QAction::triggered, this, &TColorPageController::InsertFromColorListIntoClipboard);
+  connect(search, &QAction::triggered, this, &TColorPageController::DoColorListSearchColor);
+  connect(replace, &QAction::triggered, this, &TColorPageController::DoColorListReplaceColor);
+  connect(popupColorList, &QMenu::aboutToShow, this, [=, this] {
+    const bool item = listBoxColorList && listBoxColorList->currentRow() >= 0;
+    for (QAction *action : {clipboard, search, replace})
+      action->setEnabled(item);
+    refresh->setEnabled(FHost.ActiveDocument() != nullptr);
+  });
+}
+
+void TColorPageController::ConnectPage() {
   for (ThvColorSlider *slider : {trackBarR, trackBarG, trackBarB, trackBarH, trackBarS, trackBarV})
     connect(slider, &ThvColorSlider::ColorChanged, this, [this, slider] {
       if (!FColorUpdating)
@@ -272,26 +328,13 @@ void TColorPageController::ConnectColorPage(TColorController &colors, TSearchCon
     TakePageColor(listBoxColorList->GetItemColor(listBoxColorList->currentRow()));
     DoInsertPageColor();
   });
-  QAction *refresh = PopupItem(popupColorList, "popupColorListRefresh", QStringLiteral("Aktualisieren"));
-  QAction *clipboard =
-      PopupItem(popupColorList, "popupColorListClipboard", QStringLiteral("Farbe in die Zwischenablage"));
-  QAction *search = PopupItem(popupColorList, "popupColorListSearch", QStringLiteral("Suchen"));
-  QAction *replace = PopupItem(popupColorList, "popupColorListReplace", QStringLiteral("Ersetzen"));
-  connect(refresh, &QAction::triggered, this, [this] { RefreshColorList(); });
-  connect(clipboard, &QAction::triggered, this, &TColorPageController::InsertFromColorListIntoClipboard);
-  connect(search, &QAction::triggered, this, &TColorPageController::DoColorListSearchColor);
-  connect(replace, &QAction::triggered, this, &TColorPageController::DoColorListReplaceColor);
-  connect(popupColorList, &QMenu::aboutToShow, this, [=, this] {
-    const bool item = listBoxColorList->currentRow() >= 0;
-    for (QAction *action : {clipboard, search, replace})
-      action->setEnabled(item);
-    refresh->setEnabled(FHost.ActiveDocument() != nullptr);
-  });
   connect(listBoxColorList, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &at) { popupColorList->popup(listBoxColorList->viewport()->mapToGlobal(at)); });
 }
 
 void TColorPageController::ColorPageControlChange(QTabWidget *control) {
-  if (control->currentWidget() == pageColor)
-    RefreshColorList();
+  if (control->currentWidget() != pageColor)
+    return;
+  MakePage();
+  RefreshColorList();
 }

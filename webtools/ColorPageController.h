@@ -26,16 +26,25 @@ class ThvHSLRing;
 class TColorPageController : public QObject {
   Q_OBJECT
 public:
-  // Makes the preview, the fields, the sliders, the ring, the colour list and its popup on the colour page.
+  // The page stays empty until MakePage.
   TColorPageController(TFrameHost &host, QWidget *page, QObject *parent = nullptr);
 
-  // The page's handlers; inserting and asking go through the colour chooser, search and replace through the search page.
+  // The list's popup; inserting and asking go through the colour chooser, search and replace through the search page.
   void ConnectColorPage(TColorController &colors, TSearchController &searchPage);
+  // Makes the preview, the fields, the sliders, the ring and the colour list on the colour page when it
+  // first shows, with their handlers; once made, it does nothing.
+  void MakePage();
+  bool PageMade() const { return hslColor != nullptr; }
+  // The chosen tab (0 to 2) and the enabled state, kept while the page is not made and handed to it when it is.
+  int ActiveTab() const;
+  void SetActiveTab(int tab);  // other indexes are ignored
+  // The controls are enabled while a document is open; the list is emptied when none is.
+  void EnableControls(bool enabled);
   // The colours of the document (the active one when none is given), while the list tab shows.
   void RefreshColorList(TMainDocument *document = nullptr);
   void UpdateColorControls();
   void ShowColorOnColorPage(int color);
-  // A page control shows another page: the colour page coming to the front refreshes its list.
+  // A page control shows another page: the colour page coming to the front is made and refreshes its list.
   void ColorPageControlChange(QTabWidget *control);
   void DoChangeColor(int tab);
   void TakePageColor(int color);
@@ -61,7 +70,14 @@ public:
   QPushButton *buttonColorMore = nullptr, *buttonColorInsert = nullptr;
   QMenu *popupColorList = nullptr;
 
+Q_SIGNALS:
+  // The page's controls are made, not yet translated or connected: the frame hooks them up.
+  void ControlsMade(QWidget *page);
+
 private:
+  void ConnectPage();
+  int FActiveTab = 0;
+  bool FControlsEnabled = true;
   TFrameHost &FHost;
   TColorController *FColors = nullptr;
   TSearchController *FSearch = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/highlighters/SrcWebHighlighter.h"
 #include "services/FrameHost.h"
 #include "services/hvNamed.h"
+#include "services/widgets/NamedControls.h"
 #include "services/uMainLists.h"
 #include "webtools/ColorController.h"
 #include "webtools/WebInsertController.h"
@@ -13,18 +14,36 @@
 #include "webtools/uTagInspector.h"
 
 #include <QLabel>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QTabWidget>
 
 TTagInspectorController::TTagInspectorController(TFrameHost &host, QWidget *page, QObject *parent)
-    : QObject(parent), pageInspector(page), FHost(host) {
-  inspectorBar = Named<ThvInspectorBar>(page, "inspectorBar");
-  page->layout()->addWidget(inspectorBar);
-  labelInspector = Named<QLabel>(page, "labelInspector");
+    : QObject(parent), pageInspector(page), FHost(host) {}
+
+void TTagInspectorController::MakePage() {
+  if (PageMade())
+    return;
+  auto *layout = static_cast<QVBoxLayout *>(pageInspector->layout());
+  inspectorBar = Named<ThvInspectorBar>(pageInspector, "inspectorBar");
+  layout->insertWidget(0, inspectorBar);
+  labelInspector = Named<QLabel>(pageInspector, "labelInspector");
   labelInspector->setWordWrap(true);
-  page->layout()->addWidget(labelInspector);
+  layout->insertWidget(1, labelInspector);
+  Q_EMIT ControlsMade(pageInspector);
+  inspectorBar->setEnabled(FRowsEnabled);
+  inspectorBar->OnEditUpdate = [this](int row) { inspectorBarEditUpdate(row); };
+  inspectorBar->OnEditComboChange = [this](int row, const QString &value) { inspectorBarEditComboChange(row, value); };
+  inspectorBar->OnEditSpinChange = [this](int row, const QString &value) { inspectorBarEditSpinChange(row, value); };
+  inspectorBar->OnButtonClick = [this](int row) { inspectorBarButtonClick(row); };
+  ShowControlsMadeLate(pageInspector);
+}
+
+void TTagInspectorController::EnableRows(bool enabled) {
+  FRowsEnabled = enabled;
+  if (inspectorBar)
+    inspectorBar->setEnabled(enabled);
 }
 
 bool TTagInspectorController::InspectorShown() const { return FHost.SidePageShowing(pageInspector); }
@@ -32,6 +51,8 @@ bool TTagInspectorController::InspectorShown() const { return FHost.SidePageShow
 void TTagInspectorController::ClearInspector(TformChild *child) {
   if (child)
     child->InspectorTagStart = {0, 0};
+  if (!PageMade())
+    return;
   inspectorBar->SetPanelCaption(QStringLiteral("<>"));
   labelInspector->clear();
   inspectorBar->BeginUpdate();
@@ -43,6 +64,7 @@ void TTagInspectorController::ClearInspector(TformChild *child) {
 void TTagInspectorController::UpdateTagInspector(TformChild &child) {
   if (FTagAttributeWriting || FInspectorDialogOpen)
     return;
+  MakePage();
   TCustomSrcEdit *view = child.GetActiveEditor();
   TSrcCustomHighlighter *highlighter = view->Highlighter();
   auto *web = dynamic_cast<TSrcWebHighlighter *>(highlighter);
@@ -155,6 +177,7 @@ void TTagInspectorController::inspectorBarButtonClick(int row) {
 void TTagInspectorController::InspectorPageControlChange(QTabWidget *control) {
   if (control->currentWidget() != pageInspector)
     return;
+  MakePage();
   auto *child = dynamic_cast<TformChild *>(FHost.CommandDocument());
   if (!child)
     return;
@@ -164,10 +187,6 @@ void TTagInspectorController::InspectorPageControlChange(QTabWidget *control) {
 void TTagInspectorController::ConnectInspector(TColorController &colors, TWebInsertController &webInsert) {
   FColors = &colors;
   FWebInsert = &webInsert;
-  inspectorBar->OnEditUpdate = [this](int row) { inspectorBarEditUpdate(row); };
-  inspectorBar->OnEditComboChange = [this](int row, const QString &value) { inspectorBarEditComboChange(row, value); };
-  inspectorBar->OnEditSpinChange = [this](int row, const QString &value) { inspectorBarEditSpinChange(row, value); };
-  inspectorBar->OnButtonClick = [this](int row) { inspectorBarButtonClick(row); };
   QMainWindow *frame = FHost.FrameWindow();
   for (const char *name : {"pageControlInfos", "pageControlFeature"})
     if (auto *control = frame->findChild<QTabWidget *>(QLatin1String(name)))

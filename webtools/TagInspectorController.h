@@ -19,12 +19,18 @@ class ThvInspectorBar;
 class TTagInspectorController : public QObject {
   Q_OBJECT
 public:
-  // Makes the rows and the help text on the inspector page.
+  // The page holds only what the frame puts on it until MakePage.
   TTagInspectorController(TFrameHost &host, QWidget *page, QObject *parent = nullptr);
 
-  // The rows' handlers and the page's refresh when it comes to the front;
-  // the value buttons ask through the colour and the link dialogs.
+  // The page's refresh when it comes to the front; the value buttons ask
+  // through the colour and the link dialogs.
   void ConnectInspector(TColorController &colors, TWebInsertController &webInsert);
+  // Makes the rows and the help text on top of the inspector page, with their handlers, when it
+  // first shows; once made, it does nothing.
+  void MakePage();
+  bool PageMade() const { return inspectorBar != nullptr; }
+  // The rows are enabled while a document is open; kept until the page is made.
+  void EnableRows(bool enabled);
   bool InspectorShown() const;
   void UpdateTagInspector(TformChild &child);
   void ClearInspector(TformChild *child);
@@ -42,7 +48,12 @@ public:
   QString FInspectorTagName;
   bool FInspectorFilling = false, FTagAttributeWriting = false, FInspectorDialogOpen = false;
 
+Q_SIGNALS:
+  // The page's controls are made, not yet translated: the frame hooks them up.
+  void ControlsMade(QWidget *page);
+
 private:
+  bool FRowsEnabled = true;
   TFrameHost &FHost;
   TColorController *FColors = nullptr;
   TWebInsertController *FWebInsert = nullptr;

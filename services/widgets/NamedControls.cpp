@@ -45,3 +45,11 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption) {
   button->setText(caption);
   return button;
 }
+
+void ShowControlsMadeLate(QWidget *page) {
+  if (!page->isVisible())
+    return;
+  for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+      child->show();
+}

@@ -20,3 +20,5 @@ QTreeWidget *TreeView(QWidget *parent, const char *name);
 QTabBar *TabSet(QWidget *parent, const char *name, const QStringList &tabs);
 // A push button with `caption`.
 QPushButton *Button(QWidget *parent, const char *name, const QString &caption);
+// The controls just made on a page that shows already show now, not after the next event round.
+void ShowControlsMadeLate(QWidget *page);

@@ -234,6 +234,7 @@ void DocumentTabsTest::closingTheOnlyDocumentEmptiesEverything() {
   main.show();
   Open(main, "/w/only.html", "srcHtml");
   main.ActivateButtons(true, true);
+  main.Checks().MakePage();
   new QTreeWidgetItem(main.Checks().listViewHTML, {QStringLiteral("1")});
   new TOutlineNode(main.CodeBrowser().treeViewCodeBrowser->invisibleRootItem(), QStringLiteral("body"));
   main.FLastActivatedFile = QStringLiteral("/w/only.html");

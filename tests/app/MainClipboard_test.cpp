@@ -18,6 +18,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 class MainClipboardTest : public QObject {
@@ -70,16 +71,23 @@ void MainClipboardTest::copiedTextIsListedAndShown() {
   QFETCH(QString, text);
   QFETCH(QString, shown);
   TformMain &main = FFixture.Main();
+  // The history is kept while the page has not shown; made, the page lists it.
   Copy(text);
-  QCOMPARE(ListTexts(main), QStringList{shown});
+  QVERIFY(!main.Clipboard().PageMade());
   QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{text});
   QCOMPARE(main.StatusPanel(6)->text(), shown);
   // Panel 6 is a plain label: what it paints is the text itself.
   QCOMPARE(main.StatusPanel(6)->textFormat() == Qt::RichText, false);
+  main.show();
+  main.pageControlFeature->setCurrentWidget(main.pageClipboard);
+  QVERIFY(main.Clipboard().PageMade());
+  QCOMPARE(ListTexts(main), QStringList{shown});
+  QVERIFY(main.Clipboard().listBoxClipboard->isVisible());
 }
 
 void MainClipboardTest::repeatInOtherCaseKeepsOneEntry() {
   TformMain &main = FFixture.Main();
+  main.Clipboard().MakePage();
   Copy("Hallo Welt");
   Copy("zweiter");
   Copy("Hallo Welt");
@@ -98,6 +106,7 @@ void MainClipboardTest::secretTextIsNeitherListedNorShown() {
   QGuiApplication::clipboard()->setMimeData(data);
   QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{"visible"});
   QVERIFY(main.StatusPanel(6)->text().isEmpty());
+  main.Clipboard().MakePage();
   main.Clipboard().buttonClipboard->click();
   QCOMPARE(main.Clipboard().FClipboardTexts, QStringList{"visible"});
 }
@@ -129,6 +138,7 @@ void MainClipboardTest::insertGivesFullTextAtCaret() {
   QVERIFY(child);
   const QString text = "a\r\n\tb" + QString(80, 'c');
   Copy(text);
+  main.Clipboard().MakePage();
   main.Clipboard().listBoxClipboard->setCurrentRow(0);
   Q_EMIT main.Clipboard().listBoxClipboard->itemDoubleClicked(main.Clipboard().listBoxClipboard->item(0));
   QCOMPARE(child->srcEdit->Text(), text + "X");
@@ -146,6 +156,10 @@ void MainClipboardTest::copyBackByItemAndByCtrlC() {
   Copy("second");
   main.Clipboard().popupClipboardPopup();
   QVERIFY(!main.popupClipboardCopy->isEnabled());
+  // Made after the copies, the list stands beside the history row for row.
+  main.Clipboard().MakePage();
+  main.Clipboard().popupClipboardPopup();
+  QVERIFY(!main.popupClipboardCopy->isEnabled());
   main.Clipboard().listBoxClipboard->setCurrentRow(1);
   main.Clipboard().popupClipboardPopup();
   QVERIFY(main.popupClipboardCopy->isEnabled());
@@ -161,6 +175,7 @@ void MainClipboardTest::copyBackByItemAndByCtrlC() {
 
 void MainClipboardTest::clearCommandsTouchOnlyTheirSide() {
   TformMain &main = FFixture.Main();
+  main.Clipboard().MakePage();
   Copy("one");
   main.Clipboard().buttonClipboardClear->click();
   QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
@@ -201,6 +216,7 @@ void MainClipboardTest::dropFromElsewhereIsRefused() {
   // A drop with no editor behind it, as from another program.
   QMimeData data;
   data.setText("from outside");
+  main.Clipboard().MakePage();
   QWidget *target = main.Clipboard().listBoxClipboard->viewport();
   QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(target, &enter);

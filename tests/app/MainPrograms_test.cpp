@@ -453,6 +453,7 @@ void MainProgramsTest::topStyleItemsHiddenAndCommandWarnsWithoutClient() {
   for (QAction *item : {main.barProgramsTopStyle, main.menuExtrasProgramsTopStyle, main.Explorer().popupExplorerProgramsTopStyle,
                         main.popupFileOpenProgramsTopStyle, main.Projects().popupProjectOpenProgramsTopStyle})
     QVERIFY2(!item->isVisible(), qPrintable(item->objectName()));
+  main.Checks().MakePage();
   QVERIFY(main.Checks().buttonCheckCSSTopStyle->isHidden());
   main.menuExtrasProgramsTopStyle->trigger();
   QCOMPARE(FFixture.Requests.size(), 1);
@@ -477,6 +478,7 @@ void MainProgramsTest::topStyleEditIsOneUndoStep() {
   main.Programs().FTopStyleServer.reset(server);
   main.InitTopStyleSupport();
   QVERIFY(main.FTopStyleAvailable);
+  main.Checks().MakePage();
   QVERIFY(!main.Checks().buttonCheckCSSTopStyle->isHidden());
   TformChild *child = OpenWrittenFile(main, FFixture.FilePath("s.css"), "a { }\r\nb { }");
   QVERIFY(child);
@@ -588,6 +590,7 @@ void MainProgramsTest::inclusiveSaveCopiesOnlyFilesInsideTheFolder() {
       ("<img src=\"img/a.png\"><link href=\"../x.css\"><img src=\"" + absolute + "\">").toUtf8());
   QVERIFY(child);
   // What the file check lists for this page.
+  main.Checks().MakePage();
   for (const QString &reference : {QStringLiteral("img/a.png"), QStringLiteral("../x.css"), absolute})
     new QTreeWidgetItem(main.Checks().listViewFiles, {reference, "Bild", "1"});
   FFixture.Replies = {TModalReply{mrOk, {FFixture.FilePath("copy/page.html")}, 1}, TModalReply{mrOk}};

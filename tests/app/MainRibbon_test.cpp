@@ -2,6 +2,7 @@
 #include "DocumentTestSupport.h"
 
 #include "app/uMain.h"
+#include "documents/ClipboardController.h"
 #include "documents/uFilesMore.h"
 #include "platform/ini/MemIniFile.h"
 #include "platform/text/ProgramFiles.h"
@@ -12,6 +13,7 @@
 #include "services/uSettingsTable.h"
 #include "settings/uHelpOwn.h"
 #include "support/MainWindowFixture.h"
+#include "webtools/ColorPageController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -387,6 +389,8 @@ void MainRibbonTest::helpTopicOfPlace() {
   QFETCH(QString, control);
   QFETCH(QString, topic);
   TformMain &main = FFixture.Main();
+  main.ColorPage().MakePage();
+  main.Clipboard().MakePage();
   auto *widget = main.findChild<QWidget *>(control);
   QVERIFY(widget);
   QCOMPARE(HelpTopicOfWidget(widget), topic);

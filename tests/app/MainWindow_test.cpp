@@ -1,5 +1,6 @@
 // Tests of the main window: its form, the start-up and shut-down of its files, and the command state.
 #include "app/uMain.h"
+#include "documents/ClipboardController.h"
 #include "codeassist/CodeBrowserController.h"
 #include "settings/PrintController.h"
 #include "codeassist/CodeSnippetsController.h"
@@ -20,6 +21,7 @@
 #include "tools/uDiff.h"
 #include "tools/uSqlData.h"
 #include "webtools/ChecksController.h"
+#include "webtools/ColorPageController.h"
 #include "webtools/SearchController.h"
 #include "webtools/TagInspectorController.h"
 #include "webtools/hvInspectorBar.h"
@@ -33,6 +35,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -104,6 +107,9 @@ private Q_SLOTS:
   void languageFileNamesExistInForm();
   void highlighterSettingsApplied_data();
   void sidePagesFollowTheirStoredPlace();
+  void sidePagesKeepTheirSettingsUntilMade_data();
+  void sidePagesKeepTheirSettingsUntilMade();
+  void sidePagesMadeLaterAreTranslated();
   void highlighterSettingsApplied();
   void storedLanguageTranslatesBeforeShow_data();
   void storedLanguageTranslatesBeforeShow();
@@ -416,7 +422,7 @@ void MainWindowTest::emptySettingsGiveTableDefaults() {
   QCOMPARE(main.FGutterMouseRight, -1);
   QCOMPARE(main.Host().CompletionSettings().IncludeKeyword(), QString("include"));
   QCOMPARE(main.Checks().FOptimizerSettings.CssCompression, 2);
-  QVERIFY(main.Checks().checkBoxCheck->isChecked());
+  QVERIFY(main.Checks().RefreshCheck());
   QVERIFY(main.actionSelectionDirect->isChecked());
   // A stored value wins; InsertFileLinks outside 0-3 gives "include".
   QVERIFY(QDir().mkpath(UserDataPath("data")));
@@ -496,7 +502,11 @@ void MainWindowTest::commandState() {
   QCOMPARE(main.menuWindow->menuAction()->isVisible(), editorShown || fileCommandsOn);
   QCOMPARE(main.barEditLine->text(), QString("1"));
   QCOMPARE(main.barEditLine->isEnabled(), editorShown);
+  // The pages made after the state change show it.
+  main.Checks().MakePage();
+  main.TagInspector().MakePage();
   QCOMPARE(main.Checks().buttonCheckHTML->isEnabled(), editorShown);
+  QCOMPARE(main.TagInspector().inspectorBar->isEnabled(), editorShown);
   QCOMPARE(main.Search().radioButtonAct->isEnabled(), editorShown);
   QCOMPARE(main.Search().radioButtonDir->isChecked(), !editorShown);
   // The state rule applies once the preview is built; until then it stays off.
@@ -679,6 +689,11 @@ void MainWindowTest::shortcutsWrittenAsRead() {
 
 void MainWindowTest::languageFileNamesExistInForm() {
   TformMain main;
+  // A page made on its first show holds its controls from then on.
+  main.Checks().MakePage();
+  main.ColorPage().MakePage();
+  main.Clipboard().MakePage();
+  main.TagInspector().MakePage();
   for (const char *language : {"de", "en"}) {
     const TMemIniFile file(QString(HV_TEST_SOURCE_DIR "/languages/%1.lng").arg(language));
     const QStringList keys = file.ReadSection("TformMain");
@@ -734,6 +749,75 @@ void MainWindowTest::sidePagesFollowTheirStoredPlace() {
   QCOMPARE(config.ReadString("PageControl", "Page_7", ""), QString("features"));
   QCOMPARE(config.ReadInteger("PageControl", "PageIndex_0", -1), 1);
   QCOMPARE(config.ReadInteger("Other", "ActivePageInfos", -1), 1);
+}
+
+void MainWindowTest::sidePagesKeepTheirSettingsUntilMade_data() {
+  QTest::addColumn<QStringList>("stored");
+  QTest::addColumn<bool>("made");
+  QTest::addColumn<bool>("refresh");
+  QTest::addColumn<int>("checkTab");
+  QTest::addColumn<int>("colorTab");
+  const QStringList inside{"RefreshCheck=0", "ActivePageCheck=2", "ActivePageColor=2"};
+  const QStringList outside{"RefreshCheck=1", "ActivePageCheck=9", "ActivePageColor=-1"};
+  QTest::addRow("never made") << inside << false << false << 2 << 2;
+  QTest::addRow("made later") << inside << true << false << 2 << 2;
+  QTest::addRow("tabs outside their sets, never made") << outside << false << true << 0 << 0;
+  QTest::addRow("tabs outside their sets, made later") << outside << true << true << 0 << 0;
+}
+
+// The check and colour pages are hidden at this start: what they store goes back as read, or as
+// their controls show it once made.
+void MainWindowTest::sidePagesKeepTheirSettingsUntilMade() {
+  QFETCH(QStringList, stored);
+  QFETCH(bool, made);
+  QFETCH(bool, refresh);
+  QFETCH(int, checkTab);
+  QFETCH(int, colorTab);
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), QStringList{"[Other]"} + stored));
+  {
+    TformMain main;
+    QVERIFY(!main.Checks().PageMade());
+    QVERIFY(main.Checks().listViewHTML == nullptr);
+    QVERIFY(!main.ColorPage().PageMade());
+    QVERIFY(main.ColorPage().listBoxColorList == nullptr);
+    if (made) {
+      main.show();
+      main.pageControlInfos->setCurrentWidget(main.pageCheck);
+      QVERIFY(main.Checks().PageMade());
+      QCOMPARE(main.Checks().checkBoxCheck->isChecked(), refresh);
+      QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), checkTab);
+      for (int i = 0; i < 4; ++i)
+        QCOMPARE(main.Checks().CheckList(i)->parentWidget()->isVisible(), i == checkTab);
+      QVERIFY(!main.Checks().buttonCheckHTML->isEnabled());  // no document is open
+      main.pageControlFeature->setCurrentWidget(main.pageColor);
+      QVERIFY(main.ColorPage().PageMade());
+      QCOMPARE(main.ColorPage().advTabSetColor->currentIndex(), colorTab);
+      QCOMPARE(main.ColorPage().groupBoxColorHSV->isVisible(), colorTab == 2);
+      QVERIFY(!main.ColorPage().editHex->isEnabled());
+    }
+    QVERIFY(main.FormClose());
+  }
+  const TMemIniFile config(UserDataPath("data/config.dat"));
+  QCOMPARE(config.ReadBool("Other", "RefreshCheck", !refresh), refresh);
+  QCOMPARE(config.ReadInteger("Other", "ActivePageCheck", -2), checkTab);
+  QCOMPARE(config.ReadInteger("Other", "ActivePageColor", -2), colorTab);
+}
+
+void MainWindowTest::sidePagesMadeLaterAreTranslated() {
+  QVERIFY(QDir().mkpath(UserDataPath("data")));
+  QVERIFY(WriteProgramLines(UserDataPath("data/config.dat"), {"[Other]", "Language=en"}));
+  TformMain main;
+  QVERIFY(!main.Checks().PageMade());
+  QVERIFY(!main.ColorPage().PageMade());
+  main.Checks().MakePage();
+  QCOMPARE(main.Checks().checkBoxCheck->text(), QString("Refresh automatically"));
+  QCOMPARE(main.Checks().buttonCheckHTML->text(), QString("Check HTML"));
+  QCOMPARE(main.Checks().listViewHTML->headerItem()->text(0), QString("Line"));
+  QCOMPARE(main.Checks().advTabSetCheck->tabText(0), QString("Files"));
+  main.ColorPage().MakePage();
+  QCOMPARE(main.ColorPage().buttonColorInsert->text(), QString("Insert"));
+  QCOMPARE(main.ColorPage().advTabSetColor->tabText(0), QString("List"));
 }
 
 void MainWindowTest::highlighterSettingsApplied_data() {

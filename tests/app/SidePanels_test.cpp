@@ -14,6 +14,7 @@
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHelpEvent>
@@ -42,6 +43,7 @@ private Q_SLOTS:
   void changeWindowStatsRestoresVisiblePanels_data();
   void changeWindowStatsRestoresVisiblePanels();
   void bottomDockHidesCodeBrowserFilter();
+  void checkPageMadeAtTheBottomSetsItsButtonsInAColumn();
   void filterFieldSteps_data();
   void filterFieldSteps();
   void filterFieldStepsThroughTreeInFlatOrder();
@@ -258,6 +260,22 @@ void SidePanelsTest::bottomDockHidesCodeBrowserFilter() {
   QTRY_VERIFY(!main.CodeBrowser().editCodeBrowser->isHidden());
 }
 
+// The check page shows first in a panel docked at the bottom: it is laid out for that place.
+void SidePanelsTest::checkPageMadeAtTheBottomSetsItsButtonsInAColumn() {
+  TformMain main;
+  main.show();
+  main.addDockWidget(Qt::BottomDockWidgetArea, main.panelInfos);
+  QTRY_VERIFY(main.CodeBrowser().editCodeBrowser->isHidden());
+  QVERIFY(!main.Checks().PageMade());
+  main.pageControlInfos->setCurrentWidget(main.pageCheck);
+  auto *layout = qobject_cast<QBoxLayout *>(main.Checks().panelCheckHTML->layout());
+  QVERIFY(layout);
+  QCOMPARE(layout->direction(), QBoxLayout::LeftToRight);
+  auto *row = qobject_cast<QBoxLayout *>(layout->itemAt(0)->layout());
+  QVERIFY(row);
+  QCOMPARE(row->direction(), QBoxLayout::TopToBottom);
+}
+
 void SidePanelsTest::filterFieldSteps_data() {
   QTest::addColumn<int>("selected");
   QTest::addColumn<QString>("text");
@@ -366,6 +384,7 @@ void SidePanelsTest::listInfoTip() {
   QFETCH(QStringList, texts);
   QFETCH(QString, tip);
   TformMain main;
+  main.Checks().MakePage();
   auto *view = main.findChild<QTreeWidget *>(list);
   QVERIFY(view);
   auto *item = new QTreeWidgetItem(view, texts);

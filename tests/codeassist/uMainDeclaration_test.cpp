@@ -194,6 +194,7 @@ private Q_SLOTS:
     QVERIFY(!main.Lookups().popupFunctionSelfPHP->isEnabled());
     main.Lookups().LookupCssProperty(QStringLiteral("border-top"));
     main.Lookups().LookupCssProperty(QStringLiteral("font-size"));
+    main.TagInspector().MakePage();
     main.TagInspector().labelInspector->setText(QStringLiteral("Tag: <img>"));
     main.Lookups().CheckTag();
     QCOMPARE(FAddresses, (QStringList{"https://www.selfphp.de/funktionsreferenz/strings/strlen.php",

@@ -157,6 +157,7 @@ private Q_SLOTS:
     TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.css", "p { color: | }");
     QVERIFY(child);
+    main.ColorPage().MakePage();
     main.ColorPage().listBoxColorList->clear();
     main.ColorPage().listBoxColorList->addItem("#A0B0C0");
     main.ColorPage().listBoxColorList->setCurrentRow(0);

@@ -135,6 +135,7 @@ private Q_SLOTS:
     TformMain &main = FFixture.Main();
     TformChild *child = Open(main, "a.html", "one\ntwo <\\b>\nthree");
     QVERIFY(child);
+    main.Checks().MakePage();
     for (QTreeWidget *list : {main.Checks().listViewHTML, main.Checks().listViewPHP, main.Checks().listViewCSS}) {
       list->clear();
       new QTreeWidgetItem(list, {"3", "Anderes", "nicht diese Zeile"});

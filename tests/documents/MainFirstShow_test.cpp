@@ -305,7 +305,7 @@ void MainFirstShowTest::newDocumentFromTemplate() {
   QCOMPARE(child->CheckTabIndex, checkTab);
   QCOMPARE(child->CodeBrowserTabIndex, codeBrowserTab);
   if (checkTab != 0)
-    QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), checkTab);
+    QCOMPARE(main.Checks().ActiveTab(), checkTab);
 
   // Without its template the command still makes an empty document of that kind.
   QVERIFY(QFile::remove(path));

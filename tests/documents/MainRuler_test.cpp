@@ -139,6 +139,7 @@ void MainRulerTest::checkListMarksEachLineOnceAndNamesItsMessages() {
   TformMain &main = FFixture.Main();
   TformChild *child = Open(main, "page.txt", Lines(20));
   QVERIFY(child);
+  main.Checks().MakePage();
   // Both rulers 400 rows high: 20 rows a line.
   main.mdiArea->activeSubWindow()->resize(600, 1100);
   child->paintBox->setFixedHeight(400);
@@ -174,6 +175,7 @@ void MainRulerTest::sharedRowNamesTheMessagesOfEveryLineOnIt() {
   QVERIFY(child);
   main.mdiArea->activeSubWindow()->resize(600, 700);
   child->paintBox->setFixedHeight(500);
+  main.Checks().MakePage();
   main.Checks().listViewCSS->clear();
   main.Checks().listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"2", "CSS: Invalid token \"a\""}));
   main.Checks().listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"5", "CSS: Invalid token \"b\""}));
@@ -230,6 +232,7 @@ void MainRulerTest::anotherDocumentsCheckLeavesTheMarks() {
   TformMain &main = FFixture.Main();
   TformChild *first = Open(main, "first.css", Lines(20));
   QVERIFY(first);
+  main.Checks().MakePage();
   main.Checks().listViewCSS->clear();
   main.Checks().listViewCSS->addTopLevelItem(new QTreeWidgetItem(QStringList{"6", "CSS: Invalid token \"x\""}));
   first->ShowRulerSource(rsCssCheck);

@@ -64,7 +64,7 @@ void ColorPageTest::cleanup() {
 
 TformChild *ColorPageTest::Open(TformMain &main, const QByteArray &text) {
   main.show();
-  main.ColorPage().advTabSetColor->setCurrentIndex(0);
+  main.ColorPage().SetActiveTab(0);
   main.Host().ShowPageInView(main.pageColor);
   return OpenWrittenFile(main, FFixture.FilePath("a.html"), text);
 }

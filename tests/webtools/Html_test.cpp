@@ -232,7 +232,7 @@ void HtmlTest::newDocumentModeMakesAnUntitledHtmlDocument() {
   QFETCH(int, fileType);
   TformMain main;
   main.FUntitledCount = 2;
-  main.Checks().advTabSetCheck->setCurrentIndex(3);
+  main.Checks().SelectTabQuietly(3);
   QString expected;
   bool newDocument = false;
   FHtmlAnswer = [&](TformHtml &dialog) {
@@ -262,7 +262,7 @@ void HtmlTest::newDocumentModeMakesAnUntitledHtmlDocument() {
   QCOMPARE(main.barOptionsHighlighter->currentIndex(), int(hkHtml));
   QCOMPARE(child->CheckTabIndex, 1);
   QCOMPARE(child->CodeBrowserTabIndex, 0);
-  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 1);
+  QCOMPARE(main.Checks().ActiveTab(), 1);
   QVERIFY(main.mdiArea->activeSubWindow()->isMaximized());
 }
 

@@ -67,6 +67,7 @@ private Q_SLOTS:
   void codeBrowserCommentWithPatternCharactersIsFound();
   void activationShowsTheDocumentsTab_data();
   void activationShowsTheDocumentsTab();
+  void firstShowChecksTheDocumentRefreshedWhileHidden();
 
 private:
   TformChild *NewDocument(TformMain &main, const QString &text);
@@ -127,6 +128,7 @@ void MainCheckTest::htmlCheckListsMessagesWithTheirLines() {
 void MainCheckTest::cleanPageGivesOnlyTheSummary() {
   TformMain main;
   QVERIFY(NewDocument(main, kCleanPage));
+  main.Checks().MakePage();
   main.Checks().buttonCheckHTML->click();
   QCOMPARE(Captions(main.Checks().listViewHTML), QStringList{"0"});
   QCOMPARE(main.Checks().listViewHTML->topLevelItem(0)->text(2), QStringLiteral("Fehler: 0  Warnungen: 0"));
@@ -150,8 +152,9 @@ void MainCheckTest::f5RerunsTheCheckWithRefreshOff() {
   TformMain main;
   TformChild *child = NewDocument(main, kCleanPage);
   QVERIFY(child);
-  main.Checks().checkBoxCheck->setChecked(false);
+  main.Checks().SetRefreshCheck(false);
   main.actionHTMLCheck->trigger();
+  QVERIFY(!main.Checks().checkBoxCheck->isChecked());
   QCOMPARE(Captions(main.Checks().listViewHTML), QStringList{"0"});
   child->srcEdit->SetText(PageWithWarningOnLine12());
   QTest::keyClick(main.Checks().listViewHTML, Qt::Key_F5);
@@ -184,6 +187,7 @@ void MainCheckTest::popupRefreshRunsTheListsCheck() {
   main.FPhpSource->PhpExecutable = QStringLiteral("/usr/bin/php");
   child->srcEdit->SetHighlighter(main.srcHtml.get());
   child->srcEditExtra->SetHighlighter(main.srcHtmlExtra.get());
+  main.Checks().MakePage();
   auto *refresh = main.findChild<QAction *>(list + QStringLiteral("Refresh"));
   QVERIFY(refresh);
   refresh->trigger();
@@ -195,6 +199,7 @@ void MainCheckTest::popupRefreshRunsTheListsCheck() {
 void MainCheckTest::reportShowsTheSummaryOfTheLastRun() {
   TformMain main;
   QVERIFY(NewDocument(main, PageWithWarningOnLine12()));
+  main.Checks().MakePage();
   QVERIFY(!main.Checks().buttonCheckHTMLReport->isEnabled());
   main.actionHTMLCheck->trigger();
   main.Checks().buttonCheckHTMLReport->click();
@@ -251,6 +256,23 @@ void MainCheckTest::activationShowsTheDocumentsTab() {
   QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 1);
   QVERIFY(!main.Checks().panelCheckHTML->isHidden());
   QCOMPARE(Captions(main.Checks().listViewHTML), (automatic ? QStringList{"0", "12"} : QStringList{}));
+}
+
+// A save refreshes the page only while it shows; the page made on its first show then checks the document.
+void MainCheckTest::firstShowChecksTheDocumentRefreshedWhileHidden() {
+  TformMain main;
+  main.show();
+  main.panelInfos->show();
+  TformChild *child = NewDocument(main, PageWithWarningOnLine12());
+  QVERIFY(child);
+  child->CheckTabIndex = 1;
+  main.RefreshCheckPage(child);
+  QVERIFY(!main.Checks().PageMade());
+  main.pageControlInfos->setCurrentWidget(main.pageCheck);
+  QVERIFY(main.Checks().PageMade());
+  QCOMPARE(main.Checks().advTabSetCheck->currentIndex(), 1);
+  QVERIFY(main.Checks().panelCheckHTML->isVisible());
+  QCOMPARE(Captions(main.Checks().listViewHTML), (QStringList{"0", "12"}));
 }
 
 QTEST_MAIN(MainCheckTest)

@@ -185,6 +185,7 @@ void MainOptimizeTest::unchangedDialogKeepsTheShippedFile() {
     return 1;
   };
   QVERIFY(NewDocument(main, QString()));
+  main.Checks().MakePage();
   main.Checks().buttonCheckHTMLOptions->click();
   QCOMPARE(FAsked, QStringList{"formHTMLOptimizeOptions"});
   QCOMPARE(switches, 34);
@@ -242,6 +243,7 @@ void MainOptimizeTest::wholePageGetsNoXmlDeclarationItHadNot() {
   QVERIFY(WriteProgramLines(UserDataDir() + "data/tidy.dat", {"add-xml-decl: yes", "output-xhtml: yes"}));
   main.Checks().LoadTidyConfiguration();
   TformChild *child = NewDocument(main, QStringLiteral("<html><head><title>t</title></head><body><p>x<br>y</p></body></html>"));
+  main.Checks().MakePage();
   main.Checks().buttonCheckHTMLOptimize->click();
   const QString text = child->srcEdit->Text();
   QVERIFY2(text.contains(QStringLiteral("<br />")), qPrintable(text));
@@ -461,6 +463,7 @@ void MainOptimizeTest::failedOrAbortedRunLeavesTheText() {
   TformMain main;
   main.Checks().FOptimizerSettings.PhpCodeBeautifier = WriteStub(beforeOutput, exitCode);
   TformChild *child = NewDocument(main, QStringLiteral("<?php echo 1; ?>"));
+  main.Checks().MakePage();
   if (abort)
     QTimer::singleShot(300, &main, [&] { main.Checks().buttonCheckPHPAbort->click(); });
   QElapsedTimer timer;
@@ -621,6 +624,7 @@ void MainOptimizeTest::optionDialogsCopyBackOnOkOnly() {
       css->comboBoxCompression->setCurrentIndex(0);
     return answer;
   };
+  main.Checks().MakePage();
   main.Checks().buttonCheckPHPOptions->click();
   main.Checks().buttonCheckCSSOptions->click();
   QCOMPARE(FAsked, (QStringList{"formPHPOptimizeOptions", "formCSSOptimizeOptions"}));

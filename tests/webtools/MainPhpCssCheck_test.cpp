@@ -132,6 +132,7 @@ void MainPhpCssCheckTest::parseErrorGivesOneRowWithItsLine() {
 void MainPhpCssCheckTest::cleanPageGivesOnlyTheSummary() {
   TformMain main;
   QVERIFY(NewDocument(main, QStringLiteral("<p>\r\n<?php echo 'x'; ?>\r\n</p>")));
+  main.Checks().MakePage();
   main.Checks().buttonCheckPHP->click();
   const QStringList rows = Rows(main.Checks().listViewPHP);
   QCOMPARE(rows.size(), 1);
