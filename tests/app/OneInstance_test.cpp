@@ -342,6 +342,19 @@ void OneInstanceTest::socketOfEndedRunIsRemoved() {
   QVERIFY(!QFileInfo::exists(stale));
 }
 
+namespace {
+
+// Makes `first` the running instance of another product and connects `peer` to it.
+bool RunAndConnect(TOneInstance &first, QLocalSocket &peer) {
+  first.SetId("Another product");
+  if (!first.IsFirstInstance({}))
+    return false;
+  peer.connectToServer(first.ServerName());
+  return peer.waitForConnected(1000);
+}
+
+}  // namespace
+
 void OneInstanceTest::messageInPiecesIsAnswered_data() {
   QTest::addColumn<int>("pieceSize");
   QTest::newRow("whole") << 12;
@@ -352,11 +365,8 @@ void OneInstanceTest::messageInPiecesIsAnswered_data() {
 void OneInstanceTest::messageInPiecesIsAnswered() {
   QFETCH(int, pieceSize);
   TOneInstance first;
-  first.SetId("Another product");
-  QVERIFY(first.IsFirstInstance({}));
   QLocalSocket peer;
-  peer.connectToServer(first.ServerName());
-  QVERIFY(peer.waitForConnected(1000));
+  QVERIFY(RunAndConnect(first, peer));
   // The process check of another process: kind 0, four bytes.
   QByteArray message(12, '\0');
   qToLittleEndian<uint32_t>(4, message.data() + 4);
@@ -374,11 +384,8 @@ void OneInstanceTest::messageInPiecesIsAnswered() {
 
 void OneInstanceTest::oversizedMessageEndsConnection() {
   TOneInstance first;
-  first.SetId("Another product");
-  QVERIFY(first.IsFirstInstance({}));
   QLocalSocket peer;
-  peer.connectToServer(first.ServerName());
-  QVERIFY(peer.waitForConnected(1000));
+  QVERIFY(RunAndConnect(first, peer));
   QByteArray head(8, '\0');
   qToLittleEndian<uint32_t>(2, head.data());
   qToLittleEndian<uint32_t>(64u << 20, head.data() + 4);
