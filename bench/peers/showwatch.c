@@ -1,7 +1,14 @@
 // Watches an X display for the first window that shows a file with its text, for
-// bench/peers/showxml.sh. Build: cc -O2 -o showwatch showwatch.c -lX11
+// bench/peers/showxml.sh, or for the first main window of a program, for startup.sh.
+// Build: cc -O2 -o showwatch showwatch.c -lX11
 //
 //   showwatch <title part> <frame folder> <timeout ms> <quiet ms> [baseline frame]
+//   showwatch --map <title pattern> <timeout ms> [pid]
+//
+// With --map it prints the wall-clock time (ms since the epoch) at which a top-level window
+// whose title matches the extended regular expression <title pattern>, and that is not a
+// splash window, is first seen mapped; it gives up at <timeout ms> or when process <pid>
+// has ended (exit status 1).
 //
 // Waits for a mapped top-level window whose title contains <title part>, then grabs
 // its pixels as fast as it can and keeps every frame that differs from the one before
@@ -19,6 +26,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <regex.h>
+#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -77,8 +86,30 @@ static char *Title(Display *display, Window window) {
   return NULL;
 }
 
-// A viewable top-level window whose title contains `part`, or None.
-static Window FindWindow(Display *display, const char *part) {
+// Whether the window says it is a splash window.
+static int IsSplash(Display *display, Window window) {
+  Atom typeAtom = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  Atom splash = XInternAtom(display, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char *data = NULL;
+  int result = 0;
+  gXError = 0;
+  if (XGetWindowProperty(display, window, typeAtom, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      !gXError && data && format == 32) {
+    for (unsigned long i = 0; i < count; ++i)
+      result |= ((Atom *)data)[i] == splash;
+  }
+  if (data)
+    XFree(data);
+  return result;
+}
+
+// A viewable top-level window that is not a splash window and whose title contains `part`
+// (or, with `pattern`, matches it), or None.
+static Window FindWindow(Display *display, const char *part, const regex_t *pattern) {
   Window root = DefaultRootWindow(display), parent, *children = NULL, found = None;
   unsigned int count = 0;
   if (!XQueryTree(display, root, &root, &parent, &children, &count))
@@ -89,7 +120,8 @@ static Window FindWindow(Display *display, const char *part) {
     if (!XGetWindowAttributes(display, children[i], &attributes) || gXError || attributes.map_state != IsViewable)
       continue;
     char *title = Title(display, children[i]);
-    if (title && strstr(title, part))
+    if (title && (pattern ? regexec(pattern, title, 0, NULL, 0) == 0 : strstr(title, part) != NULL) &&
+        !IsSplash(display, children[i]))
       found = children[i];
     free(title);
   }
@@ -171,7 +203,39 @@ static Frame Load(const char *path) {
   return frame;
 }
 
+// The --map mode: see the top of this file.
+static int WatchForMap(int argc, char **argv) {
+  if (argc < 4) {
+    fprintf(stderr, "usage: %s --map <title pattern> <timeout ms> [pid]\n", argv[0]);
+    return 2;
+  }
+  regex_t pattern;
+  if (regcomp(&pattern, argv[2], REG_EXTENDED | REG_NOSUB) != 0) {
+    fprintf(stderr, "showwatch: bad title pattern \"%s\"\n", argv[2]);
+    return 2;
+  }
+  const long long timeoutMs = atoll(argv[3]);
+  const pid_t pid = argc > 4 ? (pid_t)atol(argv[4]) : 0;
+  Display *display = XOpenDisplay(NULL);
+  if (!display) {
+    fprintf(stderr, "showwatch: no display\n");
+    return 2;
+  }
+  XSetErrorHandler(OnXError);
+  const long long start = NowMs();
+  while (NowMs() - start < timeoutMs && (pid <= 0 || kill(pid, 0) == 0)) {
+    if (FindWindow(display, NULL, &pattern) != None) {
+      printf("%lld\n", NowMs());
+      return 0;
+    }
+    SleepMs(1);
+  }
+  return 1;
+}
+
 int main(int argc, char **argv) {
+  if (argc > 1 && strcmp(argv[1], "--map") == 0)
+    return WatchForMap(argc, argv);
   if (argc < 5) {
     fprintf(stderr, "usage: %s <title part> <frame folder> <timeout ms> <quiet ms> [baseline frame]\n", argv[0]);
     return 2;
@@ -187,7 +251,7 @@ int main(int argc, char **argv) {
   const long long start = NowMs();
   Window window = None;
   while (window == None && NowMs() - start < timeoutMs) {
-    window = FindWindow(display, part);
+    window = FindWindow(display, part, NULL);
     if (window == None)
       SleepMs(2);
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Empty start to the first main window, and resident memory after it: this program
-# against Geany. Each round starts with an empty settings folder (its own HOME and
+# against Geany. The window is seen by bench/peers/showwatch.c (built here with cc and
+# Xlib), which looks for it every millisecond from the watcher's CPU. Each round starts with an empty settings folder (its own HOME and
 # XDG folders in a temporary directory) on a private Xvfb display, the program pinned
 # to one CPU. Prints the median of the rounds for both, and the ratio.
 #
@@ -22,27 +23,21 @@ with_bus=${HV_BENCH_BUS:-0}
 unset DBUS_SESSION_BUS_ADDRESS
 
 . "$(dirname "$0")/display.sh"
-need_tools Xvfb xdotool xprop taskset
+need_tools Xvfb xprop taskset cc
 if [[ ! -x $program ]]; then
   echo "skipped: $program is not built"
   exit 0
 fi
 
 start_display
+if ! cc -O2 -o "$work/showwatch" "$here/bench/peers/showwatch.c" -lX11 2>"$work/cc.log"; then
+  echo "skipped: the watcher does not build (Xlib headers missing?)"
+  cat "$work/cc.log" >&2
+  exit 0
+fi
 wait_for_display 100
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# The id of a mapped window whose name matches $1 and that is not a splash window, or nothing.
-main_window() {
-  local id
-  for id in $(taskset -c "$watch_cpu" xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-    if ! taskset -c "$watch_cpu" xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q SPLASH; then
-      echo "$id"
-      return
-    fi
-  done
-}
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -59,13 +54,9 @@ round() {
     taskset -c "$cpu" "$@" >/dev/null 2>&1 &
   pid=$!
   elapsed=
-  while kill -0 "$pid" 2>/dev/null && (($(now_ms) - start < 60000)); do
-    if [[ -n $(main_window "$pattern") ]]; then
-      elapsed=$(($(now_ms) - start))
-      break
-    fi
-    sleep 0.005
-  done
+  if seen=$(taskset -c "$watch_cpu" "$work/showwatch" --map "$pattern" 60000 "$pid"); then
+    elapsed=$((seen - start))
+  fi
   if [[ -n $elapsed ]]; then
     sleep "$settle"
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
