@@ -203,6 +203,17 @@ static Frame Load(const char *path) {
   return frame;
 }
 
+// The display, with X errors recorded in gXError instead of ending the watcher; NULL (said
+// on stderr) without one.
+static Display *OpenDisplay(void) {
+  Display *display = XOpenDisplay(NULL);
+  if (!display)
+    fprintf(stderr, "showwatch: no display\n");
+  else
+    XSetErrorHandler(OnXError);
+  return display;
+}
+
 // The --map mode: see the top of this file.
 static int WatchForMap(int argc, char **argv) {
   if (argc < 4) {
@@ -216,12 +227,9 @@ static int WatchForMap(int argc, char **argv) {
   }
   const long long timeoutMs = atoll(argv[3]);
   const pid_t pid = argc > 4 ? (pid_t)atol(argv[4]) : 0;
-  Display *display = XOpenDisplay(NULL);
-  if (!display) {
-    fprintf(stderr, "showwatch: no display\n");
+  Display *display = OpenDisplay();
+  if (!display)
     return 2;
-  }
-  XSetErrorHandler(OnXError);
   const long long start = NowMs();
   while (NowMs() - start < timeoutMs && (pid <= 0 || kill(pid, 0) == 0)) {
     if (FindWindow(display, NULL, &pattern) != None) {
@@ -242,12 +250,9 @@ int main(int argc, char **argv) {
   }
   const char *part = argv[1], *folder = argv[2];
   const long long timeoutMs = atoll(argv[3]), quietMs = atoll(argv[4]);
-  Display *display = XOpenDisplay(NULL);
-  if (!display) {
-    fprintf(stderr, "showwatch: no display\n");
+  Display *display = OpenDisplay();
+  if (!display)
     return 2;
-  }
-  XSetErrorHandler(OnXError);
   const long long start = NowMs();
   Window window = None;
   while (window == None && NowMs() - start < timeoutMs) {
