@@ -22,14 +22,18 @@ void ClearSharedLists() {
 void SplitKeyValueList(QStringList &keys, QStringList &values) {
   values.clear();
   values.reserve(keys.size());
+  // The value is the long part of a line: the line's own text becomes the value (dropping a
+  // head costs no copy) and only the short key is copied out.
   for (QString &line : keys) {
-    const int tilde = line.indexOf(QLatin1Char('~'));
+    const qsizetype tilde = line.indexOf(QLatin1Char('~'));
     if (tilde < 0) {
-      values << QString();
+      values.emplace_back();
       continue;
     }
-    values << line.mid(tilde + 1);
-    line.truncate(tilde);
+    QString key = QStringView(line).left(tilde).toString();
+    line.remove(0, tilde + 1);
+    values.emplace_back(std::move(line));
+    line = std::move(key);
   }
 }
 
