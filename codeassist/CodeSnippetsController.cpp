@@ -138,14 +138,22 @@ void TCodeSnippetsController::Connect(QAction *searchCode, QAction *optionsCode,
 }
 
 bool TCodeSnippetsController::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == FControls.listViewSpecialChars && event->type() == QEvent::Show && FSpecialCharsPending)
+    FillSpecialCharsList();
   if (event->type() == QEvent::KeyPress && CodeTreeKeyDown(watched, static_cast<QKeyEvent *>(event)))
     return true;
   return QObject::eventFilter(watched, event);
 }
 
 void TCodeSnippetsController::FillSpecialCharsList() {
-  FControls.listViewSpecialChars->clear();
-  FControls.listViewSpecialChars->addTopLevelItems(SpecialCharRows(SpecialChars));
+  QTreeWidget *list = FControls.listViewSpecialChars;
+  FSpecialCharsPending = !list->isVisible();
+  if (FSpecialCharsPending) {
+    list->installEventFilter(this);  // installed once however often this runs
+    return;
+  }
+  list->clear();
+  list->addTopLevelItems(SpecialCharRows(SpecialChars));
 }
 
 void TCodeSnippetsController::IndexCodeSnippets() {

@@ -57,6 +57,8 @@ public:
   bool CodeTreeKeyDown(QObject *watched, const QKeyEvent *event);
   // The selected special character's HTML entity into the document.
   void InsertSpecialChar();
+  // The special characters' list follows SpecialChars: at once while it shows, else when it
+  // next shows (its tab starts hidden, and its rows are only reached through the list itself).
   void FillSpecialCharsList();
   // The code library window; a snippet it adds rebuilds slots, tree and menu.
   TCodeLibHost CodeLibHost();
@@ -98,4 +100,5 @@ private:
   TFrameHost &FHost;
   TFunctionsController &FFunctions;
   TCodePageControls FControls;
+  bool FSpecialCharsPending = false;
 };

@@ -258,7 +258,11 @@ void MainWindowTest::startLoadsEveryShippedList() {
   QCOMPARE(HtmlTagItem("<a href=\"$cursor$\"></a>"),
            QString("\\style{+B}a\\style{-B}\\column{}<a href=\"\\style{+B}|\\style{-B}\"></a>"));
   QCOMPARE(HtmlTagItem("<br$cursor$>"), QString("\\style{+B}br$cursor$\\style{-B}\\column{}<br\\style{+B}|\\style{-B}>"));
-  // Special characters: code, HTML text, character.
+  // Special characters: code, HTML text, character, as the list shows them.
+  main.show();
+  main.Host().ShowPageInView(main.pageCode);
+  main.advTabSetCode->setCurrentIndex(1);
+  QVERIFY(main.listViewSpecialChars->isVisible());
   QCOMPARE(main.listViewSpecialChars->topLevelItemCount(), SpecialChars.size());
   const QTreeWidgetItem *amp = main.listViewSpecialChars->findItems("38", Qt::MatchExactly).value(0);
   QVERIFY(amp);

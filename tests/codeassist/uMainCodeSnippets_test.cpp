@@ -246,6 +246,25 @@ private Q_SLOTS:
     QVERIFY(main.editCode->text().isEmpty());
   }
 
+  // The list is filled while it shows; changed while hidden, it shows the new characters.
+  void specialCharacterListShowsTheCurrentCharacters() {
+    TformMain &main = FFixture.Main();
+    main.show();
+    main.Host().ShowPageInView(main.pageCode);
+    main.advTabSetCode->setCurrentIndex(0);
+    QVERIFY(main.listViewSpecialChars->isHidden());
+    SpecialChars = QStringList{QStringLiteral("169$~separator~$\u00a9$~separator~$&copy;")};
+    main.Snippets().FillSpecialCharsList();
+    main.advTabSetCode->setCurrentIndex(1);
+    QVERIFY(main.listViewSpecialChars->isVisible());
+    QCOMPARE(main.listViewSpecialChars->topLevelItemCount(), 1);
+    QCOMPARE(main.listViewSpecialChars->topLevelItem(0)->text(1), QStringLiteral("&copy;"));
+    SpecialChars << QStringLiteral("38$~separator~$&$~separator~$&amp;");
+    main.Snippets().FillSpecialCharsList();
+    QCOMPARE(main.listViewSpecialChars->topLevelItemCount(), 2);
+    QCOMPARE(main.listViewSpecialChars->topLevelItem(1)->text(2), QStringLiteral("&"));
+  }
+
   void tabSetSwitchesSnippetsAndSpecialCharacters() {
     TformMain &main = FFixture.Main();
     main.advTabSetCode->setCurrentIndex(1);
