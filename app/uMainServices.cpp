@@ -88,6 +88,10 @@ void TformMain::PlaceSidePages() {
         ReadSettingInt(*SettingsIni, QStringLiteral("PageControl"), QStringLiteral("PageIndex_%1").arg(tag)), order,
         page};
   }
+  // Out of the hidden control from the last page on: taking out its shown page would show
+  // (lay out and polish) the next one, for each page in turn.
+  for (int index = pageControlHidden->count() - 1; index >= 0; --index)
+    pageControlHidden->removeTab(index);
   for (int control = 0; control < 3; ++control) {
     std::stable_sort(places[control].begin(), places[control].end(),
                      [](const TPlace &a, const TPlace &b) { return a.Index < b.Index; });
