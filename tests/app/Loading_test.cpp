@@ -22,6 +22,10 @@ void LoadingTest::showsItsLogo() {
   QCOMPARE(logo.size(), QSize(450, 92));
   QCOMPARE(logo.pixelColor(44, 70), QColor(51, 168, 51));  // the mark
   QCOMPARE(logo.pixelColor(440, 80), QColor(Qt::white));
+  // The stored pixels are the picture in the source folder, pixel for pixel.
+  const QImage source(QStringLiteral(HV_TEST_SOURCE_DIR "/app/images/loading-logo.png"));
+  QVERIFY(!source.isNull());
+  QCOMPARE(logo.convertToFormat(QImage::Format_RGB32), source.convertToFormat(QImage::Format_RGB32));
 }
 
 void LoadingTest::stepShowsTextAndGrowsTheBar() {
