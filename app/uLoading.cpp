@@ -96,8 +96,9 @@ void LoadingStep(const QString &text, int barWidth) {
   const QWindow *handle = formLoading->windowHandle();
   if (!handle || !handle->isExposed())
     QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(formLoading);
   // Only what a step changes is drawn again, the status text and the bar: twenty steps drew the
-  // logo and the frames twenty times.
+  // logo and the frames twenty times. Drawn before the window's queued events are sent: the update
+  // the text and the bar queued is then done already, where it drew and handed both over a second time.
   formLoading->repaint(QRegion(formLoading->labelLoading->geometry()) + oldBar + formLoading->shapeLoading->geometry());
+  QCoreApplication::sendPostedEvents(formLoading);
 }

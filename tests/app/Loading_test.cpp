@@ -12,6 +12,7 @@ private Q_SLOTS:
   void showsItsLogo();
   void stepShowsTextAndGrowsTheBar();
   void stepDrawsOnlyTheLoadingWindow();
+  void eachStepDrawsOnce();
   void barLooksAsItsStyleSheet_data();
   void barLooksAsItsStyleSheet();
 };
@@ -91,6 +92,27 @@ void LoadingTest::stepDrawsOnlyTheLoadingWindow() {
   QCOMPARE(waiting.Count, 0);
   QCoreApplication::sendPostedEvents(&building);
   QCOMPARE(waiting.Count, 1);
+}
+
+// Every drawing of a step goes to the window system and waits for it: a step draws its text and bar
+// once, not a second time for the same change.
+void LoadingTest::eachStepDrawsOnce() {
+  TformLoading loading;
+  loading.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&loading));
+  QCoreApplication::processEvents();
+  TEventCounter label(loading.labelLoading, QEvent::Paint), bar(loading.shapeLoading, QEvent::Paint);
+  formLoading = &loading;
+  const QStringList texts = {QStringLiteral("Load settings..."), QStringLiteral("Create menus..."),
+                             QStringLiteral("Load shortcuts...")};
+  for (int step = 0; step < texts.size(); ++step) {
+    LoadingStep(texts[step], 100 + 50 * step);
+    QCOMPARE(label.Count, step + 1);
+    QCOMPARE(bar.Count, step + 1);
+  }
+  formLoading = nullptr;
+  QCOMPARE(loading.labelLoading->text(), texts.last());
+  QCOMPARE(loading.shapeLoading->width(), 200);
 }
 
 void LoadingTest::barLooksAsItsStyleSheet_data() {
