@@ -84,6 +84,13 @@ TformLoading::TformLoading(QWidget *parent)
     move(screen->geometry().center() - rect().center());
 }
 
+void ShowLoadingWindow(TformLoading *loading) {
+  loading->show();
+  // The expose the window system answers the show with draws the whole window; a repaint of its
+  // own drew it all a second time (or, before the expose, for nothing).
+  QCoreApplication::processEvents();
+}
+
 void LoadingStep(const QString &text, int barWidth) {
   if (!formLoading)
     return;

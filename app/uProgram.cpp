@@ -76,9 +76,7 @@ int RunProgramBlock(const QString &programDir, const QStringList &arguments) {
   {
     auto loading = std::make_unique<TformLoading>();
     formLoading = loading.get();
-    loading->show();
-    loading->repaint();
-    QCoreApplication::processEvents();
+    ShowLoadingWindow(loading.get());
     LoadingStep(QStringLiteral("Initialize application..."), 22);
 
     auto main = std::make_unique<TformMain>();

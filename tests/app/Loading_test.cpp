@@ -13,6 +13,7 @@ private Q_SLOTS:
   void stepShowsTextAndGrowsTheBar();
   void stepDrawsOnlyTheLoadingWindow();
   void eachStepDrawsOnce();
+  void showingDrawsTheWindowOnce();
   void barLooksAsItsStyleSheet_data();
   void barLooksAsItsStyleSheet();
 };
@@ -113,6 +114,16 @@ void LoadingTest::eachStepDrawsOnce() {
   formLoading = nullptr;
   QCOMPARE(loading.labelLoading->text(), texts.last());
   QCOMPARE(loading.shapeLoading->width(), 200);
+}
+
+void LoadingTest::showingDrawsTheWindowOnce() {
+  TformLoading loading;
+  TEventCounter logo(loading.imgLogo, QEvent::Paint);
+  ShowLoadingWindow(&loading);
+  QVERIFY(QTest::qWaitForWindowExposed(&loading));
+  QTRY_COMPARE(logo.Count, 1);
+  QCoreApplication::processEvents();
+  QCOMPARE(logo.Count, 1);
 }
 
 void LoadingTest::barLooksAsItsStyleSheet_data() {
