@@ -240,15 +240,19 @@ struct TThemeCaches {
   // The groups of index.theme with a size other than 0.
   bool ReadSizeFolders(const QString &fileName) {
     QFile index(fileName);
-    if (!index.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!index.open(QIODevice::ReadOnly))
       return false;
+    const QByteArray text = index.readAll();
     QString group;
-    while (!index.atEnd()) {
-      const QByteArray line = index.readLine().trimmed();
+    for (qsizetype start = 0, end; start < text.size(); start = end + 1) {
+      end = text.indexOf('\n', start);
+      if (end < 0)
+        end = text.size();
+      const QByteArrayView line = QByteArrayView(text).sliced(start, end - start).trimmed();
       if (line.startsWith('[') && line.endsWith(']'))
-        group = QString::fromUtf8(line.mid(1, line.size() - 2));
-      else if (line.startsWith("Size") && line.mid(4).trimmed().startsWith('=') &&
-               line.mid(line.indexOf('=') + 1).trimmed().toInt() != 0)
+        group = QString::fromUtf8(line.sliced(1, line.size() - 2));
+      else if (line.startsWith("Size") && line.sliced(4).trimmed().startsWith('=') &&
+               line.sliced(line.indexOf('=') + 1).trimmed().toInt() != 0)
         SizeFolders.insert(group);
     }
     return true;
@@ -281,6 +285,8 @@ bool ThemeSurelyHasIcon(const QString &name) {
   const QString names[2] = {QIcon::themeName(), QIcon::fallbackThemeName()};
   const QByteArray utf8 = name.toUtf8();
   for (int i = 0; i < 2; ++i) {
+    if (i == 1 && names[1] == names[0])
+      break;
     if (!themes[i] || themes[i]->Name != names[i] || themes[i]->SearchPaths != searchPaths)
       themes[i] = std::make_unique<TThemeCaches>(names[i], searchPaths);
     if (themes[i]->HasPicture(utf8))
