@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QResource>
 #include <QScreen>
 #include <QWindow>
 
@@ -12,6 +13,21 @@ TformLoading *formLoading = nullptr;
 namespace {
 
 const QColor kBarColor(51, 168, 51);
+const QSize kLogoSize(450, 92);
+
+// The logo's pixels, stored as they are drawn (rows of red, green and blue bytes, from
+// images/loading-logo.png) and not compressed in the resources: a PNG made every start load the
+// image plugins and decode it. Null if the stored pixels do not fill the logo.
+QPixmap LogoPixmap() {
+  const QResource stored(QStringLiteral(":/loading/logo.rgb"));
+  const QByteArray pixels = stored.uncompressedData();
+  const int rowBytes = kLogoSize.width() * 3;
+  if (pixels.size() != qsizetype(rowBytes) * kLogoSize.height())
+    return QPixmap();
+  const QImage rows(reinterpret_cast<const uchar *>(pixels.constData()), kLogoSize.width(), kLogoSize.height(),
+                    rowBytes, QImage::Format_RGB888);
+  return QPixmap::fromImage(rows.convertToFormat(QImage::Format_RGB32));
+}
 
 // A widget filled with `fill`, its frame (if it has one) drawn in `line`.
 void Colour(QWidget *widget, const QColor &fill, const QColor &line) {
@@ -35,9 +51,9 @@ TformLoading::TformLoading(QWidget *parent)
 
   imgLogo = new QLabel(this);
   imgLogo->setObjectName(QStringLiteral("imgLogo"));
-  imgLogo->setGeometry(0, 0, 450, 92);
+  imgLogo->setGeometry(QRect(QPoint(0, 0), kLogoSize));
   // A picture rather than text drawn at every start, which loaded two large bold fonts for it.
-  imgLogo->setPixmap(QPixmap(QStringLiteral(":/loading/logo.png")));
+  imgLogo->setPixmap(LogoPixmap());
 
   labelHomepage = new QLabel(QStringLiteral("Halvetra - Morvanti for Linux"), this);
   labelHomepage->setObjectName(QStringLiteral("labelHomepage"));
@@ -68,6 +84,13 @@ TformLoading::TformLoading(QWidget *parent)
     move(screen->geometry().center() - rect().center());
 }
 
+void ShowLoadingWindow(TformLoading *loading) {
+  loading->show();
+  // The expose the window system answers the show with draws the whole window; a repaint of its
+  // own drew it all a second time (or, before the expose, for nothing).
+  QCoreApplication::processEvents();
+}
+
 void LoadingStep(const QString &text, int barWidth) {
   if (!formLoading)
     return;
@@ -80,8 +103,9 @@ void LoadingStep(const QString &text, int barWidth) {
   const QWindow *handle = formLoading->windowHandle();
   if (!handle || !handle->isExposed())
     QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(formLoading);
   // Only what a step changes is drawn again, the status text and the bar: twenty steps drew the
-  // logo and the frames twenty times.
+  // logo and the frames twenty times. Drawn before the window's queued events are sent: the update
+  // the text and the bar queued is then done already, where it drew and handed both over a second time.
   formLoading->repaint(QRegion(formLoading->labelLoading->geometry()) + oldBar + formLoading->shapeLoading->geometry());
+  QCoreApplication::sendPostedEvents(formLoading);
 }

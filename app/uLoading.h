@@ -21,6 +21,9 @@ public:
 
 extern TformLoading *formLoading;
 
+// Shows the loading window, drawn once when the window system exposes it.
+void ShowLoadingWindow(TformLoading *loading);
+
 // A loading step: the status text, the bar width, a repaint of the two and the event
 // queue pumped once. Nothing happens while no loading window exists.
 void LoadingStep(const QString &text, int barWidth);

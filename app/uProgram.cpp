@@ -14,8 +14,10 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QStringDecoder>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -74,11 +76,14 @@ int RunProgramBlock(const QString &programDir, const QStringList &arguments) {
 
   int result = 0;
   {
+    // The font database (fontconfig's set-up and the list of every font) is filled on a thread
+    // while the loading window is made, which waits for the accessibility bus most of that time;
+    // its first text waited for the filling after the window was shown.
+    std::jthread fonts([] { QFontDatabase::families(); });
     auto loading = std::make_unique<TformLoading>();
     formLoading = loading.get();
-    loading->show();
-    loading->repaint();
-    QCoreApplication::processEvents();
+    fonts.join();
+    ShowLoadingWindow(loading.get());
     LoadingStep(QStringLiteral("Initialize application..."), 22);
 
     auto main = std::make_unique<TformMain>();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -95,22 +96,22 @@ public:
     DrawThemedButton(*button, painter, widget);
   }
 
-  // Every toolbar and the menu bar ask for their extension button's icon when they are made,
-  // and the base style reads its pictures anew each time: the icon is made once per direction.
+  // Every toolbar and the menu bar ask for their extension button's icon when they are made, dock
+  // widgets for their title buttons' at every layout, file lists for the drive and folder icons;
+  // the base style makes the pictures anew each time (from image data or by a theme lookup): each
+  // icon is made once per direction.
   QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override {
-    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
-      return QProxyStyle::standardIcon(icon, option, widget);
     const Qt::LayoutDirection direction = option   ? option->direction
                                           : widget ? widget->layoutDirection()
                                                    : QGuiApplication::layoutDirection();
-    QIcon &made = FExtensionIcons[icon == SP_ToolBarVerticalExtensionButton][direction == Qt::RightToLeft];
+    QIcon &made = FStandardIcons[{int(icon), direction == Qt::RightToLeft}];
     if (made.isNull())
       made = QProxyStyle::standardIcon(icon, option, widget);
     return made;
   }
 
 private:
-  mutable QIcon FExtensionIcons[2][2];
+  mutable QHash<QPair<int, bool>, QIcon> FStandardIcons;
 
   void DrawThemedButton(const QStyleOptionToolButton &button, QPainter *painter, const QWidget *widget) const {
     QColor back;

@@ -12,6 +12,8 @@ private Q_SLOTS:
   void showsItsLogo();
   void stepShowsTextAndGrowsTheBar();
   void stepDrawsOnlyTheLoadingWindow();
+  void eachStepDrawsOnce();
+  void showingDrawsTheWindowOnce();
   void barLooksAsItsStyleSheet_data();
   void barLooksAsItsStyleSheet();
 };
@@ -22,6 +24,10 @@ void LoadingTest::showsItsLogo() {
   QCOMPARE(logo.size(), QSize(450, 92));
   QCOMPARE(logo.pixelColor(44, 70), QColor(51, 168, 51));  // the mark
   QCOMPARE(logo.pixelColor(440, 80), QColor(Qt::white));
+  // The stored pixels are the picture in the source folder, pixel for pixel.
+  const QImage source(QStringLiteral(HV_TEST_SOURCE_DIR "/app/images/loading-logo.png"));
+  QVERIFY(!source.isNull());
+  QCOMPARE(logo.convertToFormat(QImage::Format_RGB32), source.convertToFormat(QImage::Format_RGB32));
 }
 
 void LoadingTest::stepShowsTextAndGrowsTheBar() {
@@ -87,6 +93,37 @@ void LoadingTest::stepDrawsOnlyTheLoadingWindow() {
   QCOMPARE(waiting.Count, 0);
   QCoreApplication::sendPostedEvents(&building);
   QCOMPARE(waiting.Count, 1);
+}
+
+// Every drawing of a step goes to the window system and waits for it: a step draws its text and bar
+// once, not a second time for the same change.
+void LoadingTest::eachStepDrawsOnce() {
+  TformLoading loading;
+  loading.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&loading));
+  QCoreApplication::processEvents();
+  TEventCounter label(loading.labelLoading, QEvent::Paint), bar(loading.shapeLoading, QEvent::Paint);
+  formLoading = &loading;
+  const QStringList texts = {QStringLiteral("Load settings..."), QStringLiteral("Create menus..."),
+                             QStringLiteral("Load shortcuts...")};
+  for (int step = 0; step < texts.size(); ++step) {
+    LoadingStep(texts[step], 100 + 50 * step);
+    QCOMPARE(label.Count, step + 1);
+    QCOMPARE(bar.Count, step + 1);
+  }
+  formLoading = nullptr;
+  QCOMPARE(loading.labelLoading->text(), texts.last());
+  QCOMPARE(loading.shapeLoading->width(), 200);
+}
+
+void LoadingTest::showingDrawsTheWindowOnce() {
+  TformLoading loading;
+  TEventCounter logo(loading.imgLogo, QEvent::Paint);
+  ShowLoadingWindow(&loading);
+  QVERIFY(QTest::qWaitForWindowExposed(&loading));
+  QTRY_COMPARE(logo.Count, 1);
+  QCoreApplication::processEvents();
+  QCOMPARE(logo.Count, 1);
 }
 
 void LoadingTest::barLooksAsItsStyleSheet_data() {

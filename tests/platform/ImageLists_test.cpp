@@ -1,8 +1,11 @@
 // Tests of the image lists: every number the program asks for is a theme icon in both sizes; file icons by mime type.
 #include "platform/shell/ImageLists.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +22,8 @@ private Q_SLOTS:
   void folderGetsFolderIcon();
   void themeIconIsTheThemesPicture_data();
   void themeIconIsTheThemesPicture();
+  void nullAsTheThemeSaysWithItsIconCache_data();
+  void nullAsTheThemeSaysWithItsIconCache();
 };
 
 namespace {
@@ -157,6 +162,68 @@ void ImageListsTest::themeIconIsTheThemesPicture() {
     onExpected.end();
     QCOMPARE(painted, expected);
   }
+}
+
+void ImageListsTest::nullAsTheThemeSaysWithItsIconCache_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("null");
+  QTest::newRow("an SVG picture") << "fixture-svg" << false;
+  QTest::newRow("a PNG picture") << "fixture-png" << false;
+  QTest::newRow("listed in the cache, file gone since") << "fixture-gone" << true;
+  QTest::newRow("in a folder without a size") << "fixture-sizeless" << true;
+  QTest::newRow("in a folder the theme does not describe") << "fixture-undescribed" << true;
+  QTest::newRow("only an XPM picture") << "fixture-xpm" << true;
+  QTest::newRow("a longer name of a picture") << "fixture-svg-wide" << false;
+  QTest::newRow("a name nowhere") << "no-such-picture-anywhere" << true;
+}
+
+// Toolbar layouts ask whether icons are null before anything is drawn; the answer read from the
+// theme's icon cache is the one the theme gives.
+void ImageListsTest::nullAsTheThemeSaysWithItsIconCache() {
+  QFETCH(QString, name);
+  QFETCH(bool, null);
+  const QString cacheMaker = QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache"));
+  if (cacheMaker.isEmpty())
+    QSKIP("gtk-update-icon-cache is not installed");
+  UseIconTheme();
+  QTemporaryDir root;
+  const QDir theme(root.filePath(QStringLiteral("fixture")));
+  const auto put = [&theme](const QString &fileName, const QByteArray &content) {
+    QVERIFY(theme.mkpath(QFileInfo(fileName).path()));
+    QFile file(theme.filePath(fileName));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  };
+  put(QStringLiteral("index.theme"),
+      "[Icon Theme]\nName=Fixture\nDirectories=actions/16,actions/22,sizeless/16\n\n"
+      "[actions/16]\nSize=16\nType=Fixed\n\n[actions/22]\nSize = 22\nType=Fixed\n\n[sizeless/16]\nSize=0\n");
+  const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                         "<rect width=\"16\" height=\"16\" fill=\"red\"/></svg>";
+  QImage square(16, 16, QImage::Format_ARGB32);
+  square.fill(Qt::blue);
+  QByteArray png;
+  QBuffer pngBuffer(&png);
+  QVERIFY(square.save(&pngBuffer, "PNG"));
+  put(QStringLiteral("actions/22/fixture-svg.svg"), svg);
+  put(QStringLiteral("actions/16/fixture-png.png"), png);
+  put(QStringLiteral("actions/16/fixture-gone.svg"), svg);
+  put(QStringLiteral("sizeless/16/fixture-sizeless.svg"), svg);
+  put(QStringLiteral("other/16/fixture-undescribed.svg"), svg);
+  put(QStringLiteral("actions/16/fixture-xpm.xpm"), "/* XPM */");
+  QCOMPARE(QProcess::execute(cacheMaker, {QStringLiteral("-q"), QStringLiteral("-f"), theme.path()}), 0);
+  QVERIFY(QFile::exists(theme.filePath(QStringLiteral("icon-theme.cache"))));
+  QVERIFY(QFile::remove(theme.filePath(QStringLiteral("actions/16/fixture-gone.svg"))));
+
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  const QString themeName = QIcon::themeName();
+  QIcon::setThemeSearchPaths({root.path()});
+  QIcon::setThemeName(QStringLiteral("fixture"));
+  const bool ours = ThemeIcon(name).isNull();
+  const bool qts = QIcon::fromTheme(name).isNull();
+  QIcon::setThemeName(themeName);
+  QIcon::setThemeSearchPaths(searchPaths);
+  QCOMPARE(ours, qts);
+  QCOMPARE(ours, null);
 }
 
 QTEST_MAIN(ImageListsTest)

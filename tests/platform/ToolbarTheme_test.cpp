@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -23,6 +25,8 @@ private Q_SLOTS:
   void looksAsItsStyleSheet_data();
   void looksAsItsStyleSheet();
   void platformThemeLooksUnthemed();
+  void standardIconMadeOnceAsTheBaseStyleMakesIt_data();
+  void standardIconMadeOnceAsTheBaseStyleMakesIt();
 };
 
 namespace {
@@ -178,6 +182,39 @@ void ToolbarThemeTest::platformThemeLooksUnthemed() {
   QCOMPARE(themed.ButtonPlaces(), plain.ButtonPlaces());
   const QString difference = FirstDifference(expected, actual);
   QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void ToolbarThemeTest::standardIconMadeOnceAsTheBaseStyleMakesIt_data() {
+  QTest::addColumn<int>("icon");
+  QTest::addColumn<bool>("rightToLeft");
+  QTest::newRow("dock title float button") << int(QStyle::SP_TitleBarNormalButton) << false;
+  QTest::newRow("dock title close button") << int(QStyle::SP_DockWidgetCloseButton) << false;
+  QTest::newRow("folder") << int(QStyle::SP_DirIcon) << false;
+  QTest::newRow("toolbar extension") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << false;
+  QTest::newRow("toolbar extension, right to left") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << true;
+  QTest::newRow("back arrow") << int(QStyle::SP_ArrowBack) << false;
+  QTest::newRow("back arrow, right to left") << int(QStyle::SP_ArrowBack) << true;
+}
+
+// Layouts ask for some standard icons again and again: the second asking gets the icon made the
+// first time, and it is the base style's picture for that direction.
+void ToolbarThemeTest::standardIconMadeOnceAsTheBaseStyleMakesIt() {
+  QFETCH(int, icon);
+  QFETCH(bool, rightToLeft);
+  const auto *ours = qobject_cast<QProxyStyle *>(QApplication::style());
+  QVERIFY(ours);
+  const std::unique_ptr<QStyle> base(QStyleFactory::create(ours->baseStyle()->name()));
+  QVERIFY(base);
+  QStyleOption option;
+  option.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+  const auto pixmap = QStyle::StandardPixmap(icon);
+  const QIcon first = ours->standardIcon(pixmap, &option), second = ours->standardIcon(pixmap, &option);
+  QVERIFY(!first.isNull());
+  QCOMPARE(second.cacheKey(), first.cacheKey());
+  for (const int size : {16, 22}) {
+    const QImage expected = base->standardIcon(pixmap, &option).pixmap(size).toImage();
+    QCOMPARE(first.pixmap(size).toImage(), expected);
+  }
 }
 
 QTEST_MAIN(ToolbarThemeTest)
