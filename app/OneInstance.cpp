@@ -25,7 +25,7 @@ constexpr uint32_t kMaxBlock = 4u << 20;
 // Whatever the instance identifier, every instance of every product using
 // this guard is found under this name, so the identifier decides. Short,
 // because a socket path may not pass 107 bytes.
-const QString kGuardName = QStringLiteral("D1F49D0F");
+constexpr QLatin1StringView kGuardName{"D1F49D0F"};
 
 QByteArray Message(uint32_t kind, const QByteArray &data) {
   QByteArray out(8, '\0');

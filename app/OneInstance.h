@@ -15,8 +15,8 @@ class TLocalConnection;
 class TLocalServer;
 
 // The identifier the program registers under.
-inline const QString kInstanceId =
-    QStringLiteral("Halvetra - Morvanti {7C2E9A41-5B8D-4F36-B1E0-3A6D94C8F215}");
+inline constexpr QLatin1StringView kInstanceId{
+    "Halvetra - Morvanti {7C2E9A41-5B8D-4F36-B1E0-3A6D94C8F215}"};
 
 // Every instance listens on a local socket of its own in the user's runtime
 // folder; a lock file there serialises starts. A later start goes through the

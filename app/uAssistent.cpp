@@ -38,7 +38,7 @@
 
 namespace {
 
-const QString kWeb = QStringLiteral("Web");
+constexpr QLatin1StringView kWeb{"Web"};
 
 // The entries of comboBoxNew: caption key, German caption, theme icon.
 struct TNewEntry {

@@ -30,8 +30,10 @@ void GoToOffset(TMainDocument &document, int offset) {
   view->setFocus();
 }
 
-const QStringList Superglobals{"GLOBALS", "_GET",   "_POST",    "_SERVER", "_COOKIE",
-                               "_FILES",  "_ENV",   "_REQUEST", "_SESSION"};
+constexpr QLatin1StringView Superglobals[] = {
+    QLatin1StringView("GLOBALS"), QLatin1StringView("_GET"),     QLatin1StringView("_POST"),
+    QLatin1StringView("_SERVER"), QLatin1StringView("_COOKIE"),  QLatin1StringView("_FILES"),
+    QLatin1StringView("_ENV"),    QLatin1StringView("_REQUEST"), QLatin1StringView("_SESSION")};
 
 // The class a method call at the caret is made on, when the document names it: "$this->" inside a
 // class is that class, "$x->" the class of "$x = new C" in the text; empty otherwise.
@@ -202,7 +204,8 @@ bool TLookupController::IsPhpIdentifierAtPos(const TBufferCoord &pos) {
     return true;
   if (style != QLatin1String("Php: Variable"))
     return false;
-  return !Superglobals.contains(token.startsWith(u'$') ? token.mid(1) : token);
+  const QStringView name = token.startsWith(u'$') ? QStringView(token).mid(1) : QStringView(token);
+  return std::find(std::begin(Superglobals), std::end(Superglobals), name) == std::end(Superglobals);
 }
 
 bool TLookupController::IsPhpIdentifierAtCaret() {

@@ -35,7 +35,7 @@ QPointer<TformCodeLib> formCodeLib;
 
 namespace {
 
-const QString kSection = QStringLiteral("CodeLib");
+constexpr QLatin1StringView kSection{"CodeLib"};
 
 } // namespace
 

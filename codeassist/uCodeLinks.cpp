@@ -7,10 +7,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-const QString PhpManualRoot = QStringLiteral("https://www.php.net/");
-const QString SelfPhpRoot = QStringLiteral("https://www.selfphp.de/");
-const QString SelfHtmlRoot = QStringLiteral("https://de.selfhtml.org/");
-
 namespace {
 
 bool IsDelimiter(QChar c) { return c == u'"' || c == u'\'' || c == u'='; }

@@ -14,9 +14,9 @@ bool FileNameInLine(const QString &line, int column, const QString &style, QStri
 QString AbsoluteAgainstDocument(const QString &name, const QString &documentFileName, bool untitled);
 
 // The three reference websites.
-extern const QString PhpManualRoot;
-extern const QString SelfPhpRoot;
-extern const QString SelfHtmlRoot;
+inline constexpr QLatin1StringView PhpManualRoot{"https://www.php.net/"};
+inline constexpr QLatin1StringView SelfPhpRoot{"https://www.selfphp.de/"};
+inline constexpr QLatin1StringView SelfHtmlRoot{"https://de.selfhtml.org/"};
 
 // The category of a name in a reference index ("~category" lines, each followed by its names),
 // ignoring case and anything from the first "("; empty when it has none.

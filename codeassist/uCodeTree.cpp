@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+constexpr QLatin1StringView kCrLf{"\r\n"};
 
 TCodeNode SnippetNode(const QString &line) {
   const QStringList fields = line.split(kRecordSeparator);

@@ -4,6 +4,7 @@
 #include "codeassist/uPHPCodeCompletionThread.h"
 #include "codeassist/uPHPInspector.h"
 #include "platform/regex/Regex.h"
+#include "platform/text/LineRecord.h"
 #include "platform/ui/ColorCodec.h"
 #include "services/ColorHelpers.h"
 #include "services/TextHelpers.h"
@@ -12,10 +13,9 @@
 
 namespace {
 
-const QString Bold = QStringLiteral("\\style{+B}");
-const QString Plain = QStringLiteral("\\style{-B}");
-const QString Column = QStringLiteral("\\column{}");
-const QString Separator = QStringLiteral("$~separator~$");
+QString Bold() { return QStringLiteral("\\style{+B}"); }
+QString Plain() { return QStringLiteral("\\style{-B}"); }
+QString Column() { return QStringLiteral("\\column{}"); }
 
 bool IsHexDigit(QChar c) {
   return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -187,7 +187,7 @@ void AddHtmlParamProposals(TCompletionRequest &r, const TCompletionData &data, c
   if (index < 0 || data.HtmlParamLists.value(index).isEmpty())
     return;
   for (const QString &name : data.HtmlParamLists[index].split(u' ', Qt::SkipEmptyParts))
-    r.Add(Bold + name + Plain + Column + tag, name);
+    r.Add(Bold() + name + Plain() + Column() + tag, name);
   if (r.LastTypedChar == u' ')
     r.CanExecute = true;
   r.CanExecute = r.CanExecute && options.CompleteHtmlParams;
@@ -200,7 +200,7 @@ void AddHtmlAttributeValueProposals(TCompletionRequest &r, const TCompletionData
   if (values.isEmpty())
     return;
   for (const QString &value : values.split(u' ', Qt::SkipEmptyParts))
-    r.Add(Bold + value + Plain + Column + tag + u' ' + attribute, value);
+    r.Add(Bold() + value + Plain() + Column() + tag + u' ' + attribute, value);
   r.ReplaceToWordEnd = true;
   r.CanExecute = r.CanExecute && options.CompleteHtmlParams;
 }
@@ -226,8 +226,8 @@ void AddColorProposals(TCompletionRequest &r, const QString &documentText) {
   found << "#000000" << "#808080" << "#800000" << "#FF0000" << "#008000" << "#00FF00" << "#808000" << "#FFFF00"
         << "#000080" << "#0000FF" << "#800080" << "#FF00FF" << "#008080" << "#00FFFF" << "#C0C0C0" << "#FFFFFF";
   for (const QString &colour : found)
-    r.Add(Bold + QStringLiteral("#\\color{") + ColorToString(HtmlColorToColor(colour)) + u'}' + colour.mid(1) +
-              QStringLiteral("\\color{clWindowText}") + Plain,
+    r.Add(Bold() + QStringLiteral("#\\color{") + ColorToString(HtmlColorToColor(colour)) + u'}' + colour.mid(1) +
+              QStringLiteral("\\color{clWindowText}") + Plain(),
           colour);
 }
 
@@ -246,9 +246,9 @@ void PrepareSpecialCharProposals(TCompletionRequest &r) {
 
 void AddSpecialCharProposals(TCompletionRequest &r, const TCompletionData &data, const TCompletionOptions &options) {
   for (const QString &line : data.SpecialChars) {
-    const QStringList fields = line.split(Separator);
+    const QStringList fields = line.split(kRecordSeparator);
     if (fields.size() > 2)
-      r.Add(Bold + fields[2] + Plain + Column + fields[1], fields[2]);
+      r.Add(Bold() + fields[2] + Plain() + Column() + fields[1], fields[2]);
   }
   r.CanExecute = r.CanExecute && options.CompleteHtmlSpecialChars;
   r.Context = 11;
@@ -269,7 +269,7 @@ void AddCssProposals(TCompletionRequest &r, const TCompletionData &data, const T
       return;
     }
     for (const QString &name : data.CssProperties)
-      r.Add(Bold + name + Plain, name);
+      r.Add(Bold() + name + Plain(), name);
     r.ReplaceToWordEnd = true;
     r.CanExecute = r.CanExecute && options.CompleteCss;
     r.Context = 6;
@@ -281,12 +281,12 @@ void AddCssProposals(TCompletionRequest &r, const TCompletionData &data, const T
     const int index = int(data.CssAttributeNames.indexOf(property));
     if (index >= 0)
       for (const QString &value : data.CssAttributeValues.value(index).split(u' ', Qt::SkipEmptyParts))
-        r.Add(Bold + value + Plain + Column + property, value);
+        r.Add(Bold() + value + Plain() + Column() + property, value);
   }
   if (pureColour || property == QLatin1String("background") || property == QLatin1String("border")) {
-    r.Add(Bold + options.InsertColorText + Plain, QStringLiteral("$insert_color$"));
+    r.Add(Bold() + options.InsertColorText + Plain(), QStringLiteral("$insert_color$"));
     AddColorProposals(r, documentText);
-    r.Add(Bold + QStringLiteral("transparent") + Plain, QStringLiteral("transparent"));
+    r.Add(Bold() + QStringLiteral("transparent") + Plain(), QStringLiteral("transparent"));
   }
   if (r.ItemList.size() == before)
     return;
@@ -335,7 +335,7 @@ void AddSqlProposals(TCompletionRequest &r, const TCompletionData &data, const T
     return;
   }
   for (const QString &word : data.SqlWords)
-    r.Add(Bold + word + Plain, word);
+    r.Add(Bold() + word + Plain(), word);
   r.CanExecute = r.CanExecute && options.CompleteSql;
 }
 
@@ -398,9 +398,9 @@ void AddPhpVariableProposals(TCompletionRequest &r, const TCompletionOptions &op
     const QString base = bracket < 0 ? text : text.left(bracket);
     QString display;
     if (bracket < 0 && !IsSpecialVariable(base))
-      display = Bold + QStringLiteral("\\color{clPurple}") + text + QStringLiteral("\\color{clWindowText}") + Plain;
+      display = Bold() + QStringLiteral("\\color{clPurple}") + text + QStringLiteral("\\color{clWindowText}") + Plain();
     else if (bracket < 0)
-      display = Bold + text + Plain + Column + QStringLiteral("Server");
+      display = Bold() + text + Plain() + Column() + QStringLiteral("Server");
     else
       display = QStringLiteral("\\hspace{15}") + text + (text.endsWith(u'[') && !IsSpecialVariable(base) ? "]" : "");
     r.Add(display, text);
@@ -536,7 +536,7 @@ void AddPhpMemberProposals(TCompletionRequest &r, const TCompletionOptions &opti
       if (!visible(method->Visibility))
         continue;
       r.Add(QStringLiteral("\\style{+B}\\color{clRed}") + method->Name + QStringLiteral("\\style{-B}\\color{clWindowText} ") +
-                PhpParameterText(*method) + Column + visibilityText(method->Visibility),
+                PhpParameterText(*method) + Column() + visibilityText(method->Visibility),
             method->Name + QStringLiteral("()"));
     }
   } else if (includes && !className.isEmpty() &&

@@ -1,9 +1,9 @@
 // Building the function references and replacements, and the functions page's text rules.
 #include "codeassist/uFunctionLists.h"
 
-namespace {
+#include "platform/text/LineRecord.h"
 
-const QString Separator = QStringLiteral("$~separator~$");
+namespace {
 
 // The name before the first "(" and the parameter text after it (without its last character).
 void SplitFunctionLine(const QString &line, QString &name, QString &parameters) {
@@ -63,14 +63,14 @@ QList<TJavascriptEntry> BuildJavascriptEntries(const QStringList &fileLines, QSt
 QList<TReplacement> ParseReplacements(const QStringList &lines) {
   QList<TReplacement> replacements;
   for (const QString &line : lines) {
-    const int first = int(line.indexOf(Separator));
-    const int second = first < 0 ? -1 : int(line.indexOf(Separator, first + int(Separator.size())));
+    const int first = int(line.indexOf(kRecordSeparator));
+    const int second = first < 0 ? -1 : int(line.indexOf(kRecordSeparator, first + int(kRecordSeparator.size())));
     if (second < 0)
       continue;
-    const QString flag = line.mid(first + int(Separator.size()), second - first - int(Separator.size()));
+    const QString flag = line.mid(first + int(kRecordSeparator.size()), second - first - int(kRecordSeparator.size()));
     if (flag != QLatin1String("-1") && flag != QLatin1String("0"))
       continue;
-    replacements.append({line.left(first), line.mid(second + int(Separator.size())), flag == QLatin1String("-1")});
+    replacements.append({line.left(first), line.mid(second + int(kRecordSeparator.size())), flag == QLatin1String("-1")});
   }
   return replacements;
 }

@@ -16,12 +16,12 @@
 
 namespace {
 
-const QString FunctionColor = QStringLiteral("\\style{+B}\\color{clMaroon}");
-const QString PropertyColor = QStringLiteral("\\style{+B}\\color{clPurple}$");
-const QString ConstantColor = QStringLiteral("\\style{+B}\\color{clNavy}");
-const QString MethodColor = QStringLiteral("\\style{+B}\\color{clRed}");
-const QString NamePlain = QStringLiteral("\\style{-B}\\color{clWindowText}");
-const QString Column = QStringLiteral("\\column{}");
+QString FunctionColor() { return QStringLiteral("\\style{+B}\\color{clMaroon}"); }
+QString PropertyColor() { return QStringLiteral("\\style{+B}\\color{clPurple}$"); }
+QString ConstantColor() { return QStringLiteral("\\style{+B}\\color{clNavy}"); }
+QString MethodColor() { return QStringLiteral("\\style{+B}\\color{clRed}"); }
+QString NamePlain() { return QStringLiteral("\\style{-B}\\color{clWindowText}"); }
+QString Column() { return QStringLiteral("\\column{}"); }
 
 QString VisibilityWord(int visibility) {
   switch (visibility) {
@@ -165,7 +165,7 @@ void TPHPCodeCompletionThread::Nested(const QString &text) {
 void TPHPCodeCompletionThread::AddFunctions(const QString &fileName) {
   for (int i = 0; i < Parser->GetMethodCount(); ++i) {
     const TPHPMethod *function = Parser->GetFunction(i);
-    FLists.FunctionItems.append(FunctionColor + function->Name + NamePlain + u' ' + PhpParameterText(*function) +
+    FLists.FunctionItems.append(FunctionColor() + function->Name + NamePlain() + u' ' + PhpParameterText(*function) +
                                 FilePart(fileName));
     FLists.FunctionNames.append({function->Name, function->Position, fileName});
   }
@@ -185,18 +185,18 @@ void TPHPCodeCompletionThread::AddClasses(const QString &fileName, bool withFile
       add(QStringLiteral("$class$"), fileName, QString(), 3, phpClass->Position);
     for (int i = 0; i < phpClass->GetVariableCount(); ++i) {
       const TPHPVariable *property = phpClass->GetVariable(i);
-      add(property->Name, PropertyColor + property->Name + NamePlain + Column + VisibilityWord(property->Visibility) + filePart,
+      add(property->Name, PropertyColor() + property->Name + NamePlain() + Column() + VisibilityWord(property->Visibility) + filePart,
           property->Name, 0, property->Position, property->Visibility);
     }
     for (int i = 0; i < phpClass->GetConstantCount(); ++i) {
       const TPHPConstant *constant = phpClass->GetConstant(i);
-      add(constant->Name, ConstantColor + constant->Name + NamePlain + Column + FConstantText + filePart,
+      add(constant->Name, ConstantColor() + constant->Name + NamePlain() + Column() + FConstantText + filePart,
           constant->Name, 1, constant->Position);
     }
     for (int i = 0; i < phpClass->GetMethodCount(); ++i) {
       const TPHPMethod *method = phpClass->GetMethod(i);
       add(method->Name,
-          MethodColor + method->Name + NamePlain + u' ' + MemberParameterText(*method) + Column +
+          MethodColor() + method->Name + NamePlain() + u' ' + MemberParameterText(*method) + Column() +
               VisibilityWord(method->Visibility) + filePart,
           method->Name + QStringLiteral("()"), 2, method->Position, method->Visibility);
     }

@@ -9,26 +9,26 @@
 
 namespace {
 
-const QString Plain = QStringLiteral("\\style{-B}");
-const QString AfterName = QStringLiteral("\\style{-B}\\color{clWindowText}");
+QString Plain() { return QStringLiteral("\\style{-B}"); }
+QString AfterName() { return QStringLiteral("\\style{-B}\\color{clWindowText}"); }
 
 QString NameLine(const QString &color, const QString &name) {
-  return u'"' + color + QStringLiteral("\\style{+B}") + name + QStringLiteral(":\"") + AfterName;
+  return u'"' + color + QStringLiteral("\\style{+B}") + name + QStringLiteral(":\"") + AfterName();
 }
 
 QString Quoted(const QString &text) { return u'"' + text + u'"'; }
 
 // The text after the first "\style{-B}", trimmed.
 QString AfterPlain(const QString &display) {
-  const int at = int(display.indexOf(Plain));
-  return at < 0 ? display.trimmed() : display.mid(at + Plain.size()).trimmed();
+  const int at = int(display.indexOf(Plain()));
+  return at < 0 ? display.trimmed() : display.mid(at + Plain().size()).trimmed();
 }
 
 // The include file as the hint's last line shows it, from the entry's own file field.
 QString IncludeFileText(const QString &fileName) {
   QString doubled = fileName;
   doubled.replace(u'\\', QStringLiteral("\\\\"));
-  return QStringLiteral("\\color{clGray}\\style{+B}") + doubled + AfterName;
+  return QStringLiteral("\\color{clGray}\\style{+B}") + doubled + AfterName();
 }
 
 struct TLookup {

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kLineBreak = QStringLiteral("$line_break$");
-const QString kCrLf = QStringLiteral("\r\n");
+constexpr QLatin1StringView kLineBreak{"$line_break$"};
+constexpr QLatin1StringView kCrLf{"\r\n"};
 } // namespace
 
 TformReplaceVarsMultiline::TformReplaceVarsMultiline(QWidget *parent) : QDialog(parent) {

@@ -19,7 +19,7 @@
 namespace {
 
 // The extension each filter gives a name without one, in filter order.
-const QStringList kExportExtensions{QStringLiteral("html"), QStringLiteral("rtf")};
+constexpr QLatin1StringView kExportExtensions[] = {QLatin1StringView("html"), QLatin1StringView("rtf")};
 
 // The chosen name with the extension of its filter when it has none: 1 HTML
 // (".html"), 2 RTF (".rtf"). Empty for any other filter.
@@ -49,7 +49,7 @@ void TExportController::DoExport() {
   dlgSaveExport.FileName = QStringLiteral("unbenannt");
   dlgSaveExport.InitialDir = FDocuments.ExportFolder();
   dlgSaveExport.Folders = FDocuments.SaveDialogFolders();
-  dlgSaveExport.DefaultExtensions = kExportExtensions;
+  dlgSaveExport.DefaultExtensions = {kExportExtensions[0], kExportExtensions[1]};
   QWidget *window = FFrame.FrameWindow();
   if (!dlgSaveExport.Execute(window) || dlgSaveExport.FileName.isEmpty())
     return;

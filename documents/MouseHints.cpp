@@ -3,9 +3,9 @@
 
 namespace {
 
-const QString BoldOn = QStringLiteral("\\style{+B}");
-const QString BoldOff = QStringLiteral("\\style{-B}");
-const QString LastRow = QString(14, u' ');
+QString BoldOn() { return QStringLiteral("\\style{+B}"); }
+QString BoldOff() { return QStringLiteral("\\style{-B}"); }
+QString LastRow() { return QString(14, u' '); }
 
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#'; }
 
@@ -26,8 +26,8 @@ QString MessageRow(const TGutterMessage &message) {
     return LiteralHintText(kept);
   const int boldStart = std::clamp(message.BoldStart - first, 0, int(kept.size()));
   const int boldEnd = std::clamp(message.BoldStart + message.BoldLength - first, boldStart, int(kept.size()));
-  return LiteralHintText(kept.left(boldStart)) + BoldOn + LiteralHintText(kept.mid(boldStart, boldEnd - boldStart)) +
-         BoldOff + LiteralHintText(kept.mid(boldEnd));
+  return LiteralHintText(kept.left(boldStart)) + BoldOn() + LiteralHintText(kept.mid(boldStart, boldEnd - boldStart)) +
+         BoldOff() + LiteralHintText(kept.mid(boldEnd));
 }
 
 }  // namespace
@@ -39,12 +39,12 @@ QString LiteralHintText(const QString &text) {
 
 QStringList GutterHintItems(int line, const QList<int> &bookmarks, const QString &bookmark,
                             const QList<TGutterMessage> &messages) {
-  QStringList items = {BoldOn + QStringLiteral("Line: %1 ").arg(line) + BoldOff};
+  QStringList items = {BoldOn() + QStringLiteral("Line: %1 ").arg(line) + BoldOff()};
   for (int number : bookmarks)
     items << LiteralHintText(bookmark) + QStringLiteral(": %1 ").arg(number);
   for (const TGutterMessage &message : messages)
     items << MessageRow(message) + u' ';
-  items << LastRow;
+  items << LastRow();
   return items;
 }
 
@@ -73,5 +73,5 @@ bool ColorCodeAt(const QString &text, int index, int &start, QString &hex) {
 }
 
 QStringList ColorHintItems(const QString &hex) {
-  return {BoldOn + QStringLiteral("   #") + hex + BoldOff, LastRow};
+  return {BoldOn() + QStringLiteral("   #") + hex + BoldOff(), LastRow()};
 }

@@ -13,7 +13,7 @@ std::function<bool()> &CtrlKeyQuery() {
   return query;
 }
 
-const QString CrLf = QStringLiteral("\r\n");
+constexpr QLatin1StringView CrLf{"\r\n"};
 
 // Entity names in the order they are replaced: 27 capitals, the same in lower case, then szlig.
 const std::array<std::pair<const char *, char16_t>, 27> UpperLetters = {{

@@ -16,10 +16,10 @@ TPairHighlightSettings PairHighlight;
 
 namespace {
 
-const QString kBrackets = QStringLiteral("()[]{}<>");
+constexpr QLatin1StringView kBrackets{"()[]{}<>"};
 // The view's property that holds the lines of the highlight drawn last.
 constexpr char kPairLines[] = "PairHighlightLines";
-const QString kOpeningBrackets = QStringLiteral("(<[{");
+constexpr QLatin1StringView kOpeningBrackets{"(<[{"};
 
 bool IsBracket(QChar c) { return !c.isNull() && kBrackets.contains(c); }
 

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString Bold = QStringLiteral("\\style{+B}");
-const QString Plain = QStringLiteral("\\style{-B}");
+QString Bold() { return QStringLiteral("\\style{+B}"); }
+QString Plain() { return QStringLiteral("\\style{-B}"); }
 
 // The lines before the caret line and the caret line up to the caret.
 void TextBeforeCaret(TCustomSrcEdit *view, QStringList &linesAbove, QString &caretLinePart) {
@@ -219,12 +219,12 @@ void TformChild::AddHtmlRules(TCompletionSite &site, int variant) {
   static const QStringList linkAttributes = {"href", "src", "background"};
   if (colourAttributes.contains(attribute)) {
     r.CanExecute = r.CanExecute && site.Options.CompleteHtmlParams;
-    r.Add(Bold + site.Options.InsertColorText + Plain, QString());
+    r.Add(Bold() + site.Options.InsertColorText + Plain(), QString());
     AddColorProposals(r, view->Text());
     r.Context = 23;
   } else if (linkAttributes.contains(attribute)) {
     r.CanExecute = r.CanExecute && site.Options.CompleteHtmlParams;
-    r.Add(Bold + Translate(QStringLiteral("InsertLink"), QStringLiteral("Link einfügen")) + Plain, QString());
+    r.Add(Bold() + Translate(QStringLiteral("InsertLink"), QStringLiteral("Link einfügen")) + Plain(), QString());
     r.Context = 24;
   } else if (attribute == QLatin1String("style")) {
     QString text = above.join(QString()) + caretPart;

@@ -11,7 +11,7 @@ bool IsTrailPosition(const QString &line, int ch) {
   return ch >= 2 && ch <= line.size() && line[ch - 1].isLowSurrogate() && line[ch - 2].isHighSurrogate();
 }
 
-const QString CrLf = QStringLiteral("\r\n");
+constexpr QLatin1StringView CrLf{"\r\n"};
 
 } // namespace
 

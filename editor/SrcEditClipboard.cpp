@@ -17,7 +17,7 @@ namespace {
 
 // The drag of this process's editors in flight: the data names it by a serial number, so a
 // drop finds its source editor only while that editor lives and the drag is the current one.
-const QString DragSourceFormat = QStringLiteral("application/x-halvetra-srcedit-drag");
+constexpr QLatin1StringView DragSourceFormat{"application/x-halvetra-srcedit-drag"};
 QPointer<TCustomSrcEdit> GDragSource;
 quint64 GDragSerial = 0;
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
+constexpr QLatin1StringView CrLf{"\r\n"};
 
 // CR LF, a lone CR and a lone LF each end a line. NUL characters are text like any
 // other: cutting at the first one would silently drop what follows it.

@@ -498,7 +498,10 @@ constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kArenaPiece = size_t(64) << 20;
 // A piece mapped when the load goes on past what it was expected to take.
 constexpr size_t kArenaExtraPiece = size_t(1) << 20;
-const size_t kPage = size_t(sysconf(_SC_PAGESIZE));
+size_t PageSize() {
+  static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  return page;
+}
 std::atomic<size_t> ArenaHeld{0};
 
 size_t RoundUp(size_t n, size_t unit) { return (n + unit - 1) / unit * unit; }
@@ -507,7 +510,7 @@ size_t RoundUp(size_t n, size_t unit) { return (n + unit - 1) / unit * unit; }
 // made of huge pages as far as it holds whole ones, of small pages in the rest.
 size_t TouchedBytes(size_t pieceSize, size_t used) {
   const size_t huge = pieceSize / kHugePage * kHugePage;
-  return used <= huge ? RoundUp(used, kHugePage) : huge + RoundUp(used - huge, kPage);
+  return used <= huge ? RoundUp(used, kHugePage) : huge + RoundUp(used - huge, PageSize());
 }
 
 }  // namespace
@@ -525,7 +528,7 @@ TSrcTextArena::TPiece TSrcTextArena::MapPiece(size_t size) {
   // Huge pages need aligned ranges: map one more and cut the ends off. A size that is
   // no whole number of huge pages ends in small pages, so a piece sized to a load holds
   // no more than its text.
-  size = RoundUp(size, kPage);
+  size = RoundUp(size, PageSize());
   void *raw = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED)
     return {};

@@ -5,8 +5,8 @@
 
 namespace {
 
-const QString kPhp = QStringLiteral("PHPOptimizeOptions");
-const QString kCss = QStringLiteral("CSSOptimizeOptions");
+constexpr QLatin1StringView kPhp{"PHPOptimizeOptions"};
+constexpr QLatin1StringView kCss{"CSSOptimizeOptions"};
 
 }  // namespace
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString LineBreakMarker = QStringLiteral("$line_break$");
+constexpr QLatin1StringView LineBreakMarker{"$line_break$"};
 
 // A value counts as missing when nothing but blanks and control characters.
 bool IsBlank(const QString &value) {

@@ -137,7 +137,7 @@ bool CopyFileContents(const QString &from, const QString &to) {
 }
 
 // Lies in the data folder from the first run's copy until the copy is known to be on the disk.
-const QString kUnsyncedCopyMarker = QStringLiteral(".first-run-copy-unsynced");
+constexpr QLatin1StringView kUnsyncedCopyMarker{".first-run-copy-unsynced"};
 
 bool SyncPath(const std::string &path) {
   const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

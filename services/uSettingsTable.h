@@ -12,7 +12,7 @@ class TMemIniFile;
 enum class TSettingType { Bool, Integer, Text, Color };
 
 // The section most of the program's switches stand in.
-inline const QString kOther = QStringLiteral("Other");
+inline constexpr QLatin1StringView kOther{"Other"};
 
 // One key of the settings file. Booleans default to "1" or "0", colours to
 // their stored form ("clRed", "$00DFDFDF"). VmDefault, when set, replaces the

@@ -4,7 +4,7 @@
 #include <QDir>
 
 namespace {
-const QString kSeparator = QStringLiteral("$~separator~$");
+constexpr QLatin1StringView kSeparator{"$~separator~$"};
 
 // The folder without its trailing separators, "/" kept as "/".
 QString TrimFolder(QString folder) {

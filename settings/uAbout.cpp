@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kWeb = QStringLiteral("Web");
+constexpr QLatin1StringView kWeb{"Web"};
 
 QString WebSetting(const TMemIniFile &settings, const char *key) {
   return ReadSettingText(settings, kWeb, QLatin1String(key));

@@ -27,7 +27,7 @@
 TformHelp *formHelp = nullptr;
 
 namespace {
-const QString kSection = QStringLiteral("Help");
+constexpr QLatin1StringView kSection{"Help"};
 
 QString SitesFileName() { return UserDataPath(QStringLiteral("data/helps.dat")); }
 

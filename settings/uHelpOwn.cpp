@@ -32,9 +32,9 @@
 TformHelpOwn *formHelpOwn = nullptr;
 
 namespace {
-const QString kSection = QStringLiteral("HelpOwn");
-const QString kHeadEnd = QStringLiteral("<!--/esi file-->");
-const QString kFootStart = QStringLiteral("<!--esi file=\"");
+constexpr QLatin1StringView kSection{"HelpOwn"};
+constexpr QLatin1StringView kHeadEnd{"<!--/esi file-->"};
+constexpr QLatin1StringView kFootStart{"<!--esi file=\""};
 }  // namespace
 
 QString HelpFolder(const QString &language) { return ProgramDir() + QStringLiteral("help/") + language + u'/'; }

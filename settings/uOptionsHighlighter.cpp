@@ -34,7 +34,7 @@
 
 namespace {
 
-const QString kExtensionsSection = QStringLiteral("Extensions");
+constexpr QLatin1StringView kExtensionsSection{"Extensions"};
 
 // The attribute prefixes of the web highlighters, by Kind.
 const char *const kKindPrefixes[4] = {"ML:", "Php:", "Css:", "Es:"};

@@ -49,7 +49,7 @@ QStringList OwnPropertyNames(const QMetaObject &meta) {
 }
 
 // The script runs under this file name, so its frames stand apart from the glue's.
-const QString kScriptFile = QStringLiteral("script");
+constexpr QLatin1StringView kScriptFile{"script"};
 
 // The line of the innermost frame of the script itself; a member read through the glue fails in
 // the glue's frame, but the user needs the script line that read it. Entries read

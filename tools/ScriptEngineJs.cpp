@@ -98,7 +98,7 @@ QJSValue NamesArray(QJSEngine &engine, const QStringList &names) {
 }
 
 // The script runs under this file name, so its frames stand apart from the glue's.
-const QString kScriptFile = QStringLiteral("script");
+constexpr QLatin1StringView kScriptFile{"script"};
 
 }  // namespace
 

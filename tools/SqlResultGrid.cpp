@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kHeaderTextTop = 4;
 constexpr int kCellPadding = 2;
-const QString kNullText = QStringLiteral("NULL");
+constexpr QLatin1StringView kNullText{"NULL"};
 
 // The fixed row and column: bold, centred, button face, the marked one in the highlight colours.
 class TSqlGridHeader : public QHeaderView {

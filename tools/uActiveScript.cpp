@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Halvetra - Morvanti");
+constexpr QLatin1StringView kTitle{"Halvetra - Morvanti"};
 
 TActiveScriptFault ActiveScriptFault;
 

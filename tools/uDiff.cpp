@@ -27,7 +27,7 @@
 TformDiff *formDiff = nullptr;
 
 namespace {
-const QString kSection = QStringLiteral("Diff");
+constexpr QLatin1StringView kSection{"Diff"};
 }  // namespace
 
 TformDiff::TformDiff(TMemIniFile &Settings, const TDiffHost &Host, QWidget *parent)

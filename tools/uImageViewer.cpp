@@ -37,7 +37,7 @@ TformImageViewer *formImageViewer = nullptr;
 
 namespace {
 
-const QString kSection = QStringLiteral("ImageViewer");
+constexpr QLatin1StringView kSection{"ImageViewer"};
 
 }  // namespace
 

@@ -22,7 +22,10 @@ struct TCallbackState {
   TPluginSite *Site = nullptr;
   std::unordered_set<std::string> Replies;
 };
-TCallbackState CallbackState;
+TCallbackState &CallbackState() {
+  static TCallbackState state;
+  return state;
+}
 
 const char kEmptyReply[] = "00";
 
@@ -83,8 +86,10 @@ TPluginRun RunOlder(QLibrary &library, TPluginSite &site) {
     return TPluginRun::NotRun;
   // The callback serves this run until Start_Plugin returns, also by an exception.
   struct TServing {
-    explicit TServing(TPluginSite &site) : Outer(std::move(CallbackState)) { CallbackState = TCallbackState{&site, {}}; }
-    ~TServing() { CallbackState = std::move(Outer); }
+    explicit TServing(TPluginSite &site) : Outer(std::move(CallbackState())) {
+      CallbackState() = TCallbackState{&site, {}};
+    }
+    ~TServing() { CallbackState() = std::move(Outer); }
     TCallbackState Outer;
   } serving(site);
   startPlugin(site.MainHandle(), 0, &TPluginHost::Callback);
@@ -177,13 +182,13 @@ const char *TPluginHost::Callback(int32_t reserved, uint32_t request, const char
   Q_UNUSED(reserved);
   // Nothing may unwind into the library's frames.
   try {
-    if (!CallbackState.Site)
+    if (!CallbackState().Site)
       return kEmptyReply;
     const QByteArray value =
-        CallbackState.Site->Request(request, argument ? QByteArray(argument) : QByteArray());
+        CallbackState().Site->Request(request, argument ? QByteArray(argument) : QByteArray());
     std::string reply(kEmptyReply);
     reply.append(value.constData(), size_t(value.size()));
-    return CallbackState.Replies.insert(std::move(reply)).first->c_str();
+    return CallbackState().Replies.insert(std::move(reply)).first->c_str();
   } catch (...) {
     return kEmptyReply;
   }

@@ -41,7 +41,7 @@ TformSql *formSql = nullptr;
 unsigned TformSql::ConnectTimeout = 10;
 
 namespace {
-const QString kSection = QStringLiteral("Sql");
+constexpr QLatin1StringView kSection{"Sql"};
 }  // namespace
 
 TformSql::TformSql(TMemIniFile &Settings, const TSqlHost &Host, TMysqlLibrary &Library, QWidget *parent)

@@ -25,7 +25,7 @@ QStringList DatabaseAccounts;
 
 namespace {
 
-const QString kSection = QStringLiteral("Database");
+constexpr QLatin1StringView kSection{"Database"};
 
 TDatabaseAccount DefaultAccount() {
   TDatabaseAccount account;

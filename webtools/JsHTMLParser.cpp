@@ -3,7 +3,7 @@
 
 namespace {
 
-const QString kTitleEnd = QStringLiteral("/TITLE");
+constexpr QLatin1StringView kTitleEnd{"/TITLE"};
 
 // The extension of the file part of an address already in capitals; a last part without "." is a folder.
 QString UrlExtension(QString upper) {

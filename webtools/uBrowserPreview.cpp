@@ -32,7 +32,7 @@
 #include <algorithm>
 
 namespace {
-const QString kSection = QStringLiteral("Browser");
+constexpr QLatin1StringView kSection{"Browser"};
 
 QString HistoryFileName() { return UserDataPath(QStringLiteral("data/browser.dat")); }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kCursor = QStringLiteral("$cursor$");
+constexpr QLatin1StringView kCursor{"$cursor$"};
 
 // What both routines work out first about the file.
 struct TReferencedFile {

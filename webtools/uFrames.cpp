@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+constexpr QLatin1StringView kCrLf{"\r\n"};
 
 enum TFramePage { fpTop, fpBottom, fpLeft, fpRight, fpMiddle };
 const char *const kPages[] = {"top.html", "bottom.html", "left.html", "right.html", "middle.html"};
@@ -31,17 +31,22 @@ const char *const kPages[] = {"top.html", "bottom.html", "left.html", "right.htm
 struct TFramePart {
   int X, Y, W, H;
 };
-const std::vector<TFramePart> kPictures[FrameLayoutCount] = {
-    {{0, 0, 3, 10}, {3, 0, 7, 10}},
-    {{0, 0, 7, 10}, {7, 0, 3, 10}},
-    {{0, 0, 10, 3}, {0, 3, 10, 7}},
-    {{0, 0, 10, 7}, {0, 7, 10, 3}},
-    {{0, 0, 10, 2}, {0, 2, 10, 6}, {0, 8, 10, 2}},
-    {{0, 0, 10, 3}, {0, 3, 3, 7}, {3, 3, 7, 7}},
-    {{0, 0, 10, 3}, {0, 3, 7, 7}, {7, 3, 3, 7}},
-    {{0, 0, 3, 10}, {3, 0, 7, 3}, {3, 3, 7, 7}},
-    {{0, 0, 7, 3}, {0, 3, 7, 7}, {7, 0, 3, 10}},
-    {{0, 0, 2, 10}, {2, 0, 6, 10}, {8, 0, 2, 10}},
+// Each layout has two or three parts.
+struct TFramePicture {
+  int Count;
+  TFramePart Parts[3];
+};
+constexpr TFramePicture kPictures[FrameLayoutCount] = {
+    {2, {{0, 0, 3, 10}, {3, 0, 7, 10}}},
+    {2, {{0, 0, 7, 10}, {7, 0, 3, 10}}},
+    {2, {{0, 0, 10, 3}, {0, 3, 10, 7}}},
+    {2, {{0, 0, 10, 7}, {0, 7, 10, 3}}},
+    {3, {{0, 0, 10, 2}, {0, 2, 10, 6}, {0, 8, 10, 2}}},
+    {3, {{0, 0, 10, 3}, {0, 3, 3, 7}, {3, 3, 7, 7}}},
+    {3, {{0, 0, 10, 3}, {0, 3, 7, 7}, {7, 3, 3, 7}}},
+    {3, {{0, 0, 3, 10}, {3, 0, 7, 3}, {3, 3, 7, 7}}},
+    {3, {{0, 0, 7, 3}, {0, 3, 7, 7}, {7, 0, 3, 10}}},
+    {3, {{0, 0, 2, 10}, {2, 0, 6, 10}, {8, 0, 2, 10}}},
 };
 
 QPixmap LayoutPicture(int layout) {
@@ -52,8 +57,11 @@ QPixmap LayoutPicture(int layout) {
   painter.setPen(QPen(Qt::darkGray, 2));
   painter.setBrush(QColor(0xE0, 0xE8, 0xF4));
   const double unit = (side - 2) / 10.0;
-  for (const TFramePart &part : kPictures[layout])
+  const TFramePicture &layoutPicture = kPictures[layout];
+  for (int i = 0; i < layoutPicture.Count; ++i) {
+    const TFramePart &part = layoutPicture.Parts[i];
     painter.drawRect(QRectF(1 + part.X * unit, 1 + part.Y * unit, part.W * unit, part.H * unit));
+  }
   return picture;
 }
 

@@ -26,8 +26,8 @@ TformHtml *formHtml = nullptr;
 
 namespace {
 
-const QString kSection = QStringLiteral("HtmlAssistent");
-const QString kCrLf = QStringLiteral("\r\n");
+constexpr QLatin1StringView kSection{"HtmlAssistent"};
+constexpr QLatin1StringView kCrLf{"\r\n"};
 
 const char *const DoctypeNames[HtmlDoctypeCount] = {
     "HTML 2.0",           "HTML 3.2",           "HTML 4.01 Frameset",     "HTML 4.01 Transitional",

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("ImageMap");
+constexpr QLatin1StringView kSection{"ImageMap"};
 
 }  // namespace
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-const QLatin1String kOpening("<!--esi");
-const QLatin1String kClosing("<!--/esi");
-const QLatin1String kHeadEnd("-->");
+constexpr QLatin1StringView kOpening("<!--esi");
+constexpr QLatin1StringView kClosing("<!--/esi");
+constexpr QLatin1StringView kHeadEnd("-->");
 
 QString WithoutTrailingDot(QString name) {
   if (name.endsWith(QLatin1Char('.')))

@@ -27,7 +27,7 @@ namespace {
 const char *const kProtocols[] = {"", "file://", "ftp://", "http://", "https://", "mailto:"};
 const char *const kRecognised[] = {"http://", "https://", "ftp://", "mailto:"};
 
-const QString kDocumentFilter = QStringLiteral(
+constexpr QLatin1StringView kDocumentFilter(
     "Kompatible Dateien|*.txt;*.html;*.shtml;*.htm;*.xhtml;*.php;*.php3;*.php4;*.phtml;*.css;*.js;*.java;*.pl;"
     "*.sql;*.xml;*.xsl;*.xslt;*.ini|Alle Dateien|*.*|Projekt-Dateien|*.hvp|Text|*.txt|"
     "HTML|*.html;*.shtml;*.htm;*.xhtml|PHP|*.php;*.php3;*.php4;*.phtml|CSS|*.css|Javascript|*.js|Java|*.java|"

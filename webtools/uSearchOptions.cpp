@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSearch = QStringLiteral("Search");
+constexpr QLatin1StringView kSearch{"Search"};
 
 // The switches in the order of their keys; order matches the dialog's boxes.
 struct TSwitchKey {

@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 namespace {
-const QString kLineBreak = QStringLiteral("$line_break$");
+constexpr QLatin1StringView kLineBreak{"$line_break$"};
 }
 
 QString SearchBoxFromText(const QString &text) {

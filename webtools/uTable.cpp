@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+constexpr QLatin1StringView kCrLf{"\r\n"};
 
 // Draws each cell's frame as wide as the border preview asks; Qt's grid has no line width.
 class TGridLineDelegate : public QStyledItemDelegate {

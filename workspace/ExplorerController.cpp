@@ -38,7 +38,7 @@
 
 namespace {
 
-const QString kExplorer = QStringLiteral("Explorer");
+constexpr QLatin1StringView kExplorer{"Explorer"};
 
 // Paths in config.dat may still use backslashes and end in a separator.
 QString StoredFolder(const QString &text) {

@@ -42,7 +42,7 @@
 
 namespace {
 
-const QString kExplorer = QStringLiteral("Explorer");
+constexpr QLatin1StringView kExplorer{"Explorer"};
 
 // The toolbar item that holds a widget (the path boxes sit in toolbars).
 QAction *ItemOfWidget(QToolBar *bar, QWidget *widget) {

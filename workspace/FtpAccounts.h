@@ -34,8 +34,8 @@ struct TFtpOptions {
   int NoopMinutes = 3;
 };
 
-inline const QString kFtpAccountFile = QStringLiteral("data/ftp.dat");
-inline const QString kFtpSection = QStringLiteral("Explorer");
+inline constexpr QLatin1StringView kFtpAccountFile{"data/ftp.dat"};
+inline constexpr QLatin1StringView kFtpSection{"Explorer"};
 
 // Splits a line: Title; Host ("host$port" when the port is not 21); User;
 // Passive; SavePassword; StartFolder; LocalDir; Domain; the rest is the

@@ -200,7 +200,7 @@ void TProjectController::DoDeleteProject() {
           MB_OKCANCEL | MB_ICONQUESTION) != mrOk)
     return;
   QStringList collection;
-  for (const QString &suffix : kProjectSideSuffixes)
+  for (QLatin1StringView suffix : kProjectSideSuffixes)
     collection << ProjectSideFile(ProjectInfo, suffix);
   collection << ProjectSideFile(ProjectInfo, QStringLiteral(".hvp"));
   if (Ask(QStringLiteral("DeleteProjectFiles"),

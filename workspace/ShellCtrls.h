@@ -25,12 +25,12 @@ public:
 };
 
 // Drag format naming the shell list a drag started from.
-inline const QString kShellListMimeType = QStringLiteral("application/x-halvetra-shell-list");
+inline constexpr QLatin1StringView kShellListMimeType{"application/x-halvetra-shell-list"};
 
 // The folder of the mounted file systems; its parsing name is no path.
-inline const QString kMyComputerRoot = QStringLiteral("rfMyComputer");
+inline constexpr QLatin1StringView kMyComputerRoot{"rfMyComputer"};
 // The computer folder has no path; this is what it is called where a path would stand.
-inline const QString kMyComputerCaption = QStringLiteral("Computer");
+inline constexpr QLatin1StringView kMyComputerCaption{"Computer"};
 
 // One item of a shell list: a file, a folder or a mounted file system, or the
 // shown folder itself. Column texts are read on first use.

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kRule(30, u'=');
+QString Rule() { return QString(30, u'='); }
 
 bool ParseDone(const QString &field, bool &done) {
   if (field.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -199,7 +199,7 @@ QStringList TodoPrintBody(const QList<TTodoRow> &rows, int groupColumn, const TT
                             {texts.ColumnCaptions.value(groupColumn) + QStringLiteral(": ") + value,
                              QString::number(count)})
           << CheckedText(texts, done, count) + QStringLiteral("   ") + UncheckedText(texts, count - done, count)
-          << kRule;
+          << Rule();
     for (qsizetype i = first; i < end; ++i)
       lines << EntryBlock(rows.at(i), texts);
     lines << QString();
@@ -224,7 +224,7 @@ QStringList ChangelogLines(const QList<TTodoRow> &rows, const TTodoTexts &texts)
     if (!entries.isEmpty())
       lines << FormatTodoText(texts.HeaderGroup, {texts.ColumnCaptions.value(3) + QStringLiteral(": ") + version,
                                                   QString::number(entries.size())})
-            << kRule << entries << QString();
+            << Rule() << entries << QString();
     first = end;
   }
   return lines;

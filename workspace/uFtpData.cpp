@@ -31,11 +31,12 @@
 
 namespace {
 
-const QString kPlaceholderLine = QStringLiteral("Server") + kRecordSeparator +
-                                 QStringLiteral("Host") + kRecordSeparator +
-                                 QStringLiteral("User") + kRecordSeparator + QStringLiteral("0") +
-                                 kRecordSeparator + QStringLiteral("-1") + kRecordSeparator +
-                                 kRecordSeparator + kRecordSeparator + kRecordSeparator;
+// The account line a new entry starts as.
+QString PlaceholderLine() {
+  return QStringLiteral("Server") + kRecordSeparator + QStringLiteral("Host") + kRecordSeparator +
+         QStringLiteral("User") + kRecordSeparator + QStringLiteral("0") + kRecordSeparator +
+         QStringLiteral("-1") + kRecordSeparator + kRecordSeparator + kRecordSeparator + kRecordSeparator;
+}
 
 } // namespace
 
@@ -278,10 +279,10 @@ bool TformFtpData::DoAcceptChanges() {
 }
 
 void TformFtpData::AddServer() {
-  if (FAccounts.contains(kPlaceholderLine, Qt::CaseSensitive))
+  if (FAccounts.contains(PlaceholderLine(), Qt::CaseSensitive))
     return;
   FFilling = true;
-  const int index = AddSortedAccount(kPlaceholderLine, {QStringLiteral("Server"), QStringLiteral("Host")});
+  const int index = AddSortedAccount(PlaceholderLine(), {QStringLiteral("Server"), QStringLiteral("Host")});
   FFilling = false;
   listViewServers->clearSelection();
   SelectRow(index);

@@ -204,7 +204,7 @@ bool TformNewProject::CreateProject() {
   TProjectInfo created;
   created.ProjectDir = dir;
   created.Name = name;
-  for (const QString &suffix : kProjectSideSuffixes)
+  for (QLatin1StringView suffix : kProjectSideSuffixes)
     if (!WriteProjectList(ProjectSideFile(created, suffix), {}))
       saved = false;
   if (!saved)

@@ -21,7 +21,7 @@ TformNotice *formNotice = nullptr;
 
 namespace {
 
-const QString kSection = QStringLiteral("Notice");
+constexpr QLatin1StringView kSection{"Notice"};
 
 }  // namespace
 

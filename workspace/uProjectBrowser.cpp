@@ -43,7 +43,7 @@ TformProjectBrowser *formProjectBrowser = nullptr;
 
 namespace {
 
-const QString kSection = QStringLiteral("ProjectBrowser");
+constexpr QLatin1StringView kSection{"ProjectBrowser"};
 
 // Draws the rows whose caption matches the search in red, underlined.
 class TEmphasisDelegate : public QStyledItemDelegate {

@@ -11,9 +11,6 @@
 
 TProjectInfo ProjectInfo;
 
-const QStringList kProjectSideSuffixes = {QStringLiteral("_colors.dat"), QStringLiteral("_todo.dat"),
-                                          QStringLiteral("_notice.dat"), QStringLiteral("_files.dat"),
-                                          QStringLiteral("_excludedsubdirs.dat")};
 
 namespace {
 
@@ -125,7 +122,7 @@ bool WriteProjectList(const QString &fileName, const QStringList &lines, QString
 
 bool LoadProjectSideFiles(TProjectInfo &info) {
   bool ok = true;
-  for (const QString &suffix : kProjectSideSuffixes) {
+  for (QLatin1StringView suffix : kProjectSideSuffixes) {
     const QString file = ProjectSideFile(info, suffix);
     if (!QFileInfo::exists(file) && !WriteProjectList(file, {}))
       ok = false;

@@ -29,7 +29,9 @@ struct TProjectInfo {
 extern TProjectInfo ProjectInfo;
 
 // The endings of the side files beside the project file, in the order they are created.
-extern const QStringList kProjectSideSuffixes;
+inline constexpr QLatin1StringView kProjectSideSuffixes[] = {
+    QLatin1StringView("_colors.dat"), QLatin1StringView("_todo.dat"), QLatin1StringView("_notice.dat"),
+    QLatin1StringView("_files.dat"), QLatin1StringView("_excludedsubdirs.dat")};
 
 // `folder` ending with "/" (empty stays empty).
 QString WithFolderSlash(const QString &folder);

@@ -35,7 +35,7 @@ TformTodo *formTodo = nullptr;
 
 namespace {
 
-const QString kSection = QStringLiteral("Todo");
+constexpr QLatin1StringView kSection{"Todo"};
 
 QStringList DistinctIgnoringCase(const QStringList &values) {
   QStringList distinct;

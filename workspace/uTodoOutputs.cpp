@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kRule(30, u'=');
+QString Rule() { return QString(30, u'='); }
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void TformTodo::popupTodoPrintClick(int tag) {
   QStringList lines{Text(QStringLiteral("PrintTodoProject"), QStringLiteral("Projekt")) + QStringLiteral(": ") +
                         FHost.ProjectName,
                     groupBoxTodo->title(), labelChecked->text() + QStringLiteral("   ") + labelUnchecked->text(),
-                    kRule, QString()};
+                    Rule(), QString()};
   lines << TodoPrintBody(Rows(), tag, Texts());
   PrintLines(lines, QStringLiteral("PrintTodo"), QStringLiteral("Todo-Liste des Projektes"));
 }
@@ -101,7 +101,7 @@ void TformTodo::popupTodoChangelogPrintClick() {
   const QString title = Text(QStringLiteral("PrintChangelog"), QStringLiteral("Changelog des Projektes"));
   QStringList lines{Text(QStringLiteral("PrintTodoProject"), QStringLiteral("Projekt")) + QStringLiteral(": ") +
                         FHost.ProjectName,
-                    title, kRule};
-  lines << legend << kRule << QString() << ChangelogText();
+                    title, Rule()};
+  lines << legend << Rule() << QString() << ChangelogText();
   PrintLines(lines, QStringLiteral("PrintChangelog"), QStringLiteral("Changelog des Projektes"));
 }

@@ -5,7 +5,7 @@
 #include <QString>
 
 // The built-in cipher key: the default of the setting Security/PasswordCipherKey.
-inline const QString kPasswordCipherKeyDefault = QStringLiteral("Kq7vMx2LpR9tWz4HbN6cYf3JdG8");
+inline constexpr QLatin1StringView kPasswordCipherKeyDefault{"Kq7vMx2LpR9tWz4HbN6cYf3JdG8"};
 
 // The key the two account lists use; the start-up sets it from the setting.
 // An empty key means the built-in one.

@@ -9,7 +9,7 @@ namespace {
 // The whole texts searched are lines joined by CR LF: "$" holds before CR LF and at the end, "^"
 // after CR LF and at the start, never between CR and LF. A pattern that starts with a newline
 // setting of its own overrides this one.
-const QString NewlinePrefix = QStringLiteral("(*CRLF)");
+constexpr QLatin1StringView NewlinePrefix{"(*CRLF)"};
 
 QString MatchErrorText(int code) {
   PCRE2_UCHAR buffer[256];

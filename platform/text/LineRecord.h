@@ -5,13 +5,13 @@
 #include <QStringList>
 #include <QStringView>
 
-inline const QString kRecordSeparator = QStringLiteral("$~separator~$");
-inline const QString kRecordLineBreak = QStringLiteral("$line_break$");
-inline const QString kRecordNil = QStringLiteral("$nil$");
+inline constexpr QLatin1StringView kRecordSeparator{"$~separator~$"};
+inline constexpr QLatin1StringView kRecordLineBreak{"$line_break$"};
+inline constexpr QLatin1StringView kRecordNil{"$nil$"};
 // Written only where the text itself would otherwise read back as one of the
 // markers above: "$~dollar~" stands for a "$", "$~tilde~" for a "~".
-inline const QString kRecordDollar = QStringLiteral("$~dollar~");
-inline const QString kRecordTilde = QStringLiteral("$~tilde~");
+inline constexpr QLatin1StringView kRecordDollar{"$~dollar~"};
+inline constexpr QLatin1StringView kRecordTilde{"$~tilde~"};
 
 // Every record writer encodes its fields with one of the two pairs below and
 // every reader splits a line at the separators from left to right (the last

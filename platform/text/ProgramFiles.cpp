@@ -99,7 +99,7 @@ void SetAtomicWriteFault(std::function<bool(const QString &fileName)> fault) {
 
 namespace {
 
-const QString kTemporaryTag = QStringLiteral(".hvsave-");
+constexpr QLatin1StringView kTemporaryTag{".hvsave-"};
 constexpr int kTemporaryTailLength = 6;
 
 QString RandomTail() {

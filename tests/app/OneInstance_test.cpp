@@ -241,7 +241,7 @@ void OneInstanceTest::laterStartIsRefusedByOtherIdentifier() {
   program.setProcessEnvironment(FEnvironment);
   program.start(HV_TEST_PROGRAM_DIR "halvetra_morvanti", {});
   QVERIFY(program.waitForStarted());
-  QTRY_COMPARE_WITH_TIMEOUT(identifier, kInstanceId.toUtf8(), 30000);
+  QTRY_COMPARE_WITH_TIMEOUT(identifier, QString(kInstanceId).toUtf8(), 30000);
   // Refused, the program runs as an instance of its own.
   QVERIFY(!program.waitForFinished(1500));
   QVERIFY(!handedOver);

@@ -15,10 +15,11 @@ private Q_SLOTS:
 
 namespace {
 
-// Names bound to one literal ("const QString other = QStringLiteral("Other")"),
-// in a file or, for headers, in the whole tree.
+// Names bound to one literal ("const QString other = QStringLiteral("Other")" or
+// "constexpr QLatin1StringView other{"Other"}"), in a file or, for headers, in the whole tree.
 QHash<QString, QString> LiteralNames(const QString &source) {
-  static const QRegularExpression binding(QStringLiteral(R"re(\b(\w+)\s*=\s*QStringLiteral\("([^"]*)"\))re"));
+  static const QRegularExpression binding(
+      QStringLiteral(R"re(\b(\w+)\s*(?:=\s*QStringLiteral\(|\{)"([^"]*)"[)}])re"));
   QHash<QString, QString> names;
   QSet<QString> ambiguous;
   for (auto it = binding.globalMatch(source); it.hasNext();) {

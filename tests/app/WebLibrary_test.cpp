@@ -1,6 +1,6 @@
 // Tests that the browser engine is loaded only when a window that embeds it is first opened:
 // the program starts without it (nor other libraries it needs only later: database client, audio,
-// JavaScript engine, libzip, libtidy), the help sites window and the browser preview open through
+// JavaScript engine, libzip, libtidy, giflib, nettle), the help sites window and the browser preview open through
 // the library loaded on demand, and a library that cannot be loaded is reported.
 #include "app/uWebLibrary.h"
 #include "platform/ui/MessageBox.h"
@@ -157,6 +157,14 @@ void WebLibraryTest::emptyStartMapsNoBrowserEngine() {
                         [](const QString &name) { return name.startsWith(QLatin1String("libtidy.")); }),
            qPrintable(libraries.join(u' ')));
   QVERIFY(!libraries.contains(QStringLiteral("libhalvetra_tidy.so")));
+  // Nor giflib, which only saving a picture as GIF needs, nor nettle, which only the saved
+  // passwords of the account lists need.
+  QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),
+                        [](const QString &name) {
+                          return name.startsWith(QLatin1String("libgif.")) ||
+                                 name.startsWith(QLatin1String("libnettle."));
+                        }),
+           qPrintable(libraries.join(u' ')));
   // Nor Qt Network with the Kerberos and proxy libraries it brings, which only FTP and HTTP need:
   // a later start finds this instance through a socket of our own.
   QVERIFY2(std::none_of(libraries.cbegin(), libraries.cend(),

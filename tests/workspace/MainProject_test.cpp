@@ -98,7 +98,7 @@ void MainProjectTest::loadFillsRecordListsAndPage() {
   QVERIFY(ProjectInfo.Open);
   QCOMPARE(ProjectInfo.FilesDir, Path(QStringLiteral("p/web/")));
   QCOMPARE(ProjectInfo.ImagesDir, Path(QStringLiteral("pics/")));
-  for (const QString &suffix : kProjectSideSuffixes)
+  for (QLatin1StringView suffix : kProjectSideSuffixes)
     QVERIFY(QFileInfo::exists(Path(QStringLiteral("p/A&B") + suffix)));
   QCOMPARE(main.Projects().ProjectCaption()->text(), QStringLiteral("A&&B"));
   QCOMPARE(main.tbxMRUListProject.Items.value(0), Path(QStringLiteral("p/A&B.hvp")));
@@ -305,7 +305,7 @@ void MainProjectTest::optionsRenameAndExclude() {
   QVERIFY(ProjectInfo.Open);
   QCOMPARE(ProjectInfo.Name, newName);
   QStringList expected{newName + ".hvp"};
-  for (const QString &suffix : kProjectSideSuffixes)
+  for (QLatin1StringView suffix : kProjectSideSuffixes)
     expected << newName + suffix;
   expected.sort();
   QCOMPARE(QDir(Path(QStringLiteral("p"))).entryList(QDir::Files, QDir::Name), expected);

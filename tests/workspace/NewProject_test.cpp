@@ -56,7 +56,7 @@ void NewProjectTest::writesProjectFile() {
   QVERIFY(!ini.ValueExists("Options", "StartFile"));
   QCOMPARE(QFileInfo(p + files + "images").isDir(), images);
   QVERIFY(QFileInfo(p + files + "styles").isDir());
-  for (const QString &suffix : kProjectSideSuffixes)
+  for (QLatin1StringView suffix : kProjectSideSuffixes)
     QVERIFY(QFileInfo::exists(p + "Site" + suffix));
 }
 

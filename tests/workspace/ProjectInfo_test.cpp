@@ -123,7 +123,7 @@ void ProjectInfoTest::readsProjectFileAndCreatesSideFiles() {
   QCOMPARE(info.StartFile, p + "web/index.php");
   QVERIFY(info.Files.isEmpty());
   QVERIFY(LoadProjectSideFiles(info));
-  for (const QString &suffix : kProjectSideSuffixes)
+  for (QLatin1StringView suffix : kProjectSideSuffixes)
     QVERIFY2(QFileInfo::exists(p + "Site" + suffix), qPrintable(suffix));
   QCOMPARE(info.ExcludedSubDirs, QStringList{p.toLower() + "web/old/"});
 }
